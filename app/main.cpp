@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle("TARVO_Lun 2.7E");
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The only way the core talks to the user.
+//
+// The Qt shell installs an implementation that shows real dialogs; tests
+// install ScriptedUi (tests/support), which records every message and answers
+// questions from a script. All texts are Windows-1254 bytes.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo::ui {
+
+enum class Icon { None, Error, Warning, Information, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+// Opaque owner window; the GUI passes its QWidget*, the core passes it on.
+using Owner = void*;
+
+struct Message {
+    std::string caption;
+    std::string text;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+    Owner owner = nullptr;
+};
+
+// Result of a modal choice dialog: end value 1 Ok, 0 Cancel, 2 Skip, and the
+// 1-based position of the chosen entry in the list as given (0 for none).
+struct Choice {
+    int endValue = 0;
+    int selected = 0;
+};
+
+struct FileFilter {
+    std::string description;  // "Data Files (*.VQD)"
+    std::string pattern;      // "*.VQD"
+};
+
+// Modal progress box of a long loop (the solver's "iteration: n" box).
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Shows the pass number and lets pending input run. Returns true when
+    // the user has asked to stop.
+    virtual bool tick(long pass) = 0;
+};
+
+class UiService {
+public:
+    virtual ~UiService() = default;
+
+    virtual Answer message(const Message& m) = 0;
+    // A tone sequence; each entry is {frequency Hz, duration ms}.
+    virtual void tones(const std::vector<std::pair<int, int>>& seq) = 0;
+
+    // The matching dialog: name to match and candidates; Ok / Skip / Cancel.
+    virtual Choice matchDialog(Owner owner, const std::string& caption,
+                               const std::string& name,
+                               const std::vector<std::string>& candidates) = 0;
+    // The group assignment dialog: ingredient name and group names; Ok / Skip.
+    virtual Choice groupAssignment(Owner owner, const std::string& ingredient,
+                                   const std::vector<std::string>& groups) = 0;
+
+    virtual std::optional<std::string> openFileName(Owner owner, const std::string& caption,
+                                                    const std::string& folder,
+                                                    const std::vector<FileFilter>& filters) = 0;
+    virtual std::optional<std::string> saveFileName(Owner owner, const std::string& caption,
+                                                    const std::string& initialPath,
+                                                    const std::vector<FileFilter>& filters) = 0;
+    virtual std::optional<std::string> folderName(Owner owner, const std::string& caption,
+                                                  const std::string& folder) = 0;
+
+    // Starts a modal progress box; it closes when the returned object dies.
+    virtual std::unique_ptr<Progress> progress(Owner owner, const std::string& caption) = 0;
+
+    // The modeless "Processing Message..." wait box.
+    virtual void showWait(const std::string& text) = 0;
+    virtual void hideWait() = 0;
+};
+
+// The program-wide service. Without an installed one, a silent service is
+// used that answers every question with its safe default (Cancel / No).
+UiService& current();
+// Installs `service` (not owned); nullptr restores the silent default.
+void install(UiService* service);
+
+// Installs a service for the lifetime of the guard.
+class ScopedService {
+public:
+    explicit ScopedService(UiService& s);
+    ~ScopedService();
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+
+private:
+    UiService* previous_;
+};
+
+}  // namespace tarvo::ui

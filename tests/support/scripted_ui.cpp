@@ -1,0 +1,89 @@
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+
+class ScriptedProgress final : public ui::Progress {
+public:
+    explicit ScriptedProgress(ScriptedUi& owner) : owner_(owner) {}
+    bool tick(long pass) override {
+        owner_.lastPass_ = pass;
+        return owner_.stopAt_ >= 0 && pass >= owner_.stopAt_;
+    }
+
+private:
+    ScriptedUi& owner_;
+};
+
+ui::Answer ScriptedUi::message(const ui::Message& m) {
+    messages_.push_back({m.caption, m.text, m.icon, m.buttons});
+    if (m.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << m.caption << " / " << m.text;
+        return m.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Cancel;
+    }
+    const ui::Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+void ScriptedUi::tones(const std::vector<std::pair<int, int>>& seq) {
+    tones_.insert(tones_.end(), seq.begin(), seq.end());
+}
+
+ui::Choice ScriptedUi::matchDialog(ui::Owner, const std::string& caption, const std::string& name,
+                                   const std::vector<std::string>& candidates) {
+    choiceCalls_.push_back({"match", caption, name, candidates});
+    if (choices_.empty()) {
+        ADD_FAILURE() << "unexpected matching dialog for " << name;
+        return {0, 0};
+    }
+    const ui::Choice c = choices_.front();
+    choices_.pop_front();
+    return c;
+}
+
+ui::Choice ScriptedUi::groupAssignment(ui::Owner, const std::string& ingredient,
+                                       const std::vector<std::string>& groups) {
+    choiceCalls_.push_back({"group", "Group Assignment Dialog", ingredient, groups});
+    if (choices_.empty()) {
+        ADD_FAILURE() << "unexpected group assignment dialog for " << ingredient;
+        return {2, 0};
+    }
+    const ui::Choice c = choices_.front();
+    choices_.pop_front();
+    return c;
+}
+
+std::optional<std::string> ScriptedUi::nextFile(const char* what) {
+    if (files_.empty()) {
+        ADD_FAILURE() << "unexpected " << what << " dialog";
+        return std::nullopt;
+    }
+    std::string f = files_.front();
+    files_.pop_front();
+    if (f == kCancelled) return std::nullopt;
+    return f;
+}
+
+std::optional<std::string> ScriptedUi::openFileName(ui::Owner, const std::string&, const std::string&,
+                                                    const std::vector<ui::FileFilter>&) {
+    return nextFile("open-file");
+}
+
+std::optional<std::string> ScriptedUi::saveFileName(ui::Owner, const std::string&, const std::string&,
+                                                    const std::vector<ui::FileFilter>&) {
+    return nextFile("save-file");
+}
+
+std::optional<std::string> ScriptedUi::folderName(ui::Owner, const std::string&, const std::string&) {
+    return nextFile("folder");
+}
+
+std::unique_ptr<ui::Progress> ScriptedUi::progress(ui::Owner, const std::string&) {
+    ++progressBoxes_;
+    return std::make_unique<ScriptedProgress>(*this);
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,92 @@
+#pragma once
+// Test double of the ui service: records every message box and answers
+// questions, choices and file dialogs from a script. A question that the
+// script does not answer fails the running test.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_service.h"
+
+namespace tarvo::test {
+
+class ScriptedUi final : public ui::UiService {
+public:
+    struct Shown {
+        std::string caption;
+        std::string text;
+        ui::Icon icon;
+        ui::Buttons buttons;
+    };
+    struct ChoiceCall {
+        std::string kind;  // "match" or "group"
+        std::string caption;
+        std::string name;
+        std::vector<std::string> items;
+    };
+
+    // Script entries, consumed in order by the kind of call they answer.
+    void answer(ui::Answer a) { answers_.push_back(a); }
+    void choose(int endValue, int selected) { choices_.push_back({endValue, selected}); }
+    void file(std::string path) { files_.push_back(std::move(path)); }
+    void cancelFile() { files_.push_back(kCancelled); }
+    void stopAtPass(long pass) { stopAt_ = pass; }
+
+    const std::vector<Shown>& messages() const { return messages_; }
+    const std::vector<ChoiceCall>& choiceCalls() const { return choiceCalls_; }
+    const std::vector<std::pair<int, int>>& tonesPlayed() const { return tones_; }
+    const std::vector<std::string>& waits() const { return waits_; }
+    long lastPass() const { return lastPass_; }
+    int progressBoxes() const { return progressBoxes_; }
+    bool waitShown() const { return waitShown_; }
+    // True when every scripted answer has been used.
+    bool scriptDone() const { return answers_.empty() && choices_.empty() && files_.empty(); }
+    void clear() { messages_.clear(); choiceCalls_.clear(); tones_.clear(); waits_.clear(); }
+
+    ui::Answer message(const ui::Message& m) override;
+    void tones(const std::vector<std::pair<int, int>>& seq) override;
+    ui::Choice matchDialog(ui::Owner, const std::string& caption, const std::string& name,
+                           const std::vector<std::string>& candidates) override;
+    ui::Choice groupAssignment(ui::Owner, const std::string& ingredient,
+                               const std::vector<std::string>& groups) override;
+    std::optional<std::string> openFileName(ui::Owner, const std::string&, const std::string&,
+                                            const std::vector<ui::FileFilter>&) override;
+    std::optional<std::string> saveFileName(ui::Owner, const std::string&, const std::string&,
+                                            const std::vector<ui::FileFilter>&) override;
+    std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override;
+    std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string& caption) override;
+    void showWait(const std::string& text) override { waitShown_ = true; waits_.push_back(text); }
+    void hideWait() override { waitShown_ = false; }
+
+private:
+    static inline const std::string kCancelled = std::string("\x01cancel", 7);
+    std::optional<std::string> nextFile(const char* what);
+
+    std::deque<ui::Answer> answers_;
+    std::deque<ui::Choice> choices_;
+    std::deque<std::string> files_;
+    std::vector<Shown> messages_;
+    std::vector<ChoiceCall> choiceCalls_;
+    std::vector<std::pair<int, int>> tones_;
+    std::vector<std::string> waits_;
+    long stopAt_ = -1;
+    long lastPass_ = 0;
+    int progressBoxes_ = 0;
+    bool waitShown_ = false;
+
+    friend class ScriptedProgress;
+};
+
+// Installs a ScriptedUi for the lifetime of a test fixture or scope.
+class ScopedScriptedUi {
+public:
+    ScopedScriptedUi() : guard_(ui_) {}
+    ScriptedUi& operator*() { return ui_; }
+    ScriptedUi* operator->() { return &ui_; }
+
+private:
+    ScriptedUi ui_;
+    ui::ScopedService guard_;
+};
+
+}  // namespace tarvo::test
