@@ -1,0 +1,39 @@
+#include "foundation/messages.h"
+
+namespace tarvo {
+namespace {
+
+// One tick of the run time's tone function is 1/18 second.
+constexpr int tickMs(int ticks) { return ticks * 1000 / 18; }
+
+void show(ui::Owner owner, std::string caption, const std::string& text, ui::Icon icon) {
+    ui::current().message({std::move(caption), text, icon, ui::Buttons::Ok, owner});
+}
+
+}  // namespace
+
+void ERRMESS(ui::Owner owner, const std::optional<std::string>& caption, const std::string& text) {
+    show(owner, caption.value_or("Error..."), text, ui::Icon::Error);
+}
+
+void MESS2(const std::string& text) { show(nullptr, "Hata...", text, ui::Icon::Error); }
+
+void MESS(const std::string& text) { show(nullptr, "Mesage...", text, ui::Icon::Information); }
+
+void UYARI(ui::Owner owner, const std::optional<std::string>& caption, const std::string& text) {
+    show(owner, caption.value_or("Warning..."), text, ui::Icon::Warning);
+}
+
+void UYARI2(const std::string& text) { show(nullptr, "Warning...", text, ui::Icon::Warning); }
+
+void ERRBEEP() { ui::current().tones({{100, tickMs(3)}}); }
+
+void DONEBEEP() {
+    ui::current().tones({{400, tickMs(1)}, {100, tickMs(1)}, {400, tickMs(1)}, {100, tickMs(1)}});
+}
+
+bool askYesNo(ui::Owner owner, const std::string& caption, const std::string& text, ui::Icon icon) {
+    return ui::current().message({caption, text, icon, ui::Buttons::YesNo, owner}) == ui::Answer::Yes;
+}
+
+}  // namespace tarvo

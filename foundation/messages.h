@@ -1,0 +1,33 @@
+#pragma once
+// The program's message boxes and beeps. Each shows one box through the ui
+// service and returns after the user has closed it. Texts are 1254 bytes;
+// a line break is an LF (or CR) inside the text.
+#include <optional>
+#include <string>
+
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+// Error box; caption "Error..." when none is given (an empty caption stays empty).
+void ERRMESS(ui::Owner owner, const std::optional<std::string>& caption, const std::string& text);
+inline void ERRMESS(const std::string& text) { ERRMESS(nullptr, std::nullopt, text); }
+// Error box captioned "Hata..." without owner.
+void MESS2(const std::string& text);
+// Information box captioned "Mesage..." without owner.
+void MESS(const std::string& text);
+// Warning box; caption "Warning..." when none is given.
+void UYARI(ui::Owner owner, const std::optional<std::string>& caption, const std::string& text);
+// Warning box captioned "Warning..." without owner.
+void UYARI2(const std::string& text);
+
+// 100 Hz for 3 ticks of 1/18 s: a rejected entry.
+void ERRBEEP();
+// 400, 100, 400, 100 Hz, one tick each: a finished job.
+void DONEBEEP();
+
+// A Yes/No question; true for Yes.
+bool askYesNo(ui::Owner owner, const std::string& caption, const std::string& text,
+              ui::Icon icon = ui::Icon::Question);
+
+}  // namespace tarvo
