@@ -1,0 +1,130 @@
+#pragma once
+// dBASE tables: the one table class behind every table of the program.
+//
+// Format: dBASE III (version byte 0x03, no memo), 32-byte field descriptors,
+// 0x0D terminator, one deletion byte per record, 0x1A end mark. Character
+// fields wider than 255 keep the high byte of the width in the decimals byte.
+// Field names are matched case-insensitively. All text is Windows-1254 bytes.
+//
+// Failures are never thrown: every operation returns false (or an empty
+// value) and leaves a caption and description in status().
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::dbf {
+
+struct FieldDef {
+    std::string name;  // at most 10 characters
+    char type = 'C';   // 'C', 'N', 'F', 'L', 'D'
+    int length = 0;    // C: 1..65535; N/F: 1..20; L: 1; D: 8
+    int decimals = 0;
+};
+
+struct Status {
+    std::string caption;      // empty when the last operation succeeded
+    std::string description;
+    bool ok() const { return caption.empty() && description.empty(); }
+};
+
+enum class Share { Shared, Exclusive };
+enum class Access { ReadWrite, ReadOnly };
+
+class Table {
+public:
+    Table();
+    ~Table();  // closes (commits) an open table
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    Table(Table&&) noexcept;
+    Table& operator=(Table&&) noexcept;
+
+    // Creates a new, empty table (language driver byte 0xCA) through a
+    // temporary file renamed into place. An existing file is replaced.
+    static bool create(const std::string& path, const std::vector<FieldDef>& fields,
+                       Status* status = nullptr);
+
+    bool open(const std::string& path, Share share = Share::Shared,
+              Access access = Access::ReadWrite);
+    bool isOpen() const;
+    // Commits and closes; harmless when not open.
+    void close();
+    // Writes pending changes (records, header count, indexes) to disk.
+    bool commit();
+
+    const Status& status() const;
+    const std::string& path() const;
+    bool isReadOnly() const;   // opened read-only, or damaged
+    bool isExclusive() const;
+    // A table whose header, size or end mark did not agree on open.
+    bool isDamaged() const;
+
+    // Structure.
+    int fieldCount() const;
+    const FieldDef& field(int pos) const;         // 1-based
+    int fieldPos(std::string_view name) const;    // 0 when absent
+    const std::vector<FieldDef>& structure() const;
+
+    // Navigation. Record numbers are 1-based; in index order when an order is set.
+    std::uint32_t recCount() const;  // LASTREC
+    std::uint32_t recNo() const;     // recCount()+1 at EOF
+    bool eof() const;
+    bool bof() const;
+    bool goTop();
+    bool goBottom();
+    bool go(std::uint32_t recno);
+    bool skip(long n = 1);
+    bool deleted() const;
+
+    // Field access on the current record. get returns the stored bytes
+    // (character fields keep their trailing blanks; numbers are the
+    // right-aligned text); an absent field or no current record gives "".
+    std::string get(int pos) const;
+    std::string get(std::string_view name) const;
+    double getNumber(std::string_view name) const;   // blank or bad text: 0
+    bool getLogical(std::string_view name) const;    // T/t/Y/y
+    // put stores text cut or padded to the field (numbers right-aligned);
+    // false on a read-only table, an absent field or no current record.
+    bool put(int pos, std::string_view value);
+    bool put(std::string_view name, std::string_view value);
+    bool putNumber(std::string_view name, double value);  // with the field's decimals
+    bool putLogical(std::string_view name, bool value);
+
+    // Appends a blank record and makes it current.
+    bool append();
+    bool deleteRecord();
+    bool recall();
+    // Removes deleted records (rewrites the file through a temporary copy).
+    bool pack();
+    // Removes every record.
+    bool zap();
+    // Appends every (not deleted) record of another table, copying the fields
+    // whose names the two tables share.
+    bool appendFrom(const std::string& otherPath);
+
+    // Indexes (compound .CDX files, see cdx.h).
+    // Creates or replaces a tag; the key expression is a field name,
+    // UPPER(field) or TRUPPERQO(field), optionally joined with "+".
+    bool createIndex(const std::string& cdxPath, const std::string& tag,
+                     const std::string& keyExpression, bool unique = false);
+    // Attaches an existing index file; its tags stay current on every change.
+    bool setIndex(const std::string& cdxPath);
+    // Selects the tag that orders navigation; empty name clears the order.
+    bool setOrder(const std::string& tag);
+    std::string order() const;
+    // Seeks a key in the current order. Exact: the key must match in full
+    // (after blank padding); otherwise the first key beginning with `key`.
+    // Positions on the found record (true), or at EOF (false).
+    bool seek(std::string_view key, bool exact = false);
+    bool found() const;
+    bool reindex();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace tarvo::dbf
