@@ -59,7 +59,7 @@ public:
     void hideWait() override { waitShown_ = false; }
 
 private:
-    static inline const std::string kCancelled = std::string("\x01cancel", 7);
+    static inline const std::string kCancelled = std::string("\x01" "cancel");
     std::optional<std::string> nextFile(const char* what);
 
     std::deque<ui::Answer> answers_;
