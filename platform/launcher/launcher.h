@@ -108,4 +108,9 @@ std::vector<std::string> splitCommandLine(const std::string& line);
 // it; any other line is split by splitCommandLine.
 std::vector<std::string> commandFor(const std::string& line);
 
+// Runs a short query program (argument vector, no shell), waits for it and
+// answers what it wrote to its standard output (at most 64 KiB); nothing
+// when it could not be started or did not end with 0.
+std::optional<std::string> runForOutput(const std::vector<std::string>& argv);
+
 }  // namespace tarvo::launcher
