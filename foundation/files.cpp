@@ -474,7 +474,7 @@ bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& t
         ERRMESS(owner, std::nullopt, "Report file creation failed!\n\nTry again later...");
         return false;
     }
-    lastReport().GCLASTREPORT = path;
+    lastReport().GCLASTREPORT = paths::native(path);
     lastReport().GCLASTREPORTTEXT = text;
     return true;
 }

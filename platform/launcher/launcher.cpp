@@ -241,6 +241,8 @@ std::vector<std::string> commandFor(const std::string& line) {
     auto withFile = [&](std::vector<std::string> viewer) {
         std::string file = trim(rest);
         if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+        // A name that begins with '-' must not be taken for an option.
+        if (!file.empty() && file.front() == '-') file = "./" + file;
         if (!file.empty()) viewer.push_back(file);
         return viewer;
     };

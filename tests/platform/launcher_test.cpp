@@ -62,6 +62,7 @@ TEST_F(LauncherSettings, WindowsProgramsBecomeTheirSettings) {
         {"/home/u/.config/tarvo\\system32\\calc.exe", {calc, "--calc"}},
         {"C:\\WINDOWS\\System32\\NOTEPAD.EXE /data/My Report.TXT", {"text-viewer", "/data/My Report.TXT"}},
         {"C:\\WINDOWS\\System32\\NOTEPAD.EXE", {"text-viewer"}},
+        {"C:\\WINDOWS\\System32\\NOTEPAD.EXE --help.TXT", {"text-viewer", "./--help.TXT"}},
         {"C:\\WINDOWS\\WRITE.EXE \"/data/a b.TXT\"", {"rich-viewer", "--rtf", "/data/a b.TXT"}},
         {"\"/opt/x y/prog\" -p \"a b\"", {"/opt/x y/prog", "-p", "a b"}},
     };
