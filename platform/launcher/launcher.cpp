@@ -1,6 +1,7 @@
 #include "platform/launcher/launcher.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@ namespace tarvo::launcher {
 namespace {
 
 Launcher* g_installed = nullptr;
+constexpr int kQueryLimitMs = 5000;
 
 Settings& settingsState() {
     static Settings s;
@@ -278,9 +280,20 @@ std::optional<std::string> runForOutput(const std::vector<std::string>& argv) {
         ::close(pipeFds[0]);
         return std::nullopt;
     }
+    // A query that hangs must not hang the program: after 5 seconds of
+    // silence it is killed and counts as failed.
     std::string out;
     char buf[4096];
+    bool killed = false;
     for (;;) {
+        struct pollfd pfd {pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, kQueryLimitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
         const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -290,7 +303,7 @@ std::optional<std::string> runForOutput(const std::vector<std::string>& argv) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (killed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     if (out.size() > 65536) out.resize(65536);
     return out;
 }
