@@ -182,7 +182,9 @@ void Grid::recalculate() {
         } else {
             const int content = sizeHintForColumn(c);
             const int caption = horizontalHeader()->sectionSizeHint(c);
-            setColumnWidth(c, std::max({content + 6, caption + 6, 24}));
+            const QFontMetrics fm(footerStyle_.font ? *footerStyle_.font : horizontalHeader()->font());
+            const int foot = col.footer.empty() ? 0 : fm.horizontalAdvance(toQ(col.footer)) + 12;
+            setColumnWidth(c, std::max({content + 6, caption + 6, foot, 24}));
         }
     }
     syncFrozen();
