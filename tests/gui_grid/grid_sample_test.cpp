@@ -97,11 +97,17 @@ TEST(GridSample, IngredientWindowPicture) {
     grid->gotoRecord(3);
     grid->setCurrentColumn(3);
     grid->setFocus();
-    grid->horizontalScrollBar()->setValue(60);  // show the frozen part at work
     settle();
 
     const QString out = QStringLiteral(TARVO_SOURCE_DIR "/build/grid_sample.png");
     QDir().mkpath(QFileInfo(out).absolutePath());
     EXPECT_TRUE(window.grab().save(out));
     EXPECT_EQ(grid->footer(7), "# 100.000");
+
+    // Narrower and scrolled sideways: code and name stay in place.
+    window.resize(400, 300);
+    settle();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(window.grab().save(QStringLiteral(TARVO_SOURCE_DIR "/build/grid_sample_scrolled.png")));
 }

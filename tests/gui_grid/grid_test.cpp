@@ -182,6 +182,37 @@ TEST_F(GridFixture, DeleteCurrentMarksTheRecordAndHidesIt) {
     EXPECT_EQ(grid->gridModel()->index(1, 1).data().toString(), QString::fromUtf8("Mısır"));
 }
 
+TEST_F(GridFixture, BulkAppendUnderSuspensionResetsTheGridOnce) {
+    int resets = 0, inserted = 0;
+    QObject::connect(grid->gridModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(grid->gridModel(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    std::vector<int> heard;
+    server.addClient([&](int code, const std::string&) {
+        heard.push_back(code);
+        return true;
+    });
+    grid->suspendUpdate();
+    server.suspendNotification();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(server.append());
+        server.fieldPut("NAME", "Yeni " + std::to_string(i));
+    }
+    server.resetNotification();
+    grid->restoreUpdate();
+    settle();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(inserted, 0);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(grid->gridModel()->rowCount(), 7);
+    EXPECT_EQ(grid->gridModel()->index(6, 1).data().toString(), "Yeni 2");
+
+    // Outside a suspension one append inserts one row and makes it current.
+    server.append();
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(grid->currentRecNo(), 8);
+}
+
 // ---------------------------------------------------------------- check columns
 
 TEST_F(GridFixture, CheckColumnsToggleByMouseAndSpace) {

@@ -45,6 +45,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);  // a caption click never moves the record
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setFixedHeight(captionHeight_);
@@ -223,6 +224,11 @@ void Grid::setCaptionStyle(const BandStyle& s) {
 void Grid::setFooterStyle(const BandStyle& s) {
     footerStyle_ = s;
     footer_->update();
+}
+
+void Grid::setDataAlignment(Qt::Alignment a) {
+    for (GridColumn& c : columns_) c.alignment = a;
+    refresh();
 }
 
 void Grid::setGridLineColour(const QColor& c) {

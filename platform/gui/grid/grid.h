@@ -81,6 +81,7 @@ struct GridColumn {
     std::function<std::string(const ArrayServer&, int recNo)> value;  // computed text
     std::function<QIcon(const ArrayServer&, int recNo)> icon;         // computed icon
     QIcon captionIcon;
+    std::optional<Qt::Alignment> captionAlignment;  // else the caption band's
     std::set<int> checked;  // Check columns: the checked record numbers
 };
 
@@ -122,6 +123,8 @@ public:
     void setFooterStyle(const BandStyle& s);
     const BandStyle& captionStyle() const { return captionStyle_; }
     const BandStyle& footerStyle() const { return footerStyle_; }
+    // Sets the data alignment of every open column.
+    void setDataAlignment(Qt::Alignment a);
     void setGridLineColour(const QColor& c);
     QColor gridLineColour() const { return gridLine_; }
     void addRowRule(ColourRule rule);

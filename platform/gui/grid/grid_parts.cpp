@@ -133,7 +133,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     case Qt::FontRole: return st.font ? QVariant(*st.font) : QVariant();
     case Qt::ForegroundRole: return st.text ? QVariant(QBrush(*st.text)) : QVariant();
     case Qt::BackgroundRole: return st.background ? QVariant(QBrush(*st.background)) : QVariant();
-    case Qt::TextAlignmentRole: return QVariant::fromValue(st.alignment);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c->captionAlignment ? *c->captionAlignment : st.alignment);
     default: return {};
     }
 }
@@ -263,6 +263,7 @@ FrozenView::FrozenView(Grid* grid) : QTableView(grid), grid_(grid) {
     setCornerButtonEnabled(false);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     hide();
 }
