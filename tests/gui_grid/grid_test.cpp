@@ -205,6 +205,7 @@ TEST_F(GridFixture, BulkAppendUnderSuspensionResetsTheGridOnce) {
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(grid->gridModel()->rowCount(), 7);
     EXPECT_EQ(grid->gridModel()->index(6, 1).data().toString(), "Yeni 2");
+    EXPECT_EQ(grid->currentRecNo(), 7);  // the cursor is back on the server's record
 
     // Outside a suspension one append inserts one row and makes it current.
     server.append();
@@ -305,6 +306,24 @@ TEST_F(GridFixture, FrozenColumnsStayWhileScrollingSideways) {
     settle();
     EXPECT_EQ(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
     EXPECT_EQ(frozen->rowAt(5), grid->rowAt(5));
+}
+
+TEST_F(GridFixture, FrozenCellsAreEditedInTheFrozenPart) {
+    grid->getOpenColumn("NAME")->editable = true;
+    grid->setFrozenColumns(2);
+    settle();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->gotoRecord(2);
+    grid->setCurrentColumn(2);
+    typeText(*grid, "Kepek");
+    QLineEdit* e = editor(*grid);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(grid->frozenView()->viewport()->isAncestorOf(e));
+    EXPECT_TRUE(grid->isEditing());
+    key(e, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(server.get(2, "NAME"), "Kepek");
 }
 
 TEST_F(GridFixture, FooterShowsPerColumnTextsUnderTheRows) {

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/gui/grid/grid_parts.h"
 #include "platform/gui/qtext.h"
 
@@ -53,6 +56,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
 
     frozenView_ = new detail::FrozenView(this);
     footer_ = new detail::FooterBar(this);
+
+    // A reset (a bulk change) loses the cell cursor; put it back on the
+    // server's record, in the same column.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keptColumn_ = currentIndex().isValid() ? currentIndex().column() : keptColumn_; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { followServer(keptColumn_); });
 
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
             &QAbstractSlider::setValue);
@@ -307,11 +316,15 @@ bool Grid::allowEdit(const QModelIndex& index) const {
 }
 
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (trigger != NoEditTriggers && (trigger == AllEditTriggers || (editTriggers() & trigger)) &&
-        state() != EditingState && !allowEdit(index))
-        return false;
+    const bool opening = trigger != NoEditTriggers && (trigger == AllEditTriggers || (editTriggers() & trigger));
+    if (opening && state() != EditingState && !allowEdit(index)) return false;
+    // A frozen cell is edited where it is seen: in the frozen part.
+    if (opening && index.isValid() && index.column() < frozen_ && frozenView_->isVisible())
+        return frozenView_->editCell(index, trigger, event);
     return QTableView::edit(index, trigger, event);
 }
+
+bool Grid::isEditing() const { return state() == EditingState || (frozenView_ && frozenView_->editing()); }
 
 bool Grid::toggleable(int pos) const {
     const GridColumn* c = column(pos);
@@ -515,25 +528,30 @@ bool Grid::notify(int code, const std::string&) {
     case notice::GoTop:
     case notice::GoBottom:
     case notice::Appended:
-        if (!syncing_ && server_ && !server_->eof()) {
-            const int row = server_->rowOfRecord(server_->recNo());
-            if (row >= 0 && row < model_->rowCount()) {
-                int col = currentIndex().isValid() ? currentIndex().column() : -1;
-                if (col < 0)
-                    for (int c = 0; c < columnCount() && col < 0; ++c)
-                        if (selectableColumn(c)) col = c;
-                if (col >= 0) {
-                    syncing_ = true;
-                    selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
-                    syncing_ = false;
-                }
-            }
-        }
+    case notice::DataChanged:
+        if (!syncing_) followServer(currentIndex().isValid() ? currentIndex().column() : -1);
         break;
     default: break;
     }
     refresh();
     return true;
+}
+
+void Grid::followServer(int col) {
+    if (!server_ || server_->eof()) return;
+    const int row = server_->rowOfRecord(server_->recNo());
+    if (row < 0 || row >= model_->rowCount()) return;
+    if (col < 0 || col >= columnCount() || !selectableColumn(col)) {
+        col = -1;
+        for (int c = 0; c < columnCount() && col < 0; ++c)
+            if (selectableColumn(c)) col = c;
+    }
+    if (col < 0) return;
+    const QModelIndex at = model_->index(row, col);
+    if (at == currentIndex()) return;
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
 }
 
 void Grid::mousePressEvent(QMouseEvent* e) {

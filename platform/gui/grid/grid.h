@@ -185,7 +185,7 @@ public:
     // Stores a value still in the cell editor; true when there was none or it
     // was stored.
     bool commitEdit();
-    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    bool isEditing() const;
 
     // ---- check marks (Check columns); recNo 0 means the current record
     bool isChecked(int pos, int recNo = 0) const;
@@ -247,6 +247,7 @@ private:
     void syncFrozen();
     int frozenWidth() const;
     QModelIndex indexOf(int recNo, int pos) const;
+    void followServer(int preferredColumn);
 
     QPointer<ArrayServer> server_;
     int clientId_ = 0;
@@ -265,6 +266,7 @@ private:
     bool editable_ = false;
     bool checkToggle_ = true;
     bool syncing_ = false;
+    int keptColumn_ = -1;  // the current column across a model reset
     int updateSuspend_ = 0;
     std::map<std::pair<int, int>, std::function<void()>> keys_;
 };

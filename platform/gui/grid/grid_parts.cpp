@@ -308,6 +308,12 @@ void FrozenView::mousePressEvent(QMouseEvent* e) {
     grid_->mouseButtonDown(&mapped);
 }
 
+void FrozenView::focusInEvent(QFocusEvent* e) {
+    // Keys always go to the grid, also when an editor here closes.
+    QTableView::focusInEvent(e);
+    grid_->setFocus(e->reason());
+}
+
 void FrozenView::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
     // A firmer line marks where the frozen part ends.

@@ -53,9 +53,13 @@ public:
     explicit FrozenView(Grid* grid);
     void follow();  // takes the grid's model, columns, sizes and range
     bool editing() const { return state() == EditingState; }
+    bool editCell(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+        return QTableView::edit(index, trigger, event);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void updateGeometries() override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
