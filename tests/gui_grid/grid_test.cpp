@@ -456,3 +456,21 @@ TEST_F(GridFixture, SpreadsheetExportReadsBack) {
     EXPECT_EQ(lines[0], "CODE;Feed Ingredient Name;PRICE;SHARE;STOCK");
     EXPECT_EQ(lines[2], "1;Arpa;7.250;20.000;X");
 }
+
+TEST(GridLifetime, ServerMayGoBeforeTheGrid) {
+    Grid grid;
+    grid.resize(300, 150);
+    {
+        ArrayServer server(ingredientFields(), ingredientRows());
+        grid.use(&server);
+        grid.show();
+        settle();
+        EXPECT_EQ(grid.gridModel()->rowCount(), 4);
+    }
+    settle();
+    EXPECT_FALSE(grid.inUse());
+    EXPECT_EQ(grid.gridModel()->rowCount(), 0);
+    EXPECT_EQ(grid.currentRecNo(), 0);
+    EXPECT_FALSE(grid.exportSpreadsheet("/nonexistent/x.xls"));
+    grid.repaint();
+}

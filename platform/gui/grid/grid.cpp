@@ -267,7 +267,7 @@ std::string Grid::footer(int pos) const {
     return c ? c->footer : std::string();
 }
 
-Grid::CellLook Grid::cellLook(int recNo, int pos) const {
+Grid::CellLook Grid::cellLook(int recNo, int pos, bool withIcon) const {
     CellLook look;
     const GridColumn* c = column(pos);
     if (!c || !server_ || recNo < 1 || recNo > server_->recCount()) return look;
@@ -282,7 +282,7 @@ Grid::CellLook Grid::cellLook(int recNo, int pos) const {
         break;
     case GridColumn::Kind::Check: look.checked = c->checked.count(recNo) > 0; break;
     }
-    look.hasIcon = c->icon && !c->icon(s, recNo).isNull();
+    look.hasIcon = withIcon && c->icon && !c->icon(s, recNo).isNull();
     look.textColour = c->textColour;
     auto apply = [&](const ColourRule& r) {
         if (!r.when || !r.when(s, recNo)) return;

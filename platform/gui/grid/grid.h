@@ -140,7 +140,8 @@ public:
         std::optional<bool> checked;
         bool hasIcon = false;
     };
-    CellLook cellLook(int recNo, int pos) const;
+    // `withIcon` false skips asking a computed icon (hasIcon stays false).
+    CellLook cellLook(int recNo, int pos, bool withIcon = true) const;
 
     // ---- behaviour
     void setEditable(bool on);

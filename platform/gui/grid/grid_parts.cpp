@@ -79,7 +79,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!rec) return {};
     switch (role) {
     case Qt::DisplayRole: {
-        const Grid::CellLook look = grid_->cellLook(rec, index.column() + 1);
+        const Grid::CellLook look = grid_->cellLook(rec, index.column() + 1, false);
         if (look.checked) return {};
         return toQ(look.text);
     }
@@ -87,7 +87,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         if (c->kind == GridColumn::Kind::Field) return toQ(ArrayServer::trimmed(s->get(rec, c->field)));
         return {};
     case Qt::CheckStateRole: {
-        const Grid::CellLook look = grid_->cellLook(rec, index.column() + 1);
+        const Grid::CellLook look = grid_->cellLook(rec, index.column() + 1, false);
         if (!look.checked) return {};
         return *look.checked ? Qt::Checked : Qt::Unchecked;
     }
@@ -98,11 +98,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ForegroundRole: {
-        const auto col = grid_->cellLook(rec, index.column() + 1).textColour;
+        const auto col = grid_->cellLook(rec, index.column() + 1, false).textColour;
         return col ? QVariant(QBrush(*col)) : QVariant();
     }
     case Qt::BackgroundRole: {
-        const auto col = grid_->cellLook(rec, index.column() + 1).background;
+        const auto col = grid_->cellLook(rec, index.column() + 1, false).background;
         return col ? QVariant(QBrush(*col)) : QVariant();
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(c->alignment);
