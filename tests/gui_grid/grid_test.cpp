@@ -446,6 +446,9 @@ TEST_F(GridFixture, SpreadsheetExportReadsBack) {
     EXPECT_EQ(rows[3][4], "");  // wheat is out of stock
     EXPECT_EQ(rows[4][1], QString::fromUtf8("Soya küspüsü"));
     EXPECT_EQ(rows[5][3], "# 100.000");
+    QFile raw(xls);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().contains("x:num=\"6.900\">6.900</td>"));  // numbers carry their value
 
     const QString csv = dir.filePath("grid.csv");
     ASSERT_TRUE(grid->exportCsv(csv.toStdString()));

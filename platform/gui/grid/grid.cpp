@@ -660,6 +660,15 @@ void Grid::resizeEvent(QResizeEvent* e) {
     layoutParts();
 }
 
+void Grid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        // Rows follow the font; the frozen part follows the grid.
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+        syncFrozen();
+    }
+}
+
 void Grid::updateGeometries() {
     QTableView::updateGeometries();
     if (footerHeight_ > 0) {

@@ -40,6 +40,19 @@ std::string cellText(const Grid& g, int rec, int pos) {
     return look.text;
 }
 
+// Whether a text is a plain number ("-12.500"): spreadsheets get its value
+// besides the text, so that the locale's decimal sign does not matter.
+bool plainNumber(const std::string& t) {
+    size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') digits = true;
+        else if (t[i] == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
 bool save(const std::string& path, const std::string& bytes) {
     QSaveFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -72,10 +85,11 @@ bool Grid::exportSpreadsheet(const std::string& path) const {
         out += "<tr>";
         for (int c = 1; c <= columnCount(); ++c) {
             const GridColumn* col = column(c);
-            const bool right = (col->alignment & Qt::AlignRight) != 0;
-            out += right ? "<td align=\"right\">" : "<td>";
-            out += html(utf8(cellText(*this, rec, c)));
-            out += "</td>";
+            const std::string text = cellText(*this, rec, c);
+            out += "<td";
+            if (col->alignment & Qt::AlignRight) out += " align=\"right\"";
+            if (plainNumber(text)) out += " x:num=\"" + text + "\"";
+            out += ">" + html(utf8(text)) + "</td>";
         }
         out += "</tr>\r\n";
     }
