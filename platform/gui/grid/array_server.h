@@ -85,6 +85,8 @@ public:
     void setHideDeleted(bool hide);  // notification 10
 
     // ---- order: records walked and shown in this sequence
+    // The order is applied when it is set and again whenever records are
+    // added, removed or hidden; an edit alone does not move its record.
     // Sorts by one field, stable; numbers for 'N' fields and for character
     // fields that hold number texts when `numeric` is true, bytes otherwise.
     bool setOrder(std::string_view field, bool descending = false, bool numeric = false);

@@ -12,6 +12,25 @@
 // hooks decide whether a cell may be edited, check and rewrite the typed
 // text and hear about the stored value, and keys are bound to commands.
 // Nothing is ever evaluated from expression text.
+//
+// A window sets its grid up like this:
+//
+//   auto* server = new ArrayServer(fields, rows, this);
+//   grid->use(server);                       // one column per field
+//   grid->setEditable(true);                 // typing on a cell edits it
+//   grid->setFrozenColumns(2);
+//   GridColumn* price = grid->getOpenColumn("YMPRICE");
+//   price->caption = "Price,\r\nTL/Kg";
+//   price->editable = true;
+//   price->footer = "# ";
+//   grid->addRowRule({[](const ArrayServer&, int rec) { return rec % 2 > 0; },
+//                     {}, QColor(128, 128, 128)});
+//   grid->mayEdit = [this](int rec, int pos) { return inStock(rec); };
+//   grid->validateEdit = [this](int rec, int pos, std::string& text) { ...; return true; };
+//   grid->afterEdit = [this](int rec, int pos) { ... };
+//   grid->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
+//   grid->setFooterHeight(18);
+//   grid->recalculate();
 #include <QIcon>
 #include <QPointer>
 #include <QTableView>
