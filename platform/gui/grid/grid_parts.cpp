@@ -1,0 +1,397 @@
+#include "platform/gui/grid/grid_parts.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "platform/gui/grid/grid.h"
+#include "platform/gui/qtext.h"
+
+namespace tarvo::gui::detail {
+
+namespace {
+
+QString captionText(const std::string& caption) {
+    QString s = toQ(caption);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+}  // namespace
+
+// ================================================================ GridModel
+
+GridModel::GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+void GridModel::attach() {
+    for (const auto& c : links_) disconnect(c);
+    links_.clear();
+    ArrayServer* s = grid_->server();
+    if (s) {
+        links_ << connect(s, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        links_ << connect(s, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+        links_ << connect(s, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                          [this](const QModelIndex&, int a, int b) { beginInsertRows({}, a, b); });
+        links_ << connect(s, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        links_ << connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                          [this](const QModelIndex&, int a, int b) { beginRemoveRows({}, a, b); });
+        links_ << connect(s, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+        // Computed columns may depend on any field: a changed record repaints
+        // its whole row.
+        links_ << connect(s, &QAbstractItemModel::dataChanged, this,
+                          [this](const QModelIndex& tl, const QModelIndex& br) {
+                              if (columnCount() > 0)
+                                  emit dataChanged(index(tl.row(), 0), index(br.row(), columnCount() - 1));
+                          });
+    }
+    resetAll();
+}
+
+void GridModel::resetAll() {
+    beginResetModel();
+    endResetModel();
+}
+
+void GridModel::cellChanged(int row, int col) {
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !grid_->server()) return 0;
+    return static_cast<int>(grid_->server()->order().size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : grid_->columnCount();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    const ArrayServer* s = grid_->server();
+    const GridColumn* c = grid_->column(index.column() + 1);
+    if (!s || !c) return {};
+    const int rec = s->recordOfRow(index.row());
+    if (!rec) return {};
+    switch (role) {
+    case Qt::DisplayRole: {
+        const Grid::CellLook look = grid_->cellLook(rec, index.column() + 1, false);
+        if (look.checked) return {};
+        return toQ(look.text);
+    }
+    case Qt::EditRole:
+        if (c->kind == GridColumn::Kind::Field) return toQ(ArrayServer::trimmed(s->get(rec, c->field)));
+        return {};
+    case Qt::CheckStateRole: {
+        const Grid::CellLook look = grid_->cellLook(rec, index.column() + 1, false);
+        if (!look.checked) return {};
+        return *look.checked ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::DecorationRole:
+        if (c->icon) {
+            const QIcon icon = c->icon(*s, rec);
+            if (!icon.isNull()) return icon;
+        }
+        return {};
+    case Qt::ForegroundRole: {
+        const auto col = grid_->cellLook(rec, index.column() + 1, false).textColour;
+        return col ? QVariant(QBrush(*col)) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const auto col = grid_->cellLook(rec, index.column() + 1, false).background;
+        return col ? QVariant(QBrush(*col)) : QVariant();
+    }
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c->alignment);
+    default: return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    ArrayServer* s = grid_->server();
+    const GridColumn* c = grid_->column(index.column() + 1);
+    if (!s || !c || c->kind != GridColumn::Kind::Field || role != Qt::EditRole) return false;
+    const int rec = s->recordOfRow(index.row());
+    return rec && s->put(rec, c->field, fromQ(value.toString()));
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Vertical) {
+        if (role == Qt::DisplayRole && grid_->server()) return grid_->server()->recordOfRow(section);
+        return {};
+    }
+    const GridColumn* c = grid_->column(section + 1);
+    if (!c) return {};
+    const BandStyle& st = grid_->captionStyle();
+    switch (role) {
+    case Qt::DisplayRole: return captionText(c->caption);
+    case Qt::ToolTipRole: return c->tooltip.empty() ? QVariant() : QVariant(toQ(c->tooltip));
+    case Qt::DecorationRole: return c->captionIcon.isNull() ? QVariant() : QVariant(c->captionIcon);
+    case Qt::FontRole: return st.font ? QVariant(*st.font) : QVariant();
+    case Qt::ForegroundRole: return st.text ? QVariant(QBrush(*st.text)) : QVariant();
+    case Qt::BackgroundRole: return st.background ? QVariant(QBrush(*st.background)) : QVariant();
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c->captionAlignment ? *c->captionAlignment : st.alignment);
+    default: return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    const GridColumn* c = grid_->column(index.column() + 1);
+    if (!index.isValid() || !c) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (c->selectable) f |= Qt::ItemIsSelectable;
+    const ArrayServer* s = grid_->server();
+    if (grid_->isEditable() && c->editable && c->kind == GridColumn::Kind::Field && s &&
+        s->fieldType(c->field) != 'L')
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+// ================================================================ GridDelegate
+
+GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QVariant checkState = index.data(Qt::CheckStateRole);
+    const GridColumn* c = grid_->column(index.column() + 1);
+    const bool iconCell = c && c->icon;
+    if (checkState.isValid() || iconCell) {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QIcon icon = opt.icon;
+        opt.features &= ~(QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                          QStyleOptionViewItem::HasDisplay);
+        opt.text.clear();
+        opt.icon = QIcon();
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        if (checkState.isValid()) {
+            QStyleOptionViewItem box(option);
+            const int iw = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, w);
+            const int ih = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, w);
+            box.rect = QRect(option.rect.center().x() - iw / 2, option.rect.center().y() - ih / 2, iw, ih);
+            box.state = QStyle::State_Enabled |
+                        (checkState.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, p, w);
+        }
+        if (!icon.isNull()) {
+            const int side = std::min(16, option.rect.height() - 2);
+            const QRect r(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
+            icon.paint(p, r, Qt::AlignCenter);
+        }
+    } else {
+        QStyledItemDelegate::paint(p, option, index);
+    }
+    // Cell lines on the right and at the bottom of every cell.
+    p->save();
+    p->setPen(grid_->gridLineColour());
+    const QRect r = option.rect;
+    p->drawLine(r.topRight(), r.bottomRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("gridCellEditor"));
+    e->setFrame(false);
+    if (const GridColumn* c = grid_->column(index.column() + 1)) e->setAlignment(c->alignment);
+    if (const ArrayServer* s = grid_->server()) {
+        const GridColumn* c = grid_->column(index.column() + 1);
+        if (c && c->kind == GridColumn::Kind::Field) {
+            const int len = s->dbStruct()[static_cast<size_t>(c->field - 1)].length;
+            if (len > 0) e->setMaxLength(len);
+        }
+    }
+    // The typing filter sees every change the user makes; its own rewrite
+    // goes through setText, which does not come back here.
+    connect(e, &QLineEdit::textEdited, e, [g = grid_, e](const QString& text) {
+        if (!g->editFilter) return;
+        const QString kept = toQ(g->editFilter(fromQ(text)));
+        if (kept != text) {
+            e->setText(kept);
+            e->setSelection(kept.size(), 0);
+            e->setCursorPosition(kept.size());
+        }
+    });
+    return e;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (!e) return;
+    const QString text = index.data(Qt::EditRole).toString();
+    e->setText(text);
+    e->setProperty("gridOriginal", text);
+    e->selectAll();
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    ArrayServer* s = grid_->server();
+    const GridColumn* c = grid_->column(index.column() + 1);
+    if (!e || !s || !c || c->kind != GridColumn::Kind::Field) return;
+    const QString now = e->text();
+    if (now == e->property("gridOriginal").toString()) return;  // nothing changed
+    e->setProperty("gridOriginal", now);  // a second commit of the same text does nothing
+    const int rec = s->recordOfRow(index.row());
+    const int pos = index.column() + 1;
+    if (!rec) return;
+    std::string text = fromQ(now);
+    if (grid_->validateEdit && !grid_->validateEdit(rec, pos, text)) return;
+    if (!s->put(rec, c->field, text)) return;
+    if (grid_->afterEdit) grid_->afterEdit(rec, pos);
+}
+
+// ================================================================ FrozenView
+
+FrozenView::FrozenView(Grid* grid) : QTableView(grid), grid_(grid) {
+    setObjectName(QStringLiteral("frozenColumns"));
+    setFocusPolicy(Qt::NoFocus);
+    verticalHeader()->hide();
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    hide();
+}
+
+void FrozenView::follow() {
+    if (model() != grid_->model()) {
+        setModel(grid_->model());
+        setSelectionModel(grid_->selectionModel());
+        setItemDelegate(grid_->itemDelegate());
+    }
+    setSelectionBehavior(grid_->selectionBehavior());
+    setSelectionMode(grid_->selectionMode());
+    setEditTriggers(grid_->editTriggers());
+    setPalette(grid_->palette());
+    setFont(grid_->font());
+    verticalHeader()->setDefaultSectionSize(grid_->verticalHeader()->defaultSectionSize());
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(grid_->horizontalHeader()->height());
+    const int n = grid_->columnCount();
+    for (int c = 0; c < n; ++c) {
+        setColumnHidden(c, c >= grid_->frozenColumns());
+        if (c < grid_->frozenColumns()) setColumnWidth(c, grid_->columnWidth(c));
+    }
+    updateGeometries();
+}
+
+void FrozenView::updateGeometries() {
+    QTableView::updateGeometries();
+    // The rows scroll with the grid, whose range also makes room for the footer.
+    QScrollBar* mine = verticalScrollBar();
+    QScrollBar* theirs = grid_->verticalScrollBar();
+    mine->setRange(theirs->minimum(), theirs->maximum());
+    mine->setValue(theirs->value());
+    horizontalScrollBar()->setValue(0);
+}
+
+void FrozenView::mousePressEvent(QMouseEvent* e) {
+    QTableView::mousePressEvent(e);
+    grid_->setFocus(Qt::MouseFocusReason);
+    const QPointF at = grid_->viewport()->mapFromGlobal(viewport()->mapToGlobal(e->position()));
+    QMouseEvent mapped(e->type(), at, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+    grid_->mouseButtonDown(&mapped);
+}
+
+void FrozenView::focusInEvent(QFocusEvent* e) {
+    // Keys always go to the grid, also when an editor here closes.
+    QTableView::focusInEvent(e);
+    grid_->setFocus(e->reason());
+}
+
+void FrozenView::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    // A firmer line marks where the frozen part ends.
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Dark));
+    const int x = viewport()->width() - 1;
+    p.drawLine(x, 0, x, viewport()->height());
+}
+
+bool FrozenView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger != NoEditTriggers && !grid_->allowEdit(index)) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void FrozenView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // Only the grid scrolls; the frozen part follows it.
+    if (index.isValid()) grid_->scrollTo(index, hint);
+}
+
+// ================================================================ FooterBar
+
+FooterBar::FooterBar(Grid* grid) : QWidget(grid), grid_(grid) {
+    setObjectName(QStringLiteral("gridFooter"));
+    hide();
+}
+
+void FooterBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const BandStyle& st = grid_->footerStyle();
+    QStyle* style = grid_->style();
+    QFont font = st.font ? *st.font : grid_->horizontalHeader()->font();
+    p.setFont(font);
+
+    auto section = [&](const QRect& r, const QString& text) {
+        QStyleOptionHeader opt;
+        opt.initFrom(grid_->horizontalHeader());
+        opt.rect = r;
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+        opt.orientation = Qt::Horizontal;
+        opt.position = QStyleOptionHeader::Middle;
+        opt.textAlignment = st.alignment;
+        opt.text = text;
+        opt.fontMetrics = QFontMetrics(font);
+        if (st.background) {
+            opt.palette.setBrush(QPalette::Button, *st.background);
+            opt.palette.setBrush(QPalette::Window, *st.background);
+        }
+        if (st.text) {
+            opt.palette.setBrush(QPalette::ButtonText, *st.text);
+            opt.palette.setBrush(QPalette::WindowText, *st.text);
+        }
+        style->drawControl(QStyle::CE_HeaderSection, &opt, &p, grid_);
+        opt.rect = r.adjusted(4, 0, -4, 0);
+        style->drawControl(QStyle::CE_HeaderLabel, &opt, &p, grid_);
+    };
+
+    const int n = grid_->columnCount();
+    const int frozen = std::min(grid_->frozenColumns(), n);
+    const int fw = grid_->frozenWidth();
+    int right = 0;
+    // Scrolling columns first, clipped to the right of the frozen part.
+    p.save();
+    p.setClipRect(QRect(fw, 0, width() - fw, height()));
+    for (int c = frozen; c < n; ++c) {
+        if (grid_->isColumnHidden(c)) continue;
+        const QRect r(grid_->columnViewportPosition(c), 0, grid_->columnWidth(c), height());
+        section(r, toQ(grid_->columns_[static_cast<size_t>(c)].footer));
+        right = std::max(right, r.right() + 1);
+    }
+    p.restore();
+    int x = 0;
+    for (int c = 0; c < frozen; ++c) {
+        const QRect r(x, 0, grid_->columnWidth(c), height());
+        section(r, toQ(grid_->columns_[static_cast<size_t>(c)].footer));
+        x += r.width();
+    }
+    right = std::max(right, x);
+    if (right < width()) section(QRect(right, 0, width() - right, height()), QString());
+}
+
+}  // namespace tarvo::gui::detail
