@@ -91,6 +91,23 @@ bool CdxTag::insert(std::string key, std::uint32_t recno) {
     return true;
 }
 
+void CdxTag::assign(std::vector<IndexEntry> entries) {
+    if (def_.type == KeyType::Character && def_.keyLength > 0)
+        for (IndexEntry& e : entries)
+            if (e.key.size() != static_cast<std::size_t>(def_.keyLength)) e.key = encodeCharKey(e.key, def_.keyLength);
+    std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+        const int c = a.key.compare(b.key);
+        return c < 0 || (c == 0 && a.recno < b.recno);
+    });
+    // After sorting, the first entry of each key has the lowest record.
+    const bool unique = def_.unique;
+    auto same = [unique](const IndexEntry& a, const IndexEntry& b) {
+        return a.key == b.key && (unique || a.recno == b.recno);
+    };
+    entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+    entries_ = std::move(entries);
+}
+
 bool CdxTag::erase(std::string_view key, std::uint32_t recno) {
     std::string k(key);
     if (def_.type == KeyType::Character && def_.keyLength > 0)
@@ -648,10 +665,6 @@ std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error
 
 std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error,
                                      const KeyTypeResolver& typeOf) {
-    auto fail = [&](const std::string& why) -> std::optional<CdxFile> {
-        if (error) *error = "The index " + path + " is damaged or not a compound index: " + why + ".";
-        return std::nullopt;
-    };
     std::string bytes;
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -674,6 +687,18 @@ std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error
         }
         ::close(fd);
     }
+    std::string why;
+    std::optional<CdxFile> out = parse(bytes, &why, typeOf);
+    if (!out && error) *error = "The index " + path + " is damaged or not a compound index: " + why + ".";
+    return out;
+}
+
+std::optional<CdxFile> CdxFile::parse(std::string_view bytes, std::string* error,
+                                      const KeyTypeResolver& typeOf) {
+    auto fail = [&](const std::string& why) -> std::optional<CdxFile> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     if (bytes.size() < kHeader + kPage) return fail("the file is too short (" + std::to_string(bytes.size()) + " bytes)");
     if (bytes.size() % kPage != 0) return fail("the file size " + std::to_string(bytes.size()) + " is not a whole number of 512-byte pages");
     if (bytes.size() > 0xFFFFFFFFull) return fail("the file is larger than any index can be");
@@ -716,27 +741,12 @@ std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error
         if (!reader.readTree(h.root, h.keyLength, trailByteFor(def.type), keys))
             return fail("tag " + name + ": " + reader.error);
 
-        CdxTag& tag = out.tags_.emplace_back(std::move(def));
-        std::vector<IndexEntry>& entries = tag.entries_;
+        // assign() restores the tag's invariants (sorted; one entry per key
+        // when unique) even if another writer kept a different order.
+        std::vector<IndexEntry> entries;
         entries.reserve(keys.size());
-        bool sorted = true;
-        for (TreeEntry& k : keys) {
-            if (!entries.empty()) {
-                const IndexEntry& last = entries.back();
-                if (k.key < last.key || (k.key == last.key && k.recno <= last.recno)) sorted = false;
-            }
-            entries.push_back(IndexEntry{std::move(k.key), k.recno});
-        }
-        if (!sorted) {
-            // Tolerate a writer that kept another order: the tag's own
-            // invariants (sorted, and one entry per key when unique) hold again.
-            std::vector<IndexEntry> all = std::move(entries);
-            entries.clear();
-            for (IndexEntry& e : all) tag.insert(std::move(e.key), e.recno);
-        } else if (tag.def().unique) {
-            auto same = [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; };
-            entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
-        }
+        for (TreeEntry& k : keys) entries.push_back(IndexEntry{std::move(k.key), k.recno});
+        out.tags_.emplace_back(std::move(def)).assign(std::move(entries));
     }
     return out;
 }

@@ -55,6 +55,10 @@ public:
     // (returns false) unless `recno` is lower than the holder's, in which case
     // the lower record takes the key (the first record of a key wins).
     bool insert(std::string key, std::uint32_t recno);
+    // Replaces all entries at once, as building or rebuilding a tag does:
+    // the same result as inserting them one by one (unique rule included),
+    // without the cost of keeping the order after every insert.
+    void assign(std::vector<IndexEntry> entries);
     // Removes the entry of `recno` under `key`; false when not present.
     bool erase(std::string_view key, std::uint32_t recno);
     // Position of the first entry whose key is >= probe (probe may be shorter
@@ -65,7 +69,6 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
-    friend class CdxFile;  // fills entries_ straight from a file
     IndexTagDef def_;
     std::vector<IndexEntry> entries_;
 };
@@ -85,6 +88,9 @@ public:
     static std::optional<CdxFile> read(const std::string& path, std::string* error);
     static std::optional<CdxFile> read(const std::string& path, std::string* error,
                                        const KeyTypeResolver& typeOf);
+    // The same for the bytes of a whole file already in memory.
+    static std::optional<CdxFile> parse(std::string_view bytes, std::string* error,
+                                        const KeyTypeResolver& typeOf = {});
 
     std::vector<std::string> tagNames() const;
     CdxTag* find(std::string_view name);  // case-insensitive; nullptr when absent

@@ -63,11 +63,10 @@ protected:
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    // Reads bytes as an index file; the answer must be consistent either way.
-    bool readsBack(const std::string& bytes) {
-        spit(path("PROBE.CDX"), bytes);
+    // Takes bytes as an index file; a refusal must say why.
+    static bool readsBack(const std::string& bytes) {
         std::string error;
-        const auto f = CdxFile::read(path("PROBE.CDX"), &error);
+        const auto f = CdxFile::parse(bytes, &error);
         if (!f) {
             EXPECT_FALSE(error.empty());
         }
@@ -215,6 +214,29 @@ TEST(CdxTagMemory, UniqueFirstRecordWins) {
     EXPECT_EQ(tag.entries().size(), 1u);
 }
 
+TEST(CdxTagMemory, AssignEqualsInsertingOneByOne) {
+    struct Case {
+        bool unique;
+        std::vector<IndexEntry> adds;
+    };
+    const Case cases[] = {
+        {true, {{"B", 4}, {"A", 9}, {"B", 1}, {"B", 3}, {"A", 2}, {"C", 5}}},
+        {false, {{"B", 4}, {"A", 9}, {"B", 1}, {"B", 3}, {"A", 2}, {"B", 4}}},
+        {true, {{"", 8}, {" ", 7}, {"X", 1}}},
+        {false, {}},
+    };
+    for (const Case& c : cases) {
+        CdxTag one(charDef("K", 3, c.unique)), all(charDef("K", 3, c.unique));
+        for (const IndexEntry& e : c.adds) one.insert(e.key, e.recno);
+        all.assign(c.adds);
+        ASSERT_EQ(all.entries().size(), one.entries().size()) << c.unique << " " << c.adds.size();
+        for (std::size_t i = 0; i < one.entries().size(); ++i) {
+            EXPECT_EQ(all.entries()[i].key, one.entries()[i].key);
+            EXPECT_EQ(all.entries()[i].recno, one.entries()[i].recno);
+        }
+    }
+}
+
 TEST(CdxTagMemory, DuplicatesOrderByRecordNumber) {
     CdxTag tag(charDef("NAME", 3));
     const std::pair<const char*, std::uint32_t> adds[] = {{"B", 4}, {"A", 9}, {"B", 1}, {"B", 3}, {"A", 2}};
@@ -332,12 +354,18 @@ TEST_F(CdxFileTest, HundredThousandKeysMakeAMultiLevelTree) {
     CdxTag& num = *f.find("AMOUNT");
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> letter('A', 'Z');
+    std::vector<IndexEntry> names, amounts;
     for (std::uint32_t r = 1; r <= 100000; ++r) {
         std::string k = "FEED " + std::to_string(r % 977) + " ";
         for (int i = 0; i < 6; ++i) k.push_back(static_cast<char>(letter(rng)));
-        name.insert(encodeCharKey(k, 24), r);
-        num.insert(encodeNumericKey((static_cast<double>(rng() % 200001) - 100000.0) / 8.0), r);
+        names.push_back({encodeCharKey(k, 24), r});
+        amounts.push_back({encodeNumericKey((static_cast<double>(rng() % 200001) - 100000.0) / 8.0), r});
     }
+    name.assign(names);
+    num.assign(amounts);
+    ASSERT_EQ(name.entries().size(), 100000u);
+    for (std::size_t i = 1; i < num.entries().size(); ++i)
+        ASSERT_LE(num.entries()[i - 1].key, num.entries()[i].key);
     std::string error;
     ASSERT_TRUE(f.write(path(), &error)) << error;
     const auto back = CdxFile::read(path(), &error, typesOf(f));
@@ -554,22 +582,32 @@ TEST_F(CdxFileTest, NodeLoopsAreRefused) {
 }
 
 TEST_F(CdxFileTest, GarbledBytesNeverCrash) {
+    // A small file and one whose tag has interior levels.
+    CdxFile deep = sampleFile();
+    deep.addTag(charDef("DEEP", 30));
+    std::vector<IndexEntry> many;
+    for (std::uint32_t r = 1; r <= 600; ++r) many.push_back({encodeCharKey("K" + std::to_string(r * 7919 % 1000), 30), r});
+    deep.find("DEEP")->assign(many);
     std::string error;
-    ASSERT_TRUE(sampleFile().write(path(), &error)) << error;
-    const std::string good = slurp(path());
+    ASSERT_TRUE(sampleFile().write(path("SMALL.CDX"), &error)) << error;
+    ASSERT_TRUE(deep.write(path("DEEP.CDX"), &error)) << error;
     std::mt19937 rng(12345);
-    // Every byte of the file altered in turn, then random bursts, then noise.
-    for (std::size_t at = 0; at < good.size(); ++at) {
-        std::string bad = good;
-        bad[at] = static_cast<char>(bad[at] ^ static_cast<char>(1 + rng() % 255));
-        readsBack(bad);
+    for (const std::string& good : {slurp(path("SMALL.CDX")), slurp(path("DEEP.CDX"))}) {
+        ASSERT_TRUE(readsBack(good));
+        // Cut at every page, every byte altered in turn, random bursts.
+        for (std::size_t len = 0; len < good.size(); len += 512) EXPECT_FALSE(readsBack(good.substr(0, len))) << len;
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            std::string bad = good;
+            bad[at] = static_cast<char>(bad[at] ^ static_cast<char>(1 + rng() % 255));
+            readsBack(bad);
+        }
+        for (int round = 0; round < 2000; ++round) {
+            std::string bad = good;
+            for (int k = 0; k < 8; ++k) bad[rng() % bad.size()] = static_cast<char>(rng());
+            readsBack(bad);
+        }
     }
-    for (int round = 0; round < 300; ++round) {
-        std::string bad = good;
-        for (int k = 0; k < 8; ++k) bad[rng() % bad.size()] = static_cast<char>(rng());
-        readsBack(bad);
-    }
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 200; ++round) {
         std::string noise(512 * (2 + rng() % 6), '\0');
         for (char& c : noise) c = static_cast<char>(rng());
         EXPECT_FALSE(readsBack(noise));
