@@ -440,8 +440,9 @@ void fillHeader(std::string& file, std::size_t at, std::uint32_t root, int keyLe
     putLe16(file, at + kHdrDescending, descending ? 1 : 0);
     // The pool holds the key expression, then the FOR expression, each
     // closed by a zero byte that the lengths count.
+    // The tag directory has no expressions at all.
     const std::size_t keyLen = expr.empty() ? 0 : expr.size() + 1;
-    const std::size_t forLen = filter.size() + 1;
+    const std::size_t forLen = expr.empty() ? 0 : filter.size() + 1;
     putLe16(file, at + kHdrKeyExprLength, static_cast<std::uint32_t>(keyLen));
     putLe16(file, at + kHdrForLength, static_cast<std::uint32_t>(forLen));
     putLe16(file, at + kHdrTotalExprLength, static_cast<std::uint32_t>(keyLen + forLen));

@@ -330,6 +330,24 @@ TEST_F(CdxFileTest, ResolverDecidesHowTrailingBytesExpand) {
     EXPECT_EQ(back->find("ABBR")->entries()[0].key, "AB      ");
 }
 
+TEST_F(CdxFileTest, ManyTagsNeedALargerDirectory) {
+    // Enough names to spread the tag directory over several leaves.
+    for (int count : {1, 45, 150}) {
+        CdxFile f;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "T" + std::to_string(i * 37 % 1000);
+            f.addTag(charDef(name, 4)).insert(std::to_string(i), static_cast<std::uint32_t>(i + 1));
+        }
+        std::string error;
+        ASSERT_TRUE(f.write(path(), &error)) << error;
+        const auto back = CdxFile::read(path(), &error);
+        ASSERT_TRUE(back) << error;
+        expectSameTags(f, *back);
+        const std::string b = slurp(path());
+        EXPECT_EQ(le16(b, le32(b, 0)), count > 100 ? 1u : 3u) << count;  // interior or leaf root
+    }
+}
+
 TEST_F(CdxFileTest, EmptyTagsAndEmptyFilesRoundTrip) {
     CdxFile none;
     std::string error;
