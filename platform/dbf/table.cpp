@@ -192,6 +192,7 @@ struct Table::Impl final : IndexHost {
     std::uint32_t cacheFirst = 0;
     std::uint32_t cacheCount = 0;
     std::string cache;
+    std::uint32_t lastRead = 0;
 
     // Position.
     std::uint32_t recno = 1;
@@ -259,9 +260,14 @@ struct Table::Impl final : IndexHost {
     std::string blankRecord() const { return std::string(recordLength, ' '); }
 
     int fieldIndex(std::string_view name) const {
-        const std::string u = upperAscii(trimmed(name));
-        for (std::size_t i = 0; i < upperNames.size(); ++i)
-            if (upperNames[i] == u) return static_cast<int>(i);
+        const std::string_view t = trimmed(name);
+        for (std::size_t i = 0; i < upperNames.size(); ++i) {
+            const std::string& u = upperNames[i];
+            if (u.size() != t.size()) continue;
+            std::size_t k = 0;
+            while (k < t.size() && asciiUpper(t[k]) == u[k]) ++k;
+            if (k == t.size()) return static_cast<int>(i);
+        }
         return -1;
     }
 
@@ -305,7 +311,10 @@ struct Table::Impl final : IndexHost {
                 return true;
             }
             const std::uint32_t onDisk = std::min(count, diskCount);
-            if (n <= onDisk) {
+            // Read ahead only where reading goes on in record order.
+            const bool sequential = n == 1 || n == cacheFirst + cacheCount || n == lastRead + 1;
+            lastRead = n;
+            if (n <= onDisk && sequential) {
                 const std::uint32_t want = static_cast<std::uint32_t>(
                     std::max<std::size_t>(1, kReadAheadBytes / recordLength));
                 const std::uint32_t k = std::min(want, onDisk - n + 1);
@@ -859,7 +868,9 @@ bool Table::skip(long n) {
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
     if (d.indexes.ordered()) return d.indexes.skip(d, n);
-    if (n > 0) d.refreshCount();
+    // Other opens' appends matter only where the skip runs past the end.
+    if (n > 0 && (d.eof || static_cast<std::int64_t>(d.recno) + n > static_cast<std::int64_t>(d.count)))
+        d.refreshCount();
     if (d.count == 0) {
         d.toEof();
         d.bof = true;

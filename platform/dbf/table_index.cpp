@@ -234,12 +234,14 @@ std::string nameOf(const std::string& path) {
 
 // Fills a tag with the keys of every record of the table.
 bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
-    tag.clear();
+    std::vector<IndexEntry> entries;
+    entries.reserve(h.hostCount());
     std::string rec;
     for (std::uint32_t n = 1; n <= h.hostCount(); ++n) {
         if (!h.hostRead(n, rec)) return false;
-        tag.insert(keyOf(e, rec, h.hostFields(), h.hostOffsets()), n);
+        entries.push_back(IndexEntry{keyOf(e, rec, h.hostFields(), h.hostOffsets()), n});
     }
+    tag.assign(std::move(entries));
     return true;
 }
 
