@@ -459,6 +459,8 @@ TEST_F(CdxFileTest, WrittenBytesFollowTheCompoundLayout) {
     EXPECT_EQ(le16(b, tagHeader + 502), 0u);
     EXPECT_EQ(le16(b, tagHeader + 510), 12u);  // "UPPER(CODE)" and its zero byte
     EXPECT_EQ(le16(b, tagHeader + 506), 11u);  // "!DELETED()" and its zero byte
+    EXPECT_EQ(le16(b, tagHeader + 508), 0u);   // key expression at the start of the pool
+    EXPECT_EQ(le16(b, tagHeader + 504), 12u);  // FOR expression right after it
     EXPECT_EQ(b.substr(tagHeader + 512, 12), std::string("UPPER(CODE)\0", 12));
     EXPECT_EQ(b.substr(tagHeader + 524, 11), std::string("!DELETED()\0", 11));
 
@@ -532,6 +534,12 @@ TEST_F(CdxFileTest, WriteReplacesTheFileAndLeavesNoTemporaries) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+    // Each write counts up the version, so that caching readers notice.
+    const std::uint32_t version = le32(slurp(path()), 8);
+    ASSERT_TRUE(sampleFile().write(path(), &error)) << error;
+    const std::string again = slurp(path());
+    EXPECT_EQ(le32(again, 8), version + 1);
+    EXPECT_EQ(le32(again, directory(again).at("PRICE") + 8), version + 1);
 
     EXPECT_FALSE(sampleFile().write((dir_ / "missing" / "X.CDX").string(), &error));
     EXPECT_FALSE(error.empty());
