@@ -361,11 +361,43 @@ struct Table::Impl final : IndexHost {
     bool storeCurrent() {
         if (!curDirty || eof) return true;
         curDirty = false;
+        if (!exclusive()) return storeShared();
         indexes.recordChanged(*this, recno, orig, cur);
         orig = cur;
         queue(recno, cur);
-        if (!exclusive()) return flush();
         return pendingBytes < kPendingLimit || flush();
+    }
+
+    // A shared open writes only the fields it changed, into the record as
+    // it is on disk now, so that the changes other opens made to other
+    // fields of the record are not lost.
+    bool storeShared() {
+        if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
+        if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
+            return failErrno("Lock error", "cannot lock");
+        std::string merged(recordLength, ' ');
+        bool good = io::readAt(fd, merged.data(), recordLength, recordOffset(recno));
+        if (good) {
+            if (cur[0] != orig[0]) merged[0] = cur[0];
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const std::size_t at = offsets[i];
+                const std::size_t len = static_cast<std::size_t>(fields[i].length);
+                if (cur.compare(at, len, orig, at, len) != 0) merged.replace(at, len, cur, at, len);
+            }
+            good = io::writeAt(fd, merged.data(), recordLength, recordOffset(recno));
+        }
+        const int err = errno;
+        io::unlock(fd, io::kWriteLockByte);
+        if (!good) {
+            errno = err;
+            curDirty = true;  // the edit is kept for another try
+            return failErrno("Write error", "cannot write record " + std::to_string(recno) + " of");
+        }
+        wroteSomething = true;
+        indexes.recordChanged(*this, recno, orig, merged);
+        orig = merged;
+        cur = std::move(merged);
+        return true;
     }
 
     void queue(std::uint32_t n, const std::string& rec) {
@@ -573,11 +605,13 @@ struct Table::Impl final : IndexHost {
 
 Table::Table() : d_(std::make_unique<Impl>()) {}
 Table::~Table() { close(); }
-Table::Table(Table&&) noexcept = default;
+// A table moved from is left closed and usable, not empty.
+Table::Table(Table&& other) noexcept : d_(std::move(other.d_)) { other.d_ = std::make_unique<Impl>(); }
 Table& Table::operator=(Table&& other) noexcept {
     if (this != &other) {
         close();
         d_ = std::move(other.d_);
+        other.d_ = std::make_unique<Impl>();
     }
     return *this;
 }
@@ -925,6 +959,9 @@ bool Table::put(int pos, std::string_view value) {
     if (d.eof) return d.fail("Field write error", "no current record");
     const FieldDef& f = d.fields[static_cast<std::size_t>(pos - 1)];
     const std::size_t width = static_cast<std::size_t>(f.length);
+    if (std::string_view("CNFLD").find(f.type) == std::string_view::npos)
+        return d.fail("Field write error", "field " + f.name + " of type " + std::string(1, f.type) +
+                                               " cannot be written");
     std::string stored;
     switch (f.type) {
         case 'N':
@@ -1067,7 +1104,10 @@ bool Table::appendFrom(const std::string& otherPath) {
     std::vector<std::pair<int, int>> pairs;
     for (int i = 1; i <= other.fieldCount(); ++i)
         if (const int mine = fieldPos(other.field(i).name); mine > 0) pairs.emplace_back(mine, i);
-    for (bool more = other.goTop() && !other.eof(); more; more = other.skip(1) && !other.eof()) {
+    // Only the records there at the start: appending a table to itself ends.
+    const std::uint32_t total = other.recCount();
+    for (std::uint32_t n = 1; n <= total; ++n) {
+        if (!other.go(n)) return d.fail("Append error", other.status().description);
         if (other.deleted()) continue;
         if (!append()) return false;
         for (const auto& [mine, theirs] : pairs) {

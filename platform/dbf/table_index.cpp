@@ -341,7 +341,10 @@ bool Indexes::attach(IndexHost& h, const std::string& cdxPath) {
         }
         // A tag out of step with the table (another program appended without
         // it, or a key length of another making) is built again.
-        const bool staleCount = !t.def().unique && t.entries().size() != h.hostCount();
+        bool staleCount = t.def().unique ? t.entries().size() > h.hostCount()
+                                         : t.entries().size() != h.hostCount();
+        for (const IndexEntry& entry : t.entries())
+            if (entry.recno < 1 || entry.recno > h.hostCount()) staleCount = true;
         if (staleCount || t.def().keyLength != e->length || t.def().type != e->type) {
             IndexTagDef def = t.def();
             def.keyLength = e->length;
