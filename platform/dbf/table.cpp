@@ -334,6 +334,12 @@ struct Table::Impl final : IndexHost {
         return true;
     }
 
+    // A shared read-only open reads ahead only within one pass in record
+    // order; every new start reads what other opens wrote meanwhile.
+    void dropSharedCache() {
+        if (!exclusive()) cacheCount = 0;
+    }
+
     // Loads record n as the current record (n in range).
     bool load(std::uint32_t n) {
         std::string rec;
@@ -858,6 +864,7 @@ bool Table::goTop() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.dropSharedCache();
     d.refreshCount();
     if (d.indexes.ordered()) return d.indexes.goTop(d);
     if (d.count == 0) {
@@ -873,6 +880,7 @@ bool Table::goBottom() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.dropSharedCache();
     d.refreshCount();
     if (d.indexes.ordered()) return d.indexes.goBottom(d);
     if (d.count == 0) {
@@ -888,6 +896,7 @@ bool Table::go(std::uint32_t recno) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.dropSharedCache();
     if (recno > d.count) d.refreshCount();
     d.bof = false;
     if (recno < 1 || recno > d.count) {
@@ -1188,6 +1197,7 @@ bool Table::seek(std::string_view key, bool exact) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Seek error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.dropSharedCache();
     return d.indexes.seek(d, key, exact);
 }
 
