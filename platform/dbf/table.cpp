@@ -864,6 +864,7 @@ bool Table::goTop() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
     d.dropSharedCache();
     d.refreshCount();
     if (d.indexes.ordered()) return d.indexes.goTop(d);
@@ -880,6 +881,7 @@ bool Table::goBottom() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
     d.dropSharedCache();
     d.refreshCount();
     if (d.indexes.ordered()) return d.indexes.goBottom(d);
@@ -896,6 +898,7 @@ bool Table::go(std::uint32_t recno) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
     d.dropSharedCache();
     if (recno > d.count) d.refreshCount();
     d.bof = false;
@@ -910,6 +913,7 @@ bool Table::skip(long n) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
     if (d.indexes.ordered()) return d.indexes.skip(d, n);
     // Other opens' appends matter only where the skip runs past the end.
     if (n > 0 && (d.eof || static_cast<std::int64_t>(d.recno) + n > static_cast<std::int64_t>(d.count)))

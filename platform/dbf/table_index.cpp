@@ -250,6 +250,7 @@ bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
 bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string& tagName,
                      const std::string& expression, bool unique) {
     State& s = *s_;
+    if (h.hostReadOnly()) return h.hostFail("Index error", "an index cannot be created on a read-only table");
     std::string why;
     const auto expr = parseExpression(expression, h.hostFields(), &why);
     if (!expr) return h.hostFail("Index error", why);
@@ -548,6 +549,8 @@ bool Indexes::seek(IndexHost& h, std::string_view key, bool exact) {
 }
 
 bool Indexes::found() const { return s_->found; }
+
+void Indexes::resetFound() { s_->found = false; }
 
 void Indexes::recordAdded(IndexHost& h, std::uint32_t recno, const std::string& record) {
     State& s = *s_;
