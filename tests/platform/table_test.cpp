@@ -314,6 +314,30 @@ TEST(TableInterop, DbfreadReadsOurTables) {
     EXPECT_EQ(out, want.str());
 }
 
+TEST(TableInterop, PythonDbfReadsOurTables) {
+    TempDir dir;
+    const std::string p = dir.file("PYD.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"OK", 'L', 1, 0}, {"DAY", 'D', 8, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("NAME", "\xC7i\xF0");
+        t.putNumber("QTY", 3.25);
+        t.putLogical("OK", true);
+        t.put("DAY", "20240101");
+    }
+    int code = 0;
+    const std::string out = python(
+        "import dbf\n"
+        "t = dbf.Table('" + p + "'); t.open()\n"
+        "print(t.codepage.name, t.field_names)\n"
+        "for r in t: print(r.name.rstrip().encode('cp1254').hex(), r.qty, r.ok, r.day)\n",
+        &code);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_EQ(out, "cp1254 ['name', 'qty', 'ok', 'day']\nc769f0 3.25 True 2024-01-01\n");
+}
+
 TEST(TableInterop, ReadsATableWrittenByPythonDbf) {
     TempDir dir;
     const std::string p = dir.file("theirs.dbf");
