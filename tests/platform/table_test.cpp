@@ -659,3 +659,26 @@ TEST(Table, CharacterFieldsOfEveryWidthRoundTrip) {
         EXPECT_EQ(out, std::to_string(width) + " [" + std::to_string(width) + ", " + std::to_string(width) + "]\n");
     }
 }
+
+TEST(Table, NarrowCharacterFieldWithADecimalsByteIsReadByItsWidth) {
+    TempDir dir;
+    const std::string p = dir.file("DEC.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 3, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("NAME", "abc");
+        t.putNumber("KOD", 5);
+    }
+    std::string bytes = readBytes(p);
+    bytes[32 + 17] = 2;  // some writers leave the decimals of a C field set
+    writeBytes(p, bytes);
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Shared, Access::ReadOnly)) << t.status().description;
+    EXPECT_FALSE(t.isDamaged());
+    EXPECT_EQ(t.field(1).length, 10);
+    t.goTop();
+    EXPECT_EQ(t.get("NAME"), "abc       ");
+    EXPECT_EQ(t.get("KOD"), "  5");
+}
