@@ -1127,6 +1127,20 @@ bool Table::appendFrom(const std::string& otherPath) {
     if (!other.open(otherPath, Share::Shared, Access::ReadOnly) ) {
         return d.fail("Append error", other.status().description);
     }
+    return appendFrom(other);
+}
+
+bool Table::appendFrom(Table& other) {
+    Impl& d = *d_;
+    if (!d.writable("Append error")) return false;
+    if (&other == this) return d.fail("Append error", "a table cannot be appended to itself this way");
+    if (!other.isOpen()) return d.fail("Append error", "the other table is not open");
+    const std::uint32_t theirPlace = other.recNo();
+    struct Restore {
+        Table& t;
+        std::uint32_t at;
+        ~Restore() { t.go(at); }
+    } restore{other, theirPlace};
     // Pairs of (our position, their position) for the shared field names.
     std::vector<std::pair<int, int>> pairs;
     for (int i = 1; i <= other.fieldCount(); ++i)

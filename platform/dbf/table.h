@@ -120,6 +120,8 @@ public:
     // whose names the two tables share. Numbers are re-formatted to the
     // receiving field's decimals; a value that does not fit stays blank.
     bool appendFrom(const std::string& otherPath);
+    // The same from a table already open (its position is kept).
+    bool appendFrom(Table& other);
 
     // Indexes (compound .CDX files, see cdx.h).
     // Creates or replaces a tag; the key expression is a field name,

@@ -247,6 +247,16 @@ TEST(Table, AppendFromCopiesSharedFieldsByName) {
     EXPECT_EQ(d.get("NAME"), "gamm");
     EXPECT_FALSE(d.appendFrom(dir.file("NONE.DBF")));
     EXPECT_FALSE(d.status().ok());
+
+    // From a table the caller holds open exclusively; its position stays.
+    Table s;
+    ASSERT_TRUE(s.open(src, Share::Exclusive));
+    ASSERT_TRUE(s.go(3));
+    EXPECT_FALSE(d.appendFrom(src));  // it cannot be opened a second time
+    ASSERT_TRUE(d.appendFrom(s)) << d.status().description;
+    EXPECT_EQ(d.recCount(), 4u);
+    EXPECT_EQ(s.recNo(), 3u);
+    EXPECT_FALSE(d.appendFrom(d));
 }
 
 TEST(Table, FindsFileNamesCaseInsensitively) {
