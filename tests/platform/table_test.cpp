@@ -692,3 +692,35 @@ TEST(Table, NarrowCharacterFieldWithADecimalsByteIsReadByItsWidth) {
     EXPECT_EQ(t.get("NAME"), "abc       ");
     EXPECT_EQ(t.get("KOD"), "  5");
 }
+
+TEST(Table, FieldsNamedByNumbersAreFoundByName) {
+    TempDir dir;
+    const std::string p = dir.file("KRVHTBMSPEC.DBF");
+    std::vector<FieldDef> fields = {{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}};
+    for (int i = 1; i <= 50; ++i) fields.push_back({std::to_string(i), 'L', 1, 0});
+    ASSERT_TRUE(Table::create(p, fields));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        EXPECT_EQ(t.fieldPos("7"), 10);
+        EXPECT_EQ(t.fieldPos("50"), 53);
+        EXPECT_EQ(t.fieldPos("51"), 0);
+        ASSERT_TRUE(t.putLogical("7", true));
+        ASSERT_TRUE(t.putLogical("50", false));
+    }
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Shared, Access::ReadOnly));
+    ASSERT_EQ(t.fieldCount(), 53);
+    t.goTop();
+    EXPECT_TRUE(t.getLogical("7"));
+    EXPECT_FALSE(t.getLogical("50"));
+    EXPECT_EQ(t.get("8"), " ");
+    int code = 0;
+    const std::string out = tarvo::test::runCapture(
+        {TARVO_PYTHON, "-c",
+         "import dbfread\nt = dbfread.DBF('" + p + "')\nr = list(t)[0]\nprint(t.field_names[3], t.field_names[52], r['7'], r['50'], r['8'])"},
+        &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "1 50 True False None\n");
+}
