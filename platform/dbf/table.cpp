@@ -201,6 +201,7 @@ struct Table::Impl final : IndexHost {
     std::string cur;   // the current record as edited
     std::string orig;  // the current record as stored (for index keys)
     bool curDirty = false;
+    bool indexPending = false;  // the current record was appended and has no keys yet
 
     Indexes indexes;
 
@@ -363,12 +364,22 @@ struct Table::Impl final : IndexHost {
         curDirty = false;
     }
 
-    // Hands the edited current record to the write path.
+    // Hands the edited current record to the write path. A record just
+    // appended gets its index keys here, once its fields are filled, rather
+    // than a blank key at the append that would move at once.
     bool storeCurrent() {
-        if (!curDirty || eof) return true;
+        const bool add = indexPending && !eof;
+        indexPending = false;
+        if (!curDirty || eof) {
+            if (add) indexes.recordAdded(*this, recno, cur);
+            return true;
+        }
         curDirty = false;
-        if (!exclusive()) return storeShared();
-        indexes.recordChanged(*this, recno, orig, cur);
+        if (!exclusive()) return storeShared(add);
+        if (add)
+            indexes.recordAdded(*this, recno, cur);
+        else
+            indexes.recordChanged(*this, recno, orig, cur);
         orig = cur;
         queue(recno, cur);
         return pendingBytes < kPendingLimit || flush();
@@ -377,7 +388,7 @@ struct Table::Impl final : IndexHost {
     // A shared open writes only the fields it changed, into the record as
     // it is on disk now, so that the changes other opens made to other
     // fields of the record are not lost.
-    bool storeShared() {
+    bool storeShared(bool add) {
         if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
         if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
             return failErrno("Lock error", "cannot lock");
@@ -397,10 +408,14 @@ struct Table::Impl final : IndexHost {
         if (!good) {
             errno = err;
             curDirty = true;  // the edit is kept for another try
+            indexPending = add;
             return failErrno("Write error", "cannot write record " + std::to_string(recno) + " of");
         }
         wroteSomething = true;
-        indexes.recordChanged(*this, recno, orig, merged);
+        if (add)
+            indexes.recordAdded(*this, recno, merged);
+        else
+            indexes.recordChanged(*this, recno, orig, merged);
         orig = merged;
         cur = std::move(merged);
         return true;
@@ -525,7 +540,8 @@ struct Table::Impl final : IndexHost {
         curDirty = false;
         eof = false;
         bof = false;
-        indexes.recordAdded(*this, recno, cur);
+        indexes.noteAppended(recno);
+        indexPending = true;
         if (exclusive() && pendingBytes >= kPendingLimit) return flush();
         return true;
     }

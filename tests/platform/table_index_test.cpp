@@ -301,3 +301,32 @@ TEST(TableIndex, AnUnreadableIndexFileIsRefusedAndLeftAsItIs) {
     }
     EXPECT_FALSE(t.setIndex(dir.file("NONE.CDX")));
 }
+
+TEST(TableIndex, AppendedRecordsGetTheirKeysWhetherFilledOrNot) {
+    TempDir dir;
+    for (Share share : {Share::Exclusive, Share::Shared}) {
+        const std::string dbf = dir.file(share == Share::Shared ? "AS.DBF" : "AX.DBF");
+        const std::string cdx = dir.file(share == Share::Shared ? "AS.CDX" : "AX.CDX");
+        {
+            Table t;
+            makeTable(t, dbf, {{"M", "", 1}});
+            ASSERT_TRUE(t.createIndex(cdx, "CODE", "CODE"));
+        }
+        Table t;
+        ASSERT_TRUE(t.open(dbf, share));
+        ASSERT_TRUE(t.setIndex(cdx));
+        ASSERT_TRUE(t.append());  // stays blank
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.put("CODE", "Z"));
+        ASSERT_TRUE(t.skip(-1));  // leaving the new record files its key first
+        EXPECT_EQ(t.recNo(), 1u);
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.put("CODE", "A"));
+        EXPECT_EQ(t.recCount(), 4u);
+        EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{2, 4, 1, 3}));
+        t.close();
+        auto file = tarvo::dbf::CdxFile::read(cdx, nullptr);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->find("CODE")->entries().size(), 4u);
+    }
+}
