@@ -650,6 +650,10 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     const std::string target = paths::resolve(path);
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (held < 0 && errno != ENOENT) {
+        const int err = errno;
+        return report("Create error", "cannot replace " + fileNameOf(target) + ": " + io::errnoText(err));
+    }
     if (held >= 0 && !io::tryLock(held, io::kOpenLockByte, io::LockKind::Write)) {
         ::close(held);
         return report("Table in use", fileNameOf(target) + " is open; it cannot be created anew");
