@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
@@ -789,6 +791,44 @@ bool PROBDBFUPDATE::MATRIXKAYDI() {
     if (!ok) return false;
     m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED = m.GLPRMCHANGED = false;
     return true;
+}
+
+// --- Conversion of older files -------------------------------------------
+
+bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
+                           ui::Owner owner) {
+    namespace fs = std::filesystem;
+    dbf::Table old;
+    if (!old.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly)) {
+        ERRMESS(owner, std::nullopt, path + "\n\n" + old.status().description);
+        return false;
+    }
+    APRODIZOLUSTUR reader(owner, old, refMatrix, nutrientDefs);
+    old.close();
+    if (reader.RESULT == 0) return false;
+
+    const std::string temp = path + ".converting";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    if (!DATAFILECREATE(temp, owner)) return false;
+    bool written = false;
+    {
+        dbf::Table converted;
+        if (converted.open(temp, dbf::Share::Exclusive)) {
+            ProblemModel& m = model();
+            m.GLYMCHANGED = m.GLSTOKCHANGED = m.GLBMCHANGED = m.GLBMOCHANGED = m.GLYMGCHANGED =
+                m.GLYMKCHANGED = m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED =
+                    m.GLPRMCHANGED = true;
+            written = PROBDBFUPDATE(converted, {}, owner).RESULT;
+        }
+    }
+    if (written) {
+        fs::rename(temp, path, ec);
+        if (!ec) return true;
+    }
+    fs::remove(temp, ec);
+    ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
+    return false;
 }
 
 }  // namespace tarvo

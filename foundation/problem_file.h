@@ -133,4 +133,11 @@ private:
 // "Kg"}; 4 items: three 40-blank texts and 11 blanks added; 7: 11 blanks).
 void QOPARMARRANGE();
 
+// Converts a problem file of the older format (fewer than 35 fields) in
+// place: reads it into the problem model, writes a 35-field file beside it
+// and renames that over it only when it is complete, so the old file
+// survives any failure. The model then holds the converted problem.
+bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
+                           ui::Owner owner = nullptr);
+
 }  // namespace tarvo

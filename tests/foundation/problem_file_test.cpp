@@ -518,3 +518,64 @@ TEST(ProblemFileParameters, ArrangeToEightItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
+    // An older file: 12 fields, one ingredient, one nutrient.
+    const std::vector<dbf::FieldDef> old = {
+        {"YMKOD", 'N', 3, 0},   {"YMADI", 'C', 30, 0},   {"YMFIAT", 'C', 11, 0},
+        {"YMSABIT", 'C', 11, 0}, {"YMALTLIM", 'C', 11, 0}, {"YMUSTLIM", 'C', 11, 0},
+        {"BMADI", 'C', 15, 0},  {"BMBIRIM", 'C', 11, 0}, {"BMSABIT", 'C', 11, 0},
+        {"BMALTLIM", 'C', 11, 0}, {"BMUSTLIM", 'C', 11, 0}, {"YMBMAT", 'C', 1020, 0},
+    };
+    ASSERT_TRUE(dbf::Table::create(path_, old));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path_));
+        const char* lines[] = {"1.0000,", "Grup_Bilgileri_Kaydi", "Prm_Bilgileri_Kaydi",
+                               "K,500.00,TL,Kg,A,B,C,     12.500,"};
+        for (const char* line : lines) {
+            ASSERT_TRUE(t.append());
+            t.put("YMBMAT", line);
+        }
+        t.go(1);
+        t.put("YMADI", "CORN");
+        t.put("YMFIAT", numberText(0.25, 3));
+        t.put("BMADI", "WEIGHT");
+        t.put("BMSABIT", numberText(1, 4));
+    }
+    makeRefTables({"WEIGHT"}, {{"WHEAT", {numberText(1, 4)}}});
+    std::ifstream in(path_, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+
+    // With the reference matrix as source CORN is unknown; Cancel stops.
+    {
+        test::ScopedScriptedUi ui;
+        ui->choose(0, 0);
+        resetProblemModel();
+        EXPECT_FALSE(convertOldProblemFile(path_, refMatrix_, defs_));
+        std::ifstream again(path_, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+        EXPECT_FALSE(fs::exists(path_ + ".converting"));
+    }
+
+    resetProblemModel();
+    model().GLRMSOURCE = false;
+    ASSERT_TRUE(convertOldProblemFile(path_, refMatrix_, defs_));
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path_));
+    EXPECT_EQ(t.fieldCount(), 35);
+    t.go(1);
+    EXPECT_EQ(trimBlanks(t.get("YMADI")), "CORN");
+    EXPECT_TRUE(t.getLogical("YMSTOKVY"));
+    std::vector<std::string> column;
+    for (t.goTop(); !t.eof(); t.skip()) column.push_back(trimBlanks(t.get("YMBMAT")));
+    ASSERT_GE(column.size(), 5u);
+    EXPECT_EQ(column[0], "1.0000,");
+    EXPECT_EQ(column[1], "Grup_Bilgileri_Kaydi");
+    EXPECT_EQ(column[2], "Komb_Bilgileri_Kaydi");
+    EXPECT_EQ(column[4], "K,500.00,TL,Kg,A,B,C,     12.500,");
+}
+
+}  // namespace
