@@ -234,12 +234,14 @@ std::string nameOf(const std::string& path) {
 
 // Fills a tag with the keys of every record of the table.
 bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
-    tag.clear();
+    std::vector<IndexEntry> entries;
+    entries.reserve(h.hostCount());
     std::string rec;
     for (std::uint32_t n = 1; n <= h.hostCount(); ++n) {
         if (!h.hostRead(n, rec)) return false;
-        tag.insert(keyOf(e, rec, h.hostFields(), h.hostOffsets()), n);
+        entries.push_back(IndexEntry{keyOf(e, rec, h.hostFields(), h.hostOffsets()), n});
     }
+    tag.assign(std::move(entries));
     return true;
 }
 
@@ -339,7 +341,10 @@ bool Indexes::attach(IndexHost& h, const std::string& cdxPath) {
         }
         // A tag out of step with the table (another program appended without
         // it, or a key length of another making) is built again.
-        const bool staleCount = !t.def().unique && t.entries().size() != h.hostCount();
+        bool staleCount = t.def().unique ? t.entries().size() > h.hostCount()
+                                         : t.entries().size() != h.hostCount();
+        for (const IndexEntry& entry : t.entries())
+            if (entry.recno < 1 || entry.recno > h.hostCount()) staleCount = true;
         if (staleCount || t.def().keyLength != e->length || t.def().type != e->type) {
             IndexTagDef def = t.def();
             def.keyLength = e->length;
