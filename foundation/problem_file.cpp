@@ -8,6 +8,7 @@
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 
 namespace tarvo {
@@ -25,6 +26,13 @@ bool has(const dbf::Table& t, const char* field) { return t.fieldPos(field) > 0;
 
 long codeOf(const dbf::Table& t, const char* field) {
     return std::strtol(trimBlanks(t.get(field)).c_str(), nullptr, 10);
+}
+
+// The open problem file, or a closed table when none is open.
+dbf::Table& problemServer() {
+    static dbf::Table closed;
+    auto& server = tableServers().GOPROBSERVER;
+    return server ? static_cast<dbf::Table&>(*server) : closed;
 }
 
 // The "Krş" of the reader's default parameters, in code page 1254.
@@ -142,6 +150,22 @@ std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::str
 }
 
 // --- Reader ---------------------------------------------------------------
+
+APRODIZOLUSTUR::APRODIZOLUSTUR(ui::Owner owner) : _OOWNER(owner), prob_(problemServer()) {
+    TableServers& servers = tableServers();
+    if (!servers.GOPROBSERVER || !RMDATAFOPEN()) return;
+    if (!BMDATAFOPEN()) {
+        servers.GORMSERVER.reset();
+        return;
+    }
+    rm_ = servers.GORMSERVER.get();
+    bmdesc_ = servers.GOBMDESCSERVER.get();
+    RESULT = 1;
+    load();
+    servers.GORMSERVER.reset();
+    servers.GOBMDESCSERVER.reset();
+    rm_ = bmdesc_ = nullptr;
+}
 
 APRODIZOLUSTUR::APRODIZOLUSTUR(ui::Owner owner, dbf::Table& problem, dbf::Table& refMatrix,
                                dbf::Table& nutrientDefs)
@@ -618,8 +642,23 @@ void QOPARMARRANGE() {
     }
 }
 
+PROBDBFUPDATE::PROBDBFUPDATE(ui::Owner owner)
+    : prob_(problemServer()),
+      append_([](dbf::Table&) { return tableServers().GOPROBSERVER->APPEND(); }),
+      owner_(owner) {
+    if (!tableServers().GOPROBSERVER) {
+        ERRMESS(owner_, std::nullopt, "No problem file is open.");
+        return;
+    }
+    run();
+}
+
 PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner owner)
     : prob_(problem), append_(std::move(append)), owner_(owner) {
+    run();
+}
+
+void PROBDBFUPDATE::run() {
     ProblemModel& m = model();
     bool ok = true;
     if (m.GLYMCHANGED || m.GLSTOKCHANGED) ok = YMKAYDI() && ok;

@@ -54,6 +54,10 @@ using AppendRecord = std::function<bool(dbf::Table&)>;
 // openers, tests pass them in.
 class APRODIZOLUSTUR {
 public:
+    // Reads the open problem file (GOPROBSERVER), opening the reference
+    // matrix and the nutrient definitions through their openers and closing
+    // them again; RESULT 0 when one of them fails to open.
+    explicit APRODIZOLUSTUR(ui::Owner owner);
     APRODIZOLUSTUR(ui::Owner owner, dbf::Table& problem, dbf::Table& refMatrix,
                    dbf::Table& nutrientDefs);
 
@@ -107,6 +111,9 @@ std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::str
 // changed flags, so that closing still asks to save.
 class PROBDBFUPDATE {
 public:
+    // Writes into the open problem file (GOPROBSERVER), appending through
+    // the table server's append with its retry.
+    explicit PROBDBFUPDATE(ui::Owner owner = nullptr);
     explicit PROBDBFUPDATE(dbf::Table& problem, AppendRecord append = {}, ui::Owner owner = nullptr);
 
     // True when every part that had to be written was written and committed.
@@ -123,6 +130,7 @@ private:
     bool appendRecord();
     bool skipAppending();
     bool put(const char* field, const std::string& value);
+    void run();
 
     dbf::Table& prob_;
     AppendRecord append_;

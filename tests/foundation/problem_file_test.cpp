@@ -8,6 +8,7 @@
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
+#include "foundation/tables.h"
 #include "support/scripted_ui.h"
 
 namespace fs = std::filesystem;
@@ -576,6 +577,46 @@ TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
     EXPECT_EQ(column[1], "Grup_Bilgileri_Kaydi");
     EXPECT_EQ(column[2], "Komb_Bilgileri_Kaydi");
     EXPECT_EQ(column[4], "K,500.00,TL,Kg,A,B,C,     12.500,");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProblemFileTest, ProgramWideServersAndOpeners) {
+    smallProblem();
+    ASSERT_TRUE(DATAFILECREATE(path_));
+    makeRefTables({"WEIGHT", "CP"}, {{"CORN", {numberText(1, 4), numberText(8.5, 4)}}});
+    refMatrix_.close();
+    defs_.close();
+    setReferenceFolderSource([this] { return dir_.string(); });
+    auto& servers = tableServers();
+    servers.GOPROBSERVER = std::make_unique<DBSERVERR>(path_, true, false);
+    ASSERT_TRUE(servers.GOPROBSERVER->isOpen());
+    EXPECT_TRUE(PROBDBFUPDATE().RESULT);
+
+    resetProblemModel();
+    model().GLRMSOURCE = false;
+    {
+        APRODIZOLUSTUR reader(nullptr);
+        EXPECT_EQ(reader.RESULT, 1);
+    }
+    EXPECT_EQ(model().GAYMNAMES.size(), 3u);
+    // The reference tables are closed again: another open succeeds.
+    EXPECT_FALSE(servers.GORMSERVER);
+    dbf::Table again;
+    EXPECT_TRUE(again.open((dir_ / "KRVREFMAT.DBF").string(), dbf::Share::Exclusive));
+    again.close();
+
+    // A missing reference matrix: the opener's message, RESULT 0.
+    fs::remove(dir_ / "KRVREFMAT.DBF");
+    test::ScopedScriptedUi ui;
+    APRODIZOLUSTUR failed(nullptr);
+    EXPECT_EQ(failed.RESULT, 0);
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].text, "No KRVREFMAT.DBF file exist..!");
+    resetTableServers();
+    setReferenceFolderSource({});
 }
 
 }  // namespace
