@@ -17,4 +17,71 @@ std::string join(const std::string& folder, const std::string& name);
 // name does not exist. Returns `path` (native) unchanged when nothing matches.
 std::string resolve(const std::string& path);
 
+// ---------------------------------------------------------------------------
+// The program's folders.
+//
+// Every folder below has a Linux default and may be overridden through
+// folders() (tests point them at temporary folders; resetFolders() puts the
+// defaults back). Folders are given without a trailing separator.
+
+struct Folders {
+    // Program-wide values set at start-up.
+    std::string GCPROGDIR;     // install folder (registry value VQpath)
+    std::string GCPROGDRIVE;   // its text up to and including the first ':' (empty on Linux)
+    std::string GCSYSDATADIR;  // reference-database folder
+    std::string GCDATADIR;     // its "Data" folder of problem files
+
+    // Overrides of the platform folders; empty means the default.
+    std::string dataRoot;   // stands for "C:\TARVO_LData" (default ~/TARVO_LData)
+    std::string documents;  // the user's documents folder
+    std::string config;     // per-user configuration folder of the program
+    std::string runtime;    // per-user runtime folder (instance lock)
+    std::string temp;       // temporary files
+    std::string localData;  // per-user application data
+    std::string commonData; // application data shared by all users
+    std::string commonDocuments;
+    std::string desktop;
+};
+
+// The one program-wide set of folder values.
+Folders& folders();
+// Back to the defaults (empty program folders, no overrides).
+void resetFolders();
+
+// The registry key and value that hold the program folder.
+inline constexpr const char* kSettingsKey = "Software\\Pelvar_Int\\VQ7ESetings";
+inline constexpr const char* kProgramFolderValue = "VQpath";
+
+// The program folder as the registry store holds it (HKLM, kSettingsKey,
+// VQpath), trailing blanks removed; empty when the program is not installed.
+std::string readProgramFolder();
+
+// Sets GCPROGDIR and the folders derived from it: GCPROGDRIVE, GCSYSDATADIR
+// (documents folder + "TARVO_Lun27E SysData") and GCDATADIR (+ "Data").
+// Creates nothing.
+void setProgramFolders(const std::string& programFolder);
+
+// The data root that stands for "C:\TARVO_LData".
+std::string dataRoot();
+// Maps a path typed for the Windows data root ("C:\TARVO_LData\RMD_Yed") onto
+// dataRoot(); any other path comes back native and unchanged.
+std::string mapDataRoot(const std::string& path);
+
+std::string documentsFolder();
+std::string configFolder();
+std::string runtimeFolder();
+std::string tempFolder();
+std::string localDataFolder();
+std::string commonDataFolder();
+std::string commonDocumentsFolder();
+std::string desktopFolder();
+
+// Creates a new, empty, private folder inside tempFolder() whose name starts
+// with `prefix`; empty on failure.
+std::string makeTempFolder(const std::string& prefix);
+
+// True when `path` is `folder` or lies inside it (lexically, after making
+// both absolute and normal; symbolic links are resolved where they exist).
+bool isInside(const std::string& path, const std::string& folder);
+
 }  // namespace tarvo::paths

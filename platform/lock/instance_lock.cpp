@@ -1,0 +1,54 @@
+#include "platform/lock/instance_lock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::lock {
+namespace {
+
+std::mutex g_mutex;
+// Descriptors of the held locks: never closed, so the locks last as long as
+// the process.
+std::vector<int> g_held;
+
+}  // namespace
+
+std::string lockFile(const std::string& name) {
+    std::string file;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-' || c == '.';
+        file.push_back(plain ? c : '_');
+    }
+    if (file.empty() || file.front() == '.') file.insert(file.begin(), '_');
+    return paths::join(paths::runtimeFolder(), file + ".lock");
+}
+
+Outcome acquire(const std::string& name) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    const std::string path = lockFile(name);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return Outcome::Failed;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    // Open-file-description locks conflict between two opens in one process
+    // as well as between processes.
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return (err == EAGAIN || err == EACCES) ? Outcome::HeldElsewhere : Outcome::Failed;
+    }
+    g_held.push_back(fd);
+    return Outcome::Acquired;
+}
+
+}  // namespace tarvo::lock

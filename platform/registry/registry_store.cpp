@@ -1,0 +1,388 @@
+#include "platform/registry/registry_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::registry {
+namespace fs = std::filesystem;
+namespace {
+
+std::string g_folder;  // set by tests; empty: the default
+
+struct Entry {
+    std::string name;
+    Value value;
+};
+
+struct Key {
+    std::string path;  // components joined by '\', as first created
+    std::vector<Entry> values;
+};
+
+struct Hive {
+    std::vector<Key> keys;  // the root key ("") is implicit
+};
+
+char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    return true;
+}
+
+// "\a\\b\" -> "a\b": empty components are dropped.
+std::string cleanPath(const std::string& key) {
+    std::string out, part;
+    auto flush = [&] {
+        if (part.empty()) return;
+        if (!out.empty()) out.push_back('\\');
+        out += part;
+        part.clear();
+    };
+    for (char c : key) {
+        if (c == '\\' || c == '/') flush();
+        else part.push_back(c);
+    }
+    flush();
+    return out;
+}
+
+std::string parentOf(const std::string& path) {
+    const auto p = path.rfind('\\');
+    return p == std::string::npos ? std::string() : path.substr(0, p);
+}
+
+const char* rootName(Root r) {
+    switch (r) {
+        case Root::ClassesRoot: return "HKCR";
+        case Root::CurrentUser: return "HKCU";
+        case Root::LocalMachine: return "HKLM";
+        case Root::Users: return "HKU";
+        case Root::CurrentConfig: return "HKCC";
+        case Root::DynData: return "HKDD";
+    }
+    return "HKLM";
+}
+
+// --- text form -------------------------------------------------------------
+// TARVO registry 1
+// [Key\Path]
+// "name"="text"      @ for the default value
+// "name"=dword:0000002a
+// "name"=hex(2):41,42
+
+std::string quote(const std::string& s) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '\\' || c == '"') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text at `pos`; moves `pos` past the closing quote.
+bool unquote(const std::string& line, std::size_t& pos, std::string& out) {
+    if (pos >= line.size() || line[pos] != '"') return false;
+    out.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c != '\\') {
+            out.push_back(c);
+            continue;
+        }
+        if (++pos >= line.size()) return false;
+        if (line[pos] == 'x') {
+            if (pos + 2 >= line.size()) return false;
+            const int h = hexDigit(line[pos + 1]), l = hexDigit(line[pos + 2]);
+            if (h < 0 || l < 0) return false;
+            out.push_back(static_cast<char>(h * 16 + l));
+            pos += 2;
+        } else {
+            out.push_back(line[pos]);
+        }
+    }
+    return false;
+}
+
+std::string formatValue(const Value& v) {
+    if (v.type == kRegSz) return quote(v.data);
+    char buf[32];
+    if (v.type == kRegDword && v.data.size() == 4) {
+        std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(dwordOf(v.data)));
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "hex(%x):", static_cast<unsigned>(v.type));
+    std::string out = buf;
+    for (std::size_t i = 0; i < v.data.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s%02x", i ? "," : "", static_cast<unsigned char>(v.data[i]));
+        out += buf;
+    }
+    return out;
+}
+
+bool parseValue(const std::string& text, Value& v) {
+    if (!text.empty() && text[0] == '"') {
+        std::size_t pos = 0;
+        v.type = kRegSz;
+        return unquote(text, pos, v.data);
+    }
+    if (text.rfind("dword:", 0) == 0) {
+        const unsigned long n = std::strtoul(text.c_str() + 6, nullptr, 16);
+        v = dwordValue(static_cast<std::uint32_t>(n));
+        return true;
+    }
+    if (text.rfind("hex(", 0) == 0) {
+        const auto close = text.find("):");
+        if (close == std::string::npos) return false;
+        v.type = static_cast<std::uint32_t>(std::strtoul(text.c_str() + 4, nullptr, 16));
+        v.data.clear();
+        for (std::size_t i = close + 2; i + 1 < text.size() + 1;) {
+            if (i >= text.size()) break;
+            const int h = hexDigit(text[i]), l = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
+            if (h < 0 || l < 0) return false;
+            v.data.push_back(static_cast<char>(h * 16 + l));
+            i += 2;
+            if (i < text.size() && text[i] == ',') ++i;
+        }
+        return true;
+    }
+    return false;
+}
+
+Hive load(Root root) {
+    Hive h;
+    std::ifstream in(fileOf(root), std::ios::binary);
+    if (!in) return h;
+    std::string line;
+    Key* current = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            const auto close = line.rfind(']');
+            if (close == std::string::npos) {
+                current = nullptr;
+                continue;
+            }
+            h.keys.push_back({cleanPath(line.substr(1, close - 1)), {}});
+            current = &h.keys.back();
+            continue;
+        }
+        if (!current) continue;
+        std::string name;
+        std::size_t pos = 0;
+        if (line.front() == '@') {
+            pos = 1;
+        } else if (!unquote(line, pos, name)) {
+            continue;
+        }
+        if (pos >= line.size() || line[pos] != '=') continue;
+        Value v;
+        if (parseValue(line.substr(pos + 1), v)) current->values.push_back({name, v});
+    }
+    return h;
+}
+
+bool writeAll(int fd, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+long save(Root root, const Hive& h) {
+    std::ostringstream out;
+    out << "TARVO registry 1\n";
+    for (const Key& k : h.keys) {
+        out << '[' << k.path << "]\n";
+        for (const Entry& e : k.values)
+            out << (e.name.empty() ? std::string("@") : quote(e.name)) << '=' << formatValue(e.value) << '\n';
+    }
+    const std::string target = fileOf(root);
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    std::string tmp = target + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return kCantWrite;
+    const bool ok = writeAll(fd, out.str()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return kCantWrite;
+    }
+    return kSuccess;
+}
+
+Key* findKey(Hive& h, const std::string& path) {
+    for (Key& k : h.keys)
+        if (sameName(k.path, path)) return &k;
+    return nullptr;
+}
+
+// The key of the path, made with its missing ancestors. The root is not
+// kept as an entry of its own; nullptr stands for it.
+Key* makeKey(Hive& h, const std::string& path, bool& created) {
+    if (path.empty()) return nullptr;
+    if (Key* k = findKey(h, path)) return k;
+    const std::string parent = parentOf(path);
+    if (!parent.empty()) makeKey(h, parent, created);
+    // Keep the spelling of the existing ancestors.
+    std::string spelled = path;
+    if (const Key* p = parent.empty() ? nullptr : findKey(h, parent))
+        spelled = p->path + path.substr(parent.size());
+    h.keys.push_back({spelled, {}});
+    created = true;
+    return &h.keys.back();
+}
+
+// The values of the root key live under the empty path.
+Key* valuesOf(Hive& h, const std::string& path, bool create) {
+    if (Key* k = findKey(h, path)) return k;
+    if (!path.empty() && !create) return nullptr;
+    bool created = false;
+    if (path.empty()) {
+        h.keys.insert(h.keys.begin(), Key{"", {}});
+        return &h.keys.front();
+    }
+    return makeKey(h, path, created);
+}
+
+bool exists(Hive& h, const std::string& path) { return path.empty() || findKey(h, path) != nullptr; }
+
+}  // namespace
+
+Value stringValue(const std::string& text) { return {kRegSz, text}; }
+
+Value dwordValue(std::uint32_t n) {
+    std::string d(4, '\0');
+    for (int i = 0; i < 4; ++i) d[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    return {kRegDword, d};
+}
+
+std::uint32_t dwordOf(const std::string& data) {
+    std::uint32_t n = 0;
+    for (std::size_t i = 0; i < 4 && i < data.size(); ++i)
+        n |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    return n;
+}
+
+std::string folder() {
+    return g_folder.empty() ? paths::join(paths::configFolder(), "registry") : g_folder;
+}
+
+void setFolder(const std::string& f) { g_folder = f; }
+
+std::string fileOf(Root root) { return paths::join(folder(), std::string(rootName(root)) + ".reg"); }
+
+bool keyExists(Root root, const std::string& key) {
+    Hive h = load(root);
+    return exists(h, cleanPath(key));
+}
+
+long getValue(Root root, const std::string& key, const std::string& name, Value& out) {
+    Hive h = load(root);
+    const std::string path = cleanPath(key);
+    if (!exists(h, path)) return kFileNotFound;
+    Key* k = findKey(h, path);
+    if (!k) return kFileNotFound;
+    for (const Entry& e : k->values)
+        if (sameName(e.name, name)) {
+            out = e.value;
+            return kSuccess;
+        }
+    return kFileNotFound;
+}
+
+long setValue(Root root, const std::string& key, const std::string& name, const Value& value) {
+    Hive h = load(root);
+    Key* k = valuesOf(h, cleanPath(key), true);
+    bool replaced = false;
+    for (Entry& e : k->values)
+        if (sameName(e.name, name)) {
+            e.value = value;
+            replaced = true;
+        }
+    if (!replaced) k->values.push_back({name, value});
+    return save(root, h);
+}
+
+long createKey(Root root, const std::string& key) {
+    Hive h = load(root);
+    bool created = false;
+    makeKey(h, cleanPath(key), created);
+    return created ? save(root, h) : kSuccess;
+}
+
+long deleteValue(Root root, const std::string& key, const std::string& name) {
+    Hive h = load(root);
+    const std::string path = cleanPath(key);
+    if (!exists(h, path)) return kFileNotFound;
+    Key* k = findKey(h, path);
+    if (!k) return kFileNotFound;
+    for (auto it = k->values.begin(); it != k->values.end(); ++it)
+        if (sameName(it->name, name)) {
+            k->values.erase(it);
+            return save(root, h);
+        }
+    return kFileNotFound;
+}
+
+long deleteKey(Root root, const std::string& key) {
+    Hive h = load(root);
+    const std::string path = cleanPath(key);
+    if (path.empty()) return kAccessDenied;
+    Key* k = findKey(h, path);
+    if (!k) return kFileNotFound;
+    for (const Key& other : h.keys)
+        if (sameName(parentOf(other.path), path) && !other.path.empty()) return kAccessDenied;
+    h.keys.erase(h.keys.begin() + (k - h.keys.data()));
+    return save(root, h);
+}
+
+long subkeys(Root root, const std::string& key, std::vector<std::string>& out) {
+    out.clear();
+    Hive h = load(root);
+    const std::string path = cleanPath(key);
+    if (!exists(h, path)) return kFileNotFound;
+    for (const Key& k : h.keys) {
+        if (k.path.empty() || !sameName(parentOf(k.path), path)) continue;
+        const auto p = k.path.rfind('\\');
+        out.push_back(p == std::string::npos ? k.path : k.path.substr(p + 1));
+    }
+    return kSuccess;
+}
+
+}  // namespace tarvo::registry

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+
+namespace {
+
+class Registry : public ::testing::Test {
+protected:
+    test::TempFolders folders;
+};
+
+}  // namespace
+
+TEST_F(Registry, WorkingSubkeyIsTrimmedOfBlanksAndBackslashes) {
+    struct Case {
+        const char* given;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"  \\Applications\\AcroRD32.EXE\\Shell\\Read\\Command\\  ",
+         "Applications\\AcroRD32.EXE\\Shell\\Read\\Command"},
+        {"\\\\Software\\X\\\\", "Software\\X"},
+        {"\\\\\\", "\\"},
+        {"   ", ""},
+        {"Software", "Software"},
+    };
+    for (const Case& c : cases) {
+        _CLASS_REGISTRY reg;
+        EXPECT_EQ(reg.WORKING_SUBKEY(c.given), c.stored) << c.given;
+        EXPECT_EQ(reg.WORKING_SUBKEY(), c.stored);
+    }
+}
+
+TEST_F(Registry, FullSubkeyJoinsWorkingAndCleanedSubkey) {
+    CLASS_HKLM reg;
+    reg.WORKING_SUBKEY("Software\\Pelvar_Int");
+    EXPECT_EQ(reg.BUILD_FULL_SUBKEY(""), "Software\\Pelvar_Int");
+    EXPECT_EQ(reg.BUILD_FULL_SUBKEY("\\"), "Software\\Pelvar_Int");
+    EXPECT_EQ(reg.BUILD_FULL_SUBKEY(" \\VQ7ESetings\\ "), "Software\\Pelvar_Int\\VQ7ESetings");
+    reg.WORKING_SUBKEY("");
+    EXPECT_EQ(reg.BUILD_FULL_SUBKEY("\\A\\B\\"), "A\\B");
+}
+
+TEST_F(Registry, StringValuesRoundTripAndMissingOnesAreEmpty) {
+    CLASS_HKLM reg;
+    reg.WORKING_SUBKEY("Software\\Pelvar_Int\\VQ7ESetings");
+    EXPECT_EQ(reg.WRITESTRING("", "VQpath", "/opt/tarvo  "), 0);
+    EXPECT_EQ(reg.WRITESTRING("", "", "default value"), 0);
+    EXPECT_EQ(reg.WRITESTRING("", "Quoted", "a \"b\" \\c\r\nd \xFE\xDD"), 0);
+
+    CLASS_HKLM again;  // a new object sees what was stored
+    again.WORKING_SUBKEY("software\\PELVAR_INT\\vq7esetings");
+    EXPECT_EQ(again.GETSTRING("", "VQpath"), "/opt/tarvo");  // trailing blanks removed
+    EXPECT_EQ(again.LASTERROR(), 0);
+    EXPECT_EQ(again.GETSTRING("", "vqpath"), "/opt/tarvo");
+    EXPECT_EQ(again.GETSTRING("", ""), "default value");
+    EXPECT_EQ(again.GETSTRING("", "Quoted"), "a \"b\" \\c\r\nd \xFE\xDD");
+
+    EXPECT_EQ(again.GETSTRING("", "Missing"), "");
+    EXPECT_EQ(again.LASTERROR(), 2);
+    EXPECT_EQ(again.GETSTRING("NoSuchKey", "VQpath"), "");
+    EXPECT_EQ(again.LASTERROR(), 2);
+    // The same names under another root are not there.
+    CLASS_HKCU user;
+    user.WORKING_SUBKEY("Software\\Pelvar_Int\\VQ7ESetings");
+    EXPECT_EQ(user.GETSTRING("", "VQpath"), "");
+}
+
+TEST_F(Registry, ValueTypesAreKeptApart) {
+    CLASS_HKCU reg;
+    reg.WORKING_SUBKEY("Software\\T");
+    ASSERT_EQ(reg.WRITEINT("", "Number", -42), 0);
+    ASSERT_EQ(reg.WRITESTRING("", "Text", "12"), 0);
+    ASSERT_EQ(registry::setValue(registry::Root::CurrentUser, "Software\\T", "Expand",
+                                 {registry::kRegExpandSz, std::string("%HOME%\0", 7)}),
+              0);
+    EXPECT_EQ(reg.GETINT("", "Number"), -42);
+    EXPECT_EQ(reg.GETSTRING("", "Number"), "");  // a number is no text
+    EXPECT_EQ(reg.GETINT("", "Text"), 0);        // nor a text a number
+    EXPECT_EQ(reg.GETSTRING("", "Expand"), "");  // only REG_SZ is read
+    EXPECT_EQ(reg.GETINT("", "Missing"), 0);
+    EXPECT_EQ(reg.LASTERROR(), 2);
+}
+
+TEST_F(Registry, LongTextsAreCutOnWriteAndRefusedOnRead) {
+    CLASS_HKLM reg;
+    reg.WORKING_SUBKEY("Software\\Long");
+    ASSERT_EQ(reg.WRITESTRING("", "V", std::string(3000, 'x')), 0);
+    EXPECT_EQ(reg.GETSTRING("", "V"), std::string(2046, 'x'));
+    ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, "Software\\Long", "W",
+                                 registry::stringValue(std::string(2048, 'y'))),
+              0);
+    EXPECT_EQ(reg.GETSTRING("", "W"), "");
+    EXPECT_EQ(reg.LASTERROR(), 234);
+}
+
+TEST_F(Registry, KeysAreCreatedListedAndDeleted) {
+    CLASS_HKCU reg;
+    reg.WORKING_SUBKEY("Software\\Tree");
+    // Writing below missing keys creates them.
+    ASSERT_EQ(reg.WRITESTRING("A\\B", "x", "1"), 0);
+    ASSERT_EQ(reg.CREATEKEY("C"), 0);
+    EXPECT_EQ(reg.GET_SUBKEY_VALUENAMES(""), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(reg.LASTERROR(), 0);
+    EXPECT_TRUE(reg.GET_SUBKEY_VALUENAMES("C").empty());
+    EXPECT_EQ(reg.LASTERROR(), 0);
+    EXPECT_TRUE(reg.GET_SUBKEY_VALUENAMES("Missing").empty());
+    EXPECT_EQ(reg.LASTERROR(), 2);
+
+    EXPECT_EQ(reg.DELETESUBKEY("A"), 5);  // it still has a subkey
+    EXPECT_EQ(reg.DELETEVALUE("A\\B", "x"), 0);
+    EXPECT_EQ(reg.GETSTRING("A\\B", "x"), "");
+    EXPECT_EQ(reg.DELETEVALUENAME("A\\B", "x"), 2);
+    EXPECT_EQ(reg.DELETESUBKEY("A\\B"), 0);
+    EXPECT_EQ(reg.DELETESUBKEY("A"), 0);
+    EXPECT_EQ(reg.GET_SUBKEY_VALUENAMES(""), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(reg.DELETESUBKEY("A"), 2);
+    EXPECT_EQ(reg.FLUSH(), 0);
+}
+
+TEST_F(Registry, RootsOfSubclassesCannotBeChanged) {
+    _CLASS_REGISTRY base;
+    EXPECT_EQ(base.HKEY(), HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(base.HKEY(HKEY_CURRENT_USER), HKEY_CURRENT_USER);
+    EXPECT_EQ(base.HKEY(HKEY_PERFORMANCE_DATA), HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(base.HKEY(0x1234u), HKEY_LOCAL_MACHINE);
+
+    CLASS_HKCR cr;
+    _CLASS_REGISTRY& asBase = cr;
+    EXPECT_EQ(asBase.HKEY(HKEY_CURRENT_USER), HKEY_CLASSES_ROOT);
+    EXPECT_EQ(cr.HKEY(), HKEY_CLASSES_ROOT);
+    EXPECT_EQ(CLASS_HKCU().HKEY(), HKEY_CURRENT_USER);
+}
+
+TEST_F(Registry, WritesLeaveNoTemporaryFilesBehind) {
+    CLASS_HKLM reg;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(reg.WRITEINT("K", "n" + std::to_string(i), i), 0);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(registry::folder())) {
+        ++files;
+        EXPECT_EQ(e.path().filename(), "HKLM.reg");
+    }
+    EXPECT_EQ(files, 1);
+}

@@ -1,0 +1,66 @@
+#include "temp_folders.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/paths/paths.h"
+#include "platform/registry/registry_store.h"
+
+namespace tarvo::test {
+namespace fs = std::filesystem;
+
+TempFolders::TempFolders() {
+    std::string pattern = (fs::temp_directory_path() / "tarvo_test_XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data())) root_ = buf.data();
+    paths::resetFolders();
+    paths::Folders& f = paths::folders();
+    f.dataRoot = path("TARVO_LData");
+    f.documents = path("Documents");
+    f.config = path("config");
+    f.runtime = path("runtime");
+    f.temp = path("tmp");
+    f.localData = path("local");
+    f.commonData = path("common");
+    f.desktop = path("Desktop");
+    for (const std::string* p : {&f.documents, &f.config, &f.runtime, &f.temp})
+        fs::create_directories(*p);
+    registry::setFolder(path("registry"));
+}
+
+TempFolders::~TempFolders() {
+    paths::resetFolders();
+    registry::setFolder("");
+    std::error_code ec;
+    if (!root_.empty()) {
+        // Files made read-only by a test must not stop the clean-up.
+        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it); it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+}
+
+std::string TempFolders::path(const std::string& name) const { return (fs::path(root_) / name).string(); }
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,30 @@
+#pragma once
+// Points every program folder (data root, documents, configuration, runtime,
+// temporary, registry store) into a fresh temporary folder for the lifetime
+// of the object, and puts the defaults back and removes the folder after.
+#include <string>
+
+namespace tarvo::test {
+
+class TempFolders {
+public:
+    TempFolders();
+    ~TempFolders();
+    TempFolders(const TempFolders&) = delete;
+    TempFolders& operator=(const TempFolders&) = delete;
+
+    // The temporary folder everything lives in.
+    const std::string& root() const { return root_; }
+    // root() joined with a relative name.
+    std::string path(const std::string& name) const;
+
+private:
+    std::string root_;
+};
+
+// Writes `bytes` to `path`, creating its folder; false on failure.
+bool writeFile(const std::string& path, const std::string& bytes);
+// The whole file, or std::string() when it cannot be read.
+std::string readFile(const std::string& path);
+
+}  // namespace tarvo::test
