@@ -5,6 +5,7 @@
 
 #include "foundation/messages.h"
 #include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -224,6 +225,26 @@ void ONCEKIVERILER(REGFREECONTROL& store, const RegistryReader& registry) {
         const std::string old = registry(kPreviousSettingsKey, key);
         if (!trimBlanks(old).empty()) store.PUTSTR(key, old);
     }
+}
+
+RegistryReader registryReader(_CLASS_REGISTRY& registry) {
+    return [&registry](const std::string& keyPath, const std::string& valueName) {
+        registry.WORKING_SUBKEY(keyPath);
+        return registry.GETSTRING("", valueName);
+    };
+}
+
+void ONCEKIVERILER(REGFREECONTROL& store, _CLASS_REGISTRY& registry) {
+    ONCEKIVERILER(store, registryReader(registry));
+}
+
+bool readSettingsAtStart(const RegistryReader& registry) {
+    REGFREECONTROL store(paths::folders().GCPROGDIR, kSettingsStoreName);
+    if (store.RESULT() == 0) return false;
+    ONCEKIVERILER(store, registry);
+    LOADSETTINGVALUES(store, settingValues());
+    store.KAPAT();
+    return true;
 }
 
 SettingValues& settingValues() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -71,21 +72,24 @@ private:
 // trailing blanks removed; empty when the key or the value is missing or not
 // a string. It never writes.
 //
-// With the registry accessor CLASS_HKLM the reader is
-//   [&hklm](const std::string& key, const std::string& name) {
-//       hklm.WORKING_SUBKEY(key);
-//       return hklm.GETSTRING("", name);
-//   }
+// registryReader() makes one of a registry accessor such as CLASS_HKLM.
 using RegistryReader = std::function<std::string(const std::string& keyPath,
                                                  const std::string& valueName)>;
 
+class _CLASS_REGISTRY;
+// Reads through `registry` (which must outlive the reader): sets its working
+// subkey to the key path and reads the value with an empty subkey.
+RegistryReader registryReader(_CLASS_REGISTRY& registry);
+
 // Registry key of the previous version's settings (it also holds VQpath).
-inline constexpr const char* kPreviousSettingsKey = "Software\\Pelvar_Int\\VQ7ESetings";
+inline constexpr const char* kPreviousSettingsKey = paths::kSettingsKey;
 
 // Fills each ordinary setting that is blank in the open store from the
 // registry value of the same name, when that value is not blank. The
 // registry is only read; nothing is reported.
 void ONCEKIVERILER(REGFREECONTROL& store, const RegistryReader& registry);
+// The same through a registry accessor (start-up passes its CLASS_HKLM).
+void ONCEKIVERILER(REGFREECONTROL& store, _CLASS_REGISTRY& registry);
 
 // The settings values the program reads once at start and the settings
 // dialog changes. All start FALSE or empty.
@@ -123,5 +127,12 @@ void resetSettingValues();
 
 // Reads the ordinary settings from the open store into `values`.
 void LOADSETTINGVALUES(REGFREECONTROL& store, SettingValues& values);
+
+// What start-up does with the store once the program folder is known: opens
+// the store in folders().GCPROGDIR, takes the previous version's values over
+// into blank settings, reads the settings into settingValues() and closes
+// the store. False when the store could not be opened (it has shown why);
+// the program must then end.
+bool readSettingsAtStart(const RegistryReader& registry);
 
 }  // namespace tarvo
