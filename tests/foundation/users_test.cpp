@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "foundation/settings_store.h"
+#include "foundation/users.h"
+#include "platform/dbf/table.h"
+#include "support/scripted_ui.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UsersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSettingValues();
+        resetSessionUser();
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("tarvo_users_" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        resetSettingValues();
+    }
+    std::string folder() const { return dir_.string(); }
+    std::string tablePath() const { return (dir_ / "KULLANICIID.DBF").string(); }
+    std::string indexPath() const { return (dir_ / "KULLIDX.CDX").string(); }
+    std::string rawTable() const {
+        std::ifstream in(tablePath(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    std::vector<std::pair<std::string, std::string>> rows() const {
+        std::vector<std::pair<std::string, std::string>> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(tablePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
+        for (std::uint32_t r = 1; r <= t.recCount(); ++r) {
+            t.go(r);
+            out.emplace_back(t.get("KULL_ID"), t.get("PASSWORD"));
+        }
+        return out;
+    }
+    // A users table of the current layout without its index, holding the
+    // default account; the tables of the edits start from it.
+    void makeCurrentTable() {
+        ASSERT_TRUE(dbf::Table::create(tablePath(), {{"KULL_ID", 'C', 20, 0},
+                                                     {"PASSWORD", 'C', kPasswordFieldWidth, 0}}));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("KULL_ID", "BQWX");
+        t.put("PASSWORD", hashPassword("PM63"));
+        t.close();
+    }
+    // A users table as the earlier version wrote it: plain passwords in 20.
+    void makeOldTable(const std::vector<std::pair<std::string, std::string>>& users,
+                      bool withIndex = true) {
+        ASSERT_TRUE(dbf::Table::create(tablePath(), {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
+        if (withIndex) ASSERT_TRUE(t.createIndex(indexPath(), "KULLIDX", "KULL_ID", true));
+        for (const auto& [id, pw] : users) {
+            ASSERT_TRUE(t.append());
+            t.put("KULL_ID", id);
+            t.put("PASSWORD", pw);
+        }
+        t.close();
+    }
+
+    fs::path dir_;
+    test::ScopedScriptedUi ui_;
+};
+
+TEST_F(UsersTest, ChangeRewritesTheLoggedInUsersRecord) {
+    makeCurrentTable();
+    {
+        KSERVER users(folder());
+        // "yeni" upper-cases to "YENİ", which is not "YENI".
+        EXPECT_EQ(applyUserEdit(users, "BQWX", "pm63", "yeni", "YENI", "ahmet", false),
+                  UserEditResult::PasswordMismatch);
+    }
+    {
+        KSERVER users(folder());
+        EXPECT_EQ(applyUserEdit(users, "BQWX", "pm63", "yeni", "YEN\xDD", " ahmet ", false),
+                  UserEditResult::Written);
+    }
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].first, "AHMET" + std::string(15, ' '));
+    EXPECT_FALSE(checkLogin(folder(), "BQWX", "PM63").found);
+    EXPECT_TRUE(checkLogin(folder(), "AHMET", "yeni").ok);
+    EXPECT_FALSE(checkLogin(folder(), "AHMET", "PM63").ok);
+    // The same name may be kept while only the password changes.
+    {
+        KSERVER users(folder());
+        EXPECT_EQ(applyUserEdit(users, "AHMET", "YEN\xDD", "ikinci", "ikinci", "Ahmet", false),
+                  UserEditResult::Written);
+    }
+    EXPECT_TRUE(checkLogin(folder(), "ahmet", "ikinci").ok);
+}
+
+TEST_F(UsersTest, EditChecksRefuseAndWriteNothing) {
+    makeCurrentTable();
+    {
+        KSERVER users(folder());
+        ASSERT_EQ(applyUserEdit(users, "BQWX", "PM63", "p", "p", "OTHER", true),
+                  UserEditResult::Written);
+    }
+    const auto before = rows();
+    const struct {
+        const char *user, *current, *pw, *retype, *name;
+        bool newUser;
+        UserEditResult want;
+    } cases[] = {
+        {"BQWX", "WRONG", "a", "a", "NEW", true, UserEditResult::WrongCurrentPassword},
+        {"NOBODY", "PM63", "a", "a", "NEW", true, UserEditResult::WrongCurrentPassword},
+        {"BQWX", "PM63", "", "", "NEW", true, UserEditResult::EmptyNewPassword},
+        {"BQWX", "PM63", "   ", "   ", "NEW", true, UserEditResult::EmptyNewPassword},
+        {"BQWX", "PM63", "a", "b", "NEW", true, UserEditResult::PasswordMismatch},
+        {"BQWX", "PM63", "a", "a", "  ", true, UserEditResult::EmptyUserName},
+        {"BQWX", "PM63", "a", "a", "other", true, UserEditResult::DuplicateName},
+        {"BQWX", "PM63", "a", "a", "bqwx", true, UserEditResult::DuplicateName},
+        {"BQWX", "PM63", "a", "a", "Other", false, UserEditResult::DuplicateName},
+        {"BQWX", "PM63", "a", "a", "ABCDEFGHIJKLMNOPQRSTU", true, UserEditResult::TooLong},
+        {"BQWX", "PM63", "ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRSTU", "NEW", true,
+         UserEditResult::TooLong},
+    };
+    for (const auto& c : cases) {
+        KSERVER users(folder());
+        EXPECT_EQ(applyUserEdit(users, c.user, c.current, c.pw, c.retype, c.name, c.newUser), c.want)
+            << c.user << " " << c.pw << " " << c.name;
+    }
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(UsersTest, NewUserIsAddedAndNamesOfTwentyFit) {
+    makeCurrentTable();
+    {
+        KSERVER users(folder());
+        EXPECT_EQ(applyUserEdit(users, "BQWX", "PM63", "ABCDEFGHJKLMNOPQRSTU",
+                                "abcdefghjklmnopqrstu", "ABCDEFGHIJKLMNOPQRST", true),
+                  UserEditResult::Written);
+    }
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(checkLogin(folder(), "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHJKLMNOPQRSTU").ok);
+    EXPECT_TRUE(checkLogin(folder(), "BQWX", "PM63").ok);
+}
+
+TEST_F(UsersTest, TurkishLettersAreUpperCasedTheTurkishWay) {
+    makeCurrentTable();
+    {
+        KSERVER users(folder());
+        // name "iğde", password "ılık" typed in lower case
+        ASSERT_EQ(applyUserEdit(users, "BQWX", "PM63", "\xFDl\xFDk", "\xFDl\xFDk", "i\xF0" "de", true),
+                  UserEditResult::Written);
+    }
+    const struct {
+        std::string name, password;
+        bool found, ok;
+    } cases[] = {
+        {"\xDD\xD0" "DE", "ILIK", true, true},          // İĞDE / ILIK
+        {"i\xF0" "de", "\xFDl\xFDk", true, true},       // as typed
+        {"\xDD\xF0" "De", "Il\xFDK", true, true},       // mixed case
+        {"I\xD0" "DE", "ILIK", false, false},           // dotless I is another letter
+        {"\xDD\xD0" "DE", "\xDDL\xDDK", true, false},   // İLİK is not ILIK
+        {"\xDD\xD0" "DE", "ilik", true, false},         // i upper-cases to İ
+    };
+    for (const auto& c : cases) {
+        const LoginCheck got = checkLogin(folder(), c.name, c.password);
+        EXPECT_EQ(got.found, c.found) << c.name;
+        EXPECT_EQ(got.ok, c.ok) << c.name << "/" << c.password;
+    }
+}
+
+TEST_F(UsersTest, NarrowOldTableStillLogsInWithoutCuttingAHash) {
+    makeOldTable({{"BORA", "SECRET"}}, false);
+    // Start-up check not run: the field cannot hold a hash and is left as it is.
+    EXPECT_TRUE(checkLogin(folder(), "bora", "secret").ok);
+    EXPECT_TRUE(checkLogin(folder(), "bora", "secret").ok);
+    EXPECT_NE(rawTable().find("SECRET"), std::string::npos);
+}
+
+TEST_F(UsersTest, StoredHashNeverHoldsThePassword) {
+    makeCurrentTable();
+    const char* const passwords[] = {"PAROLA1", "\xDE\xDD\xDE\xDD", "12345678901234567890"};
+    int n = 0;
+    for (const char* pw : passwords) {
+        KSERVER users(folder());
+        ASSERT_EQ(applyUserEdit(users, "BQWX", "PM63", pw, pw, "U" + std::to_string(n++), true),
+                  UserEditResult::Written);
+    }
+    const std::string raw = rawTable();
+    for (const char* pw : passwords) EXPECT_EQ(raw.find(pw), std::string::npos) << pw;
+    for (const auto& [id, stored] : rows()) {
+        EXPECT_TRUE(isPasswordHash(stored)) << id;
+        for (const char* pw : passwords) EXPECT_NE(stored.substr(0, stored.find(' ')), pw);
+    }
+    // Two users with the same password get different hashes (salted).
+    EXPECT_NE(hashPassword("SAME"), hashPassword("SAME"));
+    EXPECT_TRUE(passwordMatches(hashPassword("same"), "SAME"));
+}
+
+}  // namespace
