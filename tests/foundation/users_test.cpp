@@ -63,7 +63,9 @@ protected:
         ASSERT_TRUE(dbf::Table::create(tablePath(), {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}));
         dbf::Table t;
         ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
-        if (withIndex) ASSERT_TRUE(t.createIndex(indexPath(), "KULLIDX", "KULL_ID", true));
+        if (withIndex) {
+            ASSERT_TRUE(t.createIndex(indexPath(), "KULLIDX", "KULL_ID", true));
+        }
         for (const auto& [id, pw] : users) {
             ASSERT_TRUE(t.append());
             t.put("KULL_ID", id);
