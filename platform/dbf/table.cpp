@@ -777,6 +777,7 @@ bool Table::commit() {
         return true;
     }
     if (!d.storeCurrent() || !d.flush()) return false;
+    d.refreshCount();
     if (!d.indexes.commit(d)) return false;
     if (d.wroteSomething && ::fdatasync(d.fd) != 0) return d.failErrno("Commit error", "cannot flush");
     d.ok();
