@@ -45,13 +45,14 @@ protected:
         }
         return out;
     }
-    // A users table of the current layout without its index, holding the
-    // default account; the tables of the edits start from it.
+    // A users table of the current layout with its index, holding the
+    // default account; the tests of the edits start from it.
     void makeCurrentTable() {
         ASSERT_TRUE(dbf::Table::create(tablePath(), {{"KULL_ID", 'C', 20, 0},
                                                      {"PASSWORD", 'C', kPasswordFieldWidth, 0}}));
         dbf::Table t;
         ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.createIndex(indexPath(), "KULLIDX", "KULL_ID", true));
         ASSERT_TRUE(t.append());
         t.put("KULL_ID", "BQWX");
         t.put("PASSWORD", hashPassword("PM63"));
@@ -77,6 +78,88 @@ protected:
     fs::path dir_;
     test::ScopedScriptedUi ui_;
 };
+
+TEST_F(UsersTest, NewTableHoldsTheDefaultAccountHashed) {
+    ASSERT_TRUE(KONTPWDBF(folder()));
+    EXPECT_TRUE(fs::exists(tablePath()));
+    EXPECT_TRUE(fs::exists(indexPath()));
+    EXPECT_TRUE(ui_->messages().empty());
+
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].first, "BQWX" + std::string(16, ' '));
+    EXPECT_TRUE(isPasswordHash(r[0].second));
+    EXPECT_EQ(rawTable().find("PM63"), std::string::npos);
+
+    const struct {
+        const char* name;
+        const char* password;
+        bool ok;
+    } cases[] = {
+        {"BQWX", "PM63", true},  {"bqwx", "pm63", true},  {"  bQwX ", " Pm63  ", true},
+        {"BQWX", "PM6", false},  {"BQWX", "PM634", false}, {"BQWX", "", false},
+    };
+    for (const auto& c : cases) {
+        const LoginCheck got = checkLogin(folder(), c.name, c.password);
+        EXPECT_TRUE(got.found) << c.name;
+        EXPECT_EQ(got.ok, c.ok) << c.name << "/" << c.password;
+        EXPECT_EQ(got.userId, "BQWX");
+    }
+    // A partial or empty name is nobody.
+    for (const char* name : {"BQW", "B", "", "   "}) EXPECT_FALSE(checkLogin(folder(), name, "PM63").found) << name;
+}
+
+TEST_F(UsersTest, DefaultAccountComesFromTheSettings) {
+    settingValues().defaultUserName = " \xFE" "ef ";  // şef
+    settingValues().defaultUserPassword = "gizli";
+    ASSERT_TRUE(KONTPWDBF(folder()));
+    EXPECT_TRUE(checkLogin(folder(), "\xDE" "EF", "G\xDDZL\xDD").ok);  // ŞEF / GİZLİ
+    EXPECT_FALSE(checkLogin(folder(), "BQWX", "PM63").found);
+}
+
+TEST_F(UsersTest, MissingIndexIsRebuiltKeepingRecords) {
+    ASSERT_TRUE(KONTPWDBF(folder()));
+    {
+        KSERVER users(folder());
+        ASSERT_EQ(applyUserEdit(users, "BQWX", "PM63", "x1", "x1", "ZEYNEP", true),
+                  UserEditResult::Written);
+    }
+    fs::remove(indexPath());
+    ASSERT_TRUE(KONTPWDBF(folder()));
+    EXPECT_TRUE(fs::exists(indexPath()));
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(checkLogin(folder(), "zeynep", "X1").ok);
+    EXPECT_TRUE(checkLogin(folder(), "bqwx", "pm63").ok);
+}
+
+TEST_F(UsersTest, OldPlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
+    makeOldTable({{"BORA", "SECRET"}, {"CEM", "PAROLA"}});
+    ASSERT_TRUE(KONTPWDBF(folder()));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
+        EXPECT_EQ(t.field(t.fieldPos("PASSWORD")).length, kPasswordFieldWidth);
+    }
+    EXPECT_FALSE(fs::exists(tablePath() + ".new"));
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_NE(rawTable().find("SECRET"), std::string::npos);  // still plain: nobody logged in
+
+    EXPECT_FALSE(checkLogin(folder(), "bora", "wrong").ok);
+    EXPECT_NE(rawTable().find("SECRET"), std::string::npos);  // a failed login changes nothing
+
+    EXPECT_TRUE(checkLogin(folder(), "bora", "secret").ok);
+    const std::string raw = rawTable();
+    EXPECT_EQ(raw.find("SECRET"), std::string::npos);
+    EXPECT_NE(raw.find("PAROLA"), std::string::npos);  // the other user has not logged in yet
+    const auto r = rows();
+    EXPECT_TRUE(isPasswordHash(r[0].second));
+    EXPECT_FALSE(isPasswordHash(r[1].second));
+
+    EXPECT_TRUE(checkLogin(folder(), "BORA", "SECRET").ok);
+    EXPECT_FALSE(checkLogin(folder(), "BORA", "SECRE").ok);
+    EXPECT_TRUE(checkLogin(folder(), "CEM", "parola").ok);
+    EXPECT_EQ(rawTable().find("PAROLA"), std::string::npos);
+}
 
 TEST_F(UsersTest, ChangeRewritesTheLoggedInUsersRecord) {
     makeCurrentTable();
