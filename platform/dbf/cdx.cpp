@@ -432,7 +432,7 @@ std::uint32_t appendTree(std::string& file, const std::vector<TreeEntry>& entrie
 void fillHeader(std::string& file, std::size_t at, std::uint32_t root, int keyLength,
                 std::uint8_t options, bool descending, std::string_view expr, std::string_view filter) {
     putLe32(file, at + kHdrRoot, root);
-    putLe32(file, at + kHdrFree, 0);
+    putLe32(file, at + kHdrFree, kNone);  // no free pages: we rewrite whole files
     putLe32(file, at + kHdrVersion, 0);
     putLe16(file, at + kHdrKeyLength, static_cast<std::uint32_t>(keyLength));
     file[at + kHdrOptions] = static_cast<char>(options);

@@ -420,6 +420,7 @@ TEST_F(CdxFileTest, WrittenBytesFollowTheCompoundLayout) {
     // is the offset of the tag's header.
     EXPECT_EQ(le16(b, 12), 10u);
     EXPECT_EQ(static_cast<std::uint8_t>(b[14]) & 0x60, 0x60);  // compact + compound
+    EXPECT_EQ(le32(b, 4), 0xFFFFFFFFu);                         // no free pages
     const std::uint32_t dirRoot = le32(b, 0);
     ASSERT_EQ(dirRoot % 512, 0u);
     ASSERT_LE(dirRoot + 512, b.size());
