@@ -161,6 +161,22 @@ TEST_F(UsersTest, OldPlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
     EXPECT_EQ(rawTable().find("PAROLA"), std::string::npos);
 }
 
+TEST_F(UsersTest, StartUpCheckFailuresAreShownAndGiveFalse) {
+    // A folder that does not exist: the table cannot be made.
+    EXPECT_FALSE(KONTPWDBF((dir_ / "missing").string()));
+    // A file that is no table: it is reported and left as it is.
+    { std::ofstream(tablePath(), std::ios::binary) << "garbage"; }
+    EXPECT_FALSE(KONTPWDBF(folder()));
+    const auto& m = ui_->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].caption, "Error...");
+    EXPECT_EQ(m[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(m[0].text, "File creation failed...");
+    EXPECT_EQ(m[1].text.rfind("Opening protection file failed: ", 0), 0u);
+    EXPECT_EQ(rawTable(), "garbage");
+    EXPECT_FALSE(fs::exists(indexPath()));
+}
+
 TEST_F(UsersTest, ChangeRewritesTheLoggedInUsersRecord) {
     makeCurrentTable();
     {
