@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -80,16 +81,13 @@ bool buildIndex(dbf::Table& t, const std::string& indexPath) {
 }
 
 // An older table keeps passwords in a field too narrow for a hash. The table
-// is rebuilt with the wide field: the rows are copied into a new file beside
-// it, which is then renamed over the old one.
+// is rebuilt with the wide field: every row (a deleted one too, still marked
+// deleted) is copied at its record number into a new file beside it, which
+// is then renamed over the old one.
 bool widenPasswordField(const std::string& tablePath) {
-    std::vector<dbf::FieldDef> structure;
-    {
-        dbf::Table old;
-        if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
-        structure = old.structure();
-        old.close();
-    }
+    dbf::Table old;
+    if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
+    std::vector<dbf::FieldDef> structure = old.structure();
     for (auto& f : structure)
         if (asciiUpper(f.name) == "PASSWORD") {
             f.type = 'C';
@@ -103,10 +101,17 @@ bool widenPasswordField(const std::string& tablePath) {
     bool ok = dbf::Table::create(temp, structure);
     if (ok) {
         dbf::Table fresh;
-        ok = fresh.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) &&
-             fresh.appendFrom(tablePath) && fresh.commit();
+        ok = fresh.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite);
+        for (std::uint32_t r = 1; ok && r <= old.recCount(); ++r) {
+            ok = old.go(r) && fresh.append();
+            for (int i = 1; ok && i <= old.fieldCount(); ++i)
+                ok = fresh.put(old.field(i).name, trimRight(old.get(i)));
+            if (ok && old.deleted()) ok = fresh.deleteRecord();
+        }
+        ok = ok && fresh.commit();
         fresh.close();
     }
+    old.close();
     if (ok) {
         fs::rename(temp, tablePath, ec);
         ok = !ec;
@@ -244,18 +249,23 @@ bool KSERVER::onRecord() const {
            table_->recNo() <= table_->recCount();
 }
 
-bool KSERVER::seekUser(std::string_view name) {
+bool KSERVER::seekUser(std::string_view name, bool includeDeleted) {
     if (!table_->isOpen()) return false;
-    const std::string key = normalizeUserText(name);
-    if (key.empty() || static_cast<int>(key.size()) > kUserNameWidth) {
+    auto toEof = [this] {
         table_->goBottom();
         table_->skip(1);
         return false;
+    };
+    const std::string key = normalizeUserText(name);
+    if (key.empty() || static_cast<int>(key.size()) > kUserNameWidth) return toEof();
+    if (!table_->order().empty()) {
+        if (!table_->seek(key, true)) return false;
+        return (includeDeleted || !table_->deleted()) ? true : toEof();
     }
-    if (!table_->order().empty()) return table_->seek(key, true);
     // Without its index the table is searched record by record.
     for (table_->goTop(); !table_->eof(); table_->skip(1))
-        if (!table_->deleted() && trimRight(table_->get("KULL_ID")) == key) return true;
+        if ((includeDeleted || !table_->deleted()) && trimRight(table_->get("KULL_ID")) == key)
+            return true;
     return false;
 }
 
@@ -308,7 +318,9 @@ UserEditResult applyUserEdit(KSERVER& users, std::string_view currentUser,
         static_cast<int>(name.size()) > kUserNameWidth)
         return UserEditResult::TooLong;
 
-    if (users.seekUser(name) && (newUser || users.table().recNo() != own))
+    // A deleted record still holds its name in the unique index: the name
+    // stays taken.
+    if (users.seekUser(name, true) && (newUser || users.table().recNo() != own))
         return UserEditResult::DuplicateName;
 
     dbf::Table& t = users.table();

@@ -76,8 +76,10 @@ public:
     dbf::Table& table() { return *table_; }
 
     // Positions on the user whose name is normalizeUserText(name), exactly;
-    // false (at EOF) when there is none or the name is empty.
-    bool seekUser(std::string_view name);
+    // false (at EOF) when there is none or the name is empty. A deleted
+    // record is no user, unless `includeDeleted` asks for any record that
+    // holds the name.
+    bool seekUser(std::string_view name, bool includeDeleted = false);
     bool onRecord() const;
 
     // Fields of the current record, trailing blanks removed.

@@ -133,15 +133,24 @@ TEST_F(UsersTest, MissingIndexIsRebuiltKeepingRecords) {
 }
 
 TEST_F(UsersTest, OldPlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
-    makeOldTable({{"BORA", "SECRET"}, {"CEM", "PAROLA"}});
+    makeOldTable({{"BORA", "SECRET"}, {"ESKI", "OLD"}, {"CEM", "PAROLA"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.go(2) && t.deleteRecord());
+    }
     ASSERT_TRUE(KONTPWDBF(folder()));
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(tablePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
         EXPECT_EQ(t.field(t.fieldPos("PASSWORD")).length, kPasswordFieldWidth);
+        ASSERT_EQ(t.recCount(), 3u);  // every row kept at its place, the deleted one still deleted
+        ASSERT_TRUE(t.go(2));
+        EXPECT_TRUE(t.deleted());
+        EXPECT_EQ(t.get("KULL_ID").substr(0, 4), "ESKI");
     }
     EXPECT_FALSE(fs::exists(tablePath() + ".new"));
-    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_FALSE(checkLogin(folder(), "ESKI", "OLD").found);  // a deleted row is nobody
     EXPECT_NE(rawTable().find("SECRET"), std::string::npos);  // still plain: nobody logged in
 
     EXPECT_FALSE(checkLogin(folder(), "bora", "wrong").ok);
@@ -153,11 +162,16 @@ TEST_F(UsersTest, OldPlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
     EXPECT_NE(raw.find("PAROLA"), std::string::npos);  // the other user has not logged in yet
     const auto r = rows();
     EXPECT_TRUE(isPasswordHash(r[0].second));
-    EXPECT_FALSE(isPasswordHash(r[1].second));
+    EXPECT_FALSE(isPasswordHash(r[2].second));
 
     EXPECT_TRUE(checkLogin(folder(), "BORA", "SECRET").ok);
     EXPECT_FALSE(checkLogin(folder(), "BORA", "SECRE").ok);
     EXPECT_TRUE(checkLogin(folder(), "CEM", "parola").ok);
+    {
+        KSERVER users(folder());  // the deleted row's name stays taken
+        EXPECT_EQ(applyUserEdit(users, "CEM", "PAROLA", "N", "N", "eski", true),
+                  UserEditResult::DuplicateName);
+    }
     EXPECT_EQ(rawTable().find("PAROLA"), std::string::npos);
 }
 
