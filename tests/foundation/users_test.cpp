@@ -169,7 +169,7 @@ TEST_F(UsersTest, OldPlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
     EXPECT_TRUE(checkLogin(folder(), "CEM", "parola").ok);
     {
         KSERVER users(folder());  // the deleted row's name stays taken
-        EXPECT_EQ(applyUserEdit(users, "CEM", "PAROLA", "N", "N", "eski", true),
+        EXPECT_EQ(applyUserEdit(users, "CEM", "PAROLA", "N", "N", "ESKI", true),
                   UserEditResult::DuplicateName);
     }
     EXPECT_EQ(rawTable().find("PAROLA"), std::string::npos);
