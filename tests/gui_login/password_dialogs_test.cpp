@@ -178,6 +178,27 @@ TEST_F(LoginDialogsTest, LaterFieldsSendTheFocusBackWhileLocked) {
     EXPECT_FALSE(child<QLabel>(d, "LOCKEDBMP")->isHidden());
 }
 
+TEST_F(LoginDialogsTest, EnterAndArrowsMoveBetweenFieldsAndLongTextIsRefused) {
+    NEWPASSWORDDIALOG d(nullptr, "User Name and Pasword Change", false);
+    show(d);
+    auto* current = child<QLineEdit>(d, "CURRENTPASSWORDSLE");
+    auto* fresh = child<QLineEdit>(d, "NEWPASSWORDSLE");
+    auto* retype = child<QLineEdit>(d, "RETYPEPASSWORDSLE");
+    focus(current);
+    type(current, "PM63");
+    ASSERT_EQ(QApplication::focusWidget(), fresh);
+    type(fresh, QString(25, QChar('A')));
+    EXPECT_EQ(fresh->text(), QString(20, QChar('A')));  // nothing past the 20th character
+    key(fresh, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), retype);
+    key(retype, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), fresh);
+    key(fresh, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), retype);
+    EXPECT_TRUE(d.isVisible());  // Enter in a field is no Ok
+    d.reject();
+}
+
 TEST_F(LoginDialogsTest, OkWritesTheChangeAndEndsTheDialog) {
     NEWPASSWORDDIALOG d(nullptr, "User Name and Pasword Change", false);
     show(d);
