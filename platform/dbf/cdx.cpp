@@ -204,7 +204,8 @@ constexpr std::size_t kHdrKeyLength = 12;
 constexpr std::size_t kHdrOptions = 14;
 constexpr std::size_t kHdrSignature = 15;
 constexpr std::size_t kHdrDescending = 502;
-constexpr std::size_t kHdrTotalExprLength = 504;
+constexpr std::size_t kHdrForExprPos = 504;
+constexpr std::size_t kHdrKeyExprPos = 508;
 constexpr std::size_t kHdrForLength = 506;
 constexpr std::size_t kHdrKeyExprLength = 510;
 constexpr std::size_t kHdrPool = 512;
@@ -430,23 +431,40 @@ std::uint32_t appendTree(std::string& file, const std::vector<TreeEntry>& entrie
 }
 
 void fillHeader(std::string& file, std::size_t at, std::uint32_t root, int keyLength,
-                std::uint8_t options, bool descending, std::string_view expr, std::string_view filter) {
+                std::uint8_t options, bool descending, std::uint32_t version, std::string_view expr,
+                std::string_view filter) {
     putLe32(file, at + kHdrRoot, root);
     putLe32(file, at + kHdrFree, kNone);  // no free pages: we rewrite whole files
-    putLe32(file, at + kHdrVersion, 0);
+    putLe32(file, at + kHdrVersion, version);
     putLe16(file, at + kHdrKeyLength, static_cast<std::uint32_t>(keyLength));
     file[at + kHdrOptions] = static_cast<char>(options);
     file[at + kHdrSignature] = 1;
     putLe16(file, at + kHdrDescending, descending ? 1 : 0);
     // The pool holds the key expression, then the FOR expression, each
-    // closed by a zero byte that the lengths count.
+    // closed by a zero byte that the lengths count; the tag directory has
+    // no expressions at all.
     const std::size_t keyLen = expr.empty() ? 0 : expr.size() + 1;
-    const std::size_t forLen = filter.size() + 1;
+    const std::size_t forLen = expr.empty() ? 0 : filter.size() + 1;
+    putLe16(file, at + kHdrKeyExprPos, 0);
     putLe16(file, at + kHdrKeyExprLength, static_cast<std::uint32_t>(keyLen));
+    putLe16(file, at + kHdrForExprPos, static_cast<std::uint32_t>(keyLen));
     putLe16(file, at + kHdrForLength, static_cast<std::uint32_t>(forLen));
-    putLe16(file, at + kHdrTotalExprLength, static_cast<std::uint32_t>(keyLen + forLen));
     expr.copy(file.data() + at + kHdrPool, expr.size());
     filter.copy(file.data() + at + kHdrPool + keyLen, filter.size());
+}
+
+// The version counter of the file being replaced, so that programs which
+// cache pages see that the index changed; 0 when there is none.
+std::uint32_t previousVersion(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st {};
+    char buf[kHdrVersion + 4];
+    const bool looksLikeIndex = ::fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kHeader) &&
+                                st.st_size % static_cast<off_t>(kPage) == 0 &&
+                                ::pread(fd, buf, sizeof buf, 0) == static_cast<ssize_t>(sizeof buf);
+    ::close(fd);
+    return looksLikeIndex ? le32(std::string_view(buf, sizeof buf), kHdrVersion) : 0;
 }
 
 std::string padName(std::string_view name) {
@@ -629,9 +647,14 @@ bool parseHeader(std::string_view file, std::size_t at, HeaderInfo& h, std::stri
         error = "impossible key length " + std::to_string(h.keyLength);
         return false;
     }
+    // Writers agree that the FOR expression follows the key expression in
+    // the pool; what they keep at offset 504 differs (its position, or the
+    // total length), so the reader does not rely on it.
+    const std::size_t keyPos = le16(hdr, kHdrKeyExprPos);
     const std::size_t keyLen = le16(hdr, kHdrKeyExprLength);
     const std::size_t forLen = le16(hdr, kHdrForLength);
-    if (keyLen > kHeader - kHdrPool || forLen > kHeader - kHdrPool - keyLen) {
+    constexpr std::size_t pool = kHeader - kHdrPool;
+    if (keyPos > pool || keyLen > pool - keyPos || forLen > pool - keyPos - keyLen) {
         error = "expression lengths exceed the header";
         return false;
     }
@@ -639,8 +662,8 @@ bool parseHeader(std::string_view file, std::size_t at, HeaderInfo& h, std::stri
         std::string_view t = hdr.substr(kHdrPool + from, len);
         return std::string(t.substr(0, t.find('\0')));
     };
-    h.expression = text(0, keyLen);
-    h.filter = text(keyLen, forLen);
+    h.expression = text(keyPos, keyLen);
+    h.filter = text(keyPos + keyLen, forLen);
     return true;
 }
 
@@ -756,6 +779,7 @@ bool CdxFile::write(const std::string& path, std::string* error) const {
         if (error) *error = "Cannot write the index " + path + ": " + why + ".";
         return false;
     };
+    const std::uint32_t version = previousVersion(path) + 1;
     std::vector<TreeEntry> directory;
     std::string file(kHeader, '\0');
     for (const CdxTag& tag : tags_) {
@@ -781,14 +805,15 @@ bool CdxFile::write(const std::string& path, std::string* error) const {
         std::uint8_t options = kOptCompact | kOptCompound;
         if (d.unique) options |= kOptUnique;
         if (!d.filter.empty()) options |= kOptFor;
-        fillHeader(file, headerAt, root, d.keyLength, options, d.descending, d.expression, d.filter);
+        fillHeader(file, headerAt, root, d.keyLength, options, d.descending, version, d.expression, d.filter);
         directory.push_back(TreeEntry{padName(d.name), headerAt});
         if (file.size() > 0x7FFFFFFFu) return fail("the index would exceed 2 GB");
     }
     std::sort(directory.begin(), directory.end(),
               [](const TreeEntry& a, const TreeEntry& b) { return a.key < b.key; });
     const std::uint32_t dirRoot = appendTree(file, directory, kTagNameLength, ' ');
-    fillHeader(file, 0, dirRoot, kTagNameLength, kOptCompact | kOptCompound | kOptDirectory, false, {}, {});
+    fillHeader(file, 0, dirRoot, kTagNameLength, kOptCompact | kOptCompound | kOptDirectory, false, version,
+               {}, {});
     return writeWhole(path, file, error);
 }
 

@@ -192,6 +192,7 @@ struct Table::Impl final : IndexHost {
     std::uint32_t cacheFirst = 0;
     std::uint32_t cacheCount = 0;
     std::string cache;
+    std::uint32_t lastRead = 0;
 
     // Position.
     std::uint32_t recno = 1;
@@ -259,9 +260,14 @@ struct Table::Impl final : IndexHost {
     std::string blankRecord() const { return std::string(recordLength, ' '); }
 
     int fieldIndex(std::string_view name) const {
-        const std::string u = upperAscii(trimmed(name));
-        for (std::size_t i = 0; i < upperNames.size(); ++i)
-            if (upperNames[i] == u) return static_cast<int>(i);
+        const std::string_view t = trimmed(name);
+        for (std::size_t i = 0; i < upperNames.size(); ++i) {
+            const std::string& u = upperNames[i];
+            if (u.size() != t.size()) continue;
+            std::size_t k = 0;
+            while (k < t.size() && asciiUpper(t[k]) == u[k]) ++k;
+            if (k == t.size()) return static_cast<int>(i);
+        }
         return -1;
     }
 
@@ -305,7 +311,10 @@ struct Table::Impl final : IndexHost {
                 return true;
             }
             const std::uint32_t onDisk = std::min(count, diskCount);
-            if (n <= onDisk) {
+            // Read ahead only where reading goes on in record order.
+            const bool sequential = n == 1 || n == cacheFirst + cacheCount || n == lastRead + 1;
+            lastRead = n;
+            if (n <= onDisk && sequential) {
                 const std::uint32_t want = static_cast<std::uint32_t>(
                     std::max<std::size_t>(1, kReadAheadBytes / recordLength));
                 const std::uint32_t k = std::min(want, onDisk - n + 1);
@@ -323,6 +332,12 @@ struct Table::Impl final : IndexHost {
         if (!io::readAt(fd, out.data(), recordLength, recordOffset(n)))
             return failErrno("Read error", "cannot read record " + std::to_string(n) + " of");
         return true;
+    }
+
+    // A shared read-only open reads ahead only within one pass in record
+    // order; every new start reads what other opens wrote meanwhile.
+    void dropSharedCache() {
+        if (!exclusive()) cacheCount = 0;
     }
 
     // Loads record n as the current record (n in range).
@@ -352,11 +367,43 @@ struct Table::Impl final : IndexHost {
     bool storeCurrent() {
         if (!curDirty || eof) return true;
         curDirty = false;
+        if (!exclusive()) return storeShared();
         indexes.recordChanged(*this, recno, orig, cur);
         orig = cur;
         queue(recno, cur);
-        if (!exclusive()) return flush();
         return pendingBytes < kPendingLimit || flush();
+    }
+
+    // A shared open writes only the fields it changed, into the record as
+    // it is on disk now, so that the changes other opens made to other
+    // fields of the record are not lost.
+    bool storeShared() {
+        if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
+        if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
+            return failErrno("Lock error", "cannot lock");
+        std::string merged(recordLength, ' ');
+        bool good = io::readAt(fd, merged.data(), recordLength, recordOffset(recno));
+        if (good) {
+            if (cur[0] != orig[0]) merged[0] = cur[0];
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const std::size_t at = offsets[i];
+                const std::size_t len = static_cast<std::size_t>(fields[i].length);
+                if (cur.compare(at, len, orig, at, len) != 0) merged.replace(at, len, cur, at, len);
+            }
+            good = io::writeAt(fd, merged.data(), recordLength, recordOffset(recno));
+        }
+        const int err = errno;
+        io::unlock(fd, io::kWriteLockByte);
+        if (!good) {
+            errno = err;
+            curDirty = true;  // the edit is kept for another try
+            return failErrno("Write error", "cannot write record " + std::to_string(recno) + " of");
+        }
+        wroteSomething = true;
+        indexes.recordChanged(*this, recno, orig, merged);
+        orig = merged;
+        cur = std::move(merged);
+        return true;
     }
 
     void queue(std::uint32_t n, const std::string& rec) {
@@ -564,11 +611,13 @@ struct Table::Impl final : IndexHost {
 
 Table::Table() : d_(std::make_unique<Impl>()) {}
 Table::~Table() { close(); }
-Table::Table(Table&&) noexcept = default;
+// A table moved from is left closed and usable, not empty.
+Table::Table(Table&& other) noexcept : d_(std::move(other.d_)) { other.d_ = std::make_unique<Impl>(); }
 Table& Table::operator=(Table&& other) noexcept {
     if (this != &other) {
         close();
         d_ = std::move(other.d_);
+        other.d_ = std::make_unique<Impl>();
     }
     return *this;
 }
@@ -815,6 +864,8 @@ bool Table::goTop() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
+    d.dropSharedCache();
     d.refreshCount();
     if (d.indexes.ordered()) return d.indexes.goTop(d);
     if (d.count == 0) {
@@ -830,6 +881,8 @@ bool Table::goBottom() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
+    d.dropSharedCache();
     d.refreshCount();
     if (d.indexes.ordered()) return d.indexes.goBottom(d);
     if (d.count == 0) {
@@ -845,6 +898,8 @@ bool Table::go(std::uint32_t recno) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
+    d.dropSharedCache();
     if (recno > d.count) d.refreshCount();
     d.bof = false;
     if (recno < 1 || recno > d.count) {
@@ -858,8 +913,11 @@ bool Table::skip(long n) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Position error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.indexes.resetFound();
     if (d.indexes.ordered()) return d.indexes.skip(d, n);
-    if (n > 0) d.refreshCount();
+    // Other opens' appends matter only where the skip runs past the end.
+    if (n > 0 && (d.eof || static_cast<std::int64_t>(d.recno) + n > static_cast<std::int64_t>(d.count)))
+        d.refreshCount();
     if (d.count == 0) {
         d.toEof();
         d.bof = true;
@@ -914,6 +972,9 @@ bool Table::put(int pos, std::string_view value) {
     if (d.eof) return d.fail("Field write error", "no current record");
     const FieldDef& f = d.fields[static_cast<std::size_t>(pos - 1)];
     const std::size_t width = static_cast<std::size_t>(f.length);
+    if (std::string_view("CNFLD").find(f.type) == std::string_view::npos)
+        return d.fail("Field write error", "field " + f.name + " of type " + std::string(1, f.type) +
+                                               " cannot be written");
     std::string stored;
     switch (f.type) {
         case 'N':
@@ -1056,7 +1117,10 @@ bool Table::appendFrom(const std::string& otherPath) {
     std::vector<std::pair<int, int>> pairs;
     for (int i = 1; i <= other.fieldCount(); ++i)
         if (const int mine = fieldPos(other.field(i).name); mine > 0) pairs.emplace_back(mine, i);
-    for (bool more = other.goTop() && !other.eof(); more; more = other.skip(1) && !other.eof()) {
+    // Only the records there at the start: appending a table to itself ends.
+    const std::uint32_t total = other.recCount();
+    for (std::uint32_t n = 1; n <= total; ++n) {
+        if (!other.go(n)) return d.fail("Append error", other.status().description);
         if (other.deleted()) continue;
         if (!append()) return false;
         for (const auto& [mine, theirs] : pairs) {
@@ -1137,6 +1201,7 @@ bool Table::seek(std::string_view key, bool exact) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Seek error", "the table is not open");
     if (!d.storeCurrent()) return false;
+    d.dropSharedCache();
     return d.indexes.seek(d, key, exact);
 }
 

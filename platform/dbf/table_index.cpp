@@ -234,12 +234,14 @@ std::string nameOf(const std::string& path) {
 
 // Fills a tag with the keys of every record of the table.
 bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
-    tag.clear();
+    std::vector<IndexEntry> entries;
+    entries.reserve(h.hostCount());
     std::string rec;
     for (std::uint32_t n = 1; n <= h.hostCount(); ++n) {
         if (!h.hostRead(n, rec)) return false;
-        tag.insert(keyOf(e, rec, h.hostFields(), h.hostOffsets()), n);
+        entries.push_back(IndexEntry{keyOf(e, rec, h.hostFields(), h.hostOffsets()), n});
     }
+    tag.assign(std::move(entries));
     return true;
 }
 
@@ -248,6 +250,7 @@ bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
 bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string& tagName,
                      const std::string& expression, bool unique) {
     State& s = *s_;
+    if (h.hostReadOnly()) return h.hostFail("Index error", "an index cannot be created on a read-only table");
     std::string why;
     const auto expr = parseExpression(expression, h.hostFields(), &why);
     if (!expr) return h.hostFail("Index error", why);
@@ -339,7 +342,10 @@ bool Indexes::attach(IndexHost& h, const std::string& cdxPath) {
         }
         // A tag out of step with the table (another program appended without
         // it, or a key length of another making) is built again.
-        const bool staleCount = !t.def().unique && t.entries().size() != h.hostCount();
+        bool staleCount = t.def().unique ? t.entries().size() > h.hostCount()
+                                         : t.entries().size() != h.hostCount();
+        for (const IndexEntry& entry : t.entries())
+            if (entry.recno < 1 || entry.recno > h.hostCount()) staleCount = true;
         if (staleCount || t.def().keyLength != e->length || t.def().type != e->type) {
             IndexTagDef def = t.def();
             def.keyLength = e->length;
@@ -543,6 +549,8 @@ bool Indexes::seek(IndexHost& h, std::string_view key, bool exact) {
 }
 
 bool Indexes::found() const { return s_->found; }
+
+void Indexes::resetFound() { s_->found = false; }
 
 void Indexes::recordAdded(IndexHost& h, std::uint32_t recno, const std::string& record) {
     State& s = *s_;

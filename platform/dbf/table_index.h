@@ -61,6 +61,8 @@ public:
     bool skip(IndexHost& h, long n);
     bool seek(IndexHost& h, std::string_view key, bool exact);
     bool found() const;
+    // Any other move forgets the result of the last seek.
+    void resetFound();
 
     // Keeping the tags current.
     void recordAdded(IndexHost& h, std::uint32_t recno, const std::string& record);

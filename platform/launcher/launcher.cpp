@@ -233,9 +233,23 @@ std::vector<std::string> commandFor(const std::string& line) {
         program = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
         rest = close == std::string::npos ? std::string() : text.substr(close + 1);
     } else {
-        const auto blank = text.find_first_of(" \t");
-        program = text.substr(0, blank);
-        rest = blank == std::string::npos ? std::string() : text.substr(blank);
+        // An unquoted path of one of the Windows programs may hold blanks
+        // (a folder under "/home/John Doe"): the program part then ends
+        // with that program's name.
+        const std::string lower = lowerAscii(text);
+        std::size_t end = std::string::npos;
+        for (const char* known : {"calc.exe", "notepad.exe", "write.exe", "wordpad.exe"}) {
+            const std::string k = known;
+            for (auto at = lower.find(k); at != std::string::npos; at = lower.find(k, at + 1)) {
+                const bool startsName = at == 0 || lower[at - 1] == '\\' || lower[at - 1] == '/';
+                const std::size_t after = at + k.size();
+                const bool endsName = after == lower.size() || lower[after] == ' ' || lower[after] == '\t';
+                if (startsName && endsName && (end == std::string::npos || after < end)) end = after;
+            }
+        }
+        if (end == std::string::npos) end = text.find_first_of(" \t");
+        program = text.substr(0, end);
+        rest = end == std::string::npos ? std::string() : text.substr(end);
     }
     const auto slash = program.find_last_of("\\/");
     const std::string base = lowerAscii(slash == std::string::npos ? program : program.substr(slash + 1));

@@ -330,6 +330,112 @@ TEST_F(CdxFileTest, ResolverDecidesHowTrailingBytesExpand) {
     EXPECT_EQ(back->find("ABBR")->entries()[0].key, "AB      ");
 }
 
+TEST_F(CdxFileTest, ManyTagsNeedALargerDirectory) {
+    // Enough names to spread the tag directory over several leaves.
+    for (int count : {1, 45, 150}) {
+        CdxFile f;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "T" + std::to_string(i * 37 % 1000);
+            f.addTag(charDef(name, 4)).insert(std::to_string(i), static_cast<std::uint32_t>(i + 1));
+        }
+        std::string error;
+        ASSERT_TRUE(f.write(path(), &error)) << error;
+        const auto back = CdxFile::read(path(), &error);
+        ASSERT_TRUE(back) << error;
+        expectSameTags(f, *back);
+        const std::string b = slurp(path());
+        EXPECT_EQ(le16(b, le32(b, 0)), count > 100 ? 1u : 3u) << count;  // interior or leaf root
+    }
+}
+
+namespace {
+
+void put16(std::string& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+void put32(std::string& b, std::size_t at, std::uint32_t v) {
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// A root leaf built by hand with the given bit widths: entries are
+// (record, duplicate count, trailing count, stored bytes).
+struct HandEntry {
+    std::uint32_t recno;
+    unsigned dup, trail;
+    std::string stored;
+};
+std::string handLeaf(const std::vector<HandEntry>& entries, unsigned recBits, unsigned dupBits,
+                     unsigned trailBits, unsigned bytes) {
+    std::string page(512, '\0');
+    put16(page, 0, 3);
+    put16(page, 2, static_cast<std::uint32_t>(entries.size()));
+    put32(page, 4, 0xFFFFFFFFu);
+    put32(page, 8, 0xFFFFFFFFu);
+    put32(page, 14, recBits >= 32 ? 0xFFFFFFFFu : (1u << recBits) - 1);
+    page[18] = static_cast<char>((1u << dupBits) - 1);
+    page[19] = static_cast<char>((1u << trailBits) - 1);
+    page[20] = static_cast<char>(recBits);
+    page[21] = static_cast<char>(dupBits);
+    page[22] = static_cast<char>(trailBits);
+    page[23] = static_cast<char>(bytes);
+    std::size_t end = 512;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const HandEntry& e = entries[i];
+        const std::uint64_t packed = e.recno | (std::uint64_t{e.dup} << recBits) |
+                                     (std::uint64_t{e.trail} << (recBits + dupBits));
+        for (unsigned k = 0; k < bytes; ++k) page[24 + i * bytes + k] = static_cast<char>(packed >> (8 * k));
+        end -= e.stored.size();
+        page.replace(end, e.stored.size(), e.stored);
+    }
+    return page;
+}
+
+}  // namespace
+
+TEST_F(CdxFileTest, ReadsLeavesOfOtherWriters) {
+    // Wider entries than ours, a total expression length at 504, and a
+    // free list of 0: choices other writers make.
+    struct Case {
+        unsigned recBits, dupBits, trailBits, bytes;
+    };
+    const Case cases[] = {{24, 4, 4, 4}, {16, 4, 4, 3}, {32, 8, 8, 6}, {12, 5, 7, 3}};
+    for (const Case& c : cases) {
+        std::string file(1024 + 512 + 1024 + 512, '\0');
+        // Directory header and its leaf (page 1024) naming one tag at 1536.
+        put32(file, 0, 1024);
+        put16(file, 12, 10);
+        file[14] = static_cast<char>(0xE0);
+        file.replace(1024, 512, handLeaf({{1536, 0, 6, "FEED"}}, 16, 4, 4, 3));
+        // Tag header: key length 6, FOR clause, pool "NAME\0QTY>0\0".
+        put32(file, 1536, 2560);
+        put16(file, 1536 + 12, 6);
+        file[1536 + 14] = 0x60 | 0x08;
+        put16(file, 1536 + 504, 11);
+        put16(file, 1536 + 506, 6);
+        put16(file, 1536 + 510, 5);
+        file.replace(1536 + 512, 11, std::string("NAME\0QTY>0\0", 11));
+        // Keys BARLEY, BARN, BARN, OAT (blank-padded to 6).
+        file.replace(2560, 512, handLeaf({{900, 0, 0, "BARLEY"}, {7, 3, 2, "N"}, {8, 4, 2, ""}, {3, 0, 3, "OAT"}},
+                                         c.recBits, c.dupBits, c.trailBits, c.bytes));
+        std::string error;
+        const auto f = CdxFile::parse(file, &error);
+        ASSERT_TRUE(f) << c.recBits << ": " << error;
+        const CdxTag* t = f->find("feed");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->def().expression, "NAME");
+        EXPECT_EQ(t->def().filter, "QTY>0");
+        EXPECT_EQ(t->def().keyLength, 6);
+        ASSERT_EQ(t->entries().size(), 4u);
+        const std::pair<const char*, std::uint32_t> want[] = {{"BARLEY", 900}, {"BARN  ", 7}, {"BARN  ", 8}, {"OAT   ", 3}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(t->entries()[i].key, want[i].first) << c.recBits << " entry " << i;
+            EXPECT_EQ(t->entries()[i].recno, want[i].second) << c.recBits << " entry " << i;
+        }
+    }
+}
+
 TEST_F(CdxFileTest, EmptyTagsAndEmptyFilesRoundTrip) {
     CdxFile none;
     std::string error;
@@ -441,6 +547,8 @@ TEST_F(CdxFileTest, WrittenBytesFollowTheCompoundLayout) {
     EXPECT_EQ(le16(b, tagHeader + 502), 0u);
     EXPECT_EQ(le16(b, tagHeader + 510), 12u);  // "UPPER(CODE)" and its zero byte
     EXPECT_EQ(le16(b, tagHeader + 506), 11u);  // "!DELETED()" and its zero byte
+    EXPECT_EQ(le16(b, tagHeader + 508), 0u);   // key expression at the start of the pool
+    EXPECT_EQ(le16(b, tagHeader + 504), 12u);  // FOR expression right after it
     EXPECT_EQ(b.substr(tagHeader + 512, 12), std::string("UPPER(CODE)\0", 12));
     EXPECT_EQ(b.substr(tagHeader + 524, 11), std::string("!DELETED()\0", 11));
 
@@ -514,6 +622,12 @@ TEST_F(CdxFileTest, WriteReplacesTheFileAndLeavesNoTemporaries) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+    // Each write counts up the version, so that caching readers notice.
+    const std::uint32_t version = le32(slurp(path()), 8);
+    ASSERT_TRUE(sampleFile().write(path(), &error)) << error;
+    const std::string again = slurp(path());
+    EXPECT_EQ(le32(again, 8), version + 1);
+    EXPECT_EQ(le32(again, directory(again).at("PRICE") + 8), version + 1);
 
     EXPECT_FALSE(sampleFile().write((dir_ / "missing" / "X.CDX").string(), &error));
     EXPECT_FALSE(error.empty());

@@ -63,6 +63,9 @@ TEST_F(LauncherSettings, WindowsProgramsBecomeTheirSettings) {
         {"C:\\WINDOWS\\System32\\NOTEPAD.EXE /data/My Report.TXT", {"text-viewer", "/data/My Report.TXT"}},
         {"C:\\WINDOWS\\System32\\NOTEPAD.EXE", {"text-viewer"}},
         {"C:\\WINDOWS\\System32\\NOTEPAD.EXE --help.TXT", {"text-viewer", "./--help.TXT"}},
+        {"/home/John Doe/.config/tarvo\\System32\\NOTEPAD.EXE /home/John Doe/A.TXT",
+         {"text-viewer", "/home/John Doe/A.TXT"}},
+        {"/home/John Doe/.config/tarvo\\system32\\calc.exe", {calc, "--calc"}},
         {"C:\\WINDOWS\\WRITE.EXE \"/data/a b.TXT\"", {"rich-viewer", "--rtf", "/data/a b.TXT"}},
         {"\"/opt/x y/prog\" -p \"a b\"", {"/opt/x y/prog", "-p", "a b"}},
     };

@@ -260,3 +260,20 @@ TEST(TableIndex, SharedAppendsOfOtherProcessesReachTheIndex) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->find("N")->entries().size(), 6u);
 }
+
+TEST(TableIndex, FoundLastsUntilTheNextMove) {
+    TempDir dir;
+    Table t;
+    makeTable(t, dir.file("F.DBF"), {{"A", "", 1}, {"B", "", 2}});
+    ASSERT_TRUE(t.createIndex(dir.file("F.CDX"), "CODE", "CODE"));
+    ASSERT_TRUE(t.seek("B"));
+    EXPECT_TRUE(t.found());
+    EXPECT_TRUE(t.get("CODE").rfind("B", 0) == 0);
+    ASSERT_TRUE(t.goTop());
+    EXPECT_FALSE(t.found());
+    t.close();
+    ASSERT_TRUE(t.open(dir.file("F.DBF"), Share::Shared, Access::ReadOnly));
+    EXPECT_FALSE(t.createIndex(dir.file("F2.CDX"), "CODE", "CODE"));
+    EXPECT_FALSE(t.status().ok());
+    EXPECT_FALSE(fs::exists(dir.file("F2.CDX")));
+}

@@ -523,3 +523,115 @@ TEST(TableLocking, ConcurrentSharedAppendsLoseNoRecord) {
         EXPECT_EQ(*ns.rbegin(), kEach);
     }
 }
+
+TEST(TableLocking, SharedOpensKeepEachOthersFieldChanges) {
+    TempDir dir;
+    const std::string p = dir.file("MERGE.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 5, 0}}));
+    Table a, b;
+    ASSERT_TRUE(a.open(p, Share::Shared));
+    ASSERT_TRUE(b.open(p, Share::Shared));
+    ASSERT_TRUE(a.append());
+    ASSERT_TRUE(a.commit());
+    ASSERT_TRUE(b.go(1));
+    ASSERT_TRUE(a.put("NAME", "from a"));
+    ASSERT_TRUE(b.putNumber("KOD", 77));
+    ASSERT_TRUE(a.commit());
+    ASSERT_TRUE(b.commit());
+    EXPECT_EQ(b.get("NAME"), "from a    ");  // b now holds the merged record
+    Table c;
+    ASSERT_TRUE(c.open(p, Share::Shared, Access::ReadOnly));
+    ASSERT_TRUE(c.go(1));
+    EXPECT_EQ(c.get("NAME"), "from a    ");
+    EXPECT_EQ(c.get("KOD"), "   77");
+}
+
+TEST(Table, ForeignFieldTypesAreReadButNotWritten) {
+    TempDir dir;
+    const std::string p = dir.file("MEMO.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 4, 0}, {"NOTES", 'C', 10, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.put("NOTES", "        12"));
+    }
+    std::string bytes = readBytes(p);
+    bytes[32 + 32 + 11] = 'M';  // a dBASE III memo field: a block number
+    writeBytes(p, bytes);
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Exclusive));
+    EXPECT_FALSE(t.isDamaged());
+    EXPECT_EQ(t.field(2).type, 'M');
+    EXPECT_EQ(t.get("NOTES"), "        12");
+    EXPECT_FALSE(t.put("NOTES", "x"));
+    EXPECT_TRUE(t.put("NAME", "ok"));
+}
+
+TEST(Table, AppendingATableToItselfEnds) {
+    TempDir dir;
+    const std::string p = dir.file("SELF.DBF");
+    ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Shared));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.putNumber("KOD", i));
+    }
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.appendFrom(p));
+    EXPECT_EQ(t.recCount(), 6u);
+}
+
+TEST(Table, AMovedFromTableIsClosed) {
+    TempDir dir;
+    const std::string p = dir.file("MOVE.DBF");
+    ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
+    Table a;
+    ASSERT_TRUE(a.open(p, Share::Exclusive));
+    Table b(std::move(a));
+    EXPECT_TRUE(b.isOpen());
+    EXPECT_FALSE(a.isOpen());
+    EXPECT_FALSE(a.goTop());
+    EXPECT_FALSE(a.append());
+    Table c;
+    c = std::move(b);
+    EXPECT_TRUE(c.isOpen());
+    EXPECT_FALSE(b.isOpen());
+}
+
+TEST(Table, CharacterFieldsOfEveryWidthRoundTrip) {
+    TempDir dir;
+    for (int width : {1, 254, 255, 256, 511, 1020, 65534}) {
+        SCOPED_TRACE(width);
+        const std::string p = dir.file("W.DBF");
+        ASSERT_TRUE(Table::create(p, {{"TEXT", 'C', width, 0}}));
+        std::string value;
+        for (int i = 0; i < width; ++i) value.push_back(static_cast<char>(0x20 + (i * 7) % 0xDF));
+        {
+            Table t;
+            ASSERT_TRUE(t.open(p, Share::Exclusive));
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.put("TEXT", value));
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.put("TEXT", "short"));
+        }
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Shared, Access::ReadOnly));
+        EXPECT_FALSE(t.isDamaged());
+        EXPECT_EQ(t.field(1).length, width);
+        t.goTop();
+        EXPECT_EQ(t.get(1), value);
+        t.skip();
+        std::string shortValue = "short";
+        shortValue.resize(static_cast<std::size_t>(width), ' ');
+        EXPECT_EQ(t.get(1), shortValue);
+        int code = 0;
+        const std::string out = tarvo::test::runCapture(
+            {TARVO_PYTHON, "-c",
+             "import dbfread\nt = dbfread.DBF('" + p + "', raw=True)\nprint(t.fields[0].length, [len(r['TEXT']) for r in t])"},
+            &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(out, std::to_string(width) + " [" + std::to_string(width) + ", " + std::to_string(width) + "]\n");
+    }
+}
