@@ -66,7 +66,7 @@ std::vector<dbf::FieldDef> usersStructure() {
 
 // Opens the table exclusively for the start-up check; reports a failure
 // with `prefix` and the table layer's text.
-bool openExclusive(dbf::Table& t, const std::string& path, const std::string& prefix) {
+bool openExclusive(DBSERVERR& t, const std::string& path, const std::string& prefix) {
     if (t.open(path, dbf::Share::Exclusive, dbf::Access::ReadWrite) && t.status().ok() &&
         !t.isReadOnly())
         return true;
@@ -85,7 +85,7 @@ bool buildIndex(dbf::Table& t, const std::string& indexPath) {
 // deleted) is copied at its record number into a new file beside it, which
 // is then renamed over the old one.
 bool widenPasswordField(const std::string& tablePath) {
-    dbf::Table old;
+    DBSERVERR old;
     if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
     std::vector<dbf::FieldDef> structure = old.structure();
     for (auto& f : structure)
@@ -100,10 +100,10 @@ bool widenPasswordField(const std::string& tablePath) {
     fs::remove(temp, ec);
     bool ok = dbf::Table::create(temp, structure);
     if (ok) {
-        dbf::Table fresh;
-        ok = fresh.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite);
+        DBSERVERR fresh(temp, false, false);
+        ok = fresh.isOpen() && fresh.status().ok();
         for (std::uint32_t r = 1; ok && r <= old.recCount(); ++r) {
-            ok = old.go(r) && fresh.append();
+            ok = old.go(r) && fresh.APPEND();
             for (int i = 1; ok && i <= old.fieldCount(); ++i)
                 ok = fresh.put(old.field(i).name, trimRight(old.get(i)));
             if (ok && old.deleted()) ok = fresh.deleteRecord();
@@ -170,7 +170,7 @@ bool CREAPWDBF(const std::string& folder) {
         warn("File creation failed...");
         return false;
     }
-    dbf::Table t;
+    DBSERVERR t;
     if (!openExclusive(t, tablePath, "File opening failed : ")) return false;
     if (!buildIndex(t, indexPath)) {
         t.close();
@@ -180,7 +180,7 @@ bool CREAPWDBF(const std::string& folder) {
     const SettingValues& s = settingValues();
     const std::string name = normalizeUserText(s.defaultUserName).substr(0, kUserNameWidth);
     const std::string hash = hashPassword(s.defaultUserPassword);
-    if (name.empty() || hash.empty() || !t.append() || !t.put("KULL_ID", name) ||
+    if (name.empty() || hash.empty() || !t.APPEND() || !t.put("KULL_ID", name) ||
         !t.put("PASSWORD", hash)) {
         t.close();
         warn("Adding record to user file failed...");
@@ -198,7 +198,7 @@ bool KONTPWDBF(const std::string& folder) {
 
     bool needIndex = !exists(indexPath);
     {
-        dbf::Table t;
+        DBSERVERR t;
         if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
         const int pos = t.fieldPos("PASSWORD");
         const bool narrow = pos > 0 && t.field(pos).length < kPasswordFieldWidth;
@@ -209,7 +209,7 @@ bool KONTPWDBF(const std::string& folder) {
         }
     }
     if (needIndex) {
-        dbf::Table t;
+        DBSERVERR t;
         if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
         if (!buildIndex(t, indexPath)) {
             t.close();
@@ -228,7 +228,7 @@ bool KONTPWDBF() { return KONTPWDBF(paths::folders().GCPROGDIR); }
 
 KSERVER::KSERVER() : KSERVER(paths::folders().GCPROGDIR) {}
 
-KSERVER::KSERVER(const std::string& folder) : table_(std::make_unique<dbf::Table>()) {
+KSERVER::KSERVER(const std::string& folder) : table_(std::make_unique<DBSERVERR>()) {
     if (!table_->open(tablePathIn(folder))) return;
     const std::string indexPath = indexPathIn(folder);
     if (exists(indexPath) && table_->setIndex(indexPath)) table_->setOrder(kUsersOrderName);
@@ -323,12 +323,12 @@ UserEditResult applyUserEdit(KSERVER& users, std::string_view currentUser,
     if (users.seekUser(name, true) && (newUser || users.table().recNo() != own))
         return UserEditResult::DuplicateName;
 
-    dbf::Table& t = users.table();
+    DBSERVERR& t = users.table();
     const std::string hash = hashPassword(pw);
     const int pwPos = t.fieldPos("PASSWORD");
     if (hash.empty() || pwPos == 0 || static_cast<int>(hash.size()) > t.field(pwPos).length)
         return UserEditResult::WriteFailed;
-    if (newUser ? !t.append() : !t.go(own)) return UserEditResult::WriteFailed;
+    if (newUser ? !t.APPEND() : !t.go(own)) return UserEditResult::WriteFailed;
     if (!t.put(pwPos, hash) || !t.put("KULL_ID", name) || !t.commit())
         return UserEditResult::WriteFailed;
     return UserEditResult::Written;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/tables.h"
 #include "platform/dbf/table.h"
 
 namespace tarvo {
@@ -73,7 +74,7 @@ public:
     bool isOpen() const;
     const dbf::Status& status() const;
     void close();
-    dbf::Table& table() { return *table_; }
+    DBSERVERR& table() { return *table_; }
 
     // Positions on the user whose name is normalizeUserText(name), exactly;
     // false (at EOF) when there is none or the name is empty. A deleted
@@ -95,7 +96,7 @@ public:
     bool commit();
 
 private:
-    std::unique_ptr<dbf::Table> table_;
+    std::unique_ptr<DBSERVERR> table_;
 };
 
 // The outcome of the Ok button of the password dialog.
