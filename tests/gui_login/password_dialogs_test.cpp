@@ -8,6 +8,8 @@
 #include <random>
 
 #include "dialogs/controls.h"
+#include "dialogs/image_classes.h"
+#include "platform/gui/images.h"
 #include "dialogs/password_dialogs.h"
 #include "foundation/settings_store.h"
 #include "foundation/users.h"
@@ -97,7 +99,11 @@ TEST_F(LoginDialogsTest, PasswordDialogStartsLockedWithItsControls) {
     EXPECT_TRUE(unlocked->isHidden());
     EXPECT_FALSE(locked->pixmap().isNull());
     EXPECT_FALSE(unlocked->pixmap().isNull());
+    EXPECT_EQ(locked->pixmap().toImage(), gui::loadPixmap("LOCKEDBITMAP").toImage());
+    EXPECT_EQ(unlocked->pixmap().toImage(), gui::loadPixmap("UNLOCKEDBITMAP").toImage());
     EXPECT_NE(locked->pixmap().toImage(), unlocked->pixmap().toImage());
+    EXPECT_EQ(d.windowIcon().pixmap(32).toImage(), KRVLU27().pixmap(32).toImage());
+    EXPECT_EQ(d.palette().color(QPalette::Window), QColor(202, 202, 255));
 
     const struct {
         const char* name;
@@ -123,10 +129,13 @@ TEST_F(LoginDialogsTest, PasswordDialogStartsLockedWithItsControls) {
         const char* tip;
         bool isDefault;
     } buttons[] = {{"PBTAMAM", "Ok", true}, {"PBIPTAL", "Cancel", false}};
+    EXPECT_EQ(child<QPushButton>(d, "PBTAMAM")->icon().pixmap(32).toImage(),
+              KRVOK2().pixmap(32).toImage());
+    EXPECT_EQ(child<QPushButton>(d, "PBIPTAL")->icon().pixmap(32).toImage(),
+              KRVIPTAL2().pixmap(32).toImage());
     for (const auto& b : buttons) {
         auto* button = child<QPushButton>(d, b.name);
         EXPECT_EQ(button->toolTip(), b.tip);
-        EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->isDefault(), b.isDefault);
     }
 }
@@ -263,7 +272,8 @@ TEST_F(LoginDialogsTest, EscapeInAnyEditCancelsThePasswordDialog) {
 TEST_F(LoginDialogsTest, LogonDialogLooksAsDefined) {
     LOGONDIALOG d(nullptr);
     EXPECT_EQ(d.windowTitle(), "Entrence");
-    EXPECT_FALSE(d.windowIcon().isNull());
+    EXPECT_EQ(d.windowIcon().pixmap(32).toImage(), PSWICO().pixmap(32).toImage());
+    EXPECT_NE(d.windowIcon().pixmap(32).toImage(), KRVLU27().pixmap(32).toImage());
     EXPECT_EQ(child<QLineEdit>(d, "NAME")->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(child<QLineEdit>(d, "PASSWORD")->echoMode(), QLineEdit::Password);
     EXPECT_NE(qobject_cast<QOSLE*>(child<QLineEdit>(d, "NAME")), nullptr);
