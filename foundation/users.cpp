@@ -166,24 +166,39 @@ bool passwordMatches(std::string_view stored, std::string_view typed) {
 bool CREAPWDBF(const std::string& folder) {
     const std::string tablePath = paths::join(folder, kUsersTableName);
     const std::string indexPath = indexPathIn(folder);
-    if (!dbf::Table::create(tablePath, usersStructure())) {
+    // The table is made complete, default account included, beside its place
+    // and renamed into it: a table without any user never appears.
+    const std::string temp = tablePath + ".new";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    if (!dbf::Table::create(temp, usersStructure())) {
         warn("File creation failed...");
         return false;
+    }
+    {
+        DBSERVERR t;
+        if (!openExclusive(t, temp, "File opening failed : ")) {
+            fs::remove(temp, ec);
+            return false;
+        }
+        const SettingValues& s = settingValues();
+        const std::string name = normalizeUserText(s.defaultUserName).substr(0, kUserNameWidth);
+        const std::string hash = hashPassword(s.defaultUserPassword);
+        const bool ok = !name.empty() && !hash.empty() && t.APPEND() && t.put("KULL_ID", name) &&
+                        t.put("PASSWORD", hash) && t.commit();
+        t.close();
+        if (ok) fs::rename(temp, tablePath, ec);
+        if (!ok || ec) {
+            fs::remove(temp, ec);
+            warn("Adding record to user file failed...");
+            return false;
+        }
     }
     DBSERVERR t;
     if (!openExclusive(t, tablePath, "File opening failed : ")) return false;
     if (!buildIndex(t, indexPath)) {
         t.close();
         warn("User file indexing failed...");
-        return false;
-    }
-    const SettingValues& s = settingValues();
-    const std::string name = normalizeUserText(s.defaultUserName).substr(0, kUserNameWidth);
-    const std::string hash = hashPassword(s.defaultUserPassword);
-    if (name.empty() || hash.empty() || !t.APPEND() || !t.put("KULL_ID", name) ||
-        !t.put("PASSWORD", hash)) {
-        t.close();
-        warn("Adding record to user file failed...");
         return false;
     }
     t.commit();
@@ -205,7 +220,7 @@ bool KONTPWDBF(const std::string& folder) {
         t.close();
         if (narrow) {
             if (!widenPasswordField(tablePath)) return false;
-            needIndex = true;  // the rows may have moved
+            needIndex = true;  // the index is made anew for the new file
         }
     }
     if (needIndex) {

@@ -191,6 +191,17 @@ TEST_F(UsersTest, StartUpCheckFailuresAreShownAndGiveFalse) {
     EXPECT_FALSE(fs::exists(indexPath()));
 }
 
+TEST_F(UsersTest, NoTableWithoutItsDefaultAccount) {
+    settingValues().defaultUserName = "   ";
+    EXPECT_FALSE(KONTPWDBF(folder()));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "Adding record to user file failed...");
+    EXPECT_TRUE(fs::is_empty(dir_));  // nothing half made is left behind
+    resetSettingValues();
+    EXPECT_TRUE(KONTPWDBF(folder()));  // the next start makes it
+    EXPECT_TRUE(checkLogin(folder(), "BQWX", "PM63").ok);
+}
+
 TEST_F(UsersTest, ChangeRewritesTheLoggedInUsersRecord) {
     makeCurrentTable();
     {
