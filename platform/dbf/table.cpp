@@ -201,6 +201,7 @@ struct Table::Impl final : IndexHost {
     std::string cur;   // the current record as edited
     std::string orig;  // the current record as stored (for index keys)
     bool curDirty = false;
+    bool indexPending = false;  // the current record was appended and has no keys yet
 
     Indexes indexes;
 
@@ -363,12 +364,22 @@ struct Table::Impl final : IndexHost {
         curDirty = false;
     }
 
-    // Hands the edited current record to the write path.
+    // Hands the edited current record to the write path. A record just
+    // appended gets its index keys here, once its fields are filled, rather
+    // than a blank key at the append that would move at once.
     bool storeCurrent() {
-        if (!curDirty || eof) return true;
+        const bool add = indexPending && !eof;
+        indexPending = false;
+        if (!curDirty || eof) {
+            if (add) indexes.recordAdded(*this, recno, cur);
+            return true;
+        }
         curDirty = false;
-        if (!exclusive()) return storeShared();
-        indexes.recordChanged(*this, recno, orig, cur);
+        if (!exclusive()) return storeShared(add);
+        if (add)
+            indexes.recordAdded(*this, recno, cur);
+        else
+            indexes.recordChanged(*this, recno, orig, cur);
         orig = cur;
         queue(recno, cur);
         return pendingBytes < kPendingLimit || flush();
@@ -377,7 +388,7 @@ struct Table::Impl final : IndexHost {
     // A shared open writes only the fields it changed, into the record as
     // it is on disk now, so that the changes other opens made to other
     // fields of the record are not lost.
-    bool storeShared() {
+    bool storeShared(bool add) {
         if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
         if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
             return failErrno("Lock error", "cannot lock");
@@ -397,10 +408,14 @@ struct Table::Impl final : IndexHost {
         if (!good) {
             errno = err;
             curDirty = true;  // the edit is kept for another try
+            indexPending = add;
             return failErrno("Write error", "cannot write record " + std::to_string(recno) + " of");
         }
         wroteSomething = true;
-        indexes.recordChanged(*this, recno, orig, merged);
+        if (add)
+            indexes.recordAdded(*this, recno, merged);
+        else
+            indexes.recordChanged(*this, recno, orig, merged);
         orig = merged;
         cur = std::move(merged);
         return true;
@@ -525,7 +540,8 @@ struct Table::Impl final : IndexHost {
         curDirty = false;
         eof = false;
         bof = false;
-        indexes.recordAdded(*this, recno, cur);
+        indexes.noteAppended(recno);
+        indexPending = true;
         if (exclusive() && pendingBytes >= kPendingLimit) return flush();
         return true;
     }
@@ -634,6 +650,10 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     const std::string target = paths::resolve(path);
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (held < 0 && errno != ENOENT) {
+        const int err = errno;
+        return report("Create error", "cannot replace " + fileNameOf(target) + ": " + io::errnoText(err));
+    }
     if (held >= 0 && !io::tryLock(held, io::kOpenLockByte, io::LockKind::Write)) {
         ::close(held);
         return report("Table in use", fileNameOf(target) + " is open; it cannot be created anew");
@@ -737,6 +757,8 @@ bool Table::open(const std::string& path, Share share, Access access) {
 
     bool terminated = false;
     std::uint32_t offset = 1;
+    std::uint32_t plainOffset = 1;  // character widths without the high byte
+    std::vector<int> plainWidths;
     for (std::uint32_t at = 32; at + 32 <= d.headerLength; at += 32) {
         if (hp[at] == kHeaderEnd) {
             terminated = true;
@@ -750,6 +772,8 @@ bool Table::open(const std::string& path, Share share, Access access) {
         f.type = static_cast<char>(fp[11]);
         f.length = fp[16];
         f.decimals = fp[17];
+        plainWidths.push_back(f.length);
+        plainOffset += f.length;
         if (f.type == 'C') {
             f.length += f.decimals * 256;
             f.decimals = 0;
@@ -764,6 +788,16 @@ bool Table::open(const std::string& path, Share share, Access access) {
         (d.headerLength - 1) % 32 == 0)
         terminated = true;  // descriptors end exactly at the terminator
     if (d.fields.empty()) return garbage("it has no fields");
+    if (offset != d.recordLength && plainOffset == d.recordLength) {
+        // A writer that left something in the decimals byte of narrow
+        // character fields: the record length tells which reading is right.
+        offset = 1;
+        for (std::size_t i = 0; i < d.fields.size(); ++i) {
+            if (d.fields[i].type == 'C') d.fields[i].length = plainWidths[i];
+            d.offsets[i] = offset;
+            offset += static_cast<std::uint32_t>(d.fields[i].length);
+        }
+    }
     if (offset != d.recordLength) return garbage("the record length does not match the fields");
 
     // Size and end mark against the header's count.
@@ -1113,6 +1147,20 @@ bool Table::appendFrom(const std::string& otherPath) {
     if (!other.open(otherPath, Share::Shared, Access::ReadOnly) ) {
         return d.fail("Append error", other.status().description);
     }
+    return appendFrom(other);
+}
+
+bool Table::appendFrom(Table& other) {
+    Impl& d = *d_;
+    if (!d.writable("Append error")) return false;
+    if (&other == this) return d.fail("Append error", "a table cannot be appended to itself this way");
+    if (!other.isOpen()) return d.fail("Append error", "the other table is not open");
+    const std::uint32_t theirPlace = other.recNo();
+    struct Restore {
+        Table& t;
+        std::uint32_t at;
+        ~Restore() { t.go(at); }
+    } restore{other, theirPlace};
     // Pairs of (our position, their position) for the shared field names.
     std::vector<std::pair<int, int>> pairs;
     for (int i = 1; i <= other.fieldCount(); ++i)

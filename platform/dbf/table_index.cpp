@@ -565,6 +565,8 @@ void Indexes::recordAdded(IndexHost& h, std::uint32_t recno, const std::string& 
     s.indexed = std::max(s.indexed, recno);
 }
 
+void Indexes::noteAppended(std::uint32_t recno) { s_->indexed = std::max(s_->indexed, recno); }
+
 void Indexes::recordChanged(IndexHost& h, std::uint32_t recno, const std::string& before,
                             const std::string& after) {
     State& s = *s_;

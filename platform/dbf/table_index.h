@@ -66,6 +66,8 @@ public:
 
     // Keeping the tags current.
     void recordAdded(IndexHost& h, std::uint32_t recno, const std::string& record);
+    // A record appended by this open whose keys recordAdded gives later.
+    void noteAppended(std::uint32_t recno);
     void recordChanged(IndexHost& h, std::uint32_t recno, const std::string& before,
                        const std::string& after);
     // Other opens appended records (shared tables).

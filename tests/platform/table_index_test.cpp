@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,4 +278,55 @@ TEST(TableIndex, FoundLastsUntilTheNextMove) {
     EXPECT_FALSE(t.createIndex(dir.file("F2.CDX"), "CODE", "CODE"));
     EXPECT_FALSE(t.status().ok());
     EXPECT_FALSE(fs::exists(dir.file("F2.CDX")));
+}
+
+TEST(TableIndex, AnUnreadableIndexFileIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    Table t;
+    makeTable(t, dir.file("G.DBF"), {{"A", "", 1}});
+    const std::vector<std::string> files = {"", "short", std::string(1536, '\xFF'), std::string(1536, '\0')};
+    for (const std::string& bytes : files) {
+        {
+            std::ofstream out(dir.file("G.CDX"), std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        EXPECT_FALSE(t.setIndex(dir.file("G.CDX")));
+        EXPECT_FALSE(t.status().ok());
+        EXPECT_EQ(t.order(), "");
+        EXPECT_FALSE(t.createIndex(dir.file("G.CDX"), "CODE", "CODE"));
+        std::ifstream in(dir.file("G.CDX"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+        EXPECT_TRUE(t.goTop());
+        EXPECT_EQ(t.recNo(), 1u);
+    }
+    EXPECT_FALSE(t.setIndex(dir.file("NONE.CDX")));
+}
+
+TEST(TableIndex, AppendedRecordsGetTheirKeysWhetherFilledOrNot) {
+    TempDir dir;
+    for (Share share : {Share::Exclusive, Share::Shared}) {
+        const std::string dbf = dir.file(share == Share::Shared ? "AS.DBF" : "AX.DBF");
+        const std::string cdx = dir.file(share == Share::Shared ? "AS.CDX" : "AX.CDX");
+        {
+            Table t;
+            makeTable(t, dbf, {{"M", "", 1}});
+            ASSERT_TRUE(t.createIndex(cdx, "CODE", "CODE"));
+        }
+        Table t;
+        ASSERT_TRUE(t.open(dbf, share));
+        ASSERT_TRUE(t.setIndex(cdx));
+        ASSERT_TRUE(t.append());  // stays blank
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.put("CODE", "Z"));
+        ASSERT_TRUE(t.skip(-1));  // leaving the new record files its key first
+        EXPECT_EQ(t.recNo(), 1u);
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.put("CODE", "A"));
+        EXPECT_EQ(t.recCount(), 4u);
+        EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{2, 4, 1, 3}));
+        t.close();
+        auto file = tarvo::dbf::CdxFile::read(cdx, nullptr);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->find("CODE")->entries().size(), 4u);
+    }
 }
