@@ -1,0 +1,366 @@
+#include "foundation/users.h"
+
+#include <sodium.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "foundation/messages.h"
+#include "foundation/settings_store.h"
+#include "foundation/text_helpers.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+namespace {
+
+std::string trimBlanks(std::string_view s) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\0'; };
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+std::string asciiUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+std::string tablePathIn(const std::string& folder) {
+    return paths::resolve(paths::join(folder, kUsersTableName));
+}
+
+std::string indexPathIn(const std::string& folder) {
+    return paths::resolve(paths::join(folder, kUsersIndexName));
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// The warning boxes of the users table: exclamation icon, OK, no owner.
+void warn(const std::string& text) { UYARI(nullptr, std::string("Error..."), text); }
+
+std::string statusText(const dbf::Status& st) {
+    return st.description.empty() ? st.caption : st.description;
+}
+
+bool ensureSodium() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::vector<dbf::FieldDef> usersStructure() {
+    return {{"KULL_ID", 'C', kUserNameWidth, 0}, {"PASSWORD", 'C', kPasswordFieldWidth, 0}};
+}
+
+// Opens the table exclusively for the start-up check; reports a failure
+// with `prefix` and the table layer's text.
+bool openExclusive(DBSERVERR& t, const std::string& path, const std::string& prefix) {
+    if (t.open(path, dbf::Share::Exclusive, dbf::Access::ReadWrite) && t.status().ok() &&
+        !t.isReadOnly())
+        return true;
+    const std::string why = statusText(t.status());
+    t.close();
+    warn(prefix + why);
+    return false;
+}
+
+bool buildIndex(dbf::Table& t, const std::string& indexPath) {
+    return t.createIndex(indexPath, kUsersOrderName, "KULL_ID", true);
+}
+
+// An older table keeps passwords in a field too narrow for a hash. The table
+// is rebuilt with the wide field: every row (a deleted one too, still marked
+// deleted) is copied at its record number into a new file beside it, which
+// is then renamed over the old one.
+bool widenPasswordField(const std::string& tablePath) {
+    DBSERVERR old;
+    if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
+    std::vector<dbf::FieldDef> structure = old.structure();
+    for (auto& f : structure)
+        if (asciiUpper(f.name) == "PASSWORD") {
+            f.type = 'C';
+            f.length = kPasswordFieldWidth;
+            f.decimals = 0;
+        }
+
+    const std::string temp = tablePath + ".new";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    bool ok = dbf::Table::create(temp, structure);
+    if (ok) {
+        DBSERVERR fresh(temp, false, false);
+        ok = fresh.isOpen() && fresh.status().ok();
+        for (std::uint32_t r = 1; ok && r <= old.recCount(); ++r) {
+            ok = old.go(r) && fresh.APPEND();
+            for (int i = 1; ok && i <= old.fieldCount(); ++i)
+                ok = fresh.put(old.field(i).name, trimRight(old.get(i)));
+            if (ok && old.deleted()) ok = fresh.deleteRecord();
+        }
+        ok = ok && fresh.commit();
+        fresh.close();
+    }
+    old.close();
+    if (ok) {
+        fs::rename(temp, tablePath, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        warn("File creation failed...");
+    }
+    return ok;
+}
+
+}  // namespace
+
+SessionUser& sessionUser() {
+    static SessionUser user;
+    return user;
+}
+
+void resetSessionUser() { sessionUser() = SessionUser{}; }
+
+std::string normalizeUserText(std::string_view typed) { return TRUPPERQO(trimBlanks(typed)); }
+
+bool isPasswordHash(std::string_view stored) {
+    return trimBlanks(stored).rfind("$argon2", 0) == 0;
+}
+
+std::string hashPassword(std::string_view typed) {
+    if (!ensureSodium()) return {};
+    const std::string pw = normalizeUserText(typed);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.data(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    std::string hash(out);
+    sodium_memzero(out, sizeof out);
+    return hash;
+}
+
+bool passwordMatches(std::string_view stored, std::string_view typed) {
+    if (!ensureSodium()) return false;
+    const std::string have = trimBlanks(stored);
+    const std::string pw = normalizeUserText(typed);
+    if (isPasswordHash(have)) {
+        if (have.size() >= crypto_pwhash_STRBYTES) return false;
+        return crypto_pwhash_str_verify(have.c_str(), pw.data(), pw.size()) == 0;
+    }
+    // A plain password of an older table.
+    if (have.size() != pw.size()) return false;
+    return have.empty() || sodium_memcmp(have.data(), pw.data(), pw.size()) == 0;
+}
+
+bool CREAPWDBF(const std::string& folder) {
+    const std::string tablePath = paths::join(folder, kUsersTableName);
+    const std::string indexPath = indexPathIn(folder);
+    // The table is made complete, default account included, beside its place
+    // and renamed into it: a table without any user never appears.
+    const std::string temp = tablePath + ".new";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    if (!dbf::Table::create(temp, usersStructure())) {
+        warn("File creation failed...");
+        return false;
+    }
+    {
+        DBSERVERR t;
+        if (!openExclusive(t, temp, "File opening failed : ")) {
+            fs::remove(temp, ec);
+            return false;
+        }
+        const SettingValues& s = settingValues();
+        const std::string name = normalizeUserText(s.defaultUserName).substr(0, kUserNameWidth);
+        const std::string hash = hashPassword(s.defaultUserPassword);
+        const bool ok = !name.empty() && !hash.empty() && t.APPEND() && t.put("KULL_ID", name) &&
+                        t.put("PASSWORD", hash) && t.commit();
+        t.close();
+        if (ok) fs::rename(temp, tablePath, ec);
+        if (!ok || ec) {
+            fs::remove(temp, ec);
+            warn("Adding record to user file failed...");
+            return false;
+        }
+    }
+    DBSERVERR t;
+    if (!openExclusive(t, tablePath, "File opening failed : ")) return false;
+    if (!buildIndex(t, indexPath)) {
+        t.close();
+        warn("User file indexing failed...");
+        return false;
+    }
+    t.commit();
+    t.close();
+    return true;
+}
+
+bool KONTPWDBF(const std::string& folder) {
+    const std::string tablePath = tablePathIn(folder);
+    std::string indexPath = indexPathIn(folder);
+    if (!exists(tablePath)) return CREAPWDBF(folder);
+
+    bool needIndex = !exists(indexPath);
+    {
+        DBSERVERR t;
+        if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
+        const int pos = t.fieldPos("PASSWORD");
+        const bool narrow = pos > 0 && t.field(pos).length < kPasswordFieldWidth;
+        t.close();
+        if (narrow) {
+            if (!widenPasswordField(tablePath)) return false;
+            needIndex = true;  // the index is made anew for the new file
+        }
+    }
+    if (needIndex) {
+        DBSERVERR t;
+        if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
+        if (!buildIndex(t, indexPath)) {
+            t.close();
+            warn("Failed to index protection file...");
+            return false;
+        }
+        t.commit();
+        t.close();
+    }
+    return true;
+}
+
+bool KONTPWDBF() { return KONTPWDBF(paths::folders().GCPROGDIR); }
+
+// ---- KSERVER ----
+
+KSERVER::KSERVER() : KSERVER(paths::folders().GCPROGDIR) {}
+
+KSERVER::KSERVER(const std::string& folder) : table_(std::make_unique<DBSERVERR>()) {
+    if (!table_->open(tablePathIn(folder))) return;
+    const std::string indexPath = indexPathIn(folder);
+    if (exists(indexPath) && table_->setIndex(indexPath)) table_->setOrder(kUsersOrderName);
+    table_->goTop();
+}
+
+KSERVER::~KSERVER() { close(); }
+
+bool KSERVER::isOpen() const { return table_->isOpen(); }
+const dbf::Status& KSERVER::status() const { return table_->status(); }
+
+void KSERVER::close() {
+    if (table_->isOpen()) table_->close();
+}
+
+bool KSERVER::onRecord() const {
+    return table_->isOpen() && !table_->eof() && table_->recNo() >= 1 &&
+           table_->recNo() <= table_->recCount();
+}
+
+bool KSERVER::seekUser(std::string_view name, bool includeDeleted) {
+    if (!table_->isOpen()) return false;
+    auto toEof = [this] {
+        table_->goBottom();
+        table_->skip(1);
+        return false;
+    };
+    const std::string key = normalizeUserText(name);
+    if (key.empty() || static_cast<int>(key.size()) > kUserNameWidth) return toEof();
+    if (!table_->order().empty()) {
+        if (!table_->seek(key, true)) return false;
+        return (includeDeleted || !table_->deleted()) ? true : toEof();
+    }
+    // Without its index the table is searched record by record.
+    for (table_->goTop(); !table_->eof(); table_->skip(1))
+        if ((includeDeleted || !table_->deleted()) && trimRight(table_->get("KULL_ID")) == key)
+            return true;
+    return false;
+}
+
+std::string KSERVER::KULL_ID() const { return onRecord() ? trimRight(table_->get("KULL_ID")) : ""; }
+std::string KSERVER::PASSWORD() const {
+    return onRecord() ? trimRight(table_->get("PASSWORD")) : "";
+}
+
+bool KSERVER::checkPassword(std::string_view typed) {
+    if (!onRecord()) return false;
+    const std::string stored = PASSWORD();
+    if (!passwordMatches(stored, typed)) return false;
+    if (!isPasswordHash(stored) && setPassword(typed)) commit();
+    return true;
+}
+
+bool KSERVER::setPassword(std::string_view typed) {
+    if (!onRecord()) return false;
+    const int pos = table_->fieldPos("PASSWORD");
+    const std::string hash = hashPassword(typed);
+    // A hash cut to a narrow field would lock the user out: leave it alone.
+    if (pos == 0 || hash.empty() || static_cast<int>(hash.size()) > table_->field(pos).length)
+        return false;
+    return table_->put(pos, hash);
+}
+
+bool KSERVER::setUserName(std::string_view typed) {
+    if (!onRecord()) return false;
+    const std::string name = normalizeUserText(typed);
+    if (name.empty() || static_cast<int>(name.size()) > kUserNameWidth) return false;
+    return table_->put("KULL_ID", name);
+}
+
+bool KSERVER::commit() { return table_->commit(); }
+
+UserEditResult applyUserEdit(KSERVER& users, std::string_view currentUser,
+                             std::string_view currentPassword, std::string_view newPassword,
+                             std::string_view retypedPassword, std::string_view newUserName,
+                             bool newUser) {
+    if (!users.seekUser(currentUser) || !users.checkPassword(currentPassword))
+        return UserEditResult::WrongCurrentPassword;
+    const auto own = users.table().recNo();
+
+    const std::string pw = normalizeUserText(newPassword);
+    if (pw.empty()) return UserEditResult::EmptyNewPassword;
+    if (pw != normalizeUserText(retypedPassword)) return UserEditResult::PasswordMismatch;
+    const std::string name = normalizeUserText(newUserName);
+    if (name.empty()) return UserEditResult::EmptyUserName;
+    if (static_cast<int>(pw.size()) > kPasswordMaxLength ||
+        static_cast<int>(name.size()) > kUserNameWidth)
+        return UserEditResult::TooLong;
+
+    // A deleted record still holds its name in the unique index: the name
+    // stays taken.
+    if (users.seekUser(name, true) && (newUser || users.table().recNo() != own))
+        return UserEditResult::DuplicateName;
+
+    DBSERVERR& t = users.table();
+    const std::string hash = hashPassword(pw);
+    const int pwPos = t.fieldPos("PASSWORD");
+    if (hash.empty() || pwPos == 0 || static_cast<int>(hash.size()) > t.field(pwPos).length)
+        return UserEditResult::WriteFailed;
+    if (newUser ? !t.APPEND() : !t.go(own)) return UserEditResult::WriteFailed;
+    if (!t.put(pwPos, hash) || !t.put("KULL_ID", name) || !t.commit())
+        return UserEditResult::WriteFailed;
+    return UserEditResult::Written;
+}
+
+LoginCheck checkLogin(const std::string& folder, std::string_view name,
+                      std::string_view password) {
+    LoginCheck r;
+    KSERVER users(folder);
+    if (!users.isOpen()) return r;
+    if (users.seekUser(name)) {
+        r.found = true;
+        r.userId = users.KULL_ID();
+        r.ok = users.checkPassword(password);
+    }
+    users.close();
+    return r;
+}
+
+}  // namespace tarvo
