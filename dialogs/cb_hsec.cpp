@@ -12,25 +12,10 @@
 
 #include "dialogs/image_classes.h"
 #include "platform/gui/dialog_look.h"
+#include "foundation/text_helpers.h"
 #include "platform/gui/qtext.h"
 
 namespace tarvo {
-
-std::string upperTurkish(const std::string& s) {
-    std::string out(s);
-    for (char& ch : out) {
-        const auto b = static_cast<unsigned char>(ch);
-        unsigned char u = b;
-        if (b == 'i') u = 0xDD;                       // i -> İ
-        else if (b >= 'a' && b <= 'z') u = b - 32;
-        else if (b == 0xFD) u = 'I';                  // ı -> I
-        else if (b == 0x9A || b == 0x9C || b == 0x9E) u = b - 16;  // š œ ž
-        else if (b == 0xFF) u = 0x9F;                 // ÿ
-        else if (b >= 0xE0 && b <= 0xFE && b != 0xF7) u = b - 32;  // ç ğ ö ü ş ...
-        ch = static_cast<char>(u);
-    }
-    return out;
-}
 
 int currentEntry(const QComboBox* box) {
     const int idx = box->currentIndex();
@@ -91,7 +76,7 @@ CB_HSEC::CB_HSEC(QWidget* owner, const std::string& name, const std::vector<std:
     std::iota(order.begin(), order.end(), 0u);
     std::vector<std::string> keys;
     keys.reserve(candidates.size());
-    for (const auto& c : candidates) keys.push_back(upperTurkish(c));
+    for (const auto& c : candidates) keys.push_back(TRUPPERQO(c));
     std::stable_sort(order.begin(), order.end(),
                      [&](unsigned a, unsigned b) { return keys[a] < keys[b]; });
     for (unsigned i : order) {

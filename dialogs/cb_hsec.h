@@ -51,8 +51,4 @@ private:
 // entry counts as nothing chosen).
 int currentEntry(const QComboBox* box);
 
-// Turkish-aware upper-casing of 1254 bytes (i -> İ, ı -> I, ç -> Ç, ...),
-// the sort key of the candidate list.
-std::string upperTurkish(const std::string& cp1254);
-
 }  // namespace tarvo

@@ -1,5 +1,7 @@
 #include "foundation/feed_codes.h"
 
+#include "foundation/text_helpers.h"
+
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -23,7 +25,7 @@ std::string trimmedUpper(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(' ');
-    return dbf::turkishUpper(std::string_view(text).substr(first, last - first + 1));
+    return TRUPPERQO(std::string_view(text).substr(first, last - first + 1));
 }
 
 bool exists(const std::string& path) {

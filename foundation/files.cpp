@@ -1,5 +1,7 @@
 #include "foundation/files.h"
 
+#include "foundation/text_helpers.h"
+
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -43,28 +45,6 @@ std::string upperAscii(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
-}
-
-// Turkish upper case of 1254 text: i becomes the dotted capital, the
-// Turkish small letters their capitals.
-std::string upperTurkish(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        switch (c) {
-            case 'i': c = 0xDD; break;   // İ
-            case 0xFD: c = 'I'; break;   // ı
-            case 0xFE: c = 0xDE; break;  // ş
-            case 0xF6: c = 0xD6; break;  // ö
-            case 0xE7: c = 0xC7; break;  // ç
-            case 0xF0: c = 0xD0; break;  // ğ
-            case 0xFC: c = 0xDC; break;  // ü
-            default:
-                if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        }
-        out.push_back(static_cast<char>(c));
-    }
-    return out;
 }
 
 // Trimmed, with | : . \ * / < > replaced by '_'.
@@ -275,7 +255,7 @@ std::string SCHARFROMBASE(const std::string& path) {
     const auto sep = lastSep(base);
     const std::string folder = sep == std::string::npos ? std::string() : base.substr(0, sep + 1);
     const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
-    return folder + upperTurkish(cleanName(name)) + SFILEEXT(path);
+    return folder + TRUPPERQO(cleanName(name)) + SFILEEXT(path);
 }
 
 bool ISSAMEFILE(const std::string& a, const std::string& b) {

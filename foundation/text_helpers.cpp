@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/text/upper.h"
+
 namespace tarvo {
 namespace {
 
@@ -14,26 +16,6 @@ constexpr char dotless_i = '\xFD', dotted_I = '\xDD';
 constexpr char o_small = '\xF6', O_cap = '\xD6';
 constexpr char s_small = '\xFE', S_cap = '\xDE';
 constexpr char u_small = '\xFC', U_cap = '\xDC';
-
-std::array<unsigned char, 256> makeAnsiUpperTable() {
-    std::array<unsigned char, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b);
-    for (int b = 'a'; b <= 'z'; ++b) t[b] = static_cast<unsigned char>(b - 32);
-    // Small letters of the upper half sit 0x20 above their capitals, except
-    // the division sign 0xF7 and the dotless ı, whose capital is plain I.
-    for (int b = 0xE0; b <= 0xFE; ++b)
-        if (b != 0xF7) t[b] = static_cast<unsigned char>(b - 0x20);
-    t[0xFD] = 'I';
-    t[0x9A] = 0x8A;  // š
-    t[0x9C] = 0x8C;  // œ
-    t[0xFF] = 0x9F;  // ÿ
-    return t;
-}
-
-const std::array<unsigned char, 256>& ansiUpperTable() {
-    static const auto table = makeAnsiUpperTable();
-    return table;
-}
 
 // One pass over the text replacing single characters by texts; the pairs of
 // one mapping never overlap, so the order of the pairs does not matter.
@@ -80,25 +62,9 @@ std::string underscoreChars(std::string_view text, std::string_view chars) {
 
 }  // namespace
 
-std::string ansiUpper(std::string_view text) {
-    const auto& t = ansiUpperTable();
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(t[static_cast<unsigned char>(c)]);
-    return out;
-}
+std::string ansiUpper(std::string_view text) { return text::upperAnsi(text); }
 
-std::string TRUPPERQO(std::string_view text) {
-    // i must become İ before the code page's upper-casing turns it into I.
-    std::string s(text);
-    std::replace(s.begin(), s.end(), 'i', dotted_I);
-    s = ansiUpper(s);
-    return mapChars(s, {{s_small, std::string_view(&S_cap, 1)},
-                        {o_small, std::string_view(&O_cap, 1)},
-                        {dotless_i, "I"},
-                        {c_small, std::string_view(&C_cap, 1)},
-                        {g_small, std::string_view(&G_cap, 1)},
-                        {u_small, std::string_view(&U_cap, 1)}});
-}
+std::string TRUPPERQO(std::string_view text) { return text::upperTurkish(text); }
 
 std::string TRUPPER1(std::string_view text) { return TRUPPERQO(text); }
 

@@ -8,51 +8,12 @@
 #include <optional>
 
 #include "platform/dbf/cdx.h"
+#include "platform/text/upper.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::dbf {
 
-std::string turkishUpper(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == 'i')
-            ch = static_cast<char>(0xDD);  // i -> İ
-        else if (c >= 'a' && c <= 'z')
-            ch = static_cast<char>(c - 32);
-        else if (c == 0xFD)
-            ch = 'I';  // ı -> I
-        else if (c == 0xF0)
-            ch = static_cast<char>(0xD0);  // ğ -> Ğ
-        else if (c == 0xFE)
-            ch = static_cast<char>(0xDE);  // ş -> Ş
-        else if (c == 0xE7)
-            ch = static_cast<char>(0xC7);  // ç -> Ç
-        else if (c == 0xF6)
-            ch = static_cast<char>(0xD6);  // ö -> Ö
-        else if (c == 0xFC)
-            ch = static_cast<char>(0xDC);  // ü -> Ü
-    }
-    return out;
-}
-
 namespace {
-
-// UPPER() of a key expression: the letters of the code page without the
-// Turkish dotted/dotless rule (i gives I, ı gives I).
-std::string plainUpper(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z')
-            ch = static_cast<char>(c - 32);
-        else if (c == 0xFD)
-            ch = 'I';
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            ch = static_cast<char>(c - 32);
-    }
-    return out;
-}
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);
@@ -183,8 +144,8 @@ std::string keyOf(const KeyExpr& e, const std::string& record, const std::vector
         const std::string_view t = text(p.field);
         switch (p.fn) {
             case KeyExpr::Fn::None: key += t; break;
-            case KeyExpr::Fn::Upper: key += plainUpper(t); break;
-            case KeyExpr::Fn::TrUpper: key += turkishUpper(t); break;
+            case KeyExpr::Fn::Upper: key += text::upperAnsi(t); break;
+            case KeyExpr::Fn::TrUpper: key += text::upperTurkish(t); break;
         }
     }
     return key;

@@ -35,10 +35,6 @@ public:
     virtual bool hostUnderWriteLock(const std::function<bool()>& write) = 0;
 };
 
-// Upper-casing of Windows-1254 bytes with the Turkish letters: i to İ, ı to
-// I, and ğ ş ç ö ü to their capitals.
-std::string turkishUpper(std::string_view text);
-
 class Indexes {
 public:
     Indexes();

@@ -119,7 +119,6 @@ TEST(CB_HSEC, SortsByTurkishUpperCase) {
     // ı (0xFD) sorts as I, i as İ (0xDD), ç (0xE7) as Ç (0xC7).
     CB_HSEC dlg(nullptr, "X", {"\xE7" "ay", "ilk", "\xFD" "s", "Z", "a"});
     EXPECT_EQ(items(dlg.CB_HSEC_), QStringList({"a", "\u0131s", "Z", "\u00E7ay", "ilk"}));
-    EXPECT_EQ(upperTurkish("i\xFD\xE7\xF0\xF6\xFC\xFE"), "\xDDI\xC7\xD0\xD6\xDC\xDE");
 }
 
 TEST(CB_HSEC, AnEmptyListEndsOnlyBySkipOrCancel) {
