@@ -83,7 +83,7 @@ void OUTLOOKBAR::ACTIVEHEADER(const QString& name) {
 }
 
 int OUTLOOKBAR::itemHeight() const {
-    return itemSpacing_ + kIconSize + 4 + fontMetrics().height() * 2;
+    return itemSpacing_ + kIconSize + 5 + fontMetrics().height();
 }
 
 QRect OUTLOOKBAR::headerRect(const OUTLOOKBARHEADER* header) const {
@@ -189,8 +189,9 @@ void OUTLOOKBAR::paintEvent(QPaintEvent*) {
             p.drawPixmap(icon, pm);
         }
         p.setPen(i->enabled_ ? QColor(Qt::white) : QColor(190, 190, 190));
-        p.drawText(QRect(r.left() + 2, icon.bottom() + 3, r.width() - 4, fontMetrics().height() * 2 + 2),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, i->caption_);
+        const QRect text(r.left() + 2, icon.bottom() + 3, r.width() - 4, fontMetrics().height() + 2);
+        p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
+                   fontMetrics().elidedText(i->caption_, Qt::ElideRight, text.width()));
     }
 }
 

@@ -109,7 +109,7 @@ QIcon toolbarIcon(QStyle* style, int image) {
     for (const Pic& p : pics) {
         if (p.image != image) continue;
         if (*p.name) {
-            const QPixmap pm = gui::loadPixmap(p.name, 24, 24);
+            const QPixmap pm = gui::loadPixmap(p.name, 20, 20);
             if (!pm.isNull()) return QIcon(pm);
         }
         return style->standardIcon(p.fallback);
@@ -207,7 +207,7 @@ void SSHELLWINDOW::buildToolbar() {
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(mode_ == 1 ? "EMPTYSHELLMENU_TOOLBAR" : "EMPTYSHELLMENU_BKM_TOOLBAR");
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar_->setIconSize(QSize(24, 24));
+    toolBar_->setIconSize(QSize(20, 20));
     toolBar_->setMovable(mode_ == 1);
     toolBar_->setFloatable(false);
     const auto& bar = mode_ == 1 ? shell::formulationToolbar() : shell::maintenanceToolbar();
@@ -239,6 +239,7 @@ void SSHELLWINDOW::buildFormulaCodeBand() {
     ocb_->setEditable(true);
     ocb_->setInsertPolicy(QComboBox::NoInsert);
     ocb_->setMinimumSize(200, 22);
+    ocb_->setMaximumWidth(240);
     ocb_->setMaxVisibleItems(12);
     const QString placeholder = "< Mixed feed codes >";
     ocb_->addItem(placeholder, placeholder);
