@@ -13,6 +13,8 @@ DataWindow::DataWindow(SSHELLWINDOW* owner, const QString& name)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+SSHELLWINDOW* DataWindow::owner() const { return owner_.data(); }
+
 DataWindow::~DataWindow() {
     if (owner_) owner_->DELETECHILD(this);
 }

@@ -11,6 +11,7 @@
 // window finds open windows by it) and, when it closes, writes back
 // (SONKONT), leaves the main window's child list and destroys itself.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     ~DataWindow() override;
 
     const QString& NAMESYM() const { return name_; }
-    SSHELLWINDOW* owner() const { return owner_; }
+    SSHELLWINDOW* owner() const;
 
     bool runCommand(const QString&) override { return false; }
 
@@ -62,7 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    SSHELLWINDOW* owner_;
+    QPointer<SSHELLWINDOW> owner_;
     QString name_;
     bool closing_ = false;
 };

@@ -452,6 +452,7 @@ void SSHELLWINDOW::DELETECHILD(DataWindow* w) {
         if (*it != w) continue;
         if (*it) (*it)->hide();
         children_.erase(it);
+        childActivated();
         return;
     }
 }
