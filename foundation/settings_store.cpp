@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/files.h"
 #include "foundation/messages.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
@@ -17,12 +18,6 @@ std::string trimBlanks(const std::string& s) {
     while (b < e && isBlank(s[b])) ++b;
     while (e > b && isBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
-}
-
-// The name of a file without its folder, as the messages show it.
-std::string fileNameOf(const std::string& path) {
-    const auto pos = path.find_last_of("/\\");
-    return pos == std::string::npos ? path : path.substr(pos + 1);
 }
 
 std::string statusText(const dbf::Status& st) {
@@ -98,7 +93,7 @@ REGFREECONTROL::REGFREECONTROL(const std::string& folder, const std::string& nam
             return;
         }
     }
-    if (server_->recCount() == 0) server_->append();
+    if (server_->recCount() == 0) server_->APPEND();
     if (server_->recCount() == 0) {
         KAPAT();
         result_ = 0;
@@ -110,7 +105,7 @@ REGFREECONTROL::~REGFREECONTROL() { KAPAT(); }
 bool REGFREECONTROL::DBFFILECREATE() {
     dbf::Status st;
     if (!dbf::Table::create(path_, GETDBFSTRUCT(), &st)) {
-        MESS2(fileNameOf(path_) + " file was not created!");
+        MESS2(GETFILENAME(path_) + " file was not created!");
         return false;
     }
     return true;
@@ -118,24 +113,20 @@ bool REGFREECONTROL::DBFFILECREATE() {
 
 bool REGFREECONTROL::DATAFILEOPEN() {
     if (!fileExists(path_)) {
-        MESS2(fileNameOf(path_) + " not find..!");
+        MESS2(GETFILENAME(path_) + " not find..!");
         return false;
     }
     // A store copied from a read-only medium is made writable again.
-    std::error_code ec;
-    const auto perms = fs::status(path_, ec).permissions();
-    if (!ec && (perms & fs::perms::owner_write) == fs::perms::none)
-        fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add, ec);
+    FACLEARRO(path_);
 
-    auto table = std::make_unique<dbf::Table>();
-    if (table->open(path_, dbf::Share::Exclusive, dbf::Access::ReadWrite) && table->status().ok() &&
-        !table->isReadOnly()) {
+    auto table = std::make_unique<DBSERVERR>(path_, false, false);
+    if (table->isOpen() && table->status().ok() && !table->isReadOnly()) {
         server_ = std::move(table);
         return true;
     }
     std::string why = statusText(table->status());
     table->close();
-    MESS2(fileNameOf(path_) + " data file was not opened! : " + why);
+    MESS2(GETFILENAME(path_) + " data file was not opened! : " + why);
     return false;
 }
 
@@ -158,8 +149,8 @@ bool REGFREECONTROL::rebuild() {
     dbf::Status st;
     bool ok = dbf::Table::create(temp, GETDBFSTRUCT(), &st);
     if (ok) {
-        dbf::Table fresh;
-        ok = fresh.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) && fresh.append();
+        DBSERVERR fresh(temp, false, false);
+        ok = fresh.isOpen() && fresh.status().ok() && fresh.APPEND();
         if (ok) {
             for (const auto& [fieldName, value] : kept)
                 if (fresh.fieldPos(fieldName) > 0) fresh.put(fieldName, trimBlanks(value));
@@ -173,7 +164,7 @@ bool REGFREECONTROL::rebuild() {
     }
     if (!ok) {
         fs::remove(temp, ec);
-        MESS2(fileNameOf(path_) + " file was not created!");
+        MESS2(GETFILENAME(path_) + " file was not created!");
         return false;
     }
     return DATAFILEOPEN();

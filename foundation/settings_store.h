@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/tables.h"
 #include "platform/dbf/table.h"
 #include "platform/paths/paths.h"
 
@@ -62,7 +63,7 @@ private:
     bool DATAFILEOPEN();
     bool rebuild();
 
-    std::unique_ptr<dbf::Table> server_;
+    std::unique_ptr<DBSERVERR> server_;
     std::string path_;
     int result_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -65,7 +66,7 @@ std::vector<dbf::FieldDef> usersStructure() {
 
 // Opens the table exclusively for the start-up check; reports a failure
 // with `prefix` and the table layer's text.
-bool openExclusive(dbf::Table& t, const std::string& path, const std::string& prefix) {
+bool openExclusive(DBSERVERR& t, const std::string& path, const std::string& prefix) {
     if (t.open(path, dbf::Share::Exclusive, dbf::Access::ReadWrite) && t.status().ok() &&
         !t.isReadOnly())
         return true;
@@ -80,16 +81,13 @@ bool buildIndex(dbf::Table& t, const std::string& indexPath) {
 }
 
 // An older table keeps passwords in a field too narrow for a hash. The table
-// is rebuilt with the wide field: the rows are copied into a new file beside
-// it, which is then renamed over the old one.
+// is rebuilt with the wide field: every row (a deleted one too, still marked
+// deleted) is copied at its record number into a new file beside it, which
+// is then renamed over the old one.
 bool widenPasswordField(const std::string& tablePath) {
-    std::vector<dbf::FieldDef> structure;
-    {
-        dbf::Table old;
-        if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
-        structure = old.structure();
-        old.close();
-    }
+    DBSERVERR old;
+    if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
+    std::vector<dbf::FieldDef> structure = old.structure();
     for (auto& f : structure)
         if (asciiUpper(f.name) == "PASSWORD") {
             f.type = 'C';
@@ -102,11 +100,18 @@ bool widenPasswordField(const std::string& tablePath) {
     fs::remove(temp, ec);
     bool ok = dbf::Table::create(temp, structure);
     if (ok) {
-        dbf::Table fresh;
-        ok = fresh.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) &&
-             fresh.appendFrom(tablePath) && fresh.commit();
+        DBSERVERR fresh(temp, false, false);
+        ok = fresh.isOpen() && fresh.status().ok();
+        for (std::uint32_t r = 1; ok && r <= old.recCount(); ++r) {
+            ok = old.go(r) && fresh.APPEND();
+            for (int i = 1; ok && i <= old.fieldCount(); ++i)
+                ok = fresh.put(old.field(i).name, trimRight(old.get(i)));
+            if (ok && old.deleted()) ok = fresh.deleteRecord();
+        }
+        ok = ok && fresh.commit();
         fresh.close();
     }
+    old.close();
     if (ok) {
         fs::rename(temp, tablePath, ec);
         ok = !ec;
@@ -165,7 +170,7 @@ bool CREAPWDBF(const std::string& folder) {
         warn("File creation failed...");
         return false;
     }
-    dbf::Table t;
+    DBSERVERR t;
     if (!openExclusive(t, tablePath, "File opening failed : ")) return false;
     if (!buildIndex(t, indexPath)) {
         t.close();
@@ -175,7 +180,7 @@ bool CREAPWDBF(const std::string& folder) {
     const SettingValues& s = settingValues();
     const std::string name = normalizeUserText(s.defaultUserName).substr(0, kUserNameWidth);
     const std::string hash = hashPassword(s.defaultUserPassword);
-    if (name.empty() || hash.empty() || !t.append() || !t.put("KULL_ID", name) ||
+    if (name.empty() || hash.empty() || !t.APPEND() || !t.put("KULL_ID", name) ||
         !t.put("PASSWORD", hash)) {
         t.close();
         warn("Adding record to user file failed...");
@@ -193,7 +198,7 @@ bool KONTPWDBF(const std::string& folder) {
 
     bool needIndex = !exists(indexPath);
     {
-        dbf::Table t;
+        DBSERVERR t;
         if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
         const int pos = t.fieldPos("PASSWORD");
         const bool narrow = pos > 0 && t.field(pos).length < kPasswordFieldWidth;
@@ -204,7 +209,7 @@ bool KONTPWDBF(const std::string& folder) {
         }
     }
     if (needIndex) {
-        dbf::Table t;
+        DBSERVERR t;
         if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
         if (!buildIndex(t, indexPath)) {
             t.close();
@@ -223,7 +228,7 @@ bool KONTPWDBF() { return KONTPWDBF(paths::folders().GCPROGDIR); }
 
 KSERVER::KSERVER() : KSERVER(paths::folders().GCPROGDIR) {}
 
-KSERVER::KSERVER(const std::string& folder) : table_(std::make_unique<dbf::Table>()) {
+KSERVER::KSERVER(const std::string& folder) : table_(std::make_unique<DBSERVERR>()) {
     if (!table_->open(tablePathIn(folder))) return;
     const std::string indexPath = indexPathIn(folder);
     if (exists(indexPath) && table_->setIndex(indexPath)) table_->setOrder(kUsersOrderName);
@@ -244,18 +249,23 @@ bool KSERVER::onRecord() const {
            table_->recNo() <= table_->recCount();
 }
 
-bool KSERVER::seekUser(std::string_view name) {
+bool KSERVER::seekUser(std::string_view name, bool includeDeleted) {
     if (!table_->isOpen()) return false;
-    const std::string key = normalizeUserText(name);
-    if (key.empty() || static_cast<int>(key.size()) > kUserNameWidth) {
+    auto toEof = [this] {
         table_->goBottom();
         table_->skip(1);
         return false;
+    };
+    const std::string key = normalizeUserText(name);
+    if (key.empty() || static_cast<int>(key.size()) > kUserNameWidth) return toEof();
+    if (!table_->order().empty()) {
+        if (!table_->seek(key, true)) return false;
+        return (includeDeleted || !table_->deleted()) ? true : toEof();
     }
-    if (!table_->order().empty()) return table_->seek(key, true);
     // Without its index the table is searched record by record.
     for (table_->goTop(); !table_->eof(); table_->skip(1))
-        if (!table_->deleted() && trimRight(table_->get("KULL_ID")) == key) return true;
+        if ((includeDeleted || !table_->deleted()) && trimRight(table_->get("KULL_ID")) == key)
+            return true;
     return false;
 }
 
@@ -308,15 +318,17 @@ UserEditResult applyUserEdit(KSERVER& users, std::string_view currentUser,
         static_cast<int>(name.size()) > kUserNameWidth)
         return UserEditResult::TooLong;
 
-    if (users.seekUser(name) && (newUser || users.table().recNo() != own))
+    // A deleted record still holds its name in the unique index: the name
+    // stays taken.
+    if (users.seekUser(name, true) && (newUser || users.table().recNo() != own))
         return UserEditResult::DuplicateName;
 
-    dbf::Table& t = users.table();
+    DBSERVERR& t = users.table();
     const std::string hash = hashPassword(pw);
     const int pwPos = t.fieldPos("PASSWORD");
     if (hash.empty() || pwPos == 0 || static_cast<int>(hash.size()) > t.field(pwPos).length)
         return UserEditResult::WriteFailed;
-    if (newUser ? !t.append() : !t.go(own)) return UserEditResult::WriteFailed;
+    if (newUser ? !t.APPEND() : !t.go(own)) return UserEditResult::WriteFailed;
     if (!t.put(pwPos, hash) || !t.put("KULL_ID", name) || !t.commit())
         return UserEditResult::WriteFailed;
     return UserEditResult::Written;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/tables.h"
 #include "platform/dbf/table.h"
 
 namespace tarvo {
@@ -73,11 +74,13 @@ public:
     bool isOpen() const;
     const dbf::Status& status() const;
     void close();
-    dbf::Table& table() { return *table_; }
+    DBSERVERR& table() { return *table_; }
 
     // Positions on the user whose name is normalizeUserText(name), exactly;
-    // false (at EOF) when there is none or the name is empty.
-    bool seekUser(std::string_view name);
+    // false (at EOF) when there is none or the name is empty. A deleted
+    // record is no user, unless `includeDeleted` asks for any record that
+    // holds the name.
+    bool seekUser(std::string_view name, bool includeDeleted = false);
     bool onRecord() const;
 
     // Fields of the current record, trailing blanks removed.
@@ -93,7 +96,7 @@ public:
     bool commit();
 
 private:
-    std::unique_ptr<dbf::Table> table_;
+    std::unique_ptr<DBSERVERR> table_;
 };
 
 // The outcome of the Ok button of the password dialog.

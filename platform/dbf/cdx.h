@@ -9,6 +9,7 @@
 // Keys are byte strings whose memcmp order is the index order; the table
 // layer (table.h) builds them from records with the encode* helpers below.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
     // (returns false) unless `recno` is lower than the holder's, in which case
     // the lower record takes the key (the first record of a key wins).
     bool insert(std::string key, std::uint32_t recno);
+    // Replaces all entries at once, as building or rebuilding a tag does:
+    // the same result as inserting them one by one (unique rule included),
+    // without the cost of keeping the order after every insert.
+    void assign(std::vector<IndexEntry> entries);
     // Removes the entry of `recno` under `key`; false when not present.
     bool erase(std::string_view key, std::uint32_t recno);
     // Position of the first entry whose key is >= probe (probe may be shorter
@@ -68,23 +73,40 @@ private:
     std::vector<IndexEntry> entries_;
 };
 
+// The file does not record a tag's key type, and the type decides how the
+// compressed trailing bytes of its keys expand (blanks for character keys,
+// zero bytes for numeric and date keys). The table layer answers from the
+// field types behind the key expression; nullopt leaves the guess to read().
+using KeyTypeResolver = std::function<std::optional<KeyType>(const IndexTagDef& def)>;
+
 class CdxFile {
 public:
     // Reads an existing compound index. On a damaged or foreign file returns
     // nullopt and puts a description into *error.
+    // Without a resolver a tag's type is guessed: 8-byte keys of an
+    // expression that is not a character function are taken as numeric.
     static std::optional<CdxFile> read(const std::string& path, std::string* error);
+    static std::optional<CdxFile> read(const std::string& path, std::string* error,
+                                       const KeyTypeResolver& typeOf);
+    // The same for the bytes of a whole file already in memory.
+    static std::optional<CdxFile> parse(std::string_view bytes, std::string* error,
+                                        const KeyTypeResolver& typeOf = {});
 
     std::vector<std::string> tagNames() const;
     CdxTag* find(std::string_view name);  // case-insensitive; nullptr when absent
     const CdxTag* find(std::string_view name) const;
     // Adds a tag, replacing one of the same name; the tag starts empty.
+    // Like every change to the list of tags, it may move the other tags:
+    // look them up again rather than keep references or pointers.
     CdxTag& addTag(IndexTagDef def);
     bool removeTag(std::string_view name);
     std::vector<CdxTag>& tags() { return tags_; }
     const std::vector<CdxTag>& tags() const { return tags_; }
 
     // Writes the whole file in the FoxPro compound layout to a temporary file
-    // beside `path` and renames it over `path`.
+    // beside `path` and renames it over `path`. Keys are stored in ascending
+    // order for every tag; a descending tag only carries the flag, and the
+    // reader walks it backwards.
     bool write(const std::string& path, std::string* error) const;
 
 private:

@@ -112,8 +112,12 @@ public:
                      const std::string& keyExpression, bool unique = false);
     // Attaches an existing index file; its tags stay current on every change.
     bool setIndex(const std::string& cdxPath);
+    // Writes and detaches every index file; navigation returns to record order.
+    bool clearIndex();
     // Selects the tag that orders navigation; empty name clears the order.
     bool setOrder(const std::string& tag);
+    // Selects the n-th tag of the attached index files (1-based); 0 clears.
+    bool setOrder(int n);
     std::string order() const;
     // Seeks a key in the current order. Exact: the key must match in full
     // (after blank padding); otherwise the first key beginning with `key`.

@@ -202,10 +202,12 @@ std::string runtimeFolder() {
     if (!folderState().runtime.empty()) return orDefault(folderState().runtime, {});
     const std::string xdg = envFolder("XDG_RUNTIME_DIR");
     if (!xdg.empty()) return xdg;
-    // Without a session runtime folder, a private folder in the temporary
-    // folder of this user serves.
-    const std::string own = join(tempFolder(), "tarvo-runtime-" + std::to_string(::getuid()));
-    ::mkdir(own.c_str(), 0700);
+    // Without a session runtime folder, a private folder in the user's own
+    // configuration folder serves (never a guessable name in a shared /tmp).
+    const std::string own = join(configFolder(), "run");
+    std::error_code ec;
+    fs::create_directories(own, ec);
+    ::chmod(own.c_str(), 0700);
     return own;
 }
 

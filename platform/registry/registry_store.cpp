@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,32 @@ Key* valuesOf(Hive& h, const std::string& path, bool create) {
 
 bool exists(Hive& h, const std::string& path) { return path.empty() || findKey(h, path) != nullptr; }
 
+// Holds the root's lock file for one read-modify-write, so that two
+// processes changing the same root do not lose each other's change.
+class HiveLock {
+public:
+    explicit HiveLock(Root root) {
+        const std::string file = fileOf(root) + ".lock";
+        std::error_code ec;
+        fs::create_directories(fs::path(file).parent_path(), ec);
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) return;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0 && errno == EINTR) {
+        }
+    }
+    ~HiveLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 Value stringValue(const std::string& text) { return {kRegSz, text}; }
@@ -327,6 +354,7 @@ long getValue(Root root, const std::string& key, const std::string& name, Value&
 }
 
 long setValue(Root root, const std::string& key, const std::string& name, const Value& value) {
+    HiveLock lock(root);
     Hive h = load(root);
     Key* k = valuesOf(h, cleanPath(key), true);
     bool replaced = false;
@@ -340,6 +368,7 @@ long setValue(Root root, const std::string& key, const std::string& name, const 
 }
 
 long createKey(Root root, const std::string& key) {
+    HiveLock lock(root);
     Hive h = load(root);
     bool created = false;
     makeKey(h, cleanPath(key), created);
@@ -347,6 +376,7 @@ long createKey(Root root, const std::string& key) {
 }
 
 long deleteValue(Root root, const std::string& key, const std::string& name) {
+    HiveLock lock(root);
     Hive h = load(root);
     const std::string path = cleanPath(key);
     if (!exists(h, path)) return kFileNotFound;
@@ -361,6 +391,7 @@ long deleteValue(Root root, const std::string& key, const std::string& name) {
 }
 
 long deleteKey(Root root, const std::string& key) {
+    HiveLock lock(root);
     Hive h = load(root);
     const std::string path = cleanPath(key);
     if (path.empty()) return kAccessDenied;

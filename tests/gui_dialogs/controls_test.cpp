@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHeaderView>
 
 #include "dialogs/controls.h"
@@ -68,6 +69,43 @@ TEST(QOLISTBOX, EscapeRunsTheOwnersCancel) {
     auto* list = new QOLISTBOX(&dlg);
     press(list, Qt::Key_Escape);
     EXPECT_EQ(dlg.cancels, 1);
+}
+
+void click(QWidget* viewport, QPoint at, QEvent::Type second = QEvent::MouseButtonRelease) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(second, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        second == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
+TEST(_LSTVIEW, ACheckBoxClickTogglesAndALabelClickDoesNot) {
+    _LSTVIEW view;
+    view.setColumnCount(2);
+    view.resize(300, 200);
+    QTreeWidgetItem* item = view.addCheckItem({"CP", "Crude protein"});
+    view.show();
+    const QRect cell = view.visualItemRect(item);
+    const QPoint box(cell.left() + 10, cell.center().y());
+    click(view.viewport(), box);
+    EXPECT_EQ(item->checkState(0), Qt::Checked);
+    click(view.viewport(), QPoint(view.columnWidth(0) + 20, cell.center().y()));
+    EXPECT_EQ(item->checkState(0), Qt::Checked);
+    click(view.viewport(), box);
+    EXPECT_EQ(item->checkState(0), Qt::Unchecked);
+}
+
+TEST(QOCOMBOBOX, EscapeClosesTheOpenList) {
+    QWidget window;
+    auto* combo = new QOCOMBOBOX(&window);
+    combo->addItems({"A", "B"});
+    window.show();
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    press(combo, Qt::Key_Escape);
+    EXPECT_FALSE(combo->view()->isVisible());
 }
 
 TEST(AUTOSIZE, ColumnTakesTheWiderOfHeaderAndContents) {

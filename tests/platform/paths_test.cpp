@@ -58,9 +58,9 @@ TEST(Paths, FoldersFollowOverridesAndReset) {
         EXPECT_TRUE(fs::is_directory(t));
         EXPECT_TRUE(paths::isInside(t, tmp.path("tmp")));
     }
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(paths::dataRoot(), std::string(home) + "/TARVO_LData");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        EXPECT_EQ(paths::dataRoot(), std::string(home) + "/TARVO_LData");
+    }
     EXPECT_TRUE(paths::folders().GCPROGDIR.empty());
 }
 

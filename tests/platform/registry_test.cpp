@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,10 +144,9 @@ TEST_F(Registry, RootsOfSubclassesCannotBeChanged) {
 TEST_F(Registry, WritesLeaveNoTemporaryFilesBehind) {
     CLASS_HKLM reg;
     for (int i = 0; i < 3; ++i) ASSERT_EQ(reg.WRITEINT("K", "n" + std::to_string(i), i), 0);
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(registry::folder())) {
-        ++files;
-        EXPECT_EQ(e.path().filename(), "HKLM.reg");
-    }
-    EXPECT_EQ(files, 1);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(registry::folder()))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"HKLM.reg", "HKLM.reg.lock"}));
 }

@@ -1,63 +1,73 @@
 #include "child_process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <filesystem>
-
-extern char** environ;
+#include <cstdlib>
 
 namespace tarvo::test {
 
-std::string helperPath(const std::string& name) {
+std::string siblingProgram(const std::string& name) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return name;
-    buf[n] = '\0';
-    return (std::filesystem::path(buf).parent_path() / name).string();
+    std::string self(buf, static_cast<std::size_t>(n));
+    return self.substr(0, self.find_last_of('/') + 1) + name;
 }
+
+std::string helperPath(const std::string& name) { return siblingProgram(name); }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     int toChild[2], fromChild[2];
-    if (argv.empty() || ::pipe2(toChild, O_CLOEXEC) != 0) return;
+    if (::pipe2(toChild, O_CLOEXEC) != 0) return;
     if (::pipe2(fromChild, O_CLOEXEC) != 0) {
         ::close(toChild[0]);
         ::close(toChild[1]);
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ) == 0) pid_ = pid;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
     ::close(toChild[0]);
     ::close(fromChild[1]);
+    if (pid < 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        return;
+    }
+    pid_ = pid;
     in_ = toChild[1];
     out_ = fromChild[0];
 }
 
-ChildProcess::~ChildProcess() {
-    closeInput();
-    wait();
-    if (out_ >= 0) ::close(out_);
-}
+ChildProcess::~ChildProcess() { wait(); }
 
 std::string ChildProcess::readLine() {
-    std::string line;
-    char c;
-    while (out_ >= 0 && ::read(out_, &c, 1) == 1) {
-        if (c == '\n') break;
-        line.push_back(c);
+    for (;;) {
+        const auto nl = buffered_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffered_.substr(0, nl);
+            buffered_.erase(0, nl + 1);
+            return line;
+        }
+        if (out_ < 0) break;
+        char buf[256];
+        const ssize_t n = ::read(out_, buf, sizeof buf);
+        if (n <= 0) break;
+        buffered_.append(buf, static_cast<std::size_t>(n));
     }
-    return line;
+    std::string rest;
+    rest.swap(buffered_);
+    return rest;
 }
 
 void ChildProcess::closeInput() {
@@ -66,12 +76,44 @@ void ChildProcess::closeInput() {
 }
 
 int ChildProcess::wait() {
-    if (pid_ > 0) {
-        int st = 0;
-        if (::waitpid(pid_, &st, 0) == pid_) status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        pid_ = 0;
+    closeInput();
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    const pid_t pid = pid_;
+    pid_ = -1;
+    if (out_ >= 0) {
+        // Drain what is left so that the child never blocks on a full pipe.
+        char buf[256];
+        while (::read(out_, buf, sizeof buf) > 0) {
+        }
+        ::close(out_);
+        out_ = -1;
     }
-    return status_;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ChildProcess::readAll() {
+    std::string all;
+    all.swap(buffered_);
+    if (out_ < 0) return all;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(out_, buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(n));
+    return all;
+}
+
+std::string runCapture(const std::vector<std::string>& argv, int* code) {
+    ChildProcess child(argv);
+    if (!child.started()) {
+        if (code) *code = -1;
+        return {};
+    }
+    child.closeInput();
+    std::string out = child.readAll();
+    const int rc = child.wait();
+    if (code) *code = rc;
+    return out;
 }
 
 }  // namespace tarvo::test

@@ -1,37 +1,40 @@
 #pragma once
-// Starts a helper program of tests/helpers as a child process with pipes to
-// its standard input and output.
-#include <sys/types.h>
-
+// A helper program started by a test, with its stdin and stdout on pipes.
 #include <string>
 #include <vector>
 
 namespace tarvo::test {
 
-// The path of a helper executable: it is built beside the test programs.
+// Path of a program built into the same folder as the running test.
+std::string siblingProgram(const std::string& name);
+// The same, under the name the instance-lock tests use.
 std::string helperPath(const std::string& name);
 
 class ChildProcess {
 public:
-    // Starts argv[0] with the arguments; started() tells whether it ran.
     explicit ChildProcess(const std::vector<std::string>& argv);
-    ~ChildProcess();  // closes the pipes and waits for the child
+    ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
-    // One line of the child's output without its line feed ("" at the end).
+    // One line of the child's output without its newline; empty at the end.
     std::string readLine();
-    // Closes the child's standard input.
+    // Everything the child writes until it closes its output.
+    std::string readAll();
+    // Closes the child's stdin (a signal to finish).
     void closeInput();
-    // Waits for the child to end; its exit code, or -1.
+    // Waits for the child; its exit code, or -1.
     int wait();
 
 private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    int status_ = -1;
+    int pid_ = -1;
+    int in_ = -1;   // our end of the child's stdin
+    int out_ = -1;  // our end of the child's stdout
+    std::string buffered_;
 };
+
+// Runs a command line without a shell, capturing stdout; the exit code in *code.
+std::string runCapture(const std::vector<std::string>& argv, int* code);
 
 }  // namespace tarvo::test

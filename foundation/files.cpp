@@ -1,0 +1,586 @@
+#include "foundation/files.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QMimeDatabase>
+#include <QString>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/messages.h"
+#include "foundation/system.h"
+#include "platform/clock/clock.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+namespace {
+
+std::function<std::string()>& problemSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::size_t lastSep(const std::string& s) { return s.find_last_of("\\/"); }
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+// Turkish upper case of 1254 text: i becomes the dotted capital, the
+// Turkish small letters their capitals.
+std::string upperTurkish(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        switch (c) {
+            case 'i': c = 0xDD; break;   // İ
+            case 0xFD: c = 'I'; break;   // ı
+            case 0xFE: c = 0xDE; break;  // ş
+            case 0xF6: c = 0xD6; break;  // ö
+            case 0xE7: c = 0xC7; break;  // ç
+            case 0xF0: c = 0xD0; break;  // ğ
+            case 0xFC: c = 0xDC; break;  // ü
+            default:
+                if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+// Trimmed, with | : . \ * / < > replaced by '_'.
+std::string cleanName(const std::string& s) {
+    std::string out = trim(s);
+    for (char& c : out)
+        if (c == '|' || c == ':' || c == '.' || c == '\\' || c == '*' || c == '/' || c == '<' || c == '>')
+            c = '_';
+    return out;
+}
+
+// Where a file is found, or where a new one goes: an existing file is found
+// case-insensitively; for a new file the folder is.
+std::string locate(const std::string& path) {
+    const std::string p = paths::mapDataRoot(path);
+    const std::string found = paths::resolve(p);
+    std::error_code ec;
+    if (fs::symlink_status(found, ec).type() != fs::file_type::not_found) return found;
+    const auto sep = lastSep(p);
+    if (sep == std::string::npos) return p;
+    const std::string folder = sep == 0 ? std::string("/") : paths::resolve(p.substr(0, sep));
+    return paths::join(folder, p.substr(sep + 1));
+}
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+bool isPlainFile(const std::string& p) {
+    std::error_code ec;
+    const auto t = fs::symlink_status(p, ec).type();
+    return t == fs::file_type::regular || t == fs::file_type::symlink;
+}
+
+// The table file of a table path: ".DBF" is added when the name has no
+// extension at all.
+std::string tableFile(const std::string& path) {
+    const std::string name = GETFILENAME(path);
+    if (name.find('.') == std::string::npos && !name.empty()) return locate(path + ".DBF");
+    return locate(path);
+}
+
+// The path without the extension of its file name (from the last dot of the name).
+std::string withoutExtension(const std::string& path) {
+    const auto sep = lastSep(path);
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return path;
+    return path.substr(0, dot);
+}
+
+std::string extensionOf(const std::string& path) {
+    const std::string base = withoutExtension(path);
+    return path.substr(base.size());
+}
+
+bool allUpper(const std::string& s) {
+    for (char c : s)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
+// The index and memo files that go with a table file and exist.
+std::vector<std::string> companions(const std::string& table) {
+    std::vector<std::string> out;
+    const std::string base = withoutExtension(table);
+    for (const char* ext : {".CDX", ".FPT"}) {
+        const std::string found = paths::resolve(base + ext);
+        if (isPlainFile(found)) out.push_back(found);
+    }
+    return out;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+bool writeAll(int fd, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool copyFileAtomically(const std::string& from, const std::string& to) {
+    std::string bytes;
+    return readWhole(from, bytes) && writeFileAtomically(to, bytes);
+}
+
+// Windows wildcard match: "*.*" and "*" match every name; case-insensitive.
+bool wildcardMatch(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
+}
+
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// The folder of DELETEFILES when it may be emptied: an existing folder,
+// not a root, inside one of the program's folders.
+std::string deletableFolder(const std::string& folder) {
+    if (trim(folder).empty()) return {};
+    std::error_code ec;
+    const fs::path real = fs::canonical(locate(folder), ec);
+    if (ec || !fs::is_directory(real, ec) || real == real.root_path()) return {};
+    const paths::Folders& f = paths::folders();
+    for (const std::string& allowed : {f.GCPROGDIR, f.GCSYSDATADIR, f.GCDATADIR, paths::dataRoot()}) {
+        if (allowed.empty()) continue;
+        const fs::path a = fs::weakly_canonical(fs::path(allowed), ec);
+        if (ec || a == a.root_path()) continue;
+        if (paths::isInside(real.string(), a.string())) return real.string();
+    }
+    return {};
+}
+
+bool deleteNames(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string p = paths::join(folder, name);
+        std::error_code ec;
+        if (!isPlainFile(p) || !fs::remove(p, ec) || ec) return false;
+    }
+    return true;
+}
+
+std::string desktopEntryProgram(const std::string& desktopId) {
+    std::vector<std::string> dirs;
+    dirs.push_back(paths::localDataFolder());
+    const char* env = std::getenv("XDG_DATA_DIRS");
+    std::string list = env && *env ? env : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= list.size();) {
+        const auto end = list.find(':', start);
+        const std::string d = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!d.empty()) dirs.push_back(d);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (const std::string& d : dirs) {
+        std::ifstream in(paths::join(paths::join(d, "applications"), desktopId));
+        if (!in) continue;
+        bool inEntry = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line.front() == '[') {
+                inEntry = line == "[Desktop Entry]";
+                continue;
+            }
+            if (!inEntry || line.rfind("Exec=", 0) != 0) continue;
+            const auto argv = launcher::splitCommandLine(line.substr(5));
+            if (argv.empty()) return {};
+            return launcher::findProgram(argv[0]);
+        }
+        return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+// --- Program-wide values ---------------------------------------------------
+
+LastReport& lastReport() {
+    static LastReport r;
+    return r;
+}
+
+void resetLastReport() { lastReport() = LastReport{}; }
+
+void setProblemFileSource(std::function<std::string()> source) { problemSource() = std::move(source); }
+
+// --- Path texts ------------------------------------------------------------
+
+std::string GETFILENAME(const std::string& path) {
+    const auto sep = lastSep(path);
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string GETFILENAME2(const std::string& path) { return GETFILENAME(path); }
+
+std::string GETFILENAMEEX(const std::string& value) { return GETFILENAME(value); }
+
+std::string SFILEEXT(const std::string& path) {
+    const std::string t = trim(path);
+    if (t.size() < 4) return {};
+    const std::string last = t.substr(t.size() - 4);
+    return last[0] == '.' ? last : std::string();
+}
+
+std::string SFILEBASE(const std::string& path) {
+    const std::string ext = SFILEEXT(path);
+    if (ext.empty()) return path;
+    return path.substr(0, path.rfind(ext));
+}
+
+std::string SCHARFROMBASE(const std::string& path) {
+    if (path.empty()) return {};
+    const std::string base = SFILEBASE(path);
+    const auto sep = lastSep(base);
+    const std::string folder = sep == std::string::npos ? std::string() : base.substr(0, sep + 1);
+    const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
+    return folder + upperTurkish(cleanName(name)) + SFILEEXT(path);
+}
+
+bool ISSAMEFILE(const std::string& a, const std::string& b) {
+    auto last4 = [](const std::string& s) { return upperAscii(s.size() > 4 ? s.substr(s.size() - 4) : s); };
+    if (last4(a) != last4(b)) return false;
+    const std::string ba = SFILEBASE(a), bb = SFILEBASE(b);
+    return ba.compare(0, bb.size(), bb) == 0;
+}
+
+std::string PROBFILEDIR() {
+    const std::string p = problemSource() ? problemSource()() : std::string();
+    const auto sep = lastSep(p);
+    return sep == std::string::npos ? std::string() : p.substr(0, sep);
+}
+
+std::string PROBFILENAME() {
+    const std::string p = problemSource() ? problemSource()() : std::string();
+    return withoutExtension(GETFILENAME(p));
+}
+
+std::string PROBFILEBASE() {
+    const std::string p = problemSource() ? problemSource()() : std::string();
+    return SFILEBASE(p);
+}
+
+// --- File attributes -------------------------------------------------------
+
+FILEATTRIBUTES::FILEATTRIBUTES(const std::string& path) : CFILENAME(path) { read(); }
+
+void FILEATTRIBUTES::read() {
+    const std::string p = locate(CFILENAME);
+    struct stat st {};
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0) {
+        DWATTRIBUTES = 0xFFFFFFFFu;
+    } else {
+        std::uint32_t bits = 0;
+        if (S_ISLNK(st.st_mode)) {
+            bits |= 0x400;
+            struct stat target {};
+            if (::stat(p.c_str(), &target) == 0) st = target;
+        }
+        if (!(st.st_mode & S_IWUSR)) bits |= 0x1;
+        const std::string name = GETFILENAME(p);
+        if (!name.empty() && name[0] == '.' && name != "." && name != "..") bits |= 0x2;
+        if (S_ISDIR(st.st_mode)) bits |= 0x10;
+        DWATTRIBUTES = bits ? bits : 0x80;
+    }
+    CATTRIBUTES = DW2STRING(DWATTRIBUTES);
+}
+
+std::string FILEATTRIBUTES::DW2STRING(std::uint32_t bits) const {
+    static const struct {
+        char letter;
+        std::uint32_t bit;
+    } order[] = {{'T', 0x100}, {'C', 0x800}, {'A', 0x20}, {'O', 0x400}, {'S', 0x4},
+                 {'H', 0x2},   {'D', 0x10},  {'R', 0x1},  {'r', 0x400}, {'s', 0x200}};
+    std::string out;
+    for (const auto& o : order)
+        if (bits & o.bit) out.push_back(o.letter);
+    return out;
+}
+
+std::uint32_t FILEATTRIBUTES::STRING2DW(const std::string& letters) const {
+    if (!letters.empty() && letters[0] == 'N') return 0x80;
+    static const struct {
+        char letter;
+        std::uint32_t bit;
+    } order[] = {{'C', 0x800}, {'O', 0x400}, {'T', 0x100}, {'A', 0x20}, {'D', 0x10}, {'S', 0x4},
+                 {'H', 0x2},   {'R', 0x1},   {'E', 0x40},  {'r', 0x400}, {'s', 0x200}};
+    std::uint32_t bits = 0;
+    for (const auto& o : order)
+        if (letters.find(o.letter) != std::string::npos) bits |= o.bit;
+    return bits;
+}
+
+bool FILEATTRIBUTES::FASET(const std::string& letters) {
+    const std::uint32_t bits = STRING2DW(letters);
+    const std::string p = locate(CFILENAME);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    mode_t mode = st.st_mode & 07777;
+    if (bits & 0x1) mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
+    else mode |= S_IWUSR;
+    if (mode != (st.st_mode & 07777) && ::chmod(p.c_str(), mode) != 0) return false;
+    read();
+    return true;
+}
+
+bool FILEATTRIBUTES::CLEARRO() { return FASET("N"); }
+
+bool FACLEARRO(const std::string& path) { return FILEATTRIBUTES(path).CLEARRO(); }
+
+// --- Deleting, copying and writing ----------------------------------------
+
+bool SFDELETE(const std::string& tablePath) {
+    if (trim(tablePath).empty()) return true;
+    const std::string table = tableFile(tablePath);
+    if (!exists(table)) return true;
+    FILEATTRIBUTES attr(table);
+    if (attr.CATTRIBUTES.find_first_of("HR") != std::string::npos) FACLEARRO(table);
+    std::error_code ec;
+    const std::vector<std::string> others = companions(table);
+    if (!fs::remove(table, ec) || ec) return false;
+    bool ok = true;
+    for (const std::string& c : others)
+        if (!fs::remove(c, ec) || ec) ok = false;
+    return ok;
+}
+
+bool SFDELETEX(const std::string& path) {
+    if (trim(path).empty()) return true;
+    const std::string p = locate(path);
+    if (!exists(p)) return true;
+    FILEATTRIBUTES attr(p);
+    if (attr.CATTRIBUTES.find_first_of("HR") != std::string::npos) FACLEARRO(p);
+    std::error_code ec;
+    return fs::remove(p, ec) && !ec;
+}
+
+bool SFCOPY(const std::string& source, const std::string& target) {
+    const std::string from = tableFile(source);
+    if (!isPlainFile(from) || trim(target).empty()) return false;
+    const std::string to = tableFile(target);
+    bool ok = copyFileAtomically(from, to);
+    if (ok) {
+        const std::string toBase = withoutExtension(to);
+        const bool upper = allUpper(extensionOf(to));
+        std::vector<std::string> copied;
+        for (const std::string& c : companions(from)) {
+            std::string ext = upperAscii(extensionOf(c));
+            if (!upper)
+                for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const std::string dest = locate(toBase + ext);
+            if (!copyFileAtomically(c, dest)) ok = false;
+            copied.push_back(upperAscii(extensionOf(c)));
+        }
+        // An index or memo file of the old target would not fit the new table.
+        for (const std::string& old : companions(to)) {
+            bool kept = false;
+            for (const std::string& ext : copied) kept = kept || upperAscii(extensionOf(old)) == ext;
+            std::error_code ec;
+            if (!kept) fs::remove(old, ec);
+        }
+    }
+    clock::current().sleepMs(100);
+    return ok;
+}
+
+bool DELETEFILES(const std::string& folder, const std::string& pattern) {
+    const std::string dir = deletableFolder(folder);
+    if (dir.empty() || pattern.find_first_of("\\/") != std::string::npos) return false;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (isPlainFile(e.path().string()) && wildcardMatch(pattern.empty() ? "*.*" : pattern, name))
+            names.push_back(name);
+    }
+    if (ec) return false;
+    return deleteNames(dir, names);
+}
+
+bool DELETEFILES(const std::string& folder, const std::vector<std::string>& names) {
+    const std::string dir = deletableFolder(folder);
+    if (dir.empty()) return false;
+    for (const std::string& n : names)
+        if (!isPlainName(n)) return false;
+    return deleteNames(dir, names);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    if (trim(path).empty()) return false;
+    const std::string target = locate(path);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) return false;
+    const std::string tmp =
+        target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1));
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes);
+    struct stat st {};
+    if (ok && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WRITETEXT(const std::string& path, const std::string& text) { return writeFileAtomically(path, text); }
+
+bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& text) {
+    if (!writeFileAtomically(path, text)) {
+        ERRMESS(owner, std::nullopt, "Report file creation failed!\n\nTry again later...");
+        return false;
+    }
+    lastReport().GCLASTREPORT = paths::native(path);
+    lastReport().GCLASTREPORTTEXT = text;
+    return true;
+}
+
+// --- Folders ---------------------------------------------------------------
+
+bool ISDIR(const std::string& path) {
+    if (trim(path).empty()) return false;
+    const std::string p = locate(path);
+    std::error_code ec;
+    return fs::is_directory(p, ec) && ::access(p.c_str(), X_OK) == 0;
+}
+
+bool ISDRIVEREADY(const std::string& drive) {
+    if (drive.empty()) return false;
+    const unsigned char c = static_cast<unsigned char>(drive[0]);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (letter && (drive.size() == 1 || drive[1] == ':')) return true;
+    return ISDIR(drive);
+}
+
+void KRVDEFAULTS() {
+    const std::string prog = paths::folders().GCPROGDIR;
+    if (prog.empty()) return;
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (!ec && paths::isInside(cwd.string(), prog)) return;
+    fs::current_path(prog, ec);
+}
+
+std::string GETWINDOWSDIR() {
+    const std::string dir = paths::configFolder();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+std::string GetFolderPath(int csidl) {
+    switch (csidl) {
+        case 0: return paths::desktopFolder();
+        case 5: return paths::documentsFolder();
+        case 28: return paths::localDataFolder();
+        case 35: return paths::commonDataFolder();
+        case 46: return paths::commonDocumentsFolder();
+        default: return {};
+    }
+}
+
+std::string MYDOCUMENTQO() { return GetFolderPath(5); }
+std::string MYCOMMDOCQO() { return GetFolderPath(46); }
+std::string CAPPDATAFOLDER() { return GetFolderPath(35); }
+
+std::string GETPROGFOLDERPATH() {
+    return paths::join(GetFolderPath(28), IS64BITOS() ? "VirtualStore/Program Files (x86)/TARVO_Lun 2.7E"
+                                                      : "VirtualStore/Program Files/TARVO_Lun 2.7E");
+}
+
+// --- Command line and registered programs -----------------------------------
+
+std::string GETCOMANDLINE(const std::string& line) {
+    const auto q = line.find(".EXE");
+    if (q == std::string::npos || line.size() <= q + 6) return {};
+    return line.substr(q + 5);
+}
+
+std::string GETCOMANDLINEFILE(const std::string& line) {
+    const auto q = line.find(".EXE");
+    const std::string rest = trim(q == std::string::npos ? line : line.substr(q + 1));
+    const auto blank = rest.find(' ');
+    if (blank == std::string::npos) return {};
+    std::string file;
+    for (char c : rest.substr(blank + 1))
+        if (c != '"') file.push_back(c);
+    return trim(file);
+}
+
+std::string QOGETCMDEXE(const std::string& command) {
+    const auto first = command.find('"');
+    if (first == std::string::npos) return command;
+    const auto second = command.find('"', first + 1);
+    return command.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+std::string COMMPATHANDEXE(const std::string& extension) {
+    CLASS_HKCR reg;
+    reg.WORKING_SUBKEY(extension);
+    const std::string fileType = reg.GETSTRING("", "");
+    reg.WORKING_SUBKEY(fileType.empty() ? std::string("\\Applications\\AcroRD32.EXE\\Shell\\Read\\Command")
+                                        : fileType + "\\Shell\\Open\\Command");
+    const std::string command = reg.GETSTRING("", "");
+    if (!command.empty()) return QOGETCMDEXE(command);
+
+    // The desktop's default application for the file type.
+    const QString mime = QMimeDatabase()
+                             .mimeTypeForFile(QStringLiteral("x") + QString::fromLatin1(extension.c_str()),
+                                              QMimeDatabase::MatchExtension)
+                             .name();
+    if (mime.isEmpty() || mime == QLatin1String("application/octet-stream")) return {};
+    std::vector<std::string> query = launcher::settings().mimeQuery;
+    if (query.empty()) return {};
+    query.push_back(mime.toStdString());
+    const auto answer = launcher::runForOutput(query);
+    if (!answer) return {};
+    const std::string id = trim(answer->substr(0, answer->find('\n')));
+    if (id.empty() || id.find('/') != std::string::npos || id.find("..") != std::string::npos) return {};
+    return desktopEntryProgram(id);
+}
+
+}  // namespace tarvo

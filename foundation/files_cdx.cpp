@@ -1,0 +1,23 @@
+// Kept apart from the other file helpers: only this one needs the table
+// layer.
+#include "foundation/files.h"
+#include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+
+void CHANGETOCDX(const std::string& source, const std::string& target) {
+    const std::string from = paths::resolve(source);
+    dbf::Table src;
+    if (!src.open(from, dbf::Share::Shared, dbf::Access::ReadOnly)) return;
+    const std::vector<dbf::FieldDef> fields = src.structure();
+    src.close();
+    const std::string to = paths::native(target);
+    if (!dbf::Table::create(to, fields)) return;
+    dbf::Table dst;
+    if (!dst.open(to, dbf::Share::Exclusive, dbf::Access::ReadWrite)) return;
+    dst.appendFrom(from);
+    dst.close();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,199 @@
+#include "platform/gui/qt_ui_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+
+#include "dialogs/cb_hsec.h"
+#include "dialogs/grup_atama_dlg.h"
+#include "dialogs/progress_box.h"
+#include "platform/gui/dialog_look.h"
+#include "platform/gui/qtext.h"
+
+namespace tarvo::gui {
+namespace {
+
+QWidget* widgetOf(ui::Owner owner) { return static_cast<QWidget*>(owner); }
+
+QMessageBox::Icon iconOf(ui::Icon icon) {
+    switch (icon) {
+        case ui::Icon::Error: return QMessageBox::Critical;
+        case ui::Icon::Warning: return QMessageBox::Warning;
+        case ui::Icon::Information: return QMessageBox::Information;
+        case ui::Icon::Question: return QMessageBox::Question;
+        case ui::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Buttons in the order Windows shows them; the first is the default.
+std::vector<QMessageBox::StandardButton> buttonsOf(ui::Buttons b) {
+    switch (b) {
+        case ui::Buttons::Ok: return {QMessageBox::Ok};
+        case ui::Buttons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+        case ui::Buttons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+        case ui::Buttons::YesNoCancel:
+            return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        case ui::Buttons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+    }
+    return {QMessageBox::Ok};
+}
+
+// What a box without a Cancel button answers to Escape or its close box:
+// Ok for a notice; a Yes/No question has no safe way out but No.
+QMessageBox::StandardButton escapeOf(ui::Buttons b) {
+    switch (b) {
+        case ui::Buttons::Ok: return QMessageBox::Ok;
+        case ui::Buttons::YesNo: return QMessageBox::No;
+        default: return QMessageBox::Cancel;
+    }
+}
+
+ui::Answer answerOf(int button) {
+    switch (button) {
+        case QMessageBox::Ok: return ui::Answer::Ok;
+        case QMessageBox::Yes: return ui::Answer::Yes;
+        case QMessageBox::No: return ui::Answer::No;
+        case QMessageBox::Retry: return ui::Answer::Retry;
+        default: return ui::Answer::Cancel;
+    }
+}
+
+class QtProgress final : public ui::Progress {
+public:
+    QtProgress(QWidget* owner, const std::string& caption) : box_(new ACTALERT(owner)) {
+        if (!caption.empty()) box_->setWindowTitle(toQ(caption));
+        box_->show();
+        box_->raise();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ~QtProgress() override {
+        if (box_) {
+            box_->hide();
+            delete box_.data();
+        }
+    }
+    bool tick(long) override {
+        if (!box_) return true;
+        box_->ITERATION();
+        return box_ && box_->LDURDUR;
+    }
+
+private:
+    QPointer<ACTALERT> box_;
+};
+
+}  // namespace
+
+QString filterString(const std::vector<ui::FileFilter>& filters) {
+    QStringList parts;
+    for (const auto& f : filters) {
+        QStringList patterns;
+        for (const QString& p : toQ(f.pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            for (const QString& v : {t, t.toUpper(), t.toLower()})
+                if (!patterns.contains(v)) patterns << v;
+        }
+        QString desc = toQ(f.description);
+        const int paren = desc.indexOf(QLatin1Char('('));
+        if (paren > 0) desc = desc.left(paren).trimmed();
+        parts << QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' ')));
+    }
+    return parts.join(QStringLiteral(";;"));
+}
+
+struct QtUiService::Impl {
+    QPointer<ALERT> wait;
+};
+
+QtUiService::QtUiService() : d_(std::make_unique<Impl>()) {}
+
+QtUiService::~QtUiService() { hideWait(); }
+
+ui::Answer QtUiService::message(const ui::Message& m) {
+    QMessageBox box(widgetOf(m.owner));
+    box.setObjectName("tarvoMessageBox");
+    box.setWindowTitle(toQ(m.caption));
+    box.setText(displayText(m.text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(iconOf(m.icon));
+    const auto buttons = buttonsOf(m.buttons);
+    for (auto b : buttons) box.addButton(b);
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(box.button(escapeOf(m.buttons)));
+    return answerOf(box.exec());
+}
+
+void QtUiService::tones(const std::vector<std::pair<int, int>>& seq) {
+    if (!seq.empty()) QApplication::beep();
+}
+
+ui::Choice QtUiService::matchDialog(ui::Owner owner, const std::string& caption,
+                                    const std::string& name,
+                                    const std::vector<std::string>& candidates) {
+    CB_HSEC dlg(widgetOf(owner), name, candidates);
+    if (!caption.empty()) dlg.setWindowTitle(toQ(caption));
+    const int end = dlg.exec();
+    return {end, static_cast<int>(dlg.NSELECTED)};
+}
+
+ui::Choice QtUiService::groupAssignment(ui::Owner owner, const std::string& ingredient,
+                                        const std::vector<std::string>& groups) {
+    GRUP_ATAMA_DLG dlg(widgetOf(owner), ingredient, groups);
+    const int end = dlg.exec();
+    return {end, static_cast<int>(dlg.NSELECTED)};
+}
+
+std::optional<std::string> QtUiService::openFileName(ui::Owner owner, const std::string& caption,
+                                                     const std::string& folder,
+                                                     const std::vector<ui::FileFilter>& filters) {
+    const QString path = QFileDialog::getOpenFileName(widgetOf(owner), toQ(caption), toQ(folder),
+                                                      filterString(filters));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQ(path);
+}
+
+std::optional<std::string> QtUiService::saveFileName(ui::Owner owner, const std::string& caption,
+                                                     const std::string& initialPath,
+                                                     const std::vector<ui::FileFilter>& filters) {
+    const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption),
+                                                      toQ(initialPath), filterString(filters));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQ(path);
+}
+
+std::optional<std::string> QtUiService::folderName(ui::Owner owner, const std::string& caption,
+                                                   const std::string& folder) {
+    const QString path =
+        QFileDialog::getExistingDirectory(widgetOf(owner), toQ(caption), toQ(folder));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQ(path);
+}
+
+std::unique_ptr<ui::Progress> QtUiService::progress(ui::Owner owner, const std::string& caption) {
+    return std::make_unique<QtProgress>(widgetOf(owner), caption);
+}
+
+void QtUiService::showWait(const std::string& text) {
+    if (!d_->wait) {
+        QWidget* owner = QApplication::activeWindow();
+        d_->wait = new ALERT(owner);
+    }
+    if (!text.empty()) d_->wait->AMESS(text);
+    if (!d_->wait->isVisible()) d_->wait->showCentred();
+    // Let the box paint before the caller's work starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUiService::hideWait() {
+    if (d_->wait) {
+        d_->wait->hide();
+        delete d_->wait.data();
+    }
+}
+
+ALERT* QtUiService::waitBox() const { return d_->wait.data(); }
+
+}  // namespace tarvo::gui

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/files.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+#include "support/child_process.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+using test::readFile;
+using test::writeFile;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    Files() {
+        paths::setProgramFolders(tmp.path("prog"));
+        fs::create_directories(tmp.path("prog"));
+        fs::create_directories(paths::folders().GCDATADIR);
+    }
+    ~Files() override {
+        resetLastReport();
+        setProblemFileSource(nullptr);
+        launcher::resetSettings();
+    }
+    std::vector<std::string> listing(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    test::TempFolders tmp;
+};
+
+}  // namespace
+
+TEST(FilePaths, PathTexts) {
+    struct Case {
+        std::string path, name, ext, base, cleaned;
+    };
+    const Case cases[] = {
+        {"C:\\Data\\A.VQD", "A.VQD", ".VQD", "C:\\Data\\A", "C:\\Data\\A.VQD"},
+        {"C:\\Data\\", "", "", "C:\\Data\\", "C:\\Data\\"},
+        {"A.html", "A.html", "", "A.html", "A_HTML"},
+        {".VQD", ".VQD", ".VQD", "", ".VQD"},
+        {"C:\\X.VQD\\A.VQD", "A.VQD", ".VQD", "C:\\X.VQD\\A", "C:\\X.VQD\\A.VQD"},
+        {"  C:\\A.TXT  ", "A.TXT  ", ".TXT", "  C:\\A", "  C:\\A.TXT"},
+        {"README", "README", "", "README", "README"},
+        {"", "", "", "", ""},
+        {"C:\\Data\\new data.vqd", "new data.vqd", ".vqd", "C:\\Data\\new data", "C:\\Data\\NEW DATA.vqd"},
+        {"C:\\Data\\a.b.VQD", "a.b.VQD", ".VQD", "C:\\Data\\a.b", "C:\\Data\\A_B.VQD"},
+        {"C:\\Data\\mix.VQD", "mix.VQD", ".VQD", "C:\\Data\\mix", "C:\\Data\\M\xDDX.VQD"},
+        {"/home/u/\xFE\x65ker.VQD", "\xFE\x65ker.VQD", ".VQD", "/home/u/\xFE\x65ker", "/home/u/\xDE" "EKER.VQD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GETFILENAME(c.path), c.name) << c.path;
+        EXPECT_EQ(GETFILENAMEEX(c.path), c.name) << c.path;
+        EXPECT_EQ(SFILEEXT(c.path), c.ext) << c.path;
+        EXPECT_EQ(SFILEBASE(c.path), c.base) << c.path;
+        EXPECT_EQ(SCHARFROMBASE(c.path), c.cleaned) << c.path;
+    }
+}
+
+TEST(FilePaths, SameFile) {
+    struct Case {
+        const char *a, *b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"C:\\A.VQD", "C:\\A.vqd", true},
+        {"C:\\A.VQD", "c:\\a.VQD", false},
+        {"C:\\AB.VQD", "C:\\A.VQD", true},  // the first base begins with the second
+        {"C:\\A.VQD", "C:\\A.TXT", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ISSAMEFILE(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+TEST(FilePaths, CommandLine) {
+    struct Case {
+        std::string line, rest, file;
+    };
+    const Case cases[] = {
+        {"C:\\P\\X.EXE D:\\A.VQD", "D:\\A.VQD", "D:\\A.VQD"},
+        {"\"C:\\P\\X.EXE\" \"D:\\My Data\\A B.VQD\"", " \"D:\\My Data\\A B.VQD\"", "D:\\My Data\\A B.VQD"},
+        {"C:\\P\\X.EXE", "", ""},
+        {"C:\\P\\X.EXE a", "", "a"},
+        {"c:\\p\\x.exe D:\\A.VQD", "", "D:\\A.VQD"},  // lower case: no program part found
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GETCOMANDLINE(c.line), c.rest) << c.line;
+        EXPECT_EQ(GETCOMANDLINEFILE(c.line), c.file) << c.line;
+    }
+    EXPECT_EQ(QOGETCMDEXE("\"C:\\Program Files\\R\\r.exe\" \"%1\""), "C:\\Program Files\\R\\r.exe");
+    EXPECT_EQ(QOGETCMDEXE("C:\\R\\r.exe /p %1"), "C:\\R\\r.exe /p %1");
+    EXPECT_EQ(QOGETCMDEXE("\"C:\\R\\r.exe"), "C:\\R\\r.exe");
+}
+
+TEST(FileAttributes, LettersAndBits) {
+    FILEATTRIBUTES none("/no/such/file/anywhere");
+    EXPECT_EQ(none.DWATTRIBUTES, 0xFFFFFFFFu);
+    EXPECT_EQ(none.CATTRIBUTES, "TCAOSHDRrs");
+    EXPECT_FALSE(none.CLEARRO());
+    EXPECT_FALSE(FACLEARRO("/no/such/file/anywhere"));
+    struct Case {
+        const char* letters;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {{"RH", 0x3}, {"NR", 0x80}, {"", 0}, {"E", 0x40}, {"rO", 0x400}, {"CsT", 0xB00}};
+    for (const Case& c : cases) EXPECT_EQ(none.STRING2DW(c.letters), c.bits) << c.letters;
+    EXPECT_EQ(none.DW2STRING(0x400), "Or");
+    EXPECT_EQ(none.DW2STRING(0x80 | 0x40), "");
+}
+
+TEST_F(Files, AttributesFollowTheFile) {
+    const std::string f = tmp.path("prog/a.dbf");
+    ASSERT_TRUE(writeFile(f, "x"));
+    EXPECT_EQ(FILEATTRIBUTES(f).DWATTRIBUTES, 0x80u);
+    ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+    FILEATTRIBUTES ro(f);
+    EXPECT_EQ(ro.CATTRIBUTES, "R");
+    EXPECT_TRUE(ro.CLEARRO());
+    EXPECT_EQ(ro.DWATTRIBUTES, 0x80u);
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_TRUE(ro.FASET("R"));
+    EXPECT_EQ(FILEATTRIBUTES(f).CATTRIBUTES, "R");
+    EXPECT_TRUE(FACLEARRO(tmp.path("PROG/A.DBF")));  // found whatever the case
+    EXPECT_EQ(FILEATTRIBUTES(f).CATTRIBUTES, "");
+
+    ASSERT_TRUE(writeFile(tmp.path("prog/.hidden"), "x"));
+    EXPECT_EQ(FILEATTRIBUTES(tmp.path("prog/.hidden")).CATTRIBUTES, "H");
+    EXPECT_EQ(FILEATTRIBUTES(tmp.path("prog")).CATTRIBUTES, "D");
+    fs::create_symlink(f, tmp.path("prog/link"));
+    EXPECT_EQ(FILEATTRIBUTES(tmp.path("prog/link")).CATTRIBUTES, "Or");
+}
+
+TEST_F(Files, DeleteTablesAndFiles) {
+    const std::string dir = tmp.path("prog");
+    for (const char* n : {"krvrefmat.dbf", "KRVREFMAT.CDX", "krvrefmat.fpt", "krvrefmat.txt", "OTHER.CDX"})
+        ASSERT_TRUE(writeFile(dir + "/" + n, "x"));
+    ::chmod((dir + "/krvrefmat.dbf").c_str(), 0444);
+    EXPECT_TRUE(SFDELETE(dir + "\\KRVREFMAT.DBF"));
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"OTHER.CDX", "krvrefmat.txt"}));
+    EXPECT_TRUE(SFDELETE(dir + "/KRVREFMAT.DBF"));  // gone already
+
+    ASSERT_TRUE(writeFile(dir + "/USERS.DBF", "x"));
+    EXPECT_TRUE(SFDELETE(dir + "/users"));  // ".DBF" is added
+    EXPECT_FALSE(fs::exists(dir + "/USERS.DBF"));
+
+    EXPECT_TRUE(SFDELETEX(dir + "/KRVREFMAT.TXT"));
+    EXPECT_TRUE(SFDELETEX(dir + "/KRVREFMAT.TXT"));
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"OTHER.CDX"}));
+}
+
+TEST_F(Files, CopyTablesWithTheirIndexes) {
+    const std::string src = tmp.path("prog/src"), dst = tmp.path("prog/bak");
+    fs::create_directories(dst);
+    EXPECT_FALSE(SFCOPY(src + "/KRVBMDESC.DBF", dst + "/KRVBMDESC.DBF"));
+    EXPECT_TRUE(listing(dst).empty());
+
+    ASSERT_TRUE(writeFile(src + "/krvbmdesc.dbf", "table"));
+    ASSERT_TRUE(writeFile(src + "/krvbmdesc.cdx", "index"));
+    // An older target with a memo file that the source does not have.
+    ASSERT_TRUE(writeFile(dst + "/KRVBMDESC.DBF", "old table"));
+    ASSERT_TRUE(writeFile(dst + "/KRVBMDESC.FPT", "old memo"));
+    EXPECT_TRUE(SFCOPY(src + "/KRVBMDESC.DBF", dst + "/KRVBMDESC.DBF"));
+    EXPECT_EQ(listing(dst), (std::vector<std::string>{"KRVBMDESC.CDX", "KRVBMDESC.DBF"}));
+    EXPECT_EQ(readFile(dst + "/KRVBMDESC.DBF"), "table");
+    EXPECT_EQ(readFile(dst + "/KRVBMDESC.CDX"), "index");
+    // Into a folder that does not exist: nothing, and false.
+    EXPECT_FALSE(SFCOPY(src + "/KRVBMDESC.DBF", tmp.path("prog/none/KRVBMDESC.DBF")));
+}
+
+TEST_F(Files, DeleteFilesRefusesAnythingOutsideTheProgramFolders) {
+    const std::string data = paths::folders().GCDATADIR;
+    const std::string outside = tmp.path("elsewhere");
+    for (const char* n : {"a.txt", "B.TXT", "c.vqd"}) {
+        ASSERT_TRUE(writeFile(data + "/" + n, "x"));
+        ASSERT_TRUE(writeFile(outside + "/" + n, "x"));
+    }
+    fs::create_directories(data + "/sub.txt");
+    fs::create_symlink(outside, data + "/link");
+
+    EXPECT_FALSE(DELETEFILES(""));
+    EXPECT_FALSE(DELETEFILES("/"));
+    EXPECT_FALSE(DELETEFILES("C"));
+    EXPECT_FALSE(DELETEFILES(outside));
+    EXPECT_FALSE(DELETEFILES(data + "/link"));  // leads outside
+    EXPECT_FALSE(DELETEFILES(data, "../elsewhere/*.*"));
+    EXPECT_FALSE(DELETEFILES(data, std::vector<std::string>{"a.txt", "../elsewhere/c.vqd"}));
+    EXPECT_FALSE(DELETEFILES(data, std::vector<std::string>{".."}));
+    EXPECT_EQ(listing(outside), (std::vector<std::string>{"B.TXT", "a.txt", "c.vqd"}));
+    EXPECT_EQ(listing(data).size(), 5u);
+
+    EXPECT_TRUE(DELETEFILES(data, "*.txt"));  // case-insensitive, files only
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"c.vqd", "link", "sub.txt"}));
+    EXPECT_EQ(listing(outside).size(), 3u);  // the link is gone, not what it led to
+
+    EXPECT_FALSE(DELETEFILES(data, std::vector<std::string>{"missing.vqd", "c.vqd"}));
+    EXPECT_TRUE(fs::exists(data + "/c.vqd"));
+    EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{"c.vqd"}));
+    EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{}));
+    EXPECT_TRUE(DELETEFILES(data));  // only a folder is left: nothing to delete
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"sub.txt"}));
+}
+
+TEST_F(Files, ReportFilesAndTexts) {
+    test::ScopedScriptedUi ui;
+    const std::string report = tmp.path("prog/A.TXT");
+    ASSERT_TRUE(writeFile(report, "old"));
+    EXPECT_TRUE(RFILEANDTEXT(nullptr, report, "new\r\ntext"));
+    EXPECT_EQ(readFile(report), "new\r\ntext");
+    EXPECT_EQ(lastReport().GCLASTREPORT, report);
+    EXPECT_EQ(lastReport().GCLASTREPORTTEXT, "new\r\ntext");
+    EXPECT_TRUE(ui->messages().empty());
+
+    EXPECT_FALSE(RFILEANDTEXT(nullptr, tmp.path("prog/none/B.TXT"), "x"));
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].caption, "Error...");
+    EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
+    EXPECT_EQ(ui->messages()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(lastReport().GCLASTREPORT, report);
+
+    EXPECT_TRUE(WRITETEXT(tmp.path("PROG/a.txt"), "again"));  // the existing file, whatever the case
+    EXPECT_EQ(readFile(report), "again");
+    EXPECT_FALSE(WRITETEXT(tmp.path("prog/none/B.TXT"), "x"));
+    EXPECT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(listing(tmp.path("prog")), (std::vector<std::string>{"A.TXT"}));
+}
+
+TEST_F(Files, Folders) {
+    EXPECT_TRUE(ISDIR(tmp.path("prog")));
+    EXPECT_TRUE(ISDIR(tmp.path("PROG")));
+    EXPECT_FALSE(ISDIR(tmp.path("none")));
+    EXPECT_FALSE(ISDIR(""));
+    ASSERT_TRUE(writeFile(tmp.path("prog/f"), "x"));
+    EXPECT_FALSE(ISDIR(tmp.path("prog/f")));
+
+    EXPECT_TRUE(ISDRIVEREADY("C"));
+    EXPECT_TRUE(ISDRIVEREADY("d:\\"));
+    EXPECT_FALSE(ISDRIVEREADY(""));
+    EXPECT_TRUE(ISDRIVEREADY(tmp.path("prog")));
+
+    EXPECT_EQ(GETWINDOWSDIR(), paths::configFolder());
+    EXPECT_TRUE(fs::is_directory(GETWINDOWSDIR()));
+    EXPECT_EQ(MYDOCUMENTQO(), tmp.path("Documents"));
+    EXPECT_EQ(GetFolderPath(0), tmp.path("Desktop"));
+    EXPECT_EQ(GetFolderPath(28), tmp.path("local"));
+    EXPECT_EQ(CAPPDATAFOLDER(), tmp.path("common"));
+    EXPECT_EQ(MYCOMMDOCQO(), "");
+    EXPECT_EQ(GetFolderPath(99), "");
+    EXPECT_EQ(GETPROGFOLDERPATH(), tmp.path("local/VirtualStore/Program Files/TARVO_Lun 2.7E"));
+
+    const fs::path before = fs::current_path();
+    fs::create_directories(tmp.path("prog/sub"));
+    fs::current_path(tmp.path("prog/sub"));
+    KRVDEFAULTS();  // inside the program folder: stays
+    EXPECT_EQ(fs::current_path(), fs::path(tmp.path("prog/sub")));
+    fs::current_path(tmp.path("Documents"));
+    KRVDEFAULTS();
+    EXPECT_EQ(fs::current_path(), fs::path(tmp.path("prog")));
+    fs::current_path(before);
+}
+
+TEST_F(Files, OpenProblemFileParts) {
+    EXPECT_EQ(PROBFILEDIR(), "");
+    setProblemFileSource([] { return std::string("/home/u/Data/Broiler 1.VQD"); });
+    EXPECT_EQ(PROBFILEDIR(), "/home/u/Data");
+    EXPECT_EQ(PROBFILENAME(), "Broiler 1");
+    EXPECT_EQ(PROBFILEBASE(), "/home/u/Data/Broiler 1");
+}
+
+TEST_F(Files, ProgramForPdfFiles) {
+    // Nothing registered and no desktop answer.
+    launcher::settings().mimeQuery = {"no-such-query-program"};
+    EXPECT_EQ(COMMPATHANDEXE(".pdf"), "");
+
+    // The desktop's default application.
+    const std::string viewer = test::helperPath("argv_recorder");
+    ASSERT_TRUE(writeFile(tmp.path("local/applications/test-viewer.desktop"),
+                          "[Desktop Action x]\nExec=/bin/false\n[Desktop Entry]\nName=V\nExec=\"" + viewer +
+                              "\" %U\n"));
+    launcher::settings().mimeQuery = {test::helperPath("print_first_arg"), "test-viewer.desktop"};
+    EXPECT_EQ(COMMPATHANDEXE(".pdf"), viewer);
+    launcher::settings().mimeQuery = {test::helperPath("print_first_arg"), "../x.desktop"};
+    EXPECT_EQ(COMMPATHANDEXE(".pdf"), "");
+
+    // A command in the registry store comes first.
+    CLASS_HKCR cr;
+    cr.WORKING_SUBKEY(".pdf");
+    ASSERT_EQ(cr.WRITESTRING("", "", "AcroExch.Document"), 0);
+    cr.WORKING_SUBKEY("AcroExch.Document\\Shell\\Open\\Command");
+    ASSERT_EQ(cr.WRITESTRING("", "", "\"/opt/acro/reader\" \"%1\""), 0);
+    EXPECT_EQ(COMMPATHANDEXE(".pdf"), "/opt/acro/reader");
+}

@@ -1,0 +1,374 @@
+#include "foundation/tables.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/feed_codes.h"
+#include "foundation/ref_tables.h"
+#include "platform/clock/clock.h"
+#include "platform/dbf/cdx.h"
+#include "support/scripted_ui.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+namespace {
+
+class TablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tarvo_tables_XXXXXX").string();
+        dir_ = ::mkdtemp(tmpl.data());
+        setReferenceFolderSource([this] { return dir_; });
+        clock::install(&clock_);
+    }
+    void TearDown() override {
+        resetTableServers();
+        clock::install(nullptr);
+        setReferenceFolderSource(nullptr);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string file(const std::string& name) const { return (fs::path(dir_) / name).string(); }
+    void makeTable(const std::string& name, int records = 1) {
+        ASSERT_TRUE(dbf::Table::create(file(name), {{"KOD", 'N', 5, 0}, {"NAME", 'C', 10, 0}}));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file(name), dbf::Share::Exclusive));
+        for (int i = 1; i <= records; ++i) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", i);
+        }
+    }
+    void makeCatalogue(const std::vector<std::pair<std::string, std::string>>& rows) {
+        ASSERT_TRUE(dbf::Table::create(file("KRVFEEDKOD.DBF"), {{"FEED_KOD", 'C', 20, 0}, {"DATA_FNAME", 'C', 256, 0}}));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("KRVFEEDKOD.DBF"), dbf::Share::Exclusive));
+        for (const auto& [code, name] : rows) {
+            ASSERT_TRUE(t.append());
+            t.put("FEED_KOD", code);
+            t.put("DATA_FNAME", name);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> catalogueRows() {
+        std::vector<std::pair<std::string, std::string>> rows;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(file("KRVFEEDKOD.DBF"), dbf::Share::Shared, dbf::Access::ReadOnly));
+        for (t.goTop(); !t.eof(); t.skip()) {
+            auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+            rows.emplace_back(trim(t.get("FEED_KOD")), trim(t.get("DATA_FNAME")));
+        }
+        return rows;
+    }
+    std::vector<std::string> indexKeys() {
+        std::vector<std::string> keys;
+        auto cdx = dbf::CdxFile::read(file("FEEDKODX.CDX"), nullptr);
+        EXPECT_TRUE(cdx);
+        if (!cdx || !cdx->find("FEEDKODX")) return keys;
+        for (const auto& e : cdx->find("FEEDKODX")->entries()) keys.push_back(e.key.substr(0, e.key.find_last_not_of(' ') + 1));
+        return keys;
+    }
+
+    std::string dir_;
+    clock::FakeClock clock_;
+    test::ScopedScriptedUi ui_;
+};
+
+struct OpenerCase {
+    bool (*open)();
+    std::unique_ptr<DBSERVERR> TableServers::*slot;
+    const char* table;
+    const char* missing;
+    const char* failure;
+};
+
+const OpenerCase kOpeners[] = {
+    {BMDATAFOPEN, &TableServers::GOBMDESCSERVER, "KRVBMDESC.DBF", "No KRVBMDESC.DBF file exist..!",
+     "Failed to open KRVBMDESC.DBF database file! : "},
+    {HTBMSDFOPEN, &TableServers::GOHTBMSSERVER, "KRVHTBMSPEC.DBF", "No KRVHTBMSPEC.DBF file exist..!",
+     "Failed to open database file KRVHTBMSPEC.DBF! : "},
+    {HTKDATAFOPEN, &TableServers::GOHTKODSERVER, "KRVHATUKOD.DBF", "No KRVHATUKOD.DBF file exist..!",
+     "Failed to open database file KRVHATUKOD.DBF! : "},
+    {RMDATAFOPEN, &TableServers::GORMSERVER, "KRVREFMAT.DBF", "No KRVREFMAT.DBF file exist..!",
+     "Could not open the database file KRVREFMAT.DBF! : "},
+    {FKDATAFOPEN, &TableServers::GOFKODSERVER, "KRVFEEDKOD.DBF", "No KRVFEEDKOD.DBF file exist..!",
+     "Could not open the KRVFEEDKOD.DBF database file! : "},
+};
+
+}  // namespace
+
+TEST_F(TablesTest, OpenersReportAMissingTable) {
+    for (const OpenerCase& c : kOpeners) {
+        SCOPED_TRACE(c.table);
+        ui_->clear();
+        EXPECT_FALSE(c.open());
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui_->messages()[0].text, c.missing);
+        EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Information);
+        EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::Ok);
+        EXPECT_EQ(tableServers().*c.slot, nullptr);
+    }
+}
+
+TEST_F(TablesTest, OpenersOpenExclusivelyAndReportAnOpenFailure) {
+    for (const OpenerCase& c : kOpeners) {
+        SCOPED_TRACE(c.table);
+        if (std::string(c.table) == "KRVFEEDKOD.DBF")
+            makeCatalogue({{"A", "A.VQD"}});
+        else
+            makeTable(c.table);
+        // Found under another letter case too.
+        std::string lower = c.table;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        fs::rename(file(c.table), file(lower));
+        ui_->clear();
+        ASSERT_TRUE(c.open());
+        EXPECT_TRUE(ui_->messages().empty());
+        DBSERVERR& server = *(tableServers().*c.slot);
+        EXPECT_TRUE(server.isOpen());
+        EXPECT_TRUE(server.isExclusive());
+        EXPECT_FALSE(server.isReadOnly());
+        // Exclusive: a second open is refused, here and by the next opener call.
+        dbf::Table other;
+        EXPECT_FALSE(other.open(file(c.table), dbf::Share::Shared));
+        server.close();
+        ASSERT_TRUE(other.open(file(c.table), dbf::Share::Exclusive));
+        ui_->clear();
+        EXPECT_FALSE(c.open());
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Hata...");
+        EXPECT_EQ(ui_->messages()[0].text.rfind(c.failure, 0), 0u) << ui_->messages()[0].text;
+        EXPECT_GT(ui_->messages()[0].text.size(), std::string(c.failure).size());
+    }
+}
+
+TEST_F(TablesTest, ADamagedReferenceTableIsReportedAndLeftAlone) {
+    makeTable("KRVREFMAT.DBF", 3);
+    {
+        std::fstream f(file("KRVREFMAT.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        f.put(static_cast<char>(50));  // the header counts 50 records
+    }
+    std::ifstream in(file("KRVREFMAT.DBF"), std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    EXPECT_FALSE(RMDATAFOPEN());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("Could not open the database file KRVREFMAT.DBF! : ", 0), 0u);
+    EXPECT_NE(ui_->messages()[0].text.find("read-only"), std::string::npos);
+    std::ifstream again(file("KRVREFMAT.DBF"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+}
+
+TEST_F(TablesTest, ReadOnlyMarkIsClearedOnlyInsideTheReferenceFolder) {
+    makeTable("KRVHATUKOD.DBF");
+    ::chmod(file("KRVHATUKOD.DBF").c_str(), 0444);
+    ASSERT_TRUE(HTKDATAFOPEN());
+    struct stat st;
+    ASSERT_EQ(::stat(file("KRVHATUKOD.DBF").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+
+    // A file outside the folder, also when reached through a link inside it.
+    std::string tmpl = (fs::temp_directory_path() / "tarvo_outside_XXXXXX").string();
+    const std::string outsideDir = ::mkdtemp(tmpl.data());
+    const std::string outside = outsideDir + "/OUT.DBF";
+    std::ofstream(outside) << "x";
+    ::chmod(outside.c_str(), 0444);
+    fs::create_symlink(outside, file("LINK.DBF"));
+    EXPECT_FALSE(clearReadOnlyInReferenceFolder(outside));
+    EXPECT_FALSE(clearReadOnlyInReferenceFolder(file("LINK.DBF")));
+    EXPECT_FALSE(clearReadOnlyInReferenceFolder(file("../" + fs::path(outsideDir).filename().string() + "/OUT.DBF")));
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    fs::remove_all(outsideDir);
+}
+
+namespace {
+
+// A server whose table layer refuses appends until a given time.
+class RefusingServer : public DBSERVERR {
+public:
+    RefusingServer(const std::string& path, std::int64_t until)
+        : DBSERVERR(path, true, false), until_(until) {}
+    int attempts = 0;
+
+protected:
+    bool appendOnce() override {
+        ++attempts;
+        if (clock::current().nowMs() < until_) return false;
+        return DBSERVERR::appendOnce();
+    }
+
+private:
+    std::int64_t until_;
+};
+
+}  // namespace
+
+TEST_F(TablesTest, AppendRetriesQuietlyForFiveSeconds) {
+    makeTable("P.VQD", 0);
+    RefusingServer server(file("P.VQD"), 3000);
+    ASSERT_TRUE(server.isOpen());
+    EXPECT_TRUE(server.APPEND());
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(server.attempts, 31);  // every 100 ms from 0 to 3000
+    EXPECT_EQ(server.recCount(), 1u);
+}
+
+TEST_F(TablesTest, AppendAsksAfterFiveSecondsUntilCancel) {
+    makeTable("P.VQD", 0);
+    RefusingServer server(file("P.VQD"), 1'000'000);
+    ui_->answer(ui::Answer::Retry);
+    ui_->answer(ui::Answer::Cancel);
+    EXPECT_FALSE(server.APPEND(false));
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    const auto& m = ui_->messages()[0];
+    EXPECT_EQ(m.caption, "P.VQD");
+    EXPECT_EQ(m.text, "Append record:\r\n\r\n?");  // the refusal left no status
+    EXPECT_EQ(m.icon, ui::Icon::Error);
+    EXPECT_EQ(m.buttons, ui::Buttons::RetryCancel);
+    EXPECT_EQ(clock_.nowMs(), 5200);  // first box after 5.1 s, the Retry 100 ms later
+    EXPECT_TRUE(ui_->scriptDone());
+}
+
+TEST_F(TablesTest, AppendBoxCarriesTheTableLayersError) {
+    makeTable("P.VQD", 0);
+    DBSERVERR server(file("P.VQD"), true, true);  // read-only: every append refused
+    ASSERT_TRUE(server.isOpen());
+    ui_->answer(ui::Answer::Cancel);
+    EXPECT_FALSE(server.APPEND());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("Append record:\r\n\r\nError: Append error\r\n", 0), 0u)
+        << ui_->messages()[0].text;
+}
+
+TEST_F(TablesTest, ORecNoSeekFindsACodeAndKeepsThePosition) {
+    makeTable("KRVREFMAT.DBF", 0);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("KRVREFMAT.DBF"), dbf::Share::Exclusive));
+        for (int kod : {5, 7, 9, 7}) {
+            t.append();
+            t.putNumber("KOD", kod);
+        }
+    }
+    EXPECT_EQ(ORECNOSEEK(7), 0u);  // no server open
+    ASSERT_TRUE(RMDATAFOPEN());
+    DBSERVERR& rm = *tableServers().GORMSERVER;
+    ASSERT_TRUE(rm.go(3));
+    EXPECT_EQ(ORECNOSEEK(7), 2u);
+    EXPECT_EQ(rm.recNo(), 3u);
+    EXPECT_EQ(ORECNOSEEK(4), 0u);
+    EXPECT_EQ(rm.recNo(), 3u);
+    EXPECT_FALSE(rm.eof());
+    rm.goBottom();
+    rm.skip();
+    ASSERT_TRUE(rm.eof());
+    EXPECT_EQ(ORECNOSEEK(9), 3u);
+    EXPECT_TRUE(rm.eof());
+}
+
+TEST_F(TablesTest, ReferenceMatrixStructure) {
+    const auto fields = HKM_STRCREATE();
+    ASSERT_EQ(fields.size(), 89u);
+    EXPECT_EQ(fields[0].name, "KOD");
+    EXPECT_EQ(fields[0].type, 'N');
+    EXPECT_EQ(fields[0].length, 5);
+    EXPECT_EQ(fields[3].name, "STOKDA");
+    EXPECT_EQ(fields[3].type, 'L');
+    EXPECT_EQ(fields[5].name, "WEIGHT");
+    EXPECT_EQ(fields[6].name, "DM");
+    EXPECT_EQ(fields[88].name, "DC_HISTIDI");
+    for (std::size_t i = 5; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].type, 'C');
+        EXPECT_EQ(fields[i].length, 11);
+    }
+    for (const auto& f : fields) EXPECT_LE(f.name.size(), 10u);
+    dbf::Status st;
+    ASSERT_TRUE(dbf::Table::create(file("KRVREFMAT.DBF"), fields, &st)) << st.description;
+    ASSERT_TRUE(RMDATAFOPEN());
+    EXPECT_EQ(tableServers().GORMSERVER->fieldCount(), 89);
+}
+
+TEST_F(TablesTest, FirstStartCreatesTheCatalogueAndItsIndex) {
+    EXPECT_TRUE(FKODDFKONTROL());
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(catalogueRows(), feedCodeExamples());
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"CATTLE_FATTEN1", "CATTLE_MILK18CP", "EXAMPLE1", "EXAMPLE2",
+                                                     "EXAMPLE3", "EXAMPLE4", "EXAMPLE5", "SHEEP_MILK16CP",
+                                                     "YEARLING LAMB1"}));
+    ASSERT_TRUE(FKDATAFOPEN());
+    DBSERVERR& fk = *tableServers().GOFKODSERVER;
+    EXPECT_EQ(fk.order(), "FEEDKODX");
+    EXPECT_TRUE(fk.seek("SHEEP", false));
+    EXPECT_EQ(fk.recNo(), 7u);
+}
+
+TEST_F(TablesTest, AMissingIndexIsBuiltAndKeepsOneEntryPerCode) {
+    makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}, {"B", "B2.VQD"}});
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(catalogueRows().size(), 3u);  // rows untouched
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"A", "B"}));
+    fs::remove(file("FEEDKODX.CDX"));
+    ASSERT_TRUE(FKDATAFOPEN());
+    EXPECT_TRUE(fs::exists(file("FEEDKODX.CDX")));
+    EXPECT_EQ(tableServers().GCFKODINDEX, file("FEEDKODX.CDX"));
+    DBSERVERR& fk = *tableServers().GOFKODSERVER;
+    ASSERT_TRUE(fk.APPEND());
+    fk.put("FEED_KOD", "A");
+    fk.put("DATA_FNAME", "A2.VQD");
+    ASSERT_TRUE(QOREINDEX());
+    fk.commit();
+    fk.close();
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(TablesTest, ADamagedIndexFileIsBuiltAgain) {
+    makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}});
+    std::ofstream(file("FEEDKODX.CDX")) << "not an index";
+    ASSERT_TRUE(FKDATAFOPEN());
+    EXPECT_EQ(tableServers().GOFKODSERVER->order(), "FEEDKODX");
+    tableServers().GOFKODSERVER->close();
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(TablesTest, OlderExampleSetIsRemovedButUserCodesStay) {
+    makeCatalogue({{"ornek1", "ORNEK1.VQD"},
+                   {"ORNEK_MINE", "MYFEED.VQD"},
+                   {"ABC", "ABC.VQD"},
+                   {"ORNEK2", "ornek2.vqd"},
+                   {"ORNEK3", "ORNEK3.VQD"},
+                   {"MY3", "ORNEK3.VQD"}});
+    fs::create_directory(file("Data"));
+    for (const char* f : {"ORNEK1.VQD", "ORNEK2.VQD", "ORNEK3.VQD", "ORNEK4.VQD", "MYFEED.VQD"})
+        std::ofstream(file(std::string("Data/") + f)) << "x";
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{
+                                   {"ORNEK_MINE", "MYFEED.VQD"}, {"ABC", "ABC.VQD"}, {"MY3", "ORNEK3.VQD"}}));
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"ABC", "MY3", "ORNEK_MINE"}));
+    EXPECT_FALSE(fs::exists(file("Data/ORNEK1.VQD")));
+    EXPECT_FALSE(fs::exists(file("Data/ORNEK2.VQD")));
+    EXPECT_TRUE(fs::exists(file("Data/ORNEK3.VQD")));  // a user's row still names it
+    EXPECT_TRUE(fs::exists(file("Data/ORNEK4.VQD")));  // no example row named it
+    EXPECT_TRUE(fs::exists(file("Data/MYFEED.VQD")));
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(TablesTest, ReindexWithoutAnOpenCatalogueReportsInTurkish) {
+    EXPECT_FALSE(QOREINDEX());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Hata...");
+    EXPECT_EQ(ui_->messages()[0].text, "Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!");
+}
+
+TEST_F(TablesTest, ResetClosesEveryServer) {
+    makeTable("KRVBMDESC.DBF");
+    ASSERT_TRUE(BMDATAFOPEN());
+    resetTableServers();
+    EXPECT_EQ(tableServers().GOBMDESCSERVER, nullptr);
+    dbf::Table t;
+    EXPECT_TRUE(t.open(file("KRVBMDESC.DBF"), dbf::Share::Exclusive));
+}

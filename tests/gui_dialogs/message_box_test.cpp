@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QMessageBox>
+#include <functional>
+#include <set>
+
+#include "foundation/messages.h"
+#include "modal.h"
+#include "platform/gui/qt_ui_service.h"
+
+namespace tarvo {
+namespace {
+
+struct Seen {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::set<int> buttons;
+    int defaultButton = 0;
+};
+
+// Shows what `show` puts up, reads the box back and presses `press`.
+Seen capture(const std::function<void()>& show, QMessageBox::StandardButton press) {
+    Seen seen;
+    test::onModal([&seen, press](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) seen.buttons.insert(box->standardButton(b));
+        if (box->defaultButton()) seen.defaultButton = box->standardButton(box->defaultButton());
+        box->button(press)->click();
+    });
+    show();
+    return seen;
+}
+
+class MessageBoxes : public ::testing::Test {
+protected:
+    gui::QtUiService service;
+    ui::ScopedService installed{service};
+};
+
+TEST_F(MessageBoxes, ProgramMessageFunctionsShowTheirCaptionAndIcon) {
+    struct Case {
+        std::function<void()> show;
+        QString caption;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {[] { ERRMESS("Table could not be opened"); }, "Error...", QMessageBox::Critical},
+        {[] { ERRMESS(nullptr, std::string(), "x"); }, "", QMessageBox::Critical},
+        {[] { ERRMESS(nullptr, std::string("Login..."), "x"); }, "Login...", QMessageBox::Critical},
+        {[] { MESS2("x"); }, "Hata...", QMessageBox::Critical},
+        {[] { MESS("x"); }, "Mesage...", QMessageBox::Information},
+        {[] { UYARI(nullptr, std::nullopt, "x"); }, "Warning...", QMessageBox::Warning},
+        {[] { UYARI2("x"); }, "Warning...", QMessageBox::Warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        Seen seen = capture(c.show, QMessageBox::Ok);
+        EXPECT_EQ(seen.caption, c.caption);
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.buttons, std::set<int>{QMessageBox::Ok});
+    }
+}
+
+TEST_F(MessageBoxes, ButtonSetsAndAnswers) {
+    struct Case {
+        ui::Buttons buttons;
+        std::set<int> shown;
+        QMessageBox::StandardButton press;
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {ui::Buttons::Ok, {QMessageBox::Ok}, QMessageBox::Ok, ui::Answer::Ok},
+        {ui::Buttons::OkCancel, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel,
+         ui::Answer::Cancel},
+        {ui::Buttons::YesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No, ui::Answer::No},
+        {ui::Buttons::YesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Yes, ui::Answer::Yes},
+        {ui::Buttons::YesNoCancel, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+         QMessageBox::Cancel, ui::Answer::Cancel},
+        {ui::Buttons::RetryCancel, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Retry,
+         ui::Answer::Retry},
+    };
+    for (const Case& c : cases) {
+        ui::Answer answer{};
+        Seen seen = capture(
+            [&] { answer = ui::current().message({"Exit...", "Save?", ui::Icon::Question, c.buttons}); },
+            c.press);
+        EXPECT_EQ(seen.buttons, c.shown);
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+TEST_F(MessageBoxes, AskYesNoIsTrueOnlyForYes) {
+    bool yes = false;
+    capture([&] { yes = askYesNo(nullptr, "Exit...", "Quit?"); }, QMessageBox::Yes);
+    EXPECT_TRUE(yes);
+    capture([&] { yes = askYesNo(nullptr, "Exit...", "Quit?"); }, QMessageBox::No);
+    EXPECT_FALSE(yes);
+}
+
+TEST_F(MessageBoxes, TextsAre1254AndLineBreaksAreKept) {
+    Seen seen = capture(
+        [] { ERRMESS(nullptr, std::string("Uyar\xFD..."), "Dosya a\xE7\xFDlamad\xFD!\r\rTekrar?\ryes"); },
+        QMessageBox::Ok);
+    EXPECT_EQ(seen.caption, QString::fromUtf8("Uyarı..."));
+    EXPECT_EQ(seen.text, QString::fromUtf8("Dosya açılamadı!\n\nTekrar?\nyes"));
+}
+
+TEST(FileFilters, BothLetterCasesAreOffered) {
+    EXPECT_EQ(gui::filterString({{"Data Files (*.VQD)", "*.VQD"}, {"All Files", "*.*"}}),
+              "Data Files (*.VQD *.vqd);;All Files (*.*)");
+}
+
+}  // namespace
+}  // namespace tarvo
