@@ -60,6 +60,8 @@ public:
     // without the cost of keeping the order after every insert.
     void assign(std::vector<IndexEntry> entries);
     // Removes the entry of `recno` under `key`; false when not present.
+    // A unique tag knows only the holder of a key: after erasing it, the
+    // caller inserts the next record of that key, if any.
     bool erase(std::string_view key, std::uint32_t recno);
     // Position of the first entry whose key is >= probe (probe may be shorter
     // than keyLength: prefix search). entries().size() when none.

@@ -737,6 +737,8 @@ bool Table::open(const std::string& path, Share share, Access access) {
 
     bool terminated = false;
     std::uint32_t offset = 1;
+    std::uint32_t plainOffset = 1;  // character widths without the high byte
+    std::vector<int> plainWidths;
     for (std::uint32_t at = 32; at + 32 <= d.headerLength; at += 32) {
         if (hp[at] == kHeaderEnd) {
             terminated = true;
@@ -750,6 +752,8 @@ bool Table::open(const std::string& path, Share share, Access access) {
         f.type = static_cast<char>(fp[11]);
         f.length = fp[16];
         f.decimals = fp[17];
+        plainWidths.push_back(f.length);
+        plainOffset += f.length;
         if (f.type == 'C') {
             f.length += f.decimals * 256;
             f.decimals = 0;
@@ -764,6 +768,16 @@ bool Table::open(const std::string& path, Share share, Access access) {
         (d.headerLength - 1) % 32 == 0)
         terminated = true;  // descriptors end exactly at the terminator
     if (d.fields.empty()) return garbage("it has no fields");
+    if (offset != d.recordLength && plainOffset == d.recordLength) {
+        // A writer that left something in the decimals byte of narrow
+        // character fields: the record length tells which reading is right.
+        offset = 1;
+        for (std::size_t i = 0; i < d.fields.size(); ++i) {
+            if (d.fields[i].type == 'C') d.fields[i].length = plainWidths[i];
+            d.offsets[i] = offset;
+            offset += static_cast<std::uint32_t>(d.fields[i].length);
+        }
+    }
     if (offset != d.recordLength) return garbage("the record length does not match the fields");
 
     // Size and end mark against the header's count.
@@ -1113,6 +1127,20 @@ bool Table::appendFrom(const std::string& otherPath) {
     if (!other.open(otherPath, Share::Shared, Access::ReadOnly) ) {
         return d.fail("Append error", other.status().description);
     }
+    return appendFrom(other);
+}
+
+bool Table::appendFrom(Table& other) {
+    Impl& d = *d_;
+    if (!d.writable("Append error")) return false;
+    if (&other == this) return d.fail("Append error", "a table cannot be appended to itself this way");
+    if (!other.isOpen()) return d.fail("Append error", "the other table is not open");
+    const std::uint32_t theirPlace = other.recNo();
+    struct Restore {
+        Table& t;
+        std::uint32_t at;
+        ~Restore() { t.go(at); }
+    } restore{other, theirPlace};
     // Pairs of (our position, their position) for the shared field names.
     std::vector<std::pair<int, int>> pairs;
     for (int i = 1; i <= other.fieldCount(); ++i)

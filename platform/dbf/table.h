@@ -43,16 +43,28 @@ public:
     Table& operator=(Table&&) noexcept;
 
     // Creates a new, empty table (language driver byte 0xCA) through a
-    // temporary file renamed into place. An existing file is replaced.
+    // temporary file renamed into place. An existing file is replaced, unless
+    // someone has it open ("Table in use").
+    // The file is found case-insensitively (paths::resolve), here and in open.
     static bool create(const std::string& path, const std::vector<FieldDef>& fields,
                        Status* status = nullptr);
 
+    // Exclusive: no other open of the file (in any process, this one
+    // included) is allowed while it lasts. Shared: appends and record writes
+    // of all shared opens are serialised by a lock; each write puts only the
+    // fields this open changed into the record as it is on disk.
+    // A damaged table (record count, size or end mark wrong) still opens:
+    // open() returns true, isDamaged() and isReadOnly() are true and status()
+    // says what is wrong; nothing is ever written to it. A file that is not a
+    // table at all does not open (false, status).
     bool open(const std::string& path, Share share = Share::Shared,
               Access access = Access::ReadWrite);
     bool isOpen() const;
     // Commits and closes; harmless when not open.
     void close();
-    // Writes pending changes (records, header count, indexes) to disk.
+    // Writes pending changes (records, header count, indexes) to disk and
+    // flushes them to the device. An exclusive open keeps written records in
+    // memory (up to about 1 MiB) until commit, close or that limit.
     bool commit();
 
     const Status& status() const;
@@ -93,17 +105,23 @@ public:
     bool putNumber(std::string_view name, double value);  // with the field's decimals
     bool putLogical(std::string_view name, bool value);
 
-    // Appends a blank record and makes it current.
+    // Appends a blank record and makes it current. Shared opens take the
+    // next record number from the header on disk under the write lock.
     bool append();
     bool deleteRecord();
     bool recall();
     // Removes deleted records (rewrites the file through a temporary copy).
+    // Needs the table to itself: an exclusive open, or a shared open that no
+    // one else has open. Attached indexes are rebuilt.
     bool pack();
-    // Removes every record.
+    // Removes every record (same conditions as pack).
     bool zap();
     // Appends every (not deleted) record of another table, copying the fields
-    // whose names the two tables share.
+    // whose names the two tables share. Numbers are re-formatted to the
+    // receiving field's decimals; a value that does not fit stays blank.
     bool appendFrom(const std::string& otherPath);
+    // The same from a table already open (its position is kept).
+    bool appendFrom(Table& other);
 
     // Indexes (compound .CDX files, see cdx.h).
     // Creates or replaces a tag; the key expression is a field name,
@@ -111,6 +129,8 @@ public:
     bool createIndex(const std::string& cdxPath, const std::string& tag,
                      const std::string& keyExpression, bool unique = false);
     // Attaches an existing index file; its tags stay current on every change.
+    // When no order is set, its first tag becomes the order. A tag out of
+    // step with the table (fewer or more entries) is built again.
     bool setIndex(const std::string& cdxPath);
     // Writes and detaches every index file; navigation returns to record order.
     bool clearIndex();
@@ -121,7 +141,9 @@ public:
     std::string order() const;
     // Seeks a key in the current order. Exact: the key must match in full
     // (after blank padding); otherwise the first key beginning with `key`.
-    // Positions on the found record (true), or at EOF (false).
+    // The key is cut to the tag's key length. Numeric and date tags take the
+    // number or the YYYYMMDD date as text. Positions on the found record
+    // (true), or at EOF (false). found() holds until the next move.
     bool seek(std::string_view key, bool exact = false);
     bool found() const;
     bool reindex();

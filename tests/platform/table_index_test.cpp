@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,4 +278,26 @@ TEST(TableIndex, FoundLastsUntilTheNextMove) {
     EXPECT_FALSE(t.createIndex(dir.file("F2.CDX"), "CODE", "CODE"));
     EXPECT_FALSE(t.status().ok());
     EXPECT_FALSE(fs::exists(dir.file("F2.CDX")));
+}
+
+TEST(TableIndex, AnUnreadableIndexFileIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    Table t;
+    makeTable(t, dir.file("G.DBF"), {{"A", "", 1}});
+    const std::vector<std::string> files = {"", "short", std::string(1536, '\xFF'), std::string(1536, '\0')};
+    for (const std::string& bytes : files) {
+        {
+            std::ofstream out(dir.file("G.CDX"), std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        EXPECT_FALSE(t.setIndex(dir.file("G.CDX")));
+        EXPECT_FALSE(t.status().ok());
+        EXPECT_EQ(t.order(), "");
+        EXPECT_FALSE(t.createIndex(dir.file("G.CDX"), "CODE", "CODE"));
+        std::ifstream in(dir.file("G.CDX"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+        EXPECT_TRUE(t.goTop());
+        EXPECT_EQ(t.recNo(), 1u);
+    }
+    EXPECT_FALSE(t.setIndex(dir.file("NONE.CDX")));
 }

@@ -247,6 +247,16 @@ TEST(Table, AppendFromCopiesSharedFieldsByName) {
     EXPECT_EQ(d.get("NAME"), "gamm");
     EXPECT_FALSE(d.appendFrom(dir.file("NONE.DBF")));
     EXPECT_FALSE(d.status().ok());
+
+    // From a table the caller holds open exclusively; its position stays.
+    Table s;
+    ASSERT_TRUE(s.open(src, Share::Exclusive));
+    ASSERT_TRUE(s.go(3));
+    EXPECT_FALSE(d.appendFrom(src));  // it cannot be opened a second time
+    ASSERT_TRUE(d.appendFrom(s)) << d.status().description;
+    EXPECT_EQ(d.recCount(), 4u);
+    EXPECT_EQ(s.recNo(), 3u);
+    EXPECT_FALSE(d.appendFrom(d));
 }
 
 TEST(Table, FindsFileNamesCaseInsensitively) {
@@ -312,6 +322,30 @@ TEST(TableInterop, DbfreadReadsOurTables) {
     want << "R NAME= NOTE= QTY=None KOD=-3 RATE=None STOKDA=False DAY=None ONE= WIDE=\n";
     want << "DELETED 1\n";
     EXPECT_EQ(out, want.str());
+}
+
+TEST(TableInterop, PythonDbfReadsOurTables) {
+    TempDir dir;
+    const std::string p = dir.file("PYD.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"OK", 'L', 1, 0}, {"DAY", 'D', 8, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("NAME", "\xC7i\xF0");
+        t.putNumber("QTY", 3.25);
+        t.putLogical("OK", true);
+        t.put("DAY", "20240101");
+    }
+    int code = 0;
+    const std::string out = python(
+        "import dbf\n"
+        "t = dbf.Table('" + p + "'); t.open()\n"
+        "print(t.codepage.name, t.field_names)\n"
+        "for r in t: print(r.name.rstrip().encode('cp1254').hex(), r.qty, r.ok, r.day)\n",
+        &code);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_EQ(out, "cp1254 ['name', 'qty', 'ok', 'day']\nc769f0 3.25 True 2024-01-01\n");
 }
 
 TEST(TableInterop, ReadsATableWrittenByPythonDbf) {
@@ -634,4 +668,59 @@ TEST(Table, CharacterFieldsOfEveryWidthRoundTrip) {
         EXPECT_EQ(code, 0);
         EXPECT_EQ(out, std::to_string(width) + " [" + std::to_string(width) + ", " + std::to_string(width) + "]\n");
     }
+}
+
+TEST(Table, NarrowCharacterFieldWithADecimalsByteIsReadByItsWidth) {
+    TempDir dir;
+    const std::string p = dir.file("DEC.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 3, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("NAME", "abc");
+        t.putNumber("KOD", 5);
+    }
+    std::string bytes = readBytes(p);
+    bytes[32 + 17] = 2;  // some writers leave the decimals of a C field set
+    writeBytes(p, bytes);
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Shared, Access::ReadOnly)) << t.status().description;
+    EXPECT_FALSE(t.isDamaged());
+    EXPECT_EQ(t.field(1).length, 10);
+    t.goTop();
+    EXPECT_EQ(t.get("NAME"), "abc       ");
+    EXPECT_EQ(t.get("KOD"), "  5");
+}
+
+TEST(Table, FieldsNamedByNumbersAreFoundByName) {
+    TempDir dir;
+    const std::string p = dir.file("KRVHTBMSPEC.DBF");
+    std::vector<FieldDef> fields = {{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}};
+    for (int i = 1; i <= 50; ++i) fields.push_back({std::to_string(i), 'L', 1, 0});
+    ASSERT_TRUE(Table::create(p, fields));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        EXPECT_EQ(t.fieldPos("7"), 10);
+        EXPECT_EQ(t.fieldPos("50"), 53);
+        EXPECT_EQ(t.fieldPos("51"), 0);
+        ASSERT_TRUE(t.putLogical("7", true));
+        ASSERT_TRUE(t.putLogical("50", false));
+    }
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Shared, Access::ReadOnly));
+    ASSERT_EQ(t.fieldCount(), 53);
+    t.goTop();
+    EXPECT_TRUE(t.getLogical("7"));
+    EXPECT_FALSE(t.getLogical("50"));
+    EXPECT_EQ(t.get("8"), " ");
+    int code = 0;
+    const std::string out = tarvo::test::runCapture(
+        {TARVO_PYTHON, "-c",
+         "import dbfread\nt = dbfread.DBF('" + p + "')\nr = list(t)[0]\nprint(t.field_names[3], t.field_names[52], r['7'], r['50'], r['8'])"},
+        &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "1 50 True False None\n");
 }
