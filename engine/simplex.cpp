@@ -219,8 +219,11 @@ void RevisedSimplex::driveOutArtificials() {
         const int b = basis[static_cast<std::size_t>(r)];
         if (!isArtificial_[static_cast<std::size_t>(b)]) continue;
         const double* row = &binv_[static_cast<std::size_t>(r) * mm];
+        // Surplus and slack columns are preferred, so that an ingredient
+        // outside the mix keeps its maximum price; then the largest entry.
         int bestCol = -1;
         double bestAbs = 0.0;
+        bool bestIsIngredient = true;
         for (int k = 0; k < N; ++k) {
             if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
             double s = 0.0;
@@ -230,9 +233,13 @@ void RevisedSimplex::driveOutArtificials() {
                 if (nonZero(a) && nonZero(v)) s = s + v * a;
             }
             s = settle(s);
-            if (nonZero(s) && std::fabs(s) > bestAbs) {
+            if (!nonZero(s)) continue;
+            const bool ingredient = k < n;
+            if (bestCol < 0 || (bestIsIngredient && !ingredient) ||
+                (bestIsIngredient == ingredient && std::fabs(s) > bestAbs)) {
                 bestAbs = std::fabs(s);
                 bestCol = k;
+                bestIsIngredient = ingredient;
             }
         }
         if (bestCol < 0) continue;
