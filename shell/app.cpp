@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "foundation/messages.h"
+#include "foundation/users.h"
 #include "platform/ui/ui_service.h"
 #include "shell/shell_settings.h"
 #include "shell/shell_state.h"
@@ -122,7 +123,9 @@ void QOAPP::START(const std::optional<std::string>& commandLineFile) {
 }
 
 void QOAPP::runModeLoop() {
-    ShellState& state = shellState();
+    // The last login of this run: the start dialog's next pass selects the
+    // user and fills in the password.
+    SessionUser& state = sessionUser();
     for (;;) {
         int mode = 0;
         std::string id;

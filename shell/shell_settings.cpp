@@ -2,11 +2,8 @@
 
 namespace tarvo::shell {
 
-SettingValues& settings() {
-    static SettingValues values;
-    return values;
-}
+SettingValues& settings() { return settingValues(); }
 
-void resetSettings() { settings() = SettingValues{}; }
+void resetSettings() { resetSettingValues(); }
 
 }  // namespace tarvo::shell

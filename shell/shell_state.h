@@ -20,10 +20,6 @@ struct ShellState {
     bool GLAFTERSOLVE = false;
     // The main window of the current pass (set at its set-up).
     SSHELLWINDOW* mainWindow = nullptr;
-    // The last login of this run (Turkish upper case, trimmed): the start
-    // dialog's next pass selects the user and fills in the password.
-    std::string GCUSERID;
-    std::string GCUSERPW;
 };
 
 ShellState& shellState();

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "dialogs/about_box.h"
 #include "foundation/messages.h"
 #include "foundation/problem_model.h"
 #include "shell/shell_settings.h"
@@ -334,6 +335,11 @@ bool SSHELLWINDOW::runCommand(const QString& name) {
         close();
         return true;
     }
+    if (n == "OHAKKINDA") {
+        KRVHAKKINDA about(this);
+        about.exec();
+        return true;
+    }
     if (n == "WINDOWCASCADE") {
         WINDOWCASCADE();
         return true;
@@ -633,7 +639,9 @@ void SSHELLWINDOW::RESETSHELLPOSITION() {
     QRect area(0, 0, 1024, 768);
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
     const QRect r = shell::clampToScreen(*stored, area);
-    // The stored size is the outer size; the frame is added by the system.
+    // The stored size is the outer size; the frame is added by the system,
+    // so the window must exist to know its frame.
+    winId();
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const int dw = frame.width() - inner.width();

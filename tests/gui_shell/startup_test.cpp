@@ -13,6 +13,7 @@
 
 #include "foundation/problem_model.h"
 #include "foundation/text_helpers.h"
+#include "foundation/users.h"
 #include "platform/clock/clock.h"
 #include "platform/gui/qtext.h"
 #include "shell/app.h"
@@ -113,11 +114,13 @@ protected:
         shell::resetShellRegistrations();
         shell::resetSettings();
         resetProblemModel();
+        resetSessionUser();
         env_.userTable.rows = {{"ADMIN", TRUPPERQO("gizli")}, {TRUPPERQO("ibrahim"), TRUPPERQO("\xFE" "ifre")}};
     }
     void TearDown() override {
         QOAPP::setFileOpener(nullptr);
         resetShellState();
+        resetSessionUser();
         shell::resetSettings();
         clock::install(nullptr);
     }
@@ -253,7 +256,7 @@ TEST_F(StartTest, TheCommandLineFileOpensInTheFirstFormulationPassOnly) {
     const std::string pw = TRUPPERQO("gizli");  // "GİZLİ" by the Turkish rules
     EXPECT_EQ(driver.prefilled, (std::vector<std::string>{"", pw, pw, pw}));
     EXPECT_EQ(driver.unlockedShown, (std::vector<bool>{false, true, true, true}));
-    EXPECT_EQ(shellState().GCUSERID, "ADMIN");
+    EXPECT_EQ(sessionUser().GCUSERID, "ADMIN");
     EXPECT_EQ(app.OSHELLWINDOW(), nullptr);
 }
 
