@@ -12,8 +12,6 @@ class SSHELLWINDOW;
 class DataWindow;
 
 struct ShellState {
-    // A problem file is open (the open problem's table server is set).
-    bool problemOpen = false;
     // The main window's caption, kept for the windows that change it.
     std::string GCSHELLCAPTION;
     // True only while the solve command shows its report.

@@ -22,7 +22,10 @@
 
 #include "dialogs/about_box.h"
 #include "foundation/messages.h"
+#include "foundation/files.h"
 #include "foundation/problem_model.h"
+#include "platform/launcher/tktask.h"
+#include "foundation/tables.h"
 #include "shell/shell_settings.h"
 #include "platform/clock/clock.h"
 #include "platform/gui/images.h"
@@ -340,6 +343,10 @@ bool SSHELLWINDOW::runCommand(const QString& name) {
         about.exec();
         return true;
     }
+    if (n == "WNOTEPAD") {
+        WNOTEPAD();
+        return true;
+    }
     if (n == "WINDOWCASCADE") {
         WINDOWCASCADE();
         return true;
@@ -372,7 +379,7 @@ bool SSHELLWINDOW::SHOWLEFTPANE() const { return nav_ && !nav_->isHidden(); }
 void SSHELLWINDOW::MI_ENADISABLE() {
     if (mode_ != 1) return;
     ProblemModel& m = model();
-    const bool open = shellState().problemOpen;
+    const bool open = tableServers().GOPROBSERVER != nullptr;
     auto set = [this](std::initializer_list<int> ids, bool on) {
         for (int id : ids)
             if (QAction* a = action(id)) a->setEnabled(on);
@@ -399,7 +406,7 @@ void SSHELLWINDOW::MI_ENADISABAR() {
     if (!dlg) return;
     OUTLOOKBAR* bar = dlg->ODCOOBAR();
     const ProblemModel& m = model();
-    const bool open = shellState().problemOpen;
+    const bool open = tableServers().GOPROBSERVER != nullptr;
     const bool lists = open && m.GAYMNAMES.size() >= 2 && m.GABMNAMES.size() >= 2;
     const bool matrix = open && m.GAAMAT.size() >= 2 && m.GAAMAT[0].size() >= 2;
     struct State {
@@ -541,6 +548,20 @@ void SSHELLWINDOW::childMenuTriggered(QAction* a) {
     if (a) route(a->objectName());
 }
 
+void SSHELLWINDOW::WNOTEPAD() {
+    std::string line = GETWINDOWSDIR() + "\\System32\\NOTEPAD.EXE";
+    const std::string& report = lastReport().GCLASTREPORT;
+    std::error_code ec;
+    // The report's path is quoted, so that a folder with blanks stays one
+    // argument.
+    if (!report.empty() && std::filesystem::is_regular_file(paths::resolve(report), ec))
+        line += " \"" + report + "\"";
+    TKTASK task;
+    task.COMMANDLINE(line);
+    task.LAUNCH();
+    KRVDEFAULTS();
+}
+
 void SSHELLWINDOW::WINDOWCASCADE() { mdi_->cascadeSubWindows(); }
 void SSHELLWINDOW::WINDOWTILE() { mdi_->tileSubWindows(); }
 
@@ -606,8 +627,8 @@ bool SSHELLWINDOW::QUERYCLOSE() {
     if (!askYesNo(this, "Exit...", "Are you sure you want to quit the formulation app?")) return false;
     if (shell::ShellCommand quit = shell::shellCommand("FILECLOSEINT")) {
         quit(*this);
-    } else if (shellState().problemOpen) {
-        shellState().problemOpen = false;
+    } else if (tableServers().GOPROBSERVER) {
+        tableServers().GOPROBSERVER.reset();
         MI_ENADISABLE();
     }
     return true;

@@ -76,6 +76,8 @@ public:
     void SAVESCREENSIZEPOS();
     void CREADEFYEDDIRS();
 
+    // Opens the last text report (or an empty editor) in the text viewer.
+    void WNOTEPAD();
     void WINDOWCASCADE();
     void WINDOWTILE();
 

@@ -275,6 +275,7 @@ SPLASHSCREEN::SPLASHSCREEN(QWidget* owner)
     pal.setColor(QPalette::WindowText, QColor(255, 255, 74));
     text->setPalette(pal);
     text->setMinimumHeight(42);
+    text->setMargin(6);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(12, 12, 12, 12);
     lay->addWidget(picture, 1);

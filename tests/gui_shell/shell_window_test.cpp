@@ -16,10 +16,15 @@
 #include <set>
 
 #include "foundation/problem_model.h"
+#include "foundation/tables.h"
 #include "shell/shell_settings.h"
 #include "platform/clock/clock.h"
 #include "platform/gui/qtext.h"
 #include "shell/nav_dialog.h"
+#include "shell/start_dialog.h"
+#include "foundation/files.h"
+#include "platform/launcher/launcher.h"
+#include <QPointer>
 #include "shell/shell_child.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -171,6 +176,7 @@ protected:
         shell::resetShellRegistrations();
         resetShellState();
         resetProblemModel();
+        tableServers().GOPROBSERVER.reset();
         clock::install(nullptr);
     }
     // A problem with `ingredients` ingredients, `nutrients` nutrients and a
@@ -182,7 +188,7 @@ protected:
             m.GABMNAMES.make().push_back("BM" + std::to_string(n));
             m.GAAMAT.make().push_back(TextRow(static_cast<std::size_t>(ingredients), "     1.0000"));
         }
-        shellState().problemOpen = true;
+        tableServers().GOPROBSERVER = std::make_unique<DBSERVERR>();
     }
 
     clock::FakeClock clock_;
@@ -338,7 +344,7 @@ TEST_F(ShellTest, MenuAndNavigationBarFollowTheOpenProblem) {
     for (const EnableCase& c : cases) {
         SCOPED_TRACE(c.what);
         resetProblemModel();
-        shellState().problemOpen = false;
+        tableServers().GOPROBSERVER.reset();
         if (c.open) openProblem(c.ingredients, c.nutrients);
         SSHELLWINDOW w(nullptr, 1);
         for (const QString& n : fileBound) EXPECT_EQ(w.action(n)->isEnabled(), c.enabledMenu.count(n) == 1) << n.toStdString();
@@ -360,7 +366,7 @@ TEST_F(ShellTest, ClosingTheProblemResetsTheModelAndCaption) {
     model().GNSOLCOUNT = 3;
     SSHELLWINDOW w(nullptr, 1);
     w.setWindowTitle("TARVO_Lun 2.7E - A.VQD");
-    shellState().problemOpen = false;
+    tableServers().GOPROBSERVER.reset();
     w.MI_ENADISABLE();
     EXPECT_TRUE(model().GAYMNAMES.empty());
     EXPECT_TRUE(model().GAAMAT.empty());
@@ -569,7 +575,7 @@ TEST_F(ShellTest, CommandsWithoutTheirWindowSaySoAndDisabledOnesDoNothing) {
     EXPECT_TRUE(w.route("YM_GIRIS"));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_NE(ui_->messages()[0].text.find("not available yet"), std::string::npos);
-    shellState().problemOpen = false;
+    tableServers().GOPROBSERVER.reset();
     w.MI_ENADISABLE();
     EXPECT_TRUE(w.route("YM_GIRIS"));
     EXPECT_EQ(ui_->messages().size(), 1u);
@@ -607,6 +613,89 @@ TEST_F(ShellTest, MenusSwapWithTheActiveChild) {
     EXPECT_EQ(w.menuBar()->actions().size(), 6);
     EXPECT_TRUE(w.toolBar()->isVisible());
     w.hide();
+}
+
+}  // namespace
+}  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST_F(ShellTest, QuittingTheFormulationApplicationClosesTheProblem) {
+    openProblem(2, 2);
+    SSHELLWINDOW w(nullptr, 1);
+    w.show();
+    ui_->answer(ui::Answer::No);
+    EXPECT_FALSE(w.close());
+    EXPECT_NE(tableServers().GOPROBSERVER, nullptr);
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[1].caption, "Exit...");
+    EXPECT_EQ(ui_->messages()[1].text, "Are you sure you want to quit the formulation app?");
+    EXPECT_EQ(tableServers().GOPROBSERVER, nullptr);
+    EXPECT_TRUE(model().GAYMNAMES.empty());
+}
+
+TEST_F(ShellTest, TheFivePaneWindowHidesTheLeftPane) {
+    std::vector<QString> log;
+    shell::registerDataWindow("KMPKTPENCERE", [&](SSHELLWINDOW* o) {
+        return new RecordingWindow(o, "KY_COMPACT_WIN", &log);
+    });
+    openProblem(2, 2);
+    SSHELLWINDOW w(nullptr, 1);
+    w.show();
+    EXPECT_TRUE(w.SHOWLEFTPANE());
+    w.route("KMPKTPENCERE");
+    EXPECT_FALSE(w.SHOWLEFTPANE());
+    ASSERT_EQ(w.GETDATAWINDOWS().size(), 1u);
+    EXPECT_TRUE(w.GETDATAWINDOWS()[0]->isMaximized());
+    w.CLOSECHILDREN();
+    QApplication::processEvents();
+    w.hide();
+}
+
+TEST_F(ShellTest, TheNoticeAndTheSplashCloseThemselves) {
+    SSHELLWINDOW w(nullptr, 1);
+    ACIKYADLG notice(&w);
+    EXPECT_EQ(notice.exec(), 0);  // never a modal loop
+    auto* text = notice.findChild<QLabel*>("FT_MESS");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Allready open!");
+    EXPECT_TRUE(text->font().bold());
+    EXPECT_TRUE(text->font().underline());
+
+    auto* splash = new SPLASHSCREEN(nullptr);
+    QPointer<SPLASHSCREEN> alive(splash);
+    splash->SHOW();
+    EXPECT_EQ(clock_.nowMs(), 500);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    auto* title = splash->findChild<QLabel*>("SPLASHTEXT");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "TARVO_Lun 2.7E - Least Cost Mixed Feed Formulation Program");
+    ASSERT_NE(splash->findChild<QLabel*>("SPLASHBMP"), nullptr);
+    EXPECT_FALSE(splash->findChild<QLabel*>("SPLASHBMP")->pixmap().isNull());
+    splash->grab().save(QString(TARVO_SOURCE_DIR) + "/build/splash.png");
+    splash->close();  // what its timer does
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(ShellTest, NotepadGetsTheLastReport) {
+    launcher::RecordingLauncher rec;
+    launcher::install(&rec);
+    SSHELLWINDOW w(nullptr, 1);
+    lastReport().GCLASTREPORT = folders_.path("My Report.TXT");
+    w.WNOTEPAD();  // no such file yet: an empty editor
+    test::writeFile(lastReport().GCLASTREPORT, "x");
+    w.WNOTEPAD();
+    launcher::install(nullptr);
+    resetLastReport();
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[0].size(), 1u);
+    ASSERT_EQ(rec.calls[1].size(), 2u);
+    EXPECT_EQ(rec.calls[1][1], folders_.path("My Report.TXT"));
 }
 
 }  // namespace
