@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -455,6 +456,41 @@ TEST(CommandLine, TheFileNameIsTakenAsPlainText) {
     EXPECT_EQ(commandLineFile({"/data/My Feed.VQD"}), "/data/My Feed.VQD");
     EXPECT_EQ(commandLineFile({"\"/data/My Feed.VQD\""}), "/data/My Feed.VQD");
     EXPECT_EQ(commandLineFile({"$(rm -rf x).VQD", "second"}), "$(rm -rf x).VQD");
+}
+
+}  // namespace
+}  // namespace tarvo
+
+#include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+#include "shell/real_environment.h"
+
+namespace tarvo {
+namespace {
+
+// The whole start through the program's own environment: registry, settings
+// store, users table with its first account, formula-code table, folders.
+TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
+    const std::string prog = folders_.path("prog");
+    std::filesystem::create_directories(prog);
+    CLASS_HKLM registry;
+    registry.WORKING_SUBKEY(paths::kSettingsKey);
+    ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog), 0);
+
+    shell::RealStartupEnvironment env;
+    const SettingValues defaults;
+    Driver driver({{defaults.defaultUserName, "  " + defaults.defaultUserPassword + " ", 2}, {"", "", 0}}, *ui_);
+    QOAPP app(env, nullptr);
+    app.START(std::nullopt);
+    EXPECT_EQ(driver.windows, std::vector<int>{2});
+    EXPECT_EQ(paths::folders().GCPROGDIR, prog);
+    EXPECT_TRUE(std::filesystem::exists(paths::join(prog, "KULLANICIID.DBF")));
+    EXPECT_TRUE(std::filesystem::exists(paths::join(prog, "TARVO_Lun27E.OSF")));
+    EXPECT_TRUE(std::filesystem::is_directory(paths::dataRoot()));
+    EXPECT_TRUE(std::filesystem::is_directory(paths::join(paths::dataRoot(), "RMD_Yed")));
+    for (const auto& m : ui_->messages())
+        if (m.buttons == ui::Buttons::Ok) ADD_FAILURE() << "unexpected message: " << m.text;
+    paths::resetFolders();
 }
 
 }  // namespace
