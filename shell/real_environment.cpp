@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/feed_codes.h"
+#include "foundation/files.h"
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "foundation/users.h"
@@ -57,7 +58,11 @@ bool RealStartupEnvironment::acquireInstance(const std::string& name) {
 
 std::string RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
 
-void RealStartupEnvironment::setProgramFolders(const std::string& folder) { paths::setProgramFolders(folder); }
+void RealStartupEnvironment::setProgramFolders(const std::string& folder) {
+    paths::setProgramFolders(folder);
+    // Files named without a folder are the program folder's.
+    KRVDEFAULTS();
+}
 
 bool RealStartupEnvironment::loadSettings(SettingValues& values) {
     CLASS_HKLM registry;

@@ -150,7 +150,12 @@ void TOP_DLG_WIND::POSTINIT(const std::string& lastUser, const std::string& last
         const std::string first = normalized(cbUser_->currentText());
         if (first.empty() || !users_.hasUser(first)) {
             positioned_.clear();
-            UYARI(this, std::string("Warning..."), "User not found!");
+            ui::Message m;
+            m.caption = "Warning...";
+            m.text = "User not found!";
+            m.icon = ui::Icon::Information;
+            m.owner = this;
+            ui::current().message(m);
         } else {
             positioned_ = first;
             slePassword_->setFocus();
