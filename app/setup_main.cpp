@@ -1,0 +1,61 @@
+// First-run set-up: what an installer does on Windows. Records the program
+// folder in the registry store (VQpath) when it is missing, creates the
+// default folders, and writes the shipped reference database and example
+// problems where no tables exist yet. Running it again changes nothing that
+// is already there.
+//
+//   tarvo-setup [PROGRAM_FOLDER [DATA_SOURCE_FOLDER]]
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "foundation/sample_data.h"
+#include "platform/paths/paths.h"
+#include "platform/registry/registry_store.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+int main(int argc, char** argv) {
+    std::error_code ec;
+    const std::string self = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
+    const std::string programFolder = argc > 1 ? fs::absolute(argv[1]).string() : self;
+    const std::string source = argc > 2 ? std::string(argv[2]) : std::string(TARVO_DATA_SOURCE);
+
+    std::string installed = paths::readProgramFolder();
+    if (installed.empty()) {
+        const long rc = registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey,
+                                           paths::kProgramFolderValue,
+                                           registry::stringValue(programFolder));
+        if (rc != 0) {
+            std::cerr << "tarvo-setup: the program folder could not be recorded (error " << rc << ")\n";
+            return 1;
+        }
+        installed = programFolder;
+        std::cout << "Program folder: " << installed << "\n";
+    }
+    fs::create_directories(installed, ec);
+    paths::setProgramFolders(installed);
+    const paths::Folders& f = paths::folders();
+    for (const std::string& dir : {paths::dataRoot(), f.GCSYSDATADIR, f.GCDATADIR}) {
+        fs::create_directories(dir, ec);
+        if (ec) {
+            std::cerr << "tarvo-setup: " << dir << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+
+    const SampleInstall ref = installReferenceData(source, f.GCSYSDATADIR);
+    if (!ref.ok) {
+        std::cerr << "tarvo-setup: " << ref.message << "\n";
+        return 1;
+    }
+    const SampleInstall probs = installExampleProblems(source, f.GCSYSDATADIR, f.GCDATADIR);
+    if (!probs.ok) {
+        std::cerr << "tarvo-setup: " << probs.message << "\n";
+        return 1;
+    }
+    for (const auto* list : {&ref.written, &probs.written})
+        for (const auto& file : *list) std::cout << "Written: " << file << "\n";
+    return 0;
+}

@@ -1,0 +1,873 @@
+#include "foundation/problem_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/arrays.h"
+#include "foundation/messages.h"
+#include "foundation/numbers.h"
+#include "foundation/tables.h"
+#include "foundation/text_helpers.h"
+
+namespace tarvo {
+namespace {
+
+const std::string kBlank11(11, ' ');
+
+std::string padTo(const std::string& text, std::size_t width) {
+    std::string out = text.substr(0, std::min(text.size(), width));
+    out.resize(width, ' ');
+    return out;
+}
+
+bool has(const dbf::Table& t, const char* field) { return t.fieldPos(field) > 0; }
+
+long codeOf(const dbf::Table& t, const char* field) {
+    return std::strtol(trimBlanks(t.get(field)).c_str(), nullptr, 10);
+}
+
+// The open problem file, or a closed table when none is open.
+dbf::Table& problemServer() {
+    static dbf::Table closed;
+    auto& server = tableServers().GOPROBSERVER;
+    return server ? static_cast<dbf::Table&>(*server) : closed;
+}
+
+// The "Krş" of the reader's default parameters, in code page 1254.
+const std::string kDefaultCurrency = "Kr\xFE";
+
+std::vector<std::string> defaultParameters() {
+    return {"K", "1000.00", kDefaultCurrency, "Kg", std::string(40, ' '), std::string(40, ' '),
+            std::string(40, ' '), kBlank11};
+}
+
+// Walks the matrix column from the record after the line equal to `marker`
+// and collects the lines up to the next marker line.
+std::vector<std::vector<std::string>> readMatrixAfter(dbf::Table& t, const std::string& marker,
+                                                      const std::string& endMarker) {
+    std::vector<std::vector<std::string>> rows;
+    t.goTop();
+    while (!t.eof() && trimBlanks(t.get("YMBMAT")) != marker) t.skip();
+    if (t.eof()) return rows;
+    t.skip();
+    for (; !t.eof(); t.skip()) {
+        const std::string line = trimBlanks(t.get("YMBMAT"));
+        if (line.empty()) continue;
+        if (line == endMarker || line.find("_Bilgileri_") != std::string::npos) break;
+        rows.push_back(splitMatrixLine(line));
+    }
+    return rows;
+}
+
+// Names the problem already uses are no candidates for a match: picking one
+// would give the problem the same ingredient or nutrient twice.
+std::vector<std::size_t> freeCandidates(const std::vector<std::string>& all,
+                                        const std::vector<std::string>& used) {
+    std::vector<std::size_t> positions;
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (std::find(used.begin(), used.end(), all[k]) == used.end()) positions.push_back(k);
+    return positions;
+}
+
+}  // namespace
+
+// --- Format ---------------------------------------------------------------
+
+std::vector<dbf::FieldDef> DATAFILESTRUCT() {
+    return {
+        {"YMKOD", 'N', 3, 0},    {"YMADI", 'C', 30, 0},   {"YMFIAT", 'C', 11, 0},
+        {"YMSABIT", 'C', 11, 0}, {"YMALTLIM", 'C', 11, 0}, {"YMUSTLIM", 'C', 11, 0},
+        {"YMKCOZUM", 'C', 11, 0}, {"YMSTOKVY", 'L', 1, 0}, {"BMKOD", 'N', 3, 0},
+        {"BMADI", 'C', 15, 0},   {"BMBIRIM", 'C', 11, 0}, {"BMSABIT", 'C', 11, 0},
+        {"BMALTLIM", 'C', 11, 0}, {"BMUSTLIM", 'C', 11, 0}, {"BMKCOZUM", 'C', 11, 0},
+        {"BMOKOD", 'N', 3, 0},   {"BMADIA", 'C', 15, 0},  {"BMADIB", 'C', 15, 0},
+        {"OSABIT", 'C', 11, 0},  {"OALTLIM", 'C', 11, 0}, {"OUSTLIM", 'C', 11, 0},
+        {"OKCOZUM", 'C', 11, 0}, {"GKOD", 'N', 3, 0},     {"GADI", 'C', 25, 0},
+        {"GSABIT", 'C', 11, 0},  {"GALTLIM", 'C', 11, 0}, {"GUSTLIM", 'C', 11, 0},
+        {"GKCOZUM", 'C', 11, 0}, {"KKOD", 'N', 3, 0},     {"KADI", 'C', 25, 0},
+        {"KSABIT", 'C', 11, 0},  {"KALTLIM", 'C', 11, 0}, {"KUSTLIM", 'C', 11, 0},
+        {"KKCOZUM", 'C', 11, 0}, {"YMBMAT", 'C', kMatrixLineWidth, 0},
+    };
+}
+
+std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF() {
+    return {
+        {"YMADI", 'C', 30, 0},   {"YMFIAT", 'C', 11, 0},  {"YMSABIT", 'C', 11, 0},
+        {"YMALTLIM", 'C', 11, 0}, {"YMUSTLIM", 'C', 11, 0}, {"YMKCOZUM", 'C', 12, 0},
+        {"YMMANMIK", 'C', 11, 0}, {"YMSTOKVY", 'L', 1, 0}, {"BMADI", 'C', 15, 0},
+        {"BMBIRIM", 'C', 11, 0}, {"BMSABIT", 'C', 11, 0}, {"BMALTLIM", 'C', 11, 0},
+        {"BMUSTLIM", 'C', 11, 0}, {"BMKCOZUM", 'C', 11, 0}, {"BMADIA", 'C', 15, 0},
+        {"BMADIB", 'C', 15, 0},  {"OSABIT", 'C', 11, 0},  {"OALTLIM", 'C', 11, 0},
+        {"OUSTLIM", 'C', 11, 0}, {"OKCOZUM", 'C', 11, 0}, {"GADI", 'C', 20, 0},
+        {"GSABIT", 'C', 11, 0},  {"GALTLIM", 'C', 11, 0}, {"GUSTLIM", 'C', 11, 0},
+        {"GKCOZUM", 'C', 11, 0}, {"YMBMAT", 'C', 1024, 0},
+    };
+}
+
+bool DATAFILECREATE(const std::string& path, ui::Owner owner) {
+    if (dbf::Table::create(path, DATAFILESTRUCT())) return true;
+    ERRMESS(owner, std::nullopt, path + " file could not be created...");
+    return false;
+}
+
+void setNewProblemParameters(const std::string& mixCapacity, const std::string& currency,
+                             const std::string& weightUnit) {
+    ProblemModel& m = model();
+    m.GAPRM.assign({"K", mixCapacity.empty() ? "1000.00" : mixCapacity,
+                    currency.empty() ? "TL" : currency, weightUnit.empty() ? "Kg" : weightUnit,
+                    std::string(40, ' '), std::string(40, ' '), std::string(40, ' '), kBlank11});
+    m.GLPRMCHANGED = true;
+}
+
+std::vector<std::string> splitMatrixLine(const std::string& stored) {
+    const std::string line = trimBlanks(stored);
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t comma = line.find(','); comma != std::string::npos;
+         comma = line.find(',', start)) {
+        cells.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return cells;
+}
+
+std::string joinMatrixLine(const std::vector<std::string>& cells) {
+    std::string line;
+    for (const auto& c : cells) {
+        line += c;
+        line += ',';
+    }
+    return line;
+}
+
+std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::string> row) {
+    if (name != "ME_PO" && name != "ME_RU" && name != "CHOLINE" && name != "IRON") return row;
+    for (auto& cell : row)
+        if (!isBlankNumberText(cell)) cell = numberText(MROUND(numberTextValue(cell) / 1000.0, 4), 4);
+    return row;
+}
+
+// --- Reader ---------------------------------------------------------------
+
+APRODIZOLUSTUR::APRODIZOLUSTUR(ui::Owner owner) : _OOWNER(owner), prob_(problemServer()) {
+    TableServers& servers = tableServers();
+    if (!servers.GOPROBSERVER || !RMDATAFOPEN()) return;
+    if (!BMDATAFOPEN()) {
+        servers.GORMSERVER.reset();
+        return;
+    }
+    rm_ = servers.GORMSERVER.get();
+    bmdesc_ = servers.GOBMDESCSERVER.get();
+    RESULT = 1;
+    load();
+    servers.GORMSERVER.reset();
+    servers.GOBMDESCSERVER.reset();
+    rm_ = bmdesc_ = nullptr;
+}
+
+APRODIZOLUSTUR::APRODIZOLUSTUR(ui::Owner owner, dbf::Table& problem, dbf::Table& refMatrix,
+                               dbf::Table& nutrientDefs)
+    : _OOWNER(owner), prob_(problem), rm_(&refMatrix), bmdesc_(&nutrientDefs) {
+    RESULT = 1;
+    load();
+}
+
+void APRODIZOLUSTUR::load() {
+    PREINIT();
+    YMOKU();
+    BMOKU();
+    BMOOKU();
+    GRPOKU();
+    YMKOKU();
+    GRPMATOKU();
+    KOMMATOKU();
+    if (!AKTMATOKU()) {
+        RESULT = 0;
+        return;
+    }
+    PRMBILOKU();
+    if (!shapeIsSound()) {
+        // A ragged matrix would make the solver read cells that are not
+        // there; better to refuse the file than to guess.
+        ERRMESS(_OOWNER, std::nullopt,
+                "The problem file is damaged: its matrix does not match its lists.\n\n"
+                "Check <Data Source->Data File> for this file...");
+        RESULT = 0;
+    }
+}
+
+void APRODIZOLUSTUR::PREINIT() {
+    GETFLDARROFRM();
+    GETYMARROFRM();
+}
+
+void APRODIZOLUSTUR::GETFLDARROFRM() {
+    for (int f = 6; f <= rm_->fieldCount(); ++f) {
+        _ARMFIELDS.push_back(rm_->field(f).name);
+        _ARMFIELDNOS.push_back(f - 5);
+    }
+}
+
+void APRODIZOLUSTUR::GETYMARROFRM() {
+    for (rm_->goTop(); !rm_->eof(); rm_->skip()) {
+        const std::string name = trimBlanks(rm_->get("YM_ADI"));
+        if (name.empty()) continue;
+        _ARMRECNOS.push_back(static_cast<long>(rm_->recNo()));
+        _ARMNAMES.push_back(name);
+    }
+}
+
+long APRODIZOLUSTUR::BMKODBUL(const std::string& name) {
+    for (bmdesc_->goTop(); !bmdesc_->eof(); bmdesc_->skip()) {
+        const std::string abbr = trimBlanks(bmdesc_->get("ABRRE"));
+        if (!abbr.empty() && abbr == name) return codeOf(*bmdesc_, "KOD");
+    }
+    return 0;
+}
+
+long APRODIZOLUSTUR::YMKODBUL(const std::string& name) const {
+    const std::string key = TRUPPERQO(name);
+    long found = 0;
+    for (std::size_t k = 0; k < _ARMNAMES.size(); ++k)
+        if (TRUPPERQO(_ARMNAMES[k]) == key) found = _ARMRECNOS[k];
+    return found;
+}
+
+void APRODIZOLUSTUR::ORANIDASIL(const std::string& name) {
+    ProblemModel& m = model();
+    auto& rows = m.GABMO.make();
+    for (std::size_t k = 0; k < rows.size();) {
+        if (trimBlanks(rows[k].cell(2)) == name || trimBlanks(rows[k].cell(3)) == name) {
+            rows.erase(rows.begin() + static_cast<long>(k));
+            m.GLBMOCHANGED = true;
+        } else {
+            ++k;
+        }
+    }
+}
+
+void APRODIZOLUSTUR::YMOKU() {
+    ProblemModel& m = model();
+    auto& rows = m.GAYM.make();
+    auto& names = m.GAYMNAMES.make();
+    auto& stock = m.GAYMSTOK.make();
+    rows.clear();
+    names.clear();
+    stock.clear();
+    const bool hasStock = has(prob_, "YMSTOKVY");
+    const bool hasSaved = has(prob_, "YMKCOZUM");
+    for (prob_.goTop(); !prob_.eof(); prob_.skip()) {
+        const std::string stored = prob_.get("YMADI");
+        const std::string name = trimBlanks(stored);
+        if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+        ModelRow row(kYmCells);
+        row.code = codeOf(prob_, "YMKOD");
+        if (m.GLRMSOURCE) {
+            const int p = ASCANEXACT(_ARMRECNOS, row.code);
+            if (p == 0 || _ARMNAMES[static_cast<std::size_t>(p - 1)] != name) row.code = YMKODBUL(name);
+        }
+        row.cell(2) = stored;
+        row.cell(3) = prob_.get("YMFIAT");
+        row.cell(4) = prob_.get("YMSABIT");
+        row.cell(5) = prob_.get("YMALTLIM");
+        row.cell(6) = prob_.get("YMUSTLIM");
+        if (hasSaved) row.cell(11) = prob_.get("YMKCOZUM");
+        rows.push_back(std::move(row));
+        names.push_back(name);
+        stock.push_back(hasStock ? prob_.getLogical("YMSTOKVY") : true);
+    }
+}
+
+void APRODIZOLUSTUR::BMOKU() {
+    ProblemModel& m = model();
+    auto& rows = m.GABM.make();
+    auto& names = m.GABMNAMES.make();
+    auto& units = m.GABMUNITS.make();
+    rows.clear();
+    names.clear();
+    units.clear();
+    const bool hasCode = has(prob_, "BMKOD");
+    const bool hasSaved = has(prob_, "BMKCOZUM");
+    for (prob_.goTop(); !prob_.eof(); prob_.skip()) {
+        const std::string stored = prob_.get("BMADI");
+        const std::string name = trimBlanks(stored);
+        if (name.empty()) continue;
+        ModelRow row(kBmCells);
+        row.code = hasCode ? codeOf(prob_, "BMKOD") : BMKODBUL(name);
+        row.cell(2) = stored;
+        row.cell(3) = prob_.get("BMBIRIM");
+        row.cell(4) = prob_.get("BMSABIT");
+        row.cell(5) = prob_.get("BMALTLIM");
+        row.cell(6) = prob_.get("BMUSTLIM");
+        if (hasSaved) row.cell(12) = prob_.get("BMKCOZUM");
+        std::string unit = trimBlanks(row.cell(3));
+
+        // Older files kept these nutrients in thousandths of today's unit.
+        std::string newUnit;
+        const std::string upperUnit = TRUPPERQO(unit);
+        if (name == "ME_PO" || name == "ME_RU") {
+            if (upperUnit == "KCAL/KG") newUnit = "MCal/Kg";
+        } else if (name == "CHOLINE" || name == "IRON") {
+            if (upperUnit == "MG/KG") newUnit = "g/Kg";
+        }
+        if (!newUnit.empty()) {
+            unit = newUnit;
+            row.cell(3) = padTo(newUnit, 11);
+            _ACONVERTED.push_back(name);
+            for (int c = 4; c <= 6; ++c)
+                if (!isBlankNumberText(row.cell(c)))
+                    row.cell(c) = numberText(MROUND(numberTextValue(row.cell(c)) / 1000.0, 4), 4);
+        }
+        rows.push_back(std::move(row));
+        names.push_back(name);
+        units.push_back(unit);
+    }
+    WEIGHTCONTROL();
+    KMOCONTROL();
+}
+
+void APRODIZOLUSTUR::WEIGHTCONTROL() {
+    ProblemModel& m = model();
+    auto& names = m.GABMNAMES.make();
+    if (std::find(names.begin(), names.end(), "WEIGHT") != names.end()) return;
+    // "AĞIRLIK", "Ağırlık", "Ağirlik", "Agirlik", "ağirlik", "agırlık", "agirlik".
+    static const char* const variants[] = {
+        "A\xD0IRLIK", "A\xF0\xFDrl\xFDk", "A\xF0irlik", "Agirlik",
+        "a\xF0irlik", "ag\xFDrl\xFDk",    "agirlik",
+    };
+    for (const char* v : variants) {
+        const auto it = std::find(names.begin(), names.end(), v);
+        if (it == names.end()) continue;
+        const auto k = static_cast<std::size_t>(it - names.begin());
+        *it = "WEIGHT";
+        m.GABM[k].cell(2) = padTo("WEIGHT", 15);
+        return;
+    }
+}
+
+void APRODIZOLUSTUR::KMOCONTROL() {
+    ProblemModel& m = model();
+    auto& names = m.GABMNAMES.make();
+    if (std::find(names.begin(), names.end(), "DM") != names.end()) return;
+    const auto it = std::find(names.begin(), names.end(), "KMO");
+    if (it == names.end()) return;
+    const auto k = static_cast<std::size_t>(it - names.begin());
+    *it = "DM";
+    m.GABM[k].cell(2) = padTo("DM", 15);
+}
+
+void APRODIZOLUSTUR::BMOOKU() {
+    ProblemModel& m = model();
+    auto& rows = m.GABMO.make();
+    rows.clear();
+    if (!has(prob_, "BMADIA") || !has(prob_, "BMADIB")) return;
+    const bool hasCode = has(prob_, "BMOKOD");
+    const bool hasSaved = has(prob_, "OKCOZUM");
+    long running = 0;
+    for (prob_.goTop(); !prob_.eof(); prob_.skip()) {
+        const std::string a = prob_.get("BMADIA");
+        const std::string b = prob_.get("BMADIB");
+        if (trimBlanks(a).empty() || trimBlanks(b).empty()) continue;
+        ++running;
+        ModelRow row(kBmoCells);
+        row.code = hasCode ? codeOf(prob_, "BMOKOD") : running;
+        row.cell(2) = a;
+        row.cell(3) = b;
+        row.cell(4) = prob_.get("OSABIT");
+        row.cell(5) = prob_.get("OALTLIM");
+        row.cell(6) = prob_.get("OUSTLIM");
+        if (hasSaved) row.cell(11) = prob_.get("OKCOZUM");
+        rows.push_back(std::move(row));
+    }
+}
+
+namespace {
+
+// Groups and combinations share one row layout and one reading walk.
+void readNamedSection(dbf::Table& t, ModelList<ModelRow>& list, ModelList<std::string>& nameList,
+                      const char* codeField, const char* nameField, const char* fixedField,
+                      const char* lowerField, const char* upperField, const char* savedField) {
+    auto& rows = list.make();
+    auto& names = nameList.make();
+    rows.clear();
+    names.clear();
+    if (!has(t, nameField)) return;
+    const bool hasCode = has(t, codeField);
+    const bool hasSaved = has(t, savedField);
+    long running = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        const std::string stored = t.get(nameField);
+        const std::string name = trimBlanks(stored);
+        if (name.empty()) continue;
+        ++running;
+        ModelRow row(kYmgCells);
+        row.code = hasCode ? codeOf(t, codeField) : running;
+        row.cell(2) = stored;
+        row.cell(3) = t.get(fixedField);
+        row.cell(4) = t.get(lowerField);
+        row.cell(5) = t.get(upperField);
+        if (hasSaved) row.cell(10) = t.get(savedField);
+        rows.push_back(std::move(row));
+        names.push_back(name);
+    }
+}
+
+}  // namespace
+
+void APRODIZOLUSTUR::GRPOKU() {
+    ProblemModel& m = model();
+    readNamedSection(prob_, m.GAYMG, m.GAYMGNAMES, "GKOD", "GADI", "GSABIT", "GALTLIM", "GUSTLIM",
+                     "GKCOZUM");
+}
+
+void APRODIZOLUSTUR::YMKOKU() {
+    ProblemModel& m = model();
+    readNamedSection(prob_, m.GAYMK, m.GAYMKNAMES, "KKOD", "KADI", "KSABIT", "KALTLIM", "KUSTLIM",
+                     "KKCOZUM");
+}
+
+void APRODIZOLUSTUR::GRPMATOKU() {
+    ProblemModel& m = model();
+    m.GAYMGMAT.assign({});
+    if (!has(prob_, "GADI")) return;
+    m.GAYMGMAT.assign(readMatrixAfter(prob_, kGroupMarker, kCombMarker));
+    GRPSDIMCONT();
+}
+
+void APRODIZOLUSTUR::GRPSDIMCONT() {
+    ProblemModel& m = model();
+    const std::size_t n = m.GAYMNAMES.size();
+    for (auto& row : m.GAYMGMAT.make()) row.resize(n, "0.0000");
+}
+
+void APRODIZOLUSTUR::KOMMATOKU() {
+    ProblemModel& m = model();
+    m.GAYMKMAT.assign({});
+    if (!has(prob_, "KADI")) return;
+    m.GAYMKMAT.assign(readMatrixAfter(prob_, kCombMarker, kParamMarker));
+}
+
+bool APRODIZOLUSTUR::AKTMATOKU() {
+    ProblemModel& m = model();
+    if (m.GLRMSOURCE) return RMATRISDENOKU();
+    auto& mat = m.GAAMAT.make();
+    mat.clear();
+    std::size_t n = 0;
+    for (prob_.goTop(); !prob_.eof(); prob_.skip()) {
+        const std::string line = trimBlanks(prob_.get("YMBMAT"));
+        if (line.empty()) continue;
+        if (line == kGroupMarker || line.find("_Bilgileri_") != std::string::npos) break;
+        auto row = splitMatrixLine(line);
+        ++n;
+        if (n <= m.GABM.size()) {
+            const std::string name = trimBlanks(m.GABM[n - 1].cell(2));
+            if (std::find(_ACONVERTED.begin(), _ACONVERTED.end(), name) != _ACONVERTED.end())
+                row = MATDUZELT(name, std::move(row));
+        }
+        mat.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool APRODIZOLUSTUR::RMATRISDENOKU() {
+    ProblemModel& m = model();
+    if (m.GABMNAMES.empty() || m.GAYMNAMES.empty()) return true;
+    m.GAAMAT.assign(std::vector<TextRow>(m.GABMNAMES.size(), TextRow(m.GAYMNAMES.size(), kBlank11)));
+
+    for (std::size_t i = 0; i < m.GABMNAMES.size();) {
+        if (rm_->fieldPos(m.GABMNAMES[i]) > 0) {
+            ++i;
+            continue;
+        }
+        const int r = CHCKBMNAMES(m.GABMNAMES[i], static_cast<int>(i + 1));
+        if (r == 0) return false;
+        if (r != 2) ++i;  // a skipped row moved the next one into place i
+    }
+    for (std::size_t i = 0; i < m.GAYMNAMES.size();) {
+        if (ASCANEXACT(_ARMNAMES, m.GAYMNAMES[i]) > 0) {
+            ++i;
+            continue;
+        }
+        const int r = CHCKYMNAMES(m.GAYMNAMES[i], static_cast<int>(i + 1));
+        if (r == 0) return false;
+        if (r != 2) ++i;
+    }
+
+    for (std::size_t i = 0; i < m.GAYMNAMES.size(); ++i) {
+        const int p = ASCANEXACT(_ARMNAMES, m.GAYMNAMES[i]);
+        if (p == 0) continue;
+        if (!rm_->go(static_cast<std::uint32_t>(_ARMRECNOS[static_cast<std::size_t>(p - 1)]))) continue;
+        m.GAYM[i].code = codeOf(*rm_, "KOD");
+        const std::string price = rm_->get("FIATI");
+        if (!trimBlanks(price).empty()) m.GAYM[i].cell(3) = price;
+        m.GAYMSTOK.make()[i] = rm_->getLogical("STOKDA");
+        for (std::size_t j = 0; j < m.GABMNAMES.size(); ++j)
+            if (rm_->fieldPos(m.GABMNAMES[j]) > 0) m.GAAMAT[j][i] = rm_->get(m.GABMNAMES[j]);
+    }
+    for (std::size_t i = 0; i < m.GABMNAMES.size(); ++i) {
+        const int f = rm_->fieldPos(m.GABMNAMES[i]);
+        if (f <= 5 || !bmdesc_->go(static_cast<std::uint32_t>(f - 5))) continue;
+        const std::string unit = bmdesc_->get("UNIT");
+        m.GABM[i].cell(3) = unit;
+        m.GABMUNITS.make()[i] = trimBlanks(unit);
+    }
+    return true;
+}
+
+int APRODIZOLUSTUR::CHCKBMNAMES(const std::string& nameRef, int i) {
+    const std::string name = nameRef;  // callers pass an entry this call replaces
+    ProblemModel& m = model();
+    const auto free = freeCandidates(_ARMFIELDS, m.GABMNAMES.get());
+    std::vector<std::string> candidates;
+    for (auto k : free) candidates.push_back(_ARMFIELDS[k]);
+    const ui::Choice c = ui::current().matchDialog(_OOWNER, "Match Nutrients", name, candidates);
+    const auto idx = static_cast<std::size_t>(i - 1);
+    if (c.endValue == 2) {
+        m.GABMNAMES.make().erase(m.GABMNAMES.make().begin() + static_cast<long>(idx));
+        m.GABM.make().erase(m.GABM.make().begin() + static_cast<long>(idx));
+        m.GABMUNITS.make().erase(m.GABMUNITS.make().begin() + static_cast<long>(idx));
+        m.GLBMCHANGED = true;
+        DELMATROW(i);
+        ORANIDASIL(name);
+        return 2;
+    }
+    if (c.endValue != 1 || c.selected < 1 || static_cast<std::size_t>(c.selected) > free.size()) {
+        m.GLBMCHANGED = m.GLBMOCHANGED = m.GLAMATCHANGED = false;
+        return 0;
+    }
+    const std::size_t s = free[static_cast<std::size_t>(c.selected - 1)];
+    const std::string& chosen = _ARMFIELDS[s];
+    m.GABMNAMES.make()[idx] = chosen;
+    m.GABM[idx].code = _ARMFIELDNOS[s];
+    m.GABM[idx].cell(2) = padTo(chosen, 15);
+    for (auto& ratio : m.GABMO.make()) {
+        if (trimBlanks(ratio.cell(2)) == name)
+            ratio.cell(2) = padTo(chosen, 15);
+        else if (trimBlanks(ratio.cell(3)) == name)
+            ratio.cell(3) = padTo(chosen, 15);
+    }
+    m.GLBMCHANGED = m.GLBMOCHANGED = true;
+    return 1;
+}
+
+int APRODIZOLUSTUR::CHCKYMNAMES(const std::string& nameRef, int i) {
+    const std::string name = nameRef;  // callers pass an entry this call replaces
+    ProblemModel& m = model();
+    const auto free = freeCandidates(_ARMNAMES, m.GAYMNAMES.get());
+    std::vector<std::string> candidates;
+    for (auto k : free) candidates.push_back(_ARMNAMES[k]);
+    const ui::Choice c = ui::current().matchDialog(_OOWNER, "Match Feed Ing.", name, candidates);
+    const auto idx = static_cast<std::size_t>(i - 1);
+    if (c.endValue == 2) {
+        m.GAYMNAMES.make().erase(m.GAYMNAMES.make().begin() + static_cast<long>(idx));
+        m.GAYM.make().erase(m.GAYM.make().begin() + static_cast<long>(idx));
+        m.GAYMSTOK.make().erase(m.GAYMSTOK.make().begin() + static_cast<long>(idx));
+        m.GLYMCHANGED = m.GLSTOKCHANGED = true;
+        DELMATCOL(i);
+        DELGMATCOL(i);
+        DELKMATCOL(i);
+        return 2;
+    }
+    if (c.endValue != 1 || c.selected < 1 || static_cast<std::size_t>(c.selected) > free.size()) {
+        m.GLYMCHANGED = m.GLSTOKCHANGED = m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED =
+            false;
+        return 0;
+    }
+    const std::size_t s = free[static_cast<std::size_t>(c.selected - 1)];
+    m.GAYMNAMES.make()[idx] = _ARMNAMES[s];
+    m.GAYM[idx].code = _ARMRECNOS[s];
+    m.GAYM[idx].cell(2) = padTo(_ARMNAMES[s], 30);
+    m.GLYMCHANGED = true;
+    return 1;
+}
+
+void APRODIZOLUSTUR::PRMBILOKU() {
+    ProblemModel& m = model();
+    std::vector<std::string> items;
+    prob_.goTop();
+    while (!prob_.eof() && trimBlanks(prob_.get("YMBMAT")) != kParamMarker) prob_.skip();
+    if (!prob_.eof()) {
+        prob_.skip();
+        if (!prob_.eof()) items = splitMatrixLine(prob_.get("YMBMAT"));
+    }
+    if (items.size() < 8) items = defaultParameters();
+    m.GAPRM.assign(std::move(items));
+    if (!isBlankNumberText(m.GAPRM[7])) m.GFSAVEDCOST = numberTextValue(m.GAPRM[7]);
+}
+
+bool APRODIZOLUSTUR::shapeIsSound() {
+    ProblemModel& m = model();
+    const std::size_t ingredients = m.GAYMNAMES.size();
+    // With no ingredient every matrix line is empty and was skipped on
+    // reading: give each section its rows of no cells.
+    if (ingredients == 0) {
+        auto fill = [](TextMatrix& mat, std::size_t rows) {
+            for (const auto& row : mat.get())
+                if (!row.empty()) return false;
+            mat.assign(std::vector<TextRow>(rows));
+            return true;
+        };
+        return fill(m.GAAMAT, m.GABM.size()) && fill(m.GAYMGMAT, m.GAYMG.size()) &&
+               fill(m.GAYMKMAT, m.GAYMK.size());
+    }
+    auto fits = [ingredients](const TextMatrix& mat, std::size_t rows) {
+        if (mat.size() != rows) return false;
+        for (const auto& row : mat.get())
+            if (row.size() != ingredients) return false;
+        return true;
+    };
+    return fits(m.GAAMAT, m.GABM.size()) && fits(m.GAYMGMAT, m.GAYMG.size()) &&
+           fits(m.GAYMKMAT, m.GAYMK.size());
+}
+
+// --- Writer ---------------------------------------------------------------
+
+void QOPARMARRANGE() {
+    ProblemModel& m = model();
+    auto& prm = m.GAPRM.make();
+    if (prm.empty()) {
+        prm = {"K", "1000.00", kDefaultCurrency, "Kg"};
+        m.GLPRMCHANGED = true;
+    }
+    if (prm.size() == 4) {
+        prm.insert(prm.end(), 3, std::string(40, ' '));
+        prm.push_back(kBlank11);
+        m.GLPRMCHANGED = true;
+    }
+    if (prm.size() == 7) {
+        prm.push_back(kBlank11);
+        m.GLPRMCHANGED = true;
+    }
+}
+
+PROBDBFUPDATE::PROBDBFUPDATE(ui::Owner owner)
+    : prob_(problemServer()),
+      append_([](dbf::Table&) { return tableServers().GOPROBSERVER->APPEND(); }),
+      owner_(owner) {
+    if (!tableServers().GOPROBSERVER) {
+        ERRMESS(owner_, std::nullopt, "No problem file is open.");
+        return;
+    }
+    run();
+}
+
+PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner owner)
+    : prob_(problem), append_(std::move(append)), owner_(owner) {
+    run();
+}
+
+void PROBDBFUPDATE::run() {
+    ProblemModel& m = model();
+    bool ok = true;
+    if (m.GLYMCHANGED || m.GLSTOKCHANGED) ok = YMKAYDI() && ok;
+    if (m.GLBMCHANGED) ok = BMKAYDI() && ok;
+    if (m.GLBMOCHANGED) ok = BMOKAYDI() && ok;
+    if (m.GLYMGCHANGED) ok = GRUPKAYDI() && ok;
+    if (m.GLYMKCHANGED) ok = YMKKAYDI() && ok;
+    if (m.GLAMATCHANGED || m.GLYMGMATCHANGED || m.GLYMKMATCHANGED || m.GLPRMCHANGED)
+        ok = MATRIXKAYDI() && ok;
+    ok = prob_.commit() && ok;
+    RESULT = ok;
+    if (!ok) {
+        const auto& st = prob_.status();
+        std::string text = "The problem file could not be saved!";
+        if (!st.ok()) text += "\n\n" + st.caption + (st.description.empty() ? "" : "\n" + st.description);
+        ERRMESS(owner_, std::nullopt, text);
+    }
+}
+
+bool PROBDBFUPDATE::appendRecord() {
+    if (!(append_ ? append_(prob_) : prob_.append())) return false;
+    // A new record holds no entry of any section: code 0, as the writers
+    // leave records past the end of a list, so that a file written twice
+    // stays byte for byte the same.
+    for (const char* code : {"YMKOD", "BMKOD", "BMOKOD", "GKOD", "KKOD"})
+        if (prob_.fieldPos(code) > 0) prob_.putNumber(code, 0);
+    return true;
+}
+
+bool PROBDBFUPDATE::skipAppending() {
+    prob_.skip();
+    return !prob_.eof() || appendRecord();
+}
+
+bool PROBDBFUPDATE::put(const char* field, const std::string& value) { return prob_.put(field, value); }
+
+namespace {
+
+struct SectionFields {
+    const char* code;
+    std::vector<const char*> texts;  // fields of cells 2.. in order
+    const char* saved;
+    int currentCell;  // the cell whose value becomes the saved solution
+    int savedCell;    // the row's own saved cell
+    bool skipNameless;
+};
+
+}  // namespace
+
+// One walk over the records for one section list; see the format notes.
+static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const SectionFields& f,
+                         const std::vector<bool>* stock, const std::function<bool()>& append) {
+    const ProblemModel& m = model();
+    bool ok = true;
+    if (t.recCount() == 0) {
+        if (!append()) return false;
+    } else {
+        t.go(1);
+    }
+    const bool hasStock = stock && t.fieldPos("YMSTOKVY") > 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ModelRow& row = rows[r];
+        if (f.skipNameless && trimBlanks(row.cell(2)).empty()) continue;
+        ok = t.putNumber(f.code, static_cast<double>(row.code)) && ok;
+        for (std::size_t k = 0; k < f.texts.size(); ++k)
+            ok = t.put(f.texts[k], row.cell(static_cast<int>(k) + 2)) && ok;
+        // Before any solve the rows still carry the solution read from the
+        // file; writing each row's own saved value keeps it with its entry
+        // even when rows were moved, added or removed.
+        const int cell = m.GNSOLCOUNT > 0 ? f.currentCell : f.savedCell;
+        ok = t.put(f.saved, row.cell(cell)) && ok;
+        if (hasStock && r < stock->size()) ok = t.putLogical("YMSTOKVY", (*stock)[r]) && ok;
+        t.skip();
+        if (t.eof() && r + 1 < rows.size() && !append()) return false;
+    }
+    if (!t.eof()) {
+        for (; !t.eof(); t.skip()) {
+            ok = t.putNumber(f.code, 0) && ok;
+            for (const char* name : f.texts) ok = t.put(name, "") && ok;
+            ok = t.put(f.saved, "") && ok;
+        }
+    }
+    return ok;
+}
+
+bool PROBDBFUPDATE::YMKAYDI() {
+    ProblemModel& m = model();
+    const SectionFields f{"YMKOD", {"YMADI", "YMFIAT", "YMSABIT", "YMALTLIM", "YMUSTLIM"}, "YMKCOZUM",
+                          7, 11, false};
+    const std::vector<bool> stock = m.GAYMSTOK.get();
+    if (!writeSection(prob_, m.GAYM.get(), f, &stock, [this] { return appendRecord(); })) return false;
+    m.GLYMCHANGED = m.GLSTOKCHANGED = false;
+    return true;
+}
+
+bool PROBDBFUPDATE::BMKAYDI() {
+    ProblemModel& m = model();
+    const SectionFields f{"BMKOD", {"BMADI", "BMBIRIM", "BMSABIT", "BMALTLIM", "BMUSTLIM"}, "BMKCOZUM",
+                          7, 12, false};
+    if (!writeSection(prob_, m.GABM.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    m.GLBMCHANGED = false;
+    return true;
+}
+
+bool PROBDBFUPDATE::BMOKAYDI() {
+    ProblemModel& m = model();
+    const SectionFields f{"BMOKOD", {"BMADIA", "BMADIB", "OSABIT", "OALTLIM", "OUSTLIM"}, "OKCOZUM",
+                          7, 11, false};
+    if (!writeSection(prob_, m.GABMO.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    m.GLBMOCHANGED = false;
+    return true;
+}
+
+bool PROBDBFUPDATE::GRUPKAYDI() {
+    ProblemModel& m = model();
+    const SectionFields f{"GKOD", {"GADI", "GSABIT", "GALTLIM", "GUSTLIM"}, "GKCOZUM", 6, 10, true};
+    if (!writeSection(prob_, m.GAYMG.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    m.GLYMGCHANGED = false;
+    return true;
+}
+
+bool PROBDBFUPDATE::YMKKAYDI() {
+    ProblemModel& m = model();
+    const SectionFields f{"KKOD", {"KADI", "KSABIT", "KALTLIM", "KUSTLIM"}, "KKCOZUM", 6, 10, true};
+    if (!writeSection(prob_, m.GAYMK.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    m.GLYMKCHANGED = false;
+    return true;
+}
+
+bool PROBDBFUPDATE::MATRIXKAYDI() {
+    ProblemModel& m = model();
+    QOPARMARRANGE();
+    if (m.GFCOST != 0.0) m.GAPRM.make()[7] = numberText(m.GFCOST, 3);
+
+    // Build every line first: a line longer than the column would be cut by
+    // the table and lose the last ingredients' values, so such a save is
+    // refused before anything is written.
+    std::vector<std::string> lines;
+    for (const auto& row : m.GAAMAT) lines.push_back(joinMatrixLine(row));
+    lines.push_back(kGroupMarker);
+    for (const auto& row : m.GAYMGMAT) lines.push_back(joinMatrixLine(row));
+    lines.push_back(kCombMarker);
+    for (const auto& row : m.GAYMKMAT) lines.push_back(joinMatrixLine(row));
+    lines.push_back(kParamMarker);
+    std::vector<std::string> items(m.GAPRM.get().begin(),
+                                   m.GAPRM.get().begin() + static_cast<long>(std::min<std::size_t>(8, m.GAPRM.size())));
+    lines.push_back(joinMatrixLine(items));
+    const int width = prob_.fieldPos("YMBMAT") > 0 ? prob_.field(prob_.fieldPos("YMBMAT")).length : 0;
+    for (const auto& line : lines) {
+        if (static_cast<int>(line.size()) > width) {
+            ERRMESS(owner_, std::nullopt,
+                    "The matrix of this problem does not fit into the problem file.\n\n"
+                    "A problem file holds at most 85 feed ingredients.");
+            return false;
+        }
+    }
+
+    bool ok = true;
+    if (prob_.recCount() == 0) {
+        if (!appendRecord()) return false;
+    } else {
+        prob_.go(1);
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0 && !skipAppending()) return false;
+        ok = put("YMBMAT", lines[k]) && ok;
+    }
+    for (prob_.skip(); !prob_.eof(); prob_.skip()) ok = put("YMBMAT", "") && ok;
+    if (!ok) return false;
+    m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED = m.GLPRMCHANGED = false;
+    return true;
+}
+
+// --- Conversion of older files -------------------------------------------
+
+bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
+                           ui::Owner owner) {
+    namespace fs = std::filesystem;
+    dbf::Table old;
+    if (!old.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly)) {
+        ERRMESS(owner, std::nullopt, path + "\n\n" + old.status().description);
+        return false;
+    }
+    APRODIZOLUSTUR reader(owner, old, refMatrix, nutrientDefs);
+    old.close();
+    if (reader.RESULT == 0) return false;
+
+    const std::string temp = path + ".converting";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    if (!DATAFILECREATE(temp, owner)) return false;
+    bool written = false;
+    {
+        dbf::Table converted;
+        if (converted.open(temp, dbf::Share::Exclusive)) {
+            ProblemModel& m = model();
+            m.GLYMCHANGED = m.GLSTOKCHANGED = m.GLBMCHANGED = m.GLBMOCHANGED = m.GLYMGCHANGED =
+                m.GLYMKCHANGED = m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED =
+                    m.GLPRMCHANGED = true;
+            written = PROBDBFUPDATE(converted, {}, owner).RESULT;
+        }
+    }
+    if (written) {
+        fs::rename(temp, path, ec);
+        if (!ec) return true;
+    }
+    fs::remove(temp, ec);
+    ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
+    return false;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,151 @@
+#pragma once
+// The problem data file (.VQD): one dBASE table of 35 fields. Record i holds
+// the i-th entry of each of the five section lists side by side; the wide
+// column YMBMAT carries, one line per record, the nutrient matrix, the group
+// matrix, the combination matrix and the report parameters, separated by
+// marker lines.
+//
+// APRODIZOLUSTUR reads a problem file into the program-wide problem model;
+// PROBDBFUPDATE writes the changed parts of the model back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/problem_model.h"
+#include "platform/dbf/table.h"
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+// Marker lines of the matrix column.
+inline constexpr const char* kGroupMarker = "Grup_Bilgileri_Kaydi";
+inline constexpr const char* kCombMarker = "Komb_Bilgileri_Kaydi";
+inline constexpr const char* kParamMarker = "Prm_Bilgileri_Kaydi";
+// Width of the matrix column.
+inline constexpr int kMatrixLineWidth = 1020;
+
+// The 35 fields of a problem file, in table order.
+std::vector<dbf::FieldDef> DATAFILESTRUCT();
+// The 26 fields of the shorter .NQF variant.
+std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF();
+
+// Creates a new, empty problem file. On failure shows the file's name
+// followed by " file could not be created..." and returns false.
+bool DATAFILECREATE(const std::string& path, ui::Owner owner = nullptr);
+
+// The report parameters of a new, empty problem file (setting values or
+// their defaults), with GLPRMCHANGED set.
+void setNewProblemParameters(const std::string& mixCapacity, const std::string& currency,
+                             const std::string& weightUnit);
+
+// Splits one matrix-column line into cells: the line is trimmed as a whole,
+// every text before a "," is a cell, text after the last "," is dropped.
+std::vector<std::string> splitMatrixLine(const std::string& stored);
+// Joins cells into a matrix-column line, each cell followed by ",".
+std::string joinMatrixLine(const std::vector<std::string>& cells);
+
+// Appends a record to the problem file; the program passes the table
+// server's append with its retry and Retry/Cancel box.
+using AppendRecord = std::function<bool(dbf::Table&)>;
+
+// Reads the open problem file into the problem model. The reference matrix
+// and the nutrient definitions are needed when GLRMSOURCE is set and for
+// the nutrient codes of older files; the program opens them through their
+// openers, tests pass them in.
+class APRODIZOLUSTUR {
+public:
+    // Reads the open problem file (GOPROBSERVER), opening the reference
+    // matrix and the nutrient definitions through their openers and closing
+    // them again; RESULT 0 when one of them fails to open.
+    explicit APRODIZOLUSTUR(ui::Owner owner);
+    APRODIZOLUSTUR(ui::Owner owner, dbf::Table& problem, dbf::Table& refMatrix,
+                   dbf::Table& nutrientDefs);
+
+    int RESULT = 0;
+
+    // Look-ups, usable after construction.
+    long BMKODBUL(const std::string& name);
+    long YMKODBUL(const std::string& name) const;
+    void ORANIDASIL(const std::string& name);
+    int CHCKBMNAMES(const std::string& name, int i);
+    int CHCKYMNAMES(const std::string& name, int i);
+
+    std::vector<std::string> _ARMFIELDS;
+    std::vector<long> _ARMFIELDNOS;
+    std::vector<long> _ARMRECNOS;
+    std::vector<std::string> _ARMNAMES;
+    std::vector<std::string> _ACONVERTED;
+
+private:
+    void load();
+    void PREINIT();
+    void GETFLDARROFRM();
+    void GETYMARROFRM();
+    void YMOKU();
+    void BMOKU();
+    void BMOOKU();
+    void GRPOKU();
+    void YMKOKU();
+    void GRPMATOKU();
+    void KOMMATOKU();
+    bool AKTMATOKU();
+    bool RMATRISDENOKU();
+    void PRMBILOKU();
+    void WEIGHTCONTROL();
+    void KMOCONTROL();
+    void GRPSDIMCONT();
+    bool shapeIsSound();
+
+    ui::Owner _OOWNER = nullptr;
+    dbf::Table& prob_;
+    dbf::Table* rm_ = nullptr;
+    dbf::Table* bmdesc_ = nullptr;
+};
+
+// A nutrient row rescaled for the units that older files kept in
+// thousandths (ME_PO, ME_RU, CHOLINE, IRON); other names unchanged.
+std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::string> row);
+
+// Writes the parts of the problem model whose changed flags are set into
+// the open problem file and commits. A part whose writing fails keeps its
+// changed flags, so that closing still asks to save.
+class PROBDBFUPDATE {
+public:
+    // Writes into the open problem file (GOPROBSERVER), appending through
+    // the table server's append with its retry.
+    explicit PROBDBFUPDATE(ui::Owner owner = nullptr);
+    explicit PROBDBFUPDATE(dbf::Table& problem, AppendRecord append = {}, ui::Owner owner = nullptr);
+
+    // True when every part that had to be written was written and committed.
+    bool RESULT = false;
+
+    bool YMKAYDI();
+    bool BMKAYDI();
+    bool BMOKAYDI();
+    bool GRUPKAYDI();
+    bool YMKKAYDI();
+    bool MATRIXKAYDI();
+
+private:
+    bool appendRecord();
+    bool skipAppending();
+    bool put(const char* field, const std::string& value);
+    void run();
+
+    dbf::Table& prob_;
+    AppendRecord append_;
+    ui::Owner owner_;
+};
+
+// Brings the report parameters to 8 items (empty: {"K", "1000.00", "Krş",
+// "Kg"}; 4 items: three 40-blank texts and 11 blanks added; 7: 11 blanks).
+void QOPARMARRANGE();
+
+// Converts a problem file of the older format (fewer than 35 fields) in
+// place: reads it into the problem model, writes a 35-field file beside it
+// and renames that over it only when it is complete, so the old file
+// survives any failure. The model then holds the converted problem.
+bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
+                           ui::Owner owner = nullptr);
+
+}  // namespace tarvo

@@ -1,0 +1,37 @@
+#pragma once
+// The data the program ships with: a reference database (nutrient
+// definitions, feed ingredients, animal types) and a few example problems,
+// kept as readable text under data/ and written into the program's tables on
+// first run by the program's own table layer.
+#include <string>
+#include <vector>
+
+#include "platform/dbf/table.h"
+
+namespace tarvo {
+
+// Field lists of the nutrient definitions, the animal-type nutrient lists
+// (KOD, BMNAME, ABRRE and one logical field "1".."50" per animal type) and
+// the animal types.
+std::vector<dbf::FieldDef> BM_CREATESTRUCT();
+std::vector<dbf::FieldDef> DBF_STRSTRUCT_HTBS();
+std::vector<dbf::FieldDef> HTKOD_STRUCT();
+
+struct SampleInstall {
+    bool ok = true;
+    std::string message;                 // why it failed
+    std::vector<std::string> written;    // files written (existing ones are kept)
+};
+
+// Writes KRVBMDESC.DBF, KRVREFMAT.DBF, KRVHATUKOD.DBF and KRVHTBMSPEC.DBF
+// into `sysDataDir` from the text files in `sourceDir`. A table that exists
+// already is left alone, so a formulator's own data is never replaced.
+SampleInstall installReferenceData(const std::string& sourceDir, const std::string& sysDataDir);
+
+// Writes every example problem of `sourceDir`/problems as NAME.VQD into
+// `problemDir`, taking ingredient codes and contents from the reference
+// matrix in `sysDataDir`. Existing problem files are left alone.
+SampleInstall installExampleProblems(const std::string& sourceDir, const std::string& sysDataDir,
+                                     const std::string& problemDir);
+
+}  // namespace tarvo

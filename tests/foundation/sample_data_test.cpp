@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/numbers.h"
+#include "foundation/problem_file.h"
+#include "foundation/problem_model.h"
+#include "foundation/sample_data.h"
+#include "support/scripted_ui.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+namespace {
+
+class SampleDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tarvo_sample_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        source_ = std::string(TARVO_SOURCE_DIR) + "/data";
+        sys_ = (dir_ / "SysData").string();
+        problems_ = (dir_ / "SysData" / "Data").string();
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        resetProblemModel();
+    }
+    fs::path dir_;
+    std::string source_, sys_, problems_;
+};
+
+TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
+    const SampleInstall ref = installReferenceData(source_, sys_);
+    ASSERT_TRUE(ref.ok) << ref.message;
+    EXPECT_EQ(ref.written.size(), 4u);
+
+    dbf::Table defs;
+    ASSERT_TRUE(defs.open(sys_ + "/KRVBMDESC.DBF"));
+    EXPECT_EQ(defs.recCount(), 84u);
+    dbf::Table refmat;
+    ASSERT_TRUE(refmat.open(sys_ + "/KRVREFMAT.DBF"));
+    EXPECT_EQ(refmat.fieldCount(), 89);
+    // Record k of the definitions describes matrix field 5 + k.
+    for (std::uint32_t k = 1; k <= defs.recCount(); ++k) {
+        defs.go(k);
+        EXPECT_EQ(refmat.field(static_cast<int>(5 + k)).name,
+                  std::string(defs.get("ABRRE").c_str(), defs.get("ABRRE").find_last_not_of(' ') + 1));
+    }
+    refmat.goTop();
+    EXPECT_EQ(refmat.get("YM_ADI").substr(0, 4), "CORN");
+    EXPECT_EQ(refmat.get("WEIGHT"), numberText(1.0, 4));
+    EXPECT_EQ(refmat.get("CP"), numberText(8.5, 2));
+
+    const SampleInstall probs = installExampleProblems(source_, sys_, problems_);
+    ASSERT_TRUE(probs.ok) << probs.message;
+    ASSERT_EQ(probs.written.size(), 3u);
+
+    // Each example reads back as a sound problem.
+    for (const auto& path : probs.written) {
+        SCOPED_TRACE(path);
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path));
+        resetProblemModel();
+        model().GLRMSOURCE = false;
+        APRODIZOLUSTUR reader(nullptr, t, refmat, defs);
+        ASSERT_EQ(reader.RESULT, 1);
+        const ProblemModel& m = model();
+        EXPECT_GE(m.GAYM.size(), 10u);
+        EXPECT_EQ(m.GABMNAMES[0], "WEIGHT");
+        EXPECT_EQ(m.GAAMAT.size(), m.GABM.size());
+        EXPECT_EQ(m.GAYMGMAT.size(), 1u);
+    }
+
+    // A second run keeps what is there.
+    EXPECT_TRUE(installReferenceData(source_, sys_).written.empty());
+    EXPECT_TRUE(installExampleProblems(source_, sys_, problems_).written.empty());
+}
+
+}  // namespace
