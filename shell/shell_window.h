@@ -3,6 +3,18 @@
 // the chosen application, a status bar with a clock and, in the formulation
 // application, the navigation bar in a resizable left pane and the
 // formula-code box band.
+//
+// How the other windows join in:
+// - a data-input window or editor derives from DataWindow (shell_child.h),
+//   is made by the factory registered for its opening command
+//   (shell::registerDataWindow, shell_state.h) and follows the
+//   one-input-window rule of openDataWindow; its CLOSE leaves the child list;
+// - a child with commands of its own implements runCommand; a child with its
+//   own menus implements MenuProvider;
+// - further main-window commands (file, report and maintenance commands) are
+//   registered by name with shell::registerShellCommand; until a command is
+//   registered its menu item says that it is not available yet;
+// - windows that change the problem call owner()->MI_ENADISABLE().
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
