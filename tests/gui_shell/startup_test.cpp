@@ -495,3 +495,20 @@ TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
 
 }  // namespace
 }  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST_F(StartTest, RealInstanceLockRefusesASecondStart) {
+    shell::RealStartupEnvironment first;
+    shell::RealStartupEnvironment second;
+    EXPECT_TRUE(first.acquireInstance("TARVO_Lun27E_test"));
+    EXPECT_FALSE(second.acquireInstance("TARVO_Lun27E_test"));
+    QOAPP app(second, nullptr);
+    EXPECT_FALSE(app.CHECKSINGLEINSTANCE("TARVO_Lun27E_test"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+}
+
+}  // namespace
+}  // namespace tarvo
