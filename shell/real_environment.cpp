@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
+#include "foundation/tables.h"
 #include "foundation/users.h"
 #include "platform/lock/instance_lock.h"
 #include "platform/paths/paths.h"
@@ -60,6 +61,8 @@ std::string RealStartupEnvironment::programFolder() { return paths::readProgramF
 
 void RealStartupEnvironment::setProgramFolders(const std::string& folder) {
     paths::setProgramFolders(folder);
+    // The shared tables live in the reference-database folder.
+    setReferenceFolderSource([] { return paths::folders().GCSYSDATADIR; });
     // Files named without a folder are the program folder's.
     KRVDEFAULTS();
 }

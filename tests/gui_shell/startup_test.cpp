@@ -464,6 +464,7 @@ TEST(CommandLine, TheFileNameIsTakenAsPlainText) {
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 #include "shell/real_environment.h"
+#include "foundation/tables.h"
 
 namespace tarvo {
 namespace {
@@ -477,6 +478,11 @@ TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
     registry.WORKING_SUBKEY(paths::kSettingsKey);
     ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog), 0);
 
+    // The reference-database folder as an installation leaves it.
+    paths::setProgramFolders(prog);
+    const std::string sysData = paths::folders().GCSYSDATADIR;
+    std::filesystem::create_directories(sysData);
+
     shell::RealStartupEnvironment env;
     const SettingValues defaults;
     Driver driver({{defaults.defaultUserName, "  " + defaults.defaultUserPassword + " ", 2}, {"", "", 0}}, *ui_);
@@ -486,11 +492,15 @@ TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
     EXPECT_EQ(paths::folders().GCPROGDIR, prog);
     EXPECT_TRUE(std::filesystem::exists(paths::join(prog, "KULLANICIID.DBF")));
     EXPECT_TRUE(std::filesystem::exists(paths::join(prog, "TARVO_Lun27E.OSF")));
+    EXPECT_TRUE(std::filesystem::exists(paths::join(sysData, "KRVFEEDKOD.DBF")));
+    EXPECT_EQ(referenceFolder(), sysData);
     EXPECT_TRUE(std::filesystem::is_directory(paths::dataRoot()));
     EXPECT_TRUE(std::filesystem::is_directory(paths::join(paths::dataRoot(), "RMD_Yed")));
     for (const auto& m : ui_->messages())
         if (m.buttons == ui::Buttons::Ok) ADD_FAILURE() << "unexpected message: " << m.text;
     paths::resetFolders();
+    setReferenceFolderSource({});
+    resetTableServers();
 }
 
 }  // namespace
