@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace tarvo {
 
@@ -221,6 +223,19 @@ void OUTLOOKBAR::mouseMoveEvent(QMouseEvent* e) {
         hover_ = i;
         update();
     }
+}
+
+bool OUTLOOKBAR::event(QEvent* e) {
+    // A caption cut short by a narrow pane shows whole as a tooltip.
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (OUTLOOKBARITEM* i = itemAt(help->pos()))
+            QToolTip::showText(help->globalPos(), i->caption_, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void OUTLOOKBAR::leaveEvent(QEvent*) {

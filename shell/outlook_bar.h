@@ -96,6 +96,7 @@ signals:
     void itemClicked(OUTLOOKBARITEM* item);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

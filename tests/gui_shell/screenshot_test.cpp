@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "foundation/problem_model.h"
+#include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -20,6 +21,13 @@ TEST(ShellPictures, BothApplicationsAreGrabbed) {
     test::ScopedScriptedUi ui;
     resetShellState();
     resetProblemModel();
+    // The formulation window with a small problem open, so that its items
+    // show enabled.
+    ProblemModel& m = model();
+    m.GAYMNAMES.assign({"CORN", "SOYBEAN MEAL"});
+    m.GABMNAMES.assign({"WEIGHT", "DM"});
+    m.GAAMAT.assign({{"     1.0000", "     1.0000"}, {"    88.0000", "    89.0000"}});
+    tableServers().GOPROBSERVER = std::make_unique<DBSERVERR>();
     for (int mode : {1, 2}) {
         SSHELLWINDOW w(nullptr, mode);
         w.resize(1000, 640);
@@ -31,6 +39,8 @@ TEST(ShellPictures, BothApplicationsAreGrabbed) {
         EXPECT_TRUE(pm.save(file));
         w.hide();
     }
+    tableServers().GOPROBSERVER.reset();
+    resetProblemModel();
     resetShellState();
 }
 
