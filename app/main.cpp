@@ -1,11 +1,33 @@
+// The program's entry: makes the application, installs the message service
+// and the program's own start-up environment, and runs start-up.
 #include <QApplication>
-#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "platform/gui/qt_ui_service.h"
+#include "platform/gui/qtext.h"
+#include "shell/app.h"
+#include "shell/real_environment.h"
+#include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("TARVO_Lun 2.7E");
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName("TARVO_Lun27E");
+    // The program ends when start-up returns, not when its last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    tarvo::gui::QtUiService messages;
+    tarvo::ui::ScopedService installed(messages);
+
+    tarvo::shell::SettingsStorePosition positions;
+    tarvo::shell::setScreenPositionStore(&positions);
+
+    std::vector<std::string> arguments;
+    const QStringList given = QApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
+
+    tarvo::shell::RealStartupEnvironment environment;
+    tarvo::QOAPP qoapp(environment, nullptr);
+    qoapp.START(tarvo::commandLineFile(arguments));
+    return 0;
 }

@@ -1,0 +1,815 @@
+#include "engine/optimizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/simplex.h"
+#include "foundation/messages.h"
+#include "foundation/numbers.h"
+#include "foundation/numeric_settings.h"
+
+namespace tarvo {
+
+struct KY_OPTIMIZER::Simplex {
+    engine::RevisedSimplex lp;
+    std::optional<ScopedNumericSettings> settings;
+};
+
+namespace {
+
+SolveReports*& reportsSlot() {
+    static SolveReports* reports = nullptr;
+    return reports;
+}
+
+std::optional<double> cellValue(const ModelRow& row, int n) {
+    if (row.cellCount() < n || isBlankText(row.cell(n))) return std::nullopt;
+    return numberTextValue(row.cell(n));
+}
+
+std::optional<double> percent(std::optional<double> v) {
+    if (v) return *v / 100.0;
+    return std::nullopt;
+}
+
+std::string rightAlign(const std::string& s) {
+    if (s.size() >= static_cast<std::size_t>(kNumberTextWidth)) return s;
+    return std::string(static_cast<std::size_t>(kNumberTextWidth) - s.size(), ' ') + s;
+}
+
+std::string trimLeading(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const char* kindName(const std::optional<double>& f, const std::optional<double>& l, const std::optional<double>& u) {
+    if (f) return "Fixed";
+    if (l) return "Lower";
+    if (u) return "Upper";
+    return "No";
+}
+
+const std::string kKmb = "_Kmb.";
+
+}  // namespace
+
+void installSolveReports(SolveReports* reports) { reportsSlot() = reports; }
+SolveReports* solveReports() { return reportsSlot(); }
+
+KY_OPTIMIZER::KY_OPTIMIZER(ui::Owner oOwner, bool lAuto) : simplex_(std::make_unique<Simplex>()) {
+    // The solve compares floating values under 1e-15 and shows 8 digits; the
+    // settings in force before come back on every way out.
+    simplex_->settings.emplace(1e-15, 8);
+    _FOLDDELTA = simplex_->settings->previousDelta();
+    _NOLDDIGIT = simplex_->settings->previousDigits();
+    delta_ = 1e-15;
+    _OOWNER = oOwner;
+    _NRESULT = 0;
+    run(lAuto);
+    simplex_.reset();
+}
+
+KY_OPTIMIZER::~KY_OPTIMIZER() = default;
+
+bool KY_OPTIMIZER::feq(double a, double b) const { return std::fabs(a - b) < delta_; }
+
+void KY_OPTIMIZER::run(bool lAuto) {
+    SINDIZOLUSUMU();
+    if (HFVERILMEDI()) {
+        EXITFALSE();
+        return;
+    }
+    if (!shapeIsSound()) {
+        EXITFALSE();
+        return;
+    }
+    convertMatrices();
+    FIATSIZYEM();
+    STKKONTROL();
+    _NYMCOUNT = static_cast<int>(_AYMNAMES.size());
+    BMUSTLIMADD();
+    _NBMCOUNT = static_cast<int>(_ARHS.size());
+    ADDBMTYPE();
+    _ALIMITS = _ARHS;
+    _ABMMAT = _AMATRIX;
+    BMOADD();
+    YEMMADADD();
+    if (!_AYMGMAT.empty()) YMGRUPADD();
+    if (!_AYMKMAT.empty()) YMKOMBADD();
+    if (!DELBMSINSIZ()) {
+        EXITFALSE();
+        return;
+    }
+
+    // Standard form. A row whose right-hand side is negative (a negative
+    // lower limit, say) is negated first, its Lower and Upper swapped, so
+    // that the starting basis is feasible for phase 1; its shadow price is
+    // turned back when the results are written.
+    const std::size_t m = _AMATRIX.size();
+    std::vector<engine::RowKind> kinds(m);
+    std::vector<double> rhs(m);
+    rowSign_.assign(m, 1);
+    rowScale_.assign(m, 1.0);
+    for (std::size_t i = 0; i < m; ++i) {
+        engine::RowKind kind = _ARHS.fixed[i] ? engine::RowKind::Fixed
+                               : _ARHS.lower[i] ? engine::RowKind::Lower
+                                                : engine::RowKind::Upper;
+        double v = *_ARHS.value(i);
+        if (v < 0.0) {
+            for (double& a : _AMATRIX[i]) a = a == 0.0 ? 0.0 : -a;
+            v = -v;
+            if (kind == engine::RowKind::Lower) kind = engine::RowKind::Upper;
+            else if (kind == engine::RowKind::Upper) kind = engine::RowKind::Lower;
+            rowSign_[i] = -1;
+        }
+        kinds[i] = kind;
+        rhs[i] = v;
+    }
+    // Rows are scaled by powers of two to a largest coefficient in [1, 2).
+    // The simplex settles its values to 10 decimals and passes by anything
+    // within 1e-9; with contents in the thousands (energy in kcal) that
+    // rounding, multiplied back by the coefficients, made true zeros look like
+    // pivots and ended feasible problems as infeasible. Scaling by powers of
+    // two is exact; the phase-1 cost of a scaled row's artificial is 1/s, so
+    // phase 1 minimises the same sum. Shares and reduced costs do not depend
+    // on the scale; the multipliers are scaled back for the shadow prices.
+    std::vector<double> artificialCosts(m, _FARTCOST);
+    for (std::size_t i = 0; i < m; ++i) {
+        double largest = 0.0;
+        for (double a : _AMATRIX[i]) largest = std::max(largest, std::fabs(a));
+        if (largest == 0.0 || !std::isfinite(largest)) continue;
+        const int e = std::ilogb(largest);
+        if (e == 0) continue;
+        const double scale = std::ldexp(1.0, -e);
+        for (double& a : _AMATRIX[i]) a *= scale;
+        rhs[i] *= scale;
+        artificialCosts[i] = _FARTCOST / scale;
+        rowScale_[i] = scale;
+    }
+    _APRICE.clear();
+    for (const auto& p : priceOrNone_) _APRICE.push_back(p.value_or(0.0));
+    engine::RevisedSimplex& s = simplex_->lp;
+    s.build(_AMATRIX, kinds, rhs, _APRICE, artificialCosts, delta_);
+
+    AALERT();
+    for (;;) {
+        if (!DOCOUNT()) return;
+        s.CALC_SPROD();
+        if (!s.GIR_VEKTOR()) break;
+        if (s.lswitched) {
+            s.lswitched = false;
+            continue;
+        }
+        if (!s.CIKAN_VEKTOR()) break;
+        s.CALC_BRINV();
+        s.CALC_NEW_ABI();
+    }
+    _LOPTI = s.lopti;
+    MESSAGEEND();
+
+    _APRICE = s.price;
+    _AXB = s.xb;
+    _ACB = s.cb;
+    _ADUAL = s.dual;
+    _ARCOST = s.rcost;
+    _ABASIS.clear();
+    for (int b : s.basis) _ABASIS.push_back(b + 1);
+
+    if (lAuto) {
+        AUTOSOLUTION();
+        COPYRESULTS();
+        _NRESULT = 1;
+    } else if (PARMGIR()) {
+        AUTOSOLUTION();
+        COPYRESULTS();
+        SolveReports* reports = solveReports();
+        if (reports && _NRTIPI == 1 && reports->SONUCDOSYA(*this)) _NRESULT = 1;
+        if (reports && _NRTIPI == 2 && reports->SONUCOZET(*this)) _NRESULT = 1;
+    }
+    simplex_->settings.reset();
+    SETARSTONULL();
+}
+
+void KY_OPTIMIZER::EXITFALSE() {
+    _NRESULT = 0;
+    _LOPTI = false;
+    simplex_->settings.reset();
+    SETARSTONULL();
+}
+
+void KY_OPTIMIZER::SETARSTONULL() {
+    _AYMLIMITS.clear();
+    _ARHS.clear();
+    bmoNum_.clear();
+    bmoDen_.clear();
+    bmoLimits_.clear();
+    _AYMNAMES.clear();
+    _AROWNAMES.clear();
+    _AROWTYPES.clear();
+    _AYMGNAMES.clear();
+    bmoNumRows_.clear();
+    bmoDenRows_.clear();
+    _ALIMITS.clear();
+    _AMATRIX.clear();
+    _ABMMAT.clear();
+    _AYMGMAT.clear();
+    _AYMKMAT.clear();
+    priceOrNone_.clear();
+    _APRICE.clear();
+    _AYMSTOK.clear();
+    _AYMKODS.clear();
+    _ABMKODS.clear();
+    _ACB.clear();
+    _AXB.clear();
+    _ADUAL.clear();
+    _ARCOST.clear();
+    _ABASIS.clear();
+    _ARESYM.clear();
+    _ARESYMG.clear();
+    _ARESYMK.clear();
+    _ARESBM.clear();
+    _ARESBMO.clear();
+}
+
+bool KY_OPTIMIZER::HFVERILMEDI() {
+    const auto none = std::count_if(priceOrNone_.begin(), priceOrNone_.end(), [](const auto& p) { return !p; });
+    if (static_cast<std::size_t>(none) != priceOrNone_.size()) return false;
+    ERRBEEP();
+    ERRMESS(_OOWNER, std::nullopt,
+            "Prices were not given for feed items...\n"
+            "\n"
+            "Note: TARVO_Lun 2.7E executes solutions at Lowest Cost.\n"
+            "To obtain a solution, at least two feed items must be priced.\n"
+            "Other feed ingredients for which prices are not given are not\n"
+            "included in the calculation and are not placed in the final report.");
+    return true;
+}
+
+// The rows of the linear program are built by position from the section
+// lists and the matrices; a model whose lists and matrices do not match would
+// build misaligned rows or read beyond a row, so it is refused.
+bool KY_OPTIMIZER::shapeIsSound() {
+    const ProblemModel& md = model();
+    if (md.GAAMAT.empty()) return false;  // callers never solve without contents
+    const std::size_t n = md.GAYM.size();
+    bool sound = md.GAYMNAMES.size() == n && md.GABMNAMES.size() == md.GABM.size() &&
+                 md.GAAMAT.size() == md.GABM.size() &&
+                 (!md.GAYMSTOK.present() || md.GAYMSTOK.size() == n) &&
+                 md.GAYMGNAMES.size() == md.GAYMG.size() && md.GAYMKNAMES.size() == md.GAYMK.size();
+    const auto named = [](const ModelList<ModelRow>& rows) {
+        return std::all_of(rows.begin(), rows.end(), [](const ModelRow& r) { return r.cellCount() >= 2 && !isBlankText(r.cell(2)); });
+    };
+    sound = sound && named(md.GAYM) && named(md.GABM) && named(md.GAYMG) && named(md.GAYMK);
+    for (const auto& row : md.GAAMAT) sound = sound && row.size() == n;
+    const auto fits = [n](const TextMatrix& mat, std::size_t rows) {
+        if (rows == 0) return true;
+        if (mat.size() != rows) return false;
+        return std::all_of(mat.begin(), mat.end(), [n](const TextRow& r) { return r.size() <= n; });
+    };
+    sound = sound && fits(md.GAYMGMAT, md.GAYMG.size()) && fits(md.GAYMKMAT, md.GAYMK.size());
+    if (sound) return true;
+    ERRBEEP();
+    ERRMESS(_OOWNER, std::nullopt,
+            "Problem data do not fit together...\n"
+            "\n"
+            "The ingredient, nutrient, group and combination lists do not match their matrices.\n"
+            "Check <Data Source->Data File> for this file...");
+    return false;
+}
+
+bool KY_OPTIMIZER::PARMGIR() {
+    SolveReports* reports = solveReports();
+    if (!reports) return false;
+    const std::optional<ReportInformation> info = reports->reportInformation(_OOWNER);
+    if (!info) return false;
+    _CMIXCAPA = trimBlanks(info->CMCAPAX);
+    _CCURRENCY = info->GETPARBIR;
+    _CWEIGHTUNIT = info->GETAGIRBIR;
+    _CCOMPANY = trimBlanks(info->CSKADIX);
+    _CFEEDNAME = trimBlanks(info->CKYADIX);
+    _CPREPARER = trimBlanks(info->CHAZIRX);
+    _NRTIPI = info->NRTIPI;
+    return true;
+}
+
+// --- Linear program construction -------------------------------------------
+
+void KY_OPTIMIZER::SINDIZOLUSUMU() {
+    ProblemModel& md = model();
+    _AYMNAMES = md.GAYMNAMES.get();
+    _AYMSTOK = md.GAYMSTOK.get();
+    if (!md.GAYMSTOK.present()) _AYMSTOK.assign(md.GAYM.size(), true);
+    md.GLYMRESPEND = true;
+    md.GLBMRESPEND = true;
+    for (const ModelRow& r : md.GAYM) {
+        if (isBlankText(r.cell(2))) continue;
+        _AYMKODS.push_back(r.code);
+        priceOrNone_.push_back(cellValue(r, 3));
+        _AYMLIMITS.push(percent(cellValue(r, 4)), percent(cellValue(r, 5)), percent(cellValue(r, 6)));
+    }
+    for (std::size_t j = 0; j < _AYMLIMITS.size(); ++j) {
+        if (!_AYMLIMITS.fixed[j] && !_AYMLIMITS.lower[j]) _AYMLIMITS.lower[j] = 0.0;
+    }
+    _AROWNAMES = md.GABMNAMES.get();
+    for (const ModelRow& r : md.GABM) {
+        if (isBlankText(r.cell(2))) continue;
+        _ABMKODS.push_back(r.code);
+        _ARHS.push(cellValue(r, 4), cellValue(r, 5), cellValue(r, 6));
+    }
+    for (const ModelRow& r : md.GABMO) {
+        if (r.cellCount() < 6 || isBlankText(r.cell(2)) || isBlankText(r.cell(3))) continue;
+        _ABMOKODS.push_back(r.code);
+        bmoNum_.push_back(trimBlanks(r.cell(2)));
+        bmoDen_.push_back(trimBlanks(r.cell(3)));
+        bmoLimits_.push(cellValue(r, 4), cellValue(r, 5), cellValue(r, 6));
+    }
+    if (!md.GABMO.empty()) md.GLBMORESPEND = true;
+    _AYMGNAMES = md.GAYMGNAMES.get();
+    for (const ModelRow& r : md.GAYMG) {
+        if (isBlankText(r.cell(2))) continue;
+        _AYMGKODS.push_back(r.code);
+        _AYMGLIMITS.push(percent(cellValue(r, 3)), percent(cellValue(r, 4)), percent(cellValue(r, 5)));
+    }
+    if (!_AYMGNAMES.empty()) md.GLYMGRESPEND = true;
+    _AYMKNAMES = md.GAYMKNAMES.get();
+    for (const ModelRow& r : md.GAYMK) {
+        if (isBlankText(r.cell(2))) continue;
+        _AYMKKODS.push_back(r.code);
+        _AYMKLIMITS.push(percent(cellValue(r, 3)), percent(cellValue(r, 4)), percent(cellValue(r, 5)));
+    }
+    if (!_AYMKNAMES.empty()) md.GLYMKRESPEND = true;
+}
+
+void KY_OPTIMIZER::convertMatrices() {
+    const ProblemModel& md = model();
+    const std::size_t n = md.GAYM.size();
+    const auto convert = [n](const TextMatrix& mat) {
+        std::vector<std::vector<double>> out;
+        out.reserve(mat.size());
+        for (const TextRow& row : mat) {
+            std::vector<double> cells(n, 0.0);
+            for (std::size_t j = 0; j < row.size() && j < n; ++j) {
+                if (!isBlankText(row[j])) cells[j] = numberTextValue(row[j]);
+            }
+            out.push_back(std::move(cells));
+        }
+        return out;
+    };
+    _AMATRIX = convert(md.GAAMAT);
+    // Shorter group and combination rows read as 0.0 for the missing cells.
+    if (!_AYMGNAMES.empty() && !md.GAYMGMAT.empty()) _AYMGMAT = convert(md.GAYMGMAT);
+    if (!_AYMKNAMES.empty() && !md.GAYMKMAT.empty()) _AYMKMAT = convert(md.GAYMKMAT);
+}
+
+void KY_OPTIMIZER::dropColumn(std::size_t j) {
+    const auto at = static_cast<long>(j);
+    for (auto& row : _AMATRIX) row.erase(row.begin() + at);
+    for (auto& row : _AYMGMAT) row.erase(row.begin() + at);
+    for (auto& row : _AYMKMAT) row.erase(row.begin() + at);
+    _AYMNAMES.erase(_AYMNAMES.begin() + at);
+    priceOrNone_.erase(priceOrNone_.begin() + at);
+    _AYMKODS.erase(_AYMKODS.begin() + at);
+    _AYMSTOK.erase(_AYMSTOK.begin() + at);
+    _AYMLIMITS.erase(j);
+}
+
+void KY_OPTIMIZER::FIATSIZYEM() {
+    for (;;) {
+        const auto it = std::find_if(priceOrNone_.begin(), priceOrNone_.end(), [](const auto& p) { return !p; });
+        if (it == priceOrNone_.end()) return;
+        dropColumn(static_cast<std::size_t>(it - priceOrNone_.begin()));
+    }
+}
+
+void KY_OPTIMIZER::STKKONTROL() {
+    for (;;) {
+        const auto it = std::find(_AYMSTOK.begin(), _AYMSTOK.end(), false);
+        if (it == _AYMSTOK.end()) return;
+        dropColumn(static_cast<std::size_t>(it - _AYMSTOK.begin()));
+    }
+}
+
+void KY_OPTIMIZER::BMUSTLIMADD() {
+    const std::size_t m0 = _ARHS.size();
+    for (std::size_t i = 0; i < m0; ++i) {
+        if (_ARHS.fixed[i]) _ARHS.lower[i] = _ARHS.upper[i] = std::nullopt;
+    }
+    for (std::size_t i = 0; i < m0; ++i) {
+        if (!(_ARHS.lower[i] && _ARHS.upper[i])) continue;
+        _AMATRIX.push_back(_AMATRIX[i]);
+        _ARHS.push(std::nullopt, std::nullopt, _ARHS.upper[i]);
+        _ARHS.upper[i] = std::nullopt;
+        _AROWNAMES.push_back(_AROWNAMES[i]);
+        _ABMKODS.push_back(_ABMKODS[i]);
+    }
+}
+
+void KY_OPTIMIZER::ADDBMTYPE() {
+    for (std::size_t i = 0; i < _AROWNAMES.size() && i < _ARHS.size(); ++i) {
+        _AROWTYPES.push_back(kindName(_ARHS.fixed[i], _ARHS.lower[i], _ARHS.upper[i]));
+    }
+}
+
+void KY_OPTIMIZER::appendReportRow(const std::string& name, std::optional<double> f, std::optional<double> l,
+                                   std::optional<double> u) {
+    _AROWNAMES.push_back(name);
+    _AROWTYPES.push_back(kindName(f, l, u));
+    if (f) _ALIMITS.push(f, std::nullopt, std::nullopt);
+    else if (l) _ALIMITS.push(std::nullopt, l, std::nullopt);
+    else if (u) _ALIMITS.push(std::nullopt, std::nullopt, u);
+    else _ALIMITS.push(std::nullopt, std::nullopt, std::nullopt);
+}
+
+void KY_OPTIMIZER::appendLpRow(std::vector<double> row, std::optional<double> f, std::optional<double> l,
+                               std::optional<double> u) {
+    if (!f && !l && !u) return;
+    row.resize(static_cast<std::size_t>(_NYMCOUNT), 0.0);
+    _AMATRIX.push_back(std::move(row));
+    if (f) _ARHS.push(f, std::nullopt, std::nullopt);
+    else if (l) _ARHS.push(std::nullopt, l, std::nullopt);
+    else _ARHS.push(std::nullopt, std::nullopt, u);
+}
+
+std::string KY_OPTIMIZER::GETNTRUNCATED(const std::string& cNum, const std::string& cDen) {
+    if (cNum.size() + 1 + cDen.size() < 26) return cNum + "/" + cDen;
+    const auto cut = [](const std::string& s) { return s.size() >= 13 ? s.substr(0, 12) : s; };
+    return cut(cNum) + "/" + cut(cDen);
+}
+
+void KY_OPTIMIZER::BMOUSTLIMADD() {
+    for (std::size_t j = 0; j < bmoLimits_.size(); ++j) {
+        if (bmoLimits_.fixed[j]) bmoLimits_.lower[j] = bmoLimits_.upper[j] = std::nullopt;
+    }
+    for (std::size_t j = 0; j < bmoLimits_.size(); ++j) {
+        if (!(bmoLimits_.lower[j] && bmoLimits_.upper[j])) continue;
+        bmoNum_.push_back(bmoNum_[j]);
+        bmoDen_.push_back(bmoDen_[j]);
+        bmoLimits_.push(std::nullopt, std::nullopt, bmoLimits_.upper[j]);
+        bmoLimits_.upper[j] = std::nullopt;
+    }
+}
+
+void KY_OPTIMIZER::BMOADD() {
+    if (bmoNum_.empty()) return;
+    BMOUSTLIMADD();
+    const auto position = [this](const std::string& name) -> int {
+        const auto it = std::find(_AROWNAMES.begin(), _AROWNAMES.end(), name);
+        return it == _AROWNAMES.end() ? 0 : static_cast<int>(it - _AROWNAMES.begin()) + 1;
+    };
+    for (std::size_t i = 0; i < bmoNum_.size(); ++i) {
+        const int t = position(bmoNum_[i]);
+        const int z = position(bmoDen_[i]);
+        if (t == 0 || z == 0) continue;
+        bmoNumRows_.push_back(t);
+        bmoDenRows_.push_back(z);
+        const std::string name = GETNTRUNCATED(bmoNum_[i], bmoDen_[i]);
+        if (std::find(_ABMONAMES.begin(), _ABMONAMES.end(), name) == _ABMONAMES.end()) _ABMONAMES.push_back(name);
+        const auto f = bmoLimits_.fixed[i], l = bmoLimits_.lower[i], u = bmoLimits_.upper[i];
+        appendReportRow(name, f, l, u);
+        const std::optional<double> r = bmoLimits_.value(i);
+        if (!r) continue;
+        std::vector<double> row(static_cast<std::size_t>(_NYMCOUNT), 0.0);
+        const auto& num = _AMATRIX[static_cast<std::size_t>(t - 1)];
+        const auto& den = _AMATRIX[static_cast<std::size_t>(z - 1)];
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            const double c = num[j] - den[j] * *r;
+            row[j] = std::fabs(c) < 1e-8 ? 0.0 : c;
+        }
+        const std::optional<double> zero = 0.0;
+        appendLpRow(std::move(row), f ? zero : std::nullopt, (!f && l) ? zero : std::nullopt,
+                    (!f && !l) ? zero : std::nullopt);
+    }
+}
+
+void KY_OPTIMIZER::YEMMADADD() {
+    const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (_AYMLIMITS.fixed[j]) _AYMLIMITS.lower[j] = _AYMLIMITS.upper[j] = std::nullopt;
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+        auto& list = kind == 0 ? _AYMLIMITS.fixed : kind == 1 ? _AYMLIMITS.lower : _AYMLIMITS.upper;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!list[j]) continue;
+            const std::optional<double> v = list[j];
+            const std::optional<double> f = kind == 0 ? v : std::nullopt;
+            const std::optional<double> l = kind == 1 ? v : std::nullopt;
+            const std::optional<double> u = kind == 2 ? v : std::nullopt;
+            appendReportRow(_AYMNAMES[j], f, l, u);
+            std::vector<double> row(n, 0.0);
+            row[j] = 1.0;
+            appendLpRow(std::move(row), f, l, u);
+        }
+    }
+}
+
+void KY_OPTIMIZER::YMGUSTLIMADD() {
+    for (std::size_t j = 0; j < _AYMGLIMITS.size(); ++j) {
+        if (_AYMGLIMITS.fixed[j]) _AYMGLIMITS.lower[j] = _AYMGLIMITS.upper[j] = std::nullopt;
+    }
+    for (std::size_t j = 0; j < _AYMGLIMITS.size(); ++j) {
+        if (!(_AYMGLIMITS.lower[j] && _AYMGLIMITS.upper[j])) continue;
+        _AYMGMAT.push_back(_AYMGMAT[j]);
+        _AYMGLIMITS.push(std::nullopt, std::nullopt, _AYMGLIMITS.upper[j]);
+        _AYMGLIMITS.upper[j] = std::nullopt;
+        _AYMGNAMES.push_back(_AYMGNAMES[j]);
+    }
+}
+
+void KY_OPTIMIZER::YMGRUPADD() {
+    YMGUSTLIMADD();
+    for (std::size_t i = 0; i < _AYMGLIMITS.size(); ++i) {
+        const auto f = _AYMGLIMITS.fixed[i], l = _AYMGLIMITS.lower[i], u = _AYMGLIMITS.upper[i];
+        appendReportRow(_AYMGNAMES[i], f, l, u);
+        appendLpRow(_AYMGMAT[i], f, l, u);
+    }
+}
+
+void KY_OPTIMIZER::buildCombinationRows(bool lowerZeroWithoutLimits) {
+    std::vector<std::string> names;
+    std::vector<long> codes;
+    LimitLists limits;
+    std::vector<std::vector<double>> mat;
+    const std::size_t count = _AYMKLIMITS.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(_AYMKNAMES[i] + kKmb);
+        codes.push_back(_AYMKKODS[i]);
+        limits.push(0.0, std::nullopt, std::nullopt);
+        mat.push_back(_AYMKMAT[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(_AYMKNAMES[i]);
+        codes.push_back(_AYMKKODS[i]);
+        auto f = _AYMKLIMITS.fixed[i], l = _AYMKLIMITS.lower[i], u = _AYMKLIMITS.upper[i];
+        if (lowerZeroWithoutLimits && !f && !l && !u) l = 0.0;
+        limits.push(f, l, u);
+        std::vector<double> members = _AYMKMAT[i];
+        for (double& c : members) c = feq(c, 0.0) ? c : 1.0;
+        mat.push_back(std::move(members));
+    }
+    _AYMKNAMES = std::move(names);
+    _AYMKKODS = std::move(codes);
+    _AYMKLIMITS = std::move(limits);
+    _AYMKMAT = std::move(mat);
+}
+
+void KY_OPTIMIZER::YMKARRDUZENLE() { buildCombinationRows(false); }
+
+void KY_OPTIMIZER::YMKARRDUZENLE1() { buildCombinationRows(true); }
+
+void KY_OPTIMIZER::YMKUSTLIMADD() {
+    for (std::size_t j = 0; j < _AYMKLIMITS.size(); ++j) {
+        if (_AYMKLIMITS.fixed[j]) _AYMKLIMITS.lower[j] = _AYMKLIMITS.upper[j] = std::nullopt;
+    }
+    for (std::size_t j = 0; j < _AYMKLIMITS.size(); ++j) {
+        if (!(_AYMKLIMITS.lower[j] && _AYMKLIMITS.upper[j])) continue;
+        _AYMKMAT.push_back(_AYMKMAT[j]);
+        _AYMKLIMITS.push(std::nullopt, std::nullopt, _AYMKLIMITS.upper[j]);
+        _AYMKLIMITS.upper[j] = std::nullopt;
+        _AYMKNAMES.push_back(_AYMKNAMES[j]);
+    }
+}
+
+void KY_OPTIMIZER::YMKOMBADD() {
+    YMKARRDUZENLE();
+    YMKUSTLIMADD();
+    for (std::size_t i = 0; i < _AYMKLIMITS.size(); ++i) {
+        const auto f = _AYMKLIMITS.fixed[i], l = _AYMKLIMITS.lower[i], u = _AYMKLIMITS.upper[i];
+        appendReportRow(_AYMKNAMES[i], f, l, u);
+        appendLpRow(_AYMKMAT[i], f, l, u);
+    }
+}
+
+bool KY_OPTIMIZER::DELBMSINSIZ() {
+    std::size_t i = 0;
+    while (i < _ARHS.size()) {
+        if (!_ARHS.fixed[i] && !_ARHS.lower[i] && !_ARHS.upper[i]) {
+            _AMATRIX.erase(_AMATRIX.begin() + static_cast<long>(i));
+            _ARHS.erase(i);
+        } else {
+            ++i;
+        }
+    }
+    if (!_ARHS.fixed.empty()) return true;
+    ERRBEEP();
+    ERRMESS(_OOWNER, std::nullopt,
+            "No nutrient limits given...\n"
+            "\n"
+            "Note: In order to run a calculation, at least two nutrient limits must be given.\n"
+            "Other nutrients that are not limited are not taken into account in the calculation,\n"
+            "even though they are included in the report.");
+    return false;
+}
+
+void KY_OPTIMIZER::SYNCMATRICES() {
+    if (_AMATRIX.empty()) return;
+    const std::size_t width = _AMATRIX[0].size();
+    for (auto* mat : {&_AMATRIX, &_AYMGMAT, &_AYMKMAT}) {
+        for (auto& row : *mat) {
+            if (row.size() < width) row.resize(width, 0.0);
+        }
+    }
+}
+
+// --- Progress box ------------------------------------------------------------
+
+void KY_OPTIMIZER::AALERT() { _OALERT = ui::current().progress(_OOWNER, kSolveProgressCaption); }
+
+bool KY_OPTIMIZER::DOCOUNT() {
+    ++passCount_;
+    if (_OALERT && _OALERT->tick(passCount_)) {
+        MESSAGEEND();
+        EXITFALSE();
+        return false;
+    }
+    return true;
+}
+
+void KY_OPTIMIZER::MESSAGEEND() { _OALERT.reset(); }
+
+// --- Solution values ---------------------------------------------------------
+
+std::optional<double> KY_OPTIMIZER::ACTSINVALUE(unsigned nRow) const {
+    if (nRow < 1 || nRow > _ALIMITS.size()) return std::nullopt;
+    return _ALIMITS.value(nRow - 1);
+}
+
+std::string KY_OPTIMIZER::ISARETVARMI(unsigned nRow, double nValue, double nLimit, int nDec) const {
+    nValue = MROUND(nValue, nDec);
+    nLimit = MROUND(nLimit, nDec);
+    if (_LOPTI) return "  ";
+    if (nRow < 1 || nRow > _ALIMITS.size()) return "";
+    const std::size_t i = nRow - 1;
+    if (_ALIMITS.fixed[i]) return feq(nValue, nLimit) ? "  " : " *";
+    if (_ALIMITS.lower[i]) return (nValue < nLimit && !feq(nValue, nLimit)) ? " *" : "  ";
+    if (_ALIMITS.upper[i]) return (nValue > nLimit && !feq(nValue, nLimit)) ? " *" : "  ";
+    return "";
+}
+
+std::vector<std::string> KY_OPTIMIZER::KATBUL(unsigned nRow) const {
+    std::vector<std::string> parts;
+    if (nRow < 1 || nRow > _AYMKNAMES.size()) return parts;
+    const std::string& entry = _AYMKNAMES[nRow - 1];
+    const std::string search = endsWith(entry, kKmb) ? std::string() : entry + kKmb;
+    const auto it = std::find(_AYMKNAMES.begin(), _AYMKNAMES.end(), search);
+    if (it == _AYMKNAMES.end()) return parts;
+    const auto& row = _AYMKMAT[static_cast<std::size_t>(it - _AYMKNAMES.begin())];
+    for (double c : row) {
+        if (feq(c, 0.0)) continue;
+        std::string s = std::to_string(static_cast<long long>(MROUND(std::fabs(c), 0)));
+        if (s.size() < 2) s.insert(0, 2 - s.size(), ' ');
+        parts.push_back(s);
+    }
+    return parts;
+}
+
+bool KY_OPTIMIZER::AUTOSOLUTION() {
+    ProblemModel& md = model();
+    _ARESYM.clear();
+    _ARESBM.clear();
+    _ARESBMO.clear();
+    _ARESYMG.clear();
+    _ARESYMK.clear();
+    double cost = 0.0;
+    double total = 0.0;
+    std::size_t k = 0;
+    std::size_t q = 0;
+    const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
+    std::vector<double> X(n, 0.0);
+    std::vector<int> position(n, -1);
+    for (std::size_t p = 0; p < _ABASIS.size(); ++p) {
+        const int col = _ABASIS[p] - 1;
+        if (col >= 0 && static_cast<std::size_t>(col) < n) position[static_cast<std::size_t>(col)] = static_cast<int>(p);
+    }
+    const std::string blanks = blankNumberText();
+    for (std::size_t j = 0; j < n; ++j) {
+        double x = 0.0;
+        ResultEntry e;
+        if (position[j] >= 0) {
+            const std::size_t p = static_cast<std::size_t>(position[j]);
+            x = _AXB[p];
+            e.first = numberText(MROUND(x * 100.0, 3), 3);
+            cost = cost + _ACB[p] * x;
+            e.second = blanks;
+        } else {
+            e.first = blanks;
+            const double rc = q < _ARCOST.size() ? _ARCOST[q] : 0.0;
+            ++q;
+            const double mp = _APRICE[j] - std::fabs(rc);
+            e.second = feq(mp, 0.0) ? rightAlign("0.000") : mp < 0.0 ? rightAlign("< 0.000") : numberText(mp, 3);
+        }
+        total = total + x * 100.0;
+        X[j] = x;
+        _ARESYM.push_back(std::move(e));
+    }
+    solvedShares_ = X;
+    solvedCost_ = cost;
+    if (!feq(md.GFTOTAL, 0.0)) md.GFPREVTOTAL = md.GFTOTAL;
+    md.GFTOTAL = MROUND(total, 3);
+    if (!feq(md.GFCOST, 0.0)) md.GFPREVCOST = md.GFCOST;
+    md.GFCOST = MROUND(cost, 3);
+    md.GNSOLCOUNT += 1;
+    md.GLYMCHANGED = md.GLBMCHANGED = md.GLPRMCHANGED = true;
+
+    const auto shadowText = [&](std::size_t kk) {
+        const std::size_t i = kk - 1;
+        const double y = i < _ADUAL.size() ? _ADUAL[i] * rowSign_[i] * rowScale_[i] : 0.0;
+        const double s = MROUND(y, 4);
+        if (s < 0.0 && !feq(s, 0.0)) return rightAlign("< 0.0000");
+        if (s > 0.0 && !feq(s, 0.0)) return numberText(s, 4);
+        return rightAlign("0.0000");
+    };
+    const auto marked = [](const std::string& mark, const std::string& value) {
+        return rightAlign(trimLeading(mark) + trimLeading(value));
+    };
+    const auto nutrientSum = [&](std::size_t row) {
+        double v = 0.0;
+        for (std::size_t mcol = 0; mcol < n; ++mcol) {
+            const double a = _ABMMAT[row][mcol];
+            if (feq(X[mcol], 0.0) || feq(a, 0.0)) continue;
+            v = v + MROUND(a * X[mcol], 14);
+        }
+        return v;
+    };
+    const auto limitedEntry = [&](unsigned r, double v, const std::string& valueText, int dec) {
+        const std::optional<double> L = ACTSINVALUE(r);
+        if (!L) return ResultEntry{marked("       ", valueText), blanks};
+        ++k;
+        return ResultEntry{marked(ISARETVARMI(r, v, *L, dec), valueText), shadowText(k)};
+    };
+
+    unsigned r = 1;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(_NBMCOUNT); ++row, ++r) {
+        const double v = nutrientSum(row);
+        _ARESBM.push_back(limitedEntry(r, v, numberText(MROUND(v, 4), 4), 4));
+    }
+    if (!bmoNumRows_.empty()) md.GLBMOCHANGED = true;
+    for (std::size_t i = 0; i < bmoNumRows_.size(); ++i, ++r) {
+        const double a = nutrientSum(static_cast<std::size_t>(bmoNumRows_[i] - 1));
+        const double b = nutrientSum(static_cast<std::size_t>(bmoDenRows_[i] - 1));
+        const double v = feq(b, 0.0) ? 0.0 : a / b;
+        _ARESBMO.push_back(limitedEntry(r, v, numberText(MROUND(v, 4), 4), 4));
+    }
+    const std::size_t rows = _AROWNAMES.size();
+    const std::size_t ingredientEnd = rows - std::min(rows, _AYMGNAMES.size() + _AYMKNAMES.size());
+    for (; r <= ingredientEnd; ++r) {
+        const auto it = std::find(_AYMNAMES.begin(), _AYMNAMES.end(), _AROWNAMES[r - 1]);
+        if (it == _AYMNAMES.end()) continue;
+        const std::size_t j = static_cast<std::size_t>(it - _AYMNAMES.begin());
+        const std::optional<double> L = ACTSINVALUE(r);
+        std::string mark = "       ";
+        if (L) {
+            ++k;
+            mark = ISARETVARMI(r, MROUND(X[j], 5), *L, 5);
+        }
+        if (mark.find('*') != std::string::npos) _ARESYM[j].first = rightAlign("*" + trimLeading(_ARESYM[j].first));
+    }
+    if (r <= rows) {
+        md.GLYMGCHANGED = true;
+        const std::size_t groupEnd = rows - std::min(rows, _AYMKNAMES.size());
+        for (std::size_t l = 0; r <= groupEnd; ++r, ++l) {
+            double g = 0.0;
+            for (std::size_t mcol = 0; mcol < n && l < _AYMGMAT.size(); ++mcol) {
+                const double a = _AYMGMAT[l][mcol];
+                if (feq(a, 0.0) || feq(X[mcol], 0.0)) continue;
+                g = g + MROUND(a * X[mcol], 10);
+            }
+            _ARESYMG.push_back(limitedEntry(r, g, numberText(MROUND(g * 100.0, 3), 3), 5));
+        }
+    }
+    if (r <= rows) {
+        md.GLYMKCHANGED = true;
+        for (; r <= rows; ++r) {
+            const std::string& name = _AROWNAMES[r - 1];
+            const std::optional<double> L = ACTSINVALUE(r);
+            if (L) ++k;
+            if (endsWith(name, kKmb)) continue;
+            const auto it = std::find(_AYMKNAMES.begin(), _AYMKNAMES.end(), name);
+            if (it == _AYMKNAMES.end()) continue;
+            const auto& row = _AYMKMAT[static_cast<std::size_t>(it - _AYMKNAMES.begin())];
+            double g = 0.0;
+            for (std::size_t l = 0; l < n; ++l) {
+                if (feq(row[l], 0.0) || feq(X[l], 0.0)) continue;
+                g = g + MROUND(row[l] * X[l], 14);
+            }
+            const std::string valueText = numberText(MROUND(g * 100.0, 3), 3);
+            if (L) _ARESYMK.push_back({marked(ISARETVARMI(r, g, *L, 3), valueText), shadowText(k)});
+            else _ARESYMK.push_back({marked("       ", valueText), blanks});
+        }
+    }
+    return true;
+}
+
+void KY_OPTIMIZER::COPYRESULTS() {
+    ProblemModel& md = model();
+    md.GARESYM = _ARESYM;
+    md.GARESBM = _ARESBM;
+    md.GARESBMO = _ARESBMO;
+    md.GARESYMG = _ARESYMG;
+    md.GARESYMK = _ARESYMK;
+}
+
+}  // namespace tarvo

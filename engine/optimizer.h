@@ -1,0 +1,252 @@
+#pragma once
+// The solver object and the write-back of its results.
+//
+// KY_OPTIMIZER does one complete solve of the open problem inside its
+// constructor: it reads the problem model, builds the linear program that
+// minimises the cost of one unit of mixed feed, solves it by the two-phase
+// revised simplex method under the progress box, turns the last basis into
+// the five result lists of the model and, in the interactive mode, asks for
+// the report information and writes the text report through the installed
+// SolveReports. The caller reads RESULT() and _LOPTI and drops the object;
+// then DOCOZAKTAR() copies the result lists into the section rows.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/problem_model.h"
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+class KY_OPTIMIZER;
+
+// Three parallel lists (fixed, lower, upper) of values or no value.
+struct LimitLists {
+    std::vector<std::optional<double>> fixed;
+    std::vector<std::optional<double>> lower;
+    std::vector<std::optional<double>> upper;
+
+    std::size_t size() const { return fixed.size(); }
+    void push(std::optional<double> f, std::optional<double> l, std::optional<double> u) {
+        fixed.push_back(f);
+        lower.push_back(l);
+        upper.push_back(u);
+    }
+    void erase(std::size_t i) {
+        fixed.erase(fixed.begin() + static_cast<long>(i));
+        lower.erase(lower.begin() + static_cast<long>(i));
+        upper.erase(upper.begin() + static_cast<long>(i));
+    }
+    void clear() {
+        fixed.clear();
+        lower.clear();
+        upper.clear();
+    }
+    // The first value set in the order fixed, lower, upper.
+    std::optional<double> value(std::size_t i) const {
+        if (fixed[i]) return fixed[i];
+        if (lower[i]) return lower[i];
+        return upper[i];
+    }
+};
+
+// What the report-information dialog hands back when confirmed.
+struct ReportInformation {
+    std::string CMCAPAX;     // mixer capacity
+    std::string GETPARBIR;   // currency unit
+    std::string GETAGIRBIR;  // weight unit
+    std::string CSKADIX;     // company name
+    std::string CKYADIX;     // mixed-feed name
+    std::string CHAZIRX;     // prepared by
+    std::uint16_t NRTIPI = 0;  // 1 full report, 2 summary report
+};
+
+// The report side of an interactive solve, filled in by the report
+// subsystem. Without an installed one an interactive solve ends as if the
+// report dialog had been cancelled.
+class SolveReports {
+public:
+    virtual ~SolveReports() = default;
+    // The report-information dialog; nullopt on Cancel.
+    virtual std::optional<ReportInformation> reportInformation(ui::Owner owner) = 0;
+    // The full and the summary text report; true when the file was written.
+    virtual bool SONUCDOSYA(const KY_OPTIMIZER& solver) = 0;
+    virtual bool SONUCOZET(const KY_OPTIMIZER& solver) = 0;
+};
+
+// Installs the report side (not owned); nullptr removes it.
+void installSolveReports(SolveReports* reports);
+SolveReports* solveReports();
+
+// The progress box caption of a solve.
+inline constexpr const char* kSolveProgressCaption = "Calculations are being made! Please wait.";
+
+class KY_OPTIMIZER {
+public:
+    // Runs the whole solve. lAuto: no report dialog and no report.
+    KY_OPTIMIZER(ui::Owner oOwner, bool lAuto);
+    ~KY_OPTIMIZER();
+    KY_OPTIMIZER(const KY_OPTIMIZER&) = delete;
+    KY_OPTIMIZER& operator=(const KY_OPTIMIZER&) = delete;
+
+    // 1 results produced (and, interactive, the report written), else 0.
+    int RESULT() const { return _NRESULT; }
+
+    bool _LOPTI = false;            // an optimum was found
+    std::uint16_t _NRTIPI = 0;      // report type confirmed in the report dialog
+    std::uint16_t _NFORMAT = 0;     // not used by the solver
+
+    // --- Read by the text reports while SONUCDOSYA / SONUCOZET run ---------
+    // The limit of report row nRow (1-based): fixed, else lower, else upper.
+    std::optional<double> ACTSINVALUE(unsigned nRow) const;
+    // " *" broken limit, "  " limit kept or optimum, "" row without a limit.
+    std::string ISARETVARMI(unsigned nRow, double nValue, double nLimit, int nDec) const;
+    // The ratio parts of combination row nRow (1-based in the combination rows).
+    std::vector<std::string> KATBUL(unsigned nRow) const;
+    // The name of a ratio row.
+    static std::string GETNTRUNCATED(const std::string& cNum, const std::string& cDen);
+
+    const std::vector<std::string>& AROWNAMES() const { return _AROWNAMES; }
+    const std::vector<std::string>& AROWTYPES() const { return _AROWTYPES; }
+    const LimitLists& ALIMITS() const { return _ALIMITS; }
+    const std::vector<std::string>& AYMNAMES() const { return _AYMNAMES; }
+    const std::vector<std::string>& AYMGNAMES() const { return _AYMGNAMES; }
+    const std::vector<std::string>& AYMKNAMES() const { return _AYMKNAMES; }
+    const std::vector<std::string>& ABMONAMES() const { return _ABMONAMES; }
+    const std::vector<long>& AYMKODS() const { return _AYMKODS; }
+    const std::vector<long>& ABMKODS() const { return _ABMKODS; }
+    const std::vector<long>& ABMOKODS() const { return _ABMOKODS; }
+    const std::vector<long>& AYMGKODS() const { return _AYMGKODS; }
+    const std::vector<long>& AYMKKODS() const { return _AYMKKODS; }
+    const std::vector<double>& APRICE() const { return _APRICE; }
+    const std::vector<int>& ABASIS() const { return _ABASIS; }  // 1-based column numbers
+    const std::vector<double>& AXB() const { return _AXB; }
+    const ResultList& ARESYM() const { return _ARESYM; }
+    const ResultList& ARESBM() const { return _ARESBM; }
+    const ResultList& ARESBMO() const { return _ARESBMO; }
+    const ResultList& ARESYMG() const { return _ARESYMG; }
+    const ResultList& ARESYMK() const { return _ARESYMK; }
+    int NYMCOUNT() const { return _NYMCOUNT; }
+    int NBMCOUNT() const { return _NBMCOUNT; }
+    const std::string& CMIXCAPA() const { return _CMIXCAPA; }
+    const std::string& CCURRENCY() const { return _CCURRENCY; }
+    const std::string& CWEIGHTUNIT() const { return _CWEIGHTUNIT; }
+    const std::string& CCOMPANY() const { return _CCOMPANY; }
+    const std::string& CFEEDNAME() const { return _CFEEDNAME; }
+    const std::string& CPREPARER() const { return _CPREPARER; }
+
+    // Number of simplex passes of this solve (for the benchmark and tests).
+    long passes() const { return passCount_; }
+    // The unrounded shares (fractions) of the ingredient columns and the
+    // unrounded unit cost of the last basis; empty and 0 without results.
+    const std::vector<double>& shares() const { return solvedShares_; }
+    double unitCost() const { return solvedCost_; }
+
+private:
+    struct Simplex;  // the standard form and the iteration state
+
+    // Solve driver and refusals.
+    void run(bool lAuto);
+    bool HFVERILMEDI();
+    bool shapeIsSound();
+    bool PARMGIR();
+    void EXITFALSE();
+    void SETARSTONULL();
+
+    // Linear program construction.
+    void SINDIZOLUSUMU();
+    void convertMatrices();
+    void FIATSIZYEM();
+    void STKKONTROL();
+    void dropColumn(std::size_t j);
+    void BMUSTLIMADD();
+    void ADDBMTYPE();
+    void BMOADD();
+    void BMOUSTLIMADD();
+    void YEMMADADD();
+    void YMGRUPADD();
+    void YMGUSTLIMADD();
+    void YMKOMBADD();
+    void YMKARRDUZENLE();
+    void YMKARRDUZENLE1();
+    void buildCombinationRows(bool lowerZeroWithoutLimits);
+    void YMKUSTLIMADD();
+    bool DELBMSINSIZ();
+    void appendReportRow(const std::string& name, std::optional<double> f, std::optional<double> l,
+                         std::optional<double> u);
+    void appendLpRow(std::vector<double> row, std::optional<double> f, std::optional<double> l,
+                     std::optional<double> u);
+    void SYNCMATRICES();
+
+    // Progress box.
+    void AALERT();
+    bool DOCOUNT();
+    void MESSAGEEND();
+
+    // Solution values.
+    bool AUTOSOLUTION();
+    void COPYRESULTS();
+
+    bool feq(double a, double b) const;
+
+    // Fields of the solve (lists are 0-based here; row and column numbers
+    // that the program shows or compares stay 1-based).
+    LimitLists _AYMLIMITS;
+    LimitLists _ARHS;
+    std::vector<std::string> bmoNum_, bmoDen_;  // _ABMODATA names
+    LimitLists bmoLimits_;                      // _ABMODATA values
+    LimitLists _AYMGLIMITS;
+    LimitLists _AYMKLIMITS;
+    std::vector<std::string> _AYMGNAMES;
+    std::vector<std::string> _ABMONAMES;
+    std::vector<std::string> _AYMNAMES;
+    std::vector<std::string> _AYMKNAMES;
+    std::vector<std::string> _AROWNAMES;
+    std::vector<std::string> _AROWTYPES;
+    LimitLists _ALIMITS;
+    std::vector<int> bmoNumRows_, bmoDenRows_;  // _ABMOROWS, 1-based nutrient rows
+    std::vector<std::vector<double>> _AMATRIX;  // ingredient columns only
+    std::vector<std::vector<double>> _AYMGMAT;
+    std::vector<std::vector<double>> _AYMKMAT;
+    std::vector<std::vector<double>> _ABMMAT;
+    int _NYMCOUNT = 0;
+    int _NBMCOUNT = 0;
+    std::string _CMIXCAPA, _CCURRENCY, _CWEIGHTUNIT, _CCOMPANY, _CFEEDNAME, _CPREPARER;
+    std::vector<long> _AYMKODS, _AYMKKODS, _ABMKODS, _ABMOKODS, _AYMGKODS;
+    std::vector<bool> _AYMSTOK;
+    ResultList _ARESYM, _ARESYMG, _ARESYMK, _ARESBM, _ARESBMO;
+    std::vector<std::optional<double>> priceOrNone_;  // _APRICE while columns may still drop
+    std::vector<double> _APRICE;                      // real cost of every column
+    std::vector<double> _AXB;
+    std::vector<double> _ACB;
+    std::vector<int> _ABASIS;
+    std::vector<double> _ADUAL;
+    std::vector<double> _ARCOST;
+    double _FARTCOST = 1.0;
+    int _NDIGITS = 10;
+    double _FTOL = 1e-9;
+    std::uint16_t _NRESULT = 0;
+    ui::Owner _OOWNER = nullptr;
+    std::unique_ptr<ui::Progress> _OALERT;
+    int _NOLDDIGIT = 0;
+    double _FOLDDELTA = 0.0;
+    std::vector<int> rowSign_;      // -1 for a row negated to make its right-hand side positive
+    std::vector<double> rowScale_;  // power-of-two scale of each row of the linear program
+    double delta_ = 1e-15;
+    long passCount_ = 0;
+    std::vector<double> solvedShares_;
+    double solvedCost_ = 0.0;
+    std::unique_ptr<Simplex> simplex_;
+};
+
+// Copies the result lists of the last solve into the section rows.
+void DOCOZAKTAR();
+void ADDRESULTS_YM();
+void ADDRESULTS_BM();
+void ADDRESULTS_BMO();
+void ADDRESULTS_YMG();
+void ADDRESULTS_YMK();
+
+}  // namespace tarvo

@@ -1,0 +1,440 @@
+#include "engine/simplex.h"
+
+#include <algorithm>
+
+#include "foundation/messages.h"
+
+namespace tarvo::engine {
+
+void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const std::vector<RowKind>& kinds,
+                           const std::vector<double>& rhs, const std::vector<double>& prices,
+                           const std::vector<double>& artificialCosts, double delta) {
+    delta_ = delta;
+    m = static_cast<int>(rows.size());
+    n = static_cast<int>(prices.size());
+    int lowerRows = 0;
+    for (RowKind k : kinds) lowerRows += k == RowKind::Lower ? 1 : 0;
+    N = n + lowerRows + m;
+
+    // Ingredient columns, then surplus columns (BMESITLIK), then one
+    // starting-basis column per row (SDEGISKEN).
+    colStart_.assign(1, 0);
+    rowIdx_.clear();
+    vals_.clear();
+    cost.assign(static_cast<std::size_t>(N), 0.0);
+    price.assign(static_cast<std::size_t>(N), 0.0);
+    isArtificial_.assign(static_cast<std::size_t>(N), 0);
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < m; ++i) {
+            const double a = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+            if (a != 0.0) {
+                rowIdx_.push_back(i);
+                vals_.push_back(a);
+            }
+        }
+        colStart_.push_back(static_cast<int>(rowIdx_.size()));
+        price[static_cast<std::size_t>(k)] = prices[static_cast<std::size_t>(k)];
+    }
+    for (int i = 0; i < m; ++i) {
+        if (kinds[static_cast<std::size_t>(i)] != RowKind::Lower) continue;
+        rowIdx_.push_back(i);
+        vals_.push_back(-1.0);
+        colStart_.push_back(static_cast<int>(rowIdx_.size()));
+    }
+    basis.assign(static_cast<std::size_t>(m), 0);
+    artificial.clear();
+    for (int i = 0; i < m; ++i) {
+        const int col = static_cast<int>(colStart_.size()) - 1;
+        rowIdx_.push_back(i);
+        vals_.push_back(1.0);
+        colStart_.push_back(static_cast<int>(rowIdx_.size()));
+        basis[static_cast<std::size_t>(i)] = col;
+        if (kinds[static_cast<std::size_t>(i)] != RowKind::Upper) {
+            cost[static_cast<std::size_t>(col)] = artificialCosts[static_cast<std::size_t>(i)];  // _FARTCOST
+            artificial.push_back(col);
+            isArtificial_[static_cast<std::size_t>(col)] = 1;
+        }
+    }
+    isBasic_.assign(static_cast<std::size_t>(N), 0);
+    for (int b : basis) isBasic_[static_cast<std::size_t>(b)] = 1;
+
+    binv_.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(m), 0.0);
+    for (int i = 0; i < m; ++i) binv_[static_cast<std::size_t>(i) * static_cast<std::size_t>(m) + static_cast<std::size_t>(i)] = 1.0;
+    cb.assign(static_cast<std::size_t>(m), 0.0);
+    xb.assign(static_cast<std::size_t>(m), 0.0);
+    for (int i = 0; i < m; ++i) {
+        cb[static_cast<std::size_t>(i)] = cost[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+        xb[static_cast<std::size_t>(i)] = rhs[static_cast<std::size_t>(i)];
+    }
+
+    dual.assign(static_cast<std::size_t>(m), 0.0);
+    cands.clear();
+    cands.reserve(static_cast<std::size_t>(N));
+    rcost.clear();
+    rcost.reserve(static_cast<std::size_t>(N));
+    d_.assign(static_cast<std::size_t>(m), 0.0);
+    ratio_.assign(static_cast<std::size_t>(m), 0.0);
+    ratioSet_.assign(static_cast<std::size_t>(m), 0);
+    eta_.assign(static_cast<std::size_t>(m), 0.0);
+    etaNz_.clear();
+    etaNz_.reserve(static_cast<std::size_t>(m));
+    f_.assign(static_cast<std::size_t>(m), 0.0);
+    fNz_.clear();
+    fNz_.reserve(static_cast<std::size_t>(m));
+    lopti = false;
+    lphase1 = true;
+    lswitched = false;
+    lfirst = true;
+    unbounded = false;
+
+    // Fixed keys per column for the order-free basis hash (splitmix64).
+    columnKey_.resize(static_cast<std::size_t>(N));
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    for (auto& key : columnKey_) {
+        s += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = s;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        key = z ^ (z >> 31);
+    }
+    basisHash_ = 0;
+    for (int b : basis) basisHash_ ^= columnKey_[static_cast<std::size_t>(b)];
+    seen_.clear();
+    seen_.reserve(256);
+    seen_.push_back(basisHash_);
+    smallestIndexRule_ = false;
+    cyclingGuards = 0;
+}
+
+bool RevisedSimplex::artificialCostAt(int k) const {
+    return lphase1 && isArtificial_[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])] &&
+           !feq(cb[static_cast<std::size_t>(k)], 0.0);
+}
+
+// Multipliers and reduced costs of every candidate column.
+void RevisedSimplex::CALC_SPROD() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::fill(dual.begin(), dual.end(), 0.0);
+    // Each multiplier sums over the basis positions in ascending order; the
+    // positions with a zero cost add nothing and are passed by whole.
+    for (std::size_t j = 0; j < mm; ++j) {
+        const double c = cb[j];
+        if (!nonZero(c)) continue;
+        const double* row = &binv_[j * mm];
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (nonZero(row[i])) dual[i] = dual[i] - c * row[i];
+        }
+    }
+    for (double& y : dual) y = settle(y);
+
+    cands.clear();
+    rcost.clear();
+    for (int k = 0; k < N; ++k) {
+        if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
+        double s = cost[static_cast<std::size_t>(k)];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const double a = vals_[static_cast<std::size_t>(e)];
+            const double y = dual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
+            if (nonZero(a) && nonZero(y)) s = s + a * y;
+        }
+        cands.push_back(k);
+        rcost.push_back(settle(s));
+    }
+}
+
+bool RevisedSimplex::GIR_VEKTOR() {
+    // The most negative reduced cost below -1e-9 enters, the first (lowest
+    // column number) among equal ones; while the guard against cycling is on,
+    // the first column below -1e-9 enters instead.
+    int best = -1;
+    for (std::size_t p = 0; p < rcost.size(); ++p) {
+        if (rcost[p] < -kTol && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)])) {
+            best = static_cast<int>(p);
+            if (smallestIndexRule_) break;
+        }
+    }
+    if (best >= 0) {
+        q_ = cands[static_cast<std::size_t>(best)];
+        return true;
+    }
+    if (lphase1) {
+        bool artificialCost = false;
+        for (int k = 0; k < m && !artificialCost; ++k) artificialCost = artificialCostAt(k);
+        if (artificialCost && !ZEROVALUE()) {
+            lopti = false;
+            return false;
+        }
+        lopti = true;
+        SETARTIAITOZERO();
+        lphase1 = false;
+        cost = price;
+        for (int k = 0; k < m; ++k) cb[static_cast<std::size_t>(k)] = cost[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])];
+        driveOutArtificials();
+        lswitched = true;
+        return true;
+    }
+    lopti = true;
+    return false;
+}
+
+bool RevisedSimplex::ZEROVALUE() {
+    int hits = 0;
+    int cleared = 0;
+    for (int k = 0; k < m; ++k) {
+        if (!artificialCostAt(k)) continue;
+        ++hits;
+        if (feq(xb[static_cast<std::size_t>(k)], 0.0)) {
+            cb[static_cast<std::size_t>(k)] = 0.0;
+            ++cleared;
+        }
+    }
+    return hits == 0 || hits == cleared;
+}
+
+void RevisedSimplex::SETARTIAITOZERO() {
+    for (int col : artificial) {
+        for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
+            vals_[static_cast<std::size_t>(e)] = 0.0;
+        }
+    }
+}
+
+void RevisedSimplex::CHKOPTI() {
+    lopti = true;
+    for (int k = 0; k < m; ++k) {
+        if (artificialCostAt(k) && feq(xb[static_cast<std::size_t>(k)], 0.0)) cb[static_cast<std::size_t>(k)] = 0.0;
+    }
+    for (int k = 0; k < m; ++k) {
+        if (artificialCostAt(k)) lopti = false;
+    }
+}
+
+// An artificial column still basic (at 0) when phase 1 ends would be free
+// to grow in phase 2, since the ratio test passes by negative direction
+// entries. It leaves on a non-zero entry of a real column in its row; a row
+// without one is redundant, and its artificial stays at 0 for good.
+void RevisedSimplex::driveOutArtificials() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    for (int r = 0; r < m; ++r) {
+        const int b = basis[static_cast<std::size_t>(r)];
+        if (!isArtificial_[static_cast<std::size_t>(b)]) continue;
+        const double* row = &binv_[static_cast<std::size_t>(r) * mm];
+        // Surplus and slack columns are preferred, so that an ingredient
+        // outside the mix keeps its maximum price; then the largest entry.
+        int bestCol = -1;
+        double bestAbs = 0.0;
+        bool bestIsIngredient = true;
+        for (int k = 0; k < N; ++k) {
+            if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
+            double s = 0.0;
+            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+                const double a = vals_[static_cast<std::size_t>(e)];
+                const double v = row[rowIdx_[static_cast<std::size_t>(e)]];
+                if (nonZero(a) && nonZero(v)) s = s + v * a;
+            }
+            s = settle(s);
+            if (!nonZero(s)) continue;
+            const bool ingredient = k < n;
+            if (bestCol < 0 || (bestIsIngredient && !ingredient) ||
+                (bestIsIngredient == ingredient && std::fabs(s) > bestAbs)) {
+                bestAbs = std::fabs(s);
+                bestCol = k;
+                bestIsIngredient = ingredient;
+            }
+        }
+        if (bestCol < 0) continue;
+        direction(bestCol, false);
+        if (!nonZero(d_[static_cast<std::size_t>(r)])) continue;
+        pivotOn(r, bestCol);
+        CALC_BRINV();
+        CALC_NEW_ABI();
+    }
+    seen_.clear();
+    seen_.push_back(basisHash_);
+    smallestIndexRule_ = false;
+}
+
+// Direction of column q: its coefficients at the first pivot (the basis
+// inverse is still the identity), else the basis inverse times them.
+void RevisedSimplex::direction(int q, bool exact) {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    const int b = colStart_[static_cast<std::size_t>(q)];
+    const int e = colStart_[static_cast<std::size_t>(q) + 1];
+    std::fill(d_.begin(), d_.end(), 0.0);
+    if (lfirst) {
+        for (int t = b; t < e; ++t) d_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)])] = vals_[static_cast<std::size_t>(t)];
+        lfirst = false;
+        return;
+    }
+    for (std::size_t i = 0; i < mm; ++i) {
+        const double* row = &binv_[i * mm];
+        double s = 0.0;
+        for (int t = b; t < e; ++t) {
+            const double a = vals_[static_cast<std::size_t>(t)];
+            const double v = row[rowIdx_[static_cast<std::size_t>(t)]];
+            if (exact ? (a != 0.0 && v != 0.0) : (nonZero(a) && nonZero(v))) s = s + v * a;
+        }
+        d_[i] = exact ? roundTo10(s) : settle(s);
+    }
+}
+
+bool RevisedSimplex::CIKAN_VEKTOR() { return leave(false); }
+
+bool RevisedSimplex::CIKAN_VEKTORX() { return leave(true); }
+
+bool RevisedSimplex::leave(bool exact) {
+    const int q = q_;
+    direction(q, exact);
+    // A direction entry that is tiny next to the largest one is rounding
+    // noise of a true zero; pivoting on it would wreck the basis inverse.
+    double largest = 0.0;
+    for (double v : d_) largest = std::max(largest, std::fabs(v));
+    const double noise = exact ? 0.0 : std::max(kTol, kPivotNoise * largest);
+    int r = -1;
+    for (int i = 0; i < m; ++i) {
+        const std::size_t ui = static_cast<std::size_t>(i);
+        ratioSet_[ui] = 0;
+        const bool eligibleDirection = exact ? d_[ui] > 0.0 : d_[ui] > noise;
+        if (!eligibleDirection) continue;
+        const bool valueCounts = exact ? xb[ui] != 0.0 : nonZero(xb[ui]);
+        ratio_[ui] = valueCounts ? (exact ? roundTo10(xb[ui] / d_[ui]) : settle(xb[ui] / d_[ui])) : 0.0;
+        ratioSet_[ui] = 1;
+        if (!(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;  // a negative ratio is not eligible
+        if (r < 0 || ratio_[ui] < ratio_[static_cast<std::size_t>(r)]) r = i;
+    }
+    if (r < 0) {
+        MESS("Unbounded solution...");
+        lopti = false;
+        unbounded = true;
+        return false;
+    }
+    // Among eligible positions with the smallest ratio, the one whose basic
+    // column has the lowest number leaves.
+    const double smallest = ratio_[static_cast<std::size_t>(r)];
+    for (int i = 0; i < m; ++i) {
+        const std::size_t ui = static_cast<std::size_t>(i);
+        if (!ratioSet_[ui] || !(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;
+        if (feq(ratio_[ui], smallest) && basis[ui] < basis[static_cast<std::size_t>(r)]) r = i;
+    }
+    const bool degenerate = feq(smallest, 0.0);
+    pivot_ = d_[static_cast<std::size_t>(r)];
+    r_ = r;
+    makeEta(exact);
+    cb[static_cast<std::size_t>(r)] = cost[static_cast<std::size_t>(q)];
+    isBasic_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
+    basisHash_ ^= columnKey_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] ^ columnKey_[static_cast<std::size_t>(q)];
+    basis[static_cast<std::size_t>(r)] = q;
+    isBasic_[static_cast<std::size_t>(q)] = 1;
+    noteBasisChange(degenerate);
+    return true;
+}
+
+// CALC_OPROD: the eta column, and row r of the basis inverse taken out.
+void RevisedSimplex::makeEta(bool exact) {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    const std::size_t r = static_cast<std::size_t>(r_);
+    etaNz_.clear();
+    for (std::size_t i = 0; i < mm; ++i) {
+        const double raw = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
+        eta_[i] = exact ? roundTo10(raw) : settle(raw);
+        if (exact ? eta_[i] != 0.0 : nonZero(eta_[i])) etaNz_.push_back(static_cast<int>(i));
+    }
+    double* row = &binv_[r * mm];
+    fNz_.clear();
+    for (std::size_t k = 0; k < mm; ++k) {
+        f_[k] = row[k];
+        row[k] = 0.0;
+        if (exact ? f_[k] != 0.0 : nonZero(f_[k])) fNz_.push_back(static_cast<int>(k));
+    }
+}
+
+// A pivot made outside the ratio test (the artificials leaving at the
+// phase switch): same update as a regular one.
+void RevisedSimplex::pivotOn(int r, int q) {
+    pivot_ = d_[static_cast<std::size_t>(r)];
+    r_ = r;
+    makeEta(false);
+    cb[static_cast<std::size_t>(r)] = cost[static_cast<std::size_t>(q)];
+    isBasic_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
+    basisHash_ ^= columnKey_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] ^ columnKey_[static_cast<std::size_t>(q)];
+    basis[static_cast<std::size_t>(r)] = q;
+    isBasic_[static_cast<std::size_t>(q)] = 1;
+}
+
+void RevisedSimplex::CALC_BRINV() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    for (int j : etaNz_) {
+        const double e = eta_[static_cast<std::size_t>(j)];
+        double* row = &binv_[static_cast<std::size_t>(j) * mm];
+        for (int k : fNz_) {
+            const double u = settle(e * f_[static_cast<std::size_t>(k)]);
+            if (!nonZero(u)) continue;
+            const double v = row[k] + u;
+            row[k] = std::fabs(v) < kTol ? 0.0 : v;
+        }
+    }
+}
+
+void RevisedSimplex::CALC_NEW_ABI() {
+    const std::size_t r = static_cast<std::size_t>(r_);
+    const double xr = xb[r];
+    const bool xrCounts = nonZero(xr);
+    for (std::size_t i = 0; i < xb.size(); ++i) {
+        if (i == r) continue;
+        double s = 0.0;
+        bool any = false;
+        if (nonZero(xb[i])) {
+            s = xb[i];
+            any = true;
+        }
+        if (xrCounts && nonZero(eta_[i])) {
+            s = any ? s + eta_[i] * xr : eta_[i] * xr;
+        }
+        xb[i] = settle(s);
+    }
+    xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
+}
+
+// Cycling shows as a basis that comes back within one run of degenerate
+// pivots. Only then does the lowest-number rule take over for entering
+// columns (ties of the ratio test already go to the lowest basic column),
+// which cannot cycle; the next pivot that moves the mix ends it. A solve
+// that never repeats a basis keeps its pivots exactly.
+void RevisedSimplex::noteBasisChange(bool degenerate) {
+    if (!degenerate) {
+        seen_.clear();
+        seen_.push_back(basisHash_);
+        smallestIndexRule_ = false;
+        return;
+    }
+    if (smallestIndexRule_) return;
+    if (std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end()) {
+        smallestIndexRule_ = true;
+        ++cyclingGuards;
+        return;
+    }
+    seen_.push_back(basisHash_);
+}
+
+}  // namespace tarvo::engine
+
+namespace tarvo::engine {
+
+double RevisedSimplex::inverseError() const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    double worst = 0.0;
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int col = basis[p];
+        // column p of Binv*B = Binv * (column col)
+        for (std::size_t i = 0; i < mm; ++i) {
+            double s = 0.0;
+            for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
+                s += binv_[i * mm + static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * vals_[static_cast<std::size_t>(e)];
+            }
+            worst = std::max(worst, std::fabs(s - (i == p ? 1.0 : 0.0)));
+        }
+    }
+    return worst;
+}
+
+}  // namespace tarvo::engine

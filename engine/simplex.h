@@ -1,0 +1,130 @@
+#pragma once
+// The two-phase revised simplex method of the solver, with an explicit basis
+// inverse updated in product form.
+//
+// The columns are held sparse (every exactly non-zero coefficient, in row
+// order) and the basis inverse dense; every sum of products runs over the
+// same terms in the same order as the dense method would, so the pivots and
+// results are exactly those of the dense method. Nothing is allocated inside
+// a pass.
+//
+// Columns and basis positions are 0-based here; column k is the program's
+// column number k + 1, so every "lowest column number" rule is unchanged.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tarvo::engine {
+
+enum class RowKind { Fixed, Lower, Upper };
+
+// The settling of a value inside the simplex: MROUND2 to 10 decimals, then
+// a value below the tolerance 1e-9 becomes 0. (Inline for the inner loops;
+// a test pins it to MROUND2.)
+inline double roundTo10(double v) {
+    if (v == 0.0) return 0.0;
+    const double x = v * 1e10;
+    if (!std::isfinite(x)) return v;
+    const double r = x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
+    return r / 1e10;
+}
+inline constexpr double kTol = 1e-9;
+// Direction entries at most this fraction of the largest one do not take
+// part in the ratio test.
+inline constexpr double kPivotNoise = 1e-7;
+inline double cleanZero(double v) { return std::fabs(v) < kTol ? 0.0 : v; }
+inline double settle(double v) { return cleanZero(roundTo10(v)); }
+inline bool nonZero(double v) { return std::fabs(v) > kTol; }
+
+class RevisedSimplex {
+public:
+    // Standard form of the rows (each a dense row over the n ingredient
+    // columns) with their kinds and right-hand sides; prices of the n
+    // ingredient columns. Appends the surplus columns (one per Lower row),
+    // then one starting-basis column per row (artificial for Fixed and
+    // Lower, slack for Upper), and sets up the starting basis.
+    // `artificialCosts` gives the phase-1 cost of each row's artificial
+    // column (1.0 for a row as the problem states it; 1/s for a row scaled
+    // by s, so that phase 1 minimises the same sum). `delta` is the
+    // comparison tolerance of floating values.
+    void build(const std::vector<std::vector<double>>& rows, const std::vector<RowKind>& kinds,
+               const std::vector<double>& rhs, const std::vector<double>& prices,
+               const std::vector<double>& artificialCosts, double delta);
+
+    // One pass of the loop: pricing, entering column, leaving row, update.
+    void CALC_SPROD();
+    bool GIR_VEKTOR();
+    bool CIKAN_VEKTOR();
+    bool CIKAN_VEKTORX();
+    void CALC_BRINV();
+    void CALC_NEW_ABI();
+    bool ZEROVALUE();
+    void SETARTIAITOZERO();
+    void CHKOPTI();
+
+    // State read by the driver and the results.
+    int m = 0;  // rows = basis positions
+    int n = 0;  // ingredient columns
+    int N = 0;  // all columns
+    std::vector<double> cost;   // _ACOST
+    std::vector<double> price;  // _APRICE
+    std::vector<int> basis;     // _ABASIS
+    std::vector<double> xb;     // _AXB
+    std::vector<double> cb;     // _ACB
+    std::vector<double> dual;   // _ADUAL
+    std::vector<int> cands;     // _ACANDS
+    std::vector<double> rcost;  // _ARCOST
+    std::vector<int> artificial;  // _AARTIF
+    bool lopti = false;
+    bool lphase1 = true;
+    bool lswitched = false;
+    bool lfirst = true;
+    bool unbounded = false;
+    // Times the guard against cycling took over (0 for almost every solve).
+    int cyclingGuards = 0;
+
+    const std::vector<double>& binv() const { return binv_; }
+    // Largest deviation of the basis inverse times the basis from the
+    // identity (a diagnostic for tests).
+    double inverseError() const;
+
+private:
+    bool feq(double a, double b) const { return std::fabs(a - b) < delta_; }
+    // Basis position k holds an artificial column at its (uncleared) phase-1 cost.
+    bool artificialCostAt(int k) const;
+    void direction(int q, bool exact);
+    bool leave(bool exact);
+    void makeEta(bool exact);
+    void pivotOn(int r, int q);
+    void driveOutArtificials();
+    void noteBasisChange(bool degenerate);
+
+    double delta_ = 1e-15;
+    // Sparse columns.
+    std::vector<int> colStart_;
+    std::vector<int> rowIdx_;
+    std::vector<double> vals_;
+    std::vector<char> isBasic_;
+    std::vector<char> isArtificial_;
+    std::vector<double> binv_;  // m x m, row-major
+    // Scratch of one pass.
+    std::vector<double> d_;      // direction
+    std::vector<double> ratio_;  // _ARATIO
+    std::vector<char> ratioSet_;
+    std::vector<double> eta_;
+    std::vector<int> etaNz_;
+    std::vector<double> f_;
+    std::vector<int> fNz_;
+    int r_ = -1;
+    int q_ = -1;
+    double pivot_ = 0.0;
+    // Guard against cycling: bases seen in the current run of degenerate
+    // pivots, as order-free hashes of the basic column set.
+    std::vector<std::uint64_t> columnKey_;
+    std::uint64_t basisHash_ = 0;
+    std::vector<std::uint64_t> seen_;
+    bool smallestIndexRule_ = false;
+    bool lastDegenerate_ = false;
+};
+
+}  // namespace tarvo::engine

@@ -1,0 +1,122 @@
+#pragma once
+// The application object and the start-up sequence: conventions, single
+// instance, program folder and settings, preparation, the command-line
+// file and the loop between the start dialog and the main window.
+#include <QObject>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/settings_store.h"
+
+namespace tarvo {
+
+class SSHELLWINDOW;
+class UserDirectory;
+
+// What start-up needs of the rest of the system.
+class StartupEnvironment {
+public:
+    virtual ~StartupEnvironment() = default;
+    // Takes the named single-instance lock; false when another instance
+    // holds it. A lock that cannot be made at all does not stop the program.
+    virtual bool acquireInstance(const std::string& name) = 0;
+    // The program folder (registry value VQpath); empty when not installed.
+    virtual std::string programFolder() = 0;
+    // Makes the folders derived from the program folder the program's own.
+    virtual void setProgramFolders(const std::string& folder) = 0;
+    // Opens the settings store, carries the previous version's values over,
+    // reads the settings into `values` and closes the store. False when the
+    // store cannot be opened (it has said why).
+    virtual bool loadSettings(SettingValues& values) = 0;
+    // Makes sure the users table and the formula-code table exist.
+    virtual void prepareUsersTable() = 0;
+    virtual void prepareFormulaCodeTable() = 0;
+    // Creates the default data folder when it is missing.
+    virtual void createDataRoot() = 0;
+    virtual UserDirectory& users() = 0;
+    // Shows the splash screen (returns after about half a second).
+    virtual void showSplash() = 0;
+};
+
+// The start-up update check's neighbours: the update address in the INI
+// file, the address dialog and the HTTP client with the setup-file check.
+class UpdateService {
+public:
+    virtual ~UpdateService() = default;
+    // Section VQLunE_Update, key UpdateURL of "TARVO.INI" (trimmed; empty
+    // when missing) and its writing.
+    virtual std::string readUpdateAddress() = 0;
+    virtual void writeUpdateAddress(const std::string& address) = 0;
+    // The "Set Update Source URL" dialog; true when the user saved (the
+    // dialog stores the address through the application's UPDATEURL).
+    virtual bool askUpdateAddress(class QOAPP& app) = 0;
+    // Connects with the built-in account; false when that fails.
+    virtual bool connect(const std::string& address) = 0;
+    // Compares the server's setup file with the local copy and offers the
+    // download; then the connection is closed.
+    virtual void checkSetupFile(const std::string& setupName) = 0;
+    virtual void disconnect() = 0;
+};
+
+// Opens a problem file in the main window (name, origin flag "E" for the
+// command line); installed by the problem-file commands.
+using FileOpener = bool (*)(SSHELLWINDOW& shell, const std::string& name, const std::string& flag);
+
+class QOAPP : public QObject {
+    Q_OBJECT
+public:
+    // `updates` may be null: then the update check is not available.
+    QOAPP(StartupEnvironment& env, UpdateService* updates);
+    ~QOAPP() override;
+
+    // The update address, always normalised; writing stores it in the INI
+    // file too.
+    const std::string& UPDATEURL() const { return cUpdateUrl_; }
+    void UPDATEURL(const std::string& value);
+    void BRINGINFILESFROMWEB();
+
+    // Start-up and the mode loop; returns when the program is to end.
+    // `commandLineFile` is the problem file named on the command line.
+    void START(const std::optional<std::string>& commandLineFile);
+    void INITIALIZE();
+    bool CHECKSINGLEINSTANCE(const std::string& name);
+    bool LOADPRGSETTINGS();
+
+    std::string CAPPPATH;
+    std::string CTEMPPATH;
+    SSHELLWINDOW* OSHELLWINDOW() const { return shell_; }
+
+    // The pending command-line file (tests).
+    const std::optional<std::string>& pendingFile() const { return pendingFile_; }
+
+    static void setFileOpener(FileOpener opener);
+
+private:
+    void runModeLoop();
+    void fixConventions();
+
+    StartupEnvironment& env_;
+    UpdateService* updates_;
+    std::string cUpdateUrl_;
+    SSHELLWINDOW* shell_ = nullptr;
+    std::optional<std::string> pendingFile_;
+};
+
+// The program's application object (null before START's object exists).
+QOAPP* MYAPPOBJECT();
+
+// Blanks trimmed; unless the text begins with "http://", every '/' at its
+// end removed.
+std::string NOFORWARDSLASH(const std::string& text);
+
+// The problem file named by the program's arguments (those after the
+// program's own name): the first argument taken as plain text, surrounding
+// double quotes removed; nothing when there is none or it is blank.
+std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments);
+
+// The program's fixed names.
+inline constexpr const char* kMutexName = "TARVO_Lun27E";
+inline constexpr const char* kSetupFileName = "KRV_Lun27E-setup.exe";
+
+}  // namespace tarvo

@@ -1,0 +1,92 @@
+#include "shell/real_environment.h"
+
+#include <filesystem>
+
+#include "foundation/feed_codes.h"
+#include "foundation/files.h"
+#include "foundation/problem_model.h"
+#include "foundation/settings_store.h"
+#include "foundation/tables.h"
+#include "foundation/users.h"
+#include "platform/lock/instance_lock.h"
+#include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+
+namespace tarvo::shell {
+
+std::vector<std::string> UsersTableDirectory::userNames() {
+    std::vector<std::string> names;
+    KSERVER users;
+    if (!users.isOpen()) return names;
+    for (users.table().goTop(); !users.table().eof(); users.table().skip()) {
+        const std::string name = trimBlanks(users.KULL_ID());
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+bool UsersTableDirectory::hasUser(const std::string& name) {
+    KSERVER users;
+    return users.isOpen() && users.seekUser(name);
+}
+
+bool UsersTableDirectory::passwordMatches(const std::string& name, const std::string& typed) {
+    KSERVER users;
+    return users.isOpen() && users.seekUser(name) && users.checkPassword(typed);
+}
+
+std::optional<std::string> SettingsStorePosition::readScreenPosition() {
+    REGFREECONTROL store(paths::folders().GCPROGDIR, kSettingsStoreName);
+    if (store.RESULT() == 0) return std::nullopt;
+    std::string value = store.GETSTR("VQScrPos");
+    store.KAPAT();
+    return value;
+}
+
+bool SettingsStorePosition::writeScreenPosition(const std::string& value) {
+    REGFREECONTROL store(paths::folders().GCPROGDIR, kSettingsStoreName);
+    if (store.RESULT() == 0) return false;
+    store.PUTSTR("VQScrPos", value);
+    store.KAPAT();
+    return true;
+}
+
+bool RealStartupEnvironment::acquireInstance(const std::string& name) {
+    // Only another holder stops the program; a lock that cannot be made
+    // at all does not.
+    return lock::acquire(name) != lock::Outcome::HeldElsewhere;
+}
+
+std::string RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
+
+void RealStartupEnvironment::setProgramFolders(const std::string& folder) {
+    paths::setProgramFolders(folder);
+    // The shared tables live in the reference-database folder.
+    setReferenceFolderSource([] { return paths::folders().GCSYSDATADIR; });
+    // Files named without a folder are the program folder's.
+    KRVDEFAULTS();
+}
+
+bool RealStartupEnvironment::loadSettings(SettingValues& values) {
+    CLASS_HKLM registry;
+    if (!readSettingsAtStart(registryReader(registry))) return false;
+    if (&values != &settingValues()) values = settingValues();
+    return true;
+}
+
+void RealStartupEnvironment::prepareUsersTable() { KONTPWDBF(); }
+
+void RealStartupEnvironment::prepareFormulaCodeTable() { FKODDFKONTROL(); }
+
+void RealStartupEnvironment::createDataRoot() {
+    std::error_code ec;
+    const std::string root = paths::dataRoot();
+    if (!root.empty() && !std::filesystem::is_directory(root, ec)) std::filesystem::create_directories(root, ec);
+}
+
+void RealStartupEnvironment::showSplash() {
+    auto* splash = new SPLASHSCREEN(nullptr);
+    splash->SHOW();
+}
+
+}  // namespace tarvo::shell

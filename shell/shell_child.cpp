@@ -1,0 +1,38 @@
+#include "shell/shell_child.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "shell/shell_window.h"
+
+namespace tarvo {
+
+DataWindow::DataWindow(SSHELLWINDOW* owner, const QString& name)
+    : QMdiSubWindow(nullptr), owner_(owner), name_(name) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+SSHELLWINDOW* DataWindow::owner() const { return owner_.data(); }
+
+DataWindow::~DataWindow() {
+    if (owner_) owner_->DELETECHILD(this);
+}
+
+bool DataWindow::CLOSE() {
+    if (closing_) return true;
+    closing_ = true;
+    SONKONT();
+    if (owner_) owner_->DELETECHILD(this);
+    hide();
+    if (mdiArea()) mdiArea()->removeSubWindow(this);
+    deleteLater();
+    return true;
+}
+
+void DataWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    CLOSE();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,71 @@
+#pragma once
+// What the main window needs of the windows that open inside it.
+//
+// Commands: a menu item, toolbar button, accelerator or navigation-bar item
+// carries the name of the method it runs. The main window offers the name
+// first to the active child; a child that has the command runs it and
+// answers true, otherwise the main window runs it.
+//
+// Data windows: the data-input windows and the maintenance editors derive
+// from DataWindow. Each carries its class name as window name (the main
+// window finds open windows by it) and, when it closes, writes back
+// (SONKONT), leaves the main window's child list and destroys itself.
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QMenu;
+class QToolBar;
+
+namespace tarvo {
+
+class SSHELLWINDOW;
+
+class CommandTarget {
+public:
+    virtual ~CommandTarget() = default;
+    // Runs the named command and answers true; false when this window has
+    // no command of that name.
+    virtual bool runCommand(const QString& name) = 0;
+};
+
+// A child that brings its own menu bar and toolbar. While it is the active
+// child the main window shows these instead of its own; their actions carry
+// command names as objectName and go through the same routing, so commands
+// the child lacks (WINDOWCASCADE, WINDOWTILE, ...) reach the main window.
+class MenuProvider {
+public:
+    virtual ~MenuProvider() = default;
+    virtual std::vector<QMenu*> childMenus() = 0;
+    virtual QToolBar* childToolBar() { return nullptr; }
+};
+
+class DataWindow : public QMdiSubWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    // `name` is the window's own class name (BYM_GIR_WIN, RM_EDIT_WINDOW...).
+    DataWindow(SSHELLWINDOW* owner, const QString& name);
+    ~DataWindow() override;
+
+    const QString& NAMESYM() const { return name_; }
+    SSHELLWINDOW* owner() const;
+
+    bool runCommand(const QString&) override { return false; }
+
+    // The close every listed window performs: SONKONT, leave the child list,
+    // destroy (later, from the event loop). Returns true.
+    bool CLOSE();
+
+protected:
+    // Close-time step of the window: write the grid back, ask to save...
+    virtual void SONKONT() {}
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<SSHELLWINDOW> owner_;
+    QString name_;
+    bool closing_ = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,59 @@
+#include "shell/shell_state.h"
+
+#include <map>
+
+namespace tarvo {
+
+ShellState& shellState() {
+    static ShellState state;
+    return state;
+}
+
+void resetShellState() { shellState() = ShellState{}; }
+
+namespace shell {
+
+namespace {
+struct Registrations {
+    ScreenPositionStore* positions = nullptr;
+    std::map<QString, DataWindowFactory> windows;
+    std::map<QString, ShellCommand> commands;
+    std::function<void()> reportCloser;
+};
+Registrations& regs() {
+    static Registrations r;
+    return r;
+}
+}  // namespace
+
+void setScreenPositionStore(ScreenPositionStore* store) { regs().positions = store; }
+ScreenPositionStore* screenPositionStore() { return regs().positions; }
+
+void registerDataWindow(const QString& command, DataWindowFactory factory) {
+    regs().windows[command.toUpper()] = std::move(factory);
+}
+
+DataWindowFactory dataWindowFactory(const QString& command) {
+    auto it = regs().windows.find(command.toUpper());
+    return it == regs().windows.end() ? DataWindowFactory{} : it->second;
+}
+
+void registerShellCommand(const QString& name, ShellCommand command) {
+    regs().commands[name.toUpper()] = std::move(command);
+}
+
+ShellCommand shellCommand(const QString& name) {
+    auto it = regs().commands.find(name.toUpper());
+    return it == regs().commands.end() ? ShellCommand{} : it->second;
+}
+
+void setReportEditorCloser(std::function<void()> closer) { regs().reportCloser = std::move(closer); }
+
+void closeReportEditors() {
+    if (regs().reportCloser) regs().reportCloser();
+}
+
+void resetShellRegistrations() { regs() = Registrations{}; }
+
+}  // namespace shell
+}  // namespace tarvo

@@ -1,0 +1,63 @@
+#pragma once
+// Program-wide values of the application shell and the places where later
+// parts of the program plug into the main window.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tarvo {
+
+class SSHELLWINDOW;
+class DataWindow;
+
+struct ShellState {
+    // The main window's caption, kept for the windows that change it.
+    std::string GCSHELLCAPTION;
+    // True only while the solve command shows its report.
+    bool GLAFTERSOLVE = false;
+    // The main window of the current pass (set at its set-up).
+    SSHELLWINDOW* mainWindow = nullptr;
+};
+
+ShellState& shellState();
+void resetShellState();
+
+namespace shell {
+
+// Where the main window rectangle (setting VQScrPos) is kept.
+class ScreenPositionStore {
+public:
+    virtual ~ScreenPositionStore() = default;
+    // The stored text (trimmed, may be empty); nullopt when the store cannot
+    // be opened (it has said why).
+    virtual std::optional<std::string> readScreenPosition() = 0;
+    // False when the store cannot be opened.
+    virtual bool writeScreenPosition(const std::string& value) = 0;
+};
+
+// The store in use; nullptr (the default) keeps nothing.
+void setScreenPositionStore(ScreenPositionStore* store);
+ScreenPositionStore* screenPositionStore();
+
+// Data windows the main window can open, by the command that opens them.
+using DataWindowFactory = std::function<DataWindow*(SSHELLWINDOW* owner)>;
+void registerDataWindow(const QString& command, DataWindowFactory factory);
+DataWindowFactory dataWindowFactory(const QString& command);
+
+// Further commands of the main window (file commands, reports, maintenance
+// commands...), run on the main window by name.
+using ShellCommand = std::function<void(SSHELLWINDOW& shell)>;
+void registerShellCommand(const QString& name, ShellCommand command);
+ShellCommand shellCommand(const QString& name);
+
+// Closes the report editors (the second child list); empty until the report
+// editor is present.
+void setReportEditorCloser(std::function<void()> closer);
+void closeReportEditors();
+
+// Forgets every registration above (tests).
+void resetShellRegistrations();
+
+}  // namespace shell
+}  // namespace tarvo

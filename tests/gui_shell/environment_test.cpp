@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "foundation/settings_store.h"
+#include "platform/clock/clock.h"
+#include "platform/paths/paths.h"
+#include "shell/real_environment.h"
+#include "shell/shell_settings.h"
+#include "shell/shell_window.h"
+#include "shell/window_rect.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+namespace tarvo {
+namespace {
+
+// The settings store of a temporary program folder, through start-up's own
+// reading.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        paths::folders().GCPROGDIR = folders_.path("prog");
+        std::filesystem::create_directories(paths::folders().GCPROGDIR);
+        shell::resetSettings();
+        clock::install(&clock_);
+    }
+    void TearDown() override {
+        shell::resetSettings();
+        shell::setScreenPositionStore(nullptr);
+        clock::install(nullptr);
+    }
+    void store(const std::map<std::string, std::string>& values) {
+        REGFREECONTROL s(paths::folders().GCPROGDIR, kSettingsStoreName);
+        ASSERT_EQ(s.RESULT(), 1);
+        for (const auto& [k, v] : values) s.PUTSTR(k, v);
+        s.KAPAT();
+    }
+    test::TempFolders folders_;
+    test::ScopedScriptedUi ui_;
+    clock::FakeClock clock_;
+};
+
+struct SettingCase {
+    const char* what;
+    std::map<std::string, std::string> stored;
+    std::function<bool(const SettingValues&)> holds;
+};
+
+TEST_F(StoreTest, SettingsAreReadIntoTheProgramWideValues) {
+    const SettingCase cases[] = {
+        {"empty VQrmdo is the reference matrix", {}, [](const SettingValues& v) { return v.GLRMSOURCE; }},
+        {"VQrmdo 0", {{"VQrmdo", "0"}}, [](const SettingValues& v) { return !v.GLRMSOURCE; }},
+        {"VQSakla 1", {{"VQSakla", "1"}}, [](const SettingValues& v) { return v.GLSAVEONEXIT; }},
+        {"VQSakla 2", {{"VQSakla", "2"}}, [](const SettingValues& v) { return !v.GLSAVEONEXIT; }},
+        {"VQRapEd 3 is WordPad only", {{"VQRapEd", "3"}},
+         [](const SettingValues& v) {
+             return !v.GLVIEWPAD && !v.GLVIEWNOTEPAD && v.GLVIEWWORDPAD && !v.GLVIEWHTML && !v.GLVIEWPDF &&
+                    !v.GLVIEWEXCEL;
+         }},
+        {"VQRapEd 7 is none", {{"VQRapEd", "7"}},
+         [](const SettingValues& v) {
+             return !v.GLVIEWPAD && !v.GLVIEWNOTEPAD && !v.GLVIEWWORDPAD && !v.GLVIEWHTML && !v.GLVIEWPDF &&
+                    !v.GLVIEWEXCEL;
+         }},
+        {"VQRapFor 2, 5", {{"VQRapFor", "2, 5"}},
+         [](const SettingValues& v) {
+             return !v.GLRPTSELYM && v.GLRPTUNSELYM && !v.GLRPTBM && !v.GLRPTBMO && v.GLRPTYMLIM && !v.GLRPTYMG &&
+                    !v.GLRPTYMK;
+         }},
+        {"empty VQRapFor switches every section off", {},
+         [](const SettingValues& v) {
+             return !v.GLRPTSELYM && !v.GLRPTUNSELYM && !v.GLRPTBM && !v.GLRPTBMO && !v.GLRPTYMLIM &&
+                    !v.GLRPTYMG && !v.GLRPTYMK;
+         }},
+        {"units as stored", {{"VQParBir", "TL"}, {"VQAgrBir", "kg"}, {"VQMixCapa", "1000"}},
+         [](const SettingValues& v) { return v.GCCURRENCY == "TL" && v.GCWEIGHTUNIT == "kg" && v.GCMIXCAPA == "1000"; }},
+        {"VQPrgUpd 1", {{"VQPrgUpd", "1"}}, [](const SettingValues& v) { return v.GLUPDATEATSTART; }},
+        {"VQPrgUpd 0", {{"VQPrgUpd", "0"}}, [](const SettingValues& v) { return !v.GLUPDATEATSTART; }},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(paths::folders().GCPROGDIR);
+        std::filesystem::create_directories(paths::folders().GCPROGDIR);
+        store(c.stored);
+        shell::resetSettings();
+        shell::RealStartupEnvironment env;
+        ASSERT_TRUE(env.loadSettings(shell::settings()));
+        EXPECT_TRUE(c.holds(shell::settings()));
+    }
+}
+
+TEST(WindowRect, StoredTextIsReadAndWritten) {
+    EXPECT_EQ(shell::parseScreenPosition("100,50,800,600"), QRect(100, 50, 800, 600));
+    EXPECT_EQ(shell::parseScreenPosition("x,50,,600"), QRect(0, 50, 0, 600));
+    EXPECT_EQ(shell::parseScreenPosition(""), std::nullopt);
+    EXPECT_EQ(shell::parseScreenPosition("1,2,3"), std::nullopt);
+    EXPECT_EQ(shell::formatScreenPosition(QRect(-8, -8, 1040, 790)), "0,0,1040,790");
+    const QRect area(0, 0, 1280, 1000);
+    EXPECT_EQ(shell::clampToScreen(QRect(100, 50, 800, 600), area), QRect(100, 50, 800, 600));
+    EXPECT_EQ(shell::clampToScreen(QRect(-300, -40, 900, 700), area), QRect(0, 0, 900, 700));
+    EXPECT_EQ(shell::clampToScreen(QRect(1200, 900, 10, 0), area), QRect(880, 700, 400, 300));
+    EXPECT_EQ(shell::clampToScreen(QRect(0, 0, 5000, 5000), area), area);
+}
+
+TEST_F(StoreTest, TheMainWindowRectangleGoesThroughTheSettingsStore) {
+    shell::SettingsStorePosition positions;
+    shell::setScreenPositionStore(&positions);
+    store({{"VQScrPos", "10,20,500,400"}});
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        SSHELLWINDOW w(nullptr, mode);
+        w.RESETSHELLPOSITION();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(10, 20));
+        EXPECT_EQ(w.frameGeometry().size(), QSize(500, 400));
+        w.move(30, 40);
+        w.SAVESCREENSIZEPOS();
+        EXPECT_EQ(positions.readScreenPosition(), "30,40,500,400");
+        positions.writeScreenPosition("10,20,500,400");
+        w.hide();
+    }
+    // An empty value leaves the window where it was made.
+    store({{"VQScrPos", ""}});
+    SSHELLWINDOW w(nullptr, 1);
+    const QRect before = w.geometry();
+    w.RESETSHELLPOSITION();
+    EXPECT_EQ(w.geometry(), before);
+}
+
+TEST_F(StoreTest, CloseSavesTheRectangleOnlyWhenAskedToAndBeforeTheQuestion) {
+    shell::SettingsStorePosition positions;
+    shell::setScreenPositionStore(&positions);
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        store({{"VQScrPos", ""}});
+        shell::settings().GLSAVEONEXIT = save;
+        SSHELLWINDOW w(nullptr, 2);
+        w.setGeometry(60, 70, 640, 480);
+        w.show();
+        QApplication::processEvents();
+        ui_->answer(ui::Answer::No);  // stay
+        EXPECT_FALSE(w.close());
+        ASSERT_FALSE(ui_->messages().empty());
+        EXPECT_EQ(ui_->messages().back().text, "Are you sure you want to quit the maintenance app?");
+        EXPECT_EQ(ui_->messages().back().caption, "Exit...");
+        // The outer rectangle: the frame around the 640 x 480 window.
+        const QRect outer = w.frameGeometry();
+        const std::string expected = std::to_string(outer.x()) + "," + std::to_string(outer.y()) + "," +
+                                     std::to_string(outer.width()) + "," + std::to_string(outer.height());
+        EXPECT_EQ(positions.readScreenPosition(), save ? expected : std::string());
+        ui_->answer(ui::Answer::Yes);
+        EXPECT_TRUE(w.close());
+    }
+}
+
+}  // namespace
+}  // namespace tarvo
