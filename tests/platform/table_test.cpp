@@ -175,6 +175,47 @@ TEST(Table, RoundTripsEveryTypeAndWidth) {
     EXPECT_FALSE(t.put("NAME", "x"));  // read-only
 }
 
+// Numbers are stored as the decimal text of the value rounded to the
+// field's decimals (halves away from zero), at every magnitude the field
+// can hold: a stored number is what the formulator reads back.
+TEST(Table, NumbersOfEveryMagnitudeKeepTheirDigits) {
+    TempDir dir;
+    const std::string p = dir.file("NUM.DBF");
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {1000.0, 20, 6, "         1000.000000"},
+        {10000000.0, 12, 2, " 10000000.00"},
+        {123456789012.34, 20, 2, "     123456789012.34"},
+        {1e15, 20, 0, "    1000000000000000"},
+        {-2500000.5, 15, 3, "   -2500000.500"},
+        {1.005, 8, 2, "    1.01"},
+        {2.675, 8, 2, "    2.68"},
+        {-1.25, 6, 1, "  -1.3"},
+        {0.5, 3, 0, "  1"},
+        {-0.5, 3, 0, " -1"},
+        {0.1 + 0.2, 6, 2, "  0.30"},
+        {999.9995, 8, 3, "1000.000"},
+        {-0.00004, 8, 4, "  0.0000"},
+    };
+    std::vector<FieldDef> fields;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        fields.push_back({"N" + std::to_string(i), 'N', cases[i].width, cases[i].decimals});
+    ASSERT_TRUE(Table::create(p, fields));
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Exclusive));
+    ASSERT_TRUE(t.append());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "N" + std::to_string(i);
+        EXPECT_TRUE(t.putNumber(name, cases[i].value)) << name;
+        EXPECT_EQ(t.get(name), cases[i].stored) << "value " << cases[i].value;
+    }
+}
+
 TEST(Table, NavigatesAndDeletesPacksZaps) {
     TempDir dir;
     const std::string p = dir.file("NAV.DBF");
