@@ -701,8 +701,9 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
 
 bool Table::open(const std::string& path, Share share, Access access) {
     close();
+    // A refused open before this one may have left fields behind.
+    *d_ = Impl{};
     Impl& d = *d_;
-    d.ok();
     d.path = paths::resolve(path);
     d.share = share;
     d.readOnly = access == Access::ReadOnly;

@@ -519,6 +519,31 @@ TEST(TableDamage, GarbageIsRefusedWithAStatus) {
     EXPECT_FALSE(t.status().ok());
 }
 
+// A refused file leaves nothing behind in the table object: the next open
+// of a good table sees only its own fields at their own places.
+TEST(TableDamage, AFailedOpenLeavesNothingForTheNextOpen) {
+    TempDir dir;
+    const std::string good = goodTableBytes(dir);
+    std::string wrongLength = good;
+    wrongLength[10] = 20;
+    const std::string junk = dir.file("JUNK.DBF");
+    writeBytes(junk, wrongLength);
+    const std::string other = dir.file("OTHER.DBF");
+    ASSERT_TRUE(Table::create(other, {{"KOD", 'N', 3, 0}, {"NAME", 'C', 4, 0}}));
+    Table t;
+    ASSERT_FALSE(t.open(junk));
+    ASSERT_TRUE(t.open(other, Share::Exclusive)) << t.status().description;
+    EXPECT_EQ(t.fieldCount(), 2);
+    EXPECT_EQ(t.fieldPos("KOD"), 1);
+    EXPECT_EQ(t.fieldPos("NAME"), 2);
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.put("NAME", "abcd"));
+    ASSERT_TRUE(t.putNumber("KOD", 7));
+    t.close();
+    const std::string b = readBytes(other);
+    EXPECT_EQ(b.substr(32 + 64 + 1, 8), "   7abcd");
+}
+
 // --- Locking --------------------------------------------------------------
 
 TEST(TableLocking, ExclusiveOpenExcludesOtherOpensInThisProcess) {
