@@ -596,6 +596,9 @@ struct Table::Impl final : IndexHost {
         std::string tempName;
         const int tfd = io::makeTempBeside(path, &tempName);
         if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
+        // The copy takes the table's place: it keeps the table's permissions.
+        struct stat st;
+        if (::fstat(fd, &st) == 0) ::fchmod(tfd, st.st_mode & 07777);
         auto abandon = [&](const std::string& what) {
             const int err = errno;
             ::close(tfd);

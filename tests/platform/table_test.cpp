@@ -258,6 +258,27 @@ TEST(Table, NavigatesAndDeletesPacksZaps) {
     EXPECT_EQ(readBytes(p).size(), 32u + 32 + 1 + 1);
 }
 
+// Pack and zap replace the file: the new one keeps the permissions the
+// table had, so that the others who share a data folder can still write it.
+TEST(Table, PackAndZapKeepTheFilesPermissions) {
+    TempDir dir;
+    const std::string p = dir.file("PERM.DBF");
+    ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
+    const auto wanted = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write;
+    fs::permissions(p, wanted);
+    for (const Share share : {Share::Exclusive, Share::Shared}) {
+        Table t;
+        ASSERT_TRUE(t.open(p, share));
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.deleteRecord());
+        ASSERT_TRUE(t.pack());
+        EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), static_cast<unsigned>(wanted)) << "after pack";
+        ASSERT_TRUE(t.zap());
+        EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), static_cast<unsigned>(wanted)) << "after zap";
+    }
+}
+
 TEST(Table, AppendFromCopiesSharedFieldsByName) {
     TempDir dir;
     const std::string src = dir.file("SRC.DBF");
