@@ -187,6 +187,13 @@ void APRODIZOLUSTUR::load() {
         RESULT = 0;
         return;
     }
+    if (!_ACONVERTED.empty()) {
+        // The converted units, limits and matrix lines exist only in memory:
+        // a later save of any one part alone would leave the file with the
+        // new unit and the old values (or the reverse), a thousandfold off.
+        ProblemModel& m = model();
+        m.GLBMCHANGED = m.GLAMATCHANGED = true;
+    }
     PRMBILOKU();
     if (!shapeIsSound()) {
         // A ragged matrix would make the solver read cells that are not

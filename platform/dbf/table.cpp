@@ -146,18 +146,35 @@ std::string buildHeader(const std::vector<FieldDef>& fields, std::uint32_t count
 // A number in the field's width and decimals, right-aligned; nullopt when it
 // does not fit.
 std::optional<std::string> formatNumber(double value, int width, int decimals) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e20) return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) >= 1e20 || decimals < 0) return std::nullopt;
     // Halves round away from zero, as dBASE stores them (printf would round
-    // 1.25 to 1.2); the small allowance absorbs binary representation error.
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = std::fabs(value) * scale;
-    double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-    rounded = std::copysign(rounded / scale, value);
+    // 1.25 to 1.2). The rounding works on the shortest decimal text that
+    // reads back as the value, so 1.005 counts as the half it was typed as,
+    // and large values keep every digit they have.
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string s = buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    if (r.ec != std::errc()) return std::nullopt;
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    std::string digits(whole);
+    digits.append(fraction.substr(0, std::min(places, fraction.size())));
+    digits.append(places - std::min(places, fraction.size()), '0');
+    if (fraction.size() > places && fraction[places] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    std::string s = digits.substr(0, digits.size() - places);
+    if (places > 0) s += "." + digits.substr(digits.size() - places);
     // "-0.00" is stored as "0.00".
-    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    if (value < 0 && digits.find_first_not_of('0') != std::string::npos) s.insert(s.begin(), '-');
     if (static_cast<int>(s.size()) > width) return std::nullopt;
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
@@ -579,6 +596,9 @@ struct Table::Impl final : IndexHost {
         std::string tempName;
         const int tfd = io::makeTempBeside(path, &tempName);
         if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
+        // The copy takes the table's place: it keeps the table's permissions.
+        struct stat st;
+        if (::fstat(fd, &st) == 0) ::fchmod(tfd, st.st_mode & 07777);
         auto abandon = [&](const std::string& what) {
             const int err = errno;
             ::close(tfd);
@@ -684,8 +704,9 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
 
 bool Table::open(const std::string& path, Share share, Access access) {
     close();
+    // A refused open before this one may have left fields behind.
+    *d_ = Impl{};
     Impl& d = *d_;
-    d.ok();
     d.path = paths::resolve(path);
     d.share = share;
     d.readOnly = access == Access::ReadOnly;

@@ -206,6 +206,25 @@ bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
     return true;
 }
 
+// Builds a tag again when it is out of step with the table (another
+// program appended without it, or a key length of another making).
+// Returns false only when a record cannot be read; *rebuilt tells whether
+// the tag changed.
+bool bringInStep(IndexHost& h, CdxTag& t, const KeyExpr& e, bool* rebuilt) {
+    *rebuilt = false;
+    bool staleCount = t.def().unique ? t.entries().size() > h.hostCount()
+                                     : t.entries().size() != h.hostCount();
+    for (const IndexEntry& entry : t.entries())
+        if (entry.recno < 1 || entry.recno > h.hostCount()) staleCount = true;
+    if (!staleCount && t.def().keyLength == e.length && t.def().type == e.type) return true;
+    IndexTagDef def = t.def();
+    def.keyLength = e.length;
+    def.type = e.type;
+    t = CdxTag(def);
+    *rebuilt = true;
+    return fillTag(h, t, e);
+}
+
 }  // namespace
 
 bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string& tagName,
@@ -237,8 +256,14 @@ bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string
             });
             if (!existing) return h.hostFail("Index error", error);
             f.cdx = std::move(*existing);
-            for (const CdxTag& t : f.cdx.tags())
-                f.tags.push_back(State::Tag{parseExpression(t.def().expression, fields, nullptr)});
+            for (CdxTag& t : f.cdx.tags()) {
+                auto e = parseExpression(t.def().expression, fields, nullptr);
+                // The file's other tags are written with the new one: they
+                // must be in step with the table as attach would make them.
+                bool rebuilt = false;
+                if (e && t.def().filter.empty() && !bringInStep(h, t, *e, &rebuilt)) return false;
+                f.tags.push_back(State::Tag{e});
+            }
         }
         s.files.push_back(std::move(f));
     }
@@ -301,20 +326,9 @@ bool Indexes::attach(IndexHost& h, const std::string& cdxPath) {
             f.tags.push_back(State::Tag{e});
             continue;
         }
-        // A tag out of step with the table (another program appended without
-        // it, or a key length of another making) is built again.
-        bool staleCount = t.def().unique ? t.entries().size() > h.hostCount()
-                                         : t.entries().size() != h.hostCount();
-        for (const IndexEntry& entry : t.entries())
-            if (entry.recno < 1 || entry.recno > h.hostCount()) staleCount = true;
-        if (staleCount || t.def().keyLength != e->length || t.def().type != e->type) {
-            IndexTagDef def = t.def();
-            def.keyLength = e->length;
-            def.type = e->type;
-            t = CdxTag(def);
-            if (!fillTag(h, t, *e)) return false;
-            f.dirty = !h.hostReadOnly();
-        }
+        bool rebuilt = false;
+        if (!bringInStep(h, t, *e, &rebuilt)) return false;
+        if (rebuilt) f.dirty = !h.hostReadOnly();
         f.tags.push_back(State::Tag{e});
     }
     s.files.push_back(std::move(f));

@@ -266,6 +266,48 @@ TEST_F(ProblemFileTest, FullProblemRoundTripsAndRewritesByteStable) {
     EXPECT_EQ(bytes1, bytes2);
 }
 
+// A file that still keeps ME_PO in kcal is converted on reading; whichever
+// part the formulator then changes and saves, the unit, the limits and the
+// matrix must stay in one scale on disk.
+TEST_F(ProblemFileTest, UnitConversionOnReadingIsSavedWithEveryLaterSave) {
+    struct Case {
+        const char* what;
+        bool ProblemModel::*flag;
+    };
+    const std::vector<Case> cases = {
+        {"nutrient list only", &ProblemModel::GLBMCHANGED},
+        {"matrix only", &ProblemModel::GLAMATCHANGED},
+        {"parameters only", &ProblemModel::GLPRMCHANGED},
+    };
+    for (const Case& c : cases) {
+        table_.close();
+        fs::remove(path_);
+        smallProblem();
+        ProblemModel& m = model();
+        m.GABM[1] = nutrient(2, "ME_PO", "kcal/kg");
+        m.GABM[1].cell(5) = num(2850.0, 4);
+        m.GABMNAMES.make()[1] = "ME_PO";
+        m.GABMUNITS.make()[1] = "kcal/kg";
+        m.GAAMAT.make()[1] = {num(3300, 4), num(2400, 4), num(0, 4)};
+        dbf::Table& t = createAndOpen();
+        ASSERT_TRUE(PROBDBFUPDATE(t).RESULT) << c.what;
+
+        ASSERT_EQ(readBack(refMatrix_, defs_), 1) << c.what;
+        ASSERT_EQ(model().GABMUNITS[1], "MCal/Kg") << c.what;
+        ASSERT_EQ(model().GAAMAT[1][0], num(3.3, 4)) << c.what;
+        // The formulator changes one part and saves.
+        model().*c.flag = true;
+        ASSERT_TRUE(PROBDBFUPDATE(t).RESULT) << c.what;
+
+        ASSERT_EQ(readBack(refMatrix_, defs_), 1) << c.what;
+        const ProblemModel& r = model();
+        EXPECT_EQ(r.GABMUNITS[1], "MCal/Kg") << c.what;
+        EXPECT_EQ(r.GABM[1].cell(5), num(2.85, 4)) << c.what;
+        EXPECT_DOUBLE_EQ(numberTextValue(r.GAAMAT[1][0]), 3.3) << c.what;
+        EXPECT_DOUBLE_EQ(numberTextValue(r.GAAMAT[1][1]), 2.4) << c.what;
+    }
+}
+
 TEST_F(ProblemFileTest, ShorterListBlanksTheTailAndKeepsStockFlags) {
     smallProblem();
     dbf::Table& t = createAndOpen();

@@ -217,6 +217,34 @@ TEST(TableIndex, AStaleIndexIsBuiltAgainOnAttach) {
     EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{3, 2, 1}));
 }
 
+// Creating a tag in an index file that is on disk but not attached takes
+// the file's other tags along: they are brought in step with the table too.
+TEST(TableIndex, CreatingATagInAStaleFileBuildsItsOtherTagsAgain) {
+    TempDir dir;
+    const std::string dbf = dir.file("SC.DBF");
+    const std::string cdx = dir.file("SC.CDX");
+    {
+        Table t;
+        makeTable(t, dbf, {{"B", "", 1}, {"A", "", 2}});
+        ASSERT_TRUE(t.createIndex(cdx, "CODE", "CODE"));
+        ASSERT_TRUE(t.createIndex(cdx, "KOD", "KOD"));
+    }
+    {
+        Table t;  // appends without the index
+        ASSERT_TRUE(t.open(dbf, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.put("CODE", "0"));
+        ASSERT_TRUE(t.putNumber("KOD", 3));
+    }
+    Table t;
+    ASSERT_TRUE(t.open(dbf, Share::Exclusive));
+    ASSERT_TRUE(t.createIndex(cdx, "CODE", "CODE"));
+    ASSERT_TRUE(t.setOrder("KOD"));
+    EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_TRUE(t.seek("3", true));
+    EXPECT_EQ(t.recNo(), 3u);
+}
+
 TEST(TableIndex, AnIndexWrittenHereIsReadByAnotherProcess) {
     TempDir dir;
     const std::string dbf = dir.file("P.DBF");

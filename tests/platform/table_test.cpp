@@ -175,6 +175,47 @@ TEST(Table, RoundTripsEveryTypeAndWidth) {
     EXPECT_FALSE(t.put("NAME", "x"));  // read-only
 }
 
+// Numbers are stored as the decimal text of the value rounded to the
+// field's decimals (halves away from zero), at every magnitude the field
+// can hold: a stored number is what the formulator reads back.
+TEST(Table, NumbersOfEveryMagnitudeKeepTheirDigits) {
+    TempDir dir;
+    const std::string p = dir.file("NUM.DBF");
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {1000.0, 20, 6, "         1000.000000"},
+        {10000000.0, 12, 2, " 10000000.00"},
+        {123456789012.34, 20, 2, "     123456789012.34"},
+        {1e15, 20, 0, "    1000000000000000"},
+        {-2500000.5, 15, 3, "   -2500000.500"},
+        {1.005, 8, 2, "    1.01"},
+        {2.675, 8, 2, "    2.68"},
+        {-1.25, 6, 1, "  -1.3"},
+        {0.5, 3, 0, "  1"},
+        {-0.5, 3, 0, " -1"},
+        {0.1 + 0.2, 6, 2, "  0.30"},
+        {999.9995, 8, 3, "1000.000"},
+        {-0.00004, 8, 4, "  0.0000"},
+    };
+    std::vector<FieldDef> fields;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        fields.push_back({"N" + std::to_string(i), 'N', cases[i].width, cases[i].decimals});
+    ASSERT_TRUE(Table::create(p, fields));
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Exclusive));
+    ASSERT_TRUE(t.append());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "N" + std::to_string(i);
+        EXPECT_TRUE(t.putNumber(name, cases[i].value)) << name;
+        EXPECT_EQ(t.get(name), cases[i].stored) << "value " << cases[i].value;
+    }
+}
+
 TEST(Table, NavigatesAndDeletesPacksZaps) {
     TempDir dir;
     const std::string p = dir.file("NAV.DBF");
@@ -215,6 +256,27 @@ TEST(Table, NavigatesAndDeletesPacksZaps) {
     EXPECT_TRUE(t.eof());
     t.close();
     EXPECT_EQ(readBytes(p).size(), 32u + 32 + 1 + 1);
+}
+
+// Pack and zap replace the file: the new one keeps the permissions the
+// table had, so that the others who share a data folder can still write it.
+TEST(Table, PackAndZapKeepTheFilesPermissions) {
+    TempDir dir;
+    const std::string p = dir.file("PERM.DBF");
+    ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
+    const auto wanted = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write;
+    fs::permissions(p, wanted);
+    for (const Share share : {Share::Exclusive, Share::Shared}) {
+        Table t;
+        ASSERT_TRUE(t.open(p, share));
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.deleteRecord());
+        ASSERT_TRUE(t.pack());
+        EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), static_cast<unsigned>(wanted)) << "after pack";
+        ASSERT_TRUE(t.zap());
+        EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), static_cast<unsigned>(wanted)) << "after zap";
+    }
 }
 
 TEST(Table, AppendFromCopiesSharedFieldsByName) {
@@ -476,6 +538,31 @@ TEST(TableDamage, GarbageIsRefusedWithAStatus) {
     Table t;
     EXPECT_FALSE(t.open(dir.file("ABSENT.DBF")));
     EXPECT_FALSE(t.status().ok());
+}
+
+// A refused file leaves nothing behind in the table object: the next open
+// of a good table sees only its own fields at their own places.
+TEST(TableDamage, AFailedOpenLeavesNothingForTheNextOpen) {
+    TempDir dir;
+    const std::string good = goodTableBytes(dir);
+    std::string wrongLength = good;
+    wrongLength[10] = 20;
+    const std::string junk = dir.file("JUNK.DBF");
+    writeBytes(junk, wrongLength);
+    const std::string other = dir.file("OTHER.DBF");
+    ASSERT_TRUE(Table::create(other, {{"KOD", 'N', 3, 0}, {"NAME", 'C', 4, 0}}));
+    Table t;
+    ASSERT_FALSE(t.open(junk));
+    ASSERT_TRUE(t.open(other, Share::Exclusive)) << t.status().description;
+    EXPECT_EQ(t.fieldCount(), 2);
+    EXPECT_EQ(t.fieldPos("KOD"), 1);
+    EXPECT_EQ(t.fieldPos("NAME"), 2);
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.put("NAME", "abcd"));
+    ASSERT_TRUE(t.putNumber("KOD", 7));
+    t.close();
+    const std::string b = readBytes(other);
+    EXPECT_EQ(b.substr(32 + 64 + 1, 8), "   7abcd");
 }
 
 // --- Locking --------------------------------------------------------------
