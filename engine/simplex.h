@@ -24,9 +24,20 @@ enum class RowKind { Fixed, Lower, Upper };
 inline double roundTo10(double v) {
     if (v == 0.0) return 0.0;
     const double x = v * 1e10;
-    if (!std::isfinite(x)) return v;
-    const double r = x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
-    return r / 1e10;
+    if (!(std::fabs(x) < 9.0e18)) {
+        if (!std::isfinite(x)) return v;
+        return (x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5)) / 1e10;
+    }
+    // floor and ceil through a whole-number conversion (exact below 2^63),
+    // which the compiler inlines.
+    if (x < 0.0) {
+        const double y = x - 0.5;
+        const double t = static_cast<double>(static_cast<long long>(y));
+        return (t < y ? t + 1.0 : t) / 1e10;
+    }
+    const double y = x + 0.5;
+    const double t = static_cast<double>(static_cast<long long>(y));
+    return (t > y ? t - 1.0 : t) / 1e10;
 }
 inline constexpr double kTol = 1e-9;
 // Direction entries at most this fraction of the largest one do not take
@@ -84,6 +95,9 @@ public:
     int cyclingGuards = 0;
 
     const std::vector<double>& binv() const { return binv_; }
+    // Use the four-wide inner loops where the processor has them (tests
+    // switch them off to compare both ways).
+    static inline bool wideKernels = true;
     // Largest deviation of the basis inverse times the basis from the
     // identity (a diagnostic for tests).
     double inverseError() const;
@@ -106,12 +120,14 @@ private:
     std::vector<double> vals_;
     std::vector<char> isBasic_;
     std::vector<char> isArtificial_;
-    std::vector<double> binv_;  // m x m, row-major
+    std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
+    std::vector<int> cbNz_;
     // Scratch of one pass.
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
     std::vector<char> ratioSet_;
     std::vector<double> eta_;
+    std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
     std::vector<int> etaNz_;
     std::vector<double> f_;
     std::vector<int> fNz_;
