@@ -82,7 +82,36 @@ __attribute__((target("avx2"))) std::size_t dualsAvx2(double* dual, const double
     }
     return i;
 }
+
+// settle() over a whole array.
+__attribute__((target("avx2"))) std::size_t settleAvx2(double* v, std::size_t n) {
+    const __m256d scale = _mm256_set1_pd(1e10);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d tol = _mm256_set1_pd(kTol);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d huge = _mm256_set1_pd(9.0e18);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(v + i), scale);
+        // Values beyond the plain loop's fast range take the plain loop.
+        if (_mm256_movemask_pd(_mm256_cmp_pd(absolute(x), huge, _CMP_NLT_UQ)) != 0) break;
+        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
+        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
+        _mm256_storeu_pd(v + i, _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_NLT_UQ)));
+    }
+    return i;
+}
 #endif
+
+void settleAll(double* v, std::size_t n) {
+    std::size_t i = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx2()) i = settleAvx2(v, n);
+#endif
+    for (; i < n; ++i) v[i] = settle(v[i]);
+}
 
 }  // namespace
 }  // namespace tarvo::engine
@@ -138,6 +167,9 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
             isArtificial_[static_cast<std::size_t>(col)] = 1;
         }
     }
+    valsCounted_.resize(vals_.size());
+    for (std::size_t e = 0; e < vals_.size(); ++e) valsCounted_[e] = nonZero(vals_[e]) ? vals_[e] : 0.0;
+    dualCounted_.assign(static_cast<std::size_t>(m), 0.0);
     isBasic_.assign(static_cast<std::size_t>(N), 0);
     for (int b : basis) isBasic_[static_cast<std::size_t>(b)] = 1;
 
@@ -219,21 +251,24 @@ void RevisedSimplex::CALC_SPROD() {
         }
         dual[i] = s;
     }
-    for (double& y : dual) y = settle(y);
+    settleAll(dual.data(), dual.size());
+    for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
 
     cands.clear();
     rcost.clear();
     for (int k = 0; k < N; ++k) {
         if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
+        // Terms that do not count enter as a signed zero, which leaves the
+        // sum as it is (and a zero sum settles to +0 either way).
         double s = cost[static_cast<std::size_t>(k)];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const double a = vals_[static_cast<std::size_t>(e)];
-            const double y = dual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
-            if (nonZero(a) && nonZero(y)) s = s + a * y;
+        const int end = colStart_[static_cast<std::size_t>(k) + 1];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < end; ++e) {
+            s = s + valsCounted_[static_cast<std::size_t>(e)] * dualCounted_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
         }
         cands.push_back(k);
-        rcost.push_back(settle(s));
+        rcost.push_back(s);
     }
+    settleAll(rcost.data(), rcost.size());
 }
 
 bool RevisedSimplex::GIR_VEKTOR() {
@@ -289,6 +324,7 @@ void RevisedSimplex::SETARTIAITOZERO() {
     for (int col : artificial) {
         for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
             vals_[static_cast<std::size_t>(e)] = 0.0;
+            valsCounted_[static_cast<std::size_t>(e)] = 0.0;
         }
     }
 }
@@ -373,7 +409,11 @@ void RevisedSimplex::direction(int q, bool exact) {
             if (exact ? v != 0.0 : nonZero(v)) d_[i] = d_[i] + v * a;
         }
     }
-    for (double& v : d_) v = exact ? roundTo10(v) : settle(v);
+    if (exact) {
+        for (double& v : d_) v = roundTo10(v);
+    } else {
+        settleAll(d_.data(), d_.size());
+    }
 }
 
 bool RevisedSimplex::CIKAN_VEKTOR() { return leave(false); }
@@ -432,9 +472,13 @@ void RevisedSimplex::makeEta(bool exact) {
     const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
     etaNz_.clear();
+    for (std::size_t i = 0; i < mm; ++i) eta_[i] = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
+    if (exact) {
+        for (double& v : eta_) v = roundTo10(v);
+    } else {
+        settleAll(eta_.data(), mm);
+    }
     for (std::size_t i = 0; i < mm; ++i) {
-        const double raw = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
-        eta_[i] = exact ? roundTo10(raw) : settle(raw);
         const bool counts = exact ? eta_[i] != 0.0 : nonZero(eta_[i]);
         etaMasked_[i] = counts ? eta_[i] : 0.0;
         if (counts) etaNz_.push_back(static_cast<int>(i));

@@ -118,6 +118,8 @@ private:
     std::vector<int> colStart_;
     std::vector<int> rowIdx_;
     std::vector<double> vals_;
+    std::vector<double> valsCounted_;  // vals_ with the entries that do not count set to 0
+    std::vector<double> dualCounted_;  // the same for the multipliers
     std::vector<char> isBasic_;
     std::vector<char> isArtificial_;
     std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
