@@ -132,12 +132,13 @@ double numberTextValue(std::string_view text) {
 
 std::string numberText(double value, int decimals) {
     if (!std::isfinite(value)) return blankNumberText();
-    for (int n = std::max(decimals, 0); n >= 0; --n) {
+    // More than 9 decimals never fit in 11 characters.
+    for (int n = std::clamp(decimals, 0, kNumberTextWidth - 2); n >= 0; --n) {
         double v = MROUND(value, n);
         if (v == 0.0) v = 0.0;  // no "-0.000"
         char buf[400];
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, n);
-        if (r.ec != std::errc()) return blankNumberText();
+        if (r.ec != std::errc()) continue;
         std::string s(buf, r.ptr);
         if (static_cast<int>(s.size()) <= kNumberTextWidth) return rightAlign(s);
     }

@@ -128,6 +128,8 @@ TEST(NumberTexts, ReadingAndWriting) {
     EXPECT_EQ(numberText(-0.0004, 3), "      0.000");
     EXPECT_EQ(numberText(-12.5, 4), "   -12.5000");
     EXPECT_EQ(numberText(1.0, 0), "          1");
+    EXPECT_EQ(numberText(0.5, 500), "0.500000000");
+    EXPECT_EQ(numberText(1e300, 3), blankNumberText());
 }
 
 TEST(Rounding, MroundHalfUpWithTolerance) {
