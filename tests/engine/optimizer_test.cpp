@@ -86,6 +86,7 @@ TEST_F(SolverTest, SecondSolveMovesCostAndTotalToPrevious) {
 TEST_F(SolverTest, InfeasibleMixIsMarkedAndCostsNothing) {
     FeedProblem p = threeIngredients();
     p.nutrients[2].lower = 40.0;  // more protein than any ingredient holds
+    p.ingredients[2].lower = 5.0;
     test::loadIntoModel(p);
     KY_OPTIMIZER s(nullptr, true);
     EXPECT_EQ(s.RESULT(), 1);
@@ -98,6 +99,9 @@ TEST_F(SolverTest, InfeasibleMixIsMarkedAndCostsNothing) {
     EXPECT_EQ(prot.size(), 11u);
     EXPECT_EQ(trimBlanks(prot)[0], '*');
     EXPECT_EQ(m.GARESBM[1].first.find('*'), std::string::npos);  // DM has no limit
+    // C, held at 5 % at least, stays outside: its share is the mark alone.
+    EXPECT_EQ(m.GARESYM[2].first, r11("*"));
+    EXPECT_EQ(m.GARESYM[2].second, r11("< 0.000"));
 }
 
 TEST_F(SolverTest, UnboundedEndShowsItsMessage) {
