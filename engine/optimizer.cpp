@@ -135,9 +135,10 @@ void KY_OPTIMIZER::run(bool lAuto) {
     // within 1e-9; with contents in the thousands (energy in kcal) that
     // rounding, multiplied back by the coefficients, made true zeros look like
     // pivots and ended feasible problems as infeasible. Scaling by powers of
-    // two is exact; the phase-1 cost of a scaled row's artificial is 1/s, so
-    // phase 1 minimises the same sum. Shares and reduced costs do not depend
-    // on the scale; the multipliers are scaled back for the shadow prices.
+    // two is exact. Shares do not depend on the scale; the multipliers are
+    // scaled back for the shadow prices. (Phase 1 keeps the cost 1.0 for every
+    // artificial: large costs would lift the rounding noise of the reduced
+    // costs above the 1e-9 at which a column enters.)
     std::vector<double> artificialCosts(m, _FARTCOST);
     for (std::size_t i = 0; i < m; ++i) {
         double largest = 0.0;
@@ -148,7 +149,6 @@ void KY_OPTIMIZER::run(bool lAuto) {
         const double scale = std::ldexp(1.0, -e);
         for (double& a : _AMATRIX[i]) a *= scale;
         rhs[i] *= scale;
-        artificialCosts[i] = _FARTCOST / scale;
         rowScale_[i] = scale;
     }
     _APRICE.clear();

@@ -221,6 +221,9 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     seen_.reserve(256);
     seen_.push_back(basisHash_);
     smallestIndexRule_ = false;
+    stalled_ = false;
+    pivotPending_ = false;
+    lastObjective_ = objective();
     cyclingGuards = 0;
 }
 
@@ -276,7 +279,7 @@ bool RevisedSimplex::GIR_VEKTOR() {
     // column number) among equal ones; while the guard against cycling is on,
     // the first column below -1e-9 enters instead.
     int best = -1;
-    for (std::size_t p = 0; p < rcost.size(); ++p) {
+    for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
         if (rcost[p] < -kTol && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)])) {
             best = static_cast<int>(p);
             if (smallestIndexRule_) break;
@@ -378,9 +381,12 @@ void RevisedSimplex::driveOutArtificials() {
         CALC_BRINV();
         CALC_NEW_ABI();
     }
+    pivotPending_ = false;
     seen_.clear();
     seen_.push_back(basisHash_);
     smallestIndexRule_ = false;
+    stalled_ = false;
+    lastObjective_ = objective();
 }
 
 // Direction of column q: its coefficients at the first pivot (the basis
@@ -454,7 +460,6 @@ bool RevisedSimplex::leave(bool exact) {
         if (!ratioSet_[ui] || !(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;
         if (feq(ratio_[ui], smallest) && basis[ui] < basis[static_cast<std::size_t>(r)]) r = i;
     }
-    const bool degenerate = feq(smallest, 0.0);
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
     makeEta(exact);
@@ -463,7 +468,7 @@ bool RevisedSimplex::leave(bool exact) {
     basisHash_ ^= columnKey_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] ^ columnKey_[static_cast<std::size_t>(q)];
     basis[static_cast<std::size_t>(r)] = q;
     isBasic_[static_cast<std::size_t>(q)] = 1;
-    noteBasisChange(degenerate);
+    pivotPending_ = true;
     return true;
 }
 
@@ -554,25 +559,42 @@ void RevisedSimplex::CALC_NEW_ABI() {
         xb[i] = settle(s);
     }
     xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
+    if (pivotPending_) {
+        pivotPending_ = false;
+        noteBasisChange();
+    }
 }
 
-// Cycling shows as a basis that comes back within one run of degenerate
-// pivots. Only then does the lowest-number rule take over for entering
-// columns (ties of the ratio test already go to the lowest basic column),
-// which cannot cycle; the next pivot that moves the mix ends it. A solve
-// that never repeats a basis keeps its pivots exactly.
-void RevisedSimplex::noteBasisChange(bool degenerate) {
-    if (!degenerate) {
+// Cycling shows as a basis that comes back while the phase's cost has not
+// visibly fallen: degenerate pivots, or pivots whose gain is lost in the
+// rounding. Only then does the lowest-number rule take over for entering
+// columns (ties of the ratio test already go to the lowest basic column); the
+// next visible gain ends it. Should a basis come back even under that rule,
+// the phase is taken as ended: nothing visible is left to gain. A solve that
+// never repeats a basis keeps its pivots exactly.
+double RevisedSimplex::objective() const {
+    double z = 0.0;
+    for (int k = 0; k < m; ++k) z += cb[static_cast<std::size_t>(k)] * xb[static_cast<std::size_t>(k)];
+    return z;
+}
+
+void RevisedSimplex::noteBasisChange() {
+    const double z = objective();
+    if (z < lastObjective_ - 1e-9 * std::max(1.0, std::fabs(lastObjective_))) {
+        lastObjective_ = z;
         seen_.clear();
         seen_.push_back(basisHash_);
         smallestIndexRule_ = false;
         return;
     }
-    if (smallestIndexRule_) return;
     if (std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end()) {
-        smallestIndexRule_ = true;
-        ++cyclingGuards;
-        return;
+        if (smallestIndexRule_) {
+            stalled_ = true;
+        } else {
+            smallestIndexRule_ = true;
+            ++cyclingGuards;
+            seen_.clear();
+        }
     }
     seen_.push_back(basisHash_);
 }

@@ -55,9 +55,8 @@ public:
     // then one starting-basis column per row (artificial for Fixed and
     // Lower, slack for Upper), and sets up the starting basis.
     // `artificialCosts` gives the phase-1 cost of each row's artificial
-    // column (1.0 for a row as the problem states it; 1/s for a row scaled
-    // by s, so that phase 1 minimises the same sum). `delta` is the
-    // comparison tolerance of floating values.
+    // column (the solver gives 1.0 to every one). `delta` is the comparison
+    // tolerance of floating values.
     void build(const std::vector<std::vector<double>>& rows, const std::vector<RowKind>& kinds,
                const std::vector<double>& rhs, const std::vector<double>& prices,
                const std::vector<double>& artificialCosts, double delta);
@@ -111,7 +110,8 @@ private:
     void makeEta(bool exact);
     void pivotOn(int r, int q);
     void driveOutArtificials();
-    void noteBasisChange(bool degenerate);
+    void noteBasisChange();
+    double objective() const;
 
     double delta_ = 1e-15;
     // Sparse columns.
@@ -142,7 +142,9 @@ private:
     std::uint64_t basisHash_ = 0;
     std::vector<std::uint64_t> seen_;
     bool smallestIndexRule_ = false;
-    bool lastDegenerate_ = false;
+    bool stalled_ = false;
+    bool pivotPending_ = false;
+    double lastObjective_ = 0.0;
 };
 
 }  // namespace tarvo::engine
