@@ -136,8 +136,8 @@ private:
     int r_ = -1;
     int q_ = -1;
     double pivot_ = 0.0;
-    // Guard against cycling: bases seen in the current run of degenerate
-    // pivots, as order-free hashes of the basic column set.
+    // Guard against cycling: bases seen since the phase's cost last fell
+    // visibly, as order-free hashes of the basic column set.
     std::vector<std::uint64_t> columnKey_;
     std::uint64_t basisHash_ = 0;
     std::vector<std::uint64_t> seen_;
