@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/simplex.h"
+#include "foundation/arrays.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/numeric_settings.h"
@@ -134,9 +135,10 @@ void KY_OPTIMIZER::run(bool lAuto) {
     // within 1e-9; with contents in the thousands (energy in kcal) that
     // rounding, multiplied back by the coefficients, made true zeros look like
     // pivots and ended feasible problems as infeasible. Scaling by powers of
-    // two is exact; the phase-1 cost of a scaled row's artificial is 1/s, so
-    // phase 1 minimises the same sum. Shares and reduced costs do not depend
-    // on the scale; the multipliers are scaled back for the shadow prices.
+    // two is exact. Shares do not depend on the scale; the multipliers are
+    // scaled back for the shadow prices. (Phase 1 keeps the cost 1.0 for every
+    // artificial: large costs would lift the rounding noise of the reduced
+    // costs above the 1e-9 at which a column enters.)
     std::vector<double> artificialCosts(m, _FARTCOST);
     for (std::size_t i = 0; i < m; ++i) {
         double largest = 0.0;
@@ -147,7 +149,6 @@ void KY_OPTIMIZER::run(bool lAuto) {
         const double scale = std::ldexp(1.0, -e);
         for (double& a : _AMATRIX[i]) a *= scale;
         rhs[i] *= scale;
-        artificialCosts[i] = _FARTCOST / scale;
         rowScale_[i] = scale;
     }
     _APRICE.clear();
@@ -456,18 +457,14 @@ void KY_OPTIMIZER::BMOUSTLIMADD() {
 void KY_OPTIMIZER::BMOADD() {
     if (bmoNum_.empty()) return;
     BMOUSTLIMADD();
-    const auto position = [this](const std::string& name) -> int {
-        const auto it = std::find(_AROWNAMES.begin(), _AROWNAMES.end(), name);
-        return it == _AROWNAMES.end() ? 0 : static_cast<int>(it - _AROWNAMES.begin()) + 1;
-    };
     for (std::size_t i = 0; i < bmoNum_.size(); ++i) {
-        const int t = position(bmoNum_[i]);
-        const int z = position(bmoDen_[i]);
+        const int t = ASCANEXACT(_AROWNAMES, bmoNum_[i]);
+        const int z = ASCANEXACT(_AROWNAMES, bmoDen_[i]);
         if (t == 0 || z == 0) continue;
         bmoNumRows_.push_back(t);
         bmoDenRows_.push_back(z);
         const std::string name = GETNTRUNCATED(bmoNum_[i], bmoDen_[i]);
-        if (std::find(_ABMONAMES.begin(), _ABMONAMES.end(), name) == _ABMONAMES.end()) _ABMONAMES.push_back(name);
+        if (ASCANEXACT(_ABMONAMES, name) == 0) _ABMONAMES.push_back(name);
         const auto f = bmoLimits_.fixed[i], l = bmoLimits_.lower[i], u = bmoLimits_.upper[i];
         appendReportRow(name, f, l, u);
         const std::optional<double> r = bmoLimits_.value(i);
@@ -654,9 +651,9 @@ std::vector<std::string> KY_OPTIMIZER::KATBUL(unsigned nRow) const {
     if (nRow < 1 || nRow > _AYMKNAMES.size()) return parts;
     const std::string& entry = _AYMKNAMES[nRow - 1];
     const std::string search = endsWith(entry, kKmb) ? std::string() : entry + kKmb;
-    const auto it = std::find(_AYMKNAMES.begin(), _AYMKNAMES.end(), search);
-    if (it == _AYMKNAMES.end()) return parts;
-    const auto& row = _AYMKMAT[static_cast<std::size_t>(it - _AYMKNAMES.begin())];
+    const int found = ASCANEXACT(_AYMKNAMES, search);
+    if (found == 0) return parts;
+    const auto& row = _AYMKMAT[static_cast<std::size_t>(found - 1)];
     for (double c : row) {
         if (feq(c, 0.0)) continue;
         std::string s = std::to_string(static_cast<long long>(MROUND(std::fabs(c), 0)));
@@ -756,9 +753,9 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     const std::size_t rows = _AROWNAMES.size();
     const std::size_t ingredientEnd = rows - std::min(rows, _AYMGNAMES.size() + _AYMKNAMES.size());
     for (; r <= ingredientEnd; ++r) {
-        const auto it = std::find(_AYMNAMES.begin(), _AYMNAMES.end(), _AROWNAMES[r - 1]);
-        if (it == _AYMNAMES.end()) continue;
-        const std::size_t j = static_cast<std::size_t>(it - _AYMNAMES.begin());
+        const int column = ASCANEXACT(_AYMNAMES, _AROWNAMES[r - 1]);
+        if (column == 0) continue;
+        const std::size_t j = static_cast<std::size_t>(column - 1);
         const std::optional<double> L = ACTSINVALUE(r);
         std::string mark = "       ";
         if (L) {
@@ -787,9 +784,9 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
             const std::optional<double> L = ACTSINVALUE(r);
             if (L) ++k;
             if (endsWith(name, kKmb)) continue;
-            const auto it = std::find(_AYMKNAMES.begin(), _AYMKNAMES.end(), name);
-            if (it == _AYMKNAMES.end()) continue;
-            const auto& row = _AYMKMAT[static_cast<std::size_t>(it - _AYMKNAMES.begin())];
+            const int c = ASCANEXACT(_AYMKNAMES, name);
+            if (c == 0) continue;
+            const auto& row = _AYMKMAT[static_cast<std::size_t>(c - 1)];
             double g = 0.0;
             for (std::size_t l = 0; l < n; ++l) {
                 if (feq(row[l], 0.0) || feq(X[l], 0.0)) continue;

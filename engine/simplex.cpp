@@ -4,6 +4,118 @@
 
 #include "foundation/messages.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARVO_HAVE_AVX2_KERNELS 1
+#endif
+
+namespace tarvo::engine {
+namespace {
+
+// The inner loops below run four values at a time where the processor has
+// AVX2. Every lane does the same IEEE operations in the same order as the
+// plain loop (multiply, round, divide, compare), so results are identical;
+// a term that the plain loop passes by is added as +0.0, which changes no
+// sum here (no partial sum is ever -0.0).
+#ifdef TARVO_HAVE_AVX2_KERNELS
+bool haveAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && RevisedSimplex::wideKernels;
+}
+
+__attribute__((target("avx2"))) inline __m256d absolute(__m256d v) {
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+}
+
+// settle(eta * fk) added to col where non-zero, then the cell cleaned.
+__attribute__((target("avx2"))) std::size_t updateColumnAvx2(double* col, const double* eta, std::size_t m,
+                                                             double fk) {
+    const __m256d f = _mm256_set1_pd(fk);
+    const __m256d scale = _mm256_set1_pd(1e10);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d tol = _mm256_set1_pd(kTol);
+    const __m256d zero = _mm256_setzero_pd();
+    std::size_t j = 0;
+    for (; j + 4 <= m; j += 4) {
+        const __m256d x = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(eta + j), f), scale);
+        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
+        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
+        const __m256d add = _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_GT_OQ));
+        const __m256d v = _mm256_add_pd(_mm256_loadu_pd(col + j), add);
+        _mm256_storeu_pd(col + j, _mm256_and_pd(v, _mm256_cmp_pd(absolute(v), tol, _CMP_NLT_UQ)));
+    }
+    return j;
+}
+
+// d += v * a over the cells of one basis-inverse column that are non-zero.
+__attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const double* col, std::size_t m, double a) {
+    const __m256d va = _mm256_set1_pd(a);
+    const __m256d tol = _mm256_set1_pd(kTol);
+    std::size_t i = 0;
+    for (; i + 4 <= m; i += 4) {
+        const __m256d v = _mm256_loadu_pd(col + i);
+        const __m256d term = _mm256_and_pd(_mm256_mul_pd(v, va), _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ));
+        _mm256_storeu_pd(d + i, _mm256_add_pd(_mm256_loadu_pd(d + i), term));
+    }
+    return i;
+}
+
+// Multipliers of four columns at once, each summed over `rows` in order.
+__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dual, const double* binv, std::size_t m,
+                                                      const std::vector<int>& rows, const std::vector<double>& cb) {
+    const __m256d tol = _mm256_set1_pd(kTol);
+    std::size_t i = 0;
+    for (; i + 4 <= m; i += 4) {
+        const double* c0 = binv + i * m;
+        const double* c1 = c0 + m;
+        const double* c2 = c1 + m;
+        const double* c3 = c2 + m;
+        __m256d s = _mm256_setzero_pd();
+        for (int j : rows) {
+            const __m256d v = _mm256_set_pd(c3[j], c2[j], c1[j], c0[j]);
+            const __m256d term = _mm256_mul_pd(_mm256_set1_pd(cb[static_cast<std::size_t>(j)]), v);
+            s = _mm256_sub_pd(s, _mm256_and_pd(term, _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ)));
+        }
+        _mm256_storeu_pd(dual + i, s);
+    }
+    return i;
+}
+
+// settle() over a whole array.
+__attribute__((target("avx2"))) std::size_t settleAvx2(double* v, std::size_t n) {
+    const __m256d scale = _mm256_set1_pd(1e10);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d tol = _mm256_set1_pd(kTol);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d huge = _mm256_set1_pd(9.0e18);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(v + i), scale);
+        // Values beyond the plain loop's fast range take the plain loop.
+        if (_mm256_movemask_pd(_mm256_cmp_pd(absolute(x), huge, _CMP_NLT_UQ)) != 0) break;
+        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
+        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
+        _mm256_storeu_pd(v + i, _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_NLT_UQ)));
+    }
+    return i;
+}
+#endif
+
+void settleAll(double* v, std::size_t n) {
+    std::size_t i = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx2()) i = settleAvx2(v, n);
+#endif
+    for (; i < n; ++i) v[i] = settle(v[i]);
+}
+
+}  // namespace
+}  // namespace tarvo::engine
+
 namespace tarvo::engine {
 
 void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const std::vector<RowKind>& kinds,
@@ -55,6 +167,9 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
             isArtificial_[static_cast<std::size_t>(col)] = 1;
         }
     }
+    valsCounted_.resize(vals_.size());
+    for (std::size_t e = 0; e < vals_.size(); ++e) valsCounted_[e] = nonZero(vals_[e]) ? vals_[e] : 0.0;
+    dualCounted_.assign(static_cast<std::size_t>(m), 0.0);
     isBasic_.assign(static_cast<std::size_t>(N), 0);
     for (int b : basis) isBasic_[static_cast<std::size_t>(b)] = 1;
 
@@ -76,11 +191,14 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     ratio_.assign(static_cast<std::size_t>(m), 0.0);
     ratioSet_.assign(static_cast<std::size_t>(m), 0);
     eta_.assign(static_cast<std::size_t>(m), 0.0);
+    etaMasked_.assign(static_cast<std::size_t>(m), 0.0);
     etaNz_.clear();
     etaNz_.reserve(static_cast<std::size_t>(m));
     f_.assign(static_cast<std::size_t>(m), 0.0);
     fNz_.clear();
     fNz_.reserve(static_cast<std::size_t>(m));
+    cbNz_.clear();
+    cbNz_.reserve(static_cast<std::size_t>(m));
     lopti = false;
     lphase1 = true;
     lswitched = false;
@@ -103,6 +221,9 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     seen_.reserve(256);
     seen_.push_back(basisHash_);
     smallestIndexRule_ = false;
+    stalled_ = false;
+    pivotPending_ = false;
+    lastObjective_ = objective();
     cyclingGuards = 0;
 }
 
@@ -114,32 +235,43 @@ bool RevisedSimplex::artificialCostAt(int k) const {
 // Multipliers and reduced costs of every candidate column.
 void RevisedSimplex::CALC_SPROD() {
     const std::size_t mm = static_cast<std::size_t>(m);
-    std::fill(dual.begin(), dual.end(), 0.0);
     // Each multiplier sums over the basis positions in ascending order; the
     // positions with a zero cost add nothing and are passed by whole.
+    cbNz_.clear();
     for (std::size_t j = 0; j < mm; ++j) {
-        const double c = cb[j];
-        if (!nonZero(c)) continue;
-        const double* row = &binv_[j * mm];
-        for (std::size_t i = 0; i < mm; ++i) {
-            if (nonZero(row[i])) dual[i] = dual[i] - c * row[i];
-        }
+        if (nonZero(cb[j])) cbNz_.push_back(static_cast<int>(j));
     }
-    for (double& y : dual) y = settle(y);
+    std::size_t first = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx2()) first = dualsAvx2(dual.data(), binv_.data(), mm, cbNz_, cb);
+#endif
+    for (std::size_t i = first; i < mm; ++i) {
+        const double* col = &binv_[i * mm];  // column i of the basis inverse
+        double s = 0.0;
+        for (int j : cbNz_) {
+            const double v = col[j];
+            if (nonZero(v)) s = s - cb[static_cast<std::size_t>(j)] * v;
+        }
+        dual[i] = s;
+    }
+    settleAll(dual.data(), dual.size());
+    for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
 
     cands.clear();
     rcost.clear();
     for (int k = 0; k < N; ++k) {
         if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
+        // Terms that do not count enter as a signed zero, which leaves the
+        // sum as it is (and a zero sum settles to +0 either way).
         double s = cost[static_cast<std::size_t>(k)];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const double a = vals_[static_cast<std::size_t>(e)];
-            const double y = dual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
-            if (nonZero(a) && nonZero(y)) s = s + a * y;
+        const int end = colStart_[static_cast<std::size_t>(k) + 1];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < end; ++e) {
+            s = s + valsCounted_[static_cast<std::size_t>(e)] * dualCounted_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
         }
         cands.push_back(k);
-        rcost.push_back(settle(s));
+        rcost.push_back(s);
     }
+    settleAll(rcost.data(), rcost.size());
 }
 
 bool RevisedSimplex::GIR_VEKTOR() {
@@ -147,7 +279,7 @@ bool RevisedSimplex::GIR_VEKTOR() {
     // column number) among equal ones; while the guard against cycling is on,
     // the first column below -1e-9 enters instead.
     int best = -1;
-    for (std::size_t p = 0; p < rcost.size(); ++p) {
+    for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
         if (rcost[p] < -kTol && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)])) {
             best = static_cast<int>(p);
             if (smallestIndexRule_) break;
@@ -195,6 +327,7 @@ void RevisedSimplex::SETARTIAITOZERO() {
     for (int col : artificial) {
         for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
             vals_[static_cast<std::size_t>(e)] = 0.0;
+            valsCounted_[static_cast<std::size_t>(e)] = 0.0;
         }
     }
 }
@@ -218,7 +351,6 @@ void RevisedSimplex::driveOutArtificials() {
     for (int r = 0; r < m; ++r) {
         const int b = basis[static_cast<std::size_t>(r)];
         if (!isArtificial_[static_cast<std::size_t>(b)]) continue;
-        const double* row = &binv_[static_cast<std::size_t>(r) * mm];
         // Surplus and slack columns are preferred, so that an ingredient
         // outside the mix keeps its maximum price; then the largest entry.
         int bestCol = -1;
@@ -229,7 +361,7 @@ void RevisedSimplex::driveOutArtificials() {
             double s = 0.0;
             for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
                 const double a = vals_[static_cast<std::size_t>(e)];
-                const double v = row[rowIdx_[static_cast<std::size_t>(e)]];
+                const double v = binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + static_cast<std::size_t>(r)];
                 if (nonZero(a) && nonZero(v)) s = s + v * a;
             }
             s = settle(s);
@@ -249,9 +381,12 @@ void RevisedSimplex::driveOutArtificials() {
         CALC_BRINV();
         CALC_NEW_ABI();
     }
+    pivotPending_ = false;
     seen_.clear();
     seen_.push_back(basisHash_);
     smallestIndexRule_ = false;
+    stalled_ = false;
+    lastObjective_ = objective();
 }
 
 // Direction of column q: its coefficients at the first pivot (the basis
@@ -266,15 +401,24 @@ void RevisedSimplex::direction(int q, bool exact) {
         lfirst = false;
         return;
     }
-    for (std::size_t i = 0; i < mm; ++i) {
-        const double* row = &binv_[i * mm];
-        double s = 0.0;
-        for (int t = b; t < e; ++t) {
-            const double a = vals_[static_cast<std::size_t>(t)];
-            const double v = row[rowIdx_[static_cast<std::size_t>(t)]];
-            if (exact ? (a != 0.0 && v != 0.0) : (nonZero(a) && nonZero(v))) s = s + v * a;
+    // Each entry sums over the rows j of the column in ascending order.
+    for (int t = b; t < e; ++t) {
+        const double a = vals_[static_cast<std::size_t>(t)];
+        if (exact ? a == 0.0 : !nonZero(a)) continue;
+        const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
+        std::size_t i = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+        if (!exact && haveAvx2()) i = addColumnAvx2(d_.data(), col, mm, a);
+#endif
+        for (; i < mm; ++i) {
+            const double v = col[i];
+            if (exact ? v != 0.0 : nonZero(v)) d_[i] = d_[i] + v * a;
         }
-        d_[i] = exact ? roundTo10(s) : settle(s);
+    }
+    if (exact) {
+        for (double& v : d_) v = roundTo10(v);
+    } else {
+        settleAll(d_.data(), d_.size());
     }
 }
 
@@ -316,7 +460,6 @@ bool RevisedSimplex::leave(bool exact) {
         if (!ratioSet_[ui] || !(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;
         if (feq(ratio_[ui], smallest) && basis[ui] < basis[static_cast<std::size_t>(r)]) r = i;
     }
-    const bool degenerate = feq(smallest, 0.0);
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
     makeEta(exact);
@@ -325,7 +468,7 @@ bool RevisedSimplex::leave(bool exact) {
     basisHash_ ^= columnKey_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] ^ columnKey_[static_cast<std::size_t>(q)];
     basis[static_cast<std::size_t>(r)] = q;
     isBasic_[static_cast<std::size_t>(q)] = 1;
-    noteBasisChange(degenerate);
+    pivotPending_ = true;
     return true;
 }
 
@@ -334,16 +477,22 @@ void RevisedSimplex::makeEta(bool exact) {
     const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
     etaNz_.clear();
-    for (std::size_t i = 0; i < mm; ++i) {
-        const double raw = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
-        eta_[i] = exact ? roundTo10(raw) : settle(raw);
-        if (exact ? eta_[i] != 0.0 : nonZero(eta_[i])) etaNz_.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < mm; ++i) eta_[i] = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
+    if (exact) {
+        for (double& v : eta_) v = roundTo10(v);
+    } else {
+        settleAll(eta_.data(), mm);
     }
-    double* row = &binv_[r * mm];
+    for (std::size_t i = 0; i < mm; ++i) {
+        const bool counts = exact ? eta_[i] != 0.0 : nonZero(eta_[i]);
+        etaMasked_[i] = counts ? eta_[i] : 0.0;
+        if (counts) etaNz_.push_back(static_cast<int>(i));
+    }
     fNz_.clear();
     for (std::size_t k = 0; k < mm; ++k) {
-        f_[k] = row[k];
-        row[k] = 0.0;
+        double& cell = binv_[k * mm + r];
+        f_[k] = cell;
+        cell = 0.0;
         if (exact ? f_[k] != 0.0 : nonZero(f_[k])) fNz_.push_back(static_cast<int>(k));
     }
 }
@@ -363,14 +512,31 @@ void RevisedSimplex::pivotOn(int r, int q) {
 
 void RevisedSimplex::CALC_BRINV() {
     const std::size_t mm = static_cast<std::size_t>(m);
-    for (int j : etaNz_) {
-        const double e = eta_[static_cast<std::size_t>(j)];
-        double* row = &binv_[static_cast<std::size_t>(j) * mm];
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    // The eta column is mostly full: run it whole, its passed-by entries as 0.
+    if (haveAvx2() && etaNz_.size() * 4 >= mm) {
         for (int k : fNz_) {
-            const double u = settle(e * f_[static_cast<std::size_t>(k)]);
+            double* col = &binv_[static_cast<std::size_t>(k) * mm];
+            const double fk = f_[static_cast<std::size_t>(k)];
+            for (std::size_t j = updateColumnAvx2(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
+                if (etaMasked_[j] == 0.0) continue;
+                const double u = settle(etaMasked_[j] * fk);
+                if (!nonZero(u)) continue;
+                const double v = col[j] + u;
+                col[j] = std::fabs(v) < kTol ? 0.0 : v;
+            }
+        }
+        return;
+    }
+#endif
+    for (int k : fNz_) {
+        const double fk = f_[static_cast<std::size_t>(k)];
+        double* col = &binv_[static_cast<std::size_t>(k) * mm];
+        for (int j : etaNz_) {
+            const double u = settle(eta_[static_cast<std::size_t>(j)] * fk);
             if (!nonZero(u)) continue;
-            const double v = row[k] + u;
-            row[k] = std::fabs(v) < kTol ? 0.0 : v;
+            const double v = col[j] + u;
+            col[j] = std::fabs(v) < kTol ? 0.0 : v;
         }
     }
 }
@@ -393,25 +559,42 @@ void RevisedSimplex::CALC_NEW_ABI() {
         xb[i] = settle(s);
     }
     xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
+    if (pivotPending_) {
+        pivotPending_ = false;
+        noteBasisChange();
+    }
 }
 
-// Cycling shows as a basis that comes back within one run of degenerate
-// pivots. Only then does the lowest-number rule take over for entering
-// columns (ties of the ratio test already go to the lowest basic column),
-// which cannot cycle; the next pivot that moves the mix ends it. A solve
-// that never repeats a basis keeps its pivots exactly.
-void RevisedSimplex::noteBasisChange(bool degenerate) {
-    if (!degenerate) {
+// Cycling shows as a basis that comes back while the phase's cost has not
+// visibly fallen: degenerate pivots, or pivots whose gain is lost in the
+// rounding. Only then does the lowest-number rule take over for entering
+// columns (ties of the ratio test already go to the lowest basic column); the
+// next visible gain ends it. Should a basis come back even under that rule,
+// the phase is taken as ended: nothing visible is left to gain. A solve that
+// never repeats a basis keeps its pivots exactly.
+double RevisedSimplex::objective() const {
+    double z = 0.0;
+    for (int k = 0; k < m; ++k) z += cb[static_cast<std::size_t>(k)] * xb[static_cast<std::size_t>(k)];
+    return z;
+}
+
+void RevisedSimplex::noteBasisChange() {
+    const double z = objective();
+    if (z < lastObjective_ - 1e-9 * std::max(1.0, std::fabs(lastObjective_))) {
+        lastObjective_ = z;
         seen_.clear();
         seen_.push_back(basisHash_);
         smallestIndexRule_ = false;
         return;
     }
-    if (smallestIndexRule_) return;
     if (std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end()) {
-        smallestIndexRule_ = true;
-        ++cyclingGuards;
-        return;
+        if (smallestIndexRule_) {
+            stalled_ = true;
+        } else {
+            smallestIndexRule_ = true;
+            ++cyclingGuards;
+            seen_.clear();
+        }
     }
     seen_.push_back(basisHash_);
 }
@@ -429,7 +612,7 @@ double RevisedSimplex::inverseError() const {
         for (std::size_t i = 0; i < mm; ++i) {
             double s = 0.0;
             for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
-                s += binv_[i * mm + static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * vals_[static_cast<std::size_t>(e)];
+                s += binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + i] * vals_[static_cast<std::size_t>(e)];
             }
             worst = std::max(worst, std::fabs(s - (i == p ? 1.0 : 0.0)));
         }

@@ -24,9 +24,20 @@ enum class RowKind { Fixed, Lower, Upper };
 inline double roundTo10(double v) {
     if (v == 0.0) return 0.0;
     const double x = v * 1e10;
-    if (!std::isfinite(x)) return v;
-    const double r = x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
-    return r / 1e10;
+    if (!(std::fabs(x) < 9.0e18)) {
+        if (!std::isfinite(x)) return v;
+        return (x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5)) / 1e10;
+    }
+    // floor and ceil through a whole-number conversion (exact below 2^63),
+    // which the compiler inlines.
+    if (x < 0.0) {
+        const double y = x - 0.5;
+        const double t = static_cast<double>(static_cast<long long>(y));
+        return (t < y ? t + 1.0 : t) / 1e10;
+    }
+    const double y = x + 0.5;
+    const double t = static_cast<double>(static_cast<long long>(y));
+    return (t > y ? t - 1.0 : t) / 1e10;
 }
 inline constexpr double kTol = 1e-9;
 // Direction entries at most this fraction of the largest one do not take
@@ -44,9 +55,8 @@ public:
     // then one starting-basis column per row (artificial for Fixed and
     // Lower, slack for Upper), and sets up the starting basis.
     // `artificialCosts` gives the phase-1 cost of each row's artificial
-    // column (1.0 for a row as the problem states it; 1/s for a row scaled
-    // by s, so that phase 1 minimises the same sum). `delta` is the
-    // comparison tolerance of floating values.
+    // column (the solver gives 1.0 to every one). `delta` is the comparison
+    // tolerance of floating values.
     void build(const std::vector<std::vector<double>>& rows, const std::vector<RowKind>& kinds,
                const std::vector<double>& rhs, const std::vector<double>& prices,
                const std::vector<double>& artificialCosts, double delta);
@@ -84,6 +94,9 @@ public:
     int cyclingGuards = 0;
 
     const std::vector<double>& binv() const { return binv_; }
+    // Use the four-wide inner loops where the processor has them (tests
+    // switch them off to compare both ways).
+    static inline bool wideKernels = true;
     // Largest deviation of the basis inverse times the basis from the
     // identity (a diagnostic for tests).
     double inverseError() const;
@@ -97,34 +110,41 @@ private:
     void makeEta(bool exact);
     void pivotOn(int r, int q);
     void driveOutArtificials();
-    void noteBasisChange(bool degenerate);
+    void noteBasisChange();
+    double objective() const;
 
     double delta_ = 1e-15;
     // Sparse columns.
     std::vector<int> colStart_;
     std::vector<int> rowIdx_;
     std::vector<double> vals_;
+    std::vector<double> valsCounted_;  // vals_ with the entries that do not count set to 0
+    std::vector<double> dualCounted_;  // the same for the multipliers
     std::vector<char> isBasic_;
     std::vector<char> isArtificial_;
-    std::vector<double> binv_;  // m x m, row-major
+    std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
+    std::vector<int> cbNz_;
     // Scratch of one pass.
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
     std::vector<char> ratioSet_;
     std::vector<double> eta_;
+    std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
     std::vector<int> etaNz_;
     std::vector<double> f_;
     std::vector<int> fNz_;
     int r_ = -1;
     int q_ = -1;
     double pivot_ = 0.0;
-    // Guard against cycling: bases seen in the current run of degenerate
-    // pivots, as order-free hashes of the basic column set.
+    // Guard against cycling: bases seen since the phase's cost last fell
+    // visibly, as order-free hashes of the basic column set.
     std::vector<std::uint64_t> columnKey_;
     std::uint64_t basisHash_ = 0;
     std::vector<std::uint64_t> seen_;
     bool smallestIndexRule_ = false;
-    bool lastDegenerate_ = false;
+    bool stalled_ = false;
+    bool pivotPending_ = false;
+    double lastObjective_ = 0.0;
 };
 
 }  // namespace tarvo::engine

@@ -86,6 +86,7 @@ TEST_F(SolverTest, SecondSolveMovesCostAndTotalToPrevious) {
 TEST_F(SolverTest, InfeasibleMixIsMarkedAndCostsNothing) {
     FeedProblem p = threeIngredients();
     p.nutrients[2].lower = 40.0;  // more protein than any ingredient holds
+    p.ingredients[2].lower = 5.0;
     test::loadIntoModel(p);
     KY_OPTIMIZER s(nullptr, true);
     EXPECT_EQ(s.RESULT(), 1);
@@ -98,6 +99,9 @@ TEST_F(SolverTest, InfeasibleMixIsMarkedAndCostsNothing) {
     EXPECT_EQ(prot.size(), 11u);
     EXPECT_EQ(trimBlanks(prot)[0], '*');
     EXPECT_EQ(m.GARESBM[1].first.find('*'), std::string::npos);  // DM has no limit
+    // C, held at 5 % at least, stays outside: its share is the mark alone.
+    EXPECT_EQ(m.GARESYM[2].first, r11("*"));
+    EXPECT_NE(m.GARESYM[2].second, kBlank);  // and its maximum price is given
 }
 
 TEST_F(SolverTest, UnboundedEndShowsItsMessage) {
@@ -378,6 +382,52 @@ TEST_F(SolverTest, InteractiveSolveAsksForTheReport) {
     }
     EXPECT_EQ(reports.summary, 1);
     EXPECT_EQ(model().GARESYM.size(), 3u);
+}
+
+// What a report sees while it is written: the report list of rows with
+// their kinds and limits, and the ratio parts of a combination.
+TEST_F(SolverTest, ReportSeesTheRowListAndCombinationParts) {
+    class Snapshot final : public SolveReports {
+    public:
+        std::vector<std::string> names, types, kmbParts, memberParts;
+        std::optional<double> limitOfLast;
+        std::string markOfProt;
+        std::optional<ReportInformation> reportInformation(ui::Owner) override {
+            ReportInformation info;
+            info.NRTIPI = 2;
+            return info;
+        }
+        bool SONUCDOSYA(const KY_OPTIMIZER&) override { return false; }
+        bool SONUCOZET(const KY_OPTIMIZER& s) override {
+            names = s.AROWNAMES();
+            types = s.AROWTYPES();
+            kmbParts = s.KATBUL(1);
+            memberParts = s.KATBUL(2);
+            limitOfLast = s.ACTSINVALUE(static_cast<unsigned>(names.size()));
+            markOfProt = s.ISARETVARMI(3, 14.0, 15.0, 4);
+            return true;
+        }
+    } reports;
+    installSolveReports(&reports);
+    FeedProblem p = threeIngredients();
+    p.nutrients[2].upper = 20.0;
+    test::FeedCombination k;
+    k.name = "K1";
+    k.first = 0;
+    k.second = 1;
+    k.upper = 90.0;
+    p.combinations = {k};
+    test::loadIntoModel(p);
+    KY_OPTIMIZER s(nullptr, false);
+    EXPECT_EQ(s.RESULT(), 1);
+    EXPECT_EQ(reports.names, std::vector<std::string>({"WEIGHT", "DM", "PROT", "PROT", "A", "B", "C", "K1_Kmb.", "K1"}));
+    EXPECT_EQ(reports.types, std::vector<std::string>({"Fixed", "No", "Lower", "Upper", "Lower", "Lower", "Lower", "Fixed", "Upper"}));
+    EXPECT_TRUE(reports.kmbParts.empty());
+    EXPECT_EQ(reports.memberParts, std::vector<std::string>({"70", "30"}));
+    ASSERT_TRUE(reports.limitOfLast.has_value());
+    EXPECT_DOUBLE_EQ(*reports.limitOfLast, 0.9);
+    EXPECT_EQ(reports.markOfProt, "  ");  // an optimum marks nothing
+    EXPECT_TRUE(s.AROWNAMES().empty());   // released after the solve
 }
 
 TEST_F(SolverTest, RatioRowNamesAreCutToTwentyFiveCharacters) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/optimizer.h"
+#include "engine/simplex.h"
 #include "support/feed_problems.h"
 #include "support/scripted_ui.h"
 
@@ -67,5 +68,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 100},
                       OracleCase{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 40}),
     [](const ::testing::TestParamInfo<OracleCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The wide inner loops must give bit-identical results to the plain ones.
+TEST(SolverKernels, WideAndPlainLoopsAgreeExactly) {
+    const test::GeneratorOptions options{40, 30, 3, 3, 2, 3, true, 0.1};
+    for (int seed = 1; seed <= 20; ++seed) {
+        std::vector<ResultList> lists[2];
+        long passes[2] = {0, 0};
+        double cost[2] = {0, 0};
+        for (int wide = 0; wide < 2; ++wide) {
+            tarvo::engine::RevisedSimplex::wideKernels = wide == 1;
+            test::ScopedScriptedUi ui;
+            test::loadIntoModel(test::generateFeedProblem(static_cast<std::uint64_t>(seed) * 104729u, options));
+            KY_OPTIMIZER s(nullptr, true);
+            passes[wide] = s.passes();
+            cost[wide] = s.unitCost();
+            const ProblemModel& m = model();
+            lists[wide] = {m.GARESYM, m.GARESBM, m.GARESBMO, m.GARESYMG, m.GARESYMK};
+        }
+        tarvo::engine::RevisedSimplex::wideKernels = true;
+        EXPECT_EQ(passes[0], passes[1]) << seed;
+        EXPECT_EQ(cost[0], cost[1]) << seed;
+        EXPECT_TRUE(lists[0] == lists[1]) << seed;
+    }
+    resetProblemModel();
+}
 
 }  // namespace
