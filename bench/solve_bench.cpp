@@ -10,16 +10,20 @@
 // linear program is built from the model every time); each GLPK solve starts
 // from GLPK's standard basis on a prebuilt problem.
 //
-// Problem files (.VQD) as arguments need the problem-file reader: once it
-// exists, loadProblemFile() below fills the model from a file and the same
-// measurement runs on it.
+// Problem files (.VQD) given as arguments are opened as the program opens
+// them: with the reference tables of the file's folder when KRVREFMAT.DBF
+// and KRVBMDESC.DBF lie there, else with empty ones made in a temporary
+// folder (the matrix then comes from the file itself).
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/optimizer.h"
+#include "foundation/problem_file.h"
+#include "platform/paths/paths.h"
 #include "tests/support/feed_problems.h"
 
 namespace {
@@ -68,20 +72,52 @@ void measure(const char* name, int runs) {
                 ours.medianUs / glpkUs);
 }
 
-// Hook for problem files: fills the problem model from a .VQD file. The
-// problem-file reader is not part of the program yet.
-bool loadProblemFile(const std::string& /*path*/) { return false; }
+// Fills the problem model from a .VQD file.
+bool loadProblemFile(const std::string& path) {
+    using namespace tarvo;
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(path).parent_path().string();
+    std::string refPath = paths::resolve(paths::join(folder, "KRVREFMAT.DBF"));
+    std::string defPath = paths::resolve(paths::join(folder, "KRVBMDESC.DBF"));
+    const bool fromFolder = fs::exists(refPath) && fs::exists(defPath);
+    std::string temp;
+    if (!fromFolder) {
+        temp = paths::makeTempFolder("solve_bench");
+        refPath = paths::join(temp, "KRVREFMAT.DBF");
+        defPath = paths::join(temp, "KRVBMDESC.DBF");
+        if (!dbf::Table::create(refPath, {{"KOD", 'N', 5, 0}, {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0},
+                                          {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0}}) ||
+            !dbf::Table::create(defPath, {{"KOD", 'N', 3, 0}, {"ABRRE", 'C', 10, 0}, {"UNIT", 'C', 11, 0}}))
+            return false;
+    }
+    dbf::Table problem, refmat, defs;
+    bool ok = problem.open(path, dbf::Share::Shared, dbf::Access::ReadOnly) &&
+              refmat.open(refPath, dbf::Share::Shared, dbf::Access::ReadOnly) &&
+              defs.open(defPath, dbf::Share::Shared, dbf::Access::ReadOnly);
+    if (ok) {
+        resetProblemModel();
+        model().GLRMSOURCE = fromFolder;
+        ok = APRODIZOLUSTUR(nullptr, problem, refmat, defs).RESULT == 1;
+    }
+    if (!temp.empty()) fs::remove_all(temp);
+    return ok;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tarvo;
     if (argc > 1) {
-        std::fprintf(stderr, "%s: problem files are not read yet; run without arguments\n", argv[0]);
+        int failed = 0;
         for (int i = 1; i < argc; ++i) {
-            if (!loadProblemFile(argv[i])) return 2;
+            if (!loadProblemFile(argv[i])) {
+                std::fprintf(stderr, "%s: %s could not be read\n", argv[0], argv[i]);
+                ++failed;
+                continue;
+            }
+            measure(std::filesystem::path(argv[i]).stem().string().c_str(), 50);
         }
-        return 0;
+        return failed == 0 ? 0 : 2;
     }
     struct Size {
         const char* name;
