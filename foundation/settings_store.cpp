@@ -235,7 +235,18 @@ bool readSettingsAtStart(const RegistryReader& registry) {
     ONCEKIVERILER(store, registry);
     LOADSETTINGVALUES(store, settingValues());
     store.KAPAT();
+    readDefaultAccount(registry, settingValues());
     return true;
+}
+
+void readDefaultAccount(const RegistryReader& registry, SettingValues& values) {
+    if (!registry) return;
+    const std::string name = trimBlanks(registry(paths::kSettingsKey, kDefaultUserValue));
+    const std::string password = trimBlanks(registry(paths::kSettingsKey, kDefaultPasswordValue));
+    // Only a complete account replaces the built-in one.
+    if (name.empty() || password.empty()) return;
+    values.defaultUserName = name;
+    values.defaultUserPassword = password;
 }
 
 SettingValues& settingValues() {

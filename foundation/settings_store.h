@@ -115,8 +115,9 @@ struct SettingValues {
     std::string GCWEIGHTUNIT;    // VQAgrBir
     std::string GCMIXCAPA;       // VQMixCapa
 
-    // The account a new users table starts with. Kept here rather than in the
-    // code that creates the table so that an installation can choose it.
+    // The account a new users table starts with. An installation chooses its
+    // own through the registry values DefaultUser and DefaultPassword under
+    // the program's settings key (readDefaultAccount).
     std::string defaultUserName = "BQWX";
     std::string defaultUserPassword = "PM63";
 };
@@ -125,6 +126,12 @@ struct SettingValues {
 // defaults above (tests start from there).
 SettingValues& settingValues();
 void resetSettingValues();
+
+// Registry values (under the program's settings key) that replace the
+// account a new users table starts with; both must be given.
+inline constexpr const char* kDefaultUserValue = "DefaultUser";
+inline constexpr const char* kDefaultPasswordValue = "DefaultPassword";
+void readDefaultAccount(const RegistryReader& registry, SettingValues& values);
 
 // Reads the ordinary settings from the open store into `values`.
 void LOADSETTINGVALUES(REGFREECONTROL& store, SettingValues& values);

@@ -348,3 +348,28 @@ TEST(SettingValuesTest, ResetRestoresDefaults) {
 }
 
 }  // namespace
+
+TEST(SettingValuesTest, DefaultAccountComesFromTheRegistryWhenBothValuesAreThere) {
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* expectedUser;
+        const char* expectedPassword;
+    };
+    const Case cases[] = {
+        {"", "", "BQWX", "PM63"},            // nothing set: the built-in account
+        {"CHIEF", "", "BQWX", "PM63"},       // half an account changes nothing
+        {" CHIEF ", "s3cret", "CHIEF", "s3cret"},
+    };
+    for (const Case& c : cases) {
+        SettingValues v;
+        readDefaultAccount(
+            [&](const std::string& key, const std::string& name) -> std::string {
+                EXPECT_EQ(key, paths::kSettingsKey);
+                return name == kDefaultUserValue ? c.user : c.password;
+            },
+            v);
+        EXPECT_EQ(v.defaultUserName, c.expectedUser);
+        EXPECT_EQ(v.defaultUserPassword, c.expectedPassword);
+    }
+}
