@@ -32,7 +32,7 @@ void setProblemFileSource(std::function<std::string()> source);
 
 // The text after the last separator; the whole path without one.
 std::string GETFILENAME(const std::string& path);
-// Name and extension of a file specification (a path).
+// Name and extension of a path.
 std::string GETFILENAME2(const std::string& path);
 // As GETFILENAME for a text.
 std::string GETFILENAMEEX(const std::string& value);
