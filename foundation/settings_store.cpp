@@ -5,6 +5,7 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/problem_model.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 
@@ -12,7 +13,8 @@ namespace tarvo {
 namespace fs = std::filesystem;
 namespace {
 
-std::string trimBlanks(const std::string& s) {
+// Stored values are padded with blanks (or zero bytes by some writers).
+std::string trimField(const std::string& s) {
     auto isBlank = [](char c) { return c == ' ' || c == '\0'; };
     std::size_t b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
@@ -153,7 +155,7 @@ bool REGFREECONTROL::rebuild() {
         ok = fresh.isOpen() && fresh.status().ok() && fresh.APPEND();
         if (ok) {
             for (const auto& [fieldName, value] : kept)
-                if (fresh.fieldPos(fieldName) > 0) fresh.put(fieldName, trimBlanks(value));
+                if (fresh.fieldPos(fieldName) > 0) fresh.put(fieldName, trimField(value));
             ok = fresh.commit();
         }
         fresh.close();
@@ -173,7 +175,7 @@ bool REGFREECONTROL::rebuild() {
 std::string REGFREECONTROL::GETSTR(const std::string& key) {
     if (!server_ || !server_->isOpen() || server_->fieldPos(key) == 0) return {};
     if (!server_->go(1)) return {};
-    return trimBlanks(server_->get(key));
+    return trimField(server_->get(key));
 }
 
 void REGFREECONTROL::PUTSTR(const std::string& key, const std::string& value) {
@@ -212,9 +214,9 @@ void REGFREECONTROL::KAPAT() {
 void ONCEKIVERILER(REGFREECONTROL& store, const RegistryReader& registry) {
     if (!registry || store.RESULT() == 0) return;
     for (const char* key : kMigratedKeys) {
-        if (!trimBlanks(store.GETSTR(key)).empty()) continue;
+        if (!trimField(store.GETSTR(key)).empty()) continue;
         const std::string old = registry(kPreviousSettingsKey, key);
-        if (!trimBlanks(old).empty()) store.PUTSTR(key, old);
+        if (!trimField(old).empty()) store.PUTSTR(key, old);
     }
 }
 
@@ -236,13 +238,16 @@ bool readSettingsAtStart(const RegistryReader& registry) {
     LOADSETTINGVALUES(store, settingValues());
     store.KAPAT();
     readDefaultAccount(registry, settingValues());
+    // The problem reader takes the data source from the problem model, which
+    // keeps it while problems are opened and closed.
+    model().GLRMSOURCE = settingValues().GLRMSOURCE;
     return true;
 }
 
 void readDefaultAccount(const RegistryReader& registry, SettingValues& values) {
     if (!registry) return;
-    const std::string name = trimBlanks(registry(paths::kSettingsKey, kDefaultUserValue));
-    const std::string password = trimBlanks(registry(paths::kSettingsKey, kDefaultPasswordValue));
+    const std::string name = trimField(registry(paths::kSettingsKey, kDefaultUserValue));
+    const std::string password = trimField(registry(paths::kSettingsKey, kDefaultPasswordValue));
     // Only a complete account replaces the built-in one.
     if (name.empty() || password.empty()) return;
     values.defaultUserName = name;
@@ -278,7 +283,7 @@ void LOADSETTINGVALUES(REGFREECONTROL& store, SettingValues& v) {
     while (start <= format.size()) {
         std::size_t comma = format.find(',', start);
         if (comma == std::string::npos) comma = format.size();
-        const std::string item = trimBlanks(format.substr(start, comma - start));
+        const std::string item = trimField(format.substr(start, comma - start));
         if (item.size() == 1 && item[0] >= '1' && item[0] <= '7') *sections[item[0] - '1'] = true;
         start = comma + 1;
     }

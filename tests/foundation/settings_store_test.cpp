@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "platform/dbf/table.h"
 #include "platform/paths/paths.h"
@@ -247,7 +248,9 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
     {
         REGFREECONTROL store(folder(), kSettingsStoreName);
         store.PUTSTR("VQRapEd", "4");
+        store.PUTSTR("VQrmdo", "0");
     }
+    model().GLRMSOURCE = true;
     const std::string before = [] {
         std::ifstream in(registry::fileOf(registry::Root::LocalMachine), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -258,7 +261,9 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
     EXPECT_EQ(settingValues().GCCURRENCY, "TL");
     EXPECT_TRUE(settingValues().GLVIEWHTML);     // the store's "4" wins over "2"
     EXPECT_FALSE(settingValues().GLSAVEONEXIT);
-    EXPECT_TRUE(settingValues().GLRMSOURCE);
+    // "0": matrix values from the problem file, and the reader sees it.
+    EXPECT_FALSE(settingValues().GLRMSOURCE);
+    EXPECT_FALSE(model().GLRMSOURCE);
 
     REGFREECONTROL store(folder(), kSettingsStoreName);  // the first store was closed
     ASSERT_EQ(store.RESULT(), 1);
@@ -270,6 +275,7 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
     registry::setFolder("");
     paths::resetFolders();
     resetSettingValues();
+    resetProblemModel();
 }
 
 TEST_F(MigrationTest, StartUpFailsWhenTheStoreCannotBeMade) {
