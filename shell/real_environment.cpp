@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "dialogs/grids.h"
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
 #include "foundation/problem_model.h"
@@ -63,6 +64,13 @@ void RealStartupEnvironment::setProgramFolders(const std::string& folder) {
     paths::setProgramFolders(folder);
     // The shared tables live in the reference-database folder.
     setReferenceFolderSource([] { return paths::folders().GCSYSDATADIR; });
+    // The file helpers name the open problem file through its server.
+    setProblemFileSource([] {
+        const auto& server = tableServers().GOPROBSERVER;
+        return server ? server->path() : std::string();
+    });
+    // Ingredient grids mark out-of-stock rows in the order shown on screen.
+    setStockViewSource([]() -> const std::vector<bool>* { return &model().GAYMSTOKVIEW.get(); });
     // Files named without a folder are the program folder's.
     KRVDEFAULTS();
 }
