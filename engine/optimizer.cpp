@@ -615,12 +615,33 @@ void KY_OPTIMIZER::SYNCMATRICES() {
 
 void KY_OPTIMIZER::AALERT() { _OALERT = ui::current().progress(_OOWNER, kSolveProgressCaption); }
 
+namespace {
+
+// Refreshes of the progress box fall on every second pass, counted across
+// solves for the whole run of the program (it starts at 1, so the first
+// solve refreshes on its passes 1, 3, 5, ...).
+std::uint32_t& passCounter() {
+    static std::uint32_t counter = 1;
+    return counter;
+}
+
+}  // namespace
+
+void resetProgressPassCounter(std::uint32_t value) { passCounter() = value; }
+
 bool KY_OPTIMIZER::DOCOUNT() {
-    ++passCount_;
-    if (_OALERT && _OALERT->tick(passCount_)) {
+    // A Stop pressed during a refresh ends the solve at the next pass; one
+    // pressed during the last refresh of a solve that then finishes is moot.
+    if (stopRequested_) {
         MESSAGEEND();
         EXITFALSE();
         return false;
+    }
+    ++passCount_;
+    std::uint32_t& counter = passCounter();
+    if (++counter == 2) {
+        counter = 0;
+        if (_OALERT && _OALERT->tick(passCount_)) stopRequested_ = true;
     }
     return true;
 }

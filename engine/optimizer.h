@@ -236,6 +236,7 @@ private:
     std::vector<double> rowScale_;  // power-of-two scale of each row of the linear program
     double delta_ = 1e-15;
     long passCount_ = 0;
+    bool stopRequested_ = false;  // Stop seen at a refresh, acted on at the next pass
     std::vector<double> solvedShares_;
     double solvedCost_ = 0.0;
     std::unique_ptr<Simplex> simplex_;
@@ -243,6 +244,10 @@ private:
 
 // Copies the result lists of the last solve into the section rows.
 void DOCOZAKTAR();
+
+// Sets the program-wide pass counter of the progress refreshes (1 at
+// program start; tests start from a known value).
+void resetProgressPassCounter(std::uint32_t value = 1);
 void ADDRESULTS_YM();
 void ADDRESULTS_BM();
 void ADDRESULTS_BMO();

@@ -42,8 +42,9 @@ struct FileFilter {
 class Progress {
 public:
     virtual ~Progress() = default;
-    // Shows the pass number and lets pending input run. Returns true when
-    // the user has asked to stop.
+    // One refresh: shows the count of refreshes, lets pending input run and
+    // returns true when the user has asked to stop. `pass` is the caller's
+    // own pass number (for tests and logs; the box shows its own count).
     virtual bool tick(long pass) = 0;
 };
 

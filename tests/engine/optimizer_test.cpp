@@ -67,8 +67,28 @@ TEST_F(SolverTest, OptimumSharesCostsAndTexts) {
     EXPECT_FALSE(m.GLBMOCHANGED || m.GLYMGCHANGED || m.GLYMKCHANGED);
     EXPECT_TRUE(m.GARESBMO.empty() && m.GARESYMG.empty() && m.GARESYMK.empty());
     EXPECT_EQ(ui->progressBoxes(), 1);
-    EXPECT_EQ(ui->lastPass(), s.passes());
+    // The box refreshes on every second pass; the last refresh is the last
+    // pass or the one before.
+    EXPECT_LE(s.passes() - ui->lastPass(), 1);
     EXPECT_TRUE(ui->messages().empty());
+}
+
+TEST_F(SolverTest, StopAtTheLastRefreshOfAFinishingSolveIsMoot) {
+    test::loadIntoModel(threeIngredients());
+    long passes = 0;
+    {
+        KY_OPTIMIZER first(nullptr, true);
+        ASSERT_EQ(first.RESULT(), 1);
+        passes = first.passes();
+    }
+    // Make the last pass a refresh pass and press Stop there.
+    test::loadIntoModel(threeIngredients());
+    resetProgressPassCounter(passes % 2 == 1 ? 1 : 0);
+    ui->stopAtPass(passes);
+    KY_OPTIMIZER s(nullptr, true);
+    EXPECT_EQ(ui->lastPass(), passes);
+    EXPECT_EQ(s.RESULT(), 1);
+    EXPECT_TRUE(s._LOPTI);
 }
 
 TEST_F(SolverTest, SecondSolveMovesCostAndTotalToPrevious) {
@@ -283,12 +303,15 @@ TEST_F(SolverTest, StopEndsTheSolveWithoutResults) {
     model().GARESYM = {{"old", "old"}};
     model().GARESBM = {{"old", "old"}};
     const NumericSettings before = numericSettings();
+    // Refreshes on passes 1, 3, ...: Stop is seen at the refresh of pass 3
+    // and acted on at the start of the next pass.
+    resetProgressPassCounter(1);
     ui->stopAtPass(2);
     KY_OPTIMIZER s(nullptr, true);
     EXPECT_EQ(s.RESULT(), 0);
     EXPECT_FALSE(s._LOPTI);
-    EXPECT_EQ(s.passes(), 2);
-    EXPECT_EQ(ui->lastPass(), 2);
+    EXPECT_EQ(s.passes(), 3);
+    EXPECT_EQ(ui->lastPass(), 3);
     EXPECT_EQ(numericSettings().floatDelta, before.floatDelta);
     EXPECT_EQ(numericSettings().digits, before.digits);
     EXPECT_EQ(model().GARESYM, ResultList({{"old", "old"}}));
