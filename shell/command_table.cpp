@@ -129,7 +129,7 @@ const std::vector<MenuEntry>& maintenanceMenu() {
         popup(28369, "Data &Inputs", "_DATA_INPUTS"),
         // "... alan tanimlari" with the dotless i (0xFD in 1254).
         item(28370, "Nutrient &Definations", "Alt+B", "BMEDITWIN",
-             "Referans matris besin maddesi alan tan\xFDml\xFD" "r\xFD"),
+             "Referans matris besin maddesi alan tan\xFDmlar\xFD"),
         item(28371, "&Referance Matrix Edit", "Alt+M", "RM_YAZIM",
              "Referans matrix nutrient content edit and related tasks"),
         separator(),

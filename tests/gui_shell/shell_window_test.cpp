@@ -96,7 +96,7 @@ const Row kFormulation[] = {
 const Row kMaintenance[] = {
     {"&File", "&Exit...", "Alt+F4", "FILEEXIT2", "End of Application", true},
     {"Data &Inputs", "Nutrient &Definations", "Alt+B", "BMEDITWIN",
-     "Referans matris besin maddesi alan tan\xFDml\xFD" "r\xFD", true},
+     "Referans matris besin maddesi alan tan\xFDmlar\xFD", true},
     {"Data &Inputs", "&Referance Matrix Edit", "Alt+M", "RM_YAZIM", "Referans matrix nutrient content edit and related tasks", true},
     {"Data &Inputs", "", "", "", "", true},
     {"Data &Inputs", "Animal &Code-Name Edit", "Alt+K", "HTKODEDITWIN", "Animal  type code-name writing", true},

@@ -509,6 +509,32 @@ TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
 namespace tarvo {
 namespace {
 
+// A new installation: the first account, typed in lower case, opens the
+// formulation application; the next pass comes back filled in and opens the
+// maintenance application.
+TEST_F(StartTest, RealStartReachesBothApplicationsWithTheFirstAccount) {
+    const std::string prog = folders_.path("prog");
+    std::filesystem::create_directories(prog);
+    CLASS_HKLM registry;
+    registry.WORKING_SUBKEY(paths::kSettingsKey);
+    ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog), 0);
+    paths::setProgramFolders(prog);
+    std::filesystem::create_directories(paths::folders().GCSYSDATADIR);
+
+    shell::RealStartupEnvironment env;
+    Driver driver({{"BQWX", "pm63", 1}, {"", "", 2}, {"", "", 0}}, *ui_);
+    QOAPP app(env, nullptr);
+    app.START(std::nullopt);
+    EXPECT_EQ(driver.windows, (std::vector<int>{1, 2}));
+    EXPECT_EQ(driver.prefilled, (std::vector<std::string>{"", "PM63", "PM63"}));
+    EXPECT_EQ(sessionUser().GCUSERID, "BQWX");
+    for (const auto& m : ui_->messages())
+        if (m.buttons == ui::Buttons::Ok) ADD_FAILURE() << "unexpected message: " << m.text;
+    paths::resetFolders();
+    setReferenceFolderSource({});
+    resetTableServers();
+}
+
 TEST_F(StartTest, RealInstanceLockRefusesASecondStart) {
     shell::RealStartupEnvironment first;
     shell::RealStartupEnvironment second;
