@@ -173,7 +173,10 @@ std::string deletableFolder(const std::string& folder) {
 
 bool deleteNames(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        const std::string p = paths::join(folder, name);
+        // A listed name finds its file whatever the case of either, as every
+        // other file helper does; the name has no separator, so the file
+        // found stays in the folder.
+        const std::string p = paths::resolve(paths::join(folder, name));
         std::error_code ec;
         if (!isPlainFile(p) || !fs::remove(p, ec) || ec) return false;
     }

@@ -260,6 +260,13 @@ TEST_F(Files, ChangeToCdxCopiesStructureAndRecordsButNeverEmptiesItsSource) {
     }
 }
 
+TEST_F(Files, DeleteFilesFindsListedNamesWhateverTheirCase) {
+    const std::string data = paths::folders().GCDATADIR;
+    for (const char* n : {"krvrefmat.dbf", "KrvRefMat.Cdx", "keep.dbf"}) ASSERT_TRUE(writeFile(data + "/" + n, "x"));
+    EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{"KRVREFMAT.DBF", "KRVREFMAT.CDX"}));
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"keep.dbf"}));
+}
+
 TEST_F(Files, ReportFilesAndTexts) {
     test::ScopedScriptedUi ui;
     const std::string report = tmp.path("prog/A.TXT");
