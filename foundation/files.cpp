@@ -457,7 +457,9 @@ bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& t
         ERRMESS(owner, std::nullopt, "Report file creation failed!\n\nTry again later...");
         return false;
     }
-    lastReport().GCLASTREPORT = paths::native(path);
+    // The viewers open this path as it stands, so it names the file that was
+    // written: the data root mapped, an existing file in its own case.
+    lastReport().GCLASTREPORT = locate(path);
     lastReport().GCLASTREPORTTEXT = text;
     return true;
 }

@@ -291,6 +291,23 @@ TEST_F(Files, ReportFilesAndTexts) {
     EXPECT_EQ(listing(tmp.path("prog")), (std::vector<std::string>{"A.TXT"}));
 }
 
+TEST_F(Files, LastReportNamesTheFileThatWasWritten) {
+    test::ScopedScriptedUi ui;
+    fs::create_directories(paths::dataRoot());
+    ASSERT_TRUE(writeFile(tmp.path("prog/broiler.txt"), "old"));
+    const struct {
+        std::string given, written;
+    } cases[] = {
+        {tmp.path("PROG/Broiler.TXT"), tmp.path("prog/broiler.txt")},  // an existing file in another case
+        {"C:\\TARVO_LData\\R.TXT", paths::join(paths::dataRoot(), "R.TXT")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RFILEANDTEXT(nullptr, c.given, "report")) << c.given;
+        EXPECT_EQ(lastReport().GCLASTREPORT, c.written);
+        EXPECT_EQ(readFile(lastReport().GCLASTREPORT), "report");
+    }
+}
+
 TEST_F(Files, Folders) {
     EXPECT_TRUE(ISDIR(tmp.path("prog")));
     EXPECT_TRUE(ISDIR(tmp.path("PROG")));
