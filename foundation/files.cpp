@@ -173,7 +173,10 @@ std::string deletableFolder(const std::string& folder) {
 
 bool deleteNames(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        const std::string p = paths::join(folder, name);
+        // A listed name finds its file whatever the case of either, as every
+        // other file helper does; the name has no separator, so the file
+        // found stays in the folder.
+        const std::string p = paths::resolve(paths::join(folder, name));
         std::error_code ec;
         if (!isPlainFile(p) || !fs::remove(p, ec) || ec) return false;
     }
@@ -454,7 +457,9 @@ bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& t
         ERRMESS(owner, std::nullopt, "Report file creation failed!\n\nTry again later...");
         return false;
     }
-    lastReport().GCLASTREPORT = paths::native(path);
+    // The viewers open this path as it stands, so it names the file that was
+    // written: the data root mapped, an existing file in its own case.
+    lastReport().GCLASTREPORT = locate(path);
     lastReport().GCLASTREPORTTEXT = text;
     return true;
 }

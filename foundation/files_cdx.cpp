@@ -11,9 +11,12 @@ void CHANGETOCDX(const std::string& source, const std::string& target) {
     dbf::Table src;
     if (!src.open(from, dbf::Share::Shared, dbf::Access::ReadOnly)) return;
     const std::vector<dbf::FieldDef> fields = src.structure();
-    src.close();
+    // The source stays open while the target is created: when both name the
+    // same file, the table layer then refuses to create it anew instead of
+    // emptying the records that are still to be appended.
     const std::string to = paths::native(target);
     if (!dbf::Table::create(to, fields)) return;
+    src.close();
     dbf::Table dst;
     if (!dst.open(to, dbf::Share::Exclusive, dbf::Access::ReadWrite)) return;
     dst.appendFrom(from);

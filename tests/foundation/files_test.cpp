@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/files.h"
+#include "platform/dbf/table.h"
 #include "platform/launcher/launcher.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
@@ -218,6 +219,54 @@ TEST_F(Files, DeleteFilesRefusesAnythingOutsideTheProgramFolders) {
     EXPECT_EQ(listing(data), (std::vector<std::string>{"sub.txt"}));
 }
 
+TEST_F(Files, ChangeToCdxCopiesStructureAndRecordsButNeverEmptiesItsSource) {
+    const std::string dir = tmp.path("prog");
+    const std::vector<dbf::FieldDef> fields = {{"YMADI", 'C', 30, 0}, {"YMFIAT", 'N', 11, 3}};
+    const std::string source = dir + "/old.dbf";
+    ASSERT_TRUE(dbf::Table::create(source, fields));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(source, dbf::Share::Exclusive));
+        for (const char* name : {"CORN", "BARLEY"}) {
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.put("YMADI", name));
+            ASSERT_TRUE(t.putNumber("YMFIAT", 1.25));
+        }
+    }
+    auto names = [](const std::string& path) {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return out;
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.get("YMADI").substr(0, t.get("YMADI").find(' ')));
+        return out;
+    };
+    const std::vector<std::string> both = {"CORN", "BARLEY"};
+
+    CHANGETOCDX(source, dir + "/NEW.DBF");
+    EXPECT_EQ(names(dir + "/NEW.DBF"), both);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir + "/NEW.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_EQ(t.fieldCount(), 2);
+        EXPECT_EQ(t.field(2).type, 'N');
+        EXPECT_EQ(t.field(2).decimals, 3);
+    }
+
+    // A target that is the source itself, however it is spelled, must not
+    // be created anew over the records it is about to take them from.
+    for (const std::string& same : {source, dir + "/OLD.DBF"}) {
+        CHANGETOCDX(source, same);
+        EXPECT_EQ(names(source), both) << same;
+    }
+}
+
+TEST_F(Files, DeleteFilesFindsListedNamesWhateverTheirCase) {
+    const std::string data = paths::folders().GCDATADIR;
+    for (const char* n : {"krvrefmat.dbf", "KrvRefMat.Cdx", "keep.dbf"}) ASSERT_TRUE(writeFile(data + "/" + n, "x"));
+    EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{"KRVREFMAT.DBF", "KRVREFMAT.CDX"}));
+    EXPECT_EQ(listing(data), (std::vector<std::string>{"keep.dbf"}));
+}
+
 TEST_F(Files, ReportFilesAndTexts) {
     test::ScopedScriptedUi ui;
     const std::string report = tmp.path("prog/A.TXT");
@@ -240,6 +289,23 @@ TEST_F(Files, ReportFilesAndTexts) {
     EXPECT_FALSE(WRITETEXT(tmp.path("prog/none/B.TXT"), "x"));
     EXPECT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(listing(tmp.path("prog")), (std::vector<std::string>{"A.TXT"}));
+}
+
+TEST_F(Files, LastReportNamesTheFileThatWasWritten) {
+    test::ScopedScriptedUi ui;
+    fs::create_directories(paths::dataRoot());
+    ASSERT_TRUE(writeFile(tmp.path("prog/broiler.txt"), "old"));
+    const struct {
+        std::string given, written;
+    } cases[] = {
+        {tmp.path("PROG/Broiler.TXT"), tmp.path("prog/broiler.txt")},  // an existing file in another case
+        {"C:\\TARVO_LData\\R.TXT", paths::join(paths::dataRoot(), "R.TXT")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RFILEANDTEXT(nullptr, c.given, "report")) << c.given;
+        EXPECT_EQ(lastReport().GCLASTREPORT, c.written);
+        EXPECT_EQ(readFile(lastReport().GCLASTREPORT), "report");
+    }
 }
 
 TEST_F(Files, Folders) {
