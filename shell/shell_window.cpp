@@ -148,6 +148,13 @@ SSHELLWINDOW::SSHELLWINDOW(QObject* owner, int mode) : QMainWindow(nullptr), mod
 SSHELLWINDOW::~SSHELLWINDOW() {
     qApp->removeEventFilter(this);
     if (shellState().mainWindow == this) shellState().mainWindow = nullptr;
+    // Children still open go now, while this window is whole: their
+    // destructors report back to it, and the MDI area must not call into a
+    // half-destroyed window when they leave.
+    disconnect(mdi_, nullptr, this, nullptr);
+    for (const auto& child : std::vector<QPointer<DataWindow>>(children_))
+        if (child) delete child.data();
+    children_.clear();
 }
 
 void SSHELLWINDOW::buildShellMenu() {

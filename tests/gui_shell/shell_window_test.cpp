@@ -513,6 +513,24 @@ TEST_F(ShellTest, ChildListAddsOnceAndClosesOldestFirstAfterHidingAll) {
     w.hide();
 }
 
+TEST_F(ShellTest, MainWindowDeletedWithChildrenOpenTakesThemAlong) {
+    std::vector<QString> log;
+    auto* w = new SSHELLWINDOW(nullptr, 1);
+    w->show();
+    QPointer<RecordingWindow> a = new RecordingWindow(w, "A", &log);
+    QPointer<RecordingWindow> b = new RecordingWindow(w, "B", &log);
+    for (RecordingWindow* x : {a.data(), b.data()}) {
+        w->mdiArea()->addSubWindow(x);
+        x->show();
+        w->ADDCHILD(x);
+    }
+    w->mdiArea()->setActiveSubWindow(b);
+    delete w;
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    QApplication::processEvents();
+}
+
 TEST_F(ShellTest, OneInputWindowRuleShowsTheNoticeOrClosesTheOtherWindow) {
     std::vector<QString> log;
     int made = 0;
