@@ -462,6 +462,10 @@ bool RevisedSimplex::leave(bool exact) {
     }
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
+    if (pivotTrace) {
+        pivotTrace->push_back(r);
+        pivotTrace->push_back(q);
+    }
     makeEta(exact);
     cb[static_cast<std::size_t>(r)] = cost[static_cast<std::size_t>(q)];
     isBasic_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
@@ -502,6 +506,10 @@ void RevisedSimplex::makeEta(bool exact) {
 void RevisedSimplex::pivotOn(int r, int q) {
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
+    if (pivotTrace) {
+        pivotTrace->push_back(r);
+        pivotTrace->push_back(q);
+    }
     makeEta(false);
     cb[static_cast<std::size_t>(r)] = cost[static_cast<std::size_t>(q)];
     isBasic_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;

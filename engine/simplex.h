@@ -97,6 +97,9 @@ public:
     // Use the four-wide inner loops where the processor has them (tests
     // switch them off to compare both ways).
     static inline bool wideKernels = true;
+    // When set, every pivot appends its basis position and entering column
+    // (tests use it to pin the pivot sequence).
+    static inline std::vector<int>* pivotTrace = nullptr;
     // Largest deviation of the basis inverse times the basis from the
     // identity (a diagnostic for tests).
     double inverseError() const;
