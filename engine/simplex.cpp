@@ -1,6 +1,7 @@
 #include "engine/simplex.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/messages.h"
 
@@ -62,25 +63,29 @@ __attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const doubl
     return i;
 }
 
-// Multipliers of four columns at once, each summed over `rows` in order.
-__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dual, const double* binv, std::size_t m,
-                                                      const std::vector<int>& rows, const std::vector<double>& cb) {
+// Raw multipliers (unsettled sums) of the listed columns, four at a time,
+// each summed over `rows` in order.
+__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dualRaw, const double* binv, std::size_t m,
+                                                      const int* cols, std::size_t count, const std::vector<int>& rows,
+                                                      const std::vector<double>& cb) {
     const __m256d tol = _mm256_set1_pd(kTol);
-    std::size_t i = 0;
-    for (; i + 4 <= m; i += 4) {
-        const double* c0 = binv + i * m;
-        const double* c1 = c0 + m;
-        const double* c2 = c1 + m;
-        const double* c3 = c2 + m;
+    std::size_t p = 0;
+    for (; p + 4 <= count; p += 4) {
+        const double* c0 = binv + static_cast<std::size_t>(cols[p]) * m;
+        const double* c1 = binv + static_cast<std::size_t>(cols[p + 1]) * m;
+        const double* c2 = binv + static_cast<std::size_t>(cols[p + 2]) * m;
+        const double* c3 = binv + static_cast<std::size_t>(cols[p + 3]) * m;
         __m256d s = _mm256_setzero_pd();
         for (int j : rows) {
             const __m256d v = _mm256_set_pd(c3[j], c2[j], c1[j], c0[j]);
             const __m256d term = _mm256_mul_pd(_mm256_set1_pd(cb[static_cast<std::size_t>(j)]), v);
             s = _mm256_sub_pd(s, _mm256_and_pd(term, _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ)));
         }
-        _mm256_storeu_pd(dual + i, s);
+        alignas(32) double out[4];
+        _mm256_store_pd(out, s);
+        for (int l = 0; l < 4; ++l) dualRaw[cols[p + static_cast<std::size_t>(l)]] = out[l];
     }
-    return i;
+    return p;
 }
 
 // settle() over a whole array.
@@ -183,6 +188,12 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     }
 
     dual.assign(static_cast<std::size_t>(m), 0.0);
+    dualRaw_.assign(static_cast<std::size_t>(m), 0.0);
+    cbUsed_.assign(static_cast<std::size_t>(m), 0.0);
+    colChanged_.assign(static_cast<std::size_t>(m), 1);
+    changedCols_.clear();
+    changedCols_.reserve(static_cast<std::size_t>(m));
+    dualsValid_ = false;
     cands.clear();
     cands.reserve(static_cast<std::size_t>(N));
     rcost.clear();
@@ -241,19 +252,42 @@ void RevisedSimplex::CALC_SPROD() {
     for (std::size_t j = 0; j < mm; ++j) {
         if (nonZero(cb[j])) cbNz_.push_back(static_cast<int>(j));
     }
+    // A multiplier's sum only changes when its column of the basis inverse
+    // changed (the update marks those) or when a cost it multiplies changed;
+    // every other one keeps the sum of the last pass, bit for bit.
+    if (!dualsValid_) {
+        std::fill(colChanged_.begin(), colChanged_.end(), 1);
+        dualsValid_ = true;
+    } else {
+        for (std::size_t j = 0; j < mm; ++j) {
+            const double used = nonZero(cb[j]) ? cb[j] : 0.0;
+            if (std::memcmp(&used, &cbUsed_[j], sizeof used) == 0) continue;
+            for (std::size_t i = 0; i < mm; ++i) {
+                if (nonZero(binv_[i * mm + j])) colChanged_[i] = 1;
+            }
+        }
+    }
+    for (std::size_t j = 0; j < mm; ++j) cbUsed_[j] = nonZero(cb[j]) ? cb[j] : 0.0;
+    changedCols_.clear();
+    for (std::size_t i = 0; i < mm; ++i) {
+        if (colChanged_[i]) changedCols_.push_back(static_cast<int>(i));
+        colChanged_[i] = 0;
+    }
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx2()) first = dualsAvx2(dual.data(), binv_.data(), mm, cbNz_, cb);
+    if (haveAvx2()) first = dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
 #endif
-    for (std::size_t i = first; i < mm; ++i) {
+    for (std::size_t p = first; p < changedCols_.size(); ++p) {
+        const std::size_t i = static_cast<std::size_t>(changedCols_[p]);
         const double* col = &binv_[i * mm];  // column i of the basis inverse
         double s = 0.0;
         for (int j : cbNz_) {
             const double v = col[j];
             if (nonZero(v)) s = s - cb[static_cast<std::size_t>(j)] * v;
         }
-        dual[i] = s;
+        dualRaw_[i] = s;
     }
+    std::copy(dualRaw_.begin(), dualRaw_.end(), dual.begin());
     settleAll(dual.data(), dual.size());
     for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
 
@@ -496,6 +530,7 @@ void RevisedSimplex::makeEta(bool exact) {
     for (std::size_t k = 0; k < mm; ++k) {
         double& cell = binv_[k * mm + r];
         f_[k] = cell;
+        if (cell != 0.0) colChanged_[k] = 1;
         cell = 0.0;
         if (exact ? f_[k] != 0.0 : nonZero(f_[k])) fNz_.push_back(static_cast<int>(k));
     }

@@ -127,6 +127,14 @@ private:
     std::vector<char> isArtificial_;
     std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
     std::vector<int> cbNz_;
+    // Multipliers before settling, kept from pass to pass: only the columns
+    // of the basis inverse that an update touched, or that meet a changed
+    // cost, are summed again.
+    std::vector<double> dualRaw_;
+    std::vector<double> cbUsed_;  // the costs the kept sums used (0 where they do not count)
+    std::vector<char> colChanged_;
+    std::vector<int> changedCols_;
+    bool dualsValid_ = false;
     // Scratch of one pass.
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
