@@ -268,11 +268,14 @@ void RevisedSimplex::CALC_SPROD() {
         }
     }
     for (std::size_t j = 0; j < mm; ++j) cbUsed_[j] = nonZero(cb[j]) ? cb[j] : 0.0;
-    changedCols_.clear();
+    changedCols_.resize(mm);
+    std::size_t changed = 0;
     for (std::size_t i = 0; i < mm; ++i) {
-        if (colChanged_[i]) changedCols_.push_back(static_cast<int>(i));
+        changedCols_[changed] = static_cast<int>(i);
+        changed += colChanged_[i] != 0 ? 1 : 0;
         colChanged_[i] = 0;
     }
+    changedCols_.resize(changed);
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
     if (haveAvx2()) first = dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
@@ -291,19 +294,52 @@ void RevisedSimplex::CALC_SPROD() {
     settleAll(dual.data(), dual.size());
     for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
 
-    cands.clear();
-    rcost.clear();
+    // The candidates in column order, gathered without branches.
+    cands.resize(static_cast<std::size_t>(N));
+    std::size_t c = 0;
     for (int k = 0; k < N; ++k) {
-        if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
-        // Terms that do not count enter as a signed zero, which leaves the
-        // sum as it is (and a zero sum settles to +0 either way).
-        double s = cost[static_cast<std::size_t>(k)];
-        const int end = colStart_[static_cast<std::size_t>(k) + 1];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < end; ++e) {
-            s = s + valsCounted_[static_cast<std::size_t>(e)] * dualCounted_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
+        cands[c] = k;
+        c += (isBasic_[static_cast<std::size_t>(k)] | isArtificial_[static_cast<std::size_t>(k)]) == 0 ? 1 : 0;
+    }
+    cands.resize(c);
+    rcost.resize(c);
+    // Terms that do not count enter as a signed zero, which leaves the sum as
+    // it is (and a zero sum settles to +0 either way). Each sum runs over its
+    // column in row order; four columns go side by side so that their chains
+    // of additions overlap.
+    const int* rows = rowIdx_.data();
+    const double* vals = valsCounted_.data();
+    const double* duals = dualCounted_.data();
+    const int* start = colStart_.data();
+    const std::size_t count = cands.size();
+    std::size_t p = 0;
+    for (; p + 4 <= count; p += 4) {
+        const int k0 = cands[p], k1 = cands[p + 1], k2 = cands[p + 2], k3 = cands[p + 3];
+        int e0 = start[k0], e1 = start[k1], e2 = start[k2], e3 = start[k3];
+        const int end0 = start[k0 + 1], end1 = start[k1 + 1], end2 = start[k2 + 1], end3 = start[k3 + 1];
+        double s0 = cost[static_cast<std::size_t>(k0)], s1 = cost[static_cast<std::size_t>(k1)];
+        double s2 = cost[static_cast<std::size_t>(k2)], s3 = cost[static_cast<std::size_t>(k3)];
+        const int common = std::min(std::min(end0 - e0, end1 - e1), std::min(end2 - e2, end3 - e3));
+        for (int t = 0; t < common; ++t, ++e0, ++e1, ++e2, ++e3) {
+            s0 = s0 + vals[e0] * duals[rows[e0]];
+            s1 = s1 + vals[e1] * duals[rows[e1]];
+            s2 = s2 + vals[e2] * duals[rows[e2]];
+            s3 = s3 + vals[e3] * duals[rows[e3]];
         }
-        cands.push_back(k);
-        rcost.push_back(s);
+        for (; e0 < end0; ++e0) s0 = s0 + vals[e0] * duals[rows[e0]];
+        for (; e1 < end1; ++e1) s1 = s1 + vals[e1] * duals[rows[e1]];
+        for (; e2 < end2; ++e2) s2 = s2 + vals[e2] * duals[rows[e2]];
+        for (; e3 < end3; ++e3) s3 = s3 + vals[e3] * duals[rows[e3]];
+        rcost[p] = s0;
+        rcost[p + 1] = s1;
+        rcost[p + 2] = s2;
+        rcost[p + 3] = s3;
+    }
+    for (; p < count; ++p) {
+        const int k = cands[p];
+        double s = cost[static_cast<std::size_t>(k)];
+        for (int e = start[k]; e < start[k + 1]; ++e) s = s + vals[e] * duals[rows[e]];
+        rcost[p] = s;
     }
     settleAll(rcost.data(), rcost.size());
 }
