@@ -63,6 +63,58 @@ __attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const doubl
     return i;
 }
 
+// The same two loops eight values at a time where the processor has
+// AVX-512: the same operations lane by lane, so the same results.
+bool haveAvx512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512 && RevisedSimplex::wideKernels;
+}
+
+__attribute__((target("avx512f"))) std::size_t updateColumnAvx512(double* col, const double* eta, std::size_t m,
+                                                                  double fk) {
+    const __m512d f = _mm512_set1_pd(fk);
+    const __m512d scale = _mm512_set1_pd(1e10);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d zero = _mm512_setzero_pd();
+    std::size_t j = 0;
+    for (; j + 8 <= m; j += 8) {
+        const __m512d x = _mm512_mul_pd(_mm512_mul_pd(_mm512_loadu_pd(eta + j), f), scale);
+        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
+        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
+        const __m512d add = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_GT_OQ), u);
+        const __m512d v = _mm512_add_pd(_mm512_loadu_pd(col + j), add);
+        _mm512_storeu_pd(col + j, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_NLT_UQ), v));
+    }
+    return j;
+}
+
+__attribute__((target("avx512f"))) std::size_t addColumnAvx512(double* d, const double* col, std::size_t m, double a) {
+    const __m512d va = _mm512_set1_pd(a);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    std::size_t i = 0;
+    for (; i + 8 <= m; i += 8) {
+        const __m512d v = _mm512_loadu_pd(col + i);
+        const __m512d term =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_GT_OQ), _mm512_mul_pd(v, va));
+        _mm512_storeu_pd(d + i, _mm512_add_pd(_mm512_loadu_pd(d + i), term));
+    }
+    return i;
+}
+
+// Eight-wide where there is AVX-512, then four-wide for what is left.
+std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
+    std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
+    return j + updateColumnAvx2(col + j, eta + j, m - j, fk);
+}
+
+std::size_t addColumnWide(double* d, const double* col, std::size_t m, double a) {
+    std::size_t i = haveAvx512() ? addColumnAvx512(d, col, m, a) : 0;
+    return i + addColumnAvx2(d + i, col + i, m - i, a);
+}
+
 // Raw multipliers (unsettled sums) of the listed columns, four at a time,
 // each summed over `rows` in order.
 __attribute__((target("avx2"))) std::size_t dualsAvx2(double* dualRaw, const double* binv, std::size_t m,
@@ -478,7 +530,7 @@ void RevisedSimplex::direction(int q, bool exact) {
         const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
         std::size_t i = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-        if (!exact && haveAvx2()) i = addColumnAvx2(d_.data(), col, mm, a);
+        if (!exact && haveAvx2()) i = addColumnWide(d_.data(), col, mm, a);
 #endif
         for (; i < mm; ++i) {
             const double v = col[i];
@@ -597,7 +649,7 @@ void RevisedSimplex::CALC_BRINV() {
         for (int k : fNz_) {
             double* col = &binv_[static_cast<std::size_t>(k) * mm];
             const double fk = f_[static_cast<std::size_t>(k)];
-            for (std::size_t j = updateColumnAvx2(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
+            for (std::size_t j = updateColumnWide(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
                 if (etaMasked_[j] == 0.0) continue;
                 const double u = settle(etaMasked_[j] * fk);
                 if (!nonZero(u)) continue;
