@@ -252,7 +252,8 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     rcost.reserve(static_cast<std::size_t>(N));
     d_.assign(static_cast<std::size_t>(m), 0.0);
     ratio_.assign(static_cast<std::size_t>(m), 0.0);
-    ratioSet_.assign(static_cast<std::size_t>(m), 0);
+    eligible_.clear();
+    eligible_.reserve(static_cast<std::size_t>(m));
     eta_.assign(static_cast<std::size_t>(m), 0.0);
     etaMasked_.assign(static_cast<std::size_t>(m), 0.0);
     etaNz_.clear();
@@ -553,20 +554,37 @@ bool RevisedSimplex::leave(bool exact) {
     direction(q, exact);
     // A direction entry that is tiny next to the largest one is rounding
     // noise of a true zero; pivoting on it would wreck the basis inverse.
+    // The largest magnitude is the same whatever the order of comparing;
+    // four running maxima let the loop run wide.
     double largest = 0.0;
-    for (double v : d_) largest = std::max(largest, std::fabs(v));
+    {
+        double l0 = 0.0, l1 = 0.0, l2 = 0.0, l3 = 0.0;
+        std::size_t i = 0;
+        for (; i + 4 <= d_.size(); i += 4) {
+            l0 = std::max(l0, std::fabs(d_[i]));
+            l1 = std::max(l1, std::fabs(d_[i + 1]));
+            l2 = std::max(l2, std::fabs(d_[i + 2]));
+            l3 = std::max(l3, std::fabs(d_[i + 3]));
+        }
+        for (; i < d_.size(); ++i) l0 = std::max(l0, std::fabs(d_[i]));
+        largest = std::max(std::max(l0, l1), std::max(l2, l3));
+    }
     const double noise = exact ? 0.0 : std::max(kTol, kPivotNoise * largest);
     int r = -1;
+    // Positions with a non-negative ratio, in order, for the tie rule below.
+    eligible_.clear();
     for (int i = 0; i < m; ++i) {
         const std::size_t ui = static_cast<std::size_t>(i);
-        ratioSet_[ui] = 0;
-        const bool eligibleDirection = exact ? d_[ui] > 0.0 : d_[ui] > noise;
+        const double di = d_[ui];
+        const bool eligibleDirection = exact ? di > 0.0 : di > noise;
         if (!eligibleDirection) continue;
-        const bool valueCounts = exact ? xb[ui] != 0.0 : nonZero(xb[ui]);
-        ratio_[ui] = valueCounts ? (exact ? roundTo10(xb[ui] / d_[ui]) : settle(xb[ui] / d_[ui])) : 0.0;
-        ratioSet_[ui] = 1;
-        if (!(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;  // a negative ratio is not eligible
-        if (r < 0 || ratio_[ui] < ratio_[static_cast<std::size_t>(r)]) r = i;
+        const double x = xb[ui];
+        const bool valueCounts = exact ? x != 0.0 : nonZero(x);
+        const double ratio = valueCounts ? (exact ? roundTo10(x / di) : settle(x / di)) : 0.0;
+        ratio_[ui] = ratio;
+        if (!(ratio >= 0.0 || feq(ratio, 0.0))) continue;  // a negative ratio is not eligible
+        eligible_.push_back(i);
+        if (r < 0 || ratio < ratio_[static_cast<std::size_t>(r)]) r = i;
     }
     if (r < 0) {
         MESS("Unbounded solution...");
@@ -577,9 +595,8 @@ bool RevisedSimplex::leave(bool exact) {
     // Among eligible positions with the smallest ratio, the one whose basic
     // column has the lowest number leaves.
     const double smallest = ratio_[static_cast<std::size_t>(r)];
-    for (int i = 0; i < m; ++i) {
+    for (int i : eligible_) {
         const std::size_t ui = static_cast<std::size_t>(i);
-        if (!ratioSet_[ui] || !(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;
         if (feq(ratio_[ui], smallest) && basis[ui] < basis[static_cast<std::size_t>(r)]) r = i;
     }
     pivot_ = d_[static_cast<std::size_t>(r)];
@@ -603,7 +620,8 @@ void RevisedSimplex::makeEta(bool exact) {
     const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
     etaNz_.clear();
-    for (std::size_t i = 0; i < mm; ++i) eta_[i] = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
+    for (std::size_t i = 0; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
+    eta_[r] = 1.0 / pivot_;
     if (exact) {
         for (double& v : eta_) v = roundTo10(v);
     } else {
@@ -676,19 +694,19 @@ void RevisedSimplex::CALC_NEW_ABI() {
     const std::size_t r = static_cast<std::size_t>(r_);
     const double xr = xb[r];
     const bool xrCounts = nonZero(xr);
-    for (std::size_t i = 0; i < xb.size(); ++i) {
-        if (i == r) continue;
-        double s = 0.0;
-        bool any = false;
-        if (nonZero(xb[i])) {
-            s = xb[i];
-            any = true;
-        }
-        if (xrCounts && nonZero(eta_[i])) {
-            s = any ? s + eta_[i] * xr : eta_[i] * xr;
-        }
-        xb[i] = settle(s);
+    // Each value is its counted old value plus its counted eta term. A term
+    // or value that does not count enters as a signed zero: it leaves a
+    // non-zero partner as it is, and a sum that comes to zero settles to +0
+    // either way, so the settled values are those of adding only what counts.
+    const std::size_t mm = xb.size();
+    double* x = xb.data();
+    const double* eta = eta_.data();
+    for (std::size_t i = 0; i < mm; ++i) {
+        const double old = nonZero(x[i]) ? x[i] : 0.0;
+        const double term = (xrCounts && nonZero(eta[i])) ? eta[i] * xr : 0.0;
+        x[i] = old + term;
     }
+    settleAll(x, mm);
     xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
     if (pivotPending_) {
         pivotPending_ = false;

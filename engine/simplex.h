@@ -138,7 +138,7 @@ private:
     // Scratch of one pass.
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
-    std::vector<char> ratioSet_;
+    std::vector<int> eligible_;  // positions with a non-negative ratio
     std::vector<double> eta_;
     std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
     std::vector<int> etaNz_;
