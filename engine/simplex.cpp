@@ -1,6 +1,7 @@
 #include "engine/simplex.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 #include "foundation/messages.h"
@@ -100,6 +101,36 @@ __attribute__((target("avx512f"))) std::size_t addColumnAvx512(double* d, const 
         const __m512d term =
             _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_GT_OQ), _mm512_mul_pd(v, va));
         _mm512_storeu_pd(d + i, _mm512_add_pd(_mm512_loadu_pd(d + i), term));
+    }
+    return i;
+}
+
+// -1.0 * (d / pivot) over a whole array.
+__attribute__((target("avx512f"))) std::size_t etaAvx512(double* eta, const double* d, std::size_t m, double pivot) {
+    const __m512d p = _mm512_set1_pd(pivot);
+    const __m512d minusOne = _mm512_set1_pd(-1.0);
+    std::size_t i = 0;
+    for (; i + 8 <= m; i += 8) _mm512_storeu_pd(eta + i, _mm512_mul_pd(minusOne, _mm512_div_pd(_mm512_loadu_pd(d + i), p)));
+    return i;
+}
+
+// d += v1 * a1, then += v2 * a2, over two basis-inverse columns at once:
+// each cell gets its two terms in the same order as one column after the
+// other would give them.
+__attribute__((target("avx512f"))) std::size_t addTwoColumnsAvx512(double* d, const double* col1, double a1,
+                                                                   const double* col2, double a2, std::size_t m) {
+    const __m512d va1 = _mm512_set1_pd(a1);
+    const __m512d va2 = _mm512_set1_pd(a2);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    std::size_t i = 0;
+    for (; i + 8 <= m; i += 8) {
+        const __m512d v1 = _mm512_loadu_pd(col1 + i);
+        const __m512d v2 = _mm512_loadu_pd(col2 + i);
+        const __m512d t1 =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v1), tol, _CMP_GT_OQ), _mm512_mul_pd(v1, va1));
+        const __m512d t2 =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v2), tol, _CMP_GT_OQ), _mm512_mul_pd(v2, va2));
+        _mm512_storeu_pd(d + i, _mm512_add_pd(_mm512_add_pd(_mm512_loadu_pd(d + i), t1), t2));
     }
     return i;
 }
@@ -525,7 +556,33 @@ void RevisedSimplex::direction(int q, bool exact) {
         return;
     }
     // Each entry sums over the rows j of the column in ascending order.
-    for (int t = b; t < e; ++t) {
+    int t = b;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    // Two counted entries at a time; the cells left over at the end of the
+    // wide loop take the first column's term, then the second's.
+    if (!exact && haveAvx512()) {
+        for (;;) {
+            while (t < e && !nonZero(vals_[static_cast<std::size_t>(t)])) ++t;
+            int t2 = t + 1;
+            while (t2 < e && !nonZero(vals_[static_cast<std::size_t>(t2)])) ++t2;
+            if (t2 >= e) break;
+            const double a1 = vals_[static_cast<std::size_t>(t)];
+            const double a2 = vals_[static_cast<std::size_t>(t2)];
+            const double* col1 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
+            const double* col2 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t2)]) * mm];
+            const std::size_t done = addTwoColumnsAvx512(d_.data(), col1, a1, col2, a2, mm);
+            for (const auto& [col, a] : {std::pair{col1, a1}, std::pair{col2, a2}}) {
+                std::size_t i = done + addColumnAvx2(d_.data() + done, col + done, mm - done, a);
+                for (; i < mm; ++i) {
+                    const double v = col[i];
+                    if (nonZero(v)) d_[i] = d_[i] + v * a;
+                }
+            }
+            t = t2 + 1;
+        }
+    }
+#endif
+    for (; t < e; ++t) {
         const double a = vals_[static_cast<std::size_t>(t)];
         if (exact ? a == 0.0 : !nonZero(a)) continue;
         const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
@@ -620,26 +677,38 @@ void RevisedSimplex::makeEta(bool exact) {
     const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
     etaNz_.clear();
-    for (std::size_t i = 0; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
+    std::size_t first = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx512()) first = etaAvx512(eta_.data(), d_.data(), mm, pivot_);
+#endif
+    for (std::size_t i = first; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
     eta_[r] = 1.0 / pivot_;
     if (exact) {
         for (double& v : eta_) v = roundTo10(v);
     } else {
         settleAll(eta_.data(), mm);
     }
+    etaNz_.resize(mm);
+    std::size_t etaCount = 0;
     for (std::size_t i = 0; i < mm; ++i) {
         const bool counts = exact ? eta_[i] != 0.0 : nonZero(eta_[i]);
         etaMasked_[i] = counts ? eta_[i] : 0.0;
-        if (counts) etaNz_.push_back(static_cast<int>(i));
+        etaNz_[etaCount] = static_cast<int>(i);
+        etaCount += counts ? 1 : 0;
     }
-    fNz_.clear();
+    etaNz_.resize(etaCount);
+    fNz_.resize(mm);
+    std::size_t fCount = 0;
     for (std::size_t k = 0; k < mm; ++k) {
         double& cell = binv_[k * mm + r];
-        f_[k] = cell;
-        if (cell != 0.0) colChanged_[k] = 1;
+        const double fk = cell;
+        f_[k] = fk;
+        colChanged_[k] |= fk != 0.0 ? 1 : 0;
         cell = 0.0;
-        if (exact ? f_[k] != 0.0 : nonZero(f_[k])) fNz_.push_back(static_cast<int>(k));
+        fNz_[fCount] = static_cast<int>(k);
+        fCount += (exact ? fk != 0.0 : nonZero(fk)) ? 1 : 0;
     }
+    fNz_.resize(fCount);
 }
 
 // A pivot made outside the ratio test (the artificials leaving at the
