@@ -191,12 +191,33 @@ __attribute__((target("avx2"))) std::size_t settleAvx2(double* v, std::size_t n)
     }
     return i;
 }
+
+__attribute__((target("avx512f"))) std::size_t settleAvx512(double* v, std::size_t n) {
+    const __m512d scale = _mm512_set1_pd(1e10);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d huge = _mm512_set1_pd(9.0e18);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m512d x = _mm512_mul_pd(_mm512_loadu_pd(v + i), scale);
+        // Values beyond the plain loop's fast range take the plain loop.
+        if (_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) != 0) break;
+        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
+        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
+        _mm512_storeu_pd(v + i, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ), u));
+    }
+    return i;
+}
 #endif
 
 void settleAll(double* v, std::size_t n) {
     std::size_t i = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx2()) i = settleAvx2(v, n);
+    if (haveAvx512()) i = settleAvx512(v, n);
+    if (haveAvx2()) i += settleAvx2(v + i, n - i);
 #endif
     for (; i < n; ++i) v[i] = settle(v[i]);
 }
