@@ -71,6 +71,12 @@ bool haveAvx512() {
     return avx512 && RevisedSimplex::wideKernels;
 }
 
+// Lanes of the eight from position i that lie before m: the last, partial
+// group runs through the same operations with the lanes beyond m masked off.
+inline __mmask8 lanesFrom(std::size_t i, std::size_t m) {
+    return m - i >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1u << (m - i)) - 1u);
+}
+
 __attribute__((target("avx512f"))) std::size_t updateColumnAvx512(double* col, const double* eta, std::size_t m,
                                                                   double fk) {
     const __m512d f = _mm512_set1_pd(fk);
@@ -78,40 +84,43 @@ __attribute__((target("avx512f"))) std::size_t updateColumnAvx512(double* col, c
     const __m512d half = _mm512_set1_pd(0.5);
     const __m512d tol = _mm512_set1_pd(kTol);
     const __m512d zero = _mm512_setzero_pd();
-    std::size_t j = 0;
-    for (; j + 8 <= m; j += 8) {
-        const __m512d x = _mm512_mul_pd(_mm512_mul_pd(_mm512_loadu_pd(eta + j), f), scale);
+    for (std::size_t j = 0; j < m; j += 8) {
+        const __mmask8 lanes = lanesFrom(j, m);
+        const __m512d x = _mm512_mul_pd(_mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, eta + j), f), scale);
         const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
         const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
         const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
         const __m512d add = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_GT_OQ), u);
-        const __m512d v = _mm512_add_pd(_mm512_loadu_pd(col + j), add);
-        _mm512_storeu_pd(col + j, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_NLT_UQ), v));
+        const __m512d v = _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, col + j), add);
+        _mm512_mask_storeu_pd(col + j, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_NLT_UQ), v));
     }
-    return j;
+    return m;
 }
 
 __attribute__((target("avx512f"))) std::size_t addColumnAvx512(double* d, const double* col, std::size_t m, double a) {
     const __m512d va = _mm512_set1_pd(a);
     const __m512d tol = _mm512_set1_pd(kTol);
-    std::size_t i = 0;
-    for (; i + 8 <= m; i += 8) {
-        const __m512d v = _mm512_loadu_pd(col + i);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d v = _mm512_maskz_loadu_pd(lanes, col + i);
         const __m512d term =
             _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_GT_OQ), _mm512_mul_pd(v, va));
-        _mm512_storeu_pd(d + i, _mm512_add_pd(_mm512_loadu_pd(d + i), term));
+        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), term));
     }
-    return i;
+    return m;
 }
 
 // -1.0 * (d / pivot) over a whole array.
 __attribute__((target("avx512f"))) std::size_t etaAvx512(double* eta, const double* d, std::size_t m, double pivot) {
     const __m512d p = _mm512_set1_pd(pivot);
     const __m512d minusOne = _mm512_set1_pd(-1.0);
-    std::size_t i = 0;
-    for (; i + 8 <= m; i += 8) _mm512_storeu_pd(eta + i, _mm512_mul_pd(minusOne, _mm512_div_pd(_mm512_loadu_pd(d + i), p)));
-    return i;
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        _mm512_mask_storeu_pd(eta + i, lanes,
+                              _mm512_mul_pd(minusOne, _mm512_maskz_div_pd(lanes, _mm512_maskz_loadu_pd(lanes, d + i), p)));
+    }
+    return m;
 }
 
 // d += v1 * a1, then += v2 * a2, over two basis-inverse columns at once:
@@ -122,17 +131,17 @@ __attribute__((target("avx512f"))) std::size_t addTwoColumnsAvx512(double* d, co
     const __m512d va1 = _mm512_set1_pd(a1);
     const __m512d va2 = _mm512_set1_pd(a2);
     const __m512d tol = _mm512_set1_pd(kTol);
-    std::size_t i = 0;
-    for (; i + 8 <= m; i += 8) {
-        const __m512d v1 = _mm512_loadu_pd(col1 + i);
-        const __m512d v2 = _mm512_loadu_pd(col2 + i);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d v1 = _mm512_maskz_loadu_pd(lanes, col1 + i);
+        const __m512d v2 = _mm512_maskz_loadu_pd(lanes, col2 + i);
         const __m512d t1 =
             _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v1), tol, _CMP_GT_OQ), _mm512_mul_pd(v1, va1));
         const __m512d t2 =
             _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v2), tol, _CMP_GT_OQ), _mm512_mul_pd(v2, va2));
-        _mm512_storeu_pd(d + i, _mm512_add_pd(_mm512_add_pd(_mm512_loadu_pd(d + i), t1), t2));
+        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), t1), t2));
     }
-    return i;
+    return m;
 }
 
 // Eight-wide where there is AVX-512, then four-wide for what is left.
@@ -199,17 +208,18 @@ __attribute__((target("avx512f"))) std::size_t settleAvx512(double* v, std::size
     const __m512d zero = _mm512_setzero_pd();
     const __m512d huge = _mm512_set1_pd(9.0e18);
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m512d x = _mm512_mul_pd(_mm512_loadu_pd(v + i), scale);
+    for (; i < n; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, n);
+        const __m512d x = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, v + i), scale);
         // Values beyond the plain loop's fast range take the plain loop.
-        if (_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) != 0) break;
+        if (_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) != 0) return i;
         const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
         const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
         const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        _mm512_storeu_pd(v + i, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ), u));
+        _mm512_mask_storeu_pd(v + i, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ), u));
     }
-    return i;
+    return n;
 }
 #endif
 
