@@ -144,6 +144,43 @@ __attribute__((target("avx512f"))) std::size_t addTwoColumnsAvx512(double* d, co
     return m;
 }
 
+// The ratios of the ratio test: for every position whose direction entry
+// is above `noise`, settle(x / d) where x counts and 0 where it does not.
+// False (nothing to use) when a quotient lies beyond the plain settling's
+// fast range, which then does them all. okBits gets, eight positions to a
+// byte, the positions whose ratio is also not negative (>= 0 or within
+// delta of 0).
+__attribute__((target("avx512f"))) bool ratiosAvx512(double* ratio, unsigned char* okBits, const double* xb,
+                                                    const double* d, std::size_t m, double noise, double delta) {
+    const __m512d within = _mm512_set1_pd(delta);
+    const __m512d scale = _mm512_set1_pd(1e10);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d huge = _mm512_set1_pd(9.0e18);
+    const __m512d limit = _mm512_set1_pd(noise);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d dv = _mm512_maskz_loadu_pd(lanes, d + i);
+        const __m512d xv = _mm512_maskz_loadu_pd(lanes, xb + i);
+        const __mmask8 eligible = _mm512_cmp_pd_mask(dv, limit, _CMP_GT_OQ) & lanes;
+        const __mmask8 counts = _mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ) & eligible;
+        const __m512d x = _mm512_mul_pd(_mm512_maskz_div_pd(counts, xv, dv), scale);
+        if ((_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) & counts) != 0) return false;
+        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
+        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
+        const __mmask8 keep = _mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ) & counts;
+        const __m512d r = _mm512_maskz_mov_pd(keep, u);
+        _mm512_mask_storeu_pd(ratio + i, eligible, r);
+        const __mmask8 notNegative =
+            _mm512_cmp_pd_mask(r, zero, _CMP_GE_OQ) | _mm512_cmp_pd_mask(_mm512_abs_pd(r), within, _CMP_LT_OQ);
+        okBits[i / 8] = static_cast<unsigned char>(notNegative & eligible);
+    }
+    return true;
+}
+
 // Eight-wide where there is AVX-512, then four-wide for what is left.
 std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
     std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
@@ -316,6 +353,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     ratio_.assign(static_cast<std::size_t>(m), 0.0);
     eligible_.clear();
     eligible_.reserve(static_cast<std::size_t>(m));
+    okBits_.assign((static_cast<std::size_t>(m) + 7) / 8, 0);
     eta_.assign(static_cast<std::size_t>(m), 0.0);
     etaMasked_.assign(static_cast<std::size_t>(m), 0.0);
     etaNz_.clear();
@@ -661,7 +699,22 @@ bool RevisedSimplex::leave(bool exact) {
     int r = -1;
     // Positions with a non-negative ratio, in order, for the tie rule below.
     eligible_.clear();
-    for (int i = 0; i < m; ++i) {
+    bool ratiosDone = false;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (!exact && haveAvx512())
+        ratiosDone = ratiosAvx512(ratio_.data(), okBits_.data(), xb.data(), d_.data(), d_.size(), noise, delta_);
+#endif
+    if (ratiosDone) {
+        // The same positions in the same order, read from the bits.
+        for (std::size_t g = 0; g < okBits_.size(); ++g) {
+            for (unsigned bits = okBits_[g]; bits != 0; bits &= bits - 1) {
+                const int i = static_cast<int>(g * 8 + static_cast<std::size_t>(__builtin_ctz(bits)));
+                eligible_.push_back(i);
+                if (r < 0 || ratio_[static_cast<std::size_t>(i)] < ratio_[static_cast<std::size_t>(r)]) r = i;
+            }
+        }
+    }
+    for (int i = 0; i < m && !ratiosDone; ++i) {
         const std::size_t ui = static_cast<std::size_t>(i);
         const double di = d_[ui];
         const bool eligibleDirection = exact ? di > 0.0 : di > noise;

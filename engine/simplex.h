@@ -139,6 +139,7 @@ private:
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
     std::vector<int> eligible_;  // positions with a non-negative ratio
+    std::vector<unsigned char> okBits_;  // the same eight to a byte, from the wide loop
     std::vector<double> eta_;
     std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
     std::vector<int> etaNz_;
