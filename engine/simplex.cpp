@@ -181,6 +181,24 @@ __attribute__((target("avx512f"))) bool ratiosAvx512(double* ratio, unsigned cha
     return true;
 }
 
+// The columns that are neither basic nor artificial, in order, sixteen
+// columns a step; returns how many (the last partial step is left over).
+__attribute__((target("avx512f"))) std::size_t candidatesAvx512(int* out, const char* basic, const char* artificial,
+                                                                std::size_t n) {
+    std::size_t c = 0;
+    const __m512i step = _mm512_set1_epi32(16);
+    __m512i index = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (std::size_t k = 0; k + 16 <= n; k += 16) {
+        const __m128i taken = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(basic + k)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(artificial + k)));
+        const auto open = static_cast<__mmask16>(_mm_movemask_epi8(_mm_cmpeq_epi8(taken, _mm_setzero_si128())));
+        _mm512_mask_compressstoreu_epi32(out + c, open, index);
+        c += static_cast<std::size_t>(__builtin_popcount(open));
+        index = _mm512_add_epi32(index, step);
+    }
+    return c;
+}
+
 // Eight-wide where there is AVX-512, then four-wide for what is left.
 std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
     std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
@@ -450,7 +468,14 @@ void RevisedSimplex::CALC_SPROD() {
     // The candidates in column order, gathered without branches.
     cands.resize(static_cast<std::size_t>(N));
     std::size_t c = 0;
-    for (int k = 0; k < N; ++k) {
+    int k = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx512()) {
+        c = candidatesAvx512(cands.data(), isBasic_.data(), isArtificial_.data(), static_cast<std::size_t>(N));
+        k = N / 16 * 16;
+    }
+#endif
+    for (; k < N; ++k) {
         cands[c] = k;
         c += (isBasic_[static_cast<std::size_t>(k)] | isArtificial_[static_cast<std::size_t>(k)]) == 0 ? 1 : 0;
     }
