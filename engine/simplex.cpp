@@ -199,6 +199,24 @@ __attribute__((target("avx512f"))) std::size_t candidatesAvx512(int* out, const 
     return c;
 }
 
+// x = (x where it counts, else 0) + (eta * xr where both count, else 0).
+__attribute__((target("avx512f"))) std::size_t newValuesAvx512(double* x, const double* eta, std::size_t m, double xr,
+                                                               bool xrCounts) {
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d vxr = _mm512_set1_pd(xr);
+    const __mmask8 termLanes = xrCounts ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>(0);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d xv = _mm512_maskz_loadu_pd(lanes, x + i);
+        const __m512d ev = _mm512_maskz_loadu_pd(lanes, eta + i);
+        const __m512d old = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ), xv);
+        const __m512d term =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(ev), tol, _CMP_GT_OQ) & termLanes, _mm512_mul_pd(ev, vxr));
+        _mm512_mask_storeu_pd(x + i, lanes, _mm512_add_pd(old, term));
+    }
+    return m;
+}
+
 // Eight-wide where there is AVX-512, then four-wide for what is left.
 std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
     std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
@@ -879,7 +897,11 @@ void RevisedSimplex::CALC_NEW_ABI() {
     const std::size_t mm = xb.size();
     double* x = xb.data();
     const double* eta = eta_.data();
-    for (std::size_t i = 0; i < mm; ++i) {
+    std::size_t first = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx512()) first = newValuesAvx512(x, eta, mm, xr, xrCounts);
+#endif
+    for (std::size_t i = first; i < mm; ++i) {
         const double old = nonZero(x[i]) ? x[i] : 0.0;
         const double term = (xrCounts && nonZero(eta[i])) ? eta[i] * xr : 0.0;
         x[i] = old + term;
