@@ -378,6 +378,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     dualRaw_.assign(static_cast<std::size_t>(m), 0.0);
     cbUsed_.assign(static_cast<std::size_t>(m), 0.0);
     colChanged_.assign(static_cast<std::size_t>(m), 1);
+    pivotedRow_.assign(static_cast<std::size_t>(m), 0);
     changedCols_.clear();
     changedCols_.reserve(static_cast<std::size_t>(m));
     dualsValid_ = false;
@@ -448,15 +449,18 @@ void RevisedSimplex::CALC_SPROD() {
         std::fill(colChanged_.begin(), colChanged_.end(), 1);
         dualsValid_ = true;
     } else {
+        // A row pivoted on since then is passed by: the update left it zero
+        // in every column it did not mark, as it was before.
         for (std::size_t j = 0; j < mm; ++j) {
             const double used = nonZero(cb[j]) ? cb[j] : 0.0;
-            if (std::memcmp(&used, &cbUsed_[j], sizeof used) == 0) continue;
+            if (pivotedRow_[j] || std::memcmp(&used, &cbUsed_[j], sizeof used) == 0) continue;
             for (std::size_t i = 0; i < mm; ++i) {
                 if (nonZero(binv_[i * mm + j])) colChanged_[i] = 1;
             }
         }
     }
     for (std::size_t j = 0; j < mm; ++j) cbUsed_[j] = nonZero(cb[j]) ? cb[j] : 0.0;
+    std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
     changedCols_.resize(mm);
     std::size_t changed = 0;
     for (std::size_t i = 0; i < mm; ++i) {
@@ -824,6 +828,7 @@ void RevisedSimplex::makeEta(bool exact) {
         etaCount += counts ? 1 : 0;
     }
     etaNz_.resize(etaCount);
+    pivotedRow_[r] = 1;
     fNz_.resize(mm);
     std::size_t fCount = 0;
     for (std::size_t k = 0; k < mm; ++k) {

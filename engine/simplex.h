@@ -133,6 +133,7 @@ private:
     std::vector<double> dualRaw_;
     std::vector<double> cbUsed_;  // the costs the kept sums used (0 where they do not count)
     std::vector<char> colChanged_;
+    std::vector<char> pivotedRow_;  // rows pivoted on since the sums were last taken
     std::vector<int> changedCols_;
     bool dualsValid_ = false;
     // Scratch of one pass.
