@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/simplex.h"
 #include "foundation/arrays.h"
@@ -23,9 +24,50 @@ SolveReports*& reportsSlot() {
     return reports;
 }
 
+// Exact powers of ten: every one up to 1e22 is a double without rounding.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// numberTextValue() for the plain decimal texts that fill the cells: with at
+// most 2^53 as whole-number digits and at most 22 decimals, the digits over
+// the power of ten are both exact, so their one division is the correctly
+// rounded value, the same double the full reading gives. Any other text
+// takes the full reading.
+double cellNumber(const std::string& text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && *p == ' ') ++p;
+    if (p < end && *p == '+') ++p;
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    std::uint64_t digits = 0;
+    int decimals = 0;
+    bool point = false;
+    bool any = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (digits > 900719925474098ull) return numberTextValue(text);
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            any = true;
+            decimals += point ? 1 : 0;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any || decimals > 22) return numberTextValue(text);
+    const double v = static_cast<double>(digits) / kExactPow10[decimals];
+    return negative ? -v : v;
+}
+
 std::optional<double> cellValue(const ModelRow& row, int n) {
     if (row.cellCount() < n || isBlankText(row.cell(n))) return std::nullopt;
-    return numberTextValue(row.cell(n));
+    return cellNumber(row.cell(n));
 }
 
 std::optional<double> percent(std::optional<double> v) {
@@ -354,7 +396,7 @@ void KY_OPTIMIZER::convertMatrices() {
         for (const TextRow& row : mat) {
             std::vector<double> cells(n, 0.0);
             for (std::size_t j = 0; j < row.size() && j < n; ++j) {
-                if (!isBlankText(row[j])) cells[j] = numberTextValue(row[j]);
+                if (!isBlankText(row[j])) cells[j] = cellNumber(row[j]);
             }
             out.push_back(std::move(cells));
         }

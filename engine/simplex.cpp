@@ -1,6 +1,8 @@
 #include "engine/simplex.h"
 
 #include <algorithm>
+#include <utility>
+#include <cstring>
 
 #include "foundation/messages.h"
 
@@ -62,25 +64,193 @@ __attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const doubl
     return i;
 }
 
-// Multipliers of four columns at once, each summed over `rows` in order.
-__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dual, const double* binv, std::size_t m,
-                                                      const std::vector<int>& rows, const std::vector<double>& cb) {
+// The same two loops eight values at a time where the processor has
+// AVX-512: the same operations lane by lane, so the same results.
+bool haveAvx512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512 && RevisedSimplex::wideKernels;
+}
+
+// Lanes of the eight from position i that lie before m: the last, partial
+// group runs through the same operations with the lanes beyond m masked off.
+inline __mmask8 lanesFrom(std::size_t i, std::size_t m) {
+    return m - i >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1u << (m - i)) - 1u);
+}
+
+__attribute__((target("avx512f"))) std::size_t updateColumnAvx512(double* col, const double* eta, std::size_t m,
+                                                                  double fk) {
+    const __m512d f = _mm512_set1_pd(fk);
+    const __m512d scale = _mm512_set1_pd(1e10);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d zero = _mm512_setzero_pd();
+    for (std::size_t j = 0; j < m; j += 8) {
+        const __mmask8 lanes = lanesFrom(j, m);
+        const __m512d x = _mm512_mul_pd(_mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, eta + j), f), scale);
+        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
+        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
+        const __m512d add = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_GT_OQ), u);
+        const __m512d v = _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, col + j), add);
+        _mm512_mask_storeu_pd(col + j, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_NLT_UQ), v));
+    }
+    return m;
+}
+
+__attribute__((target("avx512f"))) std::size_t addColumnAvx512(double* d, const double* col, std::size_t m, double a) {
+    const __m512d va = _mm512_set1_pd(a);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d v = _mm512_maskz_loadu_pd(lanes, col + i);
+        const __m512d term =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_GT_OQ), _mm512_mul_pd(v, va));
+        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), term));
+    }
+    return m;
+}
+
+// -1.0 * (d / pivot) over a whole array.
+__attribute__((target("avx512f"))) std::size_t etaAvx512(double* eta, const double* d, std::size_t m, double pivot) {
+    const __m512d p = _mm512_set1_pd(pivot);
+    const __m512d minusOne = _mm512_set1_pd(-1.0);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        _mm512_mask_storeu_pd(eta + i, lanes,
+                              _mm512_mul_pd(minusOne, _mm512_maskz_div_pd(lanes, _mm512_maskz_loadu_pd(lanes, d + i), p)));
+    }
+    return m;
+}
+
+// d += v1 * a1, then += v2 * a2, over two basis-inverse columns at once:
+// each cell gets its two terms in the same order as one column after the
+// other would give them.
+__attribute__((target("avx512f"))) std::size_t addTwoColumnsAvx512(double* d, const double* col1, double a1,
+                                                                   const double* col2, double a2, std::size_t m) {
+    const __m512d va1 = _mm512_set1_pd(a1);
+    const __m512d va2 = _mm512_set1_pd(a2);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d v1 = _mm512_maskz_loadu_pd(lanes, col1 + i);
+        const __m512d v2 = _mm512_maskz_loadu_pd(lanes, col2 + i);
+        const __m512d t1 =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v1), tol, _CMP_GT_OQ), _mm512_mul_pd(v1, va1));
+        const __m512d t2 =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v2), tol, _CMP_GT_OQ), _mm512_mul_pd(v2, va2));
+        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), t1), t2));
+    }
+    return m;
+}
+
+// The ratios of the ratio test: for every position whose direction entry
+// is above `noise`, settle(x / d) where x counts and 0 where it does not.
+// False (nothing to use) when a quotient lies beyond the plain settling's
+// fast range, which then does them all. okBits gets, eight positions to a
+// byte, the positions whose ratio is also not negative (>= 0 or within
+// delta of 0).
+__attribute__((target("avx512f"))) bool ratiosAvx512(double* ratio, unsigned char* okBits, const double* xb,
+                                                    const double* d, std::size_t m, double noise, double delta) {
+    const __m512d within = _mm512_set1_pd(delta);
+    const __m512d scale = _mm512_set1_pd(1e10);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d huge = _mm512_set1_pd(9.0e18);
+    const __m512d limit = _mm512_set1_pd(noise);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d dv = _mm512_maskz_loadu_pd(lanes, d + i);
+        const __m512d xv = _mm512_maskz_loadu_pd(lanes, xb + i);
+        const __mmask8 eligible = _mm512_cmp_pd_mask(dv, limit, _CMP_GT_OQ) & lanes;
+        const __mmask8 counts = _mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ) & eligible;
+        const __m512d x = _mm512_mul_pd(_mm512_maskz_div_pd(counts, xv, dv), scale);
+        if ((_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) & counts) != 0) return false;
+        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
+        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
+        const __mmask8 keep = _mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ) & counts;
+        const __m512d r = _mm512_maskz_mov_pd(keep, u);
+        _mm512_mask_storeu_pd(ratio + i, eligible, r);
+        const __mmask8 notNegative =
+            _mm512_cmp_pd_mask(r, zero, _CMP_GE_OQ) | _mm512_cmp_pd_mask(_mm512_abs_pd(r), within, _CMP_LT_OQ);
+        okBits[i / 8] = static_cast<unsigned char>(notNegative & eligible);
+    }
+    return true;
+}
+
+// The columns that are neither basic nor artificial, in order, sixteen
+// columns a step; returns how many (the last partial step is left over).
+__attribute__((target("avx512f"))) std::size_t candidatesAvx512(int* out, const char* basic, const char* artificial,
+                                                                std::size_t n) {
+    std::size_t c = 0;
+    const __m512i step = _mm512_set1_epi32(16);
+    __m512i index = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (std::size_t k = 0; k + 16 <= n; k += 16) {
+        const __m128i taken = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(basic + k)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(artificial + k)));
+        const auto open = static_cast<__mmask16>(_mm_movemask_epi8(_mm_cmpeq_epi8(taken, _mm_setzero_si128())));
+        _mm512_mask_compressstoreu_epi32(out + c, open, index);
+        c += static_cast<std::size_t>(__builtin_popcount(open));
+        index = _mm512_add_epi32(index, step);
+    }
+    return c;
+}
+
+// x = (x where it counts, else 0) + (eta * xr where both count, else 0).
+__attribute__((target("avx512f"))) std::size_t newValuesAvx512(double* x, const double* eta, std::size_t m, double xr,
+                                                               bool xrCounts) {
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d vxr = _mm512_set1_pd(xr);
+    const __mmask8 termLanes = xrCounts ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>(0);
+    for (std::size_t i = 0; i < m; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, m);
+        const __m512d xv = _mm512_maskz_loadu_pd(lanes, x + i);
+        const __m512d ev = _mm512_maskz_loadu_pd(lanes, eta + i);
+        const __m512d old = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ), xv);
+        const __m512d term =
+            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(ev), tol, _CMP_GT_OQ) & termLanes, _mm512_mul_pd(ev, vxr));
+        _mm512_mask_storeu_pd(x + i, lanes, _mm512_add_pd(old, term));
+    }
+    return m;
+}
+
+// Eight-wide where there is AVX-512, then four-wide for what is left.
+std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
+    std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
+    return j + updateColumnAvx2(col + j, eta + j, m - j, fk);
+}
+
+std::size_t addColumnWide(double* d, const double* col, std::size_t m, double a) {
+    std::size_t i = haveAvx512() ? addColumnAvx512(d, col, m, a) : 0;
+    return i + addColumnAvx2(d + i, col + i, m - i, a);
+}
+
+// Raw multipliers (unsettled sums) of the listed columns, four at a time,
+// each summed over `rows` in order.
+__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dualRaw, const double* binv, std::size_t m,
+                                                      const int* cols, std::size_t count, const std::vector<int>& rows,
+                                                      const std::vector<double>& cb) {
     const __m256d tol = _mm256_set1_pd(kTol);
-    std::size_t i = 0;
-    for (; i + 4 <= m; i += 4) {
-        const double* c0 = binv + i * m;
-        const double* c1 = c0 + m;
-        const double* c2 = c1 + m;
-        const double* c3 = c2 + m;
+    std::size_t p = 0;
+    for (; p + 4 <= count; p += 4) {
+        const double* c0 = binv + static_cast<std::size_t>(cols[p]) * m;
+        const double* c1 = binv + static_cast<std::size_t>(cols[p + 1]) * m;
+        const double* c2 = binv + static_cast<std::size_t>(cols[p + 2]) * m;
+        const double* c3 = binv + static_cast<std::size_t>(cols[p + 3]) * m;
         __m256d s = _mm256_setzero_pd();
         for (int j : rows) {
             const __m256d v = _mm256_set_pd(c3[j], c2[j], c1[j], c0[j]);
             const __m256d term = _mm256_mul_pd(_mm256_set1_pd(cb[static_cast<std::size_t>(j)]), v);
             s = _mm256_sub_pd(s, _mm256_and_pd(term, _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ)));
         }
-        _mm256_storeu_pd(dual + i, s);
+        alignas(32) double out[4];
+        _mm256_store_pd(out, s);
+        for (int l = 0; l < 4; ++l) dualRaw[cols[p + static_cast<std::size_t>(l)]] = out[l];
     }
-    return i;
+    return p;
 }
 
 // settle() over a whole array.
@@ -103,12 +273,34 @@ __attribute__((target("avx2"))) std::size_t settleAvx2(double* v, std::size_t n)
     }
     return i;
 }
+
+__attribute__((target("avx512f"))) std::size_t settleAvx512(double* v, std::size_t n) {
+    const __m512d scale = _mm512_set1_pd(1e10);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d tol = _mm512_set1_pd(kTol);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d huge = _mm512_set1_pd(9.0e18);
+    std::size_t i = 0;
+    for (; i < n; i += 8) {
+        const __mmask8 lanes = lanesFrom(i, n);
+        const __m512d x = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, v + i), scale);
+        // Values beyond the plain loop's fast range take the plain loop.
+        if (_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) != 0) return i;
+        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
+        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
+        _mm512_mask_storeu_pd(v + i, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ), u));
+    }
+    return n;
+}
 #endif
 
 void settleAll(double* v, std::size_t n) {
     std::size_t i = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx2()) i = settleAvx2(v, n);
+    if (haveAvx512()) i = settleAvx512(v, n);
+    if (haveAvx2()) i += settleAvx2(v + i, n - i);
 #endif
     for (; i < n; ++i) v[i] = settle(v[i]);
 }
@@ -183,13 +375,22 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     }
 
     dual.assign(static_cast<std::size_t>(m), 0.0);
+    dualRaw_.assign(static_cast<std::size_t>(m), 0.0);
+    cbUsed_.assign(static_cast<std::size_t>(m), 0.0);
+    colChanged_.assign(static_cast<std::size_t>(m), 1);
+    pivotedRow_.assign(static_cast<std::size_t>(m), 0);
+    changedCols_.clear();
+    changedCols_.reserve(static_cast<std::size_t>(m));
+    dualsValid_ = false;
     cands.clear();
     cands.reserve(static_cast<std::size_t>(N));
     rcost.clear();
     rcost.reserve(static_cast<std::size_t>(N));
     d_.assign(static_cast<std::size_t>(m), 0.0);
     ratio_.assign(static_cast<std::size_t>(m), 0.0);
-    ratioSet_.assign(static_cast<std::size_t>(m), 0);
+    eligible_.clear();
+    eligible_.reserve(static_cast<std::size_t>(m));
+    okBits_.assign((static_cast<std::size_t>(m) + 7) / 8, 0);
     eta_.assign(static_cast<std::size_t>(m), 0.0);
     etaMasked_.assign(static_cast<std::size_t>(m), 0.0);
     etaNz_.clear();
@@ -241,35 +442,104 @@ void RevisedSimplex::CALC_SPROD() {
     for (std::size_t j = 0; j < mm; ++j) {
         if (nonZero(cb[j])) cbNz_.push_back(static_cast<int>(j));
     }
+    // A multiplier's sum only changes when its column of the basis inverse
+    // changed (the update marks those) or when a cost it multiplies changed;
+    // every other one keeps the sum of the last pass, bit for bit.
+    if (!dualsValid_) {
+        std::fill(colChanged_.begin(), colChanged_.end(), 1);
+        dualsValid_ = true;
+    } else {
+        // A row pivoted on since then is passed by: the update left it zero
+        // in every column it did not mark, as it was before.
+        for (std::size_t j = 0; j < mm; ++j) {
+            const double used = nonZero(cb[j]) ? cb[j] : 0.0;
+            if (pivotedRow_[j] || std::memcmp(&used, &cbUsed_[j], sizeof used) == 0) continue;
+            for (std::size_t i = 0; i < mm; ++i) {
+                if (nonZero(binv_[i * mm + j])) colChanged_[i] = 1;
+            }
+        }
+    }
+    for (std::size_t j = 0; j < mm; ++j) cbUsed_[j] = nonZero(cb[j]) ? cb[j] : 0.0;
+    std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
+    changedCols_.resize(mm);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < mm; ++i) {
+        changedCols_[changed] = static_cast<int>(i);
+        changed += colChanged_[i] != 0 ? 1 : 0;
+        colChanged_[i] = 0;
+    }
+    changedCols_.resize(changed);
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx2()) first = dualsAvx2(dual.data(), binv_.data(), mm, cbNz_, cb);
+    if (haveAvx2()) first = dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
 #endif
-    for (std::size_t i = first; i < mm; ++i) {
+    for (std::size_t p = first; p < changedCols_.size(); ++p) {
+        const std::size_t i = static_cast<std::size_t>(changedCols_[p]);
         const double* col = &binv_[i * mm];  // column i of the basis inverse
         double s = 0.0;
         for (int j : cbNz_) {
             const double v = col[j];
             if (nonZero(v)) s = s - cb[static_cast<std::size_t>(j)] * v;
         }
-        dual[i] = s;
+        dualRaw_[i] = s;
     }
+    std::copy(dualRaw_.begin(), dualRaw_.end(), dual.begin());
     settleAll(dual.data(), dual.size());
     for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
 
-    cands.clear();
-    rcost.clear();
-    for (int k = 0; k < N; ++k) {
-        if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
-        // Terms that do not count enter as a signed zero, which leaves the
-        // sum as it is (and a zero sum settles to +0 either way).
-        double s = cost[static_cast<std::size_t>(k)];
-        const int end = colStart_[static_cast<std::size_t>(k) + 1];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < end; ++e) {
-            s = s + valsCounted_[static_cast<std::size_t>(e)] * dualCounted_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
+    // The candidates in column order, gathered without branches.
+    cands.resize(static_cast<std::size_t>(N));
+    std::size_t c = 0;
+    int k = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx512()) {
+        c = candidatesAvx512(cands.data(), isBasic_.data(), isArtificial_.data(), static_cast<std::size_t>(N));
+        k = N / 16 * 16;
+    }
+#endif
+    for (; k < N; ++k) {
+        cands[c] = k;
+        c += (isBasic_[static_cast<std::size_t>(k)] | isArtificial_[static_cast<std::size_t>(k)]) == 0 ? 1 : 0;
+    }
+    cands.resize(c);
+    rcost.resize(c);
+    // Terms that do not count enter as a signed zero, which leaves the sum as
+    // it is (and a zero sum settles to +0 either way). Each sum runs over its
+    // column in row order; four columns go side by side so that their chains
+    // of additions overlap.
+    const int* rows = rowIdx_.data();
+    const double* vals = valsCounted_.data();
+    const double* duals = dualCounted_.data();
+    const int* start = colStart_.data();
+    const std::size_t count = cands.size();
+    std::size_t p = 0;
+    for (; p + 4 <= count; p += 4) {
+        const int k0 = cands[p], k1 = cands[p + 1], k2 = cands[p + 2], k3 = cands[p + 3];
+        int e0 = start[k0], e1 = start[k1], e2 = start[k2], e3 = start[k3];
+        const int end0 = start[k0 + 1], end1 = start[k1 + 1], end2 = start[k2 + 1], end3 = start[k3 + 1];
+        double s0 = cost[static_cast<std::size_t>(k0)], s1 = cost[static_cast<std::size_t>(k1)];
+        double s2 = cost[static_cast<std::size_t>(k2)], s3 = cost[static_cast<std::size_t>(k3)];
+        const int common = std::min(std::min(end0 - e0, end1 - e1), std::min(end2 - e2, end3 - e3));
+        for (int t = 0; t < common; ++t, ++e0, ++e1, ++e2, ++e3) {
+            s0 = s0 + vals[e0] * duals[rows[e0]];
+            s1 = s1 + vals[e1] * duals[rows[e1]];
+            s2 = s2 + vals[e2] * duals[rows[e2]];
+            s3 = s3 + vals[e3] * duals[rows[e3]];
         }
-        cands.push_back(k);
-        rcost.push_back(s);
+        for (; e0 < end0; ++e0) s0 = s0 + vals[e0] * duals[rows[e0]];
+        for (; e1 < end1; ++e1) s1 = s1 + vals[e1] * duals[rows[e1]];
+        for (; e2 < end2; ++e2) s2 = s2 + vals[e2] * duals[rows[e2]];
+        for (; e3 < end3; ++e3) s3 = s3 + vals[e3] * duals[rows[e3]];
+        rcost[p] = s0;
+        rcost[p + 1] = s1;
+        rcost[p + 2] = s2;
+        rcost[p + 3] = s3;
+    }
+    for (; p < count; ++p) {
+        const int k = cands[p];
+        double s = cost[static_cast<std::size_t>(k)];
+        for (int e = start[k]; e < start[k + 1]; ++e) s = s + vals[e] * duals[rows[e]];
+        rcost[p] = s;
     }
     settleAll(rcost.data(), rcost.size());
 }
@@ -402,13 +672,39 @@ void RevisedSimplex::direction(int q, bool exact) {
         return;
     }
     // Each entry sums over the rows j of the column in ascending order.
-    for (int t = b; t < e; ++t) {
+    int t = b;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    // Two counted entries at a time; the cells left over at the end of the
+    // wide loop take the first column's term, then the second's.
+    if (!exact && haveAvx512()) {
+        for (;;) {
+            while (t < e && !nonZero(vals_[static_cast<std::size_t>(t)])) ++t;
+            int t2 = t + 1;
+            while (t2 < e && !nonZero(vals_[static_cast<std::size_t>(t2)])) ++t2;
+            if (t2 >= e) break;
+            const double a1 = vals_[static_cast<std::size_t>(t)];
+            const double a2 = vals_[static_cast<std::size_t>(t2)];
+            const double* col1 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
+            const double* col2 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t2)]) * mm];
+            const std::size_t done = addTwoColumnsAvx512(d_.data(), col1, a1, col2, a2, mm);
+            for (const auto& [col, a] : {std::pair{col1, a1}, std::pair{col2, a2}}) {
+                std::size_t i = done + addColumnAvx2(d_.data() + done, col + done, mm - done, a);
+                for (; i < mm; ++i) {
+                    const double v = col[i];
+                    if (nonZero(v)) d_[i] = d_[i] + v * a;
+                }
+            }
+            t = t2 + 1;
+        }
+    }
+#endif
+    for (; t < e; ++t) {
         const double a = vals_[static_cast<std::size_t>(t)];
         if (exact ? a == 0.0 : !nonZero(a)) continue;
         const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
         std::size_t i = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-        if (!exact && haveAvx2()) i = addColumnAvx2(d_.data(), col, mm, a);
+        if (!exact && haveAvx2()) i = addColumnWide(d_.data(), col, mm, a);
 #endif
         for (; i < mm; ++i) {
             const double v = col[i];
@@ -431,20 +727,52 @@ bool RevisedSimplex::leave(bool exact) {
     direction(q, exact);
     // A direction entry that is tiny next to the largest one is rounding
     // noise of a true zero; pivoting on it would wreck the basis inverse.
+    // The largest magnitude is the same whatever the order of comparing;
+    // four running maxima let the loop run wide.
     double largest = 0.0;
-    for (double v : d_) largest = std::max(largest, std::fabs(v));
+    {
+        double l0 = 0.0, l1 = 0.0, l2 = 0.0, l3 = 0.0;
+        std::size_t i = 0;
+        for (; i + 4 <= d_.size(); i += 4) {
+            l0 = std::max(l0, std::fabs(d_[i]));
+            l1 = std::max(l1, std::fabs(d_[i + 1]));
+            l2 = std::max(l2, std::fabs(d_[i + 2]));
+            l3 = std::max(l3, std::fabs(d_[i + 3]));
+        }
+        for (; i < d_.size(); ++i) l0 = std::max(l0, std::fabs(d_[i]));
+        largest = std::max(std::max(l0, l1), std::max(l2, l3));
+    }
     const double noise = exact ? 0.0 : std::max(kTol, kPivotNoise * largest);
     int r = -1;
-    for (int i = 0; i < m; ++i) {
+    // Positions with a non-negative ratio, in order, for the tie rule below.
+    eligible_.clear();
+    bool ratiosDone = false;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (!exact && haveAvx512())
+        ratiosDone = ratiosAvx512(ratio_.data(), okBits_.data(), xb.data(), d_.data(), d_.size(), noise, delta_);
+#endif
+    if (ratiosDone) {
+        // The same positions in the same order, read from the bits.
+        for (std::size_t g = 0; g < okBits_.size(); ++g) {
+            for (unsigned bits = okBits_[g]; bits != 0; bits &= bits - 1) {
+                const int i = static_cast<int>(g * 8 + static_cast<std::size_t>(__builtin_ctz(bits)));
+                eligible_.push_back(i);
+                if (r < 0 || ratio_[static_cast<std::size_t>(i)] < ratio_[static_cast<std::size_t>(r)]) r = i;
+            }
+        }
+    }
+    for (int i = 0; i < m && !ratiosDone; ++i) {
         const std::size_t ui = static_cast<std::size_t>(i);
-        ratioSet_[ui] = 0;
-        const bool eligibleDirection = exact ? d_[ui] > 0.0 : d_[ui] > noise;
+        const double di = d_[ui];
+        const bool eligibleDirection = exact ? di > 0.0 : di > noise;
         if (!eligibleDirection) continue;
-        const bool valueCounts = exact ? xb[ui] != 0.0 : nonZero(xb[ui]);
-        ratio_[ui] = valueCounts ? (exact ? roundTo10(xb[ui] / d_[ui]) : settle(xb[ui] / d_[ui])) : 0.0;
-        ratioSet_[ui] = 1;
-        if (!(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;  // a negative ratio is not eligible
-        if (r < 0 || ratio_[ui] < ratio_[static_cast<std::size_t>(r)]) r = i;
+        const double x = xb[ui];
+        const bool valueCounts = exact ? x != 0.0 : nonZero(x);
+        const double ratio = valueCounts ? (exact ? roundTo10(x / di) : settle(x / di)) : 0.0;
+        ratio_[ui] = ratio;
+        if (!(ratio >= 0.0 || feq(ratio, 0.0))) continue;  // a negative ratio is not eligible
+        eligible_.push_back(i);
+        if (r < 0 || ratio < ratio_[static_cast<std::size_t>(r)]) r = i;
     }
     if (r < 0) {
         MESS("Unbounded solution...");
@@ -455,13 +783,16 @@ bool RevisedSimplex::leave(bool exact) {
     // Among eligible positions with the smallest ratio, the one whose basic
     // column has the lowest number leaves.
     const double smallest = ratio_[static_cast<std::size_t>(r)];
-    for (int i = 0; i < m; ++i) {
+    for (int i : eligible_) {
         const std::size_t ui = static_cast<std::size_t>(i);
-        if (!ratioSet_[ui] || !(ratio_[ui] >= 0.0 || feq(ratio_[ui], 0.0))) continue;
         if (feq(ratio_[ui], smallest) && basis[ui] < basis[static_cast<std::size_t>(r)]) r = i;
     }
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
+    if (pivotTrace) {
+        pivotTrace->push_back(r);
+        pivotTrace->push_back(q);
+    }
     makeEta(exact);
     cb[static_cast<std::size_t>(r)] = cost[static_cast<std::size_t>(q)];
     isBasic_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
@@ -477,24 +808,39 @@ void RevisedSimplex::makeEta(bool exact) {
     const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
     etaNz_.clear();
-    for (std::size_t i = 0; i < mm; ++i) eta_[i] = i == r ? 1.0 / pivot_ : -1.0 * (d_[i] / pivot_);
+    std::size_t first = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx512()) first = etaAvx512(eta_.data(), d_.data(), mm, pivot_);
+#endif
+    for (std::size_t i = first; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
+    eta_[r] = 1.0 / pivot_;
     if (exact) {
         for (double& v : eta_) v = roundTo10(v);
     } else {
         settleAll(eta_.data(), mm);
     }
+    etaNz_.resize(mm);
+    std::size_t etaCount = 0;
     for (std::size_t i = 0; i < mm; ++i) {
         const bool counts = exact ? eta_[i] != 0.0 : nonZero(eta_[i]);
         etaMasked_[i] = counts ? eta_[i] : 0.0;
-        if (counts) etaNz_.push_back(static_cast<int>(i));
+        etaNz_[etaCount] = static_cast<int>(i);
+        etaCount += counts ? 1 : 0;
     }
-    fNz_.clear();
+    etaNz_.resize(etaCount);
+    pivotedRow_[r] = 1;
+    fNz_.resize(mm);
+    std::size_t fCount = 0;
     for (std::size_t k = 0; k < mm; ++k) {
         double& cell = binv_[k * mm + r];
-        f_[k] = cell;
+        const double fk = cell;
+        f_[k] = fk;
+        colChanged_[k] |= fk != 0.0 ? 1 : 0;
         cell = 0.0;
-        if (exact ? f_[k] != 0.0 : nonZero(f_[k])) fNz_.push_back(static_cast<int>(k));
+        fNz_[fCount] = static_cast<int>(k);
+        fCount += (exact ? fk != 0.0 : nonZero(fk)) ? 1 : 0;
     }
+    fNz_.resize(fCount);
 }
 
 // A pivot made outside the ratio test (the artificials leaving at the
@@ -502,6 +848,10 @@ void RevisedSimplex::makeEta(bool exact) {
 void RevisedSimplex::pivotOn(int r, int q) {
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
+    if (pivotTrace) {
+        pivotTrace->push_back(r);
+        pivotTrace->push_back(q);
+    }
     makeEta(false);
     cb[static_cast<std::size_t>(r)] = cost[static_cast<std::size_t>(q)];
     isBasic_[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
@@ -518,7 +868,7 @@ void RevisedSimplex::CALC_BRINV() {
         for (int k : fNz_) {
             double* col = &binv_[static_cast<std::size_t>(k) * mm];
             const double fk = f_[static_cast<std::size_t>(k)];
-            for (std::size_t j = updateColumnAvx2(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
+            for (std::size_t j = updateColumnWide(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
                 if (etaMasked_[j] == 0.0) continue;
                 const double u = settle(etaMasked_[j] * fk);
                 if (!nonZero(u)) continue;
@@ -545,19 +895,23 @@ void RevisedSimplex::CALC_NEW_ABI() {
     const std::size_t r = static_cast<std::size_t>(r_);
     const double xr = xb[r];
     const bool xrCounts = nonZero(xr);
-    for (std::size_t i = 0; i < xb.size(); ++i) {
-        if (i == r) continue;
-        double s = 0.0;
-        bool any = false;
-        if (nonZero(xb[i])) {
-            s = xb[i];
-            any = true;
-        }
-        if (xrCounts && nonZero(eta_[i])) {
-            s = any ? s + eta_[i] * xr : eta_[i] * xr;
-        }
-        xb[i] = settle(s);
+    // Each value is its counted old value plus its counted eta term. A term
+    // or value that does not count enters as a signed zero: it leaves a
+    // non-zero partner as it is, and a sum that comes to zero settles to +0
+    // either way, so the settled values are those of adding only what counts.
+    const std::size_t mm = xb.size();
+    double* x = xb.data();
+    const double* eta = eta_.data();
+    std::size_t first = 0;
+#ifdef TARVO_HAVE_AVX2_KERNELS
+    if (haveAvx512()) first = newValuesAvx512(x, eta, mm, xr, xrCounts);
+#endif
+    for (std::size_t i = first; i < mm; ++i) {
+        const double old = nonZero(x[i]) ? x[i] : 0.0;
+        const double term = (xrCounts && nonZero(eta[i])) ? eta[i] * xr : 0.0;
+        x[i] = old + term;
     }
+    settleAll(x, mm);
     xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
     if (pivotPending_) {
         pivotPending_ = false;

@@ -97,6 +97,9 @@ public:
     // Use the four-wide inner loops where the processor has them (tests
     // switch them off to compare both ways).
     static inline bool wideKernels = true;
+    // When set, every pivot appends its basis position and entering column
+    // (tests use it to pin the pivot sequence).
+    static inline std::vector<int>* pivotTrace = nullptr;
     // Largest deviation of the basis inverse times the basis from the
     // identity (a diagnostic for tests).
     double inverseError() const;
@@ -124,10 +127,20 @@ private:
     std::vector<char> isArtificial_;
     std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
     std::vector<int> cbNz_;
+    // Multipliers before settling, kept from pass to pass: only the columns
+    // of the basis inverse that an update touched, or that meet a changed
+    // cost, are summed again.
+    std::vector<double> dualRaw_;
+    std::vector<double> cbUsed_;  // the costs the kept sums used (0 where they do not count)
+    std::vector<char> colChanged_;
+    std::vector<char> pivotedRow_;  // rows pivoted on since the sums were last taken
+    std::vector<int> changedCols_;
+    bool dualsValid_ = false;
     // Scratch of one pass.
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
-    std::vector<char> ratioSet_;
+    std::vector<int> eligible_;  // positions with a non-negative ratio
+    std::vector<unsigned char> okBits_;  // the same eight to a byte, from the wide loop
     std::vector<double> eta_;
     std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
     std::vector<int> etaNz_;

@@ -31,10 +31,19 @@ std::string rightAlign(const std::string& s) {
     return std::string(kNumberTextWidth - s.size(), ' ') + s;
 }
 
+// 10^n; from the table where it is a double without rounding (as pow gives
+// it), through pow elsewhere.
+double powerOfTen(int n) {
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n <= 22) return exact[n];
+    return std::pow(10.0, n);
+}
+
 // Round half up for value >= 0, with the tolerance for fractions that fall a
 // hair short of one half because x * 10^n has no exact binary form.
 double roundHalfUpNonNegative(double value, int n) {
-    const double p = std::pow(10.0, n);
+    const double p = powerOfTen(n);
     const double x = value * p;
     if (!std::isfinite(x) || p == 0.0) return value;
     double i = 0.0;
@@ -155,7 +164,7 @@ double MROUND(double value, int n) {
 
 double MROUND2(double value, int n) {
     if (value == 0.0) return 0.0;
-    const double p = std::pow(10.0, n);
+    const double p = powerOfTen(n);
     const double x = value * p;
     if (!std::isfinite(x) || p == 0.0) return value;
     const double r = x < 0.0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);

@@ -1,0 +1,97 @@
+// The solver's pivots and results on seeded feed problems, pinned by hashes.
+// Speed work on the solver must leave every pivot and every result exactly as
+// it was; a changed hash shows that a change altered the arithmetic.
+#include <gtest/gtest.h>
+
+#include <ios>
+#include <string>
+
+#include "engine/optimizer.h"
+#include "engine/simplex.h"
+#include "support/feed_problems.h"
+#include "support/scripted_ui.h"
+
+using namespace tarvo;
+
+namespace {
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= c[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void add(double v) { bytes(&v, sizeof v); }
+    void add(long v) { bytes(&v, sizeof v); }
+    void add(int v) { bytes(&v, sizeof v); }
+    void add(const std::string& s) {
+        add(static_cast<long>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    void add(const ResultList& list) {
+        add(static_cast<long>(list.size()));
+        for (const ResultEntry& e : list) {
+            add(e.first);
+            add(e.second);
+        }
+    }
+};
+
+struct Group {
+    const char* name;
+    test::GeneratorOptions options;
+    std::uint64_t multiplier;
+    int seeds;
+    std::uint64_t expected;
+};
+
+std::uint64_t fingerprint(const Group& g) {
+    Fnv f;
+    std::vector<int> trace;
+    engine::RevisedSimplex::pivotTrace = &trace;
+    for (int seed = 1; seed <= g.seeds; ++seed) {
+        test::ScopedScriptedUi ui;
+        test::loadIntoModel(test::generateFeedProblem(static_cast<std::uint64_t>(seed) * g.multiplier, g.options));
+        trace.clear();
+        KY_OPTIMIZER s(nullptr, true);
+        f.add(s.RESULT());
+        f.add(static_cast<int>(s._LOPTI));
+        f.add(s.passes());
+        f.add(s.unitCost());
+        for (double x : s.shares()) f.add(x);
+        f.add(static_cast<long>(trace.size()));
+        for (int t : trace) f.add(t);
+        const ProblemModel& m = model();
+        f.add(m.GARESYM);
+        f.add(m.GARESBM);
+        f.add(m.GARESBMO);
+        f.add(m.GARESYMG);
+        f.add(m.GARESYMK);
+        f.add(m.GFCOST);
+        f.add(m.GFTOTAL);
+    }
+    engine::RevisedSimplex::pivotTrace = nullptr;
+    resetProblemModel();
+    return f.h;
+}
+
+TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
+    const Group groups[] = {
+        {"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull},
+        {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull},
+        {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull},
+        {"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull},
+        {"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull},
+        {"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull},
+        {"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull},
+    };
+    for (const Group& g : groups) {
+        const std::uint64_t h = fingerprint(g);
+        EXPECT_EQ(h, g.expected) << g.name << " hash 0x" << std::hex << h;
+    }
+}
+
+}  // namespace
