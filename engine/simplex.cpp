@@ -68,7 +68,7 @@ __attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const doubl
 // AVX-512: the same operations lane by lane, so the same results.
 bool haveAvx512() {
     static const bool avx512 = __builtin_cpu_supports("avx512f");
-    return avx512 && RevisedSimplex::wideKernels;
+    return avx512 && RevisedSimplex::wideKernels && RevisedSimplex::eightWideKernels;
 }
 
 // Lanes of the eight from position i that lie before m: the last, partial

@@ -94,9 +94,10 @@ public:
     int cyclingGuards = 0;
 
     const std::vector<double>& binv() const { return binv_; }
-    // Use the four-wide inner loops where the processor has them (tests
-    // switch them off to compare both ways).
+    // Use the wide inner loops where the processor has them (tests switch
+    // them off, or only the eight-wide ones, to compare every way).
     static inline bool wideKernels = true;
+    static inline bool eightWideKernels = true;
     // When set, every pivot appends its basis position and entering column
     // (tests use it to pin the pivot sequence).
     static inline std::vector<int>* pivotTrace = nullptr;

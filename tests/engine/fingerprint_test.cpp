@@ -88,10 +88,23 @@ TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
         {"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull},
         {"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull},
     };
-    for (const Group& g : groups) {
-        const std::uint64_t h = fingerprint(g);
-        EXPECT_EQ(h, g.expected) << g.name << " hash 0x" << std::hex << h;
+    // Every machine must give the same results whichever inner loops its
+    // processor allows: the plain ones, four-wide or eight-wide.
+    struct Kernels {
+        const char* name;
+        bool wide, eightWide;
+    };
+    for (const Kernels k : {Kernels{"widest", true, true}, Kernels{"four-wide", true, false},
+                            Kernels{"plain", false, false}}) {
+        engine::RevisedSimplex::wideKernels = k.wide;
+        engine::RevisedSimplex::eightWideKernels = k.eightWide;
+        for (const Group& g : groups) {
+            const std::uint64_t h = fingerprint(g);
+            EXPECT_EQ(h, g.expected) << k.name << " loops, " << g.name << " hash 0x" << std::hex << h;
+        }
     }
+    engine::RevisedSimplex::wideKernels = true;
+    engine::RevisedSimplex::eightWideKernels = true;
 }
 
 }  // namespace
