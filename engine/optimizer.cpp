@@ -213,6 +213,14 @@ void KY_OPTIMIZER::run(bool lAuto) {
     }
     _LOPTI = s.lopti;
     MESSAGEEND();
+    if (s.guardedPhaseEnds > 0) {
+        // The steps kept coming back to the same basis and were cut short;
+        // the formulator must not take this mix (or this verdict) on trust.
+        UYARI(_OOWNER, std::nullopt,
+              "The calculation kept repeating the same steps and was stopped.\n\n"
+              "The result may not be the least-cost mix; check it, or change a limit "
+              "slightly and solve again.");
+    }
 
     _APRICE = s.price;
     _AXB = s.xb;

@@ -426,6 +426,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     pivotPending_ = false;
     lastObjective_ = objective();
     cyclingGuards = 0;
+    guardedPhaseEnds = 0;
 }
 
 bool RevisedSimplex::artificialCostAt(int k) const {
@@ -943,6 +944,7 @@ void RevisedSimplex::noteBasisChange() {
     }
     if (std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end()) {
         if (smallestIndexRule_) {
+            if (!stalled_) ++guardedPhaseEnds;
             stalled_ = true;
         } else {
             smallestIndexRule_ = true;

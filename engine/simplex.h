@@ -92,6 +92,9 @@ public:
     bool unbounded = false;
     // Times the guard against cycling took over (0 for almost every solve).
     int cyclingGuards = 0;
+    // Phases the guard ended because a basis came back even under the
+    // smallest-index rule: the verdict of such a solve is not certain.
+    int guardedPhaseEnds = 0;
 
     const std::vector<double>& binv() const { return binv_; }
     // Use the wide inner loops where the processor has them (tests switch
