@@ -127,8 +127,13 @@ void ICONPUSHBUTTON::DRAWTHEBUTTON() {
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &bevel, &p, this);
 
     if (!face.icon.isEmpty()) {
-        const QIcon& icon = shownIcon();
-        icon.paint(&p, face.icon, Qt::AlignCenter, QIcon::Normal);
+        // Stretched to the square box in both directions: QIcon::paint would
+        // only shrink, leaving a small icon small on a tall button.
+        const QPixmap pm = shownIcon().pixmap(face.icon.size(), QIcon::Normal);
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(face.icon, pm);
+        p.restore();
     }
 
     p.setFont(font());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 
@@ -127,6 +128,30 @@ TEST(ICONPUSHBUTTON, PaintsItsFaceInEveryState) {
     const QImage disabled = b.grab().toImage();
     EXPECT_NE(up, down);
     EXPECT_NE(up, disabled);
+}
+
+TEST(ICONPUSHBUTTON, IconIsStretchedToHeightLessFourWhateverItsOwnSize) {
+    // A small icon on a tall button, and a large icon on a short one: the
+    // face always shows it square, height - 4 pixels, at (border, 2).
+    struct Case {
+        int iconSize, height;
+    };
+    for (const Case c : {Case{16, 30}, Case{32, 19}, Case{16, 19}}) {
+        SCOPED_TRACE(c.iconSize);
+        SCOPED_TRACE(c.height);
+        QPixmap solid(c.iconSize, c.iconSize);
+        solid.fill(Qt::red);
+        ICONPUSHBUTTON b;
+        b.ICONUP(QIcon(solid));
+        b.resize(90, c.height);
+        const QImage face = b.grab().toImage();
+        const int S = c.height - 4, B = 4;
+        for (const QPoint p : {QPoint(B, 2), QPoint(B + S - 1, 2), QPoint(B, 2 + S - 1),
+                               QPoint(B + S - 1, 2 + S - 1)})
+            EXPECT_EQ(face.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+        EXPECT_NE(face.pixelColor(B + S, 2 + S / 2), QColor(Qt::red));
+        EXPECT_NE(face.pixelColor(B + S / 2, 2 + S), QColor(Qt::red));
+    }
 }
 
 }  // namespace
