@@ -6,6 +6,7 @@
 
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/tooltips.h"
 #include "shell/app.h"
 #include "shell/real_environment.h"
 #include "shell/shell_state.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     // The program ends when start-up returns, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    tarvo::gui::installToolTipRule();
     tarvo::gui::QtUiService messages;
     tarvo::ui::ScopedService installed(messages);
 

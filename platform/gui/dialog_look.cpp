@@ -30,6 +30,9 @@ QLabel* label(QWidget* parent, const QString& objectName, const QString& text,
     auto* l = new QLabel(text, parent);
     l->setObjectName(objectName);
     l->setAlignment(align);
+    // Labels show names the user typed; a name that looks like markup must
+    // show as typed, never be rendered.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

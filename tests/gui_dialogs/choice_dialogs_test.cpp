@@ -37,6 +37,13 @@ TEST(CB_HSEC, ShowsTheNameTheNoteAndTheSortedCandidates) {
     EXPECT_FALSE(dlg.OPBTAMAM->icon().isNull());
 }
 
+TEST(CB_HSEC, NamesThatLookLikeMarkupShowAsTyped) {
+    CB_HSEC match(nullptr, "<b>FE</b>", kMinerals);
+    EXPECT_EQ(match.FT_BM_UN->textFormat(), Qt::PlainText);
+    GRUP_ATAMA_DLG group(nullptr, "<i>CORN</i>", {"GRAINS"});
+    EXPECT_EQ(group.FT_YMAD->textFormat(), Qt::PlainText);
+}
+
 TEST(CB_HSEC, OkGivesThePositionInTheGivenList) {
     CB_HSEC dlg(nullptr, "FE", kMinerals);
     test::onModal([&](QWidget*) {
