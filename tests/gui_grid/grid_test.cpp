@@ -267,6 +267,54 @@ TEST_F(GridFixture, CheckColumnsToggleByMouseAndSpace) {
     EXPECT_EQ(grid->checkedCount(1), 0);
 }
 
+TEST_F(GridFixture, FlippingALogicalCellGoesThroughTheEditHooks) {
+    // Descending by price the rows show records 4, 2, 1, 3: hooks must name
+    // records, not rows.
+    server.setOrder("PRICE", true, true);
+    settle();
+    const int stock = grid->columnPos("STOCK");
+    struct Case {
+        const char* how;
+        int rec;
+        bool allowed;      // what the veto answers
+        const char* stored;
+    };
+    // Records 1, 3, 4 are in stock ("T"), record 2 is not.
+    const std::vector<Case> cases = {
+        {"click", 1, false, "T"}, {"space", 1, false, "T"},
+        {"click", 3, true, "F"},  {"space", 2, true, "T"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> asked, after;
+        grid->mayEdit = [&](int rec, int pos) {
+            asked.emplace_back(rec, pos);
+            return c.allowed;
+        };
+        grid->afterEdit = [&](int rec, int pos) { after.emplace_back(rec, pos); };
+        if (std::string(c.how) == "click") {
+            clickCell(*grid, c.rec, stock);
+        } else {
+            grid->gotoRecord(c.rec);
+            grid->setCurrentColumn(stock);
+            key(grid.get(), Qt::Key_Space, " ");
+        }
+        settle();
+        EXPECT_EQ(server.get(c.rec, "STOCK"), c.stored) << c.how << " " << c.rec;
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{c.rec, stock}})) << c.how << " " << c.rec;
+        EXPECT_EQ(after.size(), c.allowed ? 1u : 0u) << c.how << " " << c.rec;
+        if (!after.empty()) {
+            EXPECT_EQ(after[0], std::make_pair(c.rec, stock));
+        }
+    }
+
+    // The validator may refuse a flip as it refuses typed text.
+    grid->mayEdit = {};
+    grid->afterEdit = {};
+    grid->validateEdit = [](int, int, std::string& text) { return text != "F"; };
+    clickCell(*grid, 4, stock);
+    EXPECT_EQ(server.get(4, "STOCK"), "T");
+}
+
 // ---------------------------------------------------------------- frozen columns, footer
 
 TEST_F(GridFixture, FrozenColumnsStayWhileScrollingSideways) {
