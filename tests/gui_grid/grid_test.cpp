@@ -397,6 +397,36 @@ TEST_F(GridFixture, FooterShowsPerColumnTextsUnderTheRows) {
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(GridFixture, LastRowStaysAboveTheFooterWhenTheGridLaysOutAgain) {
+    server.setRows(std::vector<Row>(40, ingredientRows()[0]));
+    grid->setFrozenColumns(2);
+    grid->setFooterHeight(18);
+    settle();
+    struct Case {
+        const char* what;
+        std::function<void()> relayout;
+    };
+    const std::vector<Case> cases = {
+        {"resize", [this] { grid->resize(grid->width() + 10, grid->height()); }},
+        {"recalculate", [this] { grid->recalculate(); }},
+        {"column width", [this] { grid->setColumnWidth(3, grid->columnWidth(3) + 5); }},
+        {"edit", [this] { server.put(40, "SHARE", "1"); }},
+    };
+    for (const Case& c : cases) {
+        grid->gotoRecord(1);
+        grid->gotoRecord(40);
+        settle();
+        const int bottom = grid->viewport()->height() - 18;
+        ASSERT_LE(grid->cellRect(40, 3).bottom(), bottom) << c.what;
+        const int value = grid->verticalScrollBar()->value();
+        c.relayout();
+        settle();
+        EXPECT_EQ(grid->verticalScrollBar()->value(), value) << c.what;
+        EXPECT_LE(grid->cellRect(40, 3).bottom(), grid->viewport()->height() - 18) << c.what;
+        EXPECT_EQ(grid->frozenView()->verticalScrollBar()->value(), grid->verticalScrollBar()->value()) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------- colours and captions
 
 TEST_F(GridFixture, RowAndColumnRulesColourCells) {

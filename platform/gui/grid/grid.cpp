@@ -684,6 +684,7 @@ void Grid::changeEvent(QEvent* e) {
 }
 
 void Grid::updateGeometries() {
+    const int kept = verticalScrollBar()->value();
     QTableView::updateGeometries();
     if (footerHeight_ > 0) {
         // The footer covers the bottom of the data area; let the last rows
@@ -692,6 +693,9 @@ void Grid::updateGeometries() {
         const int room = viewport()->height() - footerHeight_;
         verticalScrollBar()->setRange(0, std::max(0, content - room));
         verticalScrollBar()->setPageStep(std::max(1, room));
+        // The base clamped the position to its own range, which knows
+        // nothing of the footer: the last rows would slip under it.
+        verticalScrollBar()->setValue(std::min(kept, verticalScrollBar()->maximum()));
     }
     layoutParts();
 }

@@ -291,10 +291,14 @@ void FrozenView::follow() {
 }
 
 void FrozenView::updateGeometries() {
-    QTableView::updateGeometries();
-    // The rows scroll with the grid, whose range also makes room for the footer.
     QScrollBar* mine = verticalScrollBar();
     QScrollBar* theirs = grid_->verticalScrollBar();
+    // The base clamps this part to a range without the footer's room, and
+    // the clamp would drag the grid along; the grid's position stands.
+    const int kept = theirs->value();
+    QTableView::updateGeometries();
+    theirs->setValue(kept);
+    // The rows scroll with the grid, whose range also makes room for the footer.
     mine->setRange(theirs->minimum(), theirs->maximum());
     mine->setValue(theirs->value());
     horizontalScrollBar()->setValue(0);
