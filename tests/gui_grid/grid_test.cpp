@@ -119,6 +119,22 @@ TEST_F(GridFixture, ColumnsNotEditableNeverOpenAnEditor) {
     EXPECT_EQ(cell(1, "NAME"), "Arpa");
 }
 
+TEST_F(GridFixture, AColumnOverAMissingFieldIsNeverEdited) {
+    // A window may open a column by a field name that this server lacks.
+    GridColumn ghost = grid->fieldColumn("NOSUCH");
+    ghost.editable = true;
+    grid->openColumn(ghost, 3);
+    settle();
+    const int pos = grid->columnPos("NOSUCH");
+    ASSERT_EQ(pos, 3);
+    EXPECT_FALSE(grid->gridModel()->index(0, pos - 1).flags() & Qt::ItemIsEditable);
+    grid->gotoRecord(1);
+    grid->setCurrentColumn(pos);
+    typeText(*grid, "7");
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(server.get(1, "PRICE"), "      7.250");
+}
+
 // ---------------------------------------------------------------- server and cursor
 
 TEST_F(GridFixture, CursorAndServerPointerFollowEachOther) {

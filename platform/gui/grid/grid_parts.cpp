@@ -144,7 +144,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled;
     if (c->selectable) f |= Qt::ItemIsSelectable;
     const ArrayServer* s = grid_->server();
-    if (grid_->isEditable() && c->editable && c->kind == GridColumn::Kind::Field && s &&
+    // A column whose field the server lacks has nothing to store into.
+    if (grid_->isEditable() && c->editable && c->kind == GridColumn::Kind::Field && s && s->fieldPos(c->field) &&
         s->fieldType(c->field) != 'L')
         f |= Qt::ItemIsEditable;
     return f;
