@@ -186,3 +186,38 @@ TEST(ArrayServer, DeletePackAndInsertRenumber) {
     EXPECT_EQ(s.get(2, "NAME"), "Arpa");
     EXPECT_EQ(s.recCount(), 4);
 }
+
+TEST(ArrayServer, SkipFromAHiddenDeletedRecordFollowsTheOrder) {
+    struct Case {
+        const char* what;
+        bool ordered;
+        int deleted;
+        int step;
+        int expected;  // 0: end of file
+    };
+    // Descending by price the records stand 4, 2, 1, 3.
+    const std::vector<Case> cases = {
+        {"ordered, forward from the middle", true, 2, 1, 1},
+        {"ordered, back from the middle", true, 1, -1, 2},
+        {"ordered, forward from the first", true, 4, 1, 2},
+        {"ordered, back from the first", true, 4, -1, 2},
+        {"ordered, forward from the last", true, 3, 1, 0},
+        {"ordered, two forward", true, 4, 2, 1},
+        {"record order, forward", false, 2, 1, 3},
+        {"record order, back", false, 2, -1, 1},
+    };
+    for (const Case& c : cases) {
+        ArrayServer s(ingredientFields(), ingredientRows());
+        s.setHideDeleted(true);
+        if (c.ordered) s.setOrder("PRICE", true, true);
+        s.goTo(c.deleted);
+        ASSERT_TRUE(s.deleteRecord()) << c.what;
+        s.skip(c.step);
+        if (c.expected) {
+            EXPECT_FALSE(s.eof()) << c.what;
+            EXPECT_EQ(s.recNo(), c.expected) << c.what;
+        } else {
+            EXPECT_TRUE(s.eof()) << c.what;
+        }
+    }
+}

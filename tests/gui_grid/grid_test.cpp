@@ -119,6 +119,22 @@ TEST_F(GridFixture, ColumnsNotEditableNeverOpenAnEditor) {
     EXPECT_EQ(cell(1, "NAME"), "Arpa");
 }
 
+TEST_F(GridFixture, AColumnOverAMissingFieldIsNeverEdited) {
+    // A window may open a column by a field name that this server lacks.
+    GridColumn ghost = grid->fieldColumn("NOSUCH");
+    ghost.editable = true;
+    grid->openColumn(ghost, 3);
+    settle();
+    const int pos = grid->columnPos("NOSUCH");
+    ASSERT_EQ(pos, 3);
+    EXPECT_FALSE(grid->gridModel()->index(0, pos - 1).flags() & Qt::ItemIsEditable);
+    grid->gotoRecord(1);
+    grid->setCurrentColumn(pos);
+    typeText(*grid, "7");
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(server.get(1, "PRICE"), "      7.250");
+}
+
 // ---------------------------------------------------------------- server and cursor
 
 TEST_F(GridFixture, CursorAndServerPointerFollowEachOther) {
@@ -267,6 +283,54 @@ TEST_F(GridFixture, CheckColumnsToggleByMouseAndSpace) {
     EXPECT_EQ(grid->checkedCount(1), 0);
 }
 
+TEST_F(GridFixture, FlippingALogicalCellGoesThroughTheEditHooks) {
+    // Descending by price the rows show records 4, 2, 1, 3: hooks must name
+    // records, not rows.
+    server.setOrder("PRICE", true, true);
+    settle();
+    const int stock = grid->columnPos("STOCK");
+    struct Case {
+        const char* how;
+        int rec;
+        bool allowed;      // what the veto answers
+        const char* stored;
+    };
+    // Records 1, 3, 4 are in stock ("T"), record 2 is not.
+    const std::vector<Case> cases = {
+        {"click", 1, false, "T"}, {"space", 1, false, "T"},
+        {"click", 3, true, "F"},  {"space", 2, true, "T"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> asked, after;
+        grid->mayEdit = [&](int rec, int pos) {
+            asked.emplace_back(rec, pos);
+            return c.allowed;
+        };
+        grid->afterEdit = [&](int rec, int pos) { after.emplace_back(rec, pos); };
+        if (std::string(c.how) == "click") {
+            clickCell(*grid, c.rec, stock);
+        } else {
+            grid->gotoRecord(c.rec);
+            grid->setCurrentColumn(stock);
+            key(grid.get(), Qt::Key_Space, " ");
+        }
+        settle();
+        EXPECT_EQ(server.get(c.rec, "STOCK"), c.stored) << c.how << " " << c.rec;
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{c.rec, stock}})) << c.how << " " << c.rec;
+        EXPECT_EQ(after.size(), c.allowed ? 1u : 0u) << c.how << " " << c.rec;
+        if (!after.empty()) {
+            EXPECT_EQ(after[0], std::make_pair(c.rec, stock));
+        }
+    }
+
+    // The validator may refuse a flip as it refuses typed text.
+    grid->mayEdit = {};
+    grid->afterEdit = {};
+    grid->validateEdit = [](int, int, std::string& text) { return text != "F"; };
+    clickCell(*grid, 4, stock);
+    EXPECT_EQ(server.get(4, "STOCK"), "T");
+}
+
 // ---------------------------------------------------------------- frozen columns, footer
 
 TEST_F(GridFixture, FrozenColumnsStayWhileScrollingSideways) {
@@ -347,6 +411,36 @@ TEST_F(GridFixture, FooterShowsPerColumnTextsUnderTheRows) {
 
     grid->setFooterHeight(0);
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(GridFixture, LastRowStaysAboveTheFooterWhenTheGridLaysOutAgain) {
+    server.setRows(std::vector<Row>(40, ingredientRows()[0]));
+    grid->setFrozenColumns(2);
+    grid->setFooterHeight(18);
+    settle();
+    struct Case {
+        const char* what;
+        std::function<void()> relayout;
+    };
+    const std::vector<Case> cases = {
+        {"resize", [this] { grid->resize(grid->width() + 10, grid->height()); }},
+        {"recalculate", [this] { grid->recalculate(); }},
+        {"column width", [this] { grid->setColumnWidth(3, grid->columnWidth(3) + 5); }},
+        {"edit", [this] { server.put(40, "SHARE", "1"); }},
+    };
+    for (const Case& c : cases) {
+        grid->gotoRecord(1);
+        grid->gotoRecord(40);
+        settle();
+        const int bottom = grid->viewport()->height() - 18;
+        ASSERT_LE(grid->cellRect(40, 3).bottom(), bottom) << c.what;
+        const int value = grid->verticalScrollBar()->value();
+        c.relayout();
+        settle();
+        EXPECT_EQ(grid->verticalScrollBar()->value(), value) << c.what;
+        EXPECT_LE(grid->cellRect(40, 3).bottom(), grid->viewport()->height() - 18) << c.what;
+        EXPECT_EQ(grid->frozenView()->verticalScrollBar()->value(), grid->verticalScrollBar()->value()) << c.what;
+    }
 }
 
 // ---------------------------------------------------------------- colours and captions

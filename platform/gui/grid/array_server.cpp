@@ -237,9 +237,15 @@ bool ArrayServer::skip(int n) {
     if (n != 0 && !view_.empty()) {
         int at = eof_ ? static_cast<int>(view_.size()) : rowOfRecord(recNo_);
         if (at < 0) {
-            // A hidden current record: walk from where it would stand.
+            // A hidden current record: walk from where the order would put
+            // it (equals keep record-number order, as the stable sort does).
+            const auto before = [this](int a, int b) {
+                if (less_ && less_(a, b)) return true;
+                if (less_ && less_(b, a)) return false;
+                return a < b;
+            };
             at = 0;
-            while (at < static_cast<int>(view_.size()) && view_[at] < recNo_) ++at;
+            while (at < static_cast<int>(view_.size()) && before(view_[at], recNo_)) ++at;
             if (n > 0) --at;
         }
         const int to = at + n;

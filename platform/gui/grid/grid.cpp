@@ -493,6 +493,20 @@ bool Grid::toggleCheck(int pos, int recNo) {
     return false;
 }
 
+bool Grid::userToggle(int pos, int recNo) {
+    const GridColumn* c = column(pos);
+    if (!c || !server_ || recNo < 1 || recNo > server_->recCount()) return false;
+    if (c->kind != GridColumn::Kind::Field) return toggleCheck(pos, recNo);
+    // The window's veto, check and follow-up hold for a flipped mark as they
+    // do for typed text; otherwise a click could change a row it locks.
+    if (mayEdit && !mayEdit(recNo, pos)) return false;
+    std::string text = server_->logical(recNo, c->field) ? "F" : "T";
+    if (validateEdit && !validateEdit(recNo, pos, text)) return false;
+    if (!server_->put(recNo, c->field, text)) return false;
+    if (afterEdit) afterEdit(recNo, pos);
+    return true;
+}
+
 // ---------------------------------------------------------------- updates
 
 void Grid::suspendUpdate() {
@@ -562,7 +576,7 @@ void Grid::mousePressEvent(QMouseEvent* e) {
 void Grid::mouseButtonDown(QMouseEvent* e) {
     if (!e || e->button() != Qt::LeftButton || !checkToggle_) return;
     const Cell c = cellAt(e->position().toPoint());
-    if (c.row > 0 && c.column > 0 && toggleable(c.column)) toggleCheck(c.column, c.recNo);
+    if (c.row > 0 && c.column > 0 && toggleable(c.column)) userToggle(c.column, c.recNo);
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) { keyDown(e); }
@@ -577,7 +591,7 @@ void Grid::keyDown(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Space && mods == Qt::NoModifier && checkToggle_ && toggleable(currentColumn())) {
-        toggleCheck(currentColumn());
+        userToggle(currentColumn(), currentRecNo());
         e->accept();
         return;
     }
@@ -670,6 +684,7 @@ void Grid::changeEvent(QEvent* e) {
 }
 
 void Grid::updateGeometries() {
+    const int kept = verticalScrollBar()->value();
     QTableView::updateGeometries();
     if (footerHeight_ > 0) {
         // The footer covers the bottom of the data area; let the last rows
@@ -678,6 +693,9 @@ void Grid::updateGeometries() {
         const int room = viewport()->height() - footerHeight_;
         verticalScrollBar()->setRange(0, std::max(0, content - room));
         verticalScrollBar()->setPageStep(std::max(1, room));
+        // The base clamped the position to its own range, which knows
+        // nothing of the footer: the last rows would slip under it.
+        verticalScrollBar()->setValue(std::min(kept, verticalScrollBar()->maximum()));
     }
     layoutParts();
 }

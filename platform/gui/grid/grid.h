@@ -262,6 +262,9 @@ private:
 
     bool allowEdit(const QModelIndex& index) const;
     bool toggleable(int pos) const;
+    // A toggle by the user's click or Space: on a logical field it is an edit
+    // of the cell and goes through the edit hooks.
+    bool userToggle(int pos, int recNo);
     bool selectableColumn(int col) const;
     void detach();
     void layoutParts();

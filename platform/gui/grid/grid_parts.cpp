@@ -144,7 +144,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled;
     if (c->selectable) f |= Qt::ItemIsSelectable;
     const ArrayServer* s = grid_->server();
-    if (grid_->isEditable() && c->editable && c->kind == GridColumn::Kind::Field && s &&
+    // A column whose field the server lacks has nothing to store into.
+    if (grid_->isEditable() && c->editable && c->kind == GridColumn::Kind::Field && s && s->fieldPos(c->field) &&
         s->fieldType(c->field) != 'L')
         f |= Qt::ItemIsEditable;
     return f;
@@ -291,10 +292,14 @@ void FrozenView::follow() {
 }
 
 void FrozenView::updateGeometries() {
-    QTableView::updateGeometries();
-    // The rows scroll with the grid, whose range also makes room for the footer.
     QScrollBar* mine = verticalScrollBar();
     QScrollBar* theirs = grid_->verticalScrollBar();
+    // The base clamps this part to a range without the footer's room, and
+    // the clamp would drag the grid along; the grid's position stands.
+    const int kept = theirs->value();
+    QTableView::updateGeometries();
+    theirs->setValue(kept);
+    // The rows scroll with the grid, whose range also makes room for the footer.
     mine->setRange(theirs->minimum(), theirs->maximum());
     mine->setValue(theirs->value());
     horizontalScrollBar()->setValue(0);
