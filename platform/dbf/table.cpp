@@ -1095,25 +1095,19 @@ bool Table::append() {
     return true;
 }
 
-bool Table::deleteRecord() {
+bool Table::setDeletionMark(char mark, const char* caption) {
     Impl& d = *d_;
-    if (!d.writable("Delete error")) return false;
-    if (d.eof) return d.fail("Delete error", "no current record");
-    d.cur[0] = '*';
+    if (!d.writable(caption)) return false;
+    if (d.eof) return d.fail(caption, "no current record");
+    d.cur[0] = mark;
     d.curDirty = true;
     d.ok();
     return true;
 }
 
-bool Table::recall() {
-    Impl& d = *d_;
-    if (!d.writable("Recall error")) return false;
-    if (d.eof) return d.fail("Recall error", "no current record");
-    d.cur[0] = ' ';
-    d.curDirty = true;
-    d.ok();
-    return true;
-}
+bool Table::deleteRecord() { return setDeletionMark('*', "Delete error"); }
+
+bool Table::recall() { return setDeletionMark(' ', "Recall error"); }
 
 bool Table::pack() {
     Impl& d = *d_;

@@ -149,6 +149,9 @@ public:
     bool reindex();
 
 private:
+    // Deleting and recalling only set the record's deletion byte.
+    bool setDeletionMark(char mark, const char* caption);
+
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
