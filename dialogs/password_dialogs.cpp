@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "dialogs/controls.h"
+#include "dialogs/enter_moves_on.h"
 #include "dialogs/image_classes.h"
 #include "foundation/messages.h"
 #include "foundation/text_helpers.h"
@@ -70,24 +71,6 @@ QLabel* makePicture(QWidget* parent, const char* name, const char* bitmap) {
     l->setObjectName(QString::fromLatin1(name));
     l->setPixmap(gui::loadPixmap(bitmap));
     return l;
-}
-
-// Enter and the up and down arrows move between the fields of a dialog:
-// +1 to the next field, -1 to the previous one, 0 for other events.
-int fieldMove(QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return 0;
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->modifiers() != Qt::NoModifier && k->modifiers() != Qt::KeypadModifier) return 0;
-    switch (k->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Down:
-            return 1;
-        case Qt::Key_Up:
-            return -1;
-        default:
-            return 0;
-    }
 }
 
 void balloon(QLineEdit* edit, const char* text, QString& last) {
@@ -154,6 +137,8 @@ NEWPASSWORDDIALOG::NEWPASSWORDDIALOG(QWidget* owner, const std::string& caption,
 
     for (QOSLE* e : {CURRENTPASSWORDSLE, NEWPASSWORDSLE, RETYPEPASSWORDSLE, SLENEWUSER})
         e->installEventFilter(this);
+    EnterMovesOn::install(this, {CURRENTPASSWORDSLE, NEWPASSWORDSLE, RETYPEPASSWORDSLE, SLENEWUSER},
+                          EnterMovesOn::Keys::EnterAndArrows);
     connect(CURRENTPASSWORDSLE, &QLineEdit::textChanged, this, [this] { EDITCHANGE(); });
     connect(PBTAMAM_, &QPushButton::clicked, this, &NEWPASSWORDDIALOG::PBTAMAM);
     connect(PBIPTAL_, &QPushButton::clicked, this, &NEWPASSWORDDIALOG::PBIPTAL);
@@ -186,15 +171,6 @@ bool NEWPASSWORDDIALOG::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) EDITFOCUSCHANGE(edit);
         return false;
-    }
-    if (qobject_cast<QLineEdit*>(watched)) {
-        if (const int move = fieldMove(event)) {
-            if (move > 0)
-                focusNextChild();
-            else
-                focusPreviousChild();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -321,6 +297,7 @@ LOGONDIALOG::LOGONDIALOG(QWidget* owner, const std::string& caption) : QDialog(o
 
     NAME->installEventFilter(this);
     PASSWORD->installEventFilter(this);
+    EnterMovesOn::install(this, {NAME, PASSWORD}, EnterMovesOn::Keys::EnterAndArrows);
     connect(PBTAMAM_, &QPushButton::clicked, this, &LOGONDIALOG::PBTAMAM);
     connect(PBIPTAL_, &QPushButton::clicked, this, &LOGONDIALOG::PBIPTAL);
     NAME->setFocus();
@@ -339,15 +316,6 @@ bool LOGONDIALOG::eventFilter(QObject* watched, QEvent* event) {
                 showTip(PASSWORD, "Enter pasword!");
         }
         return false;
-    }
-    if (qobject_cast<QLineEdit*>(watched)) {
-        if (const int move = fieldMove(event)) {
-            if (move > 0)
-                focusNextChild();
-            else
-                focusPreviousChild();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
