@@ -8,6 +8,7 @@
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
 #include "shell/app.h"
+#include "shell/maintenance_commands.h"
 #include "shell/real_environment.h"
 #include "shell/shell_state.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
 
     tarvo::shell::SettingsStorePosition positions;
     tarvo::shell::setScreenPositionStore(&positions);
+    tarvo::shell::registerMaintenanceCommands();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();

@@ -2,6 +2,7 @@
 // The vocabulary of the main window: the two main menus with their items,
 // the two toolbars and the accelerator keys. Texts are 1254 bytes.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo::shell {
@@ -45,5 +46,12 @@ const std::vector<AcceleratorEntry>& maintenanceAccelerators();
 
 // The items the formulation menu disables when it is built, in that order.
 const std::vector<int>& formulationDisabledAtStart();
+
+// The reference-matrix editor's menu STANDARDSHELLMENU (editor_menu_table.cpp).
+const std::vector<MenuEntry>& editorMenu();
+const std::vector<ToolbarEntry>& editorToolbar();
+const std::vector<AcceleratorEntry>& editorAccelerators();
+// Help topics of the editor's items and popups: {command number, key}.
+const std::vector<std::pair<int, std::string>>& editorHelpKeys();
 
 }  // namespace tarvo::shell

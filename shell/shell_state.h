@@ -18,6 +18,9 @@ struct ShellState {
     bool GLAFTERSOLVE = false;
     // The main window of the current pass (set at its set-up).
     SSHELLWINDOW* mainWindow = nullptr;
+    // The help file the help display shows (the maintenance application
+    // installs its own).
+    std::string helpFile;
 };
 
 ShellState& shellState();

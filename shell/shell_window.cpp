@@ -1,5 +1,7 @@
 #include "shell/shell_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +36,7 @@
 #include "shell/command_table.h"
 #include "shell/nav_dialog.h"
 #include "shell/shell_state.h"
+#include "shell/toolbar_images.h"
 #include "shell/window_rect.h"
 
 namespace tarvo {
@@ -74,51 +77,6 @@ const WindowRule* windowRule(const QString& command) {
     for (const WindowRule& r : kWindowRules)
         if (command.compare(r.command, Qt::CaseInsensitive) == 0) return &r;
     return nullptr;
-}
-
-// The toolbar picture of an image number of the toolbar tables. Each number
-// keeps one picture in both toolbars.
-QIcon toolbarIcon(QStyle* style, int image) {
-    struct Pic {
-        int image;
-        const char* name;
-        QStyle::StandardPixmap fallback;
-    };
-    static const Pic pics[] = {
-        {43, "EXIS", QStyle::SP_DialogCloseButton},
-        {1, "ICON_NEW", QStyle::SP_FileIcon},
-        {2, "", QStyle::SP_DialogOpenButton},
-        {3, "COPKUTUX", QStyle::SP_DialogDiscardButton},
-        {4, "DISKUP", QStyle::SP_DialogSaveButton},
-        {35, "", QStyle::SP_DriveFDIcon},
-        {65, "ICON_DEPENSE", QStyle::SP_FileDialogDetailedView},
-        {67, "ICON_COMPTES", QStyle::SP_FileDialogListView},
-        {27, "HALICO", QStyle::SP_FileDialogContentsView},
-        {64, "YMBM2", QStyle::SP_ArrowRight},
-        {66, "YMYMG2", QStyle::SP_ArrowRight},
-        {80, "YMYMK2", QStyle::SP_ArrowRight},
-        {110, "BMBMO2", QStyle::SP_ArrowRight},
-        {41, "ICON_AA", QStyle::SP_FileDialogInfoView},
-        {81, "ICON_RECETTE", QStyle::SP_DirIcon},
-        {84, "ICON_RECETTE2", QStyle::SP_DirLinkIcon},
-        {59, "COKLUCP", QStyle::SP_TitleBarNormalButton},
-        {91, "RUNMODE", QStyle::SP_MediaPlay},
-        {6, "GREENNOTEPAD", QStyle::SP_FileDialogContentsView},
-        {120, "ICOHELPUP", QStyle::SP_DialogHelpButton},
-        {83, "COWCOW", QStyle::SP_DirHomeIcon},
-        {88, "A1_FORUMLIB", QStyle::SP_FileDialogDetailedView},
-        {87, "SPREDIT", QStyle::SP_FileDialogListView},
-        {63, "LIGHTBULB", QStyle::SP_BrowserReload},
-    };
-    for (const Pic& p : pics) {
-        if (p.image != image) continue;
-        if (*p.name) {
-            const QPixmap pm = gui::loadPixmap(p.name, 20, 20);
-            if (!pm.isNull()) return QIcon(pm);
-        }
-        return style->standardIcon(p.fallback);
-    }
-    return style->standardIcon(QStyle::SP_TitleBarMenuButton);
 }
 
 }  // namespace
@@ -229,7 +187,7 @@ void SSHELLWINDOW::buildToolbar() {
         }
         QAction* a = action(b.id);
         if (!a) continue;
-        a->setIcon(toolbarIcon(style(), b.image));
+        a->setIcon(shell::toolbarIcon(style(), b.image));
         a->setToolTip(toQ(b.tooltip));
         a->setIconVisibleInMenu(false);
         toolBar_->addAction(a);
@@ -296,6 +254,7 @@ void SSHELLWINDOW::POSTINIT() {
         shellState().GCSHELLCAPTION = gui::fromQ(windowTitle());
     } else {
         setCentralWidget(mdi_);
+        HELPOPEN2();
         setWindowIcon(gui::loadIcon("MAYMUNCUK"));
         setWindowTitle(kMaintenanceCaption);
     }
@@ -569,6 +528,12 @@ void SSHELLWINDOW::WNOTEPAD() {
     KRVDEFAULTS();
 }
 
+void SSHELLWINDOW::HELPOPEN2() {
+    // The help display of the maintenance application shows this file; no
+    // test is made that it exists.
+    shellState().helpFile = paths::join(paths::folders().GCPROGDIR, "TARVO_Bak10E.chm");
+}
+
 void SSHELLWINDOW::WINDOWCASCADE() { mdi_->cascadeSubWindows(); }
 void SSHELLWINDOW::WINDOWTILE() { mdi_->tileSubWindows(); }
 
@@ -581,16 +546,19 @@ void SSHELLWINDOW::childActivated() {
     if (sub == menuChild_ && provider) return;
 
     menuBar()->clear();
+    takeKeysBack();
     if (childBar_) {
         removeToolBar(childBar_);
         childBar_ = nullptr;
     }
     if (provider) {
         menuChild_ = sub;
-        for (QMenu* m : provider->childMenus()) {
+        const std::vector<QMenu*> menus = provider->childMenus();
+        for (QMenu* m : menus) {
             connect(m, &QMenu::triggered, this, &SSHELLWINDOW::childMenuTriggered, Qt::UniqueConnection);
             menuBar()->addMenu(m);
         }
+        lendKeysTo(menus);
         toolBar_->hide();
         if (QToolBar* tb = provider->childToolBar()) {
             childBar_ = tb;
@@ -602,6 +570,32 @@ void SSHELLWINDOW::childActivated() {
     menuChild_ = nullptr;
     for (QMenu* m : menus_) menuBar()->addMenu(m);
     toolBar_->show();
+}
+
+void SSHELLWINDOW::lendKeysTo(const std::vector<QMenu*>& menus) {
+    // A key both windows claim would be ambiguous and run neither command.
+    std::vector<QKeySequence> claimed;
+    std::vector<QMenu*> open(menus.begin(), menus.end());
+    while (!open.empty()) {
+        QMenu* m = open.back();
+        open.pop_back();
+        for (QAction* a : m->actions()) {
+            if (a->menu()) open.push_back(a->menu());
+            for (const QKeySequence& k : a->shortcuts()) claimed.push_back(k);
+        }
+    }
+    for (auto& [id, a] : byId_) {
+        const QKeySequence key = a->shortcut();
+        if (key.isEmpty() || std::find(claimed.begin(), claimed.end(), key) == claimed.end()) continue;
+        lentKeys_.emplace_back(a, key);
+        a->setShortcut(QKeySequence());
+    }
+}
+
+void SSHELLWINDOW::takeKeysBack() {
+    for (auto& [a, key] : lentKeys_)
+        if (a) a->setShortcut(key);
+    lentKeys_.clear();
 }
 
 // --- Keys shadowed by menu mnemonics ------------------------------------------

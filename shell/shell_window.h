@@ -16,6 +16,7 @@
 //   registered its menu item says that it is not available yet;
 // - windows that change the problem call owner()->MI_ENADISABLE().
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <map>
@@ -79,6 +80,8 @@ public:
     const std::vector<QPointer<DataWindow>>& GETDATAWINDOWS() const { return children_; }
     void CLOSECHILDREN();
     void CLOSEWINDOWSEXIST();
+    // Installs the maintenance help file (maintenance application).
+    void HELPOPEN2();
     // The short "Allready open!" notice.
     void ACIK();
     int noticesShown() const { return notices_; }
@@ -96,6 +99,9 @@ public:
     // The close query; true when the window may close.
     bool QUERYCLOSE();
 
+    // Says that the command's window is not available yet.
+    void notAvailable(const QString& name);
+
 signals:
     void closed();
 
@@ -112,8 +118,9 @@ private:
     void buildFormulaCodeBand();
     void POSTINIT();
     void childActivated();
+    void lendKeysTo(const std::vector<QMenu*>& menus);
+    void takeKeysBack();
     void openDataWindow(const QString& command);
-    void notAvailable(const QString& name);
     bool isShellCommand(const QString& name) const;
 
     int mode_;
@@ -132,7 +139,11 @@ private:
     std::map<int, QAction*> shadowedKeys_;
     std::vector<QPointer<DataWindow>> children_;
     QPointer<QMdiSubWindow> menuChild_;
-    QToolBar* childBar_ = nullptr;
+    // The active child's toolbar; the child owns it and may delete it.
+    QPointer<QToolBar> childBar_;
+    // Keys of the main window's commands that the active child's menu also
+    // claims: the child's item takes them while it is active.
+    std::vector<std::pair<QPointer<QAction>, QKeySequence>> lentKeys_;
     int notices_ = 0;
     bool closing_ = false;
 };

@@ -58,7 +58,7 @@ TEST_F(SettingsStoreTest, NewStoreHasAllFieldsAndOneBlankRecord) {
     }
     EXPECT_EQ(t.recCount(), 1u);
     const std::map<std::string, int> widths = {{"VQpath", 100}, {"VQRapFor", 13}, {"VQParBir", 8},
-                                               {"VQScrPos", 20}, {"VQlogo", 1}};
+                                               {"VQScrPos", 20}, {"VQlogo", 1}, {"VQMixCapa", 11}};
     for (const auto& [name, width] : widths) EXPECT_EQ(t.field(t.fieldPos(name)).length, width);
 }
 

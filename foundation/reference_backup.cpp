@@ -1,0 +1,148 @@
+#include "foundation/reference_backup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/files.h"
+#include "foundation/messages.h"
+#include "platform/clock/clock.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+namespace {
+
+ReferenceImporter& importer() {
+    static ReferenceImporter installed;
+    return installed;
+}
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+// Without its trailing separators (a root stays a root).
+std::string withoutTrailingSeparators(std::string s) {
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return s;
+}
+
+// The folder as the file system knows it: existing names found whatever
+// their case, links followed, "." and ".." gone, relative paths made
+// absolute, no trailing separator.
+std::string realFolder(const std::string& path) {
+    std::error_code ec;
+    const std::string found = paths::resolve(withoutTrailingSeparators(paths::native(path)));
+    fs::path p = fs::weakly_canonical(fs::absolute(found, ec), ec);
+    if (ec) p = fs::absolute(found).lexically_normal();
+    return withoutTrailingSeparators(p.string());
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+void warn(ui::Owner owner, const std::string& text) {
+    ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, owner});
+}
+
+}  // namespace
+
+const std::vector<ReferenceTable>& referenceTables() {
+    static const std::vector<ReferenceTable> tables = {
+        {"KRVREFMAT.DBF", "Referance matrix database"},
+        {"KRVBMDESC.DBF", "Nutrient defination database"},
+        {"KRVHTBMSPEC.DBF", "Animal type nutrient filter database"},
+        {"KRVHATUKOD.DBF", "Animal type code database"},
+        {"GBMFORMULAS.DBF", "General equations database"},
+        {"INGFORMULAS.DBF", "Feed ingredient equations database"},
+    };
+    return tables;
+}
+
+std::string chosenFolderPath(const std::string& typed) {
+    const std::string text = trimRight(typed);
+    if (text.empty()) return {};
+    // A network path ("\\server\share") is no folder of this computer.
+    auto isSep = [](char c) { return c == '\\' || c == '/'; };
+    if (text.size() >= 2 && isSep(text[0]) && isSep(text[1])) return {};
+    const std::string mapped = paths::mapDataRoot(text);
+    if (!fs::path(mapped).is_absolute()) return {};
+    return mapped;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const std::string ra = realFolder(a);
+    const std::string rb = realFolder(b);
+    if (ra == rb) return true;
+    std::error_code ec;
+    return fs::equivalent(ra, rb, ec) && !ec;
+}
+
+BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTarget,
+                                    const TableCopier& copy) {
+    const std::string target = chosenFolderPath(typedTarget);
+    if (target.empty()) return BackupOutcome::Cancelled;
+    const std::string& source = paths::folders().GCSYSDATADIR;
+    if (sameFolder(target, source)) {
+        warn(owner, "It is not selected diferent drive/directory...");
+        return BackupOutcome::SameFolder;
+    }
+    // Every table must be there before the first one is copied.
+    std::vector<std::string> sources;
+    for (const ReferenceTable& t : referenceTables()) {
+        const std::string path = paths::resolve(paths::join(source, t.file));
+        if (!isRegularFile(path)) {
+            ERRMESS(owner, "Error...", std::string(t.messageName) + " file not found...");
+            return BackupOutcome::TableMissing;
+        }
+        sources.push_back(path);
+    }
+
+    ui::current().showWait("Process is being carried out. Please wait!");
+    clock::current().sleepMs(500);
+    const TableCopier& copier = copy ? copy : TableCopier(SFCOPY);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const ReferenceTable& t = referenceTables()[i];
+        // An older copy is found whatever the case of its name and replaced.
+        const std::string to = paths::resolve(paths::join(target, t.file));
+        if (!copier(sources[i], to)) {
+            ui::current().hideWait();
+            ERRMESS(owner, "Error...", std::string(t.messageName) + " file not copied...");
+            KRVDEFAULTS();
+            return BackupOutcome::CopyFailed;
+        }
+    }
+    ui::current().hideWait();
+    KRVDEFAULTS();
+    return BackupOutcome::Done;
+}
+
+void setReferenceImporter(ReferenceImporter i) { importer() = std::move(i); }
+
+ImportOutcome importOlderDataSet(ui::Owner owner, const std::string& typedPath) {
+    const std::string path = chosenFolderPath(typedPath);
+    if (path.empty()) return ImportOutcome::Cancelled;
+    const std::size_t cut = path.find_last_of('/');
+    const std::string folder = cut == 0 ? std::string("/") : path.substr(0, cut);
+    if (sameFolder(folder, paths::folders().GCSYSDATADIR)) {
+        warn(owner, "It is not selected out of program data directory!!");
+        return ImportOutcome::SameFolder;
+    }
+    const std::string matrix = paths::resolve(path);
+    if (!isRegularFile(matrix)) {
+        ERRMESS(owner, "Error...", "TARVO_Lun 2.7E RM datbase files not found in selected directory!");
+        return ImportOutcome::FileMissing;
+    }
+    if (!importer()) {
+        MESS("Get From The Backup: this import is not available yet.");
+        return ImportOutcome::NoImporter;
+    }
+    importer()(owner, matrix, "VQ_27");
+    return ImportOutcome::Started;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,106 @@
+#include "shell/maintenance_commands.h"
+
+#include <QDialog>
+#include <memory>
+
+#include "dialogs/password_dialogs.h"
+#include "foundation/files.h"
+#include "foundation/reference_backup.h"
+#include "platform/gui/window_helpers.h"
+#include "shell/folder_dialogs.h"
+#include "shell/help_about.h"
+#include "shell/settings_dialog.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+
+namespace tarvo::shell {
+
+namespace {
+
+constexpr int kCentred = 3;
+
+const char* const kUntracked[] = {"BMEDITWIN", "HTKODEDITWIN", "GLOBAL_FORMULAS", "YMS_FORMULAS", "KRVFTP"};
+
+// Runs a dialog centred over the main window and modal.
+void runCentred(QDialog& dialog) {
+    QOMOVEWINDOW(&dialog, kCentred);
+    dialog.exec();
+}
+
+void openUntracked(SSHELLWINDOW& shell, const QString& command, const MaintenanceDialogFactory& make) {
+    shell.CLOSEWINDOWSEXIST();
+    if (!make) {
+        shell.notAvailable(command);
+        return;
+    }
+    std::unique_ptr<QDialog> dialog(make(shell));
+    if (dialog) runCentred(*dialog);
+}
+
+}  // namespace
+
+void registerMaintenanceDialog(const QString& command, MaintenanceDialogFactory factory) {
+    registerShellCommand(command, [command, make = std::move(factory)](SSHELLWINDOW& shell) {
+        openUntracked(shell, command, make);
+    });
+}
+
+void OAYARYAP(SSHELLWINDOW& shell) {
+    AYARLAR_DLG_WIND dialog(&shell);
+    runCentred(dialog);
+}
+
+void TUMDBF_YEDEKLE(SSHELLWINDOW& shell) {
+    shell.CLOSEWINDOWSEXIST();
+    std::string target;
+    {
+        QOFOLDERDIALOGWINDOW dialog(&shell, "");
+        QOMOVEWINDOW(&dialog, std::nullopt, 0, 0);
+        dialog.exec();
+        target = dialog.SFFTXTVAL;
+    }
+    KRVDEFAULTS();
+    backupReferenceTables(static_cast<QWidget*>(&shell), target);
+}
+
+void VQ_27DONUS(SSHELLWINDOW& shell) {
+    // The import closes no window.
+    std::string path;
+    {
+        QOFDLGFORRMDONUS dialog(&shell, "KRVREFMAT.DBF");
+        QOMOVEWINDOW(&dialog, std::nullopt, 0, 0);
+        dialog.exec();
+        path = dialog.SFFTXTVAL;
+    }
+    KRVDEFAULTS();
+    importOlderDataSet(static_cast<QWidget*>(&shell), path);
+}
+
+void ADDNEWUSER(SSHELLWINDOW& shell) {
+    NEWPASSWORDDIALOG dialog(&shell, "Add New User", true);
+    runCentred(dialog);
+}
+
+void CHANGEUANDP(SSHELLWINDOW& shell) {
+    NEWPASSWORDDIALOG dialog(&shell, "User Name and Pasword Change", false);
+    runCentred(dialog);
+}
+
+void HAKKINDA(SSHELLWINDOW& shell) {
+    HELPABOUT about(&shell);
+    runCentred(about);
+}
+
+void registerMaintenanceCommands() {
+    registerShellCommand("OAYARYAP", OAYARYAP);
+    registerShellCommand("TUMDBF_YEDEKLE", TUMDBF_YEDEKLE);
+    registerShellCommand("VQ_27DONUS", VQ_27DONUS);
+    registerShellCommand("ADDNEWUSER", ADDNEWUSER);
+    registerShellCommand("CHANGEUANDP", CHANGEUANDP);
+    registerShellCommand("HAKKINDA", HAKKINDA);
+    // A dialog registered before keeps its place.
+    for (const char* command : kUntracked)
+        if (!shellCommand(command)) registerMaintenanceDialog(command, {});
+}
+
+}  // namespace tarvo::shell
