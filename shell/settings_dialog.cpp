@@ -244,11 +244,12 @@ void AYARLAR_DLG_WIND::POSTINIT() {
     connect(CB_PARABIR, &QComboBox::activated, this, changed);
     connect(CBE_MIXCAPA, &QComboBox::activated, this, changed);
     connect(CBE_MIXCAPA->lineEdit(), &QLineEdit::textEdited, this, changed);
-    CBE_MIXCAPA->lineEdit()->installEventFilter(this);
+    // The list takes the focus for its edit field (the field's focus proxy).
+    CBE_MIXCAPA->installEventFilter(this);
 }
 
 bool AYARLAR_DLG_WIND::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && watched == CBE_MIXCAPA->lineEdit())
+    if (e->type() == QEvent::FocusOut && watched == CBE_MIXCAPA)
         CBE_MIXCAPA->setEditText(toQ(SDAYA(gui::fromQ(CBE_MIXCAPA->currentText()), 2)));
     return QDialog::eventFilter(watched, e);
 }

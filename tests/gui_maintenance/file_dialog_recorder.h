@@ -1,0 +1,65 @@
+#pragma once
+// A ui service for the path-field tests: records which file or folder
+// dialog was asked for, with its caption, start text and filters, and
+// answers from a list (nullopt is Cancel). Message boxes are recorded and
+// answered Ok.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_service.h"
+
+namespace tarvo::test {
+
+class FileDialogRecorder final : public ui::UiService {
+public:
+    struct Call {
+        std::string kind;  // "open", "save" or "folder"
+        std::string caption;
+        std::string start;
+        std::vector<ui::FileFilter> filters;
+    };
+    std::deque<std::optional<std::string>> answers;
+    std::vector<Call> calls;
+    std::vector<std::string> messages;
+
+    ui::Answer message(const ui::Message& m) override {
+        messages.push_back(m.text);
+        return ui::Answer::Ok;
+    }
+    void tones(const std::vector<std::pair<int, int>>&) override {}
+    ui::Choice matchDialog(ui::Owner, const std::string&, const std::string&,
+                           const std::vector<std::string>&) override {
+        return {};
+    }
+    ui::Choice groupAssignment(ui::Owner, const std::string&, const std::vector<std::string>&) override {
+        return {};
+    }
+    std::optional<std::string> openFileName(ui::Owner, const std::string& caption, const std::string& start,
+                                            const std::vector<ui::FileFilter>& filters) override {
+        return next({"open", caption, start, filters});
+    }
+    std::optional<std::string> saveFileName(ui::Owner, const std::string& caption, const std::string& start,
+                                            const std::vector<ui::FileFilter>& filters) override {
+        return next({"save", caption, start, filters});
+    }
+    std::optional<std::string> folderName(ui::Owner, const std::string& caption,
+                                          const std::string& start) override {
+        return next({"folder", caption, start, {}});
+    }
+    std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string&) override { return nullptr; }
+    void showWait(const std::string&) override {}
+    void hideWait() override {}
+
+private:
+    std::optional<std::string> next(Call call) {
+        calls.push_back(std::move(call));
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+}  // namespace tarvo::test
