@@ -1,15 +1,30 @@
 #pragma once
-// Dialog units of the program's dialog templates ("MS Shell Dlg" 8 points)
-// in pixels: a quarter of a 6-pixel average character across, an eighth of
-// a 13-pixel line down. The fixed dialogs of the maintenance application
-// place their controls with it, so the templates' places read as given.
+// Dialog units of the program's dialog templates in pixels, as the templates
+// are laid out on Windows: a quarter of the dialog font's average character
+// width across, an eighth of its line height down. The font is the
+// application's, so the fixed dialogs of the maintenance application grow
+// with it and their captions keep room, while the templates' places read as
+// given.
+#include <QApplication>
+#include <QFontMetrics>
 #include <QRect>
 #include <QSize>
 
 namespace tarvo::shell {
 
-inline int dluX(int x) { return x * 6 / 4; }
-inline int dluY(int y) { return y * 13 / 8; }
+struct DialogBaseUnits {
+    int x;
+    int y;
+};
+
+inline DialogBaseUnits dialogBaseUnits() {
+    const QFontMetrics fm(QApplication::font());
+    const int width = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {(width / 26 + 1) / 2, fm.height()};
+}
+
+inline int dluX(int x) { return x * dialogBaseUnits().x / 4; }
+inline int dluY(int y) { return y * dialogBaseUnits().y / 8; }
 inline QRect dluRect(int x, int y, int w, int h) { return QRect(dluX(x), dluY(y), dluX(w), dluY(h)); }
 inline QSize dluSize(int w, int h) { return QSize(dluX(w), dluY(h)); }
 

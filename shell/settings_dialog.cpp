@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "dialogs/image_classes.h"
 #include "foundation/messages.h"
@@ -104,6 +105,9 @@ void AYARLAR_DLG_WIND::buildControls() {
         auto* c = new QCheckBox(toQ(caption), this);
         c->setObjectName(name);
         if (*tip) c->setToolTip(toQ(tip));
+        // The template's width was measured for another font; the caption
+        // keeps its room.
+        r.setWidth(std::max(r.width(), c->sizeHint().width()));
         c->setGeometry(r);
         return c;
     };
@@ -153,7 +157,9 @@ void AYARLAR_DLG_WIND::buildControls() {
         r->setObjectName(t.name);
         r->setToolTip(toQ(t.tooltip));
         r->setFocusPolicy(Qt::ClickFocus);  // no tab stop
-        r->setGeometry(dluRect(172, t.y, 80, 11));
+        QRect place = dluRect(172, t.y, 80, 11);
+        place.setWidth(std::max(place.width(), r->sizeHint().width()));
+        r->setGeometry(place);
         tools_[n - 1] = r;
     };
     tool(1);

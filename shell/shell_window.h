@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QString>
+#include <QToolBar>  // QPointer<QToolBar> needs the whole type
 #include <map>
 #include <vector>
 
@@ -30,7 +31,6 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QSplitter;
-class QToolBar;
 class QTimer;
 
 namespace tarvo {
