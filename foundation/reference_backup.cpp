@@ -17,9 +17,11 @@ ReferenceImporter& importer() {
     return installed;
 }
 
-std::string trimRight(std::string s) {
+std::string withoutOuterBlanks(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
+    std::size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+    return s.substr(b);
 }
 
 // Without its trailing separators (a root stays a root).
@@ -44,6 +46,12 @@ bool isRegularFile(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+// The top folder of an absolute path, which stands for its drive.
+std::string driveOf(const std::string& path) {
+    const std::size_t next = path.find('/', 1);
+    return next == std::string::npos ? path : path.substr(0, next);
+}
+
 void warn(ui::Owner owner, const std::string& text) {
     ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, owner});
 }
@@ -63,7 +71,7 @@ const std::vector<ReferenceTable>& referenceTables() {
 }
 
 std::string chosenFolderPath(const std::string& typed) {
-    const std::string text = trimRight(typed);
+    const std::string text = withoutOuterBlanks(typed);
     if (text.empty()) return {};
     // A network path ("\\server\share") is no folder of this computer.
     auto isSep = [](char c) { return c == '\\' || c == '/'; };
@@ -86,6 +94,11 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTar
                                     const TableCopier& copy) {
     const std::string target = chosenFolderPath(typedTarget);
     if (target.empty()) return BackupOutcome::Cancelled;
+    const std::string drive = driveOf(target);
+    if (!ISDRIVEREADY(drive)) {
+        MESS2(drive + ": dive not ready!\r\rGet it ready and try again later!");
+        return BackupOutcome::DriveNotReady;
+    }
     const std::string& source = paths::folders().GCSYSDATADIR;
     if (sameFolder(target, source)) {
         warn(owner, "It is not selected diferent drive/directory...");

@@ -28,9 +28,9 @@ struct ReferenceTable {
 // The six tables in the order they are checked and copied.
 const std::vector<ReferenceTable>& referenceTables();
 
-// Where a folder-dialog answer points: the data root stands for
-// "C:\TARVO_LData"; empty when the text is empty, a network path or no
-// absolute path.
+// Where a folder-dialog answer points, blanks around it ignored: the data
+// root stands for "C:\TARVO_LData"; empty when the text is empty, a network
+// path or no absolute path.
 std::string chosenFolderPath(const std::string& typed);
 
 // True when the two paths name the same folder once letter case (of
@@ -40,6 +40,7 @@ bool sameFolder(const std::string& a, const std::string& b);
 
 enum class BackupOutcome {
     Cancelled,     // empty or not an absolute path: nothing said
+    DriveNotReady, // the target's top folder (its "drive") is missing
     SameFolder,    // the reference-database folder itself: warning
     TableMissing,  // a source table is missing: nothing copied
     CopyFailed,    // a copy failed; the tables before it were copied
@@ -51,7 +52,9 @@ using TableCopier = std::function<bool(const std::string& source, const std::str
 
 // TUMDBF_YEDEKLE after its folder dialog: checks the target, then copies the
 // six tables from GCSYSDATADIR into it behind the wait box, replacing older
-// copies without a question.
+// copies without a question. The target's top folder ("/media" of
+// "/media/usb/Backup") stands for its drive: when it is missing the drive is
+// not ready; a missing folder below it fails at the first copy.
 BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTarget,
                                     const TableCopier& copy = {});
 

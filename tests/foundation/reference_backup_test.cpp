@@ -76,6 +76,8 @@ TEST_F(ReferenceBackupTest, RefusedTargetsCopyNothing) {
         {"   ", BackupOutcome::Cancelled, nullptr},
         {"Backup", BackupOutcome::Cancelled, nullptr},  // not an absolute path
         {"\\\\server\\share", BackupOutcome::Cancelled, nullptr},
+        {"/no-such-drive-for-tarvo/Backup", BackupOutcome::DriveNotReady,
+         "Hata...|/no-such-drive-for-tarvo: dive not ready!\r\rGet it ready and try again later!"},
         {paths::folders().GCSYSDATADIR, BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
         {paths::folders().GCSYSDATADIR + "/", BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
         {tmp_.path("DOCS/sysdata"), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
@@ -147,7 +149,7 @@ TEST_F(ReferenceBackupTest, ImportChecksTheSourceBeforeHandingItOn) {
         {tmp_.path("docs/SYSDATA/KRVREFMAT.DBF"), ImportOutcome::SameFolder, same},
         {"C:\\TARVO_LData\\RMD_Yed\\KRVREFMAT.DBF", ImportOutcome::FileMissing, missing},
         {tmp_.path("Old"), ImportOutcome::FileMissing, missing},  // a folder without the file name
-        {tmp_.path("Old/KRVREFMAT.DBF") + "  ", ImportOutcome::Started, ""},
+        {"  " + tmp_.path("Old/KRVREFMAT.DBF") + "  ", ImportOutcome::Started, ""},
     };
     for (const auto& c : cases) {
         ui_->clear();
