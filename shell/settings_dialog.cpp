@@ -244,11 +244,12 @@ void AYARLAR_DLG_WIND::POSTINIT() {
     }
     FT_ACIKLAMA->setText(gui::displayText(kExplanation));
 
-    // Only the user's own selections and typing count as changes.
+    // Changes from here on are the user's: another item chosen in a list,
+    // or a capacity typed.
     auto changed = [this] { changed_ = true; };
-    connect(CB_AGRBIR, &QComboBox::activated, this, changed);
-    connect(CB_PARABIR, &QComboBox::activated, this, changed);
-    connect(CBE_MIXCAPA, &QComboBox::activated, this, changed);
+    connect(CB_AGRBIR, &QComboBox::currentIndexChanged, this, changed);
+    connect(CB_PARABIR, &QComboBox::currentIndexChanged, this, changed);
+    connect(CBE_MIXCAPA, &QComboBox::currentIndexChanged, this, changed);
     connect(CBE_MIXCAPA->lineEdit(), &QLineEdit::textEdited, this, changed);
     // The list takes the focus for its edit field (the field's focus proxy).
     CBE_MIXCAPA->installEventFilter(this);

@@ -137,6 +137,22 @@ TEST_F(SettingsDialogTest, PairsActAsRadioButtonsAndEveryClickCounts) {
     }
 }
 
+TEST_F(SettingsDialogTest, AnotherListItemCountsAndIsStored) {
+    for (const char* list : {"CB_AGRBIR", "CB_PARABIR", "CBE_MIXCAPA"}) {
+        AYARLAR_DLG_WIND d;
+        QComboBox* box = get<QComboBox>(d, list);
+        box->setCurrentIndex(box->currentIndex());  // the same item again: no change
+        EXPECT_FALSE(d.LCHANGEMARK()) << list;
+        box->setCurrentIndex(box->currentIndex() == 0 ? 1 : 0);
+        EXPECT_TRUE(d.LCHANGEMARK()) << list;
+        click(d, "PBTAMAM");
+    }
+    EXPECT_EQ(stored("VQAgrBir"), "Ton");
+    EXPECT_EQ(stored("VQParBir"), "Kr\xFE");
+    EXPECT_EQ(stored("VQMixCapa"), "1000.00");
+    EXPECT_EQ(settingValues().GCCURRENCY, "Kr\xFE");
+}
+
 TEST_F(SettingsDialogTest, ChosenToolAloneIsStoredAndFlagged) {
     AYARLAR_DLG_WIND d;
     click(d, "RB_HTML");
