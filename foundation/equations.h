@@ -122,6 +122,10 @@ public:
     // comes back without asking the binder.
     EquationResult evaluate(const EquationBinder& bind) const;
 
+private:
+    friend class EquationParser;
+    // The tree as a list in which every node comes after its operands, so
+    // one pass computes it and nothing recurses.
     struct Node {
         enum Kind { Number, Reference, Negate, Add, Subtract, Multiply, Divide, Power } kind = Number;
         double number = 0.0;  // Number
@@ -129,9 +133,6 @@ public:
         int left = -1;        // operand of Negate; left operand otherwise
         int right = -1;
     };
-
-private:
-    friend class EquationParser;
     std::vector<Node> nodes_;
     std::vector<std::string> references_;
     int root_ = -1;
