@@ -8,18 +8,18 @@
 
 namespace tarvo {
 
-const EquationTableSpec& equationTableSpec(EquationTableKind kind) {
-    static const EquationTableSpec general{
+const EquationTableInfo& equationTableInfo(EquationTableKind kind) {
+    static const EquationTableInfo general{
         "GBMFORMULAS.DBF", 140, "Unable to create general equations database.",
         "There is no GBMFORMULAS.DBF file..!", "The file GBMFORMULAS.DBF could not be opened! : "};
-    static const EquationTableSpec ingredientType{
+    static const EquationTableInfo ingredientType{
         "INGFORMULAS.DBF", 120, "The feed ingredient equations database cannot be created.",
         "There is no INGFORMULAS.DBF file..!", "The file INGFORMULAS.DBF could not be opened! : "};
     return kind == EquationTableKind::General ? general : ingredientType;
 }
 
 std::vector<dbf::FieldDef> FDBF_CREATESTRUCT(EquationTableKind kind) {
-    const int formulaWidth = equationTableSpec(kind).formulaWidth;
+    const int formulaWidth = equationTableInfo(kind).formulaWidth;
     if (kind == EquationTableKind::General) {
         return {{"NO", 'N', 3, 0},     {"CHK", 'L', 1, 0},
                 {"CEV_BM", 'C', 12, 0}, {"UNIT", 'C', 12, 0},
@@ -32,7 +32,7 @@ std::vector<dbf::FieldDef> FDBF_CREATESTRUCT(EquationTableKind kind) {
 }
 
 std::string equationTablePath(EquationTableKind kind) {
-    return paths::resolve(paths::join(referenceFolder(), equationTableSpec(kind).fileName));
+    return paths::resolve(paths::join(referenceFolder(), equationTableInfo(kind).fileName));
 }
 
 bool equationTableExists(EquationTableKind kind) {
@@ -44,7 +44,7 @@ bool equationTableExists(EquationTableKind kind) {
 bool CREATEFORMULDBF(EquationTableKind kind, ui::Owner owner) {
     if (!referenceFolder().empty() && dbf::Table::create(equationTablePath(kind), FDBF_CREATESTRUCT(kind)))
         return true;
-    ui::current().message({"Info...", equationTableSpec(kind).createFailedText, ui::Icon::Information,
+    ui::current().message({"Info...", equationTableInfo(kind).createFailedText, ui::Icon::Information,
                            ui::Buttons::Ok, owner});
     return false;
 }

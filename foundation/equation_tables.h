@@ -5,7 +5,7 @@
 // field order of each layout is part of the file format. No index tag.
 //
 // The two equation editors share every table operation; what differs between
-// them (file, layout, equation width, texts) is data in EquationTableSpec.
+// them (file, layout, equation width, texts) is data in EquationTableInfo.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ namespace tarvo {
 
 enum class EquationTableKind { General, IngredientType };
 
-struct EquationTableSpec {
+struct EquationTableInfo {
     const char* fileName;          // in the reference-database folder
     int formulaWidth;              // FORMUL: 140 general, 120 ingredient-type
     const char* createFailedText;  // "Info..." box when a missing table cannot be created
@@ -24,7 +24,7 @@ struct EquationTableSpec {
     const char* openFailedText;    // "Hata..." box, followed by the error text
 };
 
-const EquationTableSpec& equationTableSpec(EquationTableKind kind);
+const EquationTableInfo& equationTableInfo(EquationTableKind kind);
 
 // The field list {name, type, width, decimals} of the kind's table:
 // general NO N3, CHK L1, CEV_BM C12, UNIT C12, FORMUL C140, ACIKLA C35;
