@@ -1,6 +1,7 @@
 // The full text report: its heading, the two ingredient tables and the
 // footnotes; the limitation tables between them are limitation_tables.cpp.
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/numbers.h"
 #include "reports/cells.h"

@@ -2,6 +2,7 @@
 // tables: code, break marker, name, type, required value, calculated value
 // and shadow price; the group and combination tables add their members'
 // lines above the first row of each name.
+#include <algorithm>
 #include <set>
 
 #include "foundation/arrays.h"
@@ -32,7 +33,7 @@ public:
         }
     }
 
-    // Number of rows, and of rows per section.
+    // The number of rows of the row list.
     std::size_t rows() const { return in_.rowNames.size(); }
 
     // percent: the table shows shares (fractions of 1) as percentages.
