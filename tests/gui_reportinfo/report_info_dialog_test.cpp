@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <functional>
 
 #include "dialogs/controls.h"
 #include "dialogs/kyparmgir_win.h"
@@ -33,6 +35,20 @@ void type(QLineEdit* e, const QString& text) {
     e->selectAll();
     press(e, Qt::Key_Delete);
     for (QChar c : text) press(e, 0, QString(c));
+}
+
+// Runs `act` on the modal dialog once its exec() has started.
+void onModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
 }
 
 void leave(QWidget* w) {
@@ -262,4 +278,17 @@ TEST_F(ReportInfoTest, EnterMovesOnAndNamesKeepForty) {
     type(company, QString(45, 'x'));
     EXPECT_EQ(company->text().size(), KYPARMGIR_WIN::kNameMaxLength);
     d.grab().save("/tmp/report_information.png");
+}
+
+// What the solver calls: the confirmed information, or nothing on Cancel.
+TEST_F(ReportInfoTest, AskRunsTheDialogModally) {
+    onModal([](QWidget* w) { w->findChild<QPushButton*>("PBTAMAM")->click(); });
+    const std::optional<ReportInformation> info = KYPARMGIR_WIN::ask(nullptr);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->CMCAPAX, "750.00");
+    EXPECT_EQ(info->GETAGIRBIR, "Ton");
+    EXPECT_EQ(info->CHAZIRX, "Old Hand");
+    EXPECT_EQ(info->NRTIPI, 1);
+    onModal([](QWidget* w) { press(w->findChild<QLineEdit*>("MIXCAPA"), Qt::Key_Escape); });
+    EXPECT_FALSE(KYPARMGIR_WIN::ask(nullptr).has_value());
 }
