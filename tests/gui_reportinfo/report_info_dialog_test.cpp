@@ -126,7 +126,22 @@ TEST_F(ReportInfoTest, ControlsCarryTheirNamesTextsAndTips) {
     EXPECT_TRUE(child<QRadioButton>(d, "RB_DETAY")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(d, "RB_OZET")->isChecked());
     EXPECT_NE(qobject_cast<QOSLE*>(child<QWidget>(d, "MIXCAPA")), nullptr);
-    EXPECT_TRUE(child<QLabel>(d, "FT_RAP_ARACI")->text().contains("Determine the report viewing/printing tool"));
+    EXPECT_EQ(child<QLabel>(d, "FT_RAP_ARACI")->text(),
+              "\n   Determine the report viewing/printing tool from Maintenance->Settings,\n"
+              "   taking into account the tools on your computer (TARVO Editor, Windows\n"
+              "   Notepad/WordPad, Html, PDF, Excel). The TARVO Editor is selected as\n"
+              "   default maner.");
+    // The dialog, its labels and radio buttons share the lilac; the group
+    // box and the note each have their own.
+    const QColor lilac(204, 204, 255);
+    EXPECT_EQ(d.palette().color(QPalette::Window), lilac);
+    EXPECT_EQ(child<QWidget>(d, "FIXEDTEXT6")->palette().color(QPalette::Window), lilac);
+    EXPECT_EQ(child<QWidget>(d, "RB_OZET")->palette().color(QPalette::Window), lilac);
+    const QColor box = child<QWidget>(d, "RBG_RTIPI")->palette().color(QPalette::Window);
+    const QColor note = child<QWidget>(d, "FT_RAP_ARACI")->palette().color(QPalette::Window);
+    EXPECT_NE(box, lilac);
+    EXPECT_NE(note, lilac);
+    EXPECT_NE(box, note);
     QComboBox* currency = child<QComboBox>(d, "CB_PARBIR");
     ASSERT_EQ(currency->count(), 4);
     EXPECT_EQ(gui::fromQ(currency->itemText(0)), "Kr\xFE");
