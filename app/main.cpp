@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/kyparmgir_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
+#include "reports/report_writer.h"
 #include "shell/app.h"
 #include "shell/real_environment.h"
 #include "shell/shell_state.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     tarvo::gui::installToolTipRule();
     tarvo::gui::QtUiService messages;
     tarvo::ui::ScopedService installed(messages);
+
+    // An interactive solve asks for the report information and writes its report.
+    tarvo::reports::TextSolveReports reports(&tarvo::KYPARMGIR_WIN::ask);
+    tarvo::installSolveReports(&reports);
 
     tarvo::shell::SettingsStorePosition positions;
     tarvo::shell::setScreenPositionStore(&positions);
