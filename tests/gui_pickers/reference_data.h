@@ -98,6 +98,29 @@ public:
         t.close();
     }
 
+    void animalTypes(const std::vector<std::pair<int, std::string>>& rows) {
+        dbf::Table t;
+        ASSERT_TRUE(dbf::Table::create(path("KRVHATUKOD.DBF"), {{"KOD", 'N', 3, 0}, {"HTNAME", 'C', 30, 0}}));
+        ASSERT_TRUE(t.open(path("KRVHATUKOD.DBF")));
+        for (const auto& [kod, name] : rows) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", kod);
+            t.put("HTNAME", name);
+        }
+    }
+
+    // {FEED_KOD, DATA_FNAME}, stored as given.
+    void feedCatalogue(const std::vector<std::pair<std::string, std::string>>& rows) {
+        dbf::Table t;
+        ASSERT_TRUE(dbf::Table::create(path("KRVFEEDKOD.DBF"), {{"FEED_KOD", 'C', 20, 0}, {"DATA_FNAME", 'C', 256, 0}}));
+        ASSERT_TRUE(t.open(path("KRVFEEDKOD.DBF")));
+        for (const auto& [code, file] : rows) {
+            ASSERT_TRUE(t.append());
+            t.put("FEED_KOD", code);
+            t.put("DATA_FNAME", file);
+        }
+    }
+
     test::ScopedScriptedUi ui;
 
 private:
