@@ -60,6 +60,7 @@ BCHOICE::BCHOICE(QWidget* owner, const std::string& caption, const std::vector<s
     BROWSER->column(2)->caption = "No:";
     BROWSER->column(2)->alignment = Qt::AlignCenter;
     BROWSER->column(3)->caption = "Name";
+    BROWSER->column(3)->width = 190;
     picker::setUpCheckGrid(BROWSER, 1, picker::oddRecord);
     BROWSER->recalculate();
     BROWSER->setCurrentColumn(1);
@@ -110,6 +111,7 @@ BMARKTOPBOT::BMARKTOPBOT(QWidget* owner, const std::string& caption, const std::
               std::move(rows));
     const char* captions[] = {"Sel", "No", "Name"};
     for (int pos = 1; pos <= 3; ++pos) BROWSER->column(pos)->caption = captions[pos - 1];
+    BROWSER->column(3)->width = 190;
     BROWSER->column(1)->alignment = Qt::AlignCenter;
     BROWSER->column(2)->alignment = Qt::AlignCenter;
     picker::setUpCheckGrid(BROWSER, 2, picker::oddRecord);

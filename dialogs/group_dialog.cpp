@@ -85,6 +85,7 @@ GRUP_BELIR_DLG::GRUP_BELIR_DLG(QWidget* owner, std::optional<GroupToEdit> group)
         BROWSER->column(pos)->caption = captions[pos - 1];
         BROWSER->column(pos)->alignment = aligns[pos - 1];
     }
+    BROWSER->column(3)->width = 250;
     picker::setUpCheckGrid(BROWSER, 2, picker::oddRecord);
     BROWSER->bindKey(Qt::Key_Space, Qt::NoModifier, [this] { CHKSELECT(); });
 

@@ -77,6 +77,7 @@ DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner) : QDialog(owner) 
     hint.setPointSize(9);
     FT_ACIKLAMA->setFont(hint);
     for (QPushButton* b : {OSEARCH, OPBHSEC, OPBHKALDIR, OPBEKLE, OPBIPTAL}) b->setAutoDefault(false);
+    for (QPushButton* b : {OPBHSEC, OPBHKALDIR, OPBEKLE, OPBIPTAL}) b->setMinimumWidth(120);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(CBGROUPS, 0, 0);
@@ -192,6 +193,7 @@ void DATADLGSENSITIVESEARCH::FILLGYEMMAD() {
         c->caption = captions[pos - 1];
         c->alignment = aligns[pos - 1];
     }
+    BROWSER->column(3)->width = 250;
     picker::setUpCheckGrid(BROWSER, 0, picker::oddPosition);
     BROWSER->recalculate();
     BROWSER->setCurrentColumn(3);

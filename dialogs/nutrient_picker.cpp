@@ -45,7 +45,10 @@ BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner) : QDialog(owner) {
     OPBIPTAL->setObjectName("PBIPTAL");
     OPBIPTAL->setToolTip("Cancel");
     FT_ACIKLAMA = gui::label(this, "FT_ACIKLAMA", "Selection by single click or spacebar", Qt::AlignCenter);
-    for (QPushButton* b : {OPBHSEC, OPBHKALDIR, OPBEKLE, OPBIPTAL}) b->setAutoDefault(false);
+    for (QPushButton* b : {OPBHSEC, OPBHKALDIR, OPBEKLE, OPBIPTAL}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(120);
+    }
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(BROWSER, 0, 0);
@@ -93,6 +96,8 @@ BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner) : QDialog(owner) {
         BROWSER->column(pos)->caption = captions[pos - 1];
         BROWSER->column(pos)->alignment = aligns[pos - 1];
     }
+    BROWSER->column(3)->width = 150;
+    BROWSER->column(4)->width = 90;
     picker::setUpCheckGrid(BROWSER, 2, picker::oddRecord);
     BROWSER->recalculate();
     BROWSER->setCurrentColumn(3);
