@@ -103,7 +103,7 @@ DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner) : QDialog(owner) 
     // selection, never from inside its own notification.
     connect(CBGROUPS, &QComboBox::currentIndexChanged, this,
             [this] { QMetaObject::invokeMethod(this, &DATADLGSENSITIVESEARCH::FILLGYEMMAD, Qt::QueuedConnection); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old != SEARCHFIELD && old != OSEARCH) return;
         const bool other = now && isAncestorOf(now) && now != SEARCHFIELD && now != OSEARCH;
         const search::Answer a = search::keyAction({search::From::Field, search::Kind::FocusLost, 0, other},
@@ -144,6 +144,9 @@ DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner) : QDialog(owner) 
 }
 
 DATADLGSENSITIVESEARCH::~DATADLGSENSITIVESEARCH() {
+    // The children go after this destructor, and their focus changes must
+    // not reach a dialog that is no longer whole.
+    disconnect(focusWatch_);
     if (!setupFailed_) SERVERCLOSE();
 }
 
@@ -334,8 +337,6 @@ void DATADLGSENSITIVESEARCH::PBEKLE() {
             // A refused add changed nothing: the user may uncheck and try again.
             if (r.end == AddResult::End::Refused && !ended_) return;
             if (r.done()) NRESULT = 1;
-            ingredientsRelinked = r.ingredientsRelinked;
-            ingredientsRemoved = r.ingredientsRemoved;
         }
         selectionChanged_ = false;
     }

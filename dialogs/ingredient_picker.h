@@ -8,7 +8,6 @@
 //   dlg.exec();
 //   if (dlg.NRESULT == 1) { /* append grid rows for the new GAYM entries */
 //       afterIngredientsAdded(window); }
-//   if (dlg.ingredientsRelinked || dlg.ingredientsRemoved) { /* reload */ }
 //
 // The dialog holds GORMSERVER and GOBMDESCSERVER from construction to its
 // end; when either cannot be opened it ends at once (exec() returns 0,
@@ -39,8 +38,6 @@ public:
     ~DATADLGSENSITIVESEARCH() override;
 
     unsigned NRESULT = 0;
-    bool ingredientsRelinked = false;
-    bool ingredientsRemoved = false;
 
     QComboBox* CBGROUPS = nullptr;
     SSEARCH_BBROWSER* BROWSER = nullptr;
@@ -92,6 +89,7 @@ private:
     std::vector<std::string> groups_;       // stored GRUBU texts of the list items
     std::vector<std::uint32_t> recNos_;     // reference record of each grid record
     gui::ArrayServer* list_ = nullptr;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace tarvo

@@ -108,7 +108,8 @@ void YENIDOSYADLG::LISTBOXSELECT(int index) {
 }
 
 bool YENIDOSYADLG::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == SLE_KYKODU || watched == SLE_DADI))
+    // A field left because the dialog is ending is not checked any more.
+    if (event->type() == QEvent::FocusOut && isVisible() && (watched == SLE_KYKODU || watched == SLE_DADI))
         EDITFOCUSCHANGE(static_cast<QLineEdit*>(watched));
     return QDialog::eventFilter(watched, event);
 }
