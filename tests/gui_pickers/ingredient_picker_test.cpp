@@ -99,7 +99,36 @@ TEST_F(IngredientPickerTest, TypingInTheGridSearchesAndEnterMovesThere) {
     EXPECT_EQ(currentName(d), pickertest::kInceKepek);
     // A search never checks a row.
     EXPECT_FALSE(d.selectionChanged());
+    // With the price column current the search still looks at the names,
+    // in a field as wide as the price.
+    gridtest::key(d.SEARCHFIELD, Qt::Key_Escape);
+    d.BROWSER->setCurrentColumn(4);
+    gridtest::key(d.BROWSER, Qt::Key_M, "m");
+    EXPECT_EQ(d.SEARCHFIELD->maxLength(), 11);
+    gridtest::key(d.SEARCHFIELD, Qt::Key_Return);
+    EXPECT_EQ(currentName(d), "MISIR");
     d.SEARCHCLOSE();
+}
+
+TEST_F(IngredientPickerTest, ARefusedAddKeepsTheDialogOpenToUncheck) {
+    ProblemModel& m = model();
+    for (int i = 1; i <= 85; ++i) {
+        m.GAYMNAMES.make().push_back("X" + std::to_string(i));
+        m.GAYM.make().push_back(ModelRow(kYmCells));
+    }
+    DATADLGSENSITIVESEARCH d(nullptr);
+    show(d);
+    chooseGroup(d, 1);
+    d.CHKSELECT();
+    d.PBEKLE();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.NRESULT, 0u);
+    EXPECT_EQ(m.GAYMNAMES.size(), 85u);
+    ASSERT_EQ(ref_.ui->messages().size(), 1u);
+    EXPECT_TRUE(tableServers().GORMSERVER);
+    d.PBHKALDIR();
+    d.PBEKLE();
+    EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(IngredientPickerTest, SpaceAndClickCheckRowsAndAddPutsThemInNameOrder) {
