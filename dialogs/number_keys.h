@@ -11,7 +11,7 @@
 // it; in the decimals a digit at the first place is inserted and one at a
 // later place overwrites from there on.
 //
-// Two points the key rules leave open are settled here: Backspace with the
+// Two corner cases are decided here: Backspace with the
 // caret directly after the separator removes nothing (the caret steps back
 // over the separator), and a text without a separator is split as "0" and
 // "0" with the caret counted from there, never before the text.
