@@ -89,7 +89,7 @@ void QORICHEDIT::setParagraphAlignment(int n) {
     if (n == 2) a = Qt::AlignRight;
     if (n == 3) a = Qt::AlignHCenter;
     QTextBlockFormat f;
-    f.setAlignment(a | Qt::AlignAbsolute);
+    f.setAlignment(a);
     textCursor().mergeBlockFormat(f);
 }
 
