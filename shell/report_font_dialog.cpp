@@ -17,7 +17,11 @@ ReportFontDialog::ReportFontDialog(QWidget* owner, const QFont& font, const QCol
     fonts_ = new QFontDialog(this);
     fonts_->setWindowFlags(Qt::Widget);
     fonts_->setOptions(QFontDialog::MonospacedFonts | QFontDialog::NoButtons);
-    fonts_->setCurrentFont(font);
+    // The chooser speaks points; the report font is sized in pixels.
+    QFont preset = font;
+    if (preset.pointSizeF() <= 0 && preset.pixelSize() > 0)
+        preset.setPointSizeF(preset.pixelSize() * 72.0 / logicalDpiY());
+    fonts_->setCurrentFont(preset);
 
     colorButton_ = new QPushButton("Colour...", this);
     colorButton_->setObjectName("COLOR");

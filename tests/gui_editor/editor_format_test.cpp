@@ -5,6 +5,9 @@
 #include "editor_fixture.h"
 #include "shell/margin_dialog.h"
 #include "shell/pad_geometry.h"
+#include "shell/report_font_dialog.h"
+#include <QFontDialog>
+#include <QFontInfo>
 
 namespace tarvo::test {
 namespace {
@@ -120,11 +123,24 @@ TEST_F(EditorTest, AnEffectToggleActsOnAWholeSelectionOnlyWhenItIsUniform) {
 TEST_F(EditorTest, TheReportFontIsAFixedPitchFaceOfFourteenPixels) {
     const QFont f = CREATEFONT(14, 14);
     EXPECT_EQ(f.pixelSize(), 14);
+    // Courier New, or the face with its metrics that the test set-up installs.
+    EXPECT_TRUE(QStringList({"Courier New", "Liberation Mono"}).contains(QFontInfo(f).family()))
+        << QFontInfo(f).family().toStdString();
     EXPECT_TRUE(QFontInfo(f).fixedPitch());
     editors().RE_FILENEW();
     EXPECT_EQ(last()->ODCRICHEDIT()->font().pixelSize(), 14);
     EXPECT_EQ(last()->ODCRICHEDIT()->lineWrapMode(), QTextEdit::FixedPixelWidth);
     EXPECT_EQ(last()->ODCRICHEDIT()->lineWrapColumnOrWidth(), last()->ODCRICHEDIT()->logicalDpiX() * 10);
+}
+
+TEST_F(EditorTest, TheFontDialogOffersFixedPitchFacesPresetWithFontAndColour) {
+    const QFont f = CREATEFONT(14, 14);
+    ReportFontDialog dlg(nullptr, f, QColor(0, 0, 128));
+    EXPECT_TRUE(dlg.fontChooser()->testOption(QFontDialog::MonospacedFonts));
+    EXPECT_EQ(dlg.chosenFont().family(), QFontInfo(f).family());
+    // Fourteen pixels in points, as near as the chooser's sizes come.
+    EXPECT_NEAR(dlg.chosenFont().pointSizeF(), 14 * 72.0 / dlg.logicalDpiY(), 0.5);
+    EXPECT_EQ(dlg.chosenColor(), QColor(0, 0, 128));
 }
 
 TEST_F(EditorTest, ALongReportIsShownWhole) {
