@@ -5,7 +5,10 @@
 
 #include "editor_fixture.h"
 #include "platform/launcher/launcher.h"
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 
 namespace tarvo::test {
 namespace {
@@ -116,8 +119,17 @@ TEST_F(EditorTest, ADropOfThreeFilesOpensTheReportFilesAndNamesTheOther) {
     ASSERT_TRUE(writeFile(folders_.path("d/one.txt"), "1"));
     ASSERT_TRUE(writeFile(folders_.path("d/two.doc"), "2"));
     ASSERT_TRUE(writeFile(folders_.path("d/three.rtf"), "{\\rtf1 three}"));
-    shell::dropFiles(*shell_, {folders_.path("d/one.txt"), folders_.path("d/two.doc"),
-                               folders_.path("d/missing.txt"), folders_.path("d/three.rtf")});
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const char* f : {"d/one.txt", "d/two.doc", "d/missing.txt", "d/three.rtf"})
+        urls << QUrl::fromLocalFile(gui::toQ(folders_.path(f)));
+    mime.setUrls(urls);
+    // Entered first, as a real drag is: the drop goes to the entered target.
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shell_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shell_.get(), &drop);
     EXPECT_EQ(captions(), (std::vector<std::string>{"one.txt", "three.rtf"}));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text, "two.doc is not an TARVO_Lun 2.7E report file...");
