@@ -215,6 +215,12 @@ TEST_F(EditorTest, TheEditorBringsItsMenusAndToolbarAndForwardsWhatItLacks) {
     EXPECT_EQ(tips, (QStringList{"Exit", "Create a new file and open", "Open an existing file", "Close", "Save",
                                  "Save as", "Print", "Font setings", "Cut", "Copy", "Paste", "Lean left",
                                  "Center", "Lean right", "Calculator", "Help index"}));
+    // F3 is the editor's own key; F1, F2 and F4 stay the main window's,
+    // which runs the same commands.
+    QStringList keys;
+    for (QAction* a : last()->actions())
+        if (!a->shortcut().isEmpty() && !a->objectName().isEmpty()) keys << a->objectName() + "=" + a->shortcut().toString();
+    EXPECT_EQ(keys, QStringList{"RE_CONTEXTHELP=F3"});
     // The context menu keeps its own texts.
     QMenu* context = last()->ODCRICHEDIT()->contextMenu();
     EXPECT_EQ(context->actions()[1]->statusTip(), "Copy to clpboard");

@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QStatusBar>
 
 #include "editor_fixture.h"
@@ -54,6 +55,9 @@ TEST_F(EditorTest, SaveAndSaveAsChooseTheFileAndItsForm) {
         if (c.rtf) {
             EXPECT_TRUE(bytes.starts_with("{\\rtf1"));
             EXPECT_EQ(rtfTextOf(bytes), "Saved \xFE" "ekerli text");
+            // Text without a font of its own is written in the report font.
+            const std::string face = gui::fromQ(QFontInfo(CREATEFONT(14, 14)).family());
+            EXPECT_NE(bytes.find(" " + face + ";}"), std::string::npos) << bytes.substr(0, 200);
         } else {
             EXPECT_EQ(bytes, "Saved \xFE" "ekerli text");
         }
