@@ -27,11 +27,15 @@
 #include "shell/pad_menu_builder.h"
 #include "shell/qorichedit.h"
 #include "shell/report_editors.h"
+#include "shell/report_files.h"
 #include "shell/shell_window.h"
 
 namespace tarvo {
 
 namespace {
+
+using shell::onDisk;
+using shell::upperTail;
 
 std::function<int(MARGINDIALOG&)>& marginRunner() {
     static std::function<int(MARGINDIALOG&)> r;
@@ -40,12 +44,6 @@ std::function<int(MARGINDIALOG&)>& marginRunner() {
 std::function<void(QPrinter&)>& printerPreparer() {
     static std::function<void(QPrinter&)> p;
     return p;
-}
-
-std::string upperTail(const std::string& s, std::size_t n) {
-    std::string t = s.size() >= n ? s.substr(s.size() - n) : s;
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
 }
 
 // The 25-pixel strip above the text: page width, the area beyond it and
@@ -274,7 +272,7 @@ bool PADWIN::RTFSAVEAS() {
         name += ext;
     }
     std::error_code ec;
-    if (std::filesystem::exists(paths::resolve(name), ec)) {
+    if (std::filesystem::exists(onDisk(name), ec)) {
         const ui::Answer a = ui::current().message(
             {"Warning...", GETFILENAME(name) + " file exist!\n\nDo you want it to be overwritten?",
              ui::Icon::Question, ui::Buttons::YesNo, this});

@@ -4,8 +4,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
@@ -14,6 +12,7 @@
 #include "platform/paths/paths.h"
 #include "shell/padwin.h"
 #include "shell/qorichedit.h"
+#include "shell/report_files.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "shell/text_list_commands.h"
@@ -22,18 +21,8 @@ namespace tarvo {
 
 namespace {
 
-std::string upperTail(const std::string& s, std::size_t n) {
-    std::string t = s.size() >= n ? s.substr(s.size() - n) : s;
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
-
-// The whole file, or "" when it cannot be read.
-std::string readWhole(const std::string& path) {
-    std::ifstream in(paths::resolve(path), std::ios::binary);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using shell::onDisk;
+using shell::upperTail;
 
 void information(void* owner, const std::string& caption, const std::string& text) {
     ui::current().message({caption, text, ui::Icon::Information, ui::Buttons::Ok, owner});
@@ -125,10 +114,10 @@ bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
         const std::string tail = upperTail(path, 3);
         if (tail == "RTF") {
             // A file the reader cannot take leaves the editor empty.
-            gui::readRtf(readWhole(path), *w->ODCRICHEDIT()->document());
+            gui::readRtf(shell::readWholeFile(path), *w->ODCRICHEDIT()->document());
         } else if (tail == "TXT") {
             const LastReport& last = lastReport();
-            const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : readWhole(path);
+            const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
             if (text.empty()) {
                 ERRMESS(&shell_, std::nullopt, name + " file cannot open...");
                 RE_REMOVECHILD(w);
@@ -154,7 +143,7 @@ void ReportEditors::REPORTPAD() {
     shell_.CLOSECHILDREN();
     const std::string& report = lastReport().GCLASTREPORT;
     std::error_code ec;
-    if (!report.empty() && std::filesystem::is_regular_file(paths::resolve(report), ec))
+    if (!report.empty() && std::filesystem::is_regular_file(onDisk(report), ec))
         RE_NEWEDITWINDOW(report);
     else
         RE_FILENEW();
@@ -178,7 +167,7 @@ void ReportEditors::CLOSINGCHILD2() {
 void ReportEditors::DROP(const std::vector<std::string>& files) {
     for (const std::string& f : files) {
         std::error_code ec;
-        if (!std::filesystem::exists(paths::resolve(f), ec)) continue;
+        if (!std::filesystem::exists(onDisk(f), ec)) continue;
         RE_DOOPENFILE(f, false);
     }
 }
