@@ -158,7 +158,9 @@ PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name
     buildMenus();
 }
 
-PADWIN::~PADWIN() = default;
+PADWIN::~PADWIN() {
+    if (toolBar_) delete toolBar_.data();
+}
 
 void PADWIN::buildMenus() {
     const shell::PadMenus set = shell::buildPadMenuSet(shell::standardPadMenu(), this);

@@ -87,7 +87,9 @@ private:
     int nRightMargin_ = 14400;
     QORICHEDIT* edit_ = nullptr;
     std::vector<QMenu*> menus_;
-    QToolBar* toolBar_ = nullptr;
+    // Shown in the main window while the editor is active (the main window
+    // takes it in), so the editor deletes it itself.
+    QPointer<QToolBar> toolBar_;
     bool closed_ = false;
 };
 
