@@ -11,6 +11,7 @@
 #include "reports/report_writer.h"
 #include "shell/app.h"
 #include "shell/real_environment.h"
+#include "shell/report_editors.h"
 #include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
+
+    tarvo::shell::installReportEditor();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::QOAPP qoapp(environment, nullptr);
