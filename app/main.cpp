@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/kyparmgir_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
+#include "reports/report_writer.h"
 #include "shell/app.h"
 #include "shell/maintenance_commands.h"
 #include "shell/real_environment.h"
+#include "shell/report_editors.h"
 #include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
     tarvo::gui::QtUiService messages;
     tarvo::ui::ScopedService installed(messages);
 
+    // An interactive solve asks for the report information and writes its report.
+    tarvo::reports::TextSolveReports reports(&tarvo::KYPARMGIR_WIN::ask);
+    tarvo::installSolveReports(&reports);
+
     tarvo::shell::SettingsStorePosition positions;
     tarvo::shell::setScreenPositionStore(&positions);
     tarvo::shell::registerMaintenanceCommands();
@@ -29,6 +36,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
+
+    tarvo::shell::installReportEditor();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::QOAPP qoapp(environment, nullptr);

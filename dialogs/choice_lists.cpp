@@ -1,67 +1,30 @@
 #include "dialogs/choice_lists.h"
 
-#include <QEvent>
-#include <QFont>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
+#include "dialogs/check_picker.h"
 #include "dialogs/image_classes.h"
 #include "platform/gui/dialog_look.h"
+#include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
 
 namespace tarvo {
 namespace {
 
-const QColor kOddRow(232, 232, 250);
+std::string threeDigits(std::size_t n) {
+    std::string s = std::to_string(n);
+    return s.size() < 3 ? std::string(3 - s.size(), ' ') + s : s;
+}
 
 }  // namespace
 
-ChoiceListDialog::ChoiceListDialog(QWidget* owner, const std::string& caption,
-                                   const std::vector<std::string>& names, const QString& selCaption,
-                                   const QString& numCaption, const QString& hint)
+ChoiceListDialog::ChoiceListDialog(QWidget* owner, const std::string& caption, const QString& hint)
     : QDialog(owner) {
     setWindowTitle(gui::toQ(caption));
     setWindowIcon(KRVLU27());
     gui::applyDialogBackground(this);
-
-    BROWSER = new QTableWidget(static_cast<int>(names.size()), 3, this);
-    BROWSER->setObjectName("BROWSER");
-    BROWSER->setHorizontalHeaderLabels({selCaption, numCaption, "Name"});
-    BROWSER->verticalHeader()->hide();
-    BROWSER->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BROWSER->setSelectionBehavior(QAbstractItemView::SelectRows);
-    BROWSER->setSelectionMode(QAbstractItemView::SingleSelection);
-    BROWSER->horizontalHeader()->setSectionsMovable(false);
-    BROWSER->horizontalHeader()->setStretchLastSection(true);
-    QFont hf("Arial");
-    hf.setPointSize(8);
-    hf.setBold(true);
-    BROWSER->horizontalHeader()->setFont(hf);
-    BROWSER->setColumnWidth(0, 34);
-    BROWSER->setColumnWidth(1, 40);
-    for (int r = 0; r < static_cast<int>(names.size()); ++r) {
-        auto* sel = new QTableWidgetItem;
-        sel->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        sel->setCheckState(Qt::Unchecked);
-        auto* num = new QTableWidgetItem(QStringLiteral("%1").arg(r + 1, 3));
-        num->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        num->setTextAlignment(Qt::AlignCenter);
-        auto* name = new QTableWidgetItem(gui::toQ(names[static_cast<size_t>(r)]));
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        BROWSER->setItem(r, 0, sel);
-        BROWSER->setItem(r, 1, num);
-        BROWSER->setItem(r, 2, name);
-        if ((r + 1) % 2 == 1)
-            for (int c = 0; c < 3; ++c) BROWSER->item(r, c)->setBackground(kOddRow);
-    }
-    BROWSER->installEventFilter(this);
-    connect(BROWSER, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row); });
-
     FT_ACIKLAMA = gui::label(this, "FT_ACIKLAMA", hint, Qt::AlignCenter);
     OPBTAMAM = gui::imageButton(this, "PBTAMAM", KRVOK2(), "Ok");
     OPBIPTAL = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel");
@@ -70,58 +33,61 @@ ChoiceListDialog::ChoiceListDialog(QWidget* owner, const std::string& caption,
     resize(330, 360);
 }
 
-bool ChoiceListDialog::isChecked(int row) const {
-    const QTableWidgetItem* it = BROWSER->item(row, 0);
-    return it && it->checkState() == Qt::Checked;
+void ChoiceListDialog::setUpGrid(ProgramGrid* grid, std::vector<gui::FieldDesc> fields, std::vector<gui::Row> rows) {
+    BROWSER = grid;
+    BROWSER->setObjectName("BROWSER");
+    list_ = new gui::ArrayServer(std::move(fields), std::move(rows), this);
+    list_->goTop();
+    BROWSER->use(list_);
+    BROWSER->bindKey(Qt::Key_Space, Qt::NoModifier, [this] { CHKSELECT(); });
 }
 
-void ChoiceListDialog::setChecked(int row, bool on) {
-    if (QTableWidgetItem* it = BROWSER->item(row, 0)) it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
-
-bool ChoiceListDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == BROWSER && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        CHKSELECT();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// --- single choice
+// ---------------------------------------------------------------- single choice
 
 BCHOICE::BCHOICE(QWidget* owner, const std::string& caption, const std::vector<std::string>& names)
-    : ChoiceListDialog(owner, caption, names, "Sel", "No:",
-                       "Selection by single click or spacebar") {
+    : ChoiceListDialog(owner, caption, "Selection by single click or spacebar") {
     setObjectName("BCHOICE");
+    std::vector<gui::Row> rows;
+    for (std::size_t i = 0; i < names.size(); ++i) rows.push_back({threeDigits(i + 1), names[i]});
+    setUpGrid(new CHOICE_BBROWSER(this), {{"NUM", 'C', 3, 0}, {"NAME", 'C', 28, 0}}, std::move(rows));
+    gui::GridColumn check;
+    check.kind = gui::GridColumn::Kind::Check;
+    check.name = "CHECK";
+    check.caption = "Sel";
+    check.width = 34;
+    check.alignment = Qt::AlignCenter;
+    BROWSER->openColumn(check, 1);
+    BROWSER->column(2)->caption = "No:";
+    BROWSER->column(2)->alignment = Qt::AlignCenter;
+    BROWSER->column(3)->caption = "Name";
+    BROWSER->column(3)->width = 190;
+    picker::setUpCheckGrid(BROWSER, 1, picker::oddRecord);
+    BROWSER->recalculate();
+    BROWSER->setCurrentColumn(1);
+
     connect(OPBTAMAM, &QPushButton::clicked, this, &BCHOICE::PBTAMAM);
     connect(OPBIPTAL, &QPushButton::clicked, this, &BCHOICE::PBIPTAL);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(BROWSER, 0, 0, 4, 1);
-    grid->setRowStretch(0, 1);
-    grid->addWidget(OPBTAMAM, 1, 1);
-    grid->addWidget(OPBIPTAL, 2, 1);
-    grid->setRowStretch(3, 1);
-    grid->addWidget(FT_ACIKLAMA, 4, 0);
-    BROWSER->setCurrentCell(BROWSER->rowCount() ? 0 : -1, 0);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(BROWSER, 0, 0, 4, 1);
+    layout->setRowStretch(0, 1);
+    layout->addWidget(OPBTAMAM, 1, 1);
+    layout->addWidget(OPBIPTAL, 2, 1);
+    layout->setRowStretch(3, 1);
+    layout->addWidget(FT_ACIKLAMA, 4, 0);
     BROWSER->setFocus();
 }
 
-unsigned BCHOICE::GETSELECTED() const {
-    for (int r = 0; r < BROWSER->rowCount(); ++r)
-        if (isChecked(r)) return static_cast<unsigned>(r) + 1;
-    return 0;
-}
+CHOICE_BBROWSER* BCHOICE::grid() const { return static_cast<CHOICE_BBROWSER*>(BROWSER); }
 
-// At most one row is checked: checking a row unchecks the others.
-void BCHOICE::rowClicked(int row) {
-    const bool on = !isChecked(row);
-    for (int r = 0; r < BROWSER->rowCount(); ++r) setChecked(r, false);
-    setChecked(row, on);
+bool BCHOICE::isChecked(int row) const { return BROWSER->isChecked(1, row + 1); }
+
+unsigned BCHOICE::GETSELECTED() const {
+    const gui::GridColumn* c = BROWSER->column(1);
+    return c && !c->checked.empty() ? static_cast<unsigned>(*c->checked.begin()) : 0u;
 }
 
 void BCHOICE::CHKSELECT() {
-    if (BROWSER->currentRow() >= 0) rowClicked(BROWSER->currentRow());
+    if (BROWSER->currentRecNo() > 0) grid()->CELLCLICKED();
 }
 
 void BCHOICE::PBTAMAM() {
@@ -134,13 +100,24 @@ void BCHOICE::PBIPTAL() {
     done(0);
 }
 
-// --- multiple choice
+// ---------------------------------------------------------------- multiple choice
 
-BMARKTOPBOT::BMARKTOPBOT(QWidget* owner, const std::string& caption,
-                         const std::vector<std::string>& names)
-    : ChoiceListDialog(owner, caption, names, "Sel", "No",
-                       "Selection by single click or keystroke") {
+BMARKTOPBOT::BMARKTOPBOT(QWidget* owner, const std::string& caption, const std::vector<std::string>& names)
+    : ChoiceListDialog(owner, caption, "Selection by single click or keystroke") {
     setObjectName("BMARKTOPBOT");
+    std::vector<gui::Row> rows;
+    for (std::size_t i = 0; i < names.size(); ++i) rows.push_back({"F", threeDigits(i + 1), names[i]});
+    setUpGrid(new MTBOT_BBROWSER(this), {{"CHK", 'L', 1, 0}, {"NUM", 'C', 3, 0}, {"NAME", 'C', 28, 0}},
+              std::move(rows));
+    const char* captions[] = {"Sel", "No", "Name"};
+    for (int pos = 1; pos <= 3; ++pos) BROWSER->column(pos)->caption = captions[pos - 1];
+    BROWSER->column(3)->width = 190;
+    BROWSER->column(1)->alignment = Qt::AlignCenter;
+    BROWSER->column(2)->alignment = Qt::AlignCenter;
+    picker::setUpCheckGrid(BROWSER, 2, picker::oddRecord);
+    BROWSER->recalculate();
+    BROWSER->setCurrentColumn(3);
+
     OPBHSEC = gui::imageButton(this, "PBHSEC", HEPSEC(), "Select all");
     OPBHKALDIR = gui::imageButton(this, "PBHKALDIR", HEPKAL(), "Deselect all");
     OPBHSEC->setAutoDefault(false);
@@ -149,41 +126,36 @@ BMARKTOPBOT::BMARKTOPBOT(QWidget* owner, const std::string& caption,
     connect(OPBHKALDIR, &QPushButton::clicked, this, &BMARKTOPBOT::PBHKALDIR);
     connect(OPBTAMAM, &QPushButton::clicked, this, &BMARKTOPBOT::PBTAMAM);
     connect(OPBIPTAL, &QPushButton::clicked, this, &BMARKTOPBOT::PBIPTAL);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(BROWSER, 0, 0, 6, 1);
-    grid->setRowStretch(0, 1);
-    grid->addWidget(OPBHSEC, 1, 1);
-    grid->addWidget(OPBHKALDIR, 2, 1);
-    grid->addWidget(OPBTAMAM, 3, 1);
-    grid->addWidget(OPBIPTAL, 4, 1);
-    grid->setRowStretch(5, 1);
-    grid->addWidget(FT_ACIKLAMA, 6, 0);
-    BROWSER->setCurrentCell(BROWSER->rowCount() ? 0 : -1, 2);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(BROWSER, 0, 0, 6, 1);
+    layout->setRowStretch(0, 1);
+    layout->addWidget(OPBHSEC, 1, 1);
+    layout->addWidget(OPBHKALDIR, 2, 1);
+    layout->addWidget(OPBTAMAM, 3, 1);
+    layout->addWidget(OPBIPTAL, 4, 1);
+    layout->setRowStretch(5, 1);
+    layout->addWidget(FT_ACIKLAMA, 6, 0);
     BROWSER->setFocus();
 }
 
-void BMARKTOPBOT::rowClicked(int row) { setChecked(row, !isChecked(row)); }
+bool BMARKTOPBOT::isChecked(int row) const { return list_->logical(row + 1, 1); }
 
 void BMARKTOPBOT::CHKSELECT() {
-    if (BROWSER->currentRow() >= 0) rowClicked(BROWSER->currentRow());
+    if (BROWSER->currentRecNo() < 1) return;
+    const int rec = BROWSER->currentRecNo();
+    list_->suspendNotification();
+    list_->put(rec, 1, list_->logical(rec, 1) ? "F" : "T");
+    list_->resetNotification();
+    list_->notify(gui::notice::DataChanged);
 }
 
-void BMARKTOPBOT::PBHSEC() {
-    for (int r = 0; r < BROWSER->rowCount(); ++r) setChecked(r, true);
-    if (BROWSER->rowCount()) BROWSER->setCurrentCell(0, BROWSER->currentColumn());
-    BROWSER->setFocus();
-}
+void BMARKTOPBOT::PBHSEC() { picker::setAllChecks(BROWSER, "CHK", true); }
 
-void BMARKTOPBOT::PBHKALDIR() {
-    for (int r = 0; r < BROWSER->rowCount(); ++r) setChecked(r, false);
-    if (BROWSER->rowCount()) BROWSER->setCurrentCell(0, BROWSER->currentColumn());
-    BROWSER->setFocus();
-}
+void BMARKTOPBOT::PBHKALDIR() { picker::setAllChecks(BROWSER, "CHK", false); }
 
 void BMARKTOPBOT::PBTAMAM() {
     ANSELECTED.clear();
-    for (int r = 0; r < BROWSER->rowCount(); ++r)
-        if (isChecked(r)) ANSELECTED.push_back(static_cast<unsigned>(r) + 1);
+    for (int rec : picker::checkedRecords(list_, "CHK")) ANSELECTED.push_back(static_cast<unsigned>(rec));
     done(1);
 }
 

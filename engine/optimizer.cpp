@@ -98,6 +98,9 @@ const char* kindName(const std::optional<double>& f, const std::optional<double>
 
 const std::string kKmb = "_Kmb.";
 
+// The tolerance under which the solve takes two values as equal.
+constexpr double kSolveDelta = 1e-15;
+
 }  // namespace
 
 void installSolveReports(SolveReports* reports) { reportsSlot() = reports; }
@@ -705,33 +708,52 @@ std::optional<double> KY_OPTIMIZER::ACTSINVALUE(unsigned nRow) const {
     return _ALIMITS.value(nRow - 1);
 }
 
-std::string KY_OPTIMIZER::ISARETVARMI(unsigned nRow, double nValue, double nLimit, int nDec) const {
+std::string limitBreakMark(const LimitLists& limits, bool optimum, unsigned nRow, double nValue, double nLimit,
+                           int nDec) {
+    // The solve's own tolerance: values that settle within it are equal.
+    const auto feq = [](double a, double b) { return std::fabs(a - b) < kSolveDelta; };
     nValue = MROUND(nValue, nDec);
     nLimit = MROUND(nLimit, nDec);
-    if (_LOPTI) return "  ";
-    if (nRow < 1 || nRow > _ALIMITS.size()) return "";
+    if (optimum) return "  ";
+    if (nRow < 1 || nRow > limits.size()) return "";
     const std::size_t i = nRow - 1;
-    if (_ALIMITS.fixed[i]) return feq(nValue, nLimit) ? "  " : " *";
-    if (_ALIMITS.lower[i]) return (nValue < nLimit && !feq(nValue, nLimit)) ? " *" : "  ";
-    if (_ALIMITS.upper[i]) return (nValue > nLimit && !feq(nValue, nLimit)) ? " *" : "  ";
+    if (limits.fixed[i]) return feq(nValue, nLimit) ? "  " : " *";
+    if (limits.lower[i]) return (nValue < nLimit && !feq(nValue, nLimit)) ? " *" : "  ";
+    if (limits.upper[i]) return (nValue > nLimit && !feq(nValue, nLimit)) ? " *" : "  ";
     return "";
 }
 
-std::vector<std::string> KY_OPTIMIZER::KATBUL(unsigned nRow) const {
+std::vector<std::string> combinationLevels(const std::vector<std::string>& names,
+                                           const std::vector<std::vector<double>>& matrix, unsigned nRow) {
     std::vector<std::string> parts;
-    if (nRow < 1 || nRow > _AYMKNAMES.size()) return parts;
-    const std::string& entry = _AYMKNAMES[nRow - 1];
+    if (nRow < 1 || nRow > names.size()) return parts;
+    const std::string& entry = names[nRow - 1];
     const std::string search = endsWith(entry, kKmb) ? std::string() : entry + kKmb;
-    const int found = ASCANEXACT(_AYMKNAMES, search);
-    if (found == 0) return parts;
-    const auto& row = _AYMKMAT[static_cast<std::size_t>(found - 1)];
-    for (double c : row) {
-        if (feq(c, 0.0)) continue;
+    const int found = ASCANEXACT(names, search);
+    if (found == 0 || static_cast<std::size_t>(found) > matrix.size()) return parts;
+    for (double c : matrix[static_cast<std::size_t>(found - 1)]) {
+        if (std::fabs(c) < kSolveDelta) continue;
         std::string s = std::to_string(static_cast<long long>(MROUND(std::fabs(c), 0)));
         if (s.size() < 2) s.insert(0, 2 - s.size(), ' ');
         parts.push_back(s);
     }
     return parts;
+}
+
+std::string KY_OPTIMIZER::ISARETVARMI(unsigned nRow, double nValue, double nLimit, int nDec) const {
+    return limitBreakMark(_ALIMITS, _LOPTI, nRow, nValue, nLimit, nDec);
+}
+
+std::vector<std::string> KY_OPTIMIZER::KATBUL(unsigned nRow) const {
+    return combinationLevels(_AYMKNAMES, _AYMKMAT, nRow);
+}
+
+double KY_OPTIMIZER::shadowPrice(std::size_t nLpRow) const {
+    if (nLpRow < 1 || nLpRow > _ADUAL.size()) return 0.0;
+    const std::size_t i = nLpRow - 1;
+    const double sign = i < rowSign_.size() ? rowSign_[i] : 1;
+    const double scale = i < rowScale_.size() ? rowScale_[i] : 1.0;
+    return _ADUAL[i] * sign * scale;
 }
 
 bool KY_OPTIMIZER::AUTOSOLUTION() {
@@ -783,9 +805,7 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     md.GLYMCHANGED = md.GLBMCHANGED = md.GLPRMCHANGED = true;
 
     const auto shadowText = [&](std::size_t kk) {
-        const std::size_t i = kk - 1;
-        const double y = i < _ADUAL.size() ? _ADUAL[i] * rowSign_[i] * rowScale_[i] : 0.0;
-        const double s = MROUND(y, 4);
+        const double s = MROUND(shadowPrice(kk), 4);
         if (s < 0.0 && !feq(s, 0.0)) return rightAlign("< 0.0000");
         if (s > 0.0 && !feq(s, 0.0)) return numberText(s, 4);
         return rightAlign("0.0000");

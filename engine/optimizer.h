@@ -76,6 +76,21 @@ public:
     virtual bool SONUCOZET(const KY_OPTIMIZER& solver) = 0;
 };
 
+// The break mark of a limit row: after rounding both numbers to nDec
+// decimals (MROUND), "  " when an optimum was found, " *" when the value
+// breaks the row's fixed, lower or upper limit, "  " when it keeps it, ""
+// for a row without a limit (or no such row). The solver and the text
+// reports mark rows by this one rule.
+std::string limitBreakMark(const LimitLists& limits, bool optimum, unsigned nRow, double nValue,
+                           double nLimit, int nDec);
+// The level texts of combination row nRow (1-based) of `names` and `matrix`:
+// the row of the same name followed by "_Kmb." (first exact match), one text
+// per entry other than 0 in column order, the absolute value rounded to a
+// whole number and right-aligned in 2 characters (a wider level in full).
+// Empty when there is no such row.
+std::vector<std::string> combinationLevels(const std::vector<std::string>& names,
+                                           const std::vector<std::vector<double>>& matrix, unsigned nRow);
+
 // Installs the report side (not owned); nullptr removes it.
 void installSolveReports(SolveReports* reports);
 SolveReports* solveReports();
@@ -136,6 +151,31 @@ public:
     const std::string& CCOMPANY() const { return _CCOMPANY; }
     const std::string& CFEEDNAME() const { return _CFEEDNAME; }
     const std::string& CPREPARER() const { return _CPREPARER; }
+    // The cost coefficient of each basis position (parallel to ABASIS): the
+    // prices after phase 2, the phase-1 costs after an infeasible phase 1.
+    const std::vector<double>& ACB() const { return _ACB; }
+    // The reduced costs of the last pricing pass, one per column that is
+    // neither basic nor artificial, in increasing column order.
+    const std::vector<double>& ARCOST() const { return _ARCOST; }
+    // Per ratio row, the 1-based rows of its numerator and denominator
+    // nutrients (the first row of each name).
+    const std::vector<int>& ABMONUMROWS() const { return bmoNumRows_; }
+    const std::vector<int>& ABMODENROWS() const { return bmoDenRows_; }
+    // The nutrient matrix as it stood when the nutrient rows were complete,
+    // the group membership matrix (one row per group row) and the
+    // combination matrix (one row per combination row); one value per
+    // ingredient column, unscaled.
+    const std::vector<std::vector<double>>& ABMMAT() const { return _ABMMAT; }
+    const std::vector<std::vector<double>>& AYMGMAT() const { return _AYMGMAT; }
+    const std::vector<std::vector<double>>& AYMKMAT() const { return _AYMKMAT; }
+    // The owner window given to the constructor.
+    ui::Owner OOWNER() const { return _OOWNER; }
+    // The number of rows of the linear program.
+    std::size_t lpRowCount() const { return _ADUAL.size(); }
+    // The shadow price of LP row nLpRow (1-based) as the formulator reads
+    // it: the row's scaling and the negation of a row with a negative
+    // right-hand side undone. 0 for a row the last solve did not price.
+    double shadowPrice(std::size_t nLpRow) const;
 
     // Number of simplex passes of this solve (for the benchmark and tests).
     long passes() const { return passCount_; }

@@ -162,4 +162,43 @@ bool QOREINDEX() {
     return false;
 }
 
+namespace {
+
+bool anyRecord(dbf::Table& catalogue, const char* field, std::string_view value) {
+    const std::string wanted = trimmedUpper(std::string(value));
+    if (wanted.empty()) return false;
+    for (catalogue.goTop(); !catalogue.eof(); catalogue.skip()) {
+        if (catalogue.deleted()) continue;
+        if (trimmedUpper(catalogue.get(field)) == wanted) return true;
+    }
+    return false;
+}
+
+bool registered(const char* field, std::string_view value) {
+    if (!FKDATAFOPEN()) return false;
+    auto& slot = tableServers().GOFKODSERVER;
+    const bool found = anyRecord(*slot, field, value);
+    slot->close();
+    slot.reset();
+    return found;
+}
+
+}  // namespace
+
+bool feedCodeIn(dbf::Table& catalogue, std::string_view code) { return anyRecord(catalogue, kKey, code); }
+
+bool feedFileIn(dbf::Table& catalogue, std::string_view fileName) {
+    return anyRecord(catalogue, "DATA_FNAME", fileName);
+}
+
+bool feedCodeRegistered(std::string_view code) { return registered(kKey, code); }
+
+bool feedFileRegistered(std::string_view fileName) { return registered("DATA_FNAME", fileName); }
+
+std::string problemFileName(std::string_view typed) {
+    std::string base(typed);
+    if (base.size() > 4 && TRUPPERQO(base.substr(base.size() - 4)) == ".VQD") base.resize(base.size() - 4);
+    return TRUPPERQO(CHRCONT(base) + ".VQD");
+}
+
 }  // namespace tarvo

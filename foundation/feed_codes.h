@@ -2,8 +2,11 @@
 // The formula-code catalogue KRVFEEDKOD.DBF (FEED_KOD C20, DATA_FNAME C256)
 // with its unique index FEEDKODX.CDX on FEED_KOD, in the reference folder.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/dbf/table.h"
 
 namespace tarvo {
 
@@ -20,5 +23,28 @@ bool FKODDFKONTROL();
 void CHKFORORNEK();
 // Rebuilds FEEDKODX.CDX for the open GOFKODSERVER.
 bool QOREINDEX();
+
+// ---- look-ups
+// Codes are kept as typed and compared case-insensitively, Turkish
+// upper-case on both sides and without surrounding blanks: "abc" and "ABC"
+// are one code. (The code index orders the codes as typed, so a seek of
+// the upper-cased code would miss one typed in lower case; the catalogue
+// is small and is read through.)
+
+// True when the open catalogue holds `code`; the catalogue's position moves.
+bool feedCodeIn(dbf::Table& catalogue, std::string_view code);
+// True when the open catalogue names the problem file `fileName` (the
+// name without folder, compared the same way).
+bool feedFileIn(dbf::Table& catalogue, std::string_view fileName);
+// The same through FKDATAFOPEN, closing the catalogue again; a catalogue
+// that cannot be opened (the opener has said why) holds nothing.
+bool feedCodeRegistered(std::string_view code);
+bool feedFileRegistered(std::string_view fileName);
+
+// The problem file a typed name stands for: a trailing ".VQD" (any case) is
+// dropped, the rest trimmed with each of | : . \ * / < > made "_", ".VQD"
+// appended and the whole upper-cased with the Turkish rules:
+// "my feed.vqd" -> "MY FEED.VQD", "Feed.VQD" -> "FEED.VQD", "a:b" -> "A_B.VQD".
+std::string problemFileName(std::string_view typed);
 
 }  // namespace tarvo

@@ -8,6 +8,7 @@
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "foundation/reference_lists.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 
@@ -59,16 +60,6 @@ std::vector<std::vector<std::string>> readMatrixAfter(dbf::Table& t, const std::
         rows.push_back(splitMatrixLine(line));
     }
     return rows;
-}
-
-// Names the problem already uses are no candidates for a match: picking one
-// would give the problem the same ingredient or nutrient twice.
-std::vector<std::size_t> freeCandidates(const std::vector<std::string>& all,
-                                        const std::vector<std::string>& used) {
-    std::vector<std::size_t> positions;
-    for (std::size_t k = 0; k < all.size(); ++k)
-        if (std::find(used.begin(), used.end(), all[k]) == used.end()) positions.push_back(k);
-    return positions;
 }
 
 }  // namespace

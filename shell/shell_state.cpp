@@ -19,6 +19,7 @@ struct Registrations {
     std::map<QString, DataWindowFactory> windows;
     std::map<QString, ShellCommand> commands;
     std::function<void()> reportCloser;
+    DropHandler drop;
 };
 Registrations& regs() {
     static Registrations r;
@@ -51,6 +52,12 @@ void setReportEditorCloser(std::function<void()> closer) { regs().reportCloser =
 
 void closeReportEditors() {
     if (regs().reportCloser) regs().reportCloser();
+}
+
+void setDropHandler(DropHandler handler) { regs().drop = std::move(handler); }
+
+void dropFiles(SSHELLWINDOW& shell, const std::vector<std::string>& files) {
+    if (regs().drop) regs().drop(shell, files);
 }
 
 void resetShellRegistrations() { regs() = Registrations{}; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -58,6 +59,12 @@ ShellCommand shellCommand(const QString& name);
 // editor is present.
 void setReportEditorCloser(std::function<void()> closer);
 void closeReportEditors();
+
+// Files dropped on the main window (1254 paths, in drop order); nothing
+// happens with them until a handler is set.
+using DropHandler = std::function<void(SSHELLWINDOW& shell, const std::vector<std::string>& files)>;
+void setDropHandler(DropHandler handler);
+void dropFiles(SSHELLWINDOW& shell, const std::vector<std::string>& files);
 
 // Forgets every registration above (tests).
 void resetShellRegistrations();

@@ -7,6 +7,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -99,6 +102,7 @@ SSHELLWINDOW::SSHELLWINDOW(QObject* owner, int mode) : QMainWindow(nullptr), mod
 
     buildShellMenu();
     buildToolbar();
+    setAcceptDrops(true);
     POSTINIT();
     qApp->installEventFilter(this);
 }
@@ -647,6 +651,18 @@ void SSHELLWINDOW::closeEvent(QCloseEvent* e) {
     closing_ = true;
     e->accept();
     emit closed();
+}
+
+void SSHELLWINDOW::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void SSHELLWINDOW::dropEvent(QDropEvent* e) {
+    std::vector<std::string> files;
+    for (const QUrl& u : e->mimeData()->urls())
+        if (u.isLocalFile()) files.push_back(gui::fromQ(u.toLocalFile()));
+    e->acceptProposedAction();
+    shell::dropFiles(*this, files);
 }
 
 // --- Rectangle and folders -----------------------------------------------------

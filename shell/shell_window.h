@@ -107,6 +107,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Files dropped on the window go to the drop handler (shell_state.h).
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private slots:

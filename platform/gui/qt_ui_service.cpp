@@ -164,6 +164,19 @@ std::optional<std::string> QtUiService::saveFileName(ui::Owner owner, const std:
     return fromQ(path);
 }
 
+std::optional<ui::UiService::SaveChoice> QtUiService::saveFile(ui::Owner owner, const std::string& caption,
+                                                              const std::string& initialPath,
+                                                              const std::vector<ui::FileFilter>& filters) {
+    const QString all = filterString(filters);
+    QString chosen;
+    const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption), toQ(initialPath), all,
+                                                      &chosen);
+    if (path.isEmpty()) return std::nullopt;
+    // The dialog names the chosen filter by its text; callers know its place.
+    const qsizetype at = all.split(QStringLiteral(";;")).indexOf(chosen);
+    return SaveChoice{fromQ(path), at < 0 ? 1 : static_cast<int>(at) + 1};
+}
+
 std::optional<std::string> QtUiService::folderName(ui::Owner owner, const std::string& caption,
                                                    const std::string& folder) {
     const QString path =

@@ -40,6 +40,9 @@ public:
     std::optional<std::string> saveFileName(ui::Owner owner, const std::string& caption,
                                             const std::string& initialPath,
                                             const std::vector<ui::FileFilter>& filters) override;
+    std::optional<SaveChoice> saveFile(ui::Owner owner, const std::string& caption,
+                                       const std::string& initialPath,
+                                       const std::vector<ui::FileFilter>& filters) override;
     std::optional<std::string> folderName(ui::Owner owner, const std::string& caption,
                                           const std::string& folder) override;
 

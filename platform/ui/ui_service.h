@@ -70,6 +70,20 @@ public:
     virtual std::optional<std::string> saveFileName(Owner owner, const std::string& caption,
                                                     const std::string& initialPath,
                                                     const std::vector<FileFilter>& filters) = 0;
+    // The save dialog with the filter the user chose: FILTERINDEX is its
+    // 1-based position in `filters`. Services that cannot tell report the
+    // first filter.
+    struct SaveChoice {
+        std::string path;
+        int filterIndex = 1;
+    };
+    virtual std::optional<SaveChoice> saveFile(Owner owner, const std::string& caption,
+                                               const std::string& initialPath,
+                                               const std::vector<FileFilter>& filters) {
+        std::optional<std::string> path = saveFileName(owner, caption, initialPath, filters);
+        if (!path) return std::nullopt;
+        return SaveChoice{*path, 1};
+    }
     virtual std::optional<std::string> folderName(Owner owner, const std::string& caption,
                                                   const std::string& folder) = 0;
 

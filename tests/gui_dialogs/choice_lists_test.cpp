@@ -1,39 +1,39 @@
 #include <gtest/gtest.h>
 
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "dialogs/about_box.h"
 #include "dialogs/choice_lists.h"
+#include "gui_grid/grid_helpers.h"
 #include "modal.h"
+#include "platform/gui/grid/array_server.h"
 
 namespace tarvo {
 namespace {
 
 const std::vector<std::string> kNames = {"CP", "ME", "CA", "P", "NA"};
 
-void clickRow(QTableWidget* grid, int row, int column = 2) {
-    const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &release);
+// Clicks the name cell of a row (0-based), as a user picks a name.
+void clickRow(ProgramGrid* grid, int row) { gridtest::clickCell(*grid, row + 1, 3); }
+
+// Makes a row (0-based) current, in the given column (1-based).
+void goRow(ProgramGrid* grid, int row, int column) {
+    grid->gotoRecord(row + 1);
+    grid->setCurrentColumn(column);
 }
 
 TEST(BCHOICE, ShowsNumberedNamesAndTheCallersCaption) {
     BCHOICE dlg(nullptr, "Numerator Selection", kNames);
     EXPECT_EQ(dlg.windowTitle(), "Numerator Selection");
-    ASSERT_EQ(dlg.BROWSER->rowCount(), 5);
-    EXPECT_EQ(dlg.BROWSER->horizontalHeaderItem(0)->text(), "Sel");
-    EXPECT_EQ(dlg.BROWSER->horizontalHeaderItem(1)->text(), "No:");
-    EXPECT_EQ(dlg.BROWSER->horizontalHeaderItem(2)->text(), "Name");
-    EXPECT_EQ(dlg.BROWSER->item(2, 1)->text(), "  3");
-    EXPECT_EQ(dlg.BROWSER->item(2, 2)->text(), "CA");
+    ASSERT_EQ(dlg.BROWSER->server()->recCount(), 5);
+    EXPECT_EQ(dlg.BROWSER->column(1)->caption, "Sel");
+    EXPECT_EQ(dlg.BROWSER->column(1)->kind, gui::GridColumn::Kind::Check);
+    EXPECT_EQ(dlg.BROWSER->column(2)->caption, "No:");
+    EXPECT_EQ(dlg.BROWSER->column(3)->caption, "Name");
+    EXPECT_EQ(dlg.BROWSER->server()->get(3, "NUM"), "  3");
+    EXPECT_EQ(dlg.BROWSER->server()->get(3, "NAME"), "CA");
+    EXPECT_EQ(dlg.BROWSER->frozenColumns(), 1);
     EXPECT_EQ(dlg.FT_ACIKLAMA->text(), "Selection by single click or spacebar");
 }
 
@@ -53,7 +53,7 @@ TEST(BCHOICE, KeepsAtMostOneRowCheckedAndOkGivesIt) {
 TEST(BCHOICE, SpaceTogglesTheCurrentRow) {
     BCHOICE dlg(nullptr, "Numerator", kNames);
     dlg.show();
-    dlg.BROWSER->setCurrentCell(1, 0);
+    goRow(dlg.BROWSER, 1, 1);
     test::pressKey(dlg.BROWSER, Qt::Key_Space);
     EXPECT_EQ(dlg.GETSELECTED(), 2u);
     test::pressKey(dlg.BROWSER, Qt::Key_Space);
@@ -82,7 +82,8 @@ TEST(BCHOICE, NothingCheckedCancelAndCloseBoxGiveZero) {
 TEST(BMARKTOPBOT, ChecksInListOrder) {
     BMARKTOPBOT dlg(nullptr, "Select Affiliated Nut.", kNames);
     EXPECT_EQ(dlg.FT_ACIKLAMA->text(), "Selection by single click or keystroke");
-    EXPECT_EQ(dlg.BROWSER->horizontalHeaderItem(1)->text(), "No");
+    EXPECT_EQ(dlg.BROWSER->column(2)->caption, "No");
+    EXPECT_EQ(dlg.BROWSER->frozenColumns(), 2);
     test::onModal([&](QWidget*) {
         clickRow(dlg.BROWSER, 3);
         clickRow(dlg.BROWSER, 1);
@@ -101,7 +102,7 @@ TEST(BMARKTOPBOT, SelectAllDeselectAllAndSpace) {
         {[](BMARKTOPBOT& d) { d.OPBHSEC->click(); }, {1, 2, 3, 4, 5}},
         {[](BMARKTOPBOT& d) { d.OPBHSEC->click(); d.OPBHKALDIR->click(); }, {}},
         {[](BMARKTOPBOT& d) {
-             d.BROWSER->setCurrentCell(2, 2);
+             goRow(d.BROWSER, 2, 3);
              test::pressKey(d.BROWSER, Qt::Key_Space);
          },
          {3}},
@@ -130,7 +131,7 @@ TEST(BMARKTOPBOT, CancelGivesAnEmptyList) {
 TEST(ChoiceLists, AnEmptyListShowsAnEmptyGrid) {
     BCHOICE one(nullptr, "x", {});
     BMARKTOPBOT many(nullptr, "x", {});
-    EXPECT_EQ(one.BROWSER->rowCount(), 0);
+    EXPECT_EQ(one.BROWSER->server()->recCount(), 0);
     test::onModal([&](QWidget*) { one.OPBTAMAM->click(); });
     one.exec();
     EXPECT_EQ(one.NSELECTED, 0u);

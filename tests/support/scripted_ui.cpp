@@ -56,13 +56,15 @@ ui::Choice ScriptedUi::groupAssignment(ui::Owner, const std::string& ingredient,
     return c;
 }
 
-std::optional<std::string> ScriptedUi::nextFile(const char* what) {
+std::optional<std::string> ScriptedUi::nextFile(const char* what, int* filterIndex) {
     if (files_.empty()) {
         ADD_FAILURE() << "unexpected " << what << " dialog";
         return std::nullopt;
     }
     std::string f = files_.front();
     files_.pop_front();
+    if (filterIndex) *filterIndex = filterIndexes_.front();
+    filterIndexes_.pop_front();
     if (f == kCancelled) return std::nullopt;
     return f;
 }
@@ -75,6 +77,14 @@ std::optional<std::string> ScriptedUi::openFileName(ui::Owner, const std::string
 std::optional<std::string> ScriptedUi::saveFileName(ui::Owner, const std::string&, const std::string&,
                                                     const std::vector<ui::FileFilter>&) {
     return nextFile("save-file");
+}
+
+std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string&, const std::string&,
+                                                             const std::vector<ui::FileFilter>&) {
+    int index = 1;
+    std::optional<std::string> path = nextFile("save-file", &index);
+    if (!path) return std::nullopt;
+    return SaveChoice{*path, index};
 }
 
 std::optional<std::string> ScriptedUi::folderName(ui::Owner, const std::string&, const std::string&) {

@@ -28,8 +28,16 @@ public:
     // Script entries, consumed in order by the kind of call they answer.
     void answer(ui::Answer a) { answers_.push_back(a); }
     void choose(int endValue, int selected) { choices_.push_back({endValue, selected}); }
-    void file(std::string path) { files_.push_back(std::move(path)); }
-    void cancelFile() { files_.push_back(kCancelled); }
+    // A file dialog's answer; a save dialog asked through saveFile also
+    // reports `filterIndex` as the filter chosen (1-based).
+    void file(std::string path, int filterIndex = 1) {
+        files_.push_back(std::move(path));
+        filterIndexes_.push_back(filterIndex);
+    }
+    void cancelFile() {
+        files_.push_back(kCancelled);
+        filterIndexes_.push_back(1);
+    }
     void stopAtPass(long pass) { stopAt_ = pass; }
 
     const std::vector<Shown>& messages() const { return messages_; }
@@ -53,6 +61,8 @@ public:
                                             const std::vector<ui::FileFilter>&) override;
     std::optional<std::string> saveFileName(ui::Owner, const std::string&, const std::string&,
                                             const std::vector<ui::FileFilter>&) override;
+    std::optional<SaveChoice> saveFile(ui::Owner, const std::string&, const std::string&,
+                                       const std::vector<ui::FileFilter>&) override;
     std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override;
     std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string& caption) override;
     void showWait(const std::string& text) override { waitShown_ = true; waits_.push_back(text); }
@@ -60,11 +70,12 @@ public:
 
 private:
     static inline const std::string kCancelled = std::string("\x01" "cancel");
-    std::optional<std::string> nextFile(const char* what);
+    std::optional<std::string> nextFile(const char* what, int* filterIndex = nullptr);
 
     std::deque<ui::Answer> answers_;
     std::deque<ui::Choice> choices_;
     std::deque<std::string> files_;
+    std::deque<int> filterIndexes_;  // beside files_, one per answer
     std::vector<Shown> messages_;
     std::vector<ChoiceCall> choiceCalls_;
     std::vector<std::pair<int, int>> tones_;

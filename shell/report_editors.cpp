@@ -1,0 +1,214 @@
+#include "shell/report_editors.h"
+
+#include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "foundation/messages.h"
+#include "platform/gui/qtext.h"
+#include "platform/gui/rich_text_io.h"
+#include "platform/paths/paths.h"
+#include "shell/padwin.h"
+#include "shell/qorichedit.h"
+#include "shell/report_files.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+#include "shell/text_list_commands.h"
+
+namespace tarvo {
+
+namespace {
+
+using shell::onDisk;
+using shell::upperTail;
+
+void information(void* owner, const std::string& caption, const std::string& text) {
+    ui::current().message({caption, text, ui::Icon::Information, ui::Buttons::Ok, owner});
+}
+
+}  // namespace
+
+ReportEditors& ReportEditors::of(SSHELLWINDOW& shell) {
+    if (auto* found = shell.findChild<ReportEditors*>("APADWINDOWS", Qt::FindDirectChildrenOnly)) return *found;
+    return *new ReportEditors(shell);
+}
+
+ReportEditors::ReportEditors(SSHELLWINDOW& shell) : QObject(&shell), shell_(shell) {
+    setObjectName("APADWINDOWS");
+}
+
+void ReportEditors::RE_ADDCHILD(PADWIN* w) {
+    if (!w) return;
+    for (const auto& e : list_)
+        if (e == w) return;
+    list_.emplace_back(w);
+}
+
+void ReportEditors::RE_REMOVECHILD(PADWIN* w) {
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+        if (*it != w) continue;
+        list_.erase(it);
+        if (list_.empty()) RETURNTOMAIN();
+        return;
+    }
+}
+
+void ReportEditors::RETURNTOMAIN() {
+    untitled_ = 0;
+    list_.clear();
+}
+
+bool ReportEditors::roomForAnother() {
+    if (list_.size() > 9) {
+        information(&shell_, "Warning...", "You're pushing dynamic memory...");
+        return false;
+    }
+    return true;
+}
+
+void ReportEditors::RE_FILENEW() {
+    // A refused New still counts.
+    ++untitled_;
+    const std::string name = "Untitled" + std::to_string(untitled_);
+    if (!roomForAnother()) return;
+    RE_NEWEDITWINDOW(name);
+}
+
+bool ReportEditors::RE_FILEOPEN() {
+    const std::string dataDir = paths::folders().GCDATADIR;
+    const std::vector<ui::FileFilter> filters = {
+        {"Text File(*.TXT)", "*.TXT"}, {"Rich Text File(*.RTF)", "*.RTF"}, {"All Files(*.*)", "*.*"}};
+    const std::optional<std::string> chosen = ui::current().openFileName(&shell_, "Open...", dataDir, filters);
+    KRVDEFAULTS();
+    if (!chosen || chosen->empty()) return false;
+    const std::string name = GETFILENAME(*chosen);
+    for (const auto& e : list_) {
+        if (e && e->CFNAME() == name) {
+            information(&shell_, "Warning...", "This file is currently open...");
+            return false;
+        }
+    }
+    return RE_DOOPENFILE(*chosen, false);
+}
+
+bool ReportEditors::RE_DOOPENFILE(const std::string& path, bool readOnly) {
+    const std::string tail = upperTail(path, 4);
+    if (path.size() > 3 && (tail == ".RTF" || tail == ".TXT")) {
+        if (!roomForAnother()) return false;
+        return RE_NEWEDITWINDOW(path, readOnly);
+    }
+    ERRMESS(&shell_, std::nullopt, GETFILENAME(path) + " is not an TARVO_Lun 2.7E report file...");
+    return false;
+}
+
+bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
+    (void)readOnly;  // editors always allow editing; Save decides where it goes
+    const std::string name = GETFILENAME(path);
+    const bool untitled = name.compare(0, 8, "Untitled") == 0;
+    auto* w = new PADWIN(&shell_, this, name, untitled ? std::string() : path);
+    RE_ADDCHILD(w);
+
+    if (!untitled) {
+        const std::string tail = upperTail(path, 3);
+        if (tail == "RTF") {
+            // A file the reader cannot take leaves the editor empty.
+            gui::readRtf(shell::readWholeFile(path), *w->ODCRICHEDIT()->document());
+        } else if (tail == "TXT") {
+            const LastReport& last = lastReport();
+            const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
+            if (text.empty()) {
+                ERRMESS(&shell_, std::nullopt, name + " file cannot open...");
+                RE_REMOVECHILD(w);
+                delete w;
+                return false;
+            }
+            w->ODCRICHEDIT()->setPlainText(gui::plainTextFromFile(text));
+        }
+    }
+
+    QMdiArea* area = shell_.mdiArea();
+    area->addSubWindow(w);
+    w->resize(area->viewport()->size());
+    w->move(0, 0);
+    w->show();
+    area->setActiveSubWindow(w);
+    w->LCHANGE(false);
+    return true;
+}
+
+void ReportEditors::REPORTPAD() {
+    if (!shellState().GCSHELLCAPTION.empty()) shell_.setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
+    shell_.CLOSECHILDREN();
+    const std::string& report = lastReport().GCLASTREPORT;
+    std::error_code ec;
+    if (!report.empty() && std::filesystem::is_regular_file(onDisk(report), ec))
+        RE_NEWEDITWINDOW(report);
+    else
+        RE_FILENEW();
+}
+
+void ReportEditors::CLOSINGCHILD2() {
+    for (const auto& e : list_)
+        if (e) e->hide();
+    while (!list_.empty()) {
+        QPointer<PADWIN> head = list_.front();
+        if (!head) {
+            list_.erase(list_.begin());
+            continue;
+        }
+        // Its close takes it out of the list; after Cancel it is asked again.
+        head->close();
+    }
+    RETURNTOMAIN();
+}
+
+void ReportEditors::DROP(const std::vector<std::string>& files) {
+    for (const std::string& f : files) {
+        std::error_code ec;
+        if (!std::filesystem::exists(onDisk(f), ec)) continue;
+        RE_DOOPENFILE(f, false);
+    }
+}
+
+void ReportEditors::FILEPRINTERSETUP() {
+    // A fresh printer each time: what is chosen here is not kept.
+    QPrinter printer;
+    QPrintDialog dialog(&printer, &shell_);
+    dialog.exec();
+}
+
+void ReportEditors::RE_CONTEXTHELP() {
+    // The help file is not shipped yet; the help items say so alike.
+    MESS("Context Help: this window is not available yet.");
+}
+
+namespace shell {
+
+void installReportEditor() {
+    auto on = [](void (ReportEditors::*f)()) {
+        return [f](SSHELLWINDOW& s) { (ReportEditors::of(s).*f)(); };
+    };
+    registerShellCommand("RE_FILENEW", on(&ReportEditors::RE_FILENEW));
+    registerShellCommand("RE_FILEOPEN", [](SSHELLWINDOW& s) { ReportEditors::of(s).RE_FILEOPEN(); });
+    registerShellCommand("REPORTPAD", on(&ReportEditors::REPORTPAD));
+    registerShellCommand("CLOSINGCHILD2", on(&ReportEditors::CLOSINGCHILD2));
+    registerShellCommand("FILEPRINTERSETUP", on(&ReportEditors::FILEPRINTERSETUP));
+    registerShellCommand("RE_CONTEXTHELP", on(&ReportEditors::RE_CONTEXTHELP));
+    registerShellCommand("RETURNTOMAIN", on(&ReportEditors::RETURNTOMAIN));
+    setReportEditorCloser([] {
+        SSHELLWINDOW* s = shellState().mainWindow;
+        if (!s) return;
+        ReportEditors& list = ReportEditors::of(*s);
+        if (!list.APADWINDOWS().empty()) list.CLOSINGCHILD2();
+    });
+    setDropHandler([](SSHELLWINDOW& s, const std::vector<std::string>& files) {
+        ReportEditors::of(s).DROP(files);
+    });
+    installTextListCommands();
+}
+
+}  // namespace shell
+
+}  // namespace tarvo

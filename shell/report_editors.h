@@ -1,0 +1,63 @@
+#pragma once
+// The main window's report editors: the list of open editors (APADWINDOWS),
+// the numbering of new texts (NUNTITLEDCOUNT) and the main-window commands
+// that create, load and close editors. The list lives beside the main
+// window as a child object, separate from its list of data windows.
+//
+// At most ten editors are open through New and Open; REPORTPAD (the last
+// report) does not count. An editor is found by its caption, the file name
+// without folder, compared exactly. Only the report writer sets the last
+// report's text; editors read and write files without touching it.
+#include <QObject>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class PADWIN;
+class SSHELLWINDOW;
+
+class ReportEditors : public QObject {
+    Q_OBJECT
+public:
+    // The list of `shell`, made the first time it is asked for.
+    static ReportEditors& of(SSHELLWINDOW& shell);
+
+    const std::vector<QPointer<PADWIN>>& APADWINDOWS() const { return list_; }
+    int NUNTITLEDCOUNT() const { return untitled_; }
+
+    void RE_ADDCHILD(PADWIN* w);
+    // Unlists the editor; an emptied list restarts the numbering.
+    void RE_REMOVECHILD(PADWIN* w);
+    void RETURNTOMAIN();
+
+    void RE_FILENEW();
+    bool RE_FILEOPEN();
+    bool RE_DOOPENFILE(const std::string& path, bool readOnly);
+    bool RE_NEWEDITWINDOW(const std::string& path, bool readOnly = false);
+    void REPORTPAD();
+    // Closes every editor, asking each about unsaved text; an editor whose
+    // question gets Cancel is asked again until it closes.
+    void CLOSINGCHILD2();
+    // Opens each existing dropped file that is a report file.
+    void DROP(const std::vector<std::string>& files);
+    void FILEPRINTERSETUP();
+    void RE_CONTEXTHELP();
+
+private:
+    explicit ReportEditors(SSHELLWINDOW& shell);
+    bool roomForAnother();
+
+    SSHELLWINDOW& shell_;
+    std::vector<QPointer<PADWIN>> list_;
+    int untitled_ = 0;
+};
+
+namespace shell {
+// Registers the report-editor commands, the text lists and the closer of
+// all editors with the main window.
+void installReportEditor();
+}  // namespace shell
+
+}  // namespace tarvo

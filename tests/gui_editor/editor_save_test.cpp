@@ -1,0 +1,172 @@
+#include <QFontInfo>
+#include <QStatusBar>
+
+#include "editor_fixture.h"
+#include "platform/gui/rich_text_io.h"
+
+namespace tarvo::test {
+namespace {
+
+// The text a file holds as this program reads it back.
+std::string plainOf(const std::string& bytes) { return gui::fromQ(gui::plainTextFromFile(bytes)); }
+std::string rtfTextOf(const std::string& bytes) {
+    QTextDocument doc;
+    EXPECT_TRUE(gui::readRtf(bytes, doc)) << bytes.substr(0, 40);
+    return gui::fromQ(doc.toPlainText());
+}
+
+struct SaveCase {
+    const char* what;
+    const char* opened;     // file the editor opened ("" for a new text)
+    const char* command;    // RTFSAVE or RTFSAVEAS
+    const char* typed;      // name typed in the save dialog ("" when no dialog)
+    int filter;             // filter chosen: 1 "*.TXT", 2 "*.RTF"
+    const char* written;    // file that must hold the text afterwards ("" for none)
+    bool rtf;               // written as Rich Text
+};
+
+const SaveCase kSaves[] = {
+    {"a new text: Save asks for a name", "", "RTFSAVE", "NEW.TXT", 1, "NEW.TXT", false},
+    {"Save of a .txt opened in lower case", "notes.txt", "RTFSAVE", "", 1, "notes.txt", false},
+    {"Save of a .rtf opened in lower case", "notes.rtf", "RTFSAVE", "", 1, "notes.rtf", true},
+    {"Save As with the RTF filter and no extension", "", "RTFSAVEAS", "PLAIN", 2, "PLAIN.RTF", true},
+    {"Save As .rtf in lower case with the text filter", "", "RTFSAVEAS", "low.rtf", 1, "low.rtf", true},
+    {"Save As .doc is plain text under that name", "", "RTFSAVEAS", "letter.doc", 2, "letter.doc", false},
+    {"Save As .html is no extension: the filter's is added", "", "RTFSAVEAS", "page.html", 1,
+     "page.html.TXT", false},
+};
+
+TEST_F(EditorTest, SaveAndSaveAsChooseTheFileAndItsForm) {
+    for (const SaveCase& c : kSaves) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        if (*c.opened) {
+            const bool rtf = std::string(c.opened).ends_with("rtf");
+            ASSERT_TRUE(writeFile(data(c.opened), rtf ? "{\\rtf1 old}" : "old"));
+            ASSERT_TRUE(editors().RE_NEWEDITWINDOW(data(c.opened)));
+        } else {
+            editors().RE_FILENEW();
+        }
+        PADWIN* w = last();
+        w->ODCRICHEDIT()->setPlainText(gui::toQ("Saved \xFE" "ekerli text"));  // s-cedilla
+        if (*c.typed) ui_->file(data(c.typed), c.filter);
+        EXPECT_TRUE(w->runCommand(c.command));
+        const std::string bytes = readFile(data(c.written));
+        if (c.rtf) {
+            EXPECT_TRUE(bytes.starts_with("{\\rtf1"));
+            EXPECT_EQ(rtfTextOf(bytes), "Saved \xFE" "ekerli text");
+            // Text without a font of its own is written in the report font.
+            const std::string face = gui::fromQ(QFontInfo(CREATEFONT(14, 14)).family());
+            EXPECT_NE(bytes.find(" " + face + ";}"), std::string::npos) << bytes.substr(0, 200);
+        } else {
+            EXPECT_EQ(bytes, "Saved \xFE" "ekerli text");
+        }
+        EXPECT_FALSE(w->LCHANGE());
+        EXPECT_EQ(w->CFNAME(), GETFILENAME(data(c.written)));
+        EXPECT_EQ(gui::fromQ(w->windowTitle()), w->CFNAME());
+        EXPECT_TRUE(ui_->scriptDone());
+        EXPECT_TRUE(ui_->messages().empty());
+        closeEditor(w);
+    }
+}
+
+TEST_F(EditorTest, TheStatusBarConfirmsAPlainTextSave) {
+    ASSERT_TRUE(writeFile(data("a.txt"), "x"));
+    editors().RE_NEWEDITWINDOW(data("a.txt"));
+    EXPECT_TRUE(last()->RTFSAVE());
+    EXPECT_EQ(shell_->statusBar()->currentMessage(), "File saved successfully!");
+}
+
+TEST_F(EditorTest, ATextFromAnotherFolderIsSavedInPlace) {
+    const std::string away = folders_.path("away/R.TXT");
+    ASSERT_TRUE(writeFile(away, "old"));
+    editors().RE_NEWEDITWINDOW(away);
+    last()->ODCRICHEDIT()->setPlainText("line 1\nline 2");
+    EXPECT_TRUE(last()->RTFSAVE());
+    EXPECT_EQ(readFile(away), "line 1\r\nline 2");
+    EXPECT_FALSE(std::filesystem::exists(data("R.TXT")));
+}
+
+TEST_F(EditorTest, OverwriteNoAndCancelledDialogsWriteNothingAndKeepTheFlag) {
+    ASSERT_TRUE(writeFile(data("THERE.TXT"), "keep"));
+    editors().RE_FILENEW();
+    PADWIN* w = last();
+    w->ODCRICHEDIT()->setPlainText("new");
+    ui_->file(data("THERE.TXT"), 1);
+    ui_->answer(ui::Answer::No);
+    EXPECT_FALSE(w->RTFSAVE());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+    EXPECT_EQ(ui_->messages()[0].text, "THERE.TXT file exist!\n\nDo you want it to be overwritten?");
+    EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(readFile(data("THERE.TXT")), "keep");
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(w->CFNAME(), "Untitled1");
+
+    ui_->cancelFile();
+    EXPECT_FALSE(w->RTFSAVE());
+    EXPECT_TRUE(w->LCHANGE());
+
+    ui_->file(data("THERE.TXT"), 1);
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(w->RTFSAVEAS());
+    EXPECT_EQ(readFile(data("THERE.TXT")), "new");
+}
+
+TEST_F(EditorTest, AFailedWriteSaysSoAndKeepsTheFlag) {
+    editors().RE_FILENEW();
+    PADWIN* w = last();
+    w->ODCRICHEDIT()->setPlainText("text");
+    ui_->file(folders_.path("no/such/folder/X.TXT"), 1);
+    EXPECT_FALSE(w->RTFSAVE());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Error...");
+    EXPECT_EQ(ui_->messages()[0].text, "Report file creation failed!");
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(w->CFNAME(), "Untitled1");
+}
+
+struct CloseCase {
+    ui::Answer answer;
+    const char* typed;  // Save As answer for Yes ("" cancels the dialog)
+    bool closes;
+    bool written;
+};
+
+const CloseCase kCloses[] = {
+    {ui::Answer::Yes, "KEPT.TXT", true, true},
+    {ui::Answer::Yes, "", false, false},  // Yes, but no file: the text stays
+    {ui::Answer::No, "", true, false},
+    {ui::Answer::Cancel, "", false, false},
+};
+
+TEST_F(EditorTest, TheUnsavedTextQuestionDecidesTheClose) {
+    for (const CloseCase& c : kCloses) {
+        ui_->clear();
+        std::filesystem::remove(data("KEPT.TXT"));
+        editors().RE_FILENEW();
+        PADWIN* w = last();
+        QPointer<PADWIN> alive(w);
+        w->ODCRICHEDIT()->setPlainText("changed");
+        ui_->answer(c.answer);
+        if (c.answer == ui::Answer::Yes) {
+            if (*c.typed)
+                ui_->file(data(c.typed), 1);
+            else
+                ui_->cancelFile();
+        }
+        EXPECT_EQ(closeEditor(w), c.closes);
+        EXPECT_EQ(alive.isNull(), c.closes);
+        EXPECT_EQ(std::filesystem::exists(data("KEPT.TXT")), c.written);
+        EXPECT_TRUE(ui_->scriptDone());
+        if (alive) {
+            EXPECT_TRUE(alive->LCHANGE());
+            EXPECT_EQ(text(alive), "changed");
+            alive->LCHANGE(false);
+            closeEditor(alive);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::test

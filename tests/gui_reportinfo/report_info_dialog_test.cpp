@@ -1,0 +1,309 @@
+// The "Report Information" dialog offscreen: its controls, its defaults, the
+// capacity rule, Ok and the ways to cancel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+#include "dialogs/controls.h"
+#include "dialogs/kyparmgir_win.h"
+#include "foundation/problem_model.h"
+#include "foundation/settings_store.h"
+#include "platform/gui/qtext.h"
+
+using namespace tarvo;
+
+namespace {
+
+void press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+// Types as the user does: the edit emits textEdited.
+void type(QLineEdit* e, const QString& text) {
+    e->selectAll();
+    press(e, Qt::Key_Delete);
+    for (QChar c : text) press(e, 0, QString(c));
+}
+
+// Runs `act` on the modal dialog once its exec() has started.
+void onModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+void leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+class ReportInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProblemModel();
+        resetSettingValues();
+        model().GAPRM.assign({"K", "750.00", "Cent", "Ton", "Old Co", "Old Feed", "Old Hand", "       0.000"});
+    }
+    void TearDown() override {
+        resetProblemModel();
+        resetSettingValues();
+    }
+
+    template <class T>
+    static T* child(QWidget& d, const char* name) {
+        T* w = d.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportInfoTest, ControlsCarryTheirNamesTextsAndTips) {
+    KYPARMGIR_WIN d(nullptr);
+    EXPECT_EQ(d.windowTitle(), "Report Information");
+    EXPECT_FALSE(d.windowIcon().isNull());
+    const struct {
+        const char* name;
+        const char* text;
+        const char* tip;
+    } controls[] = {
+        {"MIXCAPA", nullptr, "Enter mixer capacity"},
+        {"FIXEDTEXT1", "Mixer capacity:", nullptr},
+        {"FIXEDTEXT2", "Currency unit:", nullptr},
+        {"FIXEDTEXT3", "Weight unit:", nullptr},
+        {"FIXEDTEXT4", "Company name:", nullptr},
+        {"SLE_SKADI", nullptr, "Enter company name"},
+        {"SLE_KYADI", nullptr, "Enter mixed feed name"},
+        {"FIXEDTEXT5", "Mixed feed name:", nullptr},
+        {"FIXEDTEXT6", "Prepared  by:", nullptr},
+        {"SLE_HAZIR", nullptr, "Enter the preparer tecnican"},
+        {"RBG_RTIPI", nullptr, nullptr},
+        {"PBTAMAM", nullptr, "Ok"},
+        {"PBIPTAL", nullptr, "Cancel"},
+        {"RB_DETAY", "Detail", "Get detailed report"},
+        {"RB_OZET", "Summary", "Get summary report"},
+        {"CB_PARBIR", nullptr, nullptr},
+        {"CB_AGRBIR", nullptr, nullptr},
+        {"FT_RAP_ARACI", nullptr, nullptr},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = child<QWidget>(d, c.name);
+        if (!w) continue;
+        if (c.tip) {
+            EXPECT_EQ(w->toolTip(), QString::fromLatin1(c.tip));
+        }
+        if (!c.text) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(l->text(), QString::fromLatin1(c.text));
+        } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            EXPECT_EQ(r->text(), QString::fromLatin1(c.text));
+        } else {
+            ADD_FAILURE() << "no text control";
+        }
+    }
+    EXPECT_EQ(child<QGroupBox>(d, "RBG_RTIPI")->title(), "Report Type:");
+    EXPECT_TRUE(child<QRadioButton>(d, "RB_DETAY")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(d, "RB_OZET")->isChecked());
+    EXPECT_NE(qobject_cast<QOSLE*>(child<QWidget>(d, "MIXCAPA")), nullptr);
+    EXPECT_EQ(child<QLabel>(d, "FT_RAP_ARACI")->text(),
+              "\n   Determine the report viewing/printing tool from Maintenance->Settings,\n"
+              "   taking into account the tools on your computer (TARVO Editor, Windows\n"
+              "   Notepad/WordPad, Html, PDF, Excel). The TARVO Editor is selected as\n"
+              "   default maner.");
+    // The dialog, its labels and radio buttons share the lilac; the group
+    // box and the note each have their own.
+    const QColor lilac(204, 204, 255);
+    EXPECT_EQ(d.palette().color(QPalette::Window), lilac);
+    EXPECT_EQ(child<QWidget>(d, "FIXEDTEXT6")->palette().color(QPalette::Window), lilac);
+    EXPECT_EQ(child<QWidget>(d, "RB_OZET")->palette().color(QPalette::Window), lilac);
+    const QColor box = child<QWidget>(d, "RBG_RTIPI")->palette().color(QPalette::Window);
+    const QColor note = child<QWidget>(d, "FT_RAP_ARACI")->palette().color(QPalette::Window);
+    EXPECT_NE(box, lilac);
+    EXPECT_NE(note, lilac);
+    EXPECT_NE(box, note);
+    QComboBox* currency = child<QComboBox>(d, "CB_PARBIR");
+    ASSERT_EQ(currency->count(), 4);
+    EXPECT_EQ(gui::fromQ(currency->itemText(0)), "Kr\xFE");
+    EXPECT_EQ(child<QComboBox>(d, "CB_AGRBIR")->count(), 2);
+
+    // Tab order: capacity, the three names, Ok, Cancel, the two lists.
+    const char* order[] = {"MIXCAPA", "SLE_SKADI", "SLE_KYADI", "SLE_HAZIR", "PBTAMAM", "PBIPTAL", "CB_PARBIR",
+                           "CB_AGRBIR"};
+    QWidget* w = child<QWidget>(d, order[0]);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        w = w->nextInFocusChain();
+        while (w && !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(order[i]));
+    }
+}
+
+TEST_F(ReportInfoTest, DefaultsComeFromTheSettingsThenTheProblem) {
+    const struct {
+        const char* setting;
+        const char* problem;
+        const char* shown;
+    } currencies[] = {
+        {"", "Cent", "Cent"},    // no setting: the problem's unit
+        {"TL", "Cent", "TL"},    // the setting wins
+        {"tl", "Cent", "Cent"},  // exact comparison: "tl" is no item
+        {"", "Euro", "Kr\xFE"},  // neither: the first item
+    };
+    for (const auto& c : currencies) {
+        SCOPED_TRACE(c.setting);
+        settingValues().GCCURRENCY = c.setting;
+        model().GAPRM.make()[2] = c.problem;
+        KYPARMGIR_WIN d(nullptr);
+        EXPECT_EQ(d.GETPARBIR(), c.shown);
+    }
+    settingValues().GCWEIGHTUNIT = "";
+    settingValues().GCMIXCAPA = "";
+    {
+        KYPARMGIR_WIN d(nullptr);
+        EXPECT_EQ(d.GETAGIRBIR(), "Ton");
+        EXPECT_EQ(child<QLineEdit>(d, "MIXCAPA")->text(), "750.00");
+        EXPECT_EQ(child<QLineEdit>(d, "SLE_SKADI")->text(), "Old Co");
+        EXPECT_EQ(child<QLineEdit>(d, "SLE_HAZIR")->text(), "Old Hand");
+    }
+    settingValues().GCWEIGHTUNIT = "Kg";
+    settingValues().GCMIXCAPA = "2000";
+    KYPARMGIR_WIN d(nullptr);
+    EXPECT_EQ(d.GETAGIRBIR(), "Kg");
+    EXPECT_EQ(child<QLineEdit>(d, "MIXCAPA")->text(), "2000");  // shown as it stands
+}
+
+TEST_F(ReportInfoTest, CapacityIsNormalisedWhenTheUserLeavesIt) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"2,5", "       2.50"},
+        {"", "    1000.00"},
+        {"abc", "    1000.00"},
+        {"1250.456", "    1250.45"},  // cut, not rounded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        KYPARMGIR_WIN d(nullptr);
+        QLineEdit* capa = child<QLineEdit>(d, "MIXCAPA");
+        type(capa, QString::fromLatin1(c.typed));
+        leave(capa);
+        EXPECT_EQ(capa->text(), QString::fromLatin1(c.shown));
+    }
+    // Leaving without a change leaves the text as it was shown.
+    KYPARMGIR_WIN d(nullptr);
+    QLineEdit* capa = child<QLineEdit>(d, "MIXCAPA");
+    leave(capa);
+    EXPECT_EQ(capa->text(), "750.00");
+}
+
+TEST_F(ReportInfoTest, OkHandsOnTheValuesAndStoresMarkedParameters) {
+    KYPARMGIR_WIN d(nullptr);
+    type(child<QLineEdit>(d, "MIXCAPA"), "2,5");  // Ok before leaving the field
+    type(child<QLineEdit>(d, "SLE_SKADI"), "  Acme, Feed  ");
+    child<QRadioButton>(d, "RB_OZET")->click();
+    child<QPushButton>(d, "PBTAMAM")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const ReportInformation info = d.information();
+    EXPECT_EQ(info.CMCAPAX, "2.50");
+    EXPECT_EQ(info.CSKADIX, "Acme  Feed");  // the comma became a blank beside the blank after it
+    EXPECT_EQ(info.CKYADIX, "Old Feed");
+    EXPECT_EQ(info.GETPARBIR, "Cent");
+    EXPECT_EQ(info.NRTIPI, 2);
+    EXPECT_TRUE(model().GLPRMCHANGED);
+    const std::vector<std::string> prm = {"K", "2.50", "Cent", "Ton", "Acme  Feed", "Old Feed", "Old Hand",
+                                          "       0.000"};
+    EXPECT_EQ(model().GAPRM.get(), prm);
+}
+
+TEST_F(ReportInfoTest, OkWithoutChangesStoresNothing) {
+    settingValues().GCCURRENCY = "TL";
+    KYPARMGIR_WIN d(nullptr);
+    child<QPushButton>(d, "PBTAMAM")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.information().NRTIPI, 1);
+    EXPECT_EQ(d.information().GETPARBIR, "TL");  // the solver gets what was shown
+    EXPECT_FALSE(model().GLPRMCHANGED);
+    EXPECT_EQ(model().GAPRM[2], "Cent");
+}
+
+TEST_F(ReportInfoTest, AnEarlierRewriteStoresTheShownValues) {
+    model().GLPRMCHANGED = true;
+    settingValues().GCCURRENCY = "$";
+    KYPARMGIR_WIN d(nullptr);
+    child<QPushButton>(d, "PBTAMAM")->click();
+    EXPECT_EQ(model().GAPRM[2], "$");
+}
+
+TEST_F(ReportInfoTest, EveryCancelRestoresTheChangedFlag) {
+    const struct {
+        const char* how;
+        bool changedBefore;
+    } cases[] = {{"escape in capacity", false}, {"escape in capacity", true}, {"cancel", true},
+                 {"close box", true},           {"escape in a name", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.changedBefore ? " after a marked rewrite" : ""));
+        model().GLPRMCHANGED = c.changedBefore;
+        KYPARMGIR_WIN d(nullptr);
+        d.show();
+        type(child<QLineEdit>(d, "SLE_KYADI"), "New Feed");  // marks the parameters
+        ASSERT_TRUE(model().GLPRMCHANGED);
+        const std::string how = c.how;
+        if (how == "escape in capacity") press(child<QLineEdit>(d, "MIXCAPA"), Qt::Key_Escape);
+        if (how == "escape in a name") press(child<QLineEdit>(d, "SLE_HAZIR"), Qt::Key_Escape);
+        if (how == "cancel") child<QPushButton>(d, "PBIPTAL")->click();
+        if (how == "close box") d.close();
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(model().GLPRMCHANGED, c.changedBefore);
+        EXPECT_EQ(model().GAPRM[5], "Old Feed");
+    }
+}
+
+TEST_F(ReportInfoTest, EnterMovesOnAndNamesKeepForty) {
+    KYPARMGIR_WIN d(nullptr);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QLineEdit* company = child<QLineEdit>(d, "SLE_SKADI");
+    company->setFocus();
+    press(company, Qt::Key_Return);
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_TRUE(d.isVisible());  // Enter pressed no button
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(d, "SLE_KYADI"));
+    type(company, QString(45, 'x'));
+    EXPECT_EQ(company->text().size(), KYPARMGIR_WIN::kNameMaxLength);
+    d.grab().save("/tmp/report_information.png");
+}
+
+// What the solver calls: the confirmed information, or nothing on Cancel.
+TEST_F(ReportInfoTest, AskRunsTheDialogModally) {
+    onModal([](QWidget* w) { w->findChild<QPushButton*>("PBTAMAM")->click(); });
+    const std::optional<ReportInformation> info = KYPARMGIR_WIN::ask(nullptr);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->CMCAPAX, "750.00");
+    EXPECT_EQ(info->GETAGIRBIR, "Ton");
+    EXPECT_EQ(info->CHAZIRX, "Old Hand");
+    EXPECT_EQ(info->NRTIPI, 1);
+    onModal([](QWidget* w) { press(w->findChild<QLineEdit*>("MIXCAPA"), Qt::Key_Escape); });
+    EXPECT_FALSE(KYPARMGIR_WIN::ask(nullptr).has_value());
+}

@@ -1,0 +1,191 @@
+// Interactive solves that write their report: the file next to the problem
+// (or in the data root for WordPad), the failure box, and the shadow prices
+// of the report against the solver's own result lists.
+#include "reports/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "foundation/settings_store.h"
+#include "platform/clock/clock.h"
+#include "platform/paths/paths.h"
+#include "report_fixtures.h"
+#include "reports/cells.h"
+#include "support/feed_problems.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+using namespace tarvo::reports;
+using test::FeedProblem;
+
+namespace {
+
+// Three ingredients, protein at least 15, fibre at most 9, a group and a
+// 30:70 combination.
+FeedProblem smallProblem(double ionLower = 0.0) {
+    FeedProblem p;
+    p.ingredients = {{"Corn", 1.0, {}, {}, {}}, {"Soybean meal", 2.0, {}, {}, {}}, {"Bran", 5.0, {}, {}, 30.0}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"DM", {}, {}, {}}, {"PROT", {}, 15.0, 25.0}, {"FIB", {}, {}, 9.0}};
+    p.contents = {{1, 1, 1}, {90, 80, 85}, {10, 30, 5}, {2, 6, 12}};
+    if (ionLower != 0.0) {
+        p.nutrients.push_back({"ION", {}, ionLower, {}});
+        p.contents.push_back({-10, -20, -5});
+    }
+    p.ratios = {{"PROT", "FIB", {}, 1.0, {}}};
+    p.groups = {{"Grains", {}, {}, 60.0, {0, 2}}};
+    test::FeedCombination k;
+    k.name = "Corn+Bran";
+    k.first = 0;
+    k.second = 2;
+    k.lower = 5.0;
+    p.combinations = {k};
+    return p;
+}
+
+ReportInformation information(std::uint16_t type) {
+    ReportInformation info;
+    info.CMCAPAX = "2000.00";
+    info.GETPARBIR = "TL";
+    info.GETAGIRBIR = "Kg";
+    info.CSKADIX = "Acme";
+    info.CKYADIX = "Layer";
+    info.CHAZIRX = "Ali";
+    info.NRTIPI = type;
+    return info;
+}
+
+class ReportWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSettingValues();
+        SettingValues& v = settingValues();
+        v.GLRPTSELYM = v.GLRPTUNSELYM = v.GLRPTBM = v.GLRPTBMO = v.GLRPTYMLIM = v.GLRPTYMG = v.GLRPTYMK = true;
+        folder_ = folders.path("Formulas");
+        std::filesystem::create_directories(folder_);
+        problem_ = folder_ + "/My Feed.VQD";
+        setProblemFileSource([this] { return problem_; });
+        installSolveReports(&reports_);
+        clock_.setWall(std::chrono::system_clock::from_time_t(1772719629));
+        clock::install(&clock_);
+    }
+    void TearDown() override {
+        clock::install(nullptr);
+        installSolveReports(nullptr);
+        setProblemFileSource(nullptr);
+        resetProblemModel();
+        resetSettingValues();
+        resetLastReport();
+        resetReportExportTables();
+    }
+
+    int solve(std::uint16_t type) {
+        answer_ = information(type);
+        KY_OPTIMIZER s(nullptr, false);
+        return s.RESULT();
+    }
+
+    test::TempFolders folders;
+    test::ScopedScriptedUi ui;
+    clock::FakeClock clock_;
+    std::string folder_;
+    std::string problem_;
+    std::optional<ReportInformation> answer_;
+    TextSolveReports reports_{[this](ui::Owner) { return answer_; }};
+};
+
+std::string readAll(const std::string& path) { return test::readFile(path); }
+
+}  // namespace
+
+TEST_F(ReportWriterTest, FullReportLiesNextToTheProblem) {
+    test::loadIntoModel(smallProblem());
+    ASSERT_EQ(solve(1), 1);
+    const std::string path = folder_ + "/My Feed.TXT";
+    const std::string text = readAll(path);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(lastReport().GCLASTREPORT, path);
+    EXPECT_EQ(lastReport().GCLASTREPORTTEXT, text);
+    const std::vector<std::string> lines = test::reportLines(text);
+    EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: My Feed.VQD", 100));
+    EXPECT_EQ(lines[6], left("                 Data/Report File Directory: " + folder_, 100));
+    // The date and time of the program's clock.
+    const std::time_t t = std::chrono::system_clock::to_time_t(clock_.wallNow());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "Date: %d/%m/%Y  Time: %H:%M:%S", &tm);
+    EXPECT_EQ(trimmed(lines[2]), stamp);
+    EXPECT_EQ(text.substr(text.size() - 102), centredLine("<>"));
+    EXPECT_FALSE(reportExportTables().GLRPTSUMMARY);
+    EXPECT_FALSE(reportExportTables().GARPTYMK.empty());
+}
+
+TEST_F(ReportWriterTest, SummaryForWordPadGoesToTheDataRootWithoutBlanks) {
+    settingValues().GLVIEWWORDPAD = true;
+    std::filesystem::create_directories(paths::dataRoot());
+    test::loadIntoModel(smallProblem());
+    ASSERT_EQ(solve(2), 1);
+    EXPECT_EQ(reportFilePath(PROBFILEBASE(), true), "C:\\TARVO_LData\\My_Feed.TXT");
+    const std::string path = paths::join(paths::dataRoot(), "My_Feed.TXT");
+    EXPECT_EQ(lastReport().GCLASTREPORT, path);
+    EXPECT_FALSE(readAll(path).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/My Feed.TXT"));
+    EXPECT_TRUE(reportExportTables().GLRPTSUMMARY);
+}
+
+// A problem whose folder is gone cannot have its report written, whoever
+// runs the program.
+TEST_F(ReportWriterTest, UnwritableReportFailsAndKeepsTheLastReport) {
+    lastReport().GCLASTREPORT = "/earlier/report.TXT";
+    test::loadIntoModel(smallProblem());
+    problem_ = folders.path("Gone") + "/My Feed.VQD";
+    EXPECT_EQ(solve(1), 0);
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].caption, "Error...");
+    EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
+    EXPECT_EQ(lastReport().GCLASTREPORT, "/earlier/report.TXT");
+    EXPECT_FALSE(reportExportTables().GARPTSEL.empty());
+    EXPECT_FALSE(reportExportTables().GARPTBM.empty());
+}
+
+TEST_F(ReportWriterTest, CancelledDialogWritesNothing) {
+    test::loadIntoModel(smallProblem());
+    answer_.reset();
+    KY_OPTIMIZER s(nullptr, false);
+    EXPECT_EQ(s.RESULT(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/My Feed.TXT"));
+}
+
+// Each shadow-price cell of the report is the solver's result-list entry of
+// the same limit, also for a row negated for its negative lower limit.
+TEST_F(ReportWriterTest, ShadowPricesEqualTheResultLists) {
+    for (double ionLower : {0.0, -15.0}) {
+        SCOPED_TRACE(ionLower);
+        test::loadIntoModel(smallProblem(ionLower));
+        answer_ = information(1);
+        KY_OPTIMIZER s(nullptr, false);
+        ASSERT_EQ(s.RESULT(), 1);
+        ASSERT_TRUE(s._LOPTI);
+        const ProblemModel& m = model();
+        const ReportExportTables& t = reportExportTables();
+        const auto same = [](const ResultEntry& e, const ExportRow& row) {
+            const std::string expected = trimmed(e.second).empty() ? "-" : trimmed(e.second);
+            EXPECT_EQ(trimmed(row[5]), expected) << row[1];
+        };
+        ASSERT_GE(t.GARPTBM.size(), m.GARESBM.size());
+        for (std::size_t i = 0; i < m.GARESBM.size(); ++i) same(m.GARESBM[i], t.GARPTBM[i]);
+        ASSERT_EQ(t.GARPTBMO.size(), m.GARESBMO.size());
+        for (std::size_t i = 0; i < m.GARESBMO.size(); ++i) same(m.GARESBMO[i], t.GARPTBMO[i]);
+        ASSERT_EQ(t.GARPTYMG.size(), m.GARESYMG.size());
+        for (std::size_t i = 0; i < m.GARESYMG.size(); ++i) same(m.GARESYMG[i], t.GARPTYMG[i]);
+        ASSERT_EQ(t.GARPTYMK.size(), m.GARESYMK.size());
+        for (std::size_t i = 0; i < m.GARESYMK.size(); ++i) same(m.GARESYMK[i], t.GARPTYMK[i]);
+        // Some limit binds with a price other than 0 (the test means something).
+        bool priced = false;
+        for (const ExportRow& r : t.GARPTBM) priced = priced || (trimmed(r[5]) != "0.0000" && trimmed(r[5]) != "-");
+        EXPECT_TRUE(priced);
+    }
+}
