@@ -23,7 +23,7 @@ PathFieldGeometry pathFieldGeometry(const QRect& given) {
 
 // --- FILESLE ------------------------------------------------------------------
 
-FILESLE::FILESLE(QWidget* owner) : QOSLE(owner) {}
+FILESLE::FILESLE(QWidget* owner) : RIGHTSLE(owner) {}
 
 std::string FILESLE::TEXTVALUE() const { return gui::fromQ(text()); }
 void FILESLE::TEXTVALUE(const std::string& value) { setText(gui::toQ(value)); }
@@ -52,7 +52,7 @@ void FILESLE::mouseDoubleClickEvent(QMouseEvent* e) {
         MOUSEBUTTONDOUBLECLICK();
         return;
     }
-    QOSLE::mouseDoubleClickEvent(e);
+    RIGHTSLE::mouseDoubleClickEvent(e);
 }
 
 // --- WMBITMAPBUTTON -----------------------------------------------------------
@@ -128,9 +128,12 @@ void FILEPB::keyPressEvent(QKeyEvent* e) {
 PBFILESLE::PBFILESLE(QWidget* owner, const QRect& given) : FILESLE(owner) {
     const PathFieldGeometry g = pathFieldGeometry(given);
     setGeometry(g.field);
-    button_ = new FILEPB(owner, this);
-    button_->setGeometry(g.button);
-    button_->show();
+    auto* button = new FILEPB(owner, this);
+    button->setGeometry(g.button);
+    button->show();
+    companion = button;
 }
+
+FILEPB* PBFILESLE::button() const { return static_cast<FILEPB*>(companion); }
 
 }  // namespace tarvo

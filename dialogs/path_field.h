@@ -9,8 +9,10 @@
 //   path->SFDIALOGCAPTION = "Select ...";
 //   path->SDBFNAME = "KRVREFMAT.DBF";       // added to a chosen folder
 //
-// FILESLE is the field, PBFILESLE the field that makes its own browse
-// button FILEPB beside it (from the rectangle the field was given), and
+// FILESLE is the field (a RIGHTSLE without a field spec, so a plain text
+// field), PBFILESLE the field that makes its own browse button FILEPB beside
+// it (from the rectangle the field was given) and keeps it as its companion
+// button, and
 // WMBITMAPBUTTON the button that paints one of two bitmaps, unscaled, for
 // its up and down states. Texts are 1254 bytes.
 #include <QPixmap>
@@ -19,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/controls.h"
+#include "dialogs/right_sle.h"
 
 namespace tarvo {
 
@@ -36,7 +38,7 @@ struct PathFieldGeometry {
 };
 PathFieldGeometry pathFieldGeometry(const QRect& given);
 
-class FILESLE : public QOSLE {
+class FILESLE : public RIGHTSLE {
     Q_OBJECT
 public:
     explicit FILESLE(QWidget* owner = nullptr);
@@ -103,10 +105,7 @@ public:
     // beside it (pathFieldGeometry).
     PBFILESLE(QWidget* owner, const QRect& given);
 
-    FILEPB* button() const { return button_; }
-
-private:
-    FILEPB* button_ = nullptr;
+    FILEPB* button() const;
 };
 
 }  // namespace tarvo

@@ -39,6 +39,7 @@ TEST(PathField, TheButtonTakesThirtyPixelsOfTheField) {
     EXPECT_EQ(field->geometry(), g.field);
     ASSERT_NE(field->button(), nullptr);
     EXPECT_EQ(field->button()->parentWidget(), &owner);
+    EXPECT_EQ(field->companion, field->button());
     EXPECT_EQ(field->button()->geometry(), g.button);
     EXPECT_EQ(field->NDIALOGTYPE, 1);
 }
