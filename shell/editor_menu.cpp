@@ -37,6 +37,7 @@ STANDARDSHELLMENU::STANDARDSHELLMENU(QWidget* owner) : QObject(owner) {
             current->menuAction()->setData(e.id);
             if (help.count(e.id)) current->menuAction()->setWhatsThis(help[e.id]);
             menus_.push_back(current);
+            ownedMenus_.emplace_back(current);
             if (e.id == kWindowPopup)
                 connect(current, &QMenu::aboutToShow, this, &STANDARDSHELLMENU::refreshWindowList);
             continue;
@@ -85,6 +86,7 @@ STANDARDSHELLMENU::STANDARDSHELLMENU(QWidget* owner) : QObject(owner) {
 STANDARDSHELLMENU::~STANDARDSHELLMENU() {
     // The main window may have taken the toolbar in; it goes with the menu.
     delete toolBar_.data();
+    for (const QPointer<QMenu>& m : ownedMenus_) delete m.data();
 }
 
 QMenu* STANDARDSHELLMENU::windowMenu() const {

@@ -32,7 +32,8 @@ namespace tarvo {
 class STANDARDSHELLMENU : public QObject {
     Q_OBJECT
 public:
-    // `owner` (the editor) owns the menus and the toolbar.
+    // The menus and the toolbar go with this object (and with `owner`, the
+    // editor, when one is given).
     explicit STANDARDSHELLMENU(QWidget* owner = nullptr);
     ~STANDARDSHELLMENU() override;
 
@@ -51,6 +52,9 @@ public:
 
 private:
     std::vector<QMenu*> menus_;
+    // The same menus, for the destructor: made without an owner they have
+    // no parent to delete them.
+    std::vector<QPointer<QMenu>> ownedMenus_;
     QPointer<QToolBar> toolBar_;
     std::map<int, QAction*> byId_;
     std::vector<QAction*> windowList_;

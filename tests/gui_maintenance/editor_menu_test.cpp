@@ -134,6 +134,22 @@ TEST_F(EditorMenuTest, TheEditorsMenuAndToolbarReplaceTheMainOnes) {
     EXPECT_EQ(tips.back(), "Help");
 }
 
+TEST(EditorMenuAlone, AMenuWithoutAnOwnerTakesItsMenusAlong) {
+    std::vector<QPointer<QMenu>> menus;
+    QPointer<QToolBar> bar;
+    {
+        STANDARDSHELLMENU menu;
+        for (QMenu* m : menu.menus()) menus.emplace_back(m);
+        bar = menu.toolBar();
+        ASSERT_EQ(menus.size(), 5u);
+        EXPECT_FALSE(menu.action(1995)->isEnabled());
+        menu.ENABLEITEM(1995);
+        EXPECT_TRUE(menu.action("ymkaydir")->isEnabled());
+    }
+    for (const auto& m : menus) EXPECT_TRUE(m.isNull());
+    EXPECT_TRUE(bar.isNull());
+}
+
 TEST_F(EditorMenuTest, ShiftIsGreyedUntilARowIsSelectedAndAfterTheMove) {
     EXPECT_FALSE(item(1995)->isEnabled());
     item(1994)->trigger();  // Select...
