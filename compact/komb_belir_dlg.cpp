@@ -127,6 +127,8 @@ void KOMB_BELIR_DLG::setUpGrid(std::vector<CombinationRow> rows) {
     BROWSER->use(server);
     BROWSER->setFrozenColumns(1);
     BROWSER->setEditable(true);
+    // Tab, and so Enter, moves from cell to cell here.
+    BROWSER->setTabKeyNavigation(true);
     BROWSER->setCaptionHeight(22);
     QFont bold(QStringLiteral("Arial"), 8);
     bold.setBold(true);

@@ -204,14 +204,21 @@ QString withoutSurroundingBlanks(const QString& text) {
 }
 
 // The drop-down editor of a column with choices.
-QComboBox* choiceEditor(QWidget* parent, const GridColumn& c, GridDelegate* delegate) {
+QComboBox* choiceEditor(QWidget* parent, const GridColumn& c) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("gridCellEditor"));
     box->setEditable(false);
     for (const std::string& choice : c.choices) box->addItem(toQ(choice));
     // A choice picked from the list is taken at once, as a typed text is
-    // taken on Enter.
-    QObject::connect(box, &QComboBox::activated, box, [delegate, box] { emit delegate->commitData(box); });
+    // taken on Enter; only the view that opened the editor is told (the
+    // frozen part shares the delegate).
+    QObject::connect(box, &QComboBox::activated, box, [box] {
+        for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, box));
+                return;
+            }
+    });
     return box;
 }
 
@@ -220,7 +227,7 @@ QComboBox* choiceEditor(QWidget* parent, const GridColumn& c, GridDelegate* dele
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     if (const GridColumn* c = grid_->column(index.column() + 1);
         c && c->kind == GridColumn::Kind::Field && !c->choices.empty())
-        return choiceEditor(parent, *c, const_cast<GridDelegate*>(this));
+        return choiceEditor(parent, *c);
     auto* e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("gridCellEditor"));
     e->setFrame(false);
