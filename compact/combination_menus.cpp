@@ -136,6 +136,13 @@ YM_KOMB_MENU::YM_KOMB_MENU(QWidget* window) : QObject(window) {
     if (QMenu* w = windowMenu()) connect(w, &QMenu::aboutToShow, this, &YM_KOMB_MENU::listChildWindows);
 }
 
+YM_KOMB_MENU::~YM_KOMB_MENU() {
+    // The main window has taken it off by now (it lets go of a child's
+    // toolbar when the child leaves); deleting later keeps a toolbar that
+    // it still holds for this turn of the event loop whole.
+    if (toolBar_) toolBar_->deleteLater();
+}
+
 QAction* YM_KOMB_MENU::action(int id) const {
     auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second;

@@ -17,13 +17,13 @@
 // keyboard. No item starts greyed; a window greys what it must itself.
 #include <QMenu>
 #include <QPointer>
+#include <QToolBar>
 #include <map>
 #include <vector>
 
 #include "shell/command_table.h"
 
 class QShortcut;
-class QToolBar;
 
 namespace tarvo {
 
@@ -62,6 +62,8 @@ class YM_KOMB_MENU : public QObject {
 public:
     // `window`: the combination window; it owns the menus and the toolbar.
     explicit YM_KOMB_MENU(QWidget* window);
+    // The toolbar goes too, wherever the main window has put it.
+    ~YM_KOMB_MENU() override;
 
     // For MenuProvider::childMenus and childToolBar.
     const std::vector<QMenu*>& menus() const { return menus_; }
@@ -75,7 +77,7 @@ private:
 
     std::vector<QMenu*> menus_;
     std::map<int, QAction*> actions_;
-    QToolBar* toolBar_ = nullptr;
+    QPointer<QToolBar> toolBar_;
     std::vector<QAction*> childEntries_;
 };
 

@@ -143,6 +143,8 @@ void KOMB_BELIR_DLG::setUpGrid(std::vector<CombinationRow> rows) {
     name->caption = "Feed Ingredient Name";
     name->editable = true;
     name->choices = model().GAYMNAMES.get();
+    // Wide enough for a long ingredient name while the cells are still blank.
+    name->width = 270;
     gui::GridColumn* level = BROWSER->getOpenColumn("AGRKAT");
     level->caption = "Level";
     level->editable = true;

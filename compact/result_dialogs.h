@@ -1,8 +1,9 @@
 #pragma once
 // The two read-only dialogs that look behind one row of a formulation grid.
 //
-//   // a nutrient row, after a solve (GNSOLCOUNT > 0):
-//   HANYM_KATILIYOR_DDLG share(this, {nutrientName, nutrientSolutionText});
+//   // a nutrient row, after a solve:
+//   if (participationAvailable(grid has rows))
+//       HANYM_KATILIYOR_DDLG share(this, {nutrientName, nutrientSolutionText});
 //   share.exec();
 //   // an ingredient row, with or without a solve:
 //   YM_BM_MUHT_GOR_DLG content(this, trimmedIngredientName);

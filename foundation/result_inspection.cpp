@@ -79,6 +79,8 @@ std::optional<ParticipationTable> participationTable(const std::string& nutrient
     return table;
 }
 
+bool participationAvailable(bool gridHasRows) { return gridHasRows && model().GNSOLCOUNT > 0; }
+
 std::vector<std::string> participationFooter(const ParticipationTable& table) {
     // Under the names the program's own sum sign, byte 0xF1 of its code page,
     // centred in the 30 characters of the name column.

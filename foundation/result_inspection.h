@@ -45,6 +45,10 @@ struct ParticipationTable {
 std::optional<ParticipationTable> participationTable(const std::string& nutrientName,
                                                      const std::string& solutionText);
 
+// Whether a nutrient grid may open the participation dialog: it has rows
+// and a solve has been made since the problem was opened (GNSOLCOUNT > 0).
+bool participationAvailable(bool gridHasRows);
+
 // The footer texts of the participation grid's four columns.
 std::vector<std::string> participationFooter(const ParticipationTable& table);
 

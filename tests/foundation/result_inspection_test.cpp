@@ -94,6 +94,13 @@ TEST_F(ResultInspectionTest, ParticipationRowsFollowTheSolutionShares) {
     }
 }
 
+TEST_F(ResultInspectionTest, ParticipationOpensOnlyAfterASolveOnAGridWithRows) {
+    EXPECT_FALSE(participationAvailable(true));  // no solve since the problem was opened
+    model().GNSOLCOUNT = 1;
+    EXPECT_TRUE(participationAvailable(true));
+    EXPECT_FALSE(participationAvailable(false));
+}
+
 TEST_F(ResultInspectionTest, ParticipationNeedsAValueAndAKnownNutrient) {
     test::loadSmallModel({{1, "A", "    100.000"}, {2, "B", "           "}}, {{"WEIGHT", "Kg/Kg"}, {"P", "%"}},
                          {{"1.0000", "1.0000"}, {"    10.0000"}});  // P's row is short: B has no cell
@@ -138,8 +145,10 @@ TEST_F(ResultInspectionTest, ContentWithoutAUsableDryMatter) {
         Rows expected;
     };
     const std::vector<Case> cases = {
-        {"no DM nutrient", {{"WEIGHT", "Kg/Kg"}, {"CP", "%"}}, {{"1.0000"}, {"    20.0000"}},
-         {{" 1", "CP", padTo("%", 11), "    20.0000", "     0.0000"}}},
+        {"no DM nutrient; WEIGHT leaves no gap in the numbers",
+         {{"CP", "%"}, {"WEIGHT", "Kg/Kg"}, {"CA", "%"}}, {{"    20.0000"}, {"1.0000"}, {"     0.5000"}},
+         {{" 1", "CP", padTo("%", 11), "    20.0000", "     0.0000"},
+          {" 2", "CA", padTo("%", 11), "     0.5000", "     0.0000"}}},
         {"DM of 0", {{"DM", "%"}, {"CP", "%"}}, {{"     0.0000"}, {"    20.0000"}},
          {{" 1", "DM", padTo("%", 11), "     0.0000", "     0.0000"},
           {" 2", "CP", padTo("%", 11), "    20.0000", "     0.0000"}}},
