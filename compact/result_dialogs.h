@@ -1,10 +1,11 @@
 #pragma once
 // The two read-only dialogs that look behind one row of a formulation grid.
 //
-//   // a nutrient row, after a solve:
-//   if (participationAvailable(grid has rows))
+//   // a nutrient row, once a solve has been made:
+//   if (participationAvailable(server->recCount() > 0)) {
 //       HANYM_KATILIYOR_DDLG share(this, {nutrientName, nutrientSolutionText});
-//   share.exec();
+//       share.exec();
+//   }
 //   // an ingredient row, with or without a solve:
 //   YM_BM_MUHT_GOR_DLG content(this, trimmedIngredientName);
 //   content.exec();
