@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,7 @@ KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::optional<CombinationRef> exi
 
     // Enter moves on as Tab does, in the grid and in the name field.
     EnterMovesOn::install(this, {BROWSER, SLE_KADI});
+    BROWSER->installEventFilter(this);
     setTabOrder(BROWSER, SLE_KADI);
     setTabOrder(SLE_KADI, OPBIPTAL);
     setTabOrder(OPBIPTAL, OPBTAMAM);
@@ -206,6 +208,19 @@ std::vector<CombinationRow> KOMB_BELIR_DLG::gridRows() const {
 // ---------------------------------------------------------------- the name field
 
 bool KOMB_BELIR_DLG::eventFilter(QObject* watched, QEvent* event) {
+    // Tab (or Enter) on the last level leaves the grid for the name field,
+    // or for Ok when the name is fixed, instead of going round again.
+    if (watched == BROWSER && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && BROWSER->server() &&
+        BROWSER->currentColumn() == kLevelColumn &&
+        BROWSER->currentRecNo() == BROWSER->server()->recCount() && !BROWSER->isEditing()) {
+        if (SLE_KADI->isEnabled())
+            SLE_KADI->setFocus(Qt::TabFocusReason);
+        else
+            OPBTAMAM->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     const bool handled = QDialog::eventFilter(watched, event);
     if (watched == SLE_KADI && event->type() == QEvent::FocusOut) EDITFOCUSCHANGE();
     return handled;

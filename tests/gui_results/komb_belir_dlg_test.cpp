@@ -300,6 +300,11 @@ TEST_F(KombBelirTest, EnterMovesToTheNextCell) {
     QApplication::sendEvent(d.BROWSER, &enter);  // on to the next row's name; the code is skipped
     EXPECT_EQ(d.BROWSER->currentColumn(), 2);
     EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    QApplication::sendEvent(d.BROWSER, &enter);
+    QApplication::sendEvent(d.BROWSER, &enter);  // from the last level out to the name
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+    EXPECT_EQ(d.focusWidget(), d.SLE_KADI);
 }
 
 }  // namespace
