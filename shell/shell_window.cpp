@@ -33,6 +33,7 @@
 #include "platform/clock/clock.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/toolbar_images.h"
 #include "platform/paths/paths.h"
 #include "shell/command_table.h"
 #include "shell/nav_dialog.h"
@@ -73,55 +74,34 @@ const WindowRule kWindowRules[] = {
     {"HTBMSSELWIN", "BM_HAYTUR_WIND", false, true},
 };
 
+// While a child shows its own menus, the main window's keys that those
+// menus bind too step aside; Qt would otherwise find the key twice and run
+// neither. They come back when the child's menus go.
+void restoreYieldedKeys(const std::map<int, QAction*>& own) {
+    for (const auto& [id, a] : own) {
+        const QVariant kept = a->property("yieldedShortcut");
+        if (!kept.isValid()) continue;
+        a->setShortcut(kept.value<QKeySequence>());
+        a->setProperty("yieldedShortcut", QVariant());
+    }
+}
+
+void yieldKeys(const std::map<int, QAction*>& own, const std::vector<QMenu*>& childMenus) {
+    QList<QKeySequence> taken;
+    for (QMenu* m : childMenus)
+        for (QAction* a : m->actions())
+            if (!a->shortcut().isEmpty()) taken << a->shortcut();
+    for (const auto& [id, a] : own) {
+        if (a->shortcut().isEmpty() || !taken.contains(a->shortcut())) continue;
+        a->setProperty("yieldedShortcut", QVariant::fromValue(a->shortcut()));
+        a->setShortcut(QKeySequence());
+    }
+}
+
 const WindowRule* windowRule(const QString& command) {
     for (const WindowRule& r : kWindowRules)
         if (command.compare(r.command, Qt::CaseInsensitive) == 0) return &r;
     return nullptr;
-}
-
-// The toolbar picture of an image number of the toolbar tables. Each number
-// keeps one picture in both toolbars.
-QIcon toolbarIcon(QStyle* style, int image) {
-    struct Pic {
-        int image;
-        const char* name;
-        QStyle::StandardPixmap fallback;
-    };
-    static const Pic pics[] = {
-        {43, "EXIS", QStyle::SP_DialogCloseButton},
-        {1, "ICON_NEW", QStyle::SP_FileIcon},
-        {2, "", QStyle::SP_DialogOpenButton},
-        {3, "COPKUTUX", QStyle::SP_DialogDiscardButton},
-        {4, "DISKUP", QStyle::SP_DialogSaveButton},
-        {35, "", QStyle::SP_DriveFDIcon},
-        {65, "ICON_DEPENSE", QStyle::SP_FileDialogDetailedView},
-        {67, "ICON_COMPTES", QStyle::SP_FileDialogListView},
-        {27, "HALICO", QStyle::SP_FileDialogContentsView},
-        {64, "YMBM2", QStyle::SP_ArrowRight},
-        {66, "YMYMG2", QStyle::SP_ArrowRight},
-        {80, "YMYMK2", QStyle::SP_ArrowRight},
-        {110, "BMBMO2", QStyle::SP_ArrowRight},
-        {41, "ICON_AA", QStyle::SP_FileDialogInfoView},
-        {81, "ICON_RECETTE", QStyle::SP_DirIcon},
-        {84, "ICON_RECETTE2", QStyle::SP_DirLinkIcon},
-        {59, "COKLUCP", QStyle::SP_TitleBarNormalButton},
-        {91, "RUNMODE", QStyle::SP_MediaPlay},
-        {6, "GREENNOTEPAD", QStyle::SP_FileDialogContentsView},
-        {120, "ICOHELPUP", QStyle::SP_DialogHelpButton},
-        {83, "COWCOW", QStyle::SP_DirHomeIcon},
-        {88, "A1_FORUMLIB", QStyle::SP_FileDialogDetailedView},
-        {87, "SPREDIT", QStyle::SP_FileDialogListView},
-        {63, "LIGHTBULB", QStyle::SP_BrowserReload},
-    };
-    for (const Pic& p : pics) {
-        if (p.image != image) continue;
-        if (*p.name) {
-            const QPixmap pm = gui::loadPixmap(p.name, 20, 20);
-            if (!pm.isNull()) return QIcon(pm);
-        }
-        return style->standardIcon(p.fallback);
-    }
-    return style->standardIcon(QStyle::SP_TitleBarMenuButton);
 }
 
 }  // namespace
@@ -233,7 +213,7 @@ void SSHELLWINDOW::buildToolbar() {
         }
         QAction* a = action(b.id);
         if (!a) continue;
-        a->setIcon(toolbarIcon(style(), b.image));
+        a->setIcon(gui::toolbarIcon(style(), b.image));
         a->setToolTip(toQ(b.tooltip));
         a->setIconVisibleInMenu(false);
         toolBar_->addAction(a);
@@ -585,16 +565,19 @@ void SSHELLWINDOW::childActivated() {
     if (sub == menuChild_ && provider) return;
 
     menuBar()->clear();
+    restoreYieldedKeys(byId_);
     if (childBar_) {
         removeToolBar(childBar_);
         childBar_ = nullptr;
     }
     if (provider) {
         menuChild_ = sub;
-        for (QMenu* m : provider->childMenus()) {
+        const std::vector<QMenu*> childMenus = provider->childMenus();
+        for (QMenu* m : childMenus) {
             connect(m, &QMenu::triggered, this, &SSHELLWINDOW::childMenuTriggered, Qt::UniqueConnection);
             menuBar()->addMenu(m);
         }
+        yieldKeys(byId_, childMenus);
         toolBar_->hide();
         if (QToolBar* tb = provider->childToolBar()) {
             childBar_ = tb;
