@@ -28,13 +28,6 @@ std::string trimmed(const std::string& s) {
 
 QOAPP* MYAPPOBJECT() { return gApp; }
 
-std::string NOFORWARDSLASH(const std::string& text) {
-    std::string s = trimmed(text);
-    if (s.rfind("http://", 0) == 0) return s;
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
-}
-
 std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return std::nullopt;
     std::string name = trimmed(arguments.front());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/settings_store.h"
+#include "foundation/update_address.h"
 
 namespace tarvo {
 
@@ -105,10 +106,6 @@ private:
 
 // The program's application object (null before START's object exists).
 QOAPP* MYAPPOBJECT();
-
-// Blanks trimmed; unless the text begins with "http://", every '/' at its
-// end removed.
-std::string NOFORWARDSLASH(const std::string& text);
 
 // The problem file named by the program's arguments (those after the
 // program's own name): the first argument taken as plain text, surrounding
