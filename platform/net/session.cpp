@@ -277,15 +277,26 @@ HINTERNET CSESSION::keepOpen(std::unique_ptr<Transfer> t) {
     return id;
 }
 
+void CSESSION::makeUpload(Transfer& t) {
+    t.upload = true;
+    curl_easy_setopt(t.easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_READFUNCTION, &TransferCallbacks::onSend);
+    curl_easy_setopt(t.easy, CURLOPT_READDATA, &t);
+}
+
 HINTERNET CSESSION::startFile(std::unique_ptr<Transfer> t) {
     Transfer* x = t.get();
     drive(*x, [x] { return x->upload ? x->wantsData : (x->bodyStarted || x->headersDone); });
     noteReply(*x);
-    if (x->finished || (x->headersDone && !replyAccepted(*x))) {
-        if (!takeResult(*x)) return 0;
-    } else {
-        clearError();
+    // A download whose body has begun opens even when the rest was cut: the
+    // read that reaches the cut fails.
+    const bool refused = (x->headersDone || x->finished) && !replyAccepted(*x);
+    const bool failed = x->finished && x->result != CURLE_OK && (x->upload || !x->bodyStarted);
+    if (refused || failed) {
+        takeResult(*x);
+        return 0;
     }
+    clearError();
     return keepOpen(std::move(t));
 }
 

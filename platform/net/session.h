@@ -116,6 +116,8 @@ protected:
     void queueStatus(std::uint32_t code) { pendingStatus_.push_back(code); }
     void flushStatus();
     HINTERNET keepOpen(std::unique_ptr<Transfer> t);
+    // Makes the transfer an upload fed by WRITEFILE.
+    void makeUpload(Transfer& t);
     // Starts a file transfer and waits until it is known to work (a
     // download's first byte or final reply header, an upload's first
     // request for bytes) or has failed; 0 then, with ERROR set.
