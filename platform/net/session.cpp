@@ -100,6 +100,10 @@ struct TransferCallbacks {
     static int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
         auto* t = static_cast<Transfer*>(user);
         if (type == CURLINFO_TEXT) {
+            while (size && *data == ' ') {
+                ++data;
+                --size;
+            }
             if (startsWith(data, size, "Trying")) t->session->queueStatus(status::kConnectingToServer);
             else if (startsWith(data, size, "Connected to")) t->session->queueStatus(status::kConnectedToServer);
         } else if (type == CURLINFO_HEADER_OUT) {

@@ -201,5 +201,28 @@ TEST_F(HttpTest, FolderCallsReadListingPages) {
     CHTTP::setListingReader(nullptr);
 }
 
+TEST_F(HttpTest, ACloseAskedForDuringAReadWaitsForIt) {
+    CHTTP h("t");
+    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/trickle", "", ""));
+    const HINTERNET f = h.OPENFILE("f5000.bin", net::kGenericRead);
+    ASSERT_NE(f, 0u);
+    int refusedWith = -1;
+    h.setIdleHook([&] {
+        if (refusedWith >= 0) return;
+        h.CLOSEREMOTE();
+        h.CLOSEFILE(f);
+        EXPECT_EQ(h.OPENFILE("page.html", net::kGenericRead), 0u);
+        refusedWith = h.ERROR();
+    });
+    char buf[2500];
+    std::uint32_t got = 0;
+    EXPECT_TRUE(h.READFILE(f, buf, sizeof buf, &got));  // the running read ends as it would have
+    EXPECT_EQ(got, 2500u);
+    EXPECT_EQ(refusedWith, net::error::kInvalidOperation);
+    EXPECT_FALSE(h.connected());
+    EXPECT_FALSE(h.READFILE(f, buf, sizeof buf, &got));
+    h.CLOSEREMOTE();  // a second close is harmless
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -28,6 +28,7 @@ def main():
     handler = type("Handler", (FTPHandler,), {})
     handler.authorizer = auth
     handler.masquerade_address = "127.0.0.1"
+    handler.auth_failed_timeout = 0.1
     server = FTPServer(("127.0.0.1", 0), handler)
     print(server.socket.getsockname()[1], flush=True)
 
