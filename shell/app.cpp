@@ -7,6 +7,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/users.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/ui_service.h"
 #include "shell/shell_settings.h"
 #include "shell/shell_state.h"
@@ -49,6 +50,8 @@ void QOAPP::UPDATEURL(const std::string& value) {
     cUpdateUrl_ = NOFORWARDSLASH(value);
     if (updates_) updates_->writeUpdateAddress(cUpdateUrl_);
 }
+
+bool QOAPP::EXEC(ExecMode) { return ui::YIELD(); }
 
 void QOAPP::BRINGINFILESFROMWEB() {
     if (!updates_) return;

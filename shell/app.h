@@ -77,6 +77,11 @@ public:
     void UPDATEURL(const std::string& value);
     void BRINGINFILESFROMWEB();
 
+    // EXEC's pump mode: runs the window events that are waiting and
+    // returns (ui::YIELD, the pump of long operations).
+    enum class ExecMode { Pending };
+    bool EXEC(ExecMode mode);
+
     // Start-up and the mode loop; returns when the program is to end.
     // `commandLineFile` is the problem file named on the command line.
     void START(const std::optional<std::string>& commandLineFile);
