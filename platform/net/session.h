@@ -14,7 +14,8 @@
 // - One call at a time: while a call runs (and so inside its status events
 //   and idle hook) any other operation on the same connection is refused
 //   with 12016, and a CLOSEREMOTE or CLOSEFILE asked for meanwhile is done
-//   when the running call returns.
+//   when the running call returns (an upload closed that way is abandoned,
+//   not finished). The object itself must outlive its running call.
 // - Connect and stall time-outs end a call with 12002, so no server keeps
 //   the program waiting forever.
 // - An open remote file is a number (0 for none). A read fills the requested

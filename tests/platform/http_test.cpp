@@ -203,7 +203,8 @@ TEST_F(HttpTest, FolderCallsReadListingPages) {
 
 TEST_F(HttpTest, ACloseAskedForDuringAReadWaitsForIt) {
     CHTTP h("t");
-    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/trickle", "", ""));
+    // Pieces 50 ms apart: the read has to wait, and the hook runs meanwhile.
+    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/slow", "", ""));
     const HINTERNET f = h.OPENFILE("f5000.bin", net::kGenericRead);
     ASSERT_NE(f, 0u);
     int refusedWith = -1;

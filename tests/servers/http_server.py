@@ -5,7 +5,8 @@ Path prefixes choose the behaviour of a request, in any order:
   /s/<kind>/      Server header: apache, iis, litespeed, both, other, none
   /status/<n>/    reply with status n
   /chunked/       body sent in chunks, no length
-  /trickle/       body sent in small pieces with pauses
+  /trickle/       body sent in small pieces with short pauses
+  /slow/          body sent in small pieces with pauses of 50 ms
   /cut/           full length announced, half the body sent, connection closed
   /stall/         headers sent, then nothing
   /auth/          basic authentication with --user and --password required
@@ -68,7 +69,7 @@ def main():
                 elif parts[0] == "status" and len(parts) > 1:
                     status = int(parts[1])
                     parts = parts[2:]
-                elif parts[0] in ("chunked", "trickle", "cut", "stall", "auth", "redirect"):
+                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "auth", "redirect"):
                     mode.add(parts[0])
                     parts = parts[1:]
                 else:
@@ -116,11 +117,11 @@ def main():
                 self.wfile.flush()
                 self.close_connection = True
                 return
-            if "trickle" in mode:
+            if "trickle" in mode or "slow" in mode:
                 for i in range(0, len(body), 300):
                     self.wfile.write(body[i:i + 300])
                     self.wfile.flush()
-                    time.sleep(0.002)
+                    time.sleep(0.05 if "slow" in mode else 0.002)
                 return
             self.wfile.write(body)
 
