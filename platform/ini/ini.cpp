@@ -232,16 +232,16 @@ bool writeString(const std::string& section, const std::optional<std::string>& k
         lines.erase(lines.begin() + span->heading, lines.begin() + span->end);
         return storeLines(path, lines);
     }
-    const std::optional<std::size_t> at = span ? findKey(lines, *span, *key) : std::nullopt;
+    // npos: the key is not there.
+    const std::size_t at = span ? findKey(lines, *span, *key).value_or(std::string::npos) : std::string::npos;
     if (!value) {
-        if (!at) return true;
-        lines.erase(lines.begin() + *at);
+        if (at == std::string::npos) return true;
+        lines.erase(lines.begin() + at);
         return storeLines(path, lines);
     }
     const std::string entry = trimBlanks(*key) + "=" + *value;
-    if (at) {
-        lines[*at].text = entry;
-        if (lines[*at].end.empty() && *at + 1 < lines.size()) lines[*at].end = eol;
+    if (at != std::string::npos) {
+        lines[at].text = entry;
     } else {
         // A line that ends the file without a line end gets one before
         // anything follows it.
