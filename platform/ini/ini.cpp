@@ -1,6 +1,5 @@
 #include "platform/ini/ini.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
