@@ -59,7 +59,7 @@ bool CFTP::CONNECTREMOTE(const std::string& server, const std::string& user, con
                          bool active) {
     Call call(*this);
     if (!call) return false;
-    connected_ = false;
+    closeNow();
     std::string base;
     if (!serverBase(server, base)) {
         fail(error::kInvalidUrl);

@@ -59,7 +59,7 @@ void CHTTP::setListingReader(ListingReader reader) { listingReader() = std::move
 bool CHTTP::CONNECTREMOTE(const std::string& server, const std::string& user, const std::string& password) {
     Call call(*this);
     if (!call) return false;
-    connected_ = false;
+    closeNow();
     std::string address = trimmed(server);
     if (address.find("://") == std::string::npos) address = "http://" + address;
     while (address.size() > 1 && address.back() == '/') address.pop_back();

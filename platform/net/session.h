@@ -129,11 +129,14 @@ protected:
     // Told of every reply before it is judged (HTTP keeps status and headers).
     virtual void noteReply(const Transfer&) {}
 
+    // Ends the connection and its open files at once (a new connect
+    // starts clean).
+    void closeNow();
+
     bool connected_ = false;
 
 private:
     friend struct TransferCallbacks;
-    void closeNow();
     void closeFileNow(HINTERNET file);
 
     std::string agent_;

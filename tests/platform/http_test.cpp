@@ -72,7 +72,9 @@ TEST_F(HttpTest, ConnectChecksTheAddressOnly) {
         CHTTP h("t");
         EXPECT_EQ(h.CONNECTREMOTE(c.address, "", ""), c.ok);
         EXPECT_EQ(h.ERROR(), c.error);
-        if (c.ok) EXPECT_EQ(h.__GETURL(), c.url);
+        if (c.ok) {
+            EXPECT_EQ(h.__GETURL(), c.url);
+        }
     }
 }
 
