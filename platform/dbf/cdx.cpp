@@ -553,7 +553,7 @@ private:
             return false;
         }
         const std::string_view page = file_.substr(at, kPage);
-        siblings_.emplace(at, Siblings{le32(page, kNodeLeft), le32(page, kNodeRight)});
+        siblings_.emplace(at, Siblings{le32(page, kNodeLeft), le32(page, kNodeRight), depth});
         const std::uint32_t attr = le16(page, kNodeAttr);
         if (attr > 3) {
             error = "unknown node type " + std::to_string(attr) + " at offset " + std::to_string(at);
@@ -631,7 +631,8 @@ private:
         for (const bool right : {false, true}) {
             // Nodes whose walk along the links is known to end.
             std::unordered_set<std::uint32_t> ends;
-            for (const auto& [start, links] : siblings_) {
+            for (const auto& node : siblings_) {
+                const std::uint32_t start = node.first;
                 std::unordered_set<std::uint32_t> walk;
                 for (std::uint32_t at = start; !ends.count(at);) {
                     if (!walk.insert(at).second) {
@@ -642,9 +643,10 @@ private:
                     const std::uint32_t next = right ? s.right : s.left;
                     // Writers mark the ends of a level with -1; some leave 0.
                     if (next == kNone || next == 0) break;
-                    if (!siblings_.count(next)) {
+                    const auto it = siblings_.find(next);
+                    if (it == siblings_.end() || it->second.depth != s.depth) {
                         error = "a sibling link of the node at offset " + std::to_string(at) +
-                                " leads outside its tree";
+                                " leads outside its level of the tree";
                         return false;
                     }
                     at = next;
@@ -658,6 +660,7 @@ private:
     struct Siblings {
         std::uint32_t left = kNone;
         std::uint32_t right = kNone;
+        int depth = 0;
     };
 
     std::string_view file_;
