@@ -401,15 +401,18 @@ bool Indexes::ordered() const { return s_->orderFile >= 0; }
 
 namespace {
 
-// Loads the record of the entry at `pos`, or of the nearest entry beyond it
-// in the direction of `step` (+1 or -1) whose record can be read: entries for
-// records a damaged table does not hold are passed over, so that every move
-// ends. The position loaded, or npos when no entry that way can be loaded.
+// Makes the record of the entry at `pos` current; false when the table does
+// not hold it or it cannot be read.
 bool loadOne(IndexHost& h, const CdxTag& tag, std::size_t pos) {
     const std::uint32_t recno = tag.entries()[pos].recno;
     return recno >= 1 && recno <= h.hostCount() && h.hostLoad(recno);
 }
 
+// Loads the record of the entry at `pos`, or of the nearest entry beyond it
+// in the direction of `step` (+1 or -1) whose record can be read: entries for
+// records a damaged table does not hold (or a tag kept as another program
+// wrote it) are passed over, so that every move ends. The position loaded,
+// or npos when no entry that way can be loaded.
 std::size_t loadFrom(IndexHost& h, const CdxTag& tag, std::int64_t pos, int step) {
     for (; pos >= 0 && pos < static_cast<std::int64_t>(tag.entries().size()); pos += step)
         if (loadOne(h, tag, static_cast<std::size_t>(pos))) return static_cast<std::size_t>(pos);
