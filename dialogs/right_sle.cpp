@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include "platform/clock/clock.h"
 
 namespace tarvo {
 namespace {
@@ -86,7 +89,10 @@ RIGHTSLE* RIGHTSLE::SHOWCALENDAR() {
 
 void RIGHTSLE::TODAY() {
     if (!isDateField() || isReadOnly()) return;
-    setDate(QDate::currentDate());
+    // Today comes from the program's clock, so a test can fix the date.
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        clock::current().wallNow().time_since_epoch());
+    setDate(QDateTime::fromMSecsSinceEpoch(ms.count()).date());
     setModified(true);
 }
 

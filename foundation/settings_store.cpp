@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/messages.h"
 #include "foundation/problem_model.h"
+#include "foundation/server_account.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 
@@ -241,6 +242,7 @@ bool readSettingsAtStart(const RegistryReader& registry) {
     LOADSETTINGVALUES(store, settingValues());
     store.KAPAT();
     readDefaultAccount(registry, settingValues());
+    readServerAccount(registry, settingValues());
     // The problem reader takes the data source from the problem model, which
     // keeps it while problems are opened and closed.
     model().GLRMSOURCE = settingValues().GLRMSOURCE;

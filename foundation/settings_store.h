@@ -120,6 +120,16 @@ struct SettingValues {
     // the program's settings key (readDefaultAccount).
     std::string defaultUserName = "BQWX";
     std::string defaultUserPassword = "PM63";
+
+    // The account of the update server and of the FTP window, the FTP
+    // window's server, and the key of the settings file's password cipher.
+    // The password is kept only in its stored form (foundation/
+    // server_account.h); an installation chooses its own through the
+    // registry (readServerAccount).
+    std::string serverUserName = "tarvoupd";
+    std::string serverPasswordStored = "B8E0CEE2C7DFB992AEA4A3B097";
+    std::string ftpHost = "ftp.example.org";
+    std::string ftpCipherKey = "mqz";
 };
 
 // The program-wide settings values; resetSettingValues() restores the

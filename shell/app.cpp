@@ -7,6 +7,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/users.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/ui_service.h"
 #include "shell/shell_settings.h"
 #include "shell/shell_state.h"
@@ -27,13 +28,6 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 QOAPP* MYAPPOBJECT() { return gApp; }
-
-std::string NOFORWARDSLASH(const std::string& text) {
-    std::string s = trimmed(text);
-    if (s.rfind("http://", 0) == 0) return s;
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
-}
 
 std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return std::nullopt;
@@ -56,6 +50,8 @@ void QOAPP::UPDATEURL(const std::string& value) {
     cUpdateUrl_ = NOFORWARDSLASH(value);
     if (updates_) updates_->writeUpdateAddress(cUpdateUrl_);
 }
+
+bool QOAPP::EXEC(ExecMode) { return ui::YIELD(); }
 
 void QOAPP::BRINGINFILESFROMWEB() {
     if (!updates_) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/settings_store.h"
+#include "foundation/update_address.h"
 
 namespace tarvo {
 
@@ -76,6 +77,11 @@ public:
     void UPDATEURL(const std::string& value);
     void BRINGINFILESFROMWEB();
 
+    // EXEC's pump mode: runs the window events that are waiting and
+    // returns (ui::YIELD, the pump of long operations).
+    enum class ExecMode { Pending };
+    bool EXEC(ExecMode mode);
+
     // Start-up and the mode loop; returns when the program is to end.
     // `commandLineFile` is the problem file named on the command line.
     void START(const std::optional<std::string>& commandLineFile);
@@ -105,10 +111,6 @@ private:
 
 // The program's application object (null before START's object exists).
 QOAPP* MYAPPOBJECT();
-
-// Blanks trimmed; unless the text begins with "http://", every '/' at its
-// end removed.
-std::string NOFORWARDSLASH(const std::string& text);
 
 // The problem file named by the program's arguments (those after the
 // program's own name): the first argument taken as plain text, surrounding

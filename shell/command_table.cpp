@@ -5,13 +5,13 @@ namespace tarvo::shell {
 namespace {
 
 MenuEntry popup(int id, const char* caption, const char* name, const char* status = "") {
-    return {EntryKind::Popup, id, caption, "", name, status, true};
+    return {EntryKind::Popup, id, caption, "", name, status, true, ""};
 }
 MenuEntry item(int id, const char* caption, const char* shortcut, const char* name,
                const char* status, bool enabled = true) {
-    return {EntryKind::Item, id, caption, shortcut, name, status, enabled};
+    return {EntryKind::Item, id, caption, shortcut, name, status, enabled, ""};
 }
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true}; }
+MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
 
 }  // namespace
 

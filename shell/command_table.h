@@ -19,6 +19,7 @@ struct MenuEntry {
     std::string name;        // method run (item) or name of the popup
     std::string statusText;  // status-bar text ("" for none)
     bool enabledAtStart = true;
+    std::string helpContext;  // help topic of the item ("" for none)
 };
 
 // One toolbar slot: a button (image number, command number, tooltip) or a

@@ -11,7 +11,7 @@
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
-#include "shell/toolbar_images.h"
+#include "platform/gui/toolbar_images.h"
 
 namespace tarvo {
 
@@ -74,7 +74,7 @@ STANDARDSHELLMENU::STANDARDSHELLMENU(QWidget* owner) : QObject(owner) {
         }
         QAction* a = action(b.id);
         if (!a) continue;
-        a->setIcon(shell::toolbarIcon(toolBar_->style(), b.image));
+        a->setIcon(gui::toolbarIcon(toolBar_->style(), b.image));
         a->setIconVisibleInMenu(false);
         toolBar_->addAction(a);
         // The tooltip belongs to the button; the menu item keeps its text.

@@ -35,11 +35,11 @@
 #include "platform/clock/clock.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/toolbar_images.h"
 #include "platform/paths/paths.h"
 #include "shell/command_table.h"
 #include "shell/nav_dialog.h"
 #include "shell/shell_state.h"
-#include "shell/toolbar_images.h"
 #include "shell/window_rect.h"
 
 namespace tarvo {
@@ -75,6 +75,36 @@ const WindowRule kWindowRules[] = {
     {"RM_YAZIM", "RM_EDIT_WINDOW", false, true},
     {"HTBMSSELWIN", "BM_HAYTUR_WIND", false, true},
 };
+
+// While a child shows its own menus, the main window's keys that those
+// menus bind too step aside; Qt would otherwise find the key twice and run
+// neither. They come back when the child's menus go.
+void restoreYieldedKeys(const std::map<int, QAction*>& own) {
+    for (const auto& [id, a] : own) {
+        const QVariant kept = a->property("yieldedShortcut");
+        if (!kept.isValid()) continue;
+        a->setShortcut(kept.value<QKeySequence>());
+        a->setProperty("yieldedShortcut", QVariant());
+    }
+}
+
+void yieldKeys(const std::map<int, QAction*>& own, const std::vector<QMenu*>& childMenus) {
+    QList<QKeySequence> taken;
+    std::vector<QMenu*> open(childMenus.begin(), childMenus.end());
+    while (!open.empty()) {  // popups nested in the child's menus claim keys too
+        QMenu* m = open.back();
+        open.pop_back();
+        for (QAction* a : m->actions()) {
+            if (a->menu()) open.push_back(a->menu());
+            for (const QKeySequence& k : a->shortcuts()) taken << k;
+        }
+    }
+    for (const auto& [id, a] : own) {
+        if (a->shortcut().isEmpty() || !taken.contains(a->shortcut())) continue;
+        a->setProperty("yieldedShortcut", QVariant::fromValue(a->shortcut()));
+        a->setShortcut(QKeySequence());
+    }
+}
 
 const WindowRule* windowRule(const QString& command) {
     for (const WindowRule& r : kWindowRules)
@@ -191,7 +221,7 @@ void SSHELLWINDOW::buildToolbar() {
         }
         QAction* a = action(b.id);
         if (!a) continue;
-        a->setIcon(shell::toolbarIcon(style(), b.image));
+        a->setIcon(gui::toolbarIcon(style(), b.image));
         a->setToolTip(toQ(b.tooltip));
         a->setIconVisibleInMenu(false);
         toolBar_->addAction(a);
@@ -550,19 +580,19 @@ void SSHELLWINDOW::childActivated() {
     if (sub == menuChild_ && provider) return;
 
     menuBar()->clear();
-    takeKeysBack();
+    restoreYieldedKeys(byId_);
     if (childBar_) {
         removeToolBar(childBar_);
         childBar_ = nullptr;
     }
     if (provider) {
         menuChild_ = sub;
-        const std::vector<QMenu*> menus = provider->childMenus();
-        for (QMenu* m : menus) {
+        const std::vector<QMenu*> childMenus = provider->childMenus();
+        for (QMenu* m : childMenus) {
             connect(m, &QMenu::triggered, this, &SSHELLWINDOW::childMenuTriggered, Qt::UniqueConnection);
             menuBar()->addMenu(m);
         }
-        lendKeysTo(menus);
+        yieldKeys(byId_, childMenus);
         toolBar_->hide();
         if (QToolBar* tb = provider->childToolBar()) {
             childBar_ = tb;
@@ -574,32 +604,6 @@ void SSHELLWINDOW::childActivated() {
     menuChild_ = nullptr;
     for (QMenu* m : menus_) menuBar()->addMenu(m);
     toolBar_->show();
-}
-
-void SSHELLWINDOW::lendKeysTo(const std::vector<QMenu*>& menus) {
-    // A key both windows claim would be ambiguous and run neither command.
-    std::vector<QKeySequence> claimed;
-    std::vector<QMenu*> open(menus.begin(), menus.end());
-    while (!open.empty()) {
-        QMenu* m = open.back();
-        open.pop_back();
-        for (QAction* a : m->actions()) {
-            if (a->menu()) open.push_back(a->menu());
-            for (const QKeySequence& k : a->shortcuts()) claimed.push_back(k);
-        }
-    }
-    for (auto& [id, a] : byId_) {
-        const QKeySequence key = a->shortcut();
-        if (key.isEmpty() || std::find(claimed.begin(), claimed.end(), key) == claimed.end()) continue;
-        lentKeys_.emplace_back(a, key);
-        a->setShortcut(QKeySequence());
-    }
-}
-
-void SSHELLWINDOW::takeKeysBack() {
-    for (auto& [a, key] : lentKeys_)
-        if (a) a->setShortcut(key);
-    lentKeys_.clear();
 }
 
 // --- Keys shadowed by menu mnemonics ------------------------------------------

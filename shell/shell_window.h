@@ -121,8 +121,6 @@ private:
     void buildFormulaCodeBand();
     void POSTINIT();
     void childActivated();
-    void lendKeysTo(const std::vector<QMenu*>& menus);
-    void takeKeysBack();
     void openDataWindow(const QString& command);
     bool isShellCommand(const QString& name) const;
 
@@ -146,7 +144,6 @@ private:
     QPointer<QToolBar> childBar_;
     // Keys of the main window's commands that the active child's menu also
     // claims: the child's item takes them while it is active.
-    std::vector<std::pair<QPointer<QAction>, QKeySequence>> lentKeys_;
     int notices_ = 0;
     bool closing_ = false;
 };

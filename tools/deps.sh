@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsodium-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
-  python3-dbfread python3-dbf
+  python3-dbfread python3-dbf python3-pyftpdlib
   libreoffice-writer-nogui poppler-utils fonts-liberation2
 )
 missing=()

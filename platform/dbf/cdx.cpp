@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -534,7 +536,8 @@ public:
     // Collects the keys of the tree below `root` in file order.
     bool readTree(std::uint32_t root, int keyLength, char trailByte, std::vector<TreeEntry>& out) {
         visited_.clear();
-        return readNode(root, keyLength, trailByte, out, 0);
+        siblings_.clear();
+        return readNode(root, keyLength, trailByte, out, 0) && siblingsSound();
     }
 
 private:
@@ -550,6 +553,7 @@ private:
             return false;
         }
         const std::string_view page = file_.substr(at, kPage);
+        siblings_.emplace(at, Siblings{le32(page, kNodeLeft), le32(page, kNodeRight), depth});
         const std::uint32_t attr = le16(page, kNodeAttr);
         if (attr > 3) {
             error = "unknown node type " + std::to_string(attr) + " at offset " + std::to_string(at);
@@ -620,8 +624,48 @@ private:
         return true;
     }
 
+    // Keys are read down the tree and never along the sibling links, but
+    // other programs walk those links: a tree whose links leave it or run in
+    // a circle is damaged, and writing it back would pass the damage on.
+    bool siblingsSound() {
+        for (const bool right : {false, true}) {
+            // Nodes whose walk along the links is known to end.
+            std::unordered_set<std::uint32_t> ends;
+            for (const auto& node : siblings_) {
+                const std::uint32_t start = node.first;
+                std::unordered_set<std::uint32_t> walk;
+                for (std::uint32_t at = start; !ends.count(at);) {
+                    if (!walk.insert(at).second) {
+                        error = "sibling links form a loop at offset " + std::to_string(at);
+                        return false;
+                    }
+                    const Siblings& s = siblings_.at(at);
+                    const std::uint32_t next = right ? s.right : s.left;
+                    // Writers mark the ends of a level with -1; some leave 0.
+                    if (next == kNone || next == 0) break;
+                    const auto it = siblings_.find(next);
+                    if (it == siblings_.end() || it->second.depth != s.depth) {
+                        error = "a sibling link of the node at offset " + std::to_string(at) +
+                                " leads outside its level of the tree";
+                        return false;
+                    }
+                    at = next;
+                }
+                ends.insert(walk.begin(), walk.end());
+            }
+        }
+        return true;
+    }
+
+    struct Siblings {
+        std::uint32_t left = kNone;
+        std::uint32_t right = kNone;
+        int depth = 0;
+    };
+
     std::string_view file_;
     std::unordered_set<std::uint32_t> visited_;
+    std::unordered_map<std::uint32_t, Siblings> siblings_;
 };
 
 struct HeaderInfo {

@@ -249,6 +249,7 @@ struct Table::Impl final : IndexHost {
         return fail(std::move(caption), std::move(description));
     }
     bool hostReadOnly() const override { return readOnly; }
+    bool hostDamaged() const override { return damaged; }
     bool hostShared() const override { return !exclusive(); }
     bool hostUnderWriteLock(const std::function<bool()>& write) override {
         if (exclusive()) return write();
@@ -780,11 +781,15 @@ bool Table::open(const std::string& path, Share share, Access access) {
     std::uint32_t offset = 1;
     std::uint32_t plainOffset = 1;  // character widths without the high byte
     std::vector<int> plainWidths;
-    for (std::uint32_t at = 32; at + 32 <= d.headerLength; at += 32) {
+    // Descriptors run to the terminator. Several other tools keep a byte
+    // (or more) after it; records still begin at the stated header length,
+    // and what lies between is kept as it is.
+    for (std::uint32_t at = 32; at < d.headerLength; at += 32) {
         if (hp[at] == kHeaderEnd) {
             terminated = true;
             break;
         }
+        if (at + 32 > d.headerLength) break;  // a piece of a descriptor: no terminator
         const unsigned char* fp = hp + at;
         FieldDef f;
         std::size_t n = 0;
@@ -805,9 +810,6 @@ bool Table::open(const std::string& path, Share share, Access access) {
         d.upperNames.push_back(upperAscii(f.name));
         d.fields.push_back(std::move(f));
     }
-    if (!terminated && d.headerLength >= 33 && hp[d.headerLength - 1] == kHeaderEnd &&
-        (d.headerLength - 1) % 32 == 0)
-        terminated = true;  // descriptors end exactly at the terminator
     if (d.fields.empty()) return garbage("it has no fields");
     if (offset != d.recordLength && plainOffset == d.recordLength) {
         // A writer that left something in the decimals byte of narrow
@@ -1133,6 +1135,9 @@ bool Table::pack() {
         if (upgraded) io::tryLock(d.fd, io::kOpenLockByte, io::LockKind::Read);
         return false;
     }
+    // The record in hand is the one that stood at this number before the
+    // pack; the indexes are built from the file, not from it.
+    d.toEof();
     if (!d.indexes.rebuildAll(d)) return false;
     goTop();
     d.ok();
@@ -1149,6 +1154,7 @@ bool Table::zap() {
         if (upgraded) io::tryLock(d.fd, io::kOpenLockByte, io::LockKind::Read);
         return false;
     }
+    d.toEof();
     if (!d.indexes.rebuildAll(d)) return false;
     goTop();
     d.ok();

@@ -4,6 +4,8 @@
 // Format: dBASE III (version byte 0x03, no memo), 32-byte field descriptors,
 // 0x0D terminator, one deletion byte per record, 0x1A end mark. Character
 // fields wider than 255 keep the high byte of the width in the decimals byte.
+// Records begin at the header length the file states: bytes other tools keep
+// after the terminator are read past and written back unchanged.
 // Field names are matched case-insensitively. All text is Windows-1254 bytes.
 //
 // Failures are never thrown: every operation returns false (or an empty

@@ -207,16 +207,19 @@ bool fillTag(IndexHost& h, CdxTag& tag, const KeyExpr& e) {
 }
 
 // Builds a tag again when it is out of step with the table (another
-// program appended without it, or a key length of another making).
+// program appended without it, or a key length of another making), and
+// always for a damaged table, whose records may have moved under the keys.
 // Returns false only when a record cannot be read; *rebuilt tells whether
 // the tag changed.
 bool bringInStep(IndexHost& h, CdxTag& t, const KeyExpr& e, bool* rebuilt) {
     *rebuilt = false;
-    bool staleCount = t.def().unique ? t.entries().size() > h.hostCount()
-                                     : t.entries().size() != h.hostCount();
-    for (const IndexEntry& entry : t.entries())
-        if (entry.recno < 1 || entry.recno > h.hostCount()) staleCount = true;
-    if (!staleCount && t.def().keyLength == e.length && t.def().type == e.type) return true;
+    bool stale = h.hostDamaged();
+    if (!stale) {
+        stale = t.def().unique ? t.entries().size() > h.hostCount() : t.entries().size() != h.hostCount();
+        for (const IndexEntry& entry : t.entries())
+            if (entry.recno < 1 || entry.recno > h.hostCount()) stale = true;
+    }
+    if (!stale && t.def().keyLength == e.length && t.def().type == e.type) return true;
     IndexTagDef def = t.def();
     def.keyLength = e.length;
     def.type = e.type;
@@ -398,8 +401,30 @@ bool Indexes::ordered() const { return s_->orderFile >= 0; }
 
 namespace {
 
-bool loadAt(IndexHost& h, const CdxTag& tag, std::size_t pos) {
-    return h.hostLoad(tag.entries()[pos].recno);
+// Makes the record of the entry at `pos` current; false when the table does
+// not hold it or it cannot be read.
+bool loadOne(IndexHost& h, const CdxTag& tag, std::size_t pos) {
+    const std::uint32_t recno = tag.entries()[pos].recno;
+    return recno >= 1 && recno <= h.hostCount() && h.hostLoad(recno);
+}
+
+// Loads the record of the entry at `pos`, or of the nearest entry beyond it
+// in the direction of `step` (+1 or -1) whose record can be read: entries for
+// records a damaged table does not hold (or a tag kept as another program
+// wrote it) are passed over, so that every move ends. The position loaded,
+// or npos when no entry that way can be loaded.
+std::size_t loadFrom(IndexHost& h, const CdxTag& tag, std::int64_t pos, int step) {
+    for (; pos >= 0 && pos < static_cast<std::int64_t>(tag.entries().size()); pos += step)
+        if (loadOne(h, tag, static_cast<std::size_t>(pos))) return static_cast<std::size_t>(pos);
+    return CdxTag::npos;
+}
+
+// No entry can be loaded: the order is as good as empty.
+bool toEmptyEnd(IndexHost& h, std::size_t& pos, std::size_t size) {
+    h.hostToEof();
+    h.hostSetBof(true);
+    pos = size;
+    return true;
 }
 
 }  // namespace
@@ -414,8 +439,9 @@ bool Indexes::goTop(IndexHost& h) {
         s.pos = 0;
         return true;
     }
-    s.pos = 0;
-    return loadAt(h, *tag, 0);
+    s.pos = loadFrom(h, *tag, 0, +1);
+    if (s.pos == CdxTag::npos) return toEmptyEnd(h, s.pos, tag->entries().size());
+    return true;
 }
 
 bool Indexes::goBottom(IndexHost& h) {
@@ -428,8 +454,9 @@ bool Indexes::goBottom(IndexHost& h) {
         s.pos = 0;
         return true;
     }
-    s.pos = tag->entries().size() - 1;
-    return loadAt(h, *tag, s.pos);
+    s.pos = loadFrom(h, *tag, static_cast<std::int64_t>(tag->entries().size()) - 1, -1);
+    if (s.pos == CdxTag::npos) return toEmptyEnd(h, s.pos, tag->entries().size());
+    return true;
 }
 
 bool Indexes::skip(IndexHost& h, long n) {
@@ -469,14 +496,21 @@ bool Indexes::skip(IndexHost& h, long n) {
         s.pos = entries.size();
         return true;
     }
-    if (target < 0) {
-        s.pos = 0;
-        const bool good = loadAt(h, *tag, 0);
-        h.hostSetBof(true);
-        return good;
+    if (target >= 0) {
+        s.pos = loadFrom(h, *tag, target, n < 0 ? -1 : +1);
+        if (s.pos != CdxTag::npos) return true;
+        if (n >= 0) {
+            h.hostToEof();
+            h.hostSetBof(false);
+            s.pos = entries.size();
+            return true;
+        }
     }
-    s.pos = static_cast<std::size_t>(target);
-    return loadAt(h, *tag, s.pos);
+    // Before the first entry: on the first record, at BOF.
+    s.pos = loadFrom(h, *tag, 0, +1);
+    if (s.pos == CdxTag::npos) return toEmptyEnd(h, s.pos, entries.size());
+    h.hostSetBof(true);
+    return true;
 }
 
 bool Indexes::seek(IndexHost& h, std::string_view key, bool exact) {
@@ -517,10 +551,21 @@ bool Indexes::seek(IndexHost& h, std::string_view key, bool exact) {
         s.pos = entries.size();
         return false;
     }
-    s.pos = p;
-    if (!loadAt(h, *tag, p)) return false;
-    s.found = true;
-    return true;
+    // The first entry of the key whose record can be read.
+    std::size_t at = p;
+    while (at < entries.size() &&
+           (prefix ? entries[at].key.compare(0, probe.size(), probe) == 0 : entries[at].key == probe)) {
+        if (loadOne(h, *tag, at)) {
+            s.pos = at;
+            s.found = true;
+            return true;
+        }
+        ++at;
+    }
+    h.hostToEof();
+    h.hostSetBof(false);
+    s.pos = entries.size();
+    return false;
 }
 
 bool Indexes::found() const { return s_->found; }

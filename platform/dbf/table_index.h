@@ -30,6 +30,9 @@ public:
     virtual const std::string& hostCurrent() const = 0;
     virtual bool hostFail(std::string caption, std::string description) = 0;
     virtual bool hostReadOnly() const = 0;
+    // Opened as damaged: what the records read as need not be what the
+    // index was made from.
+    virtual bool hostDamaged() const = 0;
     virtual bool hostShared() const = 0;
     // Runs `write` while appends and writes of other opens wait.
     virtual bool hostUnderWriteLock(const std::function<bool()>& write) = 0;

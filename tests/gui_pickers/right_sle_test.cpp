@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include "platform/clock/clock.h"
+
 #include "gui_grid/grid_helpers.h"
 
 using namespace tarvo;
@@ -151,6 +153,17 @@ TEST(RightSle, DateFieldStepsByDayAndOpensTheInstalledCalendar) {
     gridtest::key(&plain, Qt::Key_A, "a");
     gridtest::key(&plain, Qt::Key_Minus, "-");
     EXPECT_EQ(plain.text(), "a-");
+}
+
+TEST(RightSle, TodayComesFromTheProgramsClock) {
+    clock::FakeClock fake;
+    fake.setWall(std::chrono::system_clock::from_time_t(0) + std::chrono::hours(24 * 19800 + 12));
+    clock::install(&fake);
+    RIGHTSLE f;
+    f.setFieldSpec({'D', 10, 0});
+    f.TODAY();
+    clock::install(nullptr);
+    EXPECT_EQ(f.text(), "18/03/2024");  // day 19800 of the epoch, at noon
 }
 
 }  // namespace

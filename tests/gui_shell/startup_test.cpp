@@ -417,7 +417,7 @@ TEST_F(StartTest, UpdateCheckAtStart) {
         {"saved short address is still tried", "", std::string(" x/ "), true, 1,
          {"connect x", "check KRV_Lun27E-setup.exe", "disconnect"}, ""},
         {"connection failure", "http://updates.example/", std::nullopt, false, 0,
-         {"connect http://updates.example/"}, "Connection failed..."},
+         {"connect http://updates.example"}, "Connection failed..."},
     };
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -443,7 +443,8 @@ TEST_F(StartTest, UpdateCheckAtStart) {
 }
 
 TEST(UpdateAddress, IsNormalisedWhenAssigned) {
-    EXPECT_EQ(NOFORWARDSLASH("  http://a.b/setup/ "), "http://a.b/setup/");
+    EXPECT_EQ(NOFORWARDSLASH("  http://a.b/setup/ "), "http://a.b/setup");
+    EXPECT_EQ(NOFORWARDSLASH("http://"), "http://");
     EXPECT_EQ(NOFORWARDSLASH("ftp://a.b//"), "ftp://a.b");
     EXPECT_EQ(NOFORWARDSLASH("HTTP://a.b/"), "HTTP://a.b");
     EXPECT_EQ(NOFORWARDSLASH("   "), "");

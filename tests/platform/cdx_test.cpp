@@ -696,6 +696,56 @@ TEST_F(CdxFileTest, NodeLoopsAreRefused) {
     EXPECT_NE(error.find("twice"), std::string::npos) << error;
 }
 
+// Sibling links are not followed when reading, but other programs follow
+// them: links that leave the tree or come back round are damage. Ends of a
+// level marked 0 instead of -1 are a habit of some writers, not damage.
+TEST_F(CdxFileTest, SiblingLinksAreChecked) {
+    CdxFile f;
+    CdxTag& t = f.addTag(charDef("NAME", 30));
+    for (std::uint32_t r = 1; r <= 200; ++r) t.insert(encodeCharKey("K" + std::to_string(r * 7919), 30), r);
+    std::string error;
+    ASSERT_TRUE(f.write(path(), &error)) << error;
+    const std::string good = slurp(path());
+    const std::uint32_t root = le32(good, directory(good).at("NAME"));
+    // The tag's leaves follow its header; the root's children are they.
+    const std::uint32_t first = be32(good, root + 12 + 30 + 4);
+    const std::uint32_t second = be32(good, root + 12 + (30 + 8) + 30 + 4);
+    const std::uint32_t last = be32(good, root + 12 + (le16(good, root + 2) - 1) * (30 + 8) + 30 + 4);
+    ASSERT_EQ(le32(good, first + 8), second);
+    auto patched = [&](std::uint32_t node, std::size_t link, std::uint32_t to) {
+        std::string b = good;
+        for (std::size_t i = 0; i < 4; ++i) b[node + link + i] = static_cast<char>((to >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"right link back to the first leaf", patched(second, 8, first), false},
+        {"a leaf is its own right sibling", patched(first, 8, first), false},
+        {"left link of the first leaf to the last", patched(first, 4, last), false},
+        {"right link to the root, outside the level", patched(last, 8, root), false},
+        {"right link beyond the file", patched(first, 8, static_cast<std::uint32_t>(good.size() + 512)), false},
+        {"start of the level marked 0", patched(first, 4, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = CdxFile::parse(c.bytes, &error);
+        EXPECT_EQ(read.has_value(), c.reads) << error;
+        if (!c.reads) {
+            EXPECT_NE(error.find("sibling"), std::string::npos) << error;
+        }
+    }
+    // Both ends of the level marked 0 read as the file written.
+    std::string zeroEnds = patched(first, 4, 0);
+    for (std::size_t i = 0; i < 4; ++i) zeroEnds[last + 8 + i] = 0;
+    const auto read = CdxFile::parse(zeroEnds, &error);
+    ASSERT_TRUE(read) << error;
+    expectSameTags(*read, f);
+}
+
 TEST_F(CdxFileTest, GarbledBytesNeverCrash) {
     // A small file and one whose tag has interior levels.
     CdxFile deep = sampleFile();

@@ -358,3 +358,20 @@ TEST(TableIndex, AppendedRecordsGetTheirKeysWhetherFilledOrNot) {
         EXPECT_EQ(file->find("CODE")->entries().size(), 4u);
     }
 }
+
+// After a pack the record numbers belong to other records: the record in
+// hand before the pack must not lend its key to the record now at its number.
+TEST(TableIndex, PackBuildsTheIndexFromThePackedRecords) {
+    TempDir dir;
+    Table t;
+    makeTable(t, dir.file("P.DBF"), {{"Z", "", 1}, {"B", "", 2}, {"A", "", 3}, {"C", "", 4}});
+    ASSERT_TRUE(t.createIndex(dir.file("P.CDX"), "CODE", "CODE"));
+    ASSERT_TRUE(t.seek("Z"));
+    ASSERT_TRUE(t.deleteRecord());
+    ASSERT_TRUE(t.pack()) << t.status().description;
+    // B, A, C are now records 1, 2, 3.
+    EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{2, 1, 3}));
+    EXPECT_TRUE(t.seek("B"));
+    EXPECT_EQ(t.recNo(), 1u);
+    EXPECT_FALSE(t.seek("Z"));
+}

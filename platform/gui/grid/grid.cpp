@@ -81,7 +81,17 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     });
 }
 
-Grid::~Grid() { detach(); }
+Grid::~Grid() {
+    detach();
+    // The frozen part and the footer call back into this grid as they go
+    // (captions, sizes, the scroll range, the columns). Left to QWidget's
+    // teardown of children they would go after this grid's members and read
+    // freed memory, so they go first, while everything is whole.
+    delete frozenView_;
+    frozenView_ = nullptr;
+    delete footer_;
+    footer_ = nullptr;
+}
 
 // ---------------------------------------------------------------- server
 

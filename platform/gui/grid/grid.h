@@ -102,6 +102,11 @@ struct GridColumn {
     QIcon captionIcon;
     std::optional<Qt::Alignment> captionAlignment;  // else the caption band's
     std::set<int> checked;  // Check columns: the checked record numbers
+    // Field columns: when not empty the cell is edited through a drop-down
+    // of these texts that takes no typing, so the value is always one of
+    // them (compared without surrounding blanks); the chosen text still
+    // goes through validateEdit and afterEdit.
+    std::vector<std::string> choices;
 };
 
 class Grid : public QTableView {

@@ -1,6 +1,7 @@
 #include "platform/gui/grid/grid_parts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -196,7 +197,37 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     p->restore();
 }
 
+namespace {
+
+QString withoutSurroundingBlanks(const QString& text) {
+    return toQ(ArrayServer::trimmed(fromQ(text)));
+}
+
+// The drop-down editor of a column with choices.
+QComboBox* choiceEditor(QWidget* parent, const GridColumn& c) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("gridCellEditor"));
+    box->setEditable(false);
+    for (const std::string& choice : c.choices) box->addItem(toQ(choice));
+    // A choice picked from the list is taken at once, as a typed text is
+    // taken on Enter; only the view that opened the editor is told (the
+    // frozen part shares the delegate).
+    QObject::connect(box, &QComboBox::activated, box, [box] {
+        for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, box));
+                return;
+            }
+    });
+    return box;
+}
+
+}  // namespace
+
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    if (const GridColumn* c = grid_->column(index.column() + 1);
+        c && c->kind == GridColumn::Kind::Field && !c->choices.empty())
+        return choiceEditor(parent, *c);
     auto* e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("gridCellEditor"));
     e->setFrame(false);
@@ -223,6 +254,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        const QString text = withoutSurroundingBlanks(index.data(Qt::EditRole).toString());
+        box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+        box->setProperty("gridOriginal", text);
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(editor);
     if (!e) return;
     const QString text = index.data(Qt::EditRole).toString();
@@ -233,12 +270,14 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
     auto* e = qobject_cast<QLineEdit*>(editor);
+    auto* box = qobject_cast<QComboBox*>(editor);
     ArrayServer* s = grid_->server();
     const GridColumn* c = grid_->column(index.column() + 1);
-    if (!e || !s || !c || c->kind != GridColumn::Kind::Field) return;
-    const QString now = e->text();
-    if (now == e->property("gridOriginal").toString()) return;  // nothing changed
-    e->setProperty("gridOriginal", now);  // a second commit of the same text does nothing
+    if ((!e && !box) || !s || !c || c->kind != GridColumn::Kind::Field) return;
+    if (box && box->currentIndex() < 0) return;  // nothing chosen
+    const QString now = e ? e->text() : box->currentText();
+    if (now == editor->property("gridOriginal").toString()) return;  // nothing changed
+    editor->setProperty("gridOriginal", now);  // a second commit of the same text does nothing
     const int rec = s->recordOfRow(index.row());
     const int pos = index.column() + 1;
     if (!rec) return;

@@ -1,0 +1,30 @@
+#pragma once
+// The built-in server account (update server and FTP window) and the one
+// stored form of its password: the settings file's cipher (CRYPTX with the
+// cipher key) written as hexadecimal digits, so that neither the sources
+// nor the files hold the password as text.
+#include <string>
+
+#include "foundation/settings_store.h"
+
+namespace tarvo {
+
+// Registry values under the program's settings key that replace the
+// built-in values: ServerUser and ServerPassword (both, the password in its
+// stored form under the key in force), FtpHost and FtpCipherKey (each alone).
+inline constexpr const char* kServerUserValue = "ServerUser";
+inline constexpr const char* kServerPasswordValue = "ServerPassword";
+inline constexpr const char* kFtpHostValue = "FtpHost";
+inline constexpr const char* kFtpCipherKeyValue = "FtpCipherKey";
+
+// The stored form of a password: CRYPTX(password, key) as upper-case hex.
+std::string storedPassword(const std::string& password, const std::string& key);
+// The password of a stored form; "" when the text is not hexadecimal.
+std::string plainPassword(const std::string& stored, const std::string& key);
+
+// The account's password as libcurl gets it.
+std::string serverPassword(const SettingValues& values);
+
+void readServerAccount(const RegistryReader& registry, SettingValues& values);
+
+}  // namespace tarvo

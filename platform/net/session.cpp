@@ -1,0 +1,403 @@
+#include "platform/net/session.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/net/net_errors.h"
+
+namespace tarvo::net {
+
+namespace {
+
+// Bytes a download may buffer ahead of its reader before it is paused.
+constexpr std::size_t kReadAhead = 64 * 1024;
+
+void globalInit() {
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+bool startsWith(const char* data, std::size_t size, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return size >= n && std::memcmp(data, prefix, n) == 0;
+}
+
+}  // namespace
+
+// The callbacks run inside libcurl: they only gather bytes and queue status
+// events; the events reach the handler after libcurl has returned.
+struct TransferCallbacks {
+    static std::size_t onData(char* ptr, std::size_t size, std::size_t nmemb, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const std::size_t n = size * nmemb;
+        if (t->dataPos > 0 && t->dataPos == t->data.size()) {
+            t->data.clear();
+            t->dataPos = 0;
+        }
+        if (t->data.size() - t->dataPos >= std::max(kReadAhead, t->want)) {
+            t->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        t->data.append(ptr, n);
+        t->bodyStarted = true;
+        return n;
+    }
+
+    static std::size_t onSend(char* buffer, std::size_t size, std::size_t nitems, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        t->wantsData = true;
+        const std::size_t avail = t->data.size() - t->dataPos;
+        if (avail == 0) {
+            if (t->uploadEnd) return 0;
+            t->paused = true;
+            return CURL_READFUNC_PAUSE;
+        }
+        const std::size_t n = std::min(avail, size * nitems);
+        std::memcpy(buffer, t->data.data() + t->dataPos, n);
+        t->dataPos += n;
+        return n;
+    }
+
+    static std::size_t onHeader(char* buffer, std::size_t size, std::size_t nitems, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const std::size_t n = size * nitems;
+        const std::string line(buffer, n);
+        if (t->ftp) {
+            t->headers += line;
+            t->session->queueStatus(status::kCtlResponseReceived);
+            return n;
+        }
+        if (line.rfind("HTTP/", 0) == 0) {
+            t->headers.clear();
+            t->headersDone = false;
+            t->session->queueStatus(status::kReceivingResponse);
+        }
+        t->headers += line;
+        if (line == "\r\n" || line == "\n") {
+            long code = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+            if (code / 100 == 1) return n;
+            if (code / 100 == 3) {
+                std::string lower = t->headers;
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (lower.find("\nlocation:") != std::string::npos) {
+                    t->session->queueStatus(status::kRedirect);
+                    return n;
+                }
+            }
+            t->headersDone = true;
+            t->session->queueStatus(status::kResponseReceived);
+        }
+        return n;
+    }
+
+    // Only the kind of each event is used: the texts may hold the account.
+    static int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        if (type == CURLINFO_TEXT) {
+            while (size && *data == ' ') {
+                ++data;
+                --size;
+            }
+            if (startsWith(data, size, "Trying")) t->session->queueStatus(status::kConnectingToServer);
+            else if (startsWith(data, size, "Connected to")) t->session->queueStatus(status::kConnectedToServer);
+        } else if (type == CURLINFO_HEADER_OUT) {
+            t->session->queueStatus(status::kSendingRequest);
+            t->session->queueStatus(status::kRequestSent);
+        }
+        return 0;
+    }
+};
+
+Transfer::~Transfer() {
+    if (easy) {
+        if (inMulti && multi) curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+    }
+}
+
+bool isPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("/\\\r\n\0", 5)) == std::string::npos;
+}
+
+CSESSION::CSESSION(std::string agent) : agent_(std::move(agent)), context_(reinterpret_cast<std::uintptr_t>(this)) {
+    globalInit();
+}
+
+CSESSION::~CSESSION() {
+    files_.clear();
+    if (multi_) curl_multi_cleanup(multi_);
+}
+
+void CSESSION::ERROR(int code) {
+    error_ = code;
+    errorMsg_ = errorText(code);
+}
+
+void CSESSION::fail(int code, const std::string& message) {
+    error_ = code;
+    errorMsg_ = message.empty() ? errorText(code) : message;
+}
+
+void CSESSION::INTERNETSTATUS(std::uintptr_t, std::uint32_t, const void*, std::uint32_t) {}
+
+void CSESSION::setTimeouts(long connectMs, long stallMs) {
+    connectMs_ = std::max(1L, connectMs);
+    stallMs_ = std::max(1000L, stallMs);
+}
+
+CSESSION::Call::Call(CSESSION& s) : s_(s), entered_(!s.busy_) {
+    if (entered_) s_.busy_ = true;
+    else s_.fail(error::kInvalidOperation);
+}
+
+CSESSION::Call::~Call() {
+    if (!entered_) return;
+    s_.busy_ = false;
+    std::vector<HINTERNET> closes;
+    closes.swap(s_.fileClosesPending_);
+    for (HINTERNET f : closes) s_.closeFileNow(f);
+    if (s_.closePending_) {
+        s_.closePending_ = false;
+        s_.closeNow();
+    }
+}
+
+std::unique_ptr<Transfer> CSESSION::newTransfer() {
+    if (!multi_) multi_ = curl_multi_init();
+    auto t = std::make_unique<Transfer>();
+    t->session = this;
+    t->multi = multi_;
+    t->easy = curl_easy_init();
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, agent_.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TransferCallbacks::onData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TransferCallbacks::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &TransferCallbacks::onDebug);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs_);
+    curl_easy_setopt(e, CURLOPT_ACCEPTTIMEOUT_MS, connectMs_);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs_ / 1000));
+    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, stallMs_ / 1000));
+    // An empty proxy also keeps the environment's proxy variables out.
+    curl_easy_setopt(e, CURLOPT_PROXY, PROXY.c_str());
+    if (!USERNAME.empty()) curl_easy_setopt(e, CURLOPT_USERNAME, USERNAME.c_str());
+    if (!PASSWORD.empty()) curl_easy_setopt(e, CURLOPT_PASSWORD, PASSWORD.c_str());
+    return t;
+}
+
+void CSESSION::flushStatus() {
+    if (pendingStatus_.empty()) return;
+    std::vector<std::uint32_t> codes;
+    codes.swap(pendingStatus_);
+    const bool wasBusy = busy_;
+    busy_ = true;
+    for (std::uint32_t code : codes) INTERNETSTATUS(context_, code, nullptr, 0);
+    busy_ = wasBusy;
+}
+
+void CSESSION::drive(Transfer& t, const std::function<bool()>& enough) {
+    if (!t.inMulti) {
+        curl_multi_add_handle(multi_, t.easy);
+        t.inMulti = true;
+    }
+    for (;;) {
+        flushStatus();
+        if (t.finished || enough()) return;
+        if (t.paused) {
+            t.paused = false;
+            curl_easy_pause(t.easy, CURLPAUSE_CONT);
+        }
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* done = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&done));
+            if (!done) continue;
+            done->finished = true;
+            done->result = msg->data.result;
+            queueStatus(status::kRequestComplete);
+        }
+        flushStatus();
+        if (t.finished || enough()) return;
+        if (!t.paused) curl_multi_poll(multi_, nullptr, 0, 20, nullptr);
+        if (idle_) {
+            const bool wasBusy = busy_;
+            busy_ = true;
+            idle_();
+            busy_ = wasBusy;
+        }
+    }
+}
+
+bool CSESSION::replyAccepted(const Transfer&) const { return true; }
+
+bool CSESSION::takeResult(Transfer& t) {
+    if (t.result != CURLE_OK) {
+        const int code = errorFromCurl(t.result);
+        std::string message = errorText(code);
+        if (t.errorBuffer[0]) message += std::string(": ") + t.errorBuffer;
+        fail(code, message);
+        return false;
+    }
+    if (!replyAccepted(t)) {
+        long code = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        fail(error::kExtendedError, errorText(error::kExtendedError) + ": status " + std::to_string(code));
+        return false;
+    }
+    clearError();
+    return true;
+}
+
+bool CSESSION::perform(Transfer& t) {
+    // Nothing reads the body before the end: take it whole.
+    if (!t.upload) t.want = std::numeric_limits<std::size_t>::max();
+    drive(t, [] { return false; });
+    noteReply(t);
+    return takeResult(t);
+}
+
+HINTERNET CSESSION::keepOpen(std::unique_ptr<Transfer> t) {
+    const HINTERNET id = nextFile_++;
+    files_[id] = std::move(t);
+    queueStatus(status::kHandleCreated);
+    flushStatus();
+    return id;
+}
+
+void CSESSION::makeUpload(Transfer& t) {
+    t.upload = true;
+    curl_easy_setopt(t.easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_READFUNCTION, &TransferCallbacks::onSend);
+    curl_easy_setopt(t.easy, CURLOPT_READDATA, &t);
+}
+
+HINTERNET CSESSION::startFile(std::unique_ptr<Transfer> t) {
+    Transfer* x = t.get();
+    drive(*x, [x] { return x->upload ? x->wantsData : (x->bodyStarted || x->headersDone); });
+    noteReply(*x);
+    // A download whose body has begun opens even when the rest was cut: the
+    // read that reaches the cut fails.
+    const bool refused = (x->headersDone || x->finished) && !replyAccepted(*x);
+    const bool failed = x->finished && x->result != CURLE_OK && (x->upload || !x->bodyStarted);
+    if (refused || failed) {
+        takeResult(*x);
+        return 0;
+    }
+    clearError();
+    return keepOpen(std::move(t));
+}
+
+Transfer* CSESSION::openFile(HINTERNET file) {
+    const auto it = files_.find(file);
+    return it == files_.end() ? nullptr : it->second.get();
+}
+
+bool CSESSION::READFILE(HINTERNET file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+    if (read) *read = 0;
+    Call call(*this);
+    if (!call) return false;
+    Transfer* t = openFile(file);
+    if (!t || t->upload) {
+        fail(error::kInvalidOperation);
+        return false;
+    }
+    t->want = size;
+    drive(*t, [t, size] { return t->data.size() - t->dataPos >= size; });
+    const std::size_t avail = t->data.size() - t->dataPos;
+    if (avail < size && t->finished && !takeResult(*t)) return false;
+    const std::size_t n = std::min<std::size_t>(avail, size);
+    if (n) std::memcpy(buffer, t->data.data() + t->dataPos, n);
+    t->dataPos += n;
+    if (read) *read = static_cast<std::uint32_t>(n);
+    return true;
+}
+
+bool CSESSION::WRITEFILE(HINTERNET file, const void* buffer, std::uint32_t size, std::uint32_t* written) {
+    if (written) *written = 0;
+    Call call(*this);
+    if (!call) return false;
+    Transfer* t = openFile(file);
+    if (!t || !t->upload || t->finished) {
+        if (t && t->finished && !takeResult(*t)) return false;
+        fail(error::kInvalidOperation);
+        return false;
+    }
+    if (t->dataPos == t->data.size()) {
+        t->data.clear();
+        t->dataPos = 0;
+    }
+    t->data.append(static_cast<const char*>(buffer), size);
+    drive(*t, [t] { return t->dataPos == t->data.size(); });
+    if (t->dataPos != t->data.size()) {
+        if (takeResult(*t)) fail(error::kConnectionAborted);
+        return false;
+    }
+    if (written) *written = size;
+    return true;
+}
+
+bool CSESSION::CLOSEFILE(HINTERNET file) {
+    if (busy_) {
+        fileClosesPending_.push_back(file);
+        return true;
+    }
+    Call call(*this);
+    Transfer* t = openFile(file);
+    if (!t) {
+        fail(error::kInvalidOperation);
+        return false;
+    }
+    bool ok = true;
+    if (t->upload) {
+        t->uploadEnd = true;
+        ok = perform(*t);
+    }
+    closeFileNow(file);
+    return ok;
+}
+
+void CSESSION::closeFileNow(HINTERNET file) {
+    if (files_.erase(file)) {
+        queueStatus(status::kHandleClosing);
+        flushStatus();
+    }
+}
+
+void CSESSION::CLOSEREMOTE() {
+    if (busy_) {
+        closePending_ = true;
+        return;
+    }
+    closeNow();
+}
+
+void CSESSION::closeNow() {
+    if (!connected_ && files_.empty() && !multi_) return;
+    queueStatus(status::kClosingConnection);
+    files_.clear();
+    if (multi_) curl_multi_cleanup(multi_);
+    multi_ = nullptr;
+    connected_ = false;
+    queueStatus(status::kConnectionClosed);
+    flushStatus();
+    closePending_ = false;
+}
+
+}  // namespace tarvo::net

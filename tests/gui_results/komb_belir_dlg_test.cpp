@@ -1,0 +1,311 @@
+// The combination definition dialog, driven as its three openers drive it.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "compact/komb_belir_dlg.h"
+#include "platform/gui/qtext.h"
+#include "support/scripted_ui.h"
+#include "support/small_model.h"
+
+namespace tarvo {
+namespace {
+
+using test::padTo;
+using Rows = std::vector<CombinationRow>;
+
+class KombBelirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // "mısır" and "MISIR" are one name by the Turkish upper case.
+        test::loadSmallModel({{11, "BARLEY", ""}, {12, "CORN", ""}, {13, "SOY", ""}, {14, "m\xFDs\xFDr", ""},
+                              {15, "MISIR", ""}},
+                             {}, {});
+        model().GAYMKNAMES.assign({"K1"});
+        // K1: SOY first at level 2, BARLEY second at level 3.
+        YKKAYDET(1, "SOY", "BARLEY", "2", "3");
+    }
+    void TearDown() override { resetProblemModel(); }
+
+    static Rows rows(const KOMB_BELIR_DLG& d) { return d.BROWSER->server() ? d.BROWSER->server()->data() : Rows{}; }
+
+    static void typeInto(QWidget* w, const QString& text) {
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+        }
+    }
+    // Types a level into a row as the user does, then leaves the cell.
+    static void typeLevel(KOMB_BELIR_DLG& d, int rec, const QString& text) {
+        d.BROWSER->gotoRecord(rec);
+        d.BROWSER->setCurrentColumn(3);
+        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
+        auto* e = qobject_cast<QLineEdit*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        typeInto(e, text);
+        d.BROWSER->commitEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Picks an ingredient from the name cell's drop-down.
+    static void pickName(KOMB_BELIR_DLG& d, int rec, const std::string& name) {
+        d.BROWSER->gotoRecord(rec);
+        d.BROWSER->setCurrentColumn(2);
+        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
+        auto* box = qobject_cast<QComboBox*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
+        ASSERT_NE(box, nullptr);
+        const int i = box->findText(gui::toQ(name));
+        ASSERT_GE(i, 0) << name;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+        d.BROWSER->commitEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A new combination with both rows filled in: CORN 2, SOY 3.
+    static void fillNew(KOMB_BELIR_DLG& d) {
+        pickName(d, 1, "CORN");
+        typeLevel(d, 1, "2");
+        pickName(d, 2, "SOY");
+        typeLevel(d, 2, "3");
+    }
+
+    test::ScopedScriptedUi ui_;
+};
+
+TEST_F(KombBelirTest, ANewCombinationOpensBlank) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    EXPECT_EQ(d.windowTitle(), "Combination Determination Dialog");
+    EXPECT_EQ(rows(d), (Rows{{"  0", std::string(40, ' '), std::string(5, ' ')},
+                             {"  0", std::string(40, ' '), std::string(5, ' ')}}));
+    EXPECT_TRUE(d.SLE_KADI->isEnabled());
+    EXPECT_EQ(d.SLE_KADI->maxLength(), 20);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 2);
+    EXPECT_EQ(d.BROWSER->frozenColumns(), 1);
+    EXPECT_FALSE(d.BROWSER->column(1)->editable);
+    EXPECT_FALSE(d.BROWSER->column(1)->selectable);
+    EXPECT_EQ(d.BROWSER->column(1)->caption, "Cod");
+    EXPECT_EQ(d.BROWSER->column(2)->caption, "Feed Ingredient Name");
+    EXPECT_EQ(d.BROWSER->column(3)->caption, "Level");
+    EXPECT_EQ(d.BROWSER->column(2)->choices, model().GAYMNAMES.get());
+    EXPECT_EQ(d.FT_ACIKLAMA->text().count('\n'), 6);
+    EXPECT_TRUE(d.FT_ACIKLAMA->text().startsWith("  1.- This dialog is accessed by selecting a Comb. apply command."));
+    EXPECT_EQ(d.OPBTAMAM->toolTip(), "Ok");
+    EXPECT_EQ(d.OPBIPTAL->toolTip(), "Cancel");
+    EXPECT_FALSE(d.changed());
+}
+
+TEST_F(KombBelirTest, AnExistingCombinationOpensWithItsStoredPair) {
+    KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
+    EXPECT_EQ(rows(d), (Rows{{" 13", padTo("SOY", 30), "2"}, {" 11", padTo("BARLEY", 30), "3"}}));
+    EXPECT_EQ(d.SLE_KADI->text(), "K1");
+    EXPECT_FALSE(d.SLE_KADI->isEnabled());
+    d.show();
+    d.PBTAMAM();  // Ok without an edit
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.RESULT, 0);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(KombBelirTest, ANewLevelReturnsBothRowsAndTheCallerStoresThem) {
+    KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
+    d.show();
+    typeLevel(d, 1, "5");
+    d.PBTAMAM();
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_EQ(d.RESULT, 1);
+    EXPECT_EQ(d.AKMBDATA, (Rows{{" 13", padTo("SOY", 30), "5"}, {" 11", padTo("BARLEY", 30), "3"}}));
+    EXPECT_EQ(d.CKMBNAME, "K1");
+    // What the combination pane and window do with it.
+    YKKAYDET(1, d.AKMBDATA[0][1], d.AKMBDATA[1][1], d.AKMBDATA[0][2], d.AKMBDATA[1][2]);
+    EXPECT_EQ(model().GAYMKMAT[0], (std::vector<std::string>{"5", "0.0000", "-3", "0.0000", "0.0000"}));
+}
+
+TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"3", "3", false},  {"03", "3", false}, {"-4", "4", false},   // the minus cannot be typed
+        {"abc", "", false},                                            // nothing typable: blank
+        {"2.5", "2", true}, {"2,5", "2", true}, {"0", "2", true},      // refused: the cell keeps 2
+    };
+    for (const Case& c : cases) {
+        KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
+        ui_->clear();
+        typeLevel(d, 1, c.typed);
+        EXPECT_EQ(rows(d)[0][2], c.stored) << c.typed;
+        if (c.refused) {
+            ASSERT_EQ(ui_->messages().size(), 1u) << c.typed;
+            EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+            EXPECT_EQ(ui_->messages()[0].text, kLevelRefused);
+            EXPECT_EQ(ui_->tonesPlayed().size(), 1u);
+        } else {
+            EXPECT_TRUE(ui_->messages().empty()) << c.typed;
+            EXPECT_TRUE(d.changed()) << c.typed;
+        }
+    }
+}
+
+TEST_F(KombBelirTest, AnIngredientPickedSetsItsCodeAndTheOtherRowsIsRefusedSilently) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    pickName(d, 1, "MISIR");
+    EXPECT_EQ(rows(d)[0], (CombinationRow{" 15", padTo("MISIR", 40), std::string(5, ' ')}));
+    EXPECT_TRUE(d.changed());
+    pickName(d, 2, "m\xFDs\xFDr");  // MISIR in other letters
+    EXPECT_EQ(rows(d)[1], (CombinationRow{"  0", std::string(40, ' '), std::string(5, ' ')}));
+    EXPECT_TRUE(ui_->messages().empty());
+    pickName(d, 2, "CORN");
+    EXPECT_EQ(rows(d)[1][0], " 12");
+    pickName(d, 1, "CORN");  // the other row's again, from row 1 this time
+    EXPECT_EQ(rows(d)[0][1], padTo("MISIR", 40));
+}
+
+TEST_F(KombBelirTest, OkShowsTheFirstFaultAndStaysOpen) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    d.show();
+    pickName(d, 1, "CORN");
+    typeLevel(d, 1, "2");
+    pickName(d, 2, "SOY");
+    d.PBTAMAM();
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "2. Feed ingredient layer not entered!");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+    typeLevel(d, 2, "3");
+    d.PBTAMAM();
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[1].text, "No combination name entered!");
+    EXPECT_TRUE(d.isVisible());
+    typeInto(d.SLE_KADI, "CORN-SOY");
+    d.PBTAMAM();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.RESULT, 1);
+    EXPECT_EQ(d.CKMBNAME, "CORN-SOY");
+    EXPECT_EQ(d.AKMBDATA[1], (CombinationRow{" 13", padTo("SOY", 40), "3"}));
+}
+
+TEST_F(KombBelirTest, LeavingOtherThanByOk) {
+    struct Case {
+        const char* what;
+        bool edit;           // make a valid input first
+        bool blankLevel;     // then blank row 2's level
+        std::optional<ui::Answer> answer;  // to "Will the changes be saved?"
+        bool closeBox;       // the close box instead of Cancel
+        int result;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"no edit: nothing asked", false, false, std::nullopt, false, 0, {}},
+        {"Yes with valid input", true, false, ui::Answer::Yes, false, 1, {"Will the changes be saved?"}},
+        {"Yes through the close box", true, false, ui::Answer::Yes, true, 1, {"Will the changes be saved?"}},
+        {"Yes with a blank level", true, true, ui::Answer::Yes, false, 0,
+         {"Will the changes be saved?", "2. Feed ingredient layer not entered!"}},
+        {"No", true, false, ui::Answer::No, true, 0, {"Will the changes be saved?"}},
+    };
+    for (const Case& c : cases) {
+        KOMB_BELIR_DLG d(nullptr, std::nullopt);
+        ui_->clear();
+        d.show();
+        if (c.edit) {
+            fillNew(d);
+            typeInto(d.SLE_KADI, "K2");
+        }
+        if (c.blankLevel) typeLevel(d, 2, "");
+        if (c.answer) ui_->answer(*c.answer);
+        if (c.closeBox)
+            d.close();
+        else
+            d.OPBIPTAL->click();
+        EXPECT_FALSE(d.isVisible()) << c.what;
+        EXPECT_EQ(d.RESULT, c.result) << c.what;
+        EXPECT_EQ(d.AKMBDATA.empty(), c.result == 0) << c.what;
+        std::vector<std::string> shown;
+        for (const auto& m : ui_->messages()) shown.push_back(m.text);
+        EXPECT_EQ(shown, c.messages) << c.what;
+        EXPECT_TRUE(ui_->scriptDone()) << c.what;
+        if (c.result == 1) {
+            EXPECT_EQ(d.CKMBNAME, "K2") << c.what;
+        }
+    }
+}
+
+TEST_F(KombBelirTest, ANewNameMustNotRepeatAnExistingOne) {
+    // Leaving the field: exact comparison, so other letters pass.
+    {
+        KOMB_BELIR_DLG d(nullptr, std::nullopt);
+        typeInto(d.SLE_KADI, "k1");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d.SLE_KADI, &out);
+        EXPECT_TRUE(ui_->messages().empty());
+        d.SLE_KADI->clear();
+        typeInto(d.SLE_KADI, "K1");
+        QApplication::sendEvent(d.SLE_KADI, &out);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui_->messages()[0].text, "Combination available, change name...");
+        EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Information);
+        EXPECT_EQ(d.SLE_KADI->text(), QString(20, ' '));
+    }
+    // Taken over without leaving the field: by Ok (stays open) and by the
+    // close box (closes with nothing taken).
+    for (bool closeBox : {false, true}) {
+        KOMB_BELIR_DLG d(nullptr, std::nullopt);
+        ui_->clear();
+        d.show();
+        fillNew(d);
+        d.SLE_KADI->setFocus();
+        typeInto(d.SLE_KADI, "K1");
+        if (closeBox) {
+            ui_->answer(ui::Answer::Yes);
+            d.close();
+        } else {
+            d.PBTAMAM();
+        }
+        EXPECT_EQ(d.isVisible(), !closeBox);
+        EXPECT_EQ(d.RESULT, 0);
+        ASSERT_FALSE(ui_->messages().empty());
+        EXPECT_EQ(ui_->messages().back().text, "Combination available, change name...");
+    }
+}
+
+TEST_F(KombBelirTest, ARowBeyondTheStoredCombinationsOpensEmpty) {
+    KOMB_BELIR_DLG d(nullptr, CombinationRef{4, "K4"});
+    EXPECT_EQ(d.BROWSER->server()->recCount(), 0);
+    d.show();
+    d.PBTAMAM();
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "1. No feed ingredient selection has been made!");
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(KombBelirTest, EnterMovesToTheNextCell) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    d.show();
+    d.BROWSER->gotoRecord(1);
+    d.BROWSER->setCurrentColumn(2);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.BROWSER, &enter);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 1);
+    QApplication::sendEvent(d.BROWSER, &enter);  // on to the next row's name; the code is skipped
+    EXPECT_EQ(d.BROWSER->currentColumn(), 2);
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    QApplication::sendEvent(d.BROWSER, &enter);
+    QApplication::sendEvent(d.BROWSER, &enter);  // from the last level out to the name
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+    EXPECT_EQ(d.focusWidget(), d.SLE_KADI);
+}
+
+}  // namespace
+}  // namespace tarvo

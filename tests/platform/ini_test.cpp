@@ -1,0 +1,143 @@
+// The profile-file layer: reads and writes with the Windows profile rules.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/ini/ini.h"
+#include "platform/paths/paths.h"
+#include "support/temp_folders.h"
+
+namespace tarvo {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+class IniTest : public ::testing::Test {
+protected:
+    test::TempFolders folders_;
+    std::string file(const std::string& name, const std::string& bytes) {
+        const std::string p = folders_.path(name);
+        writeFile(p, bytes);
+        return p;
+    }
+};
+
+TEST_F(IniTest, ReadsByNameWithoutCaseAndTrimsValues) {
+    const std::string p = file("a.ini",
+                               "; comment\r\n"
+                               "[Other]\r\nkey=wrong\r\n"
+                               " [ VQLunE_Update ] \r\n"
+                               "  UpdateURL  =   http://x.example/a   \r\n"
+                               "Quoted=\"  q  \"\r\n"
+                               "Empty=\r\n"
+                               "[vqlune_update]\r\nUpdateURL=second section is not read\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"VQLUNE_UPDATE", "updateurl", "http://x.example/a"},
+        {"vqlune_update", "UPDATEURL", "http://x.example/a"},
+        {"VQLunE_Update", "Quoted", "  q  "},
+        {"VQLunE_Update", "Empty", ""},
+        {"VQLunE_Update", "Missing", "dflt"},
+        {"Missing", "UpdateURL", "dflt"},
+        {"Other", "KEY", "wrong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini::readString(c.section, c.key, "dflt", p, 255), c.expected);
+    }
+    EXPECT_EQ(ini::readString("s", "k", "dflt", folders_.path("none.ini"), 255), "dflt");
+}
+
+TEST_F(IniTest, LongValuesAreCutToTheBuffer) {
+    const std::string value(300, 'v');
+    const std::string p = file("long.ini", "[s]\nk=" + value + "\n");  // LF-only file
+    EXPECT_EQ(ini::readString("s", "k", "", p, 255).size(), 254u);
+    EXPECT_EQ(ini::readString("s", "k", "", p, 260).size(), 259u);
+    EXPECT_EQ(ini::readString("s", "k", "", p, 1024), value);
+    EXPECT_EQ(ini::readString("s", "k", "", p, 0), "");
+}
+
+TEST_F(IniTest, NumbersAndKeyNames) {
+    const std::string p = file("n.ini", "[n]\r\na= 42 \r\nB=-12\r\nc=0x1F\r\nd=12ab\r\ne=ab\r\nno line\r\n[m]\r\nz=1\r\n");
+    EXPECT_EQ(ini::readInt("n", "a", 7, p), 42);
+    EXPECT_EQ(ini::readInt("n", "b", 7, p), -12);
+    EXPECT_EQ(ini::readInt("n", "c", 7, p), 31);
+    EXPECT_EQ(ini::readInt("n", "d", 7, p), 12);
+    EXPECT_EQ(ini::readInt("n", "e", 7, p), 0);
+    EXPECT_EQ(ini::readInt("n", "missing", 7, p), 7);
+    EXPECT_EQ(ini::keyNames("N", p), (std::vector<std::string>{"a", "B", "c", "d", "e"}));
+    EXPECT_TRUE(ini::keyNames("gone", p).empty());
+}
+
+TEST_F(IniTest, WritesKeepEveryOtherLineByteForByte) {
+    const std::string before = "; keep me  \r\n[A]\r\nx = 1\r\n\r\n[B]\r\ny=2\r\n";
+    const std::string p = file("w.ini", before);
+    ASSERT_TRUE(ini::writeString("a", std::string("X"), std::string("new"), p));
+    EXPECT_EQ(readFile(p), "; keep me  \r\n[A]\r\nX=new\r\n\r\n[B]\r\ny=2\r\n");
+    ASSERT_TRUE(ini::writeString("A", std::string("z"), std::string("3"), p));  // after the last entry
+    EXPECT_EQ(readFile(p), "; keep me  \r\n[A]\r\nX=new\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+    ASSERT_TRUE(ini::deleteKey("A", "x", p));
+    EXPECT_EQ(readFile(p), "; keep me  \r\n[A]\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+    ASSERT_TRUE(ini::deleteSection("a", p));
+    EXPECT_EQ(readFile(p), "; keep me  \r\n[B]\r\ny=2\r\n");
+    // Deleting what is not there changes nothing.
+    ASSERT_TRUE(ini::deleteKey("B", "nope", p));
+    ASSERT_TRUE(ini::deleteSection("nope", p));
+    EXPECT_EQ(readFile(p), "; keep me  \r\n[B]\r\ny=2\r\n");
+}
+
+TEST_F(IniTest, NewSectionsAndFilesTakeTheFilesLineEnds) {
+    const std::string lf = file("lf.ini", "[a]\nk=1");  // LF and no end on the last line
+    ASSERT_TRUE(ini::writeString("b", std::string("k"), std::string("2"), lf));
+    EXPECT_EQ(readFile(lf), "[a]\nk=1\n[b]\nk=2\n");
+    EXPECT_EQ(ini::readString("B", "K", "", lf, 255), "2");
+
+    const std::string fresh = folders_.path("fresh.ini");
+    ASSERT_TRUE(ini::writeString("VQLunE_Update", std::string("UpdateURL"), std::string("http://a"), fresh));
+    EXPECT_EQ(readFile(fresh), "[VQLunE_Update]\r\nUpdateURL=http://a\r\n");
+}
+
+TEST_F(IniTest, ABareNameLivesInTheConfigurationFolder) {
+    ASSERT_TRUE(ini::writeString("s", std::string("k"), std::string("v"), "TARVO.INI"));
+    EXPECT_EQ(readFile(paths::join(paths::configFolder(), "TARVO.INI")), "[s]\r\nk=v\r\n");
+    EXPECT_EQ(ini::readString("S", "K", "", "tarvo.ini", 255), "v");  // found without case
+}
+
+TEST_F(IniTest, KeepsTheFilesPermissions) {
+    const std::string p = file("private.ini", "[s]\r\nk=1\r\n");
+    std::filesystem::permissions(p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(ini::writeString("s", std::string("k"), std::string("2"), p));
+    EXPECT_EQ(std::filesystem::status(p).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileIntact) {
+    const std::string before = "[s]\r\nk=old\r\n";
+    const std::string p = file("full.ini", before);
+    // A file-size limit makes the temporary file's write fail, even for root.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ini::writeString("s", std::string("k"), std::string(100, 'n'), p);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(p), before);
+    // No temporary file is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folders_.root()))
+        if (e.path().filename().string().rfind("full.ini", 0) == 0) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace tarvo

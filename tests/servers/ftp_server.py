@@ -1,0 +1,45 @@
+"""Test FTP server on 127.0.0.1 (pyftpdlib): prints its port, serves --root
+and stops when its standard input closes (or after --limit seconds).
+
+Users: "tester" / "T3st!pass" may do everything; "reader" / "r3ad" may only
+list and read. Every command the server receives goes to --log.
+"""
+import argparse
+import logging
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root", required=True)
+    p.add_argument("--log", required=True)
+    p.add_argument("--limit", type=float, default=300)
+    a = p.parse_args()
+    logging.basicConfig(filename=a.log, level=logging.DEBUG, format="%(message)s")
+    auth = DummyAuthorizer()
+    auth.add_user("tester", "T3st!pass", a.root, perm="elradfmwMT")
+    auth.add_user("reader", "r3ad", a.root, perm="elr")
+    handler = type("Handler", (FTPHandler,), {})
+    handler.authorizer = auth
+    handler.masquerade_address = "127.0.0.1"
+    handler.auth_failed_timeout = 0.1
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print(server.socket.getsockname()[1], flush=True)
+
+    def watch():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+    threading.Timer(a.limit, lambda: os._exit(0)).start()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
