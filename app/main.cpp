@@ -11,6 +11,7 @@
 #include "reports/report_writer.h"
 #include "shell/app.h"
 #include "shell/real_environment.h"
+#include "shell/report_commands.h"
 #include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // An interactive solve asks for the report information and writes its report.
     tarvo::reports::TextSolveReports reports(&tarvo::KYPARMGIR_WIN::ask);
     tarvo::installSolveReports(&reports);
+    tarvo::shell::registerReportCommands();
 
     tarvo::shell::SettingsStorePosition positions;
     tarvo::shell::setScreenPositionStore(&positions);

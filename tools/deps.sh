@@ -8,6 +8,7 @@ packages=(
   libsodium-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   python3-dbfread python3-dbf
+  chromium poppler-utils libreoffice-calc-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

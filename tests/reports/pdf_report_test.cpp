@@ -1,0 +1,222 @@
+// The PDF conversion with fake browsers (shell scripts) and with the real
+// headless Chromium, and the spreadsheet copy of the page, read back by
+// LibreOffice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/child_process.h"
+#include "html_fixtures.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "report_fixtures.h"
+#include "reports/html_report.h"
+#include "reports/pdf_report.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+using namespace tarvo::reports;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Short waits for the fake browsers: a browser that has not ended within
+// about 1.5 s counts as too slow; the poll ends early once it has ended.
+constexpr PdfWait kShortWait{20, 25, 1000};
+
+class PdfConversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        launcher::resetSettings();
+        html = tmp.path("page.html");
+        pdf = tmp.path("out/Report.pdf");
+        fs::create_directories(tmp.path("out"));
+        ASSERT_TRUE(test::writeFile(html, "<html><body>x</body></html>"));
+        log = tmp.path("browsers.log");
+    }
+    void TearDown() override { launcher::resetSettings(); }
+
+    // A fake browser: logs its name and arguments, then does `body` with
+    // $PDF set to the file it was asked to print to.
+    std::string browser(const std::string& name, const std::string& body) {
+        const std::string path = tmp.path("bin/" + name);
+        const std::string script = "#!/bin/sh\n"
+                                   "echo \"" + name + " $*\" >> '" + log + "'\n"
+                                   "for a in \"$@\"; do case \"$a\" in --print-to-pdf=*) PDF=\"${a#--print-to-pdf=}\";; esac; done\n" +
+                                   body + "\n";
+        EXPECT_TRUE(test::writeFile(path, script));
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+    std::vector<std::string> ran() {
+        std::vector<std::string> names;
+        std::ifstream f(log);
+        for (std::string l; std::getline(f, l);) names.push_back(l.substr(0, l.find(' ')));
+        return names;
+    }
+
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    std::string html, pdf, log;
+};
+
+TEST_F(PdfConversion, BrowsersInTurn) {
+    const std::string good = "printf '%%PDF-1.4 fake' > \"$PDF\"";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> browsers;  // name, body ("" = not installed)
+        std::vector<std::string> ran;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"missing candidates are skipped", {{"edge", ""}, {"chrome", ""}, {"chromium", good}}, {"chromium"}, true},
+        {"a zero-byte file does not count", {{"edge", ": > \"$PDF\""}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"a failing browser", {{"edge", "exit 3"}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"one slower than the wait", {{"edge", "sleep 4; " + good}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"the first that succeeds ends the tries", {{"edge", good}, {"chromium", good}}, {"edge"}, true},
+        {"none installed", {{"edge", ""}, {"chromium", ""}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        fs::remove(pdf);
+        ui->clear();
+        launcher::settings().browsers.clear();
+        for (const auto& [name, body] : c.browsers)
+            launcher::settings().browsers.push_back(body.empty() ? tmp.path("bin/absent-" + name)
+                                                                 : browser(name, body));
+        EXPECT_EQ(CONVERTWITHANYBROWSER(html, pdf, kShortWait), c.ok);
+        EXPECT_EQ(ran(), c.ran);
+        EXPECT_EQ(ui->waits(), std::vector<std::string>{"The PDF report is being prepared! Please wait..."});
+        EXPECT_FALSE(ui->waitShown());
+        if (c.ok) {
+            EXPECT_TRUE(ui->messages().empty());
+        } else {
+            ASSERT_EQ(ui->messages().size(), 1u);
+            EXPECT_EQ(ui->messages()[0].caption, "Error...");
+            EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
+        }
+    }
+}
+
+// A PDF left by an earlier report of the same minute is removed before the
+// browser starts, so a browser that writes nothing cannot pass on it.
+TEST_F(PdfConversion, AStalePdfIsRemovedFirst) {
+    ASSERT_TRUE(test::writeFile(pdf, "%PDF old report"));
+    launcher::settings().browsers = {browser("edge", "exit 0")};
+    EXPECT_FALSE(CONVERTWITHANYBROWSER(html, pdf, kShortWait));
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PdfConversion, TheBrowserGetsOneArgumentPerSwitchAndFreshProfile) {
+    const std::vector<std::string> argv = browserPrintCommand("/usr/bin/chromium", "/a b/p.html", "/c d/r.pdf", "/t/prof", true);
+    const std::vector<std::string> expected{"/usr/bin/chromium", "--headless", "--disable-gpu", "--print-to-pdf=/c d/r.pdf",
+                                            "--no-sandbox", "--disable-background-networking",
+                                            "--disable-component-update", "--no-first-run", "--disable-sync",
+                                            "--user-data-dir=/t/prof", "/a b/p.html"};
+    EXPECT_EQ(argv, expected);
+    const auto asUser = browserPrintCommand("chromium", "p.html", "r.pdf", "/t/prof", false);
+    EXPECT_EQ(std::count(asUser.begin(), asUser.end(), "--no-sandbox"), 0);
+}
+
+TEST(BrowserOrder, EdgeThenChromeThenChromium) {
+    launcher::resetSettings();
+    EXPECT_EQ(launcher::settings().browsers,
+              (std::vector<std::string>{"microsoft-edge", "google-chrome", "chromium"}));
+}
+
+// The full golden page printed by the real browser; pdftotext reads it back.
+TEST(RealPdf, ChromiumPrintsTheFullPage) {
+    const std::string chromium = launcher::findProgram("chromium");
+    if (chromium.empty() || launcher::findProgram("pdftotext").empty())
+        GTEST_SKIP() << "chromium or pdftotext is not installed (tools/deps.sh installs them)";
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    launcher::resetSettings();
+    launcher::settings().browsers = {"chromium"};
+    const std::string html = tmp.path("Report_20240307_0905.html");
+    const std::string pdf = tmp.path("Report_20240307_0905.pdf");
+    ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), test::pageText())));
+    // The program's own wait, with room for a slow first start.
+    ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200, 150, 1000}));
+    int code = -1;
+    const std::string text = test::runCapture({launcher::findProgram("timeout"), "60", launcher::findProgram("pdftotext"), "-layout", pdf, "-"}, &code);
+    ASSERT_EQ(code, 0);
+    for (const char* expected : {"M\xC4\xB1s\xC4\xB1r", "\xC5\x9E" "eker pancar\xC4\xB1 posas\xC4\xB1",
+                                 "Unit cost = 6.380 TL/Kg", "\xC5\x9E" "ahin Yem", "-0.120", "-5.000",
+                                 "Yem Maddesi Ad\xC4\xB1", "<b>&\"'"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// --- Spreadsheet -------------------------------------------------------------
+
+TEST(Spreadsheet, ThePageInsideOneTable) {
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    const std::string html = tmp.path("p.html");
+    const std::string xls = tmp.path("p.xls");
+    const std::string page = buildHtmlPage(test::summaryTables(), test::pageText());
+    ASSERT_TRUE(test::writeFile(html, page));
+    ASSERT_TRUE(test::writeFile(xls, "an older file of the same name, longer than nothing"));
+    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls));
+    const auto lines = test::reportLines(test::readFile(xls));
+    const auto pageLines = test::reportLines(page);
+    ASSERT_EQ(lines.size(), pageLines.size() + 4);
+    EXPECT_TRUE(test::readFile(xls).ends_with("</table></body></html>\r\n"));
+    EXPECT_EQ(lines[0], "<html><head><meta http-equiv='Content-Type' content='text/html; charset=utf-8'>");
+    EXPECT_EQ(lines[1], "<style>th{font-weight:bold;border:1px solid black;padding:2px;}td{border:1px solid "
+                        "black;padding:2px;}</style>");
+    EXPECT_EQ(lines[2], "</head><body><table>");
+    EXPECT_EQ(lines[3], "<!DOCTYPE html>");
+    EXPECT_EQ(lines.back(), "</table></body></html>");
+    EXPECT_EQ(lines[lines.size() - 2], "  </table>");  // the summary page has no closing line
+    bool logo = false;
+    for (const std::string& l : lines)
+        if (l.find("<img") != std::string::npos) {
+            logo = true;
+            EXPECT_TRUE(l.starts_with("    <img width='60' height='40' src=\"file:///")) << l;
+            EXPECT_TRUE(l.ends_with("style=\"height: 80px;\">")) << l;
+        }
+    EXPECT_TRUE(logo);
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].caption, "Mesage...");
+    EXPECT_EQ(ui->messages()[0].text, "When opening Excel, click 'Yes', the compatibility issue will not be a problem");
+}
+
+TEST(Spreadsheet, AMissingPageOrFolderFailsWithoutTheNotice) {
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    EXPECT_FALSE(HTMLTOEXCELWITHLOGOOPTIMIZED(tmp.path("none.html"), tmp.path("p.xls")));
+    ASSERT_TRUE(test::writeFile(tmp.path("p.html"), "<html>\r\n"));
+    EXPECT_FALSE(HTMLTOEXCELWITHLOGOOPTIMIZED(tmp.path("p.html"), tmp.path("no/such/p.xls")));
+    EXPECT_TRUE(ui->messages().empty());
+}
+
+// LibreOffice reads the file into cells: code, Turkish name, share as a number.
+TEST(Spreadsheet, LibreOfficeReadsTheCells) {
+    const std::string soffice = launcher::findProgram("soffice");
+    if (soffice.empty()) GTEST_SKIP() << "LibreOffice is not installed (tools/deps.sh installs it)";
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    const std::string html = tmp.path("Report.html");
+    const std::string xls = tmp.path("Report.xls");
+    ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), test::pageText())));
+    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls));
+    int code = -1;
+    // Bounded: a LibreOffice that hangs fails the test instead of holding it.
+    const std::string out = test::runCapture(
+        {launcher::findProgram("timeout"), "180", soffice, "-env:UserInstallation=file://" + tmp.path("lo-profile"), "--headless", "--norestore",
+         "--infilter=HTML (StarCalc)", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false",
+         "--outdir", tmp.path("csv"), xls},
+        &code);
+    ASSERT_EQ(code, 0) << out;
+    const std::string csv = test::readFile(tmp.path("csv/Report.csv"));
+    // The share is a number (not quoted text), the name arrives as UTF-8.
+    EXPECT_NE(csv.find("11,M\xC4\xB1s\xC4\xB1r,60,600"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\xC5\x9E" "eker pancar\xC4\xB1 posas\xC4\xB1"), std::string::npos) << csv;
+}
+
+}  // namespace
