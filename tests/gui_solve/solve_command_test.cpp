@@ -189,9 +189,14 @@ TEST_F(Viewer, SixViewersAfterASolveOrNot) {
         for (const auto& m : env.ui->messages()) texts.push_back(m.text);
         EXPECT_EQ(texts, c.messages);
         ASSERT_EQ(env.ui->fileCalls().size(), dialogs + (c.chosen ? 1 : 0));
-        if (c.chosen) EXPECT_EQ(env.ui->fileCalls().back().caption, c.caption);
-        for (const std::string& made : {html, pdf, xls})
-            if (!c.starts.empty() && c.starts[0].back() == made) EXPECT_TRUE(fs::exists(made));
+        if (c.chosen) {
+            EXPECT_EQ(env.ui->fileCalls().back().caption, c.caption);
+        }
+        for (const std::string& made : {html, pdf, xls}) {
+            if (!c.starts.empty() && c.starts[0].back() == made) {
+                EXPECT_TRUE(fs::exists(made));
+            }
+        }
     }
 }
 

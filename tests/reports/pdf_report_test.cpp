@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/child_process.h"
 #include "html_fixtures.h"
@@ -214,9 +215,22 @@ TEST(Spreadsheet, LibreOfficeReadsTheCells) {
         &code);
     ASSERT_EQ(code, 0) << out;
     const std::string csv = test::readFile(tmp.path("csv/Report.csv"));
-    // The share is a number (not quoted text), the name arrives as UTF-8.
-    EXPECT_NE(csv.find("11,M\xC4\xB1s\xC4\xB1r,60,600"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\xC5\x9E" "eker pancar\xC4\xB1 posas\xC4\xB1"), std::string::npos) << csv;
+    // The page's "60.000" comes back as 60: the share was read as a number,
+    // not kept as text; the name arrives as UTF-8. Cells the page layout spreads over
+    // several columns leave empty cells between, which are dropped here.
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(csv);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellStream(line);
+        for (std::string cell; std::getline(cellStream, cell, ',');)
+            if (!cell.empty()) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    const std::vector<std::string> corn{"11", "M\xC4\xB1s\xC4\xB1r", "60", "600"};
+    const std::vector<std::string> beet{"12", "\xC5\x9E" "eker pancar\xC4\xB1 posas\xC4\xB1", "30", "300"};
+    EXPECT_NE(std::find(rows.begin(), rows.end(), corn), rows.end()) << csv;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), beet), rows.end()) << csv;
 }
 
 }  // namespace
