@@ -67,7 +67,8 @@ TEST(EndToEnd, FeedFormulaFromTheMenuToAPdf) {
     settingValues().GLRPTSELYM = settingValues().GLRPTUNSELYM = settingValues().GLRPTBM = true;
     reports::TextSolveReports reports(&KYPARMGIR_WIN::ask);
     installSolveReports(&reports);
-    shell::registerReportCommands();  // the program's own wait for the browser
+    // The program's poll, with room for a slow first start of the browser.
+    shell::registerReportCommands(reports::PdfWait{200, 150, 1000});
 
     SSHELLWINDOW window(nullptr, SSHELLWINDOW::Formulation);
     window.MI_ENADISABLE();

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "foundation/numbers.h"
+#include "shell/nav_dialog.h"
+#include "shell/outlook_bar.h"
 #include "reports/report_files.h"
 #include "../reports/html_fixtures.h"
 #include "solve_fixtures.h"
@@ -67,6 +69,17 @@ TEST_F(SolveCommand, SolvesShowsTheViewerThenWritesBack) {
     EXPECT_NEAR(total, 100.0, 0.01);
     EXPECT_TRUE(fs::exists(env.sys + "/Data/LAYER.TXT"));
     EXPECT_EQ(lastReport().GCLASTREPORT, env.sys + "/Data/LAYER.TXT");
+}
+
+TEST_F(SolveCommand, TheNavigationBarItemSolvesToo) {
+    viewerSpy();
+    OUTLOOKBARHEADER* header = window->GETOBDLG()->ODCOOBAR()->GETHEADERFROMSYMBOL("COZUM_ISLEMI");
+    ASSERT_NE(header, nullptr);
+    OUTLOOKBARITEM* item = header->GETITEMFROMSYMBOL("VQ_COZUM");
+    ASSERT_NE(item, nullptr);
+    window->GETOBDLG()->OLBITEMCLICKED(item);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(model().GCSOLSTATE, "E");
 }
 
 TEST_F(SolveCommand, NoOptimumSetsH) {

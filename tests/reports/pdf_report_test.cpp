@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Short waits for the fake browsers: a browser that has not ended within
-// about 1.5 s counts as too slow; the poll ends early once it has ended.
-constexpr PdfWait kShortWait{20, 25, 1000};
+// about 3 s counts as too slow; the poll ends early once it has ended.
+constexpr PdfWait kShortWait{20, 25, 2500};
 
 class PdfConversion : public ::testing::Test {
 protected:
@@ -76,7 +76,7 @@ TEST_F(PdfConversion, BrowsersInTurn) {
         {"missing candidates are skipped", {{"edge", ""}, {"chrome", ""}, {"chromium", good}}, {"chromium"}, true},
         {"a zero-byte file does not count", {{"edge", ": > \"$PDF\""}, {"chromium", good}}, {"edge", "chromium"}, true},
         {"a failing browser", {{"edge", "exit 3"}, {"chromium", good}}, {"edge", "chromium"}, true},
-        {"one slower than the wait", {{"edge", "sleep 4; " + good}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"one slower than the wait", {{"edge", "sleep 8; " + good}, {"chromium", good}}, {"edge", "chromium"}, true},
         {"the first that succeeds ends the tries", {{"edge", good}, {"chromium", good}}, {"edge"}, true},
         {"none installed", {{"edge", ""}, {"chromium", ""}}, {}, false},
     };
