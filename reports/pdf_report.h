@@ -1,6 +1,5 @@
 #pragma once
-// Printing the report page to PDF with a browser run without a window, and
-// the spreadsheet copy of the page.
+// Printing the report page to PDF with a browser run without a window.
 //
 // The browsers of the launcher settings are tried in order (Edge before
 // Chrome, Chromium standing for Chrome); one that is not installed is
@@ -39,11 +38,5 @@ std::vector<std::string> browserPrintCommand(const std::string& program, const s
 // Otherwise "Error: The PDF report could not be created..." (caption
 // "Error...") and false.
 bool CONVERTWITHANYBROWSER(const std::string& htmlPath, const std::string& pdfPath, const PdfWait& wait = {});
-
-// Copies the page into the spreadsheet file: three head lines, every line
-// of the page (each "<img" given the width 60 and height 40), the closing
-// line; then the notice about the spreadsheet program's compatibility
-// question. False when the page cannot be read or the file not written.
-bool HTMLTOEXCELWITHLOGOOPTIMIZED(const std::string& htmlPath, const std::string& xlsPath);
 
 }  // namespace tarvo::reports

@@ -11,6 +11,7 @@
 #include "platform/paths/paths.h"
 #include "reports/html_report.h"
 #include "reports/report_files.h"
+#include "reports/spreadsheet_report.h"
 
 namespace tarvo::reports {
 
