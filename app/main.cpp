@@ -12,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/maintenance_commands.h"
 #include "shell/real_environment.h"
+#include "shell/report_commands.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     // An interactive solve asks for the report information and writes its report.
     tarvo::reports::TextSolveReports reports(&tarvo::KYPARMGIR_WIN::ask);
     tarvo::installSolveReports(&reports);
+    tarvo::shell::registerReportCommands();
 
     tarvo::shell::SettingsStorePosition positions;
     tarvo::shell::setScreenPositionStore(&positions);

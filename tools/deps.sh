@@ -8,7 +8,8 @@ packages=(
   libsodium-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   python3-dbfread python3-dbf python3-pyftpdlib
-  libreoffice-writer-nogui poppler-utils fonts-liberation2
+  libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils fonts-liberation2
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do

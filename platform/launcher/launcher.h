@@ -79,8 +79,11 @@ struct Settings {
     // Calculators in order of preference; the first one found is used.
     std::vector<std::vector<std::string>> calculators{
         {"gnome-calculator"}, {"galculator"}, {"mate-calc"}, {"kcalc"}, {"xcalc"}};
-    // Browsers that can print HTML to PDF, in order of preference.
-    std::vector<std::string> browsers{"chromium", "google-chrome", "microsoft-edge"};
+    // Browsers that print an HTML page to PDF without a window, tried in
+    // this order: Edge before Chrome, Chromium standing for Chrome.
+    std::vector<std::string> browsers{"microsoft-edge", "google-chrome", "chromium"};
+    // Opens a file in the desktop's application for its type.
+    std::vector<std::string> opener{"xdg-open"};
     // Asks the desktop for its default application of a MIME type.
     std::vector<std::string> mimeQuery{"xdg-mime", "query", "default"};
 };

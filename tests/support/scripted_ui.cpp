@@ -69,8 +69,10 @@ std::optional<std::string> ScriptedUi::nextFile(const char* what, int* filterInd
     return f;
 }
 
-std::optional<std::string> ScriptedUi::openFileName(ui::Owner, const std::string&, const std::string&,
-                                                    const std::vector<ui::FileFilter>&) {
+std::optional<std::string> ScriptedUi::openFileName(ui::Owner, const std::string& caption,
+                                                    const std::string& folder,
+                                                    const std::vector<ui::FileFilter>& filters) {
+    fileCalls_.push_back({caption, folder, filters});
     return nextFile("open-file");
 }
 

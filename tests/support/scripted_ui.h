@@ -25,6 +25,13 @@ public:
         std::vector<std::string> items;
     };
 
+    // A file or folder dialog as it was asked for.
+    struct FileCall {
+        std::string caption;
+        std::string folder;
+        std::vector<ui::FileFilter> filters;
+    };
+
     // Script entries, consumed in order by the kind of call they answer.
     void answer(ui::Answer a) { answers_.push_back(a); }
     void choose(int endValue, int selected) { choices_.push_back({endValue, selected}); }
@@ -44,6 +51,7 @@ public:
     const std::vector<ChoiceCall>& choiceCalls() const { return choiceCalls_; }
     const std::vector<std::pair<int, int>>& tonesPlayed() const { return tones_; }
     const std::vector<std::string>& waits() const { return waits_; }
+    const std::vector<FileCall>& fileCalls() const { return fileCalls_; }
     long lastPass() const { return lastPass_; }
     int progressBoxes() const { return progressBoxes_; }
     bool waitShown() const { return waitShown_; }
@@ -80,6 +88,7 @@ private:
     std::vector<ChoiceCall> choiceCalls_;
     std::vector<std::pair<int, int>> tones_;
     std::vector<std::string> waits_;
+    std::vector<FileCall> fileCalls_;
     long stopAt_ = -1;
     long lastPass_ = 0;
     int progressBoxes_ = 0;

@@ -1,0 +1,85 @@
+#include "reports/pdf_report.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/messages.h"
+#include "platform/clock/clock.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/ui_service.h"
+#include "reports/report_files.h"
+
+namespace tarvo::reports {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> browserPrintCommand(const std::string& program, const std::string& htmlPath,
+                                             const std::string& pdfPath, const std::string& profileDir,
+                                             bool asRoot) {
+    std::vector<std::string> argv{program, "--headless", "--disable-gpu", "--print-to-pdf=" + pdfPath};
+    if (asRoot) argv.push_back("--no-sandbox");
+    for (const char* s : {"--disable-background-networking", "--disable-component-update", "--no-first-run",
+                          "--disable-sync"})
+        argv.push_back(s);
+    argv.push_back("--user-data-dir=" + profileDir);
+    argv.push_back(htmlPath);
+    return argv;
+}
+
+namespace {
+
+// One browser's run: true when it ended within the wait and left a
+// non-empty PDF. `ended` tells whether its profile folder may go.
+bool printWith(const std::string& program, const std::string& htmlPath, const std::string& pdfPath,
+               const PdfWait& wait, bool& ended) {
+    std::error_code ec;
+    fs::remove(pdfPath, ec);
+    const std::string profile = paths::makeTempFolder("tarvo-browser-");
+    launcher::Launcher& l = launcher::current();
+    const launcher::Started started =
+        l.start(browserPrintCommand(program, htmlPath, pdfPath, profile, ::geteuid() == 0));
+    ended = true;
+    bool done = false;
+    if (started.ok) {
+        auto finished = [&] {
+            const auto code = l.exitCode(started.pid);
+            return !code || *code != launcher::kStillActive;
+        };
+        clock::Clock& clk = clock::current();
+        for (int i = 0; i <= wait.polls && !done; ++i) {
+            clk.sleepMs(i < wait.polls ? wait.intervalMs : wait.finalMs);
+            ended = finished();
+            // An ended browser writes nothing more: its file decides now.
+            if (ended) {
+                done = GETFILESIZE(pdfPath) > 0;
+                break;
+            }
+        }
+    }
+    if (ended && !profile.empty()) fs::remove_all(profile, ec);
+    return done;
+}
+
+}  // namespace
+
+bool CONVERTWITHANYBROWSER(const std::string& htmlPath, const std::string& pdfPath, const PdfWait& wait) {
+    ui::UiService& ui = ui::current();
+    ui.showWait("The PDF report is being prepared! Please wait...");
+    bool done = false;
+    for (const std::string& name : launcher::settings().browsers) {
+        const std::string program = launcher::findProgram(name);
+        if (program.empty()) continue;
+        bool ended = false;
+        if (printWith(program, htmlPath, pdfPath, wait, ended)) {
+            done = true;
+            break;
+        }
+    }
+    ui.hideWait();
+    if (!done) ERRMESS(nullptr, std::string("Error..."), "Error: The PDF report could not be created...");
+    return done;
+}
+
+}  // namespace tarvo::reports

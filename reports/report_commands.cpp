@@ -1,0 +1,126 @@
+#include "reports/report_commands.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "foundation/messages.h"
+#include "foundation/problem_model.h"
+#include "foundation/settings_store.h"
+#include "platform/launcher/tktask.h"
+#include "platform/paths/paths.h"
+#include "reports/html_report.h"
+#include "reports/report_files.h"
+#include "reports/spreadsheet_report.h"
+
+namespace tarvo::reports {
+
+namespace {
+
+constexpr const char* kGenerateFailed = "The report could not be generated: ";
+constexpr const char* kProgramSubtitle = "Least Cost Mixed Feed Formulation Program";
+
+void warn(const std::string& text) { UYARI2(text); }
+
+// The file of another report folder that carries the page's stamp.
+std::string besidePage(const std::string& html, const char* folder, const char* extension) {
+    return paths::join(reportFolder(folder), std::filesystem::path(html).stem().string() + "." + extension);
+}
+
+}  // namespace
+
+std::string reportSubtitle() {
+    const auto& prm = model().GAPRM.get();
+    if (prm.size() >= 5 && !isBlankText(prm[4])) return prm[4];
+    return kProgramSubtitle;
+}
+
+void HTML_REPORT() {
+    const std::string html = reportPath(kHtmlFolder, "html");
+    if (!RAPORHTMLOLUSTUR("TARVO_Lun S 2.7E", reportSubtitle(), html) || !FILEEXISTS(html)) {
+        warn(std::string(kGenerateFailed) + "\r\n" + html);
+        return;
+    }
+    OPENWITHDEFAULTAPP(html);
+}
+
+void PDF_REPORT(const PdfWait& wait) {
+    const std::string html = reportPath(kHtmlFolder, "html");
+    const std::string pdf = besidePage(html, kPdfFolder, "pdf");
+    if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", reportSubtitle(), html)) {
+        warn(kGenerateFailed + html);
+        return;
+    }
+    if (!ensureFolder(reportFolder(kPdfFolder)) || !CONVERTWITHANYBROWSER(html, pdf, wait)) {
+        warn(kGenerateFailed + pdf);
+        return;
+    }
+    if (!FILEEXISTS(pdf)) {
+        warn(std::string(kGenerateFailed) + "\r\n" + pdf);
+        return;
+    }
+    OPENWITHDEFAULTAPP(pdf);
+}
+
+void EXCEL_REPORT() {
+    const std::string html = reportPath(kHtmlFolder, "html");
+    const std::string xls = besidePage(html, kExcelFolder, "xls");
+    if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", kProgramSubtitle, html)) {
+        warn(kGenerateFailed + html);
+        return;
+    }
+    if (!ensureFolder(reportFolder(kExcelFolder)) || !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls) || !FILEEXISTS(xls)) {
+        warn(kGenerateFailed + xls);
+        return;
+    }
+    OPENWITHDEFAULTAPP(xls);
+}
+
+bool FILEOPEN_REPORT(ui::Owner owner, ReportType type) {
+    struct Values {
+        const char* folder;
+        const char* extension;
+        const char* filterText;
+        const char* caption;
+    };
+    static const Values values[] = {
+        {kHtmlFolder, "html", "Report File(*.html)", "Open..."},
+        {kPdfFolder, "pdf", "Report File(*.pdf)", "Open..."},
+        {kExcelFolder, "xls", "Report File(*.xls)", "OPen..."},
+    };
+    const Values& v = values[static_cast<int>(type)];
+    const std::string pattern = std::string("*.") + v.extension;
+    const std::optional<std::string> chosen =
+        ui::current().openFileName(owner, v.caption, reportFolder(v.folder), {{v.filterText, pattern}});
+    KRVDEFAULTS();
+    if (!chosen || chosen->empty()) return false;
+    // Only a file of the command's own type is handed on.
+    std::string ext = std::filesystem::path(*chosen).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != std::string(".") + v.extension) return false;
+    OPENWITHDEFAULTAPP(*chosen);
+    return true;
+}
+
+void WWORDPAD() {
+    std::string line = trimBlanks(GETWINDOWSDIR()) + "\\WRITE.EXE";
+    const std::string& report = lastReport().GCLASTREPORT;
+    if (!report.empty() && FILEEXISTS(paths::resolve(report))) line += " " + report;
+    TKTASK task;
+    task.COMMANDLINE(line);
+    task.LAUNCH();
+    KRVDEFAULTS();
+}
+
+std::string viewerCommand(bool afterSolve) {
+    const SettingValues& v = settingValues();
+    if (v.GLVIEWPAD) return "REPORTPAD";
+    if (v.GLVIEWNOTEPAD) return "WNOTEPAD";
+    if (v.GLVIEWWORDPAD) return "WWORDPAD";
+    if (v.GLVIEWHTML) return afterSolve ? "HTML_REPORT" : "FILEOPEN_HTML";
+    if (v.GLVIEWPDF) return afterSolve ? "PDF_REPORT" : "FILEOPEN_PDF";
+    if (v.GLVIEWEXCEL) return afterSolve ? "EXCEL_REPORT" : "FILEOPEN_XLS";
+    return "";
+}
+
+}  // namespace tarvo::reports

@@ -1,0 +1,79 @@
+#include "reports/report_files.h"
+
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/clock/clock.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo::reports {
+
+namespace fs = std::filesystem;
+
+std::string MAKETIMESTAMP() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(clock::current().wallNow());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d_%H%M", &tm);
+    return buf;
+}
+
+std::string MAKEREPORTFILENAME(const std::string& name, const std::string& extension) {
+    std::string ext = extension;
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + "_" + MAKETIMESTAMP() + "." + ext;
+}
+
+namespace {
+int twoDigits(const std::string& text, std::size_t at) {
+    int v = 0;
+    for (std::size_t i = at; i < at + 2 && i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) break;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+}  // namespace
+
+int HOUR(const std::string& time) { return twoDigits(time, 0); }
+int MINUTE(const std::string& time) { return twoDigits(time, 3); }
+
+std::string reportFolder(const std::string& folderName) {
+    return paths::join(paths::native(paths::folders().GCSYSDATADIR), folderName);
+}
+
+std::string reportPath(const std::string& folderName, const std::string& extension) {
+    return paths::join(reportFolder(folderName), MAKEREPORTFILENAME("Report", extension));
+}
+
+bool ensureFolder(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return true;
+    fs::create_directory(folder, ec);
+    return fs::is_directory(folder, ec);
+}
+
+bool FILEEXISTS(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::int64_t GETFILESIZE(const std::string& path) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) return 0;
+    const auto size = f.tellg();
+    return size < 0 ? 0 : static_cast<std::int64_t>(size);
+}
+
+bool OPENWITHDEFAULTAPP(const std::string& path) {
+    std::vector<std::string> argv = launcher::settings().opener;
+    if (argv.empty()) return false;
+    argv.push_back(path);
+    return launcher::current().start(argv).ok;
+}
+
+}  // namespace tarvo::reports

@@ -1,0 +1,43 @@
+#pragma once
+// Names, folders and small file services of the HTML, PDF and spreadsheet
+// reports.
+//
+// A report file is named after the minute it was made in
+// (Report_yyyymmdd_hhmm.ext), read from the program's clock, so a command
+// forms its names once and hands them on: the page, the PDF and the
+// spreadsheet of one report share one stamp even when the minute turns
+// while the command runs.
+#include <cstdint>
+#include <string>
+
+namespace tarvo::reports {
+
+// yyyymmdd_hhmm of the program's clock (local time).
+std::string MAKETIMESTAMP();
+// name + "_" + MAKETIMESTAMP() + "." + the extension in lower case.
+std::string MAKEREPORTFILENAME(const std::string& name, const std::string& extension);
+// The hour (characters 1-2) and the minute (characters 4-5) of "hh:mm:ss";
+// 0 for what is no number.
+int HOUR(const std::string& time);
+int MINUTE(const std::string& time);
+
+// The report folders under the reference-database folder.
+inline constexpr const char* kHtmlFolder = "Html_Out";
+inline constexpr const char* kPdfFolder = "PDF_Out";
+inline constexpr const char* kExcelFolder = "Excel_Out";
+// The reference-database folder + the folder name.
+std::string reportFolder(const std::string& folderName);
+// reportFolder(folderName) + MAKEREPORTFILENAME("Report", extension).
+std::string reportPath(const std::string& folderName, const std::string& extension);
+// Makes the folder (one level) when it is missing; true when it is there.
+bool ensureFolder(const std::string& folder);
+
+// True when a file of that path exists.
+bool FILEEXISTS(const std::string& path);
+// The size in bytes; 0 when the file cannot be opened for reading.
+std::int64_t GETFILESIZE(const std::string& path);
+// Hands the file to the desktop's opener (launcher setting `opener`), the
+// path as one argument; true when the opener started. Shows nothing.
+bool OPENWITHDEFAULTAPP(const std::string& path);
+
+}  // namespace tarvo::reports

@@ -1,0 +1,154 @@
+// The PDF conversion with fake browsers (shell scripts) and with the real
+// headless Chromium.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "html_fixtures.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "report_fixtures.h"
+#include "reports/html_report.h"
+#include "reports/pdf_report.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+using namespace tarvo::reports;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Short waits for the fake browsers: a browser that has not ended within
+// about 3 s counts as too slow; the poll ends early once it has ended.
+constexpr PdfWait kShortWait{20, 25, 2500};
+
+class PdfConversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        launcher::resetSettings();
+        html = tmp.path("page.html");
+        pdf = tmp.path("out/Report.pdf");
+        fs::create_directories(tmp.path("out"));
+        ASSERT_TRUE(test::writeFile(html, "<html><body>x</body></html>"));
+        log = tmp.path("browsers.log");
+    }
+    void TearDown() override { launcher::resetSettings(); }
+
+    // A fake browser: logs its name and arguments, then does `body` with
+    // $PDF set to the file it was asked to print to.
+    std::string browser(const std::string& name, const std::string& body) {
+        const std::string path = tmp.path("bin/" + name);
+        const std::string script = "#!/bin/sh\n"
+                                   "echo \"" + name + " $*\" >> '" + log + "'\n"
+                                   "for a in \"$@\"; do case \"$a\" in --print-to-pdf=*) PDF=\"${a#--print-to-pdf=}\";; esac; done\n" +
+                                   body + "\n";
+        EXPECT_TRUE(test::writeFile(path, script));
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+    std::vector<std::string> ran() {
+        std::vector<std::string> names;
+        std::ifstream f(log);
+        for (std::string l; std::getline(f, l);) names.push_back(l.substr(0, l.find(' ')));
+        return names;
+    }
+
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    std::string html, pdf, log;
+};
+
+TEST_F(PdfConversion, BrowsersInTurn) {
+    const std::string good = "printf '%%PDF-1.4 fake' > \"$PDF\"";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> browsers;  // name, body ("" = not installed)
+        std::vector<std::string> ran;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"missing candidates are skipped", {{"edge", ""}, {"chrome", ""}, {"chromium", good}}, {"chromium"}, true},
+        {"a zero-byte file does not count", {{"edge", ": > \"$PDF\""}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"a failing browser", {{"edge", "exit 3"}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"one slower than the wait", {{"edge", "{ sleep 8; " + good + "; } 2>/dev/null"}, {"chromium", good}}, {"edge", "chromium"}, true},
+        {"the first that succeeds ends the tries", {{"edge", good}, {"chromium", good}}, {"edge"}, true},
+        {"none installed", {{"edge", ""}, {"chromium", ""}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        fs::remove(pdf);
+        ui->clear();
+        launcher::settings().browsers.clear();
+        for (const auto& [name, body] : c.browsers)
+            launcher::settings().browsers.push_back(body.empty() ? tmp.path("bin/absent-" + name)
+                                                                 : browser(name, body));
+        EXPECT_EQ(CONVERTWITHANYBROWSER(html, pdf, kShortWait), c.ok);
+        EXPECT_EQ(ran(), c.ran);
+        EXPECT_EQ(ui->waits(), std::vector<std::string>{"The PDF report is being prepared! Please wait..."});
+        EXPECT_FALSE(ui->waitShown());
+        if (c.ok) {
+            EXPECT_TRUE(ui->messages().empty());
+        } else {
+            ASSERT_EQ(ui->messages().size(), 1u);
+            EXPECT_EQ(ui->messages()[0].caption, "Error...");
+            EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
+        }
+    }
+}
+
+// A PDF left by an earlier report of the same minute is removed before the
+// browser starts, so a browser that writes nothing cannot pass on it.
+TEST_F(PdfConversion, AStalePdfIsRemovedFirst) {
+    ASSERT_TRUE(test::writeFile(pdf, "%PDF old report"));
+    launcher::settings().browsers = {browser("edge", "exit 0")};
+    EXPECT_FALSE(CONVERTWITHANYBROWSER(html, pdf, kShortWait));
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PdfConversion, TheBrowserGetsOneArgumentPerSwitchAndFreshProfile) {
+    const std::vector<std::string> argv = browserPrintCommand("/usr/bin/chromium", "/a b/p.html", "/c d/r.pdf", "/t/prof", true);
+    const std::vector<std::string> expected{"/usr/bin/chromium", "--headless", "--disable-gpu", "--print-to-pdf=/c d/r.pdf",
+                                            "--no-sandbox", "--disable-background-networking",
+                                            "--disable-component-update", "--no-first-run", "--disable-sync",
+                                            "--user-data-dir=/t/prof", "/a b/p.html"};
+    EXPECT_EQ(argv, expected);
+    const auto asUser = browserPrintCommand("chromium", "p.html", "r.pdf", "/t/prof", false);
+    EXPECT_EQ(std::count(asUser.begin(), asUser.end(), "--no-sandbox"), 0);
+}
+
+TEST(BrowserOrder, EdgeThenChromeThenChromium) {
+    launcher::resetSettings();
+    EXPECT_EQ(launcher::settings().browsers,
+              (std::vector<std::string>{"microsoft-edge", "google-chrome", "chromium"}));
+}
+
+// The full golden page printed by the real browser; pdftotext reads it back.
+TEST(RealPdf, ChromiumPrintsTheFullPage) {
+    const std::string chromium = launcher::findProgram("chromium");
+    if (chromium.empty() || launcher::findProgram("pdftotext").empty())
+        GTEST_SKIP() << "chromium or pdftotext is not installed (tools/deps.sh installs them)";
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    launcher::resetSettings();
+    launcher::settings().browsers = {"chromium"};
+    const std::string html = tmp.path("Report_20240307_0905.html");
+    const std::string pdf = tmp.path("Report_20240307_0905.pdf");
+    ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), test::pageText())));
+    // The program's own wait, with room for a slow first start.
+    ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200, 150, 1000}));
+    int code = -1;
+    const std::string text = test::runCapture({launcher::findProgram("timeout"), "60", launcher::findProgram("pdftotext"), "-layout", pdf, "-"}, &code);
+    ASSERT_EQ(code, 0);
+    for (const char* expected : {"M\xC4\xB1s\xC4\xB1r", "\xC5\x9E" "eker pancar\xC4\xB1 posas\xC4\xB1",
+                                 "Unit cost = 6.380 TL/Kg", "\xC5\x9E" "ahin Yem", "-0.120", "-5.000",
+                                 "Yem Maddesi Ad\xC4\xB1", "<b>&\"'"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+}  // namespace

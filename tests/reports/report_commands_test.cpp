@@ -1,0 +1,191 @@
+// The report commands of the main window as core functions: the viewer
+// choice, opening an earlier report, the rich-text viewer, and the HTML,
+// PDF and spreadsheet reports with a recording launcher and a fake clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "foundation/problem_model.h"
+#include "foundation/settings_store.h"
+#include "html_fixtures.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "report_fixtures.h"
+#include "reports/report_commands.h"
+#include "reports/report_files.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+using namespace tarvo::reports;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReportCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSettingValues();
+        resetProblemModel();
+        resetLastReport();
+        launcher::resetSettings();
+        sys = tmp.path("SysData");
+        paths::folders().GCSYSDATADIR = sys;
+        paths::folders().GCDATADIR = sys + "/Data";
+        fs::create_directories(sys + "/Data");
+        reportExportTables() = test::fullTables();
+    }
+    void TearDown() override {
+        resetReportExportTables();
+        resetSettingValues();
+        resetProblemModel();
+        resetLastReport();
+        launcher::resetSettings();
+    }
+
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+    test::ScopedFakeClock clk;
+    launcher::RecordingLauncher rec;
+    launcher::ScopedLauncher useRec{rec};
+    std::string sys;
+};
+
+TEST_F(ReportCommands, ViewerChoiceFirstFlagDecides) {
+    const struct {
+        bool SettingValues::*flag;
+        const char* afterSolve;
+        const char* otherwise;
+    } cases[] = {
+        {&SettingValues::GLVIEWPAD, "REPORTPAD", "REPORTPAD"},
+        {&SettingValues::GLVIEWNOTEPAD, "WNOTEPAD", "WNOTEPAD"},
+        {&SettingValues::GLVIEWWORDPAD, "WWORDPAD", "WWORDPAD"},
+        {&SettingValues::GLVIEWHTML, "HTML_REPORT", "FILEOPEN_HTML"},
+        {&SettingValues::GLVIEWPDF, "PDF_REPORT", "FILEOPEN_PDF"},
+        {&SettingValues::GLVIEWEXCEL, "EXCEL_REPORT", "FILEOPEN_XLS"},
+    };
+    EXPECT_EQ(viewerCommand(true), "");
+    EXPECT_EQ(viewerCommand(false), "");
+    for (const auto& c : cases) {
+        resetSettingValues();
+        settingValues().*c.flag = true;
+        settingValues().GLVIEWEXCEL = true;  // a later flag never wins over an earlier one
+        EXPECT_EQ(viewerCommand(true), c.afterSolve);
+        EXPECT_EQ(viewerCommand(false), c.otherwise);
+    }
+}
+
+TEST_F(ReportCommands, OpeningAnEarlierReport) {
+    const struct {
+        ReportType type;
+        const char* folder;
+        const char* caption;
+        const char* filter;
+        const char* pattern;
+        const char* chosen;
+    } cases[] = {
+        {ReportType::Html, "/Html_Out", "Open...", "Report File(*.html)", "*.html", "/x/Report_1.html"},
+        {ReportType::Pdf, "/PDF_Out", "Open...", "Report File(*.pdf)", "*.pdf", "/x/Report 1.PDF"},
+        {ReportType::Excel, "/Excel_Out", "OPen...", "Report File(*.xls)", "*.xls", "/x/Report_1.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption + std::string(c.pattern));
+        rec.calls.clear();
+        ui->file(c.chosen);
+        ui->cancelFile();
+        ui->file("/x/Report_1.txt");
+        EXPECT_TRUE(FILEOPEN_REPORT(nullptr, c.type));
+        EXPECT_FALSE(FILEOPEN_REPORT(nullptr, c.type));  // Cancel
+        EXPECT_FALSE(FILEOPEN_REPORT(nullptr, c.type));  // another type of file
+        ASSERT_EQ(rec.calls.size(), 1u);
+        EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", c.chosen}));
+        const auto& call = ui->fileCalls().back();
+        EXPECT_EQ(call.caption, c.caption);
+        EXPECT_EQ(call.folder, sys + c.folder);
+        ASSERT_EQ(call.filters.size(), 1u);
+        EXPECT_EQ(call.filters[0].description, c.filter);
+        EXPECT_EQ(call.filters[0].pattern, c.pattern);
+    }
+    EXPECT_TRUE(ui->messages().empty());
+}
+
+TEST_F(ReportCommands, WordPadGetsTheReportPathAsOneArgument) {
+    launcher::settings().richTextViewer = {"rich-viewer"};
+    WWORDPAD();  // no report yet: an empty document
+    const std::string report = tmp.path("My Feeds/LAYER ONE.TXT");
+    ASSERT_TRUE(test::writeFile(report, "report"));
+    lastReport().GCLASTREPORT = report;
+    WWORDPAD();
+    fs::remove(report);
+    WWORDPAD();  // deleted since: an empty document again
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[0], std::vector<std::string>{"rich-viewer"});
+    EXPECT_EQ(rec.calls[1], (std::vector<std::string>{"rich-viewer", report}));
+    EXPECT_EQ(rec.calls[2], std::vector<std::string>{"rich-viewer"});
+}
+
+TEST_F(ReportCommands, HtmlReportIsWrittenAndOpened) {
+    model().GAPRM.assign({"", "1000", "TL", "Kg", "\xDE" "ahin Yem", "", "", ""});
+    HTML_REPORT();
+    const std::string html = sys + "/Html_Out/Report_20240307_0905.html";
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", html}));
+    EXPECT_NE(test::readFile(html).find("TARVO_Lun S 2.7E - &#350;ahin Yem</h4>"), std::string::npos);
+    EXPECT_TRUE(ui->messages().empty());
+}
+
+TEST_F(ReportCommands, TheSubtitle) {
+    EXPECT_EQ(reportSubtitle(), "Least Cost Mixed Feed Formulation Program");
+    model().GAPRM.assign({"", "", "", "", "    ", "", "", ""});
+    EXPECT_EQ(reportSubtitle(), "Least Cost Mixed Feed Formulation Program");
+    model().GAPRM.assign({"", "", "", "", "Acme", "", "", ""});
+    EXPECT_EQ(reportSubtitle(), "Acme");
+}
+
+TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
+    paths::folders().GCSYSDATADIR = tmp.path("missing/SysData");
+    HTML_REPORT();
+    EXPECT_TRUE(rec.calls.empty());
+    ASSERT_EQ(ui->messages().size(), 2u);
+    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!");
+    EXPECT_EQ(ui->messages()[1].caption, "Warning...");
+    EXPECT_EQ(ui->messages()[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(ui->messages()[1].text,
+              "The report could not be generated: \r\n" + tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html");
+}
+
+// The spreadsheet of a report whose page replaces one of the same minute:
+// the pause of a second turns the minute, yet the page and the spreadsheet
+// keep the one name formed at the start. The company name never shows.
+TEST_F(ReportCommands, SpreadsheetReportKeepsOneNameWhenTheMinuteTurns) {
+    clk->setWall(test::localTime(2024, 3, 7, 9, 5, 59));
+    model().GAPRM.assign({"", "", "", "", "Acme", "", "", ""});
+    const std::string html = sys + "/Html_Out/Report_20240307_0905.html";
+    ASSERT_TRUE(test::writeFile(html, "old"));
+    EXCEL_REPORT();
+    const std::string xls = sys + "/Excel_Out/Report_20240307_0905.xls";
+    EXPECT_EQ(MAKETIMESTAMP(), "20240307_0906");
+    EXPECT_TRUE(fs::exists(xls));
+    EXPECT_EQ(std::distance(fs::directory_iterator(sys + "/Html_Out"), fs::directory_iterator()), 1);
+    EXPECT_NE(test::readFile(xls).find("TARVO_Lun V 2.7E - Least Cost Mixed Feed Formulation Program"), std::string::npos);
+    // The notice comes before the file is opened.
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].caption, "Mesage...");
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", xls}));
+}
+
+TEST_F(ReportCommands, PdfReportWithoutABrowserWarnsWithThePdfPath) {
+    launcher::settings().browsers = {tmp.path("no-browser")};
+    PDF_REPORT();
+    ASSERT_EQ(ui->messages().size(), 2u);
+    EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
+    EXPECT_EQ(ui->messages()[1].caption, "Warning...");
+    EXPECT_EQ(ui->messages()[1].text, "The report could not be generated: " + sys + "/PDF_Out/Report_20240307_0905.pdf");
+    EXPECT_TRUE(rec.calls.empty());
+    // The folder is made for the next try.
+    EXPECT_TRUE(fs::is_directory(sys + "/PDF_Out"));
+}
+
+}  // namespace
