@@ -166,6 +166,10 @@ TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
                                                " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
                                                "Note: Before the installation, Backup your data...");
         EXPECT_FALSE(client_->connected());
+        // The next start finds the copy up to date.
+        ui_->clear();
+        EXPECT_FALSE(check(base_, [](COPYNEWDLL* d) { d->PBNO(); }));
+        EXPECT_TRUE(upToDateShown());
         std::filesystem::remove_all(setupFolder());
         std::filesystem::remove(folders_.path("log.txt"));
     }

@@ -2,6 +2,7 @@
 // web update service, the address in a temporary "TARVO.INI", the dialogs
 // driven offscreen and our web server on 127.0.0.1.
 #include <QByteArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -126,6 +127,7 @@ TEST_F(StartupUpdateTest, AShortAddressAsksForOne) {
         test::ModalWatcher watcher([&](QWidget* w) {
             // The offer that follows a saved address is declined.
             if (auto* offer = qobject_cast<COPYNEWDLL*>(w)) {
+                EXPECT_EQ(offer->OFTDOWNLOADSITE->text().toStdString(), base_ + "/upd");
                 offer->PBNO();
                 return;
             }
