@@ -1,6 +1,7 @@
 #include "foundation/setup_download.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -38,7 +39,13 @@ int makeTemporary(const std::string& folder, const std::string& fileName, std::s
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
-    if (fd >= 0) path = buffer.data();
+    if (fd < 0) return fd;
+    path = buffer.data();
+    // mkstemp makes the file private; the setup file gets the permissions
+    // any new file of the user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     return fd;
 }
 

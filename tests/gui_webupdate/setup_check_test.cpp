@@ -3,6 +3,8 @@
 // failed download leaves the older copy as it was.
 #include <QLabel>
 #include <QPushButton>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "../gui_dialogs/modal.h"
@@ -156,6 +158,11 @@ TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
         EXPECT_EQ(range_, c.range);
         EXPECT_EQ(steps_, c.steps);
         EXPECT_EQ(readFile(localCopy()), body);
+        // Readable like any other file the user makes, not private.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(std::filesystem::status(localCopy()).permissions(),
+                  static_cast<std::filesystem::perms>(0666 & ~mask));
         EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
         // Measured once, read again for the download.
         EXPECT_EQ(requestsFor(std::string("/") + kSetupName), 2);
