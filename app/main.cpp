@@ -15,6 +15,7 @@
 #include "shell/report_commands.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
+#include "update/web_update.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     tarvo::shell::installReportEditor();
 
     tarvo::shell::RealStartupEnvironment environment;
-    tarvo::QOAPP qoapp(environment, nullptr);
+    tarvo::WebUpdateService updates;
+    tarvo::QOAPP qoapp(environment, &updates);
     qoapp.START(tarvo::commandLineFile(arguments));
     return 0;
 }

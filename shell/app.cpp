@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <clocale>
+#include <filesystem>
 
 #include "foundation/messages.h"
 #include "foundation/users.h"
@@ -37,7 +38,16 @@ std::optional<std::string> commandLineFile(const std::vector<std::string>& argum
     return name;
 }
 
-QOAPP::QOAPP(StartupEnvironment& env, UpdateService* updates) : env_(env), updates_(updates) { gApp = this; }
+QOAPP::QOAPP(StartupEnvironment& env, UpdateService* updates) : env_(env), updates_(updates) {
+    gApp = this;
+    // Until INITIALIZE knows the installed folder, the program folder is the
+    // one the program was started in.
+    std::error_code ec;
+    CAPPPATH = ADDBACKSLASH(std::filesystem::current_path(ec).string());
+    // The address is known from the start (the download dialog shows it);
+    // only the check at start writes it back.
+    if (updates_) cUpdateUrl_ = NOFORWARDSLASH(updates_->readUpdateAddress());
+}
 
 QOAPP::~QOAPP() {
     delete shell_;

@@ -68,6 +68,8 @@ class QOAPP : public QObject {
     Q_OBJECT
 public:
     // `updates` may be null: then the update check is not available.
+    // Reads the update address through it (writing nothing) and takes the
+    // working folder as CAPPPATH until INITIALIZE.
     QOAPP(StartupEnvironment& env, UpdateService* updates);
     ~QOAPP() override;
 

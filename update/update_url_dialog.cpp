@@ -8,18 +8,11 @@
 #include "foundation/update_address.h"
 #include "platform/gui/qtext.h"
 #include "shell/app.h"
+#include "update/dialog_units.h"
 
 namespace tarvo {
 
 namespace {
-
-// The dialog is laid out in dialog units of its 8-point font: a quarter of
-// the average character width across, an eighth of the line height down.
-QRect units(int x, int y, int w, int h) {
-    auto px = [](int v) { return v * 6 / 4; };
-    auto py = [](int v) { return v * 13 / 8; };
-    return QRect(px(x), py(y), px(w), py(h));
-}
 
 std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -33,7 +26,7 @@ DLGSETUPDATEURL::DLGSETUPDATEURL(QWidget* owner) : QDialog(owner) {
     setObjectName("dlgSetUpdateURL");
     setWindowTitle("Set Update Source URL");
     setFont(QFont("MS Shell Dlg", 8));
-    const QRect frame = units(12, 25, 322, 48);
+    const QRect frame = dialogUnits(12, 25, 322, 48);
     setFixedSize(frame.size());
 
     QFont bold("Microsoft Sans Serif", 8);
@@ -41,21 +34,21 @@ DLGSETUPDATEURL::DLGSETUPDATEURL(QWidget* owner) : QDialog(owner) {
 
     OPBCLOSE = new QPushButton("Close", this);
     OPBCLOSE->setObjectName("PBCLOSE");
-    OPBCLOSE->setGeometry(units(276, 25, 40, 15));
+    OPBCLOSE->setGeometry(dialogUnits(276, 25, 40, 15));
     OPBCLOSE->setFont(bold);
 
     OFIXEDTEXT1 = new QLabel("Update Path", this);
     OFIXEDTEXT1->setObjectName("FIXEDTEXT1");
-    OFIXEDTEXT1->setGeometry(units(4, 11, 54, 10));
+    OFIXEDTEXT1->setGeometry(dialogUnits(4, 11, 54, 10));
     OFIXEDTEXT1->setFont(bold);
 
     OSLEDOWNLOADPATH = new QLineEdit(this);
     OSLEDOWNLOADPATH->setObjectName("SLEDOWNLOADPATH");
-    OSLEDOWNLOADPATH->setGeometry(units(64, 11, 252, 11));
+    OSLEDOWNLOADPATH->setGeometry(dialogUnits(64, 11, 252, 11));
 
     OPBSAVE = new QPushButton("Save", this);
     OPBSAVE->setObjectName("PBSAVE");
-    OPBSAVE->setGeometry(units(232, 25, 40, 15));
+    OPBSAVE->setGeometry(dialogUnits(232, 25, 40, 15));
     OPBSAVE->setFont(bold);
 
     setTabOrder(OSLEDOWNLOADPATH, OPBSAVE);

@@ -174,6 +174,8 @@ void setProgramFolders(const std::string& programFolder) {
 
 std::string dataRoot() { return orDefault(folderState().dataRoot, join(homeFolder(), "TARVO_LData")); }
 
+std::string setupFolder() { return orDefault(folderState().setupFolder, join(homeFolder(), "KRV-Setup")); }
+
 std::string mapDataRoot(const std::string& path) {
     static const std::string windowsRoot = "c:\\tarvo_ldata";
     const std::string lower = lowerAscii(path);

@@ -33,6 +33,7 @@ struct Folders {
 
     // Overrides of the platform folders; empty means the default.
     std::string dataRoot;   // stands for "C:\TARVO_LData" (default ~/TARVO_LData)
+    std::string setupFolder; // stands for "C:\KRV-Setup" (default ~/KRV-Setup)
     std::string documents;  // the user's documents folder
     std::string config;     // per-user configuration folder of the program
     std::string runtime;    // per-user runtime folder (instance lock)
@@ -66,6 +67,10 @@ std::string dataRoot();
 // Maps a path typed for the Windows data root ("C:\TARVO_LData\RMD_Yed") onto
 // dataRoot(); any other path comes back native and unchanged.
 std::string mapDataRoot(const std::string& path);
+
+// The local setup folder that stands for "C:\KRV-Setup": where both update
+// roads put the setup files they fetch. Not created here.
+std::string setupFolder();
 
 std::string documentsFolder();
 std::string configFolder();

@@ -393,7 +393,9 @@ TEST_F(StartTest, UpdateCheckIsLeftAloneWhenSwitchedOff) {
     Driver driver({{"", "", 0}}, *ui_);
     QOAPP app(env_, &updates);
     app.START(std::nullopt);
-    EXPECT_FALSE(updates.iniRead);
+    // The application object reads the address when it is made; with the
+    // check off nothing more happens.
+    EXPECT_TRUE(updates.iniRead);
     EXPECT_TRUE(updates.written.empty());
     EXPECT_TRUE(updates.calls.empty());
     EXPECT_EQ(updates.dialogs, 0);

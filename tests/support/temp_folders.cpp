@@ -28,6 +28,7 @@ TempFolders::TempFolders() {
     f.localData = path("local");
     f.commonData = path("common");
     f.desktop = path("Desktop");
+    f.setupFolder = path("KRV-Setup");
     for (const std::string* p : {&f.documents, &f.config, &f.runtime, &f.temp})
         fs::create_directories(*p);
     registry::setFolder(path("registry"));

@@ -1,0 +1,155 @@
+#include "foundation/setup_download.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "foundation/files.h"
+#include "foundation/local_listing.h"
+#include "platform/net/net_errors.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/pump.h"
+
+namespace tarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void showError(std::uint32_t code) {
+    ui::Message m;
+    m.caption = "ERROR";
+    m.text = XINETERRORMSG(code);
+    m.icon = ui::Icon::None;
+    m.buttons = ui::Buttons::Ok;
+    m.owner = nullptr;
+    ui::current().message(m);
+}
+
+// A new temporary file in `folder`, hidden and named after the file it
+// will become; -1 when it cannot be made.
+int makeTemporary(const std::string& folder, const std::string& fileName, std::string& path) {
+    std::string pattern = paths::join(folder, "." + fileName + ".XXXXXX");
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0) return fd;
+    path = buffer.data();
+    // mkstemp makes the file private; the setup file gets the permissions
+    // any new file of the user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+bool writeAll(int fd, const char* bytes, std::uint32_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::uint32_t localSize) {
+    if (remoteSize == 0) return SetupCheck::Nothing;
+    if (!localExists || remoteSize > localSize) return SetupCheck::Offer;
+    return SetupCheck::UpToDate;
+}
+
+bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::uint32_t remoteSize,
+                       const std::string& folder, DownloadView& view) {
+    const net::HINTERNET file = client.OPENFILE(fileName, net::kGenericRead);
+    view.setStatus("Receiving file ...");
+    view.showStatus();
+    if (!file) {
+        view.showBar(false);
+        return false;
+    }
+
+    std::error_code ec;
+    if (!ISDIR(folder)) fs::create_directories(paths::native(folder), ec);
+    std::string temporary;
+    const int fd = ISDIR(folder) ? makeTemporary(paths::resolve(folder), fileName, temporary) : -1;
+    if (fd < 0) {
+        client.ERROR(net::error::kInvalidOperation);
+        view.setStatus("Could not receive file " + fileName);
+        client.CLOSEFILE(file);
+        view.showBar(false);
+        return false;
+    }
+
+    view.setBarRange(1, static_cast<int>(remoteSize / kDownloadChunk) + 2);
+    view.setBarPosition(0);
+    view.showBar(true);
+
+    // Reads until one gives less than a whole chunk (0 bytes included).
+    char buffer[kDownloadChunk];
+    std::uint32_t got = kDownloadChunk;
+    std::uint64_t total = 0;
+    bool failed = false;
+    while (got == kDownloadChunk) {
+        if (!client.READFILE(file, buffer, kDownloadChunk, &got)) {
+            showError(static_cast<std::uint32_t>(client.ERROR()));
+            failed = true;
+            break;
+        }
+        if (got > 0 && !writeAll(fd, buffer, got)) {
+            showError(static_cast<std::uint32_t>(errno));
+            failed = true;
+            break;
+        }
+        total += got;
+        view.stepBar();
+        ui::YIELD();
+    }
+    if (!failed && ::fsync(fd) != 0) {
+        showError(static_cast<std::uint32_t>(errno));
+        failed = true;
+    }
+    ::close(fd);
+    view.setBarPosition(0);
+    client.CLOSEFILE(file);
+
+    // A count short of (or beyond) the measured size is a broken transfer.
+    if (!failed && total != remoteSize) {
+        client.ERROR(net::error::kConnectionAborted);
+        showError(net::error::kConnectionAborted);
+        failed = true;
+    }
+    if (!failed && std::rename(temporary.c_str(), paths::resolve(paths::join(folder, fileName)).c_str()) != 0) {
+        showError(static_cast<std::uint32_t>(errno));
+        failed = true;
+    }
+    if (failed) {
+        ::unlink(temporary.c_str());
+        view.showBar(false);
+        return false;
+    }
+
+    view.setStatus("File received");
+    ui::Message advice;
+    advice.caption = "Warning...";
+    advice.text = "Current setup file downloaded to " + paths::native(folder) +
+                  " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
+                  "Note: Before the installation, Backup your data...";
+    advice.icon = ui::Icon::Information;
+    advice.buttons = ui::Buttons::Ok;
+    advice.owner = view.owner();
+    ui::current().message(advice);
+    view.showBar(false);
+    return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,59 @@
+#pragma once
+// The download of the setup file into the local setup folder, and the rule
+// that decides whether to offer it.
+//
+// The file arrives in 2500-byte chunks under a progress bar. It is written
+// to a temporary file in the setup folder and renamed over the local copy
+// only when every byte of the measured size has arrived, so that a cut
+// connection, a full disk or a file that changed on the server never
+// leaves a broken setup file where the last good one was, nor a partial or
+// temporary file beside it. Nothing here runs the file.
+#include <cstdint>
+#include <string>
+
+#include "platform/net/session.h"
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+// The remote file is worth offering when it is larger than the local copy
+// or there is no local copy; an equal size counts as up to date. A remote
+// size of 0 (empty, missing or unreachable) offers nothing.
+enum class SetupCheck { Nothing, Offer, UpToDate };
+SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::uint32_t localSize);
+
+// What the download shows while it runs (the download dialog).
+class DownloadView {
+public:
+    virtual ~DownloadView() = default;
+    // The status line's text, and whether it shows.
+    virtual void setStatus(const std::string& text) = 0;
+    virtual void showStatus() = 0;
+    // The progress bar: its range and position (kept inside the range, as
+    // the system's bar does), one step forward, shown or hidden.
+    virtual void setBarRange(int low, int high) = 0;
+    virtual void setBarPosition(int position) = 0;
+    virtual void stepBar() = 0;
+    virtual void showBar(bool shown) = 0;
+    // The window that owns the download's boxes.
+    virtual ui::Owner owner() = 0;
+};
+
+// The bytes a download asks for at a time.
+inline constexpr std::uint32_t kDownloadChunk = 2500;
+
+// Fetches `fileName` (a plain name) through the connected client into
+// `folder`, which is made when missing. `remoteSize` is the measured size
+// the arrived bytes must add up to. True when the file was received; on
+// failure nothing in the folder has changed:
+// - the remote file cannot be opened: false, no message;
+// - the folder or the temporary file cannot be made: the client's error
+//   12016 and the status "Could not receive file " + name;
+// - a read fails, a write fails, the count differs from `remoteSize` or
+//   the rename fails: the box "ERROR" with XINETERRORMSG of the error.
+// On success the status "File received" and the reinstall advice naming
+// the folder.
+bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::uint32_t remoteSize,
+                       const std::string& folder, DownloadView& view);
+
+}  // namespace tarvo

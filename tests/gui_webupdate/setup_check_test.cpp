@@ -1,0 +1,265 @@
+// The setup-file check and the download dialog against our web server on
+// 127.0.0.1: what is offered, what arrives in the setup folder, and that a
+// failed download leaves the older copy as it was.
+#include <QLabel>
+#include <QPushButton>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "../gui_dialogs/modal.h"
+#include "update/web_update.h"
+#include "web_update_fixture.h"
+
+namespace tarvo {
+namespace {
+
+using test::kSetupName;
+using test::readFile;
+using test::setupBody;
+using test::writeFile;
+
+class SetupCheckTest : public test::WebUpdateTest {
+protected:
+    // Runs the check against `prefix` of the server; `act` runs on the
+    // dialog if it opens. True when it opened.
+    bool check(const std::string& address, std::function<void(COPYNEWDLL*)> act) {
+        client_ = std::make_unique<QOHTTP>(nullptr, kUpdateClientCaption);
+        if (!client_->CONNECTREMOTE(address, "", "")) return false;
+        test::ModalWatcher watcher([&](QWidget* w) {
+            auto* dialog = qobject_cast<COPYNEWDLL*>(w);
+            ASSERT_NE(dialog, nullptr);
+            act(dialog);
+        });
+        GSLOADLIBRARYFROMWEB(kSetupName, *client_);
+        return watcher.seen() > 0;
+    }
+    bool upToDateShown() {
+        for (const auto& w : ui_->waits())
+            if (w == "Setup file is upto date!") return true;
+        return false;
+    }
+    std::unique_ptr<QOHTTP> client_;
+};
+
+TEST_F(SetupCheckTest, OffersOnlyALargerFileOrAMissingCopy) {
+    const struct {
+        const char* what;
+        std::string address;  // "" for the server's root
+        long remote;          // bytes served; -1 none
+        long local;           // bytes of the local copy; -1 none
+        bool offered;
+        bool upToDate;
+    } cases[] = {
+        {"no local copy, smaller remote", "", 10, -1, true, false},
+        {"larger remote", "", 5000, 4999, true, false},
+        {"equal size", "", 5000, 5000, false, true},
+        {"larger local copy", "", 5000, 9000, false, true},
+        {"empty remote", "", 0, -1, false, false},
+        {"404", "", -1, -1, false, false},
+        {"unreachable", "http://127.0.0.1:1", 5000, -1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        std::filesystem::remove_all(setupFolder());
+        std::filesystem::remove(folders_.path(std::string("www/") + kSetupName));
+        if (c.remote >= 0) serve(kSetupName, setupBody(c.remote));
+        if (c.local >= 0) {
+            ASSERT_TRUE(writeFile(localCopy(), std::string(c.local, 'o')));
+        }
+        const std::int64_t before = clock_.nowMs();
+        QString question;
+        const bool offered = check(c.address.empty() ? base_ : c.address, [&](COPYNEWDLL* d) {
+            question = d->OFTDLL->text();
+            d->PBNO();
+        });
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(upToDateShown(), c.upToDate);
+        EXPECT_FALSE(ui_->waitShown());
+        if (c.offered) {
+            EXPECT_EQ(question, "KRV_Lun27E-setup.exe is not up to date.\nDo you wish to get the latest version?");
+        }
+        if (c.upToDate) {
+            EXPECT_EQ(ui_->waits().back(), "Setup file is upto date!");
+            EXPECT_EQ(clock_.nowMs() - before, 500);
+        }
+        // The local copy is never touched by the check.
+        if (c.local >= 0) {
+            EXPECT_EQ(readFile(localCopy()), std::string(c.local, 'o'));
+        }
+        EXPECT_TRUE(ui_->messages().empty());
+    }
+}
+
+TEST_F(SetupCheckTest, TheDialogAsItOpens) {
+    serve(kSetupName, setupBody(5000));
+    bool looked = false;
+    EXPECT_TRUE(check(base_, [&](COPYNEWDLL* d) {
+        looked = true;
+        EXPECT_EQ(d->windowTitle(), "Software Update Detected");
+        EXPECT_EQ(d->OPBYES->text(), "&Yes");
+        EXPECT_EQ(d->OPBNO->text(), "&No");
+        EXPECT_TRUE(d->OPBYES->isDefault());
+        EXPECT_TRUE(d->OPBYES->font().bold());
+        EXPECT_TRUE(d->OPBNO->font().bold());
+        EXPECT_FALSE(d->OFTPSTATUS->isVisible());
+        EXPECT_FALSE(d->OFTPBAR->isVisible());
+        EXPECT_TRUE(d->OFTDLL->isVisible());
+        EXPECT_FALSE(d->COPIED());
+        for (const char* name : {"FTDLL", "PBYES", "PBNO", "FTDOWNLOADSITE", "FTPSTATUS", "FTPBAR"}) {
+            EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;
+        }
+        d->grab().save(QString(TARVO_SOURCE_DIR) + "/build/copy_new_dll.png");
+        // Escape asks nothing and closes the dialog with its connection.
+        test::pressKey(d, Qt::Key_Escape);
+    }));
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(client_->connected());
+    EXPECT_FALSE(std::filesystem::exists(setupFolder()));
+}
+
+struct DownloadCase {
+    const char* what;
+    std::size_t size;
+    std::pair<int, int> range;
+    std::vector<int> steps;  // the bar's positions after each read (one step each)
+};
+
+TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
+    const DownloadCase cases[] = {
+        // Reads of 2500, 2500 and 0 bytes; the folder is made.
+        {"5000 bytes", 5000, {1, 4}, {2, 3, 4}},
+        // One read of 2499 bytes; an older, smaller copy is replaced.
+        {"2499 bytes", 2499, {1, 2}, {2}},
+    };
+    for (const DownloadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        steps_.clear();
+        const std::string body = setupBody(c.size, static_cast<char>(c.size));
+        serve(kSetupName, body);
+        if (c.size == 2499) {
+            ASSERT_TRUE(writeFile(localCopy(), "old"));
+        }
+        QString status;
+        bool copied = false;
+        EXPECT_TRUE(check(base_, [&](COPYNEWDLL* d) {
+            d->PBYES();
+            status = d->OFTPSTATUS->text();
+            copied = d->COPIED();
+            // The dialog has closed; its bar was hidden, its status line shown.
+            EXPECT_TRUE(d->OFTPBAR->isHidden());
+            EXPECT_FALSE(d->OFTPSTATUS->isHidden());
+            EXPECT_FALSE(d->OPBYES->isEnabled());
+        }));
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(status, "File received");
+        EXPECT_EQ(range_, c.range);
+        EXPECT_EQ(steps_, c.steps);
+        EXPECT_EQ(readFile(localCopy()), body);
+        // Readable like any other file the user makes, not private.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(std::filesystem::status(localCopy()).permissions(),
+                  static_cast<std::filesystem::perms>(0666 & ~mask));
+        EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
+        // Measured once, read again for the download.
+        EXPECT_EQ(requestsFor(std::string("/") + kSetupName), 2);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Information);
+        EXPECT_EQ(ui_->messages()[0].text, "Current setup file downloaded to " + setupFolder() +
+                                               " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
+                                               "Note: Before the installation, Backup your data...");
+        EXPECT_FALSE(client_->connected());
+        // The next start finds the copy up to date.
+        ui_->clear();
+        EXPECT_FALSE(check(base_, [](COPYNEWDLL* d) { d->PBNO(); }));
+        EXPECT_TRUE(upToDateShown());
+        std::filesystem::remove_all(setupFolder());
+        std::filesystem::remove(folders_.path("log.txt"));
+    }
+}
+
+TEST_F(SetupCheckTest, NoWritesNothingAndClosesTheConnection) {
+    serve(kSetupName, setupBody(5000));
+    EXPECT_TRUE(check(base_, [](COPYNEWDLL* d) { d->PBNO(); }));
+    EXPECT_FALSE(client_->connected());
+    EXPECT_FALSE(std::filesystem::exists(setupFolder()));
+    EXPECT_EQ(requestsFor(std::string("/") + kSetupName), 1);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
+    const struct {
+        const char* what;
+        const char* prefix;
+        std::size_t grownTo;  // the server's file changes before Yes; 0 no
+    } cases[] = {
+        // The body is cut after half: the measure counts 2500 bytes, the
+        // download's second read fails.
+        {"body cut mid-way", "/cut", 0},
+        // A file that grew after it was measured: the count differs.
+        {"count differs", "", 6000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        serve(kSetupName, setupBody(5000));
+        ASSERT_TRUE(writeFile(localCopy(), "older copy"));
+        bool copied = true;
+        EXPECT_TRUE(check(base_ + c.prefix, [&](COPYNEWDLL* d) {
+            if (c.grownTo) serve(kSetupName, setupBody(c.grownTo));
+            d->PBYES();
+            copied = d->COPIED();
+            EXPECT_NE(d->OFTPSTATUS->text(), "File received");
+        }));
+        EXPECT_FALSE(copied);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+        EXPECT_EQ(ui_->messages()[0].text, "Internet Error 12030");
+        EXPECT_EQ(readFile(localCopy()), "older copy");
+        EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
+        EXPECT_FALSE(client_->connected());
+    }
+}
+
+TEST_F(SetupCheckTest, AFileInThePlaceOfTheFolderStopsTheDownload) {
+    serve(kSetupName, setupBody(5000));
+    ASSERT_TRUE(writeFile(setupFolder(), "not a folder"));
+    QString status;
+    int error = 0;
+    EXPECT_TRUE(check(base_, [&](COPYNEWDLL* d) {
+        d->PBYES();
+        status = d->OFTPSTATUS->text();
+        error = client_->ERROR();
+    }));
+    EXPECT_EQ(error, 12016);
+    EXPECT_EQ(status, "Could not receive file KRV_Lun27E-setup.exe");
+    EXPECT_EQ(readFile(setupFolder()), "not a folder");
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(SetupCheckTest, CloseAndEscapeWaitForTheDownload) {
+    serve(kSetupName, setupBody(7600));
+    int tries = 0;
+    duringDownload_ = [&](COPYNEWDLL* d) {
+        if (++tries == 1) d->grab().save(QString(TARVO_SOURCE_DIR) + "/build/copy_new_dll_download.png");
+        test::pressKey(d, Qt::Key_Escape);
+        d->close();
+        EXPECT_TRUE(d->isVisible());
+    };
+    bool copied = false;
+    EXPECT_TRUE(check(base_, [&](COPYNEWDLL* d) {
+        d->PBYES();
+        copied = d->COPIED();
+    }));
+    duringDownload_ = nullptr;
+    EXPECT_GT(tries, 0);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(readFile(localCopy()), setupBody(7600));
+}
+
+}  // namespace
+}  // namespace tarvo
