@@ -8,12 +8,12 @@
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
-#include "shell/dialog_units.h"
+#include "platform/gui/dialog_units.h"
 
 namespace tarvo {
 
 using gui::toQ;
-using shell::dluRect;
+using gui::dluRect;
 
 namespace {
 
@@ -57,7 +57,7 @@ FolderDialogBase::FolderDialogBase(QWidget* owner, const FolderDialogTexts& t,
     setWindowTitle(toQ(t.caption));
     setWindowIcon(ZUV_MAIN());
     gui::applyDialogBackground(this);
-    setFixedSize(shell::dluSize(t.size[0], t.size[1]));
+    setFixedSize(gui::dluSize(t.size[0], t.size[1]));
 
     if (t.label) {
         QLabel* l = gui::label(this, "FIXEDTEXT1", toQ(t.label));
@@ -69,10 +69,10 @@ FolderDialogBase::FolderDialogBase(QWidget* owner, const FolderDialogTexts& t,
     path_ = new PBFILESLE(this, dluRect(t.field[0], t.field[1], t.field[2], t.field[3]));
     path_->setObjectName(t.fieldName);
     path_->setToolTip("Select directory");
-    ok_ = gui::imageButton(this, "PBTAMAM", KRVOK2(), "Ok", shell::dluX(28), shell::dluY(23));
-    cancel_ = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel", shell::dluX(28), shell::dluY(23));
-    ok_->move(shell::dluX(t.ok[0]), shell::dluY(t.ok[1]));
-    cancel_->move(shell::dluX(t.cancel[0]), shell::dluY(t.cancel[1]));
+    ok_ = gui::imageButton(this, "PBTAMAM", KRVOK2(), "Ok", gui::dluX(28), gui::dluY(23));
+    cancel_ = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel", gui::dluX(28), gui::dluY(23));
+    ok_->move(gui::dluX(t.ok[0]), gui::dluY(t.ok[1]));
+    cancel_->move(gui::dluX(t.cancel[0]), gui::dluY(t.cancel[1]));
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     ok_->setDefault(t.okIsDefault);

@@ -18,12 +18,12 @@
 #include "foundation/settings_writers.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/qtext.h"
-#include "shell/dialog_units.h"
+#include "platform/gui/dialog_units.h"
 
 namespace tarvo {
 
 using gui::toQ;
-using shell::dluRect;
+using gui::dluRect;
 
 namespace {
 
@@ -86,7 +86,7 @@ AYARLAR_DLG_WIND::AYARLAR_DLG_WIND(QWidget* owner) : QDialog(owner) {
     setWindowIcon(KRVLU27());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     gui::applyDialogBackground(this);
-    setFixedSize(shell::dluSize(297, 387));
+    setFixedSize(gui::dluSize(297, 387));
     buildControls();
     POSTINIT();
 }
@@ -123,14 +123,14 @@ void AYARLAR_DLG_WIND::buildControls() {
         c->setToolTip(toQ(tip));
         c->setEditable(editable);
         c->setInsertPolicy(QComboBox::NoInsert);
-        c->setGeometry(r.x(), r.y(), r.width(), shell::dluY(12));
+        c->setGeometry(r.x(), r.y(), r.width(), gui::dluY(12));
         return c;
     };
 
-    PBTAMAM_ = gui::imageButton(this, "PBTAMAM", KRVOK2(), "Save", shell::dluX(32), shell::dluY(26));
-    PBTAMAM_->move(shell::dluX(256), shell::dluY(317));
-    PBIPTAL_ = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel", shell::dluX(32), shell::dluY(26));
-    PBIPTAL_->move(shell::dluX(256), shell::dluY(350));
+    PBTAMAM_ = gui::imageButton(this, "PBTAMAM", KRVOK2(), "Save", gui::dluX(32), gui::dluY(26));
+    PBTAMAM_->move(gui::dluX(256), gui::dluY(317));
+    PBIPTAL_ = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel", gui::dluX(32), gui::dluY(26));
+    PBIPTAL_->move(gui::dluX(256), gui::dluY(350));
     for (QPushButton* b : {PBTAMAM_, PBIPTAL_}) b->setAutoDefault(false);
 
     group("GBVKAYN", "Formula Data Sorce:", dluRect(8, 51, 112, 56), true);

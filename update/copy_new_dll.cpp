@@ -13,7 +13,7 @@
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
 #include "shell/app.h"
-#include "update/dialog_units.h"
+#include "platform/gui/dialog_units.h"
 
 namespace tarvo {
 
@@ -34,32 +34,32 @@ COPYNEWDLL::COPYNEWDLL(QWidget* owner) : QDialog(owner) {
     setObjectName("CopyNewDLL");
     setWindowTitle("Software Update Detected");
     setFont(QFont("MS Shell Dlg", 8));
-    setFixedSize(dialogUnits(14, 27, 260, 93).size());
+    setFixedSize(gui::dluRect(14, 27, 260, 93).size());
 
     QFont bold("Microsoft Sans Serif", 8);
     bold.setBold(true);
 
-    OFTDLL = centredText(this, "FTDLL", dialogUnits(24, 22, 212, 18));
+    OFTDLL = centredText(this, "FTDLL", gui::dluRect(24, 22, 212, 18));
 
     OPBYES = new QPushButton("&Yes", this);
     OPBYES->setObjectName("PBYES");
-    OPBYES->setGeometry(dialogUnits(88, 73, 40, 15));
+    OPBYES->setGeometry(gui::dluRect(88, 73, 40, 15));
     OPBYES->setFont(bold);
     OPBYES->setDefault(true);
 
     OPBNO = new QPushButton("&No", this);
     OPBNO->setObjectName("PBNO");
-    OPBNO->setGeometry(dialogUnits(132, 73, 40, 15));
+    OPBNO->setGeometry(gui::dluRect(132, 73, 40, 15));
     OPBNO->setFont(bold);
 
-    OFTDOWNLOADSITE = centredText(this, "FTDOWNLOADSITE", dialogUnits(5, 3, 250, 12));
+    OFTDOWNLOADSITE = centredText(this, "FTDOWNLOADSITE", gui::dluRect(5, 3, 250, 12));
 
-    OFTPSTATUS = centredText(this, "FTPSTATUS", dialogUnits(24, 40, 212, 12));
+    OFTPSTATUS = centredText(this, "FTPSTATUS", gui::dluRect(24, 40, 212, 12));
     OFTPSTATUS->hide();
 
     OFTPBAR = new QProgressBar(this);
     OFTPBAR->setObjectName("FTPBAR");
-    OFTPBAR->setGeometry(dialogUnits(24, 55, 212, 15));
+    OFTPBAR->setGeometry(gui::dluRect(24, 55, 212, 15));
     OFTPBAR->setTextVisible(false);
     OFTPBAR->hide();
 

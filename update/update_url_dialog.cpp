@@ -8,7 +8,7 @@
 #include "foundation/update_address.h"
 #include "platform/gui/qtext.h"
 #include "shell/app.h"
-#include "update/dialog_units.h"
+#include "platform/gui/dialog_units.h"
 
 namespace tarvo {
 
@@ -26,7 +26,7 @@ DLGSETUPDATEURL::DLGSETUPDATEURL(QWidget* owner) : QDialog(owner) {
     setObjectName("dlgSetUpdateURL");
     setWindowTitle("Set Update Source URL");
     setFont(QFont("MS Shell Dlg", 8));
-    const QRect frame = dialogUnits(12, 25, 322, 48);
+    const QRect frame = gui::dluRect(12, 25, 322, 48);
     setFixedSize(frame.size());
 
     QFont bold("Microsoft Sans Serif", 8);
@@ -34,21 +34,21 @@ DLGSETUPDATEURL::DLGSETUPDATEURL(QWidget* owner) : QDialog(owner) {
 
     OPBCLOSE = new QPushButton("Close", this);
     OPBCLOSE->setObjectName("PBCLOSE");
-    OPBCLOSE->setGeometry(dialogUnits(276, 25, 40, 15));
+    OPBCLOSE->setGeometry(gui::dluRect(276, 25, 40, 15));
     OPBCLOSE->setFont(bold);
 
     OFIXEDTEXT1 = new QLabel("Update Path", this);
     OFIXEDTEXT1->setObjectName("FIXEDTEXT1");
-    OFIXEDTEXT1->setGeometry(dialogUnits(4, 11, 54, 10));
+    OFIXEDTEXT1->setGeometry(gui::dluRect(4, 11, 54, 10));
     OFIXEDTEXT1->setFont(bold);
 
     OSLEDOWNLOADPATH = new QLineEdit(this);
     OSLEDOWNLOADPATH->setObjectName("SLEDOWNLOADPATH");
-    OSLEDOWNLOADPATH->setGeometry(dialogUnits(64, 11, 252, 11));
+    OSLEDOWNLOADPATH->setGeometry(gui::dluRect(64, 11, 252, 11));
 
     OPBSAVE = new QPushButton("Save", this);
     OPBSAVE->setObjectName("PBSAVE");
-    OPBSAVE->setGeometry(dialogUnits(232, 25, 40, 15));
+    OPBSAVE->setGeometry(gui::dluRect(232, 25, 40, 15));
     OPBSAVE->setFont(bold);
 
     setTabOrder(OSLEDOWNLOADPATH, OPBSAVE);
