@@ -1,6 +1,6 @@
 #include "classlib/core/timers.h"
 
-#include <QMetaMethod>
+#include "classlib/core/call_by_name.h"
 
 #include "platform/text/upper.h"
 
@@ -13,18 +13,6 @@ JSTIMERCONTAINER*& target() {
 }
 std::string symbolName(std::string_view name) { return text::upperAnsi(name); }
 
-int methodIndex(const QObject* object, std::string_view name) {
-    if (!object) return -1;
-    const std::string wanted = symbolName(name);
-    const QMetaObject* mo = object->metaObject();
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.parameterCount() == 0 && m.methodType() != QMetaMethod::Signal &&
-            symbolName(m.name().toStdString()) == wanted)
-            return i;
-    }
-    return -1;
-}
 }  // namespace
 
 void JSTIMEDMETHOD::setMETHODNAME(std::string_view name) { method_ = symbolName(name); }
@@ -37,14 +25,6 @@ bool JSTIMEDMETHOD::ISTIMETOSEND() {
     }
     counter_ = 0;
     return true;
-}
-
-bool hasMethodNamed(const QObject* object, std::string_view name) { return methodIndex(object, name) >= 0; }
-
-bool callMethodNamed(QObject* object, std::string_view name) {
-    const int i = methodIndex(object, name);
-    if (i < 0) return false;
-    return object->metaObject()->method(i).invoke(object, Qt::DirectConnection);
 }
 
 JSTIMERCONTAINER::JSTIMERCONTAINER() {

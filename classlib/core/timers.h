@@ -1,9 +1,8 @@
 #pragma once
 // Timed method calls: JSTIMERCONTAINER calls named methods of its clients at
 // regular intervals, all driven by one 100 ms timer on the user-interface
-// thread. A client is any QObject; a method is found by name through Qt's
-// meta-object (a slot or Q_INVOKABLE taking no arguments, its name compared
-// as a name symbol, so case does not matter) and called without arguments.
+// thread. A client is any QObject; a method is found and called by name
+// (call_by_name.h) without arguments.
 // A registration whose call falls due while its client is gone or lacks the
 // method is dropped without a call and without a message.
 //
@@ -41,11 +40,6 @@ private:
     bool on_ = true;
     double counter_ = 0;
 };
-
-// Whether an object has a method of that name that takes no arguments.
-bool hasMethodNamed(const QObject* object, std::string_view name);
-// Calls it; false when there is none (nothing is called).
-bool callMethodNamed(QObject* object, std::string_view name);
 
 class JSTIMERCONTAINER {
 public:
