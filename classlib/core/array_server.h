@@ -131,7 +131,6 @@ private:
         int decimals = 0;
     };
     Descriptor descriptor(int position) const;  // from the structure list
-    ValueList& rowAt(std::uint32_t n) const { return rows_->at(n - 1).items(); }
     bool isHidden(std::uint32_t n);
     bool askToMove();
     void writeBack();

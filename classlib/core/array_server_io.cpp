@@ -277,8 +277,11 @@ bool ARRAYSERVER::writeTextFile(const std::string& path, bool delimited, char se
         }
         bytes += "\r\n";
     }
+    // The file is replaced in one step, so a target that cannot be written
+    // is known before the clients hear of an export.
+    if (!tarvo::writeFileAtomically(path, bytes)) return false;
     ImportExportFrame frame(*this);
-    return tarvo::writeFileAtomically(path, bytes);
+    return true;
 }
 
 }  // namespace tarvo::classlib

@@ -190,10 +190,9 @@ bool ARRAYSERVER::setFILTER(const Value& filter) {
         if (n < 1 || n > rows_->size() || !(*rows_)[n - 1].isList()) return Value(false);
         const ValueList& row = (*rows_)[n - 1].items();
         return shared->evaluate([&](std::string_view name) -> std::optional<Value> {
-            for (int p = 1; p <= FCOUNT(); ++p)
-                if (DATAFIELD(p)->NAMESYM().name == Value::symbol(name).sym().name && size_t(p) <= row.size())
-                    return row[size_t(p - 1)];
-            return std::nullopt;
+            const int p = FIELDPOS(Value::symbol(name));
+            if (p == 0 || size_t(p) > row.size()) return std::nullopt;
+            return row[size_t(p - 1)];
         });
     });
     return SETFILTER(block, filter.text());

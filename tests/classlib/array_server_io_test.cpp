@@ -36,7 +36,9 @@ TEST(ArrayServerExport, DelimitedAndFixedWidthLinesByteForByte) {
     EXPECT_EQ(test::readFile(tmp.path("out.sdf")), "AB     1.5020240131T\r\n");
     ASSERT_TRUE(s.COPYDELIMITED(tmp.path("out.txt"), ';'));  // replaces the old contents
     EXPECT_EQ(test::readFile(tmp.path("out.txt")), "AB   ;  1.50;20240131;T\r\n");
+    client.seen.clear();
     EXPECT_FALSE(s.COPYDELIMITED(tmp.path("no/such/folder/out.txt")));
+    EXPECT_TRUE(client.seen.empty());
 }
 
 TEST(ArrayServerImport, RoundTripOfEveryTypeKeepsDates) {
