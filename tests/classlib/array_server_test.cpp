@@ -63,6 +63,24 @@ TEST(ArrayServerCore, FieldPositionsAndDefaults) {
     EXPECT_TRUE((*empty)[4].isNil());
 }
 
+TEST(ArrayServerCore, FormattedValuesThroughTheFieldSpec) {
+    setDateFormat("dd/mm/yyyy");
+    auto structure = Value::list({testing::descriptor("QTY", "N", 6, 2), testing::descriptor("WHEN", "D", 8),
+                                  testing::descriptor("OK", "L", 1)})
+                         .listRef();
+    auto rows = std::make_shared<ValueList>();
+    rows->push_back(Value::list({Value(1.5), Value(Date::fromYmd(2024, 1, 31)), Value(true)}));
+    ARRAYSERVER s(structure, rows);
+    EXPECT_EQ(s.FIELDGETFORMATTED(Value("QTY")).text(), "  1.50");
+    EXPECT_EQ(s.FIELDGETFORMATTED(Value("WHEN")).text(), "31/01/2024");
+    EXPECT_EQ(s.FIELDGETFORMATTED(Value("OK")).text(), "T");
+    s.GOTO(5);
+    EXPECT_TRUE(s.FIELDGETFORMATTED(Value("QTY")).isNumber());  // the fallback is not formatted
+    EXPECT_EQ(s.DATAFIELD(2)->FIELDSPEC().VALTYPE(), "D");
+    EXPECT_EQ(s.NAMESYM().name, "ARRAYSERVER");
+    EXPECT_EQ(s.CAPTION(), "ArrayServer");
+}
+
 TEST(ArrayServerCore, ChangesReachTheRowListOnlyAtTheNextMoveOrCommit) {
     auto rows = rowsOf({{"A", 1}, {"B", 2}, {"C", 3}});
     ARRAYSERVER s(nameQtyStructure(), rows);
