@@ -1276,6 +1276,12 @@ bool Table::seek(std::string_view key, bool exact) {
 
 bool Table::found() const { return d_->indexes.found(); }
 
+std::string Table::ORDERKEYVAL() const {
+    Impl& d = *d_;
+    if (!d.isOpen()) return {};
+    return d.indexes.currentKey(d);
+}
+
 bool Table::reindex() {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Index error", "the table is not open");

@@ -148,6 +148,10 @@ public:
     // (true), or at EOF (false). found() holds until the next move.
     bool seek(std::string_view key, bool exact = false);
     bool found() const;
+    // The current record's key in the controlling order, as the index stores
+    // it: a character key blank-padded to the key width; numeric and date
+    // keys in their binary index encoding. Empty without an order or at EOF.
+    std::string ORDERKEYVAL() const;
     bool reindex();
 
 private:

@@ -568,6 +568,15 @@ bool Indexes::seek(IndexHost& h, std::string_view key, bool exact) {
     return false;
 }
 
+std::string Indexes::currentKey(IndexHost& h) {
+    CdxTag* tag = s_->orderTagPtr();
+    const KeyExpr* e = s_->orderExpr();
+    if (!tag || !e || h.hostEof()) return {};
+    std::string key = keyOf(*e, h.hostCurrent(), h.hostFields(), h.hostOffsets());
+    if (tag->def().type == KeyType::Character) key = encodeCharKey(key, tag->def().keyLength);
+    return key;
+}
+
 bool Indexes::found() const { return s_->found; }
 
 void Indexes::resetFound() { s_->found = false; }

@@ -60,6 +60,10 @@ public:
     bool skip(IndexHost& h, long n);
     bool seek(IndexHost& h, std::string_view key, bool exact);
     bool found() const;
+    // The current record's key in the controlling order as the tag stores it
+    // (a character key blank-padded to the key width); empty without an
+    // order, at EOF, or for an expression this layer cannot evaluate.
+    std::string currentKey(IndexHost& h);
     // Any other move forgets the result of the last seek.
     void resetFound();
 

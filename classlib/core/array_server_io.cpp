@@ -1,0 +1,287 @@
+// ARRAYSERVER: import from and export to dBASE tables and text files, and
+// the text forms of field values that the text files use.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "classlib/core/array_server.h"
+#include "foundation/files.h"
+#include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo::classlib {
+
+namespace {
+
+constexpr size_t kMaxLine = 1024;
+
+// Suspends notifications for an import or export and tells the clients once
+// at the end, also when the work gave up half-way.
+class ImportExportFrame {
+public:
+    explicit ImportExportFrame(ARRAYSERVER& s) : s_(s) {
+        s_.NOTIFY(NOTIFYINTENTTOMOVE);  // asked, but the work goes on whatever the answer
+        s_.SUSPENDNOTIFICATION();
+    }
+    ~ImportExportFrame() {
+        s_.RESETNOTIFICATION();
+        s_.NOTIFY(NOTIFYFILECHANGE);
+    }
+
+private:
+    ARRAYSERVER& s_;
+};
+
+Value tableValue(const dbf::Table& t, int pos) {
+    const std::string raw = t.get(pos);
+    switch (t.field(pos).type) {
+    case 'N':
+    case 'F': return Value(textToNumber(raw));
+    case 'L': return Value(!raw.empty() && std::string_view("TtYy").find(raw[0]) != std::string_view::npos);
+    case 'D': return Value(digitsToDate(raw));
+    default: return Value(raw);
+    }
+}
+
+bool putTableValue(dbf::Table& t, int pos, const Value& v) {
+    switch (t.field(pos).type) {
+    case 'N':
+    case 'F': return t.putNumber(t.field(pos).name, v.number());
+    case 'L': return t.putLogical(t.field(pos).name, v.logical());
+    case 'D': return t.put(pos, v.isDate() ? dateToDigits(v.date()) : std::string());
+    default: return t.put(pos, v.isText() ? v.text() : std::string());
+    }
+}
+
+// The file's lines, at most kMaxLine characters each (a longer line goes on
+// in the next piece), without their CR LF; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> readLines(const std::string& path, bool* empty) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    const std::string bytes = all.str();
+    *empty = bytes.empty();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (size_t k = 0; k < line.size() || k == 0; k += kMaxLine) {
+            lines.push_back(line.substr(k, kMaxLine));
+            if (line.size() <= kMaxLine) break;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string trimBlanks(std::string_view s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+std::string padOrCut(std::string_view s, int length) {
+    std::string out(s.substr(0, size_t(std::max(length, 0))));
+    out.resize(size_t(std::max(length, 0)), ' ');
+    return out;
+}
+
+}  // namespace
+
+Value ARRAYSERVER::STRING2USUAL(std::string_view text, int position) const {
+    const Descriptor d = descriptor(position);
+    switch (d.type) {
+    case 'C': return Value(padOrCut(text, d.length));
+    case 'N': return Value(textToNumber(text));
+    case 'D': {
+        // Eight digits are the exported form and read as written; anything
+        // else is read in the current date format.
+        Date digits = digitsToDate(text);
+        return Value(digits.empty() ? textToDate(text) : digits);
+    }
+    case 'L':
+        return Value(text.size() == 1 && std::string_view("YyTt").find(text[0]) != std::string_view::npos);
+    case 'M': return Value(std::string(text));
+    default: return {};
+    }
+}
+
+std::string ARRAYSERVER::USUAL2STRING(const Value& value, int position) const {
+    const Descriptor d = descriptor(position);
+    switch (d.type) {
+    case 'C': return padOrCut(value.text(), d.length);
+    case 'N': return numberToText(value.number(), d.length, d.decimals);
+    case 'D': return dateToDigits(value.date());
+    case 'L': return value.logical() ? "T" : "F";
+    case 'M': return value.text();
+    default: return {};
+    }
+}
+
+void ARRAYSERVER::afterImport(std::uint32_t appended) {
+    count_ = std::uint32_t(rows_->size());
+    deleted_.resize(count_, false);
+    recno_ = count_;
+    if (appended > 0) {
+        eof_ = bof_ = false;
+        current_ = rows_->back().listRef();
+    } else if (count_ == 0) {
+        recno_ = 1;
+        eof_ = bof_ = true;
+    } else {
+        eof_ = bof_ = false;
+        loadCopy();
+    }
+}
+
+bool ARRAYSERVER::APPENDDB(const std::string& tablePath) {
+    dbf::Table table;
+    if (!table.open(tablePath, dbf::Share::Shared, dbf::Access::ReadOnly)) return false;
+    bool ok = APPENDDB(table);
+    table.close();
+    return ok;
+}
+
+bool ARRAYSERVER::APPENDDB(dbf::Table& table) {
+    if (!table.isOpen()) return false;
+    return appendFromTable(table);
+}
+
+bool ARRAYSERVER::appendFromTable(dbf::Table& table) {
+    ImportExportFrame frame(*this);
+    std::uint32_t appended = 0;
+    bool ok = table.goTop();
+    while (ok && !table.eof()) {
+        auto row = std::make_shared<ValueList>(size_t(FCOUNT()));
+        for (int p = 1; p <= FCOUNT(); ++p) {
+            // A field the table lacks stays nil, not the field's default.
+            int tp = table.fieldPos(DATAFIELD(p)->NAME());
+            if (tp > 0) (*row)[size_t(p - 1)] = tableValue(table, tp);
+        }
+        rows_->push_back(Value(row));
+        deleted_.push_back(false);
+        ++appended;
+        ok = table.skip(1) || table.eof();
+    }
+    afterImport(appended);
+    return ok;
+}
+
+bool ARRAYSERVER::COPYDB(const std::string& tablePath) {
+    dbf::Table table;
+    if (!table.open(tablePath, dbf::Share::Exclusive, dbf::Access::ReadWrite)) {
+        std::vector<dbf::FieldDef> fields;
+        for (int p = 1; p <= FCOUNT(); ++p) {
+            Descriptor d = descriptor(p);
+            // The table layer keeps no memo file: such a structure makes no table.
+            if (d.type != 'C' && d.type != 'N' && d.type != 'D' && d.type != 'L') return false;
+            fields.push_back({d.name, d.type, d.type == 'D' ? 8 : d.type == 'L' ? 1 : d.length, d.decimals});
+        }
+        if (!std::filesystem::exists(paths::resolve(tablePath))) {
+            if (!dbf::Table::create(tablePath, fields)) return false;
+        }
+        if (!table.open(tablePath, dbf::Share::Exclusive, dbf::Access::ReadWrite)) return false;
+    }
+    bool ok = copyToTable(table);
+    table.close();
+    return ok;
+}
+
+bool ARRAYSERVER::COPYDB(dbf::Table& table) {
+    if (!table.isOpen() || table.isReadOnly()) return false;
+    return copyToTable(table);
+}
+
+bool ARRAYSERVER::copyToTable(dbf::Table& table) {
+    ImportExportFrame frame(*this);
+    for (const Value& row : *rows_) {
+        if (!table.append()) return false;
+        for (int p = 1; p <= FCOUNT(); ++p) {
+            int tp = table.fieldPos(DATAFIELD(p)->NAME());
+            if (tp > 0 && row.isList() && size_t(p) <= row.items().size())
+                putTableValue(table, tp, row.items()[size_t(p - 1)]);
+        }
+    }
+    return table.commit();
+}
+
+bool ARRAYSERVER::APPENDDELIMITED(const std::string& path, char separator) {
+    return appendTextFile(path, true, separator);
+}
+bool ARRAYSERVER::APPENDSDF(const std::string& path) { return appendTextFile(path, false, 0); }
+bool ARRAYSERVER::COPYDELIMITED(const std::string& path, char separator) {
+    return writeTextFile(path, true, separator);
+}
+bool ARRAYSERVER::COPYSDF(const std::string& path) { return writeTextFile(path, false, 0); }
+
+bool ARRAYSERVER::appendTextFile(const std::string& path, bool delimited, char separatorChar) {
+    bool empty = false;
+    std::optional<std::vector<std::string>> lines = readLines(path, &empty);
+    if (!lines) return false;
+    if (empty) return true;  // no question, no notification
+    ImportExportFrame frame(*this);
+    std::string separator(1, separatorChar);
+    std::uint32_t appended = 0;
+    for (std::string line : *lines) {
+        if (line.empty()) continue;
+        ListRef row = EMPTYROW();
+        if (delimited) {
+            // A quoted line switches this and every further line to "|",
+            // and no quote is removed (the class's own reader does so).
+            if (line.find('"') != std::string::npos) {
+                for (size_t at = line.find("\",\""); at != std::string::npos; at = line.find("\",\"", at + 1))
+                    line.replace(at, 3, "|");
+                separator = "|";
+            }
+            std::vector<std::string> pieces;
+            size_t start = 0;
+            for (size_t at = line.find(separator); at != std::string::npos; at = line.find(separator, start)) {
+                pieces.push_back(line.substr(start, at - start));
+                start = at + separator.size();
+            }
+            pieces.push_back(line.substr(start));
+            for (size_t i = 0; i < pieces.size() && i < row->size(); ++i)
+                (*row)[i] = STRING2USUAL(trimBlanks(pieces[i]), int(i + 1));
+        } else {
+            std::erase(line, '"');
+            std::string_view rest = line;
+            for (int p = 1; p <= int(row->size()); ++p) {
+                if (trimBlanks(rest).empty()) break;
+                Descriptor d = descriptor(p);
+                size_t take = std::min(rest.size(), size_t(std::max(d.length, 0)));
+                (*row)[size_t(p - 1)] = STRING2USUAL(trimBlanks(rest.substr(0, take)), p);
+                rest.remove_prefix(take);
+            }
+        }
+        rows_->push_back(Value(row));
+        deleted_.push_back(false);
+        ++appended;
+    }
+    afterImport(appended);
+    return true;
+}
+
+bool ARRAYSERVER::writeTextFile(const std::string& path, bool delimited, char separator) {
+    std::string bytes;
+    for (const Value& row : *rows_) {
+        for (int p = 1; p <= FCOUNT(); ++p) {
+            const Value item = row.isList() && size_t(p) <= row.items().size() ? row.items()[size_t(p - 1)] : Value();
+            bytes += USUAL2STRING(item, p);
+            if (delimited && p < FCOUNT()) bytes += separator;
+        }
+        bytes += "\r\n";
+    }
+    // The file is replaced in one step, so a target that cannot be written
+    // is known before the clients hear of an export.
+    if (!tarvo::writeFileAtomically(path, bytes)) return false;
+    ImportExportFrame frame(*this);
+    return true;
+}
+
+}  // namespace tarvo::classlib

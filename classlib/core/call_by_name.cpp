@@ -1,0 +1,34 @@
+#include "classlib/core/call_by_name.h"
+
+#include <QMetaMethod>
+#include <QObject>
+#include <string>
+
+#include "platform/text/upper.h"
+
+namespace tarvo::classlib {
+
+namespace {
+int methodIndex(const QObject* object, std::string_view name) {
+    if (!object) return -1;
+    const std::string wanted = text::upperAnsi(name);
+    const QMetaObject* mo = object->metaObject();
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.parameterCount() == 0 && m.methodType() != QMetaMethod::Signal &&
+            text::upperAnsi(m.name().toStdString()) == wanted)
+            return i;
+    }
+    return -1;
+}
+}  // namespace
+
+bool hasMethodNamed(const QObject* object, std::string_view name) { return methodIndex(object, name) >= 0; }
+
+bool callMethodNamed(QObject* object, std::string_view name) {
+    const int i = methodIndex(object, name);
+    if (i < 0) return false;
+    return object->metaObject()->method(i).invoke(object, Qt::DirectConnection);
+}
+
+}  // namespace tarvo::classlib

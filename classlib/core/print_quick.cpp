@@ -1,0 +1,142 @@
+#include "classlib/core/print_quick.h"
+
+#include <cctype>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::classlib {
+
+namespace {
+std::string textOf(const Value& v) {
+    char buf[64];
+    switch (v.kind()) {
+    case Value::Kind::Text: return v.text();
+    case Value::Kind::Whole: std::snprintf(buf, sizeof buf, "%.0f", v.number()); return buf;
+    case Value::Kind::Decimal: std::snprintf(buf, sizeof buf, "%g", v.number()); return buf;
+    case Value::Kind::DateValue: return dateToText(v.date());
+    case Value::Kind::Logical: return v.logical() ? ".T." : ".F.";
+    case Value::Kind::Name: return v.sym().name;
+    case Value::Kind::Nil: return "NIL";
+    default: return {};
+    }
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+}  // namespace
+
+PRINTQUICK::PRINTQUICK() {
+    folder_ = paths::makeTempFolder("printquick");
+    if (folder_.empty()) return;
+    bufferPath_ = paths::join(folder_, "Printer.Buf");
+    fd_ = ::open(bufferPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+PRINTQUICK::~PRINTQUICK() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string PRINTQUICK::portPath(const std::string& port) {
+    if (port.size() >= 4 && std::toupper(static_cast<unsigned char>(port[0])) == 'L' &&
+        std::toupper(static_cast<unsigned char>(port[1])) == 'P' &&
+        std::toupper(static_cast<unsigned char>(port[2])) == 'T') {
+        const std::string digits = port.substr(3);
+        bool allDigits = !digits.empty() && digits.size() < 4;
+        for (char c : digits) allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
+        if (allDigits && std::stoi(digits) >= 1) return "/dev/lp" + std::to_string(std::stoi(digits) - 1);
+    }
+    return paths::native(port);
+}
+
+void PRINTQUICK::write(const std::string& bytes) {
+    if (fd_ >= 0) writeAll(fd_, bytes);
+}
+
+PRINTQUICK& PRINTQUICK::MARGIN(int margin) {
+    margin_ = std::uint16_t(margin);
+    return *this;
+}
+
+PRINTQUICK& PRINTQUICK::QQOUT(const Value& value, bool lineEnd) {
+    write(std::string(margin_, ' ') + textOf(value) + (lineEnd ? "\r\n" : ""));
+    return *this;
+}
+
+PRINTQUICK& PRINTQUICK::SKIPLINES(int count) {
+    std::string ends;
+    for (int i = 0; i < count; ++i) ends += "\r\n";
+    return QQOUT(Value(ends));
+}
+
+PRINTQUICK& PRINTQUICK::EJECTPAGE(bool carriageReturn) {
+    write(carriageReturn ? "\f\r" : "\f");
+    return *this;
+}
+
+PRINTQUICK& PRINTQUICK::RESETPRINTER() {
+    write("\x1b" "E");
+    return *this;
+}
+
+PRINTQUICK& PRINTQUICK::PRINTIT(const std::string& port, bool eject) {
+    if (eject) EJECTPAGE();
+    if (fd_ < 0) return *this;
+    ::close(fd_);
+    fd_ = -1;  // later output reaches no file
+    bool copied = false;
+    const int in = ::open(bufferPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(portPath(port).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in >= 0 && out >= 0) {
+        copied = true;
+        char buf[8192];
+        for (ssize_t n; (n = ::read(in, buf, sizeof buf)) != 0;) {
+            if (n < 0 || !writeAll(out, std::string(buf, size_t(n)))) {
+                copied = false;
+                break;
+            }
+        }
+        copied = ::close(out) == 0 && copied;
+    } else if (out >= 0) {
+        ::close(out);
+    }
+    if (in >= 0) ::close(in);
+    // The buffer goes only once the printer has it.
+    if (copied) {
+        ::unlink(bufferPath_.c_str());
+        ::rmdir(folder_.c_str());
+    }
+    return *this;
+}
+
+const std::string& WINDLLVERSION::DLL(std::string name) {
+    CDLLNAME = std::move(name);
+    // Only a library already in the process answers: RTLD_NOLOAD loads nothing.
+    void* module = ::dlopen(CDLLNAME.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!module) return CDLLNAME;
+    using DllGetVersionFn = int (*)(std::uint32_t*);
+    auto fn = reinterpret_cast<DllGetVersionFn>(::dlsym(module, "DllGetVersion"));
+    if (fn) {
+        std::uint32_t info[5] = {20, 0, 0, 0, 0};
+        if (fn(info) == 0) {
+            MAJORVERSION = info[1];
+            MINORVERSION = info[2];
+            BUILD = info[3];
+            PLATFORMID = info[4];
+        }
+    }
+    ::dlclose(module);
+    return CDLLNAME;
+}
+
+}  // namespace tarvo::classlib

@@ -1,0 +1,66 @@
+#pragma once
+// PRINTQUICK: plain lines for a character printer, collected in a buffer
+// file and copied byte for byte to a printer port, with a left margin of
+// blanks before each output and fixed control codes for the page eject (FF,
+// CR) and the printer reset (ESC "E").
+//
+// The buffer is a private file (0600) named "Printer.Buf" in a fresh private
+// temporary folder, so two objects (or two users) never share it. "LPTn" is
+// the port /dev/lp(n-1); any other port name is a path. PRINTIT deletes the
+// buffer only after a successful copy; output after PRINTIT reaches no file.
+// Nothing is reported: every operation returns the object.
+#include <cstdint>
+#include <string>
+
+#include "classlib/core/value.h"
+
+namespace tarvo::classlib {
+
+class PRINTQUICK {
+public:
+    PRINTQUICK();
+    ~PRINTQUICK();  // closes an unprinted buffer and leaves it in place
+    PRINTQUICK(const PRINTQUICK&) = delete;
+    PRINTQUICK& operator=(const PRINTQUICK&) = delete;
+
+    PRINTQUICK& MARGIN(int margin);  // taken as a 16-bit unsigned number
+    PRINTQUICK& QQOUT(const Value& value, bool lineEnd = false);
+    PRINTQUICK& QOUT(const Value& value) { return QQOUT(value, true); }
+    PRINTQUICK& SKIPLINES(int count);
+    PRINTQUICK& EJECTPAGE(bool carriageReturn = true);
+    PRINTQUICK& RESETPRINTER();
+    PRINTQUICK& PRINTIT(const std::string& port = "LPT1", bool eject = true);
+
+    const std::string& bufferPath() const { return bufferPath_; }
+    // The device or file that a port name stands for.
+    static std::string portPath(const std::string& port);
+
+private:
+    void write(const std::string& bytes);
+
+    int fd_ = -1;
+    std::string bufferPath_;
+    std::string folder_;
+    std::uint16_t margin_ = 5;
+};
+
+// WINDLLVERSION: the version a library already loaded into the process
+// reports through its exported DllGetVersion, called with the 20-byte record
+// {size, major, minor, build, platform}. A library that is not loaded, or
+// does not export the function (no Linux library does), leaves the numbers
+// as they were: 0 until a query succeeds.
+class WINDLLVERSION {
+public:
+    explicit WINDLLVERSION(std::string name) { DLL(std::move(name)); }
+    const std::string& DLL() const { return CDLLNAME; }
+    const std::string& DLL(std::string name);
+    bool ISWINNT() const { return PLATFORMID == 2; }
+
+    std::string CDLLNAME;
+    std::uint32_t MAJORVERSION = 0;
+    std::uint32_t MINORVERSION = 0;
+    std::uint32_t BUILD = 0;
+    std::uint32_t PLATFORMID = 0;
+};
+
+}  // namespace tarvo::classlib

@@ -1,0 +1,229 @@
+// The array server's imports and exports and the text forms of its values.
+#include <gtest/gtest.h>
+
+#include "array_server_fixture.h"
+#include "platform/dbf/table.h"
+#include "support/child_process.h"
+#include "support/temp_folders.h"
+
+namespace tarvo::classlib {
+namespace {
+
+using testing::descriptor;
+using testing::RecordingClient;
+
+ListRef fourTypes() {
+    return Value::list({descriptor("NAME", "C", 5), descriptor("QTY", "N", 6, 2), descriptor("WHEN", "D", 8),
+                        descriptor("OK", "L", 1)})
+        .listRef();
+}
+
+ListRef oneRow() {
+    auto rows = std::make_shared<ValueList>();
+    rows->push_back(Value::list({Value("AB"), Value(1.5), Value(Date::fromYmd(2024, 1, 31)), Value(true)}));
+    return rows;
+}
+
+TEST(ArrayServerExport, DelimitedAndFixedWidthLinesByteForByte) {
+    test::TempFolders tmp;
+    ARRAYSERVER s(fourTypes(), oneRow());
+    RecordingClient client;
+    s.RegisterClient(&client);
+    ASSERT_TRUE(s.COPYDELIMITED(tmp.path("out.txt")));
+    EXPECT_EQ(test::readFile(tmp.path("out.txt")), "AB   ,  1.50,20240131,T\r\n");
+    EXPECT_EQ(client.codes(), (std::vector<int>{NOTIFYINTENTTOMOVE, NOTIFYFILECHANGE}));
+    ASSERT_TRUE(s.COPYSDF(tmp.path("out.sdf")));
+    EXPECT_EQ(test::readFile(tmp.path("out.sdf")), "AB     1.5020240131T\r\n");
+    ASSERT_TRUE(s.COPYDELIMITED(tmp.path("out.txt"), ';'));  // replaces the old contents
+    EXPECT_EQ(test::readFile(tmp.path("out.txt")), "AB   ;  1.50;20240131;T\r\n");
+    client.seen.clear();
+    EXPECT_FALSE(s.COPYDELIMITED(tmp.path("no/such/folder/out.txt")));
+    EXPECT_TRUE(client.seen.empty());
+}
+
+TEST(ArrayServerImport, RoundTripOfEveryTypeKeepsDates) {
+    test::TempFolders tmp;
+    auto structure = Value::list({descriptor("NAME", "C", 5), descriptor("QTY", "N", 6, 2),
+                                  descriptor("WHEN", "D", 8), descriptor("OK", "L", 1),
+                                  descriptor("NOTE", "M", 10)})
+                         .listRef();
+    auto rows = std::make_shared<ValueList>();
+    rows->push_back(Value::list({Value("AB"), Value(1.5), Value(Date::fromYmd(2024, 1, 31)), Value(true),
+                                 Value("a long memo text")}));
+    rows->push_back(Value::list({Value("XYZWV"), Value(-2.25), Value(Date{}), Value(false), Value("m")}));
+    ARRAYSERVER source(structure, rows);
+    for (bool delimited : {true, false}) {
+        SCOPED_TRACE(delimited ? "delimited" : "fixed width");
+        const std::string file = tmp.path(delimited ? "rt.txt" : "rt.sdf");
+        ASSERT_TRUE(delimited ? source.COPYDELIMITED(file) : source.COPYSDF(file));
+        ARRAYSERVER back(structure, std::make_shared<ValueList>());
+        ASSERT_TRUE(delimited ? back.APPENDDELIMITED(file) : back.APPENDSDF(file));
+        ASSERT_EQ(back.RECCOUNT(), 2u);
+        for (size_t r = 0; r < 2; ++r) {
+            const ValueList& got = (*back.DATA())[r].items();
+            const ValueList& want = (*rows)[r].items();
+            EXPECT_EQ(got[0].text(), (r == 0 ? "AB   " : "XYZWV"));
+            EXPECT_EQ(got[1].number(), want[1].number());
+            EXPECT_EQ(got[2].date().day, want[2].date().day);
+            EXPECT_EQ(got[3].logical(), want[3].logical());
+            if (delimited) {
+                EXPECT_EQ(got[4].text(), want[4].text());  // a fixed-width memo has no width
+            }
+        }
+        EXPECT_EQ(back.RECNO(), 2u);
+        EXPECT_FALSE(back.EOF_());
+    }
+}
+
+TEST(ArrayServerImport, DelimitedLinesOfEveryShape) {
+    test::TempFolders tmp;
+    auto structure = Value::list({descriptor("A", "C", 4), descriptor("B", "C", 4), descriptor("N", "N", 5)}).listRef();
+    ASSERT_TRUE(test::writeFile(tmp.path("in.txt"),
+                                "x,y,3,extra\r\n"       // extra pieces dropped
+                                "p\r\n"                 // fewer pieces: EMPTYROW values
+                                "\r\n"                  // empty: no row
+                                "  \r\n"                // blanks: a row
+                                "\"AB\",\"CD\"\r\n"     // quoted: "|" from here on
+                                "e|f|7\r\n"));
+    ARRAYSERVER s(structure, std::make_shared<ValueList>());
+    RecordingClient client;
+    s.RegisterClient(&client);
+    ASSERT_TRUE(s.APPENDDELIMITED(tmp.path("in.txt")));
+    EXPECT_EQ(client.codes(), (std::vector<int>{NOTIFYINTENTTOMOVE, NOTIFYFILECHANGE}));
+    const ValueList& rows = *s.DATA();
+    ASSERT_EQ(rows.size(), 5u);
+    auto item = [&](size_t r, size_t c) { return rows[r].items()[c]; };
+    EXPECT_EQ(item(0, 0).text(), "x   ");
+    EXPECT_EQ(item(0, 2).number(), 3);
+    EXPECT_EQ(item(1, 0).text(), "p   ");
+    EXPECT_EQ(item(1, 1).text(), "    ");
+    EXPECT_EQ(item(2, 0).text(), "    ");
+    EXPECT_EQ(item(3, 0).text(), "\"AB ");  // the opening quote stays
+    EXPECT_EQ(item(3, 1).text(), "CD\" ");  // and the closing one
+    EXPECT_EQ(item(4, 0).text(), "e   ");
+    EXPECT_EQ(item(4, 2).number(), 7);
+    EXPECT_EQ(s.RECNO(), 5u);
+}
+
+TEST(ArrayServerImport, EmptyFileIsTrueAndSilentMissingFileIsFalse) {
+    test::TempFolders tmp;
+    ASSERT_TRUE(test::writeFile(tmp.path("empty.txt"), ""));
+    ARRAYSERVER s(fourTypes(), std::make_shared<ValueList>());
+    RecordingClient client;
+    s.RegisterClient(&client);
+    EXPECT_TRUE(s.APPENDDELIMITED(tmp.path("empty.txt")));
+    EXPECT_TRUE(s.APPENDSDF(tmp.path("empty.txt")));
+    EXPECT_TRUE(client.seen.empty());
+    EXPECT_FALSE(s.APPENDDELIMITED(tmp.path("missing.txt")));
+    EXPECT_FALSE(s.APPENDDB(tmp.path("missing.dbf")));
+    EXPECT_TRUE(s.EOF_());
+}
+
+TEST(ArrayServerImport, ShortFixedWidthLineLeavesEmptyRowValues) {
+    test::TempFolders tmp;
+    ASSERT_TRUE(test::writeFile(tmp.path("in.sdf"), "\"AB\"  \r\n"));
+    ARRAYSERVER s(fourTypes(), std::make_shared<ValueList>());
+    ASSERT_TRUE(s.APPENDSDF(tmp.path("in.sdf")));
+    const ValueList& row = (*s.DATA())[0].items();
+    EXPECT_EQ(row[0].text(), "AB   ");  // quotes removed
+    EXPECT_EQ(row[1].number(), 0);
+    EXPECT_TRUE(row[2].date().empty());
+    EXPECT_FALSE(row[3].logical());
+}
+
+TEST(ArrayServerImport, ImportMakesTheLastRowCurrentEvenWhenHidden) {
+    test::TempFolders tmp;
+    ASSERT_TRUE(test::writeFile(tmp.path("in.txt"), "Q,1\r\n"));
+    ARRAYSERVER s(testing::nameQtyStructure(), testing::rowsOf({{"A", 1}}));
+    s.SETFILTER(Value::block([](std::span<const Value>) { return Value(false); }));
+    ASSERT_TRUE(s.APPENDDELIMITED(tmp.path("in.txt")));
+    EXPECT_EQ(s.RECNO(), 2u);
+    EXPECT_FALSE(s.EOF_());
+    EXPECT_FALSE(s.BOF());
+    // The current row is the stored row itself.
+    s.FIELDPUT(Value("NAME"), Value("Z"));
+    EXPECT_EQ(testing::nameAt(s.DATA(), 1), "Z");
+}
+
+TEST(ArrayServerText, String2UsualAndUsual2String) {
+    setDateFormat("dd/mm/yyyy");
+    ARRAYSERVER s(Value::list({descriptor("C", "C", 3), descriptor("N", "N", 7, 3), descriptor("D", "D", 8),
+                               descriptor("L", "L", 1), descriptor("M", "M", 0), descriptor("X", "X", 2)})
+                      .listRef(),
+                  std::make_shared<ValueList>());
+    struct LogicalCase {
+        const char* text;
+        bool value;
+    };
+    for (LogicalCase c : {LogicalCase{"Y", true}, {"y", true}, {"T", true}, {"t", true}, {"N", false},
+                          {"F", false}, {"0", false}, {"", false}, {":", false}, {"Y:y", false}})
+        EXPECT_EQ(s.STRING2USUAL(c.text, 4).logical(), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(s.STRING2USUAL("20240131", 3).date(), Date::fromYmd(2024, 1, 31));
+    EXPECT_EQ(s.STRING2USUAL("31/01/2024", 3).date(), Date::fromYmd(2024, 1, 31));
+    EXPECT_TRUE(s.STRING2USUAL("31/13/2024", 3).date().empty());
+    EXPECT_EQ(s.STRING2USUAL("  12.5xyz", 2).number(), 12.5);
+    EXPECT_EQ(s.STRING2USUAL("ABCD", 1).text(), "ABC");
+    EXPECT_TRUE(s.STRING2USUAL("ab", 6).isNil());
+
+    EXPECT_EQ(s.USUAL2STRING(Value("ABCDEF"), 1), "ABC");
+    EXPECT_EQ(s.USUAL2STRING(Value(-1.5), 2), " -1.500");
+    EXPECT_EQ(s.USUAL2STRING(Value(Date::fromYmd(1999, 12, 5)), 3), "19991205");
+    EXPECT_EQ(s.USUAL2STRING(Value(false), 4), "F");
+    EXPECT_EQ(s.USUAL2STRING(Value("a memo, whole"), 5), "a memo, whole");
+    EXPECT_EQ(s.USUAL2STRING(Value("x"), 6), "");
+}
+
+// --- dBASE tables -------------------------------------------------------------
+
+TEST(ArrayServerTables, AppendDbLeavesNilForMissingFields) {
+    test::TempFolders tmp;
+    const std::string path = tmp.path("src.dbf");
+    ASSERT_TRUE(dbf::Table::create(path, {{"NAME", 'C', 5, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}}));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path));
+        ASSERT_TRUE(t.append());
+        t.put("NAME", "AB");
+        t.put("WHEN", "20240131");
+        t.putLogical("OK", true);
+        ASSERT_TRUE(t.append());
+        t.put("NAME", "CD");
+        t.close();
+    }
+    ARRAYSERVER s(fourTypes(), std::make_shared<ValueList>());
+    ASSERT_TRUE(s.APPENDDB(path));
+    ASSERT_EQ(s.RECCOUNT(), 2u);
+    const ValueList& first = (*s.DATA())[0].items();
+    EXPECT_EQ(first[0].text(), "AB   ");
+    EXPECT_TRUE(first[1].isNil());  // QTY is not in the table
+    EXPECT_EQ(first[2].date(), Date::fromYmd(2024, 1, 31));
+    EXPECT_TRUE(first[3].logical());
+    EXPECT_TRUE((*s.DATA())[1].items()[1].isNil());
+    EXPECT_EQ(s.RECNO(), 2u);
+}
+
+TEST(ArrayServerTables, CopyDbToANewAndAnExistingTableReadByDbfread) {
+    test::TempFolders tmp;
+    const std::string path = tmp.path("out.dbf");
+    ARRAYSERVER s(fourTypes(), oneRow());
+    ASSERT_TRUE(s.COPYDB(path));  // created from the structure
+    ASSERT_TRUE(s.COPYDB(path));  // rows added after the existing records
+    int code = -1;
+    const std::string out = test::runCapture(
+        {TARVO_PYTHON, "-c",
+         "import sys, dbfread\n"
+         "for r in dbfread.DBF(sys.argv[1]):\n"
+         "    print(repr(r['NAME']), r['QTY'], r['WHEN'], r['OK'])\n",
+         path},
+        &code);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_EQ(out, "'AB' 1.5 2024-01-31 True\n'AB' 1.5 2024-01-31 True\n");
+
+    // A memo field makes no table; a target folder that does not exist fails.
+    ARRAYSERVER memo(Value::list({descriptor("NOTE", "M", 10)}).listRef(), std::make_shared<ValueList>());
+    EXPECT_FALSE(memo.COPYDB(tmp.path("memo.dbf")));
+    EXPECT_FALSE(s.COPYDB(tmp.path("no/such/folder/out.dbf")));
+}
+
+}  // namespace
+}  // namespace tarvo::classlib

@@ -1,0 +1,144 @@
+// The INI-file class and the file object.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "classlib/core/file_object.h"
+#include "classlib/core/ini_file.h"
+#include "support/temp_folders.h"
+
+namespace tarvo::classlib {
+namespace {
+
+TEST(IniFileClass, ReadsWritesAndDeletes) {
+    test::TempFolders tmp;
+    const std::string path = tmp.path("app.ini");
+    ASSERT_TRUE(test::writeFile(path,
+                                "[S]\r\nname=  abc  \r\nempty=\r\na=1\r\nbb=two\r\n"
+                                "l1=yes\r\nl2=On\r\nl3=tRUe\r\nl4=1\r\nl5=Y\r\nl6=T\r\n"));
+    INIFILE ini(path);
+    EXPECT_EQ(ini.GETSTRING("S", "name"), "abc");
+    EXPECT_EQ(ini.GETSTRING("S", "empty"), "");
+    EXPECT_EQ(ini.GETSTRING("S", "missing"), "");
+    EXPECT_EQ(ini.GETSTRINGUPPER("S", "bb"), "TWO");
+    EXPECT_EQ(ini.GETINT("S", "a"), 1);
+    const std::pair<const char*, bool> logic[] = {{"l1", true},  {"l2", true},  {"l3", true},     {"l4", false},
+                                                  {"l5", false}, {"l6", false}, {"nope", false}};
+    for (auto [key, want] : logic) EXPECT_EQ(ini.GETLOGIC("S", key), want) << key;
+
+    EXPECT_TRUE(ini.SETLOGIC("T", "flag", false));
+    EXPECT_EQ(ini.GETSTRING("T", "flag"), "FALSE");
+    EXPECT_FALSE(ini.GETLOGIC("T", "flag"));
+    EXPECT_TRUE(ini.SETINT("T", "n", -12));
+    EXPECT_EQ(ini.GETSTRING("T", "n"), "-12");
+
+    auto section = ini.GETSECTION("S");
+    ASSERT_GE(section.size(), 4u);
+    EXPECT_EQ(section[2], (std::pair<std::string, std::string>{"a", "1"}));
+    EXPECT_EQ(section[3], (std::pair<std::string, std::string>{"bb", "two"}));
+    EXPECT_TRUE(ini.GETSECTION("none").empty());
+
+    const std::string before = test::readFile(path);
+    EXPECT_TRUE(ini.DELETEENTRY("S", "missing"));
+    EXPECT_EQ(test::readFile(path), before);
+    EXPECT_TRUE(ini.DELETEENTRY("S", "bb"));
+    EXPECT_EQ(ini.GETSTRING("S", "bb"), "");
+    EXPECT_TRUE(ini.DELETESECTION("T"));
+    EXPECT_EQ(ini.GETSTRING("T", "n"), "");
+
+    EXPECT_TRUE(ini.CREATE());
+    EXPECT_EQ(test::readFile(path), "");
+    INIFILE win("  win ");
+    EXPECT_FALSE(win.CREATE());
+}
+
+// The derived reads and writes go through the virtual GETSTRING/SETSTRING.
+TEST(IniFileClass, DerivedOperationsUseTheOverriddenSlots) {
+    struct Recording : INIFILE {
+        using INIFILE::INIFILE;
+        std::vector<std::string> writes;
+        std::string GETSTRING(const std::string&, const std::string& key) override { return key == "k" ? "on" : "x"; }
+        bool SETSTRING(const std::string&, const std::optional<std::string>& key,
+                       const std::optional<std::string>& value) override {
+            writes.push_back(key.value_or("<none>") + "=" + value.value_or("<none>"));
+            return true;
+        }
+    } r("unused.ini");
+    EXPECT_TRUE(r.GETLOGIC("s", "k"));
+    EXPECT_EQ(r.GETSTRINGUPPER("s", "k"), "ON");
+    r.SETINT("s", "i", 7);
+    r.SETLOGIC("s", "b", true);
+    r.DELETEENTRY("s", "e");
+    r.DELETESECTION("s");
+    EXPECT_EQ(r.writes, (std::vector<std::string>{"i=7", "b=TRUE", "e=<none>", "<none>=<none>"}));
+}
+
+TEST(FileObject, MissingFileLineCountsAndReads) {
+    test::TempFolders tmp;
+    FILEOBJECT missing(tmp.path("none.txt"));
+    EXPECT_FALSE(missing.ERROR());
+    EXPECT_EQ(missing.ERRORCODE(), 0u);
+    EXPECT_EQ(missing.LINECOUNT(), 0);  // never opened
+    EXPECT_EQ(missing.OPEN(), FILEOBJECT::F_ERROR);
+    EXPECT_TRUE(missing.ERROR());
+    EXPECT_EQ(missing.ERRORCODE(), std::uint32_t(ENOENT));
+    EXPECT_EQ(missing.ERRSTRING(), std::strerror(ENOENT));
+    EXPECT_EQ(missing.LINECOUNT(), 0);  // a failed open's handle counts as none
+    EXPECT_FALSE(missing.EXISTS());
+
+    FILEOBJECT f(tmp.path("three.txt"));
+    ASSERT_GT(f.CREATE(), 0);
+    EXPECT_EQ(f.WRITE("one\r\n"), 5);
+    EXPECT_EQ(f.PUTS("two"), 5);
+    EXPECT_EQ(f.WRITELINE("three and more", 5), 7);
+    EXPECT_EQ(f.LINECOUNT(), 3);
+    EXPECT_TRUE(f.EOF_());
+    EXPECT_FALSE(f.ERROR());
+
+    f.GOTOP();
+    std::string buffer(3, '.');
+    EXPECT_EQ(f.READ(buffer), 3);
+    EXPECT_EQ(buffer, "one");
+    EXPECT_EQ(f.GETS(), "");  // the rest of line one
+    EXPECT_EQ(f.GETS(2), "tw");
+    EXPECT_EQ(f.READSTR(3), "o\r\n");
+    f.GOBOTTOM();
+    EXPECT_EQ(f.READ(buffer), 0);
+    EXPECT_EQ(f.ERRORCODE(), FILEOBJECT::kReadAtEnd);
+    EXPECT_EQ(f.ERRSTRING(), "EOF was already reached when a read was tried");
+    EXPECT_EQ(f.SEEK(-100, FILEOBJECT::FS_SET), -1);
+    EXPECT_EQ(f.ERRORCODE(), std::uint32_t(EINVAL));
+    f.TELL();
+    EXPECT_EQ(f.ERRORCODE(), std::uint32_t(EINVAL));  // TELL records nothing
+    EXPECT_EQ(f.CLOSE(), 0u);
+    EXPECT_EQ(f.FILEHANDLE(), 0);
+}
+
+TEST(FileObject, FileSizeLimitReadsAsDiskFull) {
+    test::TempFolders tmp;
+    const std::string path = tmp.path("big.bin");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FILEOBJECT f(path);
+        f.CREATE();
+        f.WRITE(std::string(64, 'x'));
+        const bool full = f.ERRORCODE() == FILEOBJECT::kDiskFull && f.ERRSTRING() == "Disk Full";
+        f.WRITE("more");
+        const bool stillFull = f.ERRORCODE() == FILEOBJECT::kDiskFull;
+        _exit(full && stillFull ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace tarvo::classlib

@@ -1,0 +1,62 @@
+// The filter reader: what it accepts, what it refuses, and what texts mean.
+#include <gtest/gtest.h>
+
+#include "classlib/core/filter_expression.h"
+
+namespace tarvo::classlib {
+namespace {
+
+// NAME "ABC  ", QTY 2.5, OK true, WHEN 31/01/2024.
+std::optional<Value> bind(std::string_view name) {
+    if (name == "NAME" || name == "name") return Value("ABC  ");
+    if (name == "QTY") return Value(2.5);
+    if (name == "OK") return Value(true);
+    if (name == "WHEN") return Value(Date::fromYmd(2024, 1, 31));
+    return std::nullopt;
+}
+
+TEST(FilterReader, TableOfTexts) {
+    struct Case {
+        const char* text;
+        int want;  // 1 true, 0 false, -1 nil
+    };
+    const Case cases[] = {
+        {"NAME = \"AB\"", 1},            // the platform's prefix equality
+        {"NAME == \"AB\"", 0},           // exact
+        {"NAME == 'ABC  '", 1},
+        {"\"AB\" = NAME", 0},            // the right-hand side's length decides
+        {"QTY > 2 .and. QTY < 3", 1},
+        {"QTY >= 2.5 .AND. .NOT. OK", 0},
+        {"QTY = 1 .OR. OK", 1},
+        {"!OK .OR. QTY*2 = 5", 1},
+        {"-QTY + 3 = 0.5", 1},
+        {"(QTY - 0.5) / 2 = 1", 1},
+        {"QTY <> 2.5", 0},
+        {"QTY # 3", 1},
+        {"\"BC\" $ NAME", 1},
+        {"NAME + \"X\" = \"ABC  X\"", 1},
+        {".T. .AND. .F.", 0},
+        {"QTY > \"2\"", -1},             // kinds that do not go together
+        {"MISSING = 1", -1},             // a name the row does not have
+        {"QTY / 0 = 1", -1},
+        {"name = 'A'", 1},               // names as written reach the binder
+    };
+    for (const Case& c : cases) {
+        std::optional<FilterExpression> e = FilterExpression::parse(c.text);
+        ASSERT_TRUE(e) << c.text;
+        Value v = e->evaluate(bind);
+        if (c.want < 0) EXPECT_TRUE(v.isNil()) << c.text;
+        else EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1)) << c.text;
+    }
+}
+
+TEST(FilterReader, TextsOutsideTheLanguageDoNotParse) {
+    for (const char* text : {"", "   ", "NAME =", "= 1", "QTY > 2 .AND.", "(QTY > 2", "QTY > 2)", "\"open",
+                             "1.2.3 = 1", "QTY > 2 extra", "system(\"rm -rf x\")", "NAME := 1", "&macro", "{|| .T.}"})
+        EXPECT_FALSE(FilterExpression::parse(text)) << text;
+    std::string deep(1000, '(');
+    EXPECT_FALSE(FilterExpression::parse(deep + "1" + std::string(1000, ')') + " = 1"));
+}
+
+}  // namespace
+}  // namespace tarvo::classlib

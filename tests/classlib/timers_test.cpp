@@ -1,0 +1,112 @@
+// Timed method calls, served tick by tick through RECEIVETIMER.
+#include <QCoreApplication>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include "classlib/core/timers.h"
+
+namespace tarvo::classlib {
+namespace {
+
+class Ticked : public QObject {
+    Q_OBJECT
+public:
+    int events = 0, pings = 0;
+public slots:
+    void JSTIMEREVENT() { ++events; }
+    void ping() { ++pings; }
+};
+
+class Plain : public QObject {};
+
+// The container's timer needs the application object of the process.
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* a = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return *QCoreApplication::instance();
+    (void)a;
+}
+
+TEST(TimedMethod, CountdownAndTheDueTick) {
+    JSTIMEDMETHOD r;
+    EXPECT_EQ(r.METHODNAME(), "JSTIMEREVENT");
+    EXPECT_EQ(r.COUNTDOWN(), 1);
+    EXPECT_FALSE(r.ISTIMETOSEND());
+    EXPECT_EQ(r.COUNTDOWN(), 0);
+    EXPECT_TRUE(r.ISTIMETOSEND());
+    EXPECT_EQ(r.COUNTDOWN(), 1);  // back to 0 on the due tick
+    r.setONOFF(false);
+    EXPECT_EQ(r.COUNTDOWN(), 0);
+    EXPECT_FALSE(r.ISTIMETOSEND());
+    r.setONOFF(true);
+    EXPECT_EQ(r.COUNTDOWN(), 1);  // the frozen counter goes on from where it was
+    r.setTIMERFREQUENCY(2.5);
+    int due = 0;
+    for (int i = 0; i < 8; ++i) due += r.ISTIMETOSEND();
+    EXPECT_EQ(due, 2);  // ticks 0,1,2 count; the fourth is due (2.5 compared unrounded)
+}
+
+TEST(TimerContainer, CallsByNameAndDropsClientsWithoutTheMethod) {
+    app();
+    JSTIMERCONTAINER c;
+    EXPECT_EQ(tickTarget(), &c);
+    EXPECT_TRUE(c.timerRunning());
+    Ticked every, counted;
+    Plain without;
+    EXPECT_FALSE(c.REGISTERCLIENT(nullptr));
+    ASSERT_TRUE(c.REGISTERCLIENT(&every, std::nullopt, 0.0));  // method omitted: JSTIMEREVENT
+    ASSERT_TRUE(c.REGISTERCLIENT(&without, "ping", 0.0));
+    ASSERT_TRUE(c.REGISTERCLIENT(&counted, "Ping", 2.0));
+    ASSERT_TRUE(c.REGISTERCLIENT(&counted, "ping", 2.0, false));
+    EXPECT_EQ(c.GETOBJECTELEMENT(&counted, "PING"), 3);
+
+    TIMEREVENT();  // one tick through the tick target
+    EXPECT_EQ(every.events, 1);
+    EXPECT_EQ(c.size(), 3);  // the client without the method is gone...
+    EXPECT_EQ(c.GETOBJECTELEMENT(&counted, "ping"), 2);
+    EXPECT_EQ(c.GETCOUNTDOWN(&counted, "ping"), 1);  // ...and the one behind it was served
+    c.RECEIVETIMER();
+    c.RECEIVETIMER();
+    EXPECT_EQ(every.events, 3);
+    EXPECT_EQ(counted.pings, 1);  // due on the third tick
+
+    // The earlier registration only: switching on the second needs two steps.
+    c.ENABLETIMER(&counted, "ping", false);
+    EXPECT_EQ(c.GETCOUNTDOWN(&counted, "ping"), 0);
+    JSTIMEDMETHOD key;
+    key.setMETHODNAME("ping");
+    EXPECT_TRUE(c.UNREGISTERCLIENT(&counted, key));
+    EXPECT_EQ(c.GETCOUNTDOWN(&counted, "ping"), 0);  // the second is still off
+    c.ENABLETIMER(&counted, "ping", true);
+    EXPECT_EQ(c.GETCOUNTDOWN(&counted, "ping"), 2);
+    EXPECT_TRUE(c.UNREGISTERCLIENT(&counted, key));
+    EXPECT_FALSE(c.UNREGISTERCLIENT(&counted, key));
+    EXPECT_EQ(c.size(), 1);
+}
+
+TEST(TimerContainer, DestroyedClientIsDroppedWhenDue) {
+    app();
+    JSTIMERCONTAINER c;
+    auto* gone = new Ticked;
+    Ticked stays;
+    c.REGISTERCLIENT(gone, std::nullopt, 0.0);
+    c.REGISTERCLIENT(&stays, std::nullopt, 0.0);
+    delete gone;
+    c.RECEIVETIMER();
+    EXPECT_EQ(c.size(), 1);
+    EXPECT_EQ(stays.events, 1);
+}
+
+TEST(TimerContainer, EmptyTableTickDoesNothing) {
+    app();
+    JSTIMERCONTAINER c;
+    c.RECEIVETIMER();
+    EXPECT_EQ(c.size(), 0);
+}
+
+}  // namespace
+}  // namespace tarvo::classlib
+
+#include "timers_test.moc"
