@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "platform/paths/paths.h"
 #include "refdata/fiat_stok_yaz_win.h"
 #include "refdata/rm_edit_window.h"
+#include "shell/editor_menu.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/child_process.h"
@@ -99,7 +104,7 @@ protected:
             shell_->setWindowTitle("Main caption");
             shell_->show();
         }
-        shell_->route("RM_YAZIM");
+        shell_->action("RM_YAZIM")->trigger();  // the menu item, toolbar button and Alt+M
         settle();
         return qobject_cast<RM_EDIT_WINDOW*>(shell_->GETDWINDOW("RM_EDIT_WINDOW"));
     }
@@ -359,6 +364,30 @@ TEST_F(RmEditTest, RowCommandsSayTheyAreNotAvailableYetAndTheCalculatorStarts) {
     w->CAPTIONCLICK(8);
     EXPECT_EQ(ui_->messages().back().caption, "Nutrients...");
     EXPECT_EQ(ui_->messages().back().text, "Full CP");
+    closeEditor(w);
+}
+
+TEST_F(RmEditTest, ContextMenuHelpAndHelpTextAreThere) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    std::vector<QString> names;
+    for (QAction* a : w->contextMenu()->actions())
+        if (!a->isSeparator()) names.push_back(a->objectName() + (a->isEnabled() ? "" : " (grey)"));
+    EXPECT_EQ(names, (std::vector<QString>{"CUT", "COPY", "PASTE", "FISTOEDIT", "RMEDIT", "YM_EKLE", "YM_INS",
+                                           "YMDELETE", "YMSEC", "YMKAYDIR (grey)", "COLMATHBM", "BMBAGLA"}));
+    EXPECT_FALSE(w->shellMenu()->action(1995)->isEnabled());
+    // The help items of the menu bar reach the editor's own topics.
+    for (const char* item : {"HELPCONTENTS", "HELPINDEX", "CONTEXTHELP"}) shell_->route(item);
+    EXPECT_EQ(w->helpTopic(), "Referance Matrix Writing");
+    std::string shown;
+    test::onModal([&shown](QWidget* d) {
+        if (auto* label = d->findChild<QLabel*>("FTACIKLA")) shown = gui::fromQ(label->text());
+        d->close();
+    });
+    w->PBYARD();
+    EXPECT_EQ(shown.substr(0, 17), "  In this matrix;");
+    EXPECT_NE(shown.find("with the Menu and ToolBar icon options."), std::string::npos);
     closeEditor(w);
 }
 
