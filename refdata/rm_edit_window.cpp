@@ -106,7 +106,6 @@ void RM_EDIT_WINDOW::POSTINIT() {
     setUpColumns();
     grid_->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
     grid_->bindKey(Qt::Key_Return, Qt::NoModifier, [this] { openByColumn(); });
-    grid_->bindKey(Qt::Key_Enter, Qt::KeypadModifier, [this] { openByColumn(); });
     grid_->bindKey(Qt::Key_Enter, Qt::NoModifier, [this] { openByColumn(); });
     server_->goTop();
     grid_->setCurrentColumn(kNameColumn);

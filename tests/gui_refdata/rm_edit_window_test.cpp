@@ -367,6 +367,35 @@ TEST_F(RmEditTest, RowCommandsSayTheyAreNotAvailableYetAndTheCalculatorStarts) {
     closeEditor(w);
 }
 
+TEST_F(RmEditTest, AValueAndAPriceSurviveSaveBackupAndReopening) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    typeInto(w, 3, 8, "21,75");
+    w->browser()->gotoRecord(3);
+    test::onModal([](QWidget* d) {
+        auto* list = qobject_cast<FIAT_STOK_YAZ_WIN*>(d);
+        ASSERT_NE(list, nullptr);
+        list->browser()->gotoRecord(3);
+        list->browser()->setCurrentColumn(3);
+        typeText(*list->browser(), "5,5");
+        key(gridtest::editor(*list->browser()), Qt::Key_Return, "\r");
+        list->PBKAYDET();
+    });
+    shell_->route("FISTOEDIT");
+    shell_->route("KAYDET");
+    ui_->answer(ui::Answer::Yes);  // back up
+    closeEditor(w);
+    EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "KRVREFMAT.DBF")));
+
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->matrix()->get(3, "CP"), "    21.7500");
+    EXPECT_EQ(w->matrix()->get(3, "FIATI"), "      5.500");
+    EXPECT_FALSE(w->RMCHANGE());
+    closeEditor(w);
+}
+
 TEST_F(RmEditTest, ContextMenuHelpAndHelpTextAreThere) {
     writeMatrix();
     RM_EDIT_WINDOW* w = open();
