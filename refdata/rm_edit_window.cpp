@@ -270,18 +270,25 @@ void RM_EDIT_WINDOW::PASTE() {
 
 void RM_EDIT_WINDOW::FDELETE() { putCurrentCell(std::string(11, ' ')); }
 
+bool RM_EDIT_WINDOW::hasRows() {
+    if (!server_ || server_->recCount() == 0) return false;
+    // A value still in the cell editor is stored before the row changes.
+    grid_->commitEdit();
+    return true;
+}
+
 void RM_EDIT_WINDOW::GOTOP() {
-    if (server_ && server_->recCount() > 0) server_->goTop();
+    if (hasRows()) server_->goTop();
 }
 void RM_EDIT_WINDOW::GOPREVIOUS() {
-    if (server_ && server_->recCount() > 0) server_->skip(-1);
+    if (hasRows()) server_->skip(-1);
 }
 void RM_EDIT_WINDOW::GONEXT() {
     // Never onto the end position: the last row stays current.
-    if (server_ && server_->recCount() > 0 && server_->recNo() < server_->lastRec()) server_->skip(1);
+    if (hasRows() && server_->recNo() < server_->lastRec()) server_->skip(1);
 }
 void RM_EDIT_WINDOW::GOBOTTOM() {
-    if (server_ && server_->recCount() > 0) server_->goBottom();
+    if (hasRows()) server_->goBottom();
 }
 
 void RM_EDIT_WINDOW::openByColumn() {

@@ -97,6 +97,8 @@ private:
     void setUpColumns();
     // The current cell when it may be changed by the clipboard commands.
     bool editableCurrentCell(int& rec, int& pos) const;
+    // True when the grid has rows (an open edit stored first).
+    bool hasRows();
     void putCurrentCell(const std::string& value);
     void notYet(const QString& command);
     void showHelp(const std::string& topic);

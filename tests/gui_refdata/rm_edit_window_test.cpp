@@ -347,6 +347,27 @@ TEST_F(RmEditTest, PricesAndStockComeBackFromTheList) {
     closeEditor(w);
 }
 
+TEST_F(RmEditTest, NavigationStaysOnTheRowsAndStoresAnOpenEdit) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->browser()->currentColumn(), 2);  // the name column after loading
+    struct Step {
+        const char* command;
+        int rec;
+    } steps[] = {{"GOBOTTOM", 3}, {"GONEXT", 3}, {"GOPREVIOUS", 2}, {"GOTOP", 1}, {"GOPREVIOUS", 1}, {"GONEXT", 2}};
+    for (const auto& s : steps) {
+        shell_->route(s.command);
+        EXPECT_EQ(w->browser()->currentRecNo(), s.rec) << s.command;
+    }
+    w->browser()->setCurrentColumn(8);
+    typeText(*w->browser(), "4");
+    shell_->route("GONEXT");
+    EXPECT_EQ(w->matrix()->get(2, 8), "     4.0000");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
 TEST_F(RmEditTest, RowCommandsSayTheyAreNotAvailableYetAndTheCalculatorStarts) {
     writeMatrix();
     launcher::RecordingLauncher launched;
