@@ -8,6 +8,7 @@
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
+#include "refdata/rm_edit_window.h"
 #include "reports/report_writer.h"
 #include "shell/app.h"
 #include "shell/maintenance_commands.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     tarvo::shell::SettingsStorePosition positions;
     tarvo::shell::setScreenPositionStore(&positions);
     tarvo::shell::registerMaintenanceCommands();
+    tarvo::registerReferenceMatrixEditor();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();

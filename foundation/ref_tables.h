@@ -1,5 +1,25 @@
 #pragma once
-// Structure of the reference matrix KRVREFMAT.DBF.
+// The four reference tables the maintenance application edits and the rules
+// that tie them together.
+//
+// Layouts: KRVBMDESC.DBF (nutrient definitions), KRVHTBMSPEC.DBF (animal-type
+// nutrient lists, 53 fields), KRVHATUKOD.DBF (animal types) and the
+// reference matrix KRVREFMAT.DBF, whose nutrient columns follow the
+// definitions: one C 11 field per definition with a short name, in record
+// order, named by that short name.
+//
+// There is ONE builder of the matrix field list (matrixFieldList): an empty
+// short name gives no column and a repeated one no second column, because
+// the table layer cannot hold two fields of one name. The editor's new
+// matrix (DBFSTRUCTCREATE) and the rebuild after the definitions were edited
+// (RM_GETSTRUCT) both use it.
+//
+// The columns of an existing matrix are tied to the definitions by short
+// name, never by position (resolveMatrixColumns): a matrix out of step with
+// the definitions (imported, older) keeps each column's own unit and
+// decimals, and a column without a definition gets 4 decimals.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dbf/table.h"
@@ -9,5 +29,75 @@ namespace tarvo {
 // The standard field list of the reference matrix: KOD, YM_ADI, FIATI,
 // STOKDA, GRUBU and 84 nutrient columns (WEIGHT and DM first), 89 in all.
 std::vector<dbf::FieldDef> HKM_STRCREATE();
+
+// Field lists of the nutrient definitions (KOD, NAME, ABRRE, UNIT, DECIM),
+// the animal-type nutrient lists (KOD, BMNAME, ABRRE and one logical field
+// "1".."50" per animal type) and the animal types (KOD, HTNAME).
+std::vector<dbf::FieldDef> BM_CREATESTRUCT();
+std::vector<dbf::FieldDef> DBF_STRSTRUCT_HTBS();
+std::vector<dbf::FieldDef> HTKOD_STRUCT();
+
+// Create an empty table of that layout in the reference-database folder
+// (replacing none that is open elsewhere). On failure the error box
+// (caption "Hata...") with the operation's message and false.
+bool BM_CREATEDATAFILE();
+bool CREATEDATAFILE_HTBS();
+bool CREATEDATAFILE_HTKOD();
+
+// The short name made of a typed text: trimmed, cut to 10 characters,
+// trimmed again, punctuation and blanks to "_" (CHRCONTAMPLE), Turkish
+// letters to plain ones (TRENDIRECT2), then ASCII upper-casing only, so
+// "ı" becomes "I" and never "İ".
+std::string nutrientShortName(const std::string& typed);
+
+// How many fields of the list carry exactly the trimmed text as name.
+int MASCAN(const std::vector<dbf::FieldDef>& fields, const std::string& text);
+
+// The five fixed matrix fields (KOD three digits wide) followed by one C 11
+// field per short name, in order; empty and repeated names are skipped.
+std::vector<dbf::FieldDef> matrixFieldList(const std::vector<std::string>& shortNames);
+
+// One record of KRVBMDESC.DBF as the editors use it; texts as stored.
+struct NutrientDefinition {
+    int KOD = 0;
+    std::string NAME;
+    std::string ABRRE;
+    std::string UNIT;
+    int DECIM = 0;
+};
+
+// Every definition of KRVBMDESC.DBF in record order, deleted records
+// skipped; nothing when the opener failed (it has said why).
+std::optional<std::vector<NutrientDefinition>> readNutrientDefinitions();
+
+// The field list of a new matrix from KRVBMDESC.DBF; empty when the
+// definitions could not be read.
+std::vector<dbf::FieldDef> DBFSTRUCTCREATE();
+
+// Creates a missing KRVREFMAT.DBF from DBFSTRUCTCREATE. False when the
+// field list is empty or the table could not be created ("Referance Matrix
+// DBF file is not create...", caption "Hata...").
+bool CREATERMDATAFILE();
+
+// What a nutrient column of the matrix shows: the definition of the same
+// (trimmed, exact) short name, or none.
+struct MatrixColumn {
+    std::string field;                       // the field's name
+    std::optional<NutrientDefinition> definition;
+    // The definition's decimals, 4 without one.
+    int decimals() const { return definition ? definition->DECIM : 4; }
+    // The definition's trimmed unit; empty without one.
+    std::string unit() const;
+    // The definition's trimmed name, or "Nutrient names were not written..."
+    // when there is none or it is empty.
+    std::string fullName() const;
+};
+
+// One entry per field after the fifth of `structure`, in field order.
+std::vector<MatrixColumn> resolveMatrixColumns(const std::vector<dbf::FieldDef>& structure,
+                                               const std::vector<NutrientDefinition>& definitions);
+
+// The first five fields of every matrix.
+inline constexpr int kMatrixFixedFields = 5;
 
 }  // namespace tarvo

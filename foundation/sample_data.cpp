@@ -131,19 +131,6 @@ bool writeTable(const std::string& path, const std::vector<dbf::FieldDef>& field
 
 }  // namespace
 
-std::vector<dbf::FieldDef> BM_CREATESTRUCT() {
-    return {{"KOD", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"ABRRE", 'C', 10, 0},
-            {"UNIT", 'C', 11, 0}, {"DECIM", 'N', 3, 0}};
-}
-
-std::vector<dbf::FieldDef> DBF_STRSTRUCT_HTBS() {
-    std::vector<dbf::FieldDef> f = {{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}};
-    for (int i = 1; i <= 50; ++i) f.push_back({std::to_string(i), 'L', 1, 0});
-    return f;
-}
-
-std::vector<dbf::FieldDef> HTKOD_STRUCT() { return {{"KOD", 'N', 3, 0}, {"HTNAME", 'C', 40, 0}}; }
-
 SampleInstall installReferenceData(const std::string& sourceDir, const std::string& sysDataDir) {
     SampleInstall r;
     std::error_code ec;

@@ -10,13 +10,6 @@
 
 namespace tarvo {
 
-// Field lists of the nutrient definitions, the animal-type nutrient lists
-// (KOD, BMNAME, ABRRE and one logical field "1".."50" per animal type) and
-// the animal types.
-std::vector<dbf::FieldDef> BM_CREATESTRUCT();
-std::vector<dbf::FieldDef> DBF_STRSTRUCT_HTBS();
-std::vector<dbf::FieldDef> HTKOD_STRUCT();
-
 struct SampleInstall {
     bool ok = true;
     std::string message;                 // why it failed

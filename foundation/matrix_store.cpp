@@ -1,0 +1,55 @@
+#include "foundation/matrix_store.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/tables.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool matrixExists() {
+    const std::string folder = referenceFolder();
+    std::error_code ec;
+    return !folder.empty() && fs::exists(paths::resolve(paths::join(folder, "KRVREFMAT.DBF")), ec);
+}
+
+}  // namespace
+
+std::optional<LoadedMatrix> loadReferenceMatrix() {
+    if (!matrixExists() && !CREATERMDATAFILE()) return std::nullopt;
+    auto definitions = readNutrientDefinitions();
+    if (!definitions) return std::nullopt;
+    if (!RMDATAFOPEN()) return std::nullopt;
+    ui::current().showWait("Reading data... Please wait!");
+    LoadedMatrix m;
+    std::unique_ptr<DBSERVERR>& server = tableServers().GORMSERVER;
+    m.fields = server->structure();
+    const int count = server->fieldCount();
+    for (server->goTop(); !server->eof(); server->skip()) {
+        if (server->deleted()) continue;
+        std::vector<std::string> row;
+        row.reserve(static_cast<std::size_t>(count));
+        for (int j = 1; j <= count; ++j) row.push_back(server->get(j));
+        m.rows.push_back(std::move(row));
+    }
+    server->close();
+    server.reset();
+    for (auto& d : *definitions)
+        if (d.ABRRE.find_first_not_of(' ') != std::string::npos) m.definitions.push_back(std::move(d));
+    m.columns = resolveMatrixColumns(m.fields, m.definitions);
+    ui::current().hideWait();
+    return m;
+}
+
+bool saveReferenceMatrix(const TableRows& rows) {
+    const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, rows);
+    if (!r.ok && r.opened) reportRewriteFailure(r);
+    return r.ok;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,34 @@
+#pragma once
+// Loading and saving the reference matrix KRVREFMAT.DBF for its editor.
+//
+// The load creates a missing matrix from the nutrient definitions, reads
+// the definitions, then the whole matrix (records marked deleted are left
+// out, whatever editor ran before) behind the wait box "Reading data...
+// Please wait!". Every failure has been told to the user by the opener or
+// the creation; the load then gives nothing and the editor does not open.
+//
+// The save rewrites the whole table from the rows (table_rewrite.h); on a
+// failure the table is unchanged and the caller keeps its change flag.
+#include <optional>
+#include <vector>
+
+#include "foundation/ref_tables.h"
+#include "foundation/table_rewrite.h"
+
+namespace tarvo {
+
+struct LoadedMatrix {
+    std::vector<dbf::FieldDef> fields;              // the table's own structure
+    TableRows rows;                                 // every live record, in order
+    std::vector<NutrientDefinition> definitions;    // those with a short name
+    std::vector<MatrixColumn> columns;              // fields 6.. tied to them
+};
+
+std::optional<LoadedMatrix> loadReferenceMatrix();
+
+// RMATRIXKAYDI: true when the table now holds exactly the rows. A table
+// that did not open was reported by the opener; any other failure is shown
+// here ("Hata...").
+bool saveReferenceMatrix(const TableRows& rows);
+
+}  // namespace tarvo

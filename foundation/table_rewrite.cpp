@@ -1,0 +1,88 @@
+#include "foundation/table_rewrite.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/messages.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+namespace {
+
+std::atomic<unsigned> g_counter{0};
+
+std::string temporaryBeside(const std::string& path) {
+    return path + ".sav" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
+}
+
+void removeTableFiles(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+}  // namespace
+
+RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
+    RewriteResult r;
+    r.opened = true;
+    const std::string target = live.path();
+    const std::vector<dbf::FieldDef> fields = live.structure();
+    const std::string temp = temporaryBeside(target);
+    auto fail = [&](const dbf::Status& st, const char* fallback) {
+        r.status = st;
+        if (r.status.ok()) r.status = {"Save", fallback};
+        removeTableFiles(temp);
+        live.close();
+        return r;
+    };
+    dbf::Status st;
+    if (!dbf::Table::create(temp, fields, &st)) return fail(st, "The table could not be created.");
+    {
+        dbf::Table t;
+        if (!t.open(temp, dbf::Share::Exclusive)) return fail(t.status(), "The table could not be opened.");
+        const int count = static_cast<int>(fields.size());
+        for (const auto& row : rows) {
+            if (!t.append()) return fail(t.status(), "A record could not be appended.");
+            for (int j = 1; j <= count && j <= static_cast<int>(row.size()); ++j)
+                if (!t.put(j, row[j - 1])) return fail(t.status(), "A field could not be written.");
+        }
+        if (!t.commit()) return fail(t.status(), "The table could not be written.");
+        t.close();
+        if (!t.status().ok()) return fail(t.status(), "The table could not be written.");
+    }
+    // The exclusive open of the live table is still held: no other program
+    // sees a moment without the table or with a half-written one.
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::error_code ec(errno, std::generic_category());
+        return fail({"Rename", ec.message()}, "");
+    }
+    live.close();
+    r.ok = true;
+    return r;
+}
+
+RewriteResult rewriteTable(const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server,
+                           const TableRows& rows) {
+    RewriteResult r;
+    if (!open() || !server) {
+        if (server) server->close();
+        server.reset();
+        return r;
+    }
+    r = rewriteOpenTable(*server, rows);
+    server->close();
+    server.reset();
+    return r;
+}
+
+void reportRewriteFailure(const RewriteResult& result) {
+    std::string text = result.status.caption;
+    if (!result.status.description.empty()) text += "\r\n\r\nError: " + result.status.description;
+    MESS2(text);
+}
+
+}  // namespace tarvo

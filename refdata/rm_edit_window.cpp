@@ -1,0 +1,433 @@
+#include "refdata/rm_edit_window.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "foundation/backup_set.h"
+#include "foundation/clip_cell.h"
+#include "foundation/files.h"
+#include "foundation/matrix_handoff.h"
+#include "foundation/messages.h"
+#include "foundation/numbers.h"
+#include "platform/gui/images.h"
+#include "platform/gui/qtext.h"
+#include "platform/gui/window_helpers.h"
+#include "platform/launcher/tktask.h"
+#include "refdata/fiat_stok_yaz_win.h"
+#include "refdata/refdata_look.h"
+#include "refdata/rm_context_menu.h"
+#include "refdata/yardim_dlg.h"
+#include "shell/editor_menu.h"
+#include "shell/help_about.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+
+namespace tarvo {
+
+using gui::toQ;
+
+namespace {
+
+constexpr int kCodeColumn = 1, kNameColumn = 2, kPriceColumn = 3, kStockColumn = 4, kGroupColumn = 5;
+constexpr int kShiftItem = 1995;       // "Shi&ft" of the menu bar
+constexpr const char* kProgramCaption = "TARVO_Lun 2.7E - ";
+
+std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
+
+// The operations of the rows, columns and calculators that come with the
+// row editor and the column tools.
+const char* const kNotYet[] = {"RMEDIT", "YM_EKLE", "YM_INS", "YMDELETE", "YMSEC", "YMKAYDIR", "PBARA",
+                               "COLMATHBM", "BMBAGLA", "DCAD_CALC", "ED_CALC"};
+
+}  // namespace
+
+RM_EDIT_WINDOW::RM_EDIT_WINDOW(SSHELLWINDOW* owner) : DataWindow(owner, "RM_EDIT_WINDOW") {
+    setWindowTitle("Edit Referans Matrix");
+    setWindowIcon(gui::loadIcon("ZUV_MAIN"));
+    menu_ = new STANDARDSHELLMENU(this);
+    context_ = buildRmContextMenu(this);
+    connect(context_, &QMenu::triggered, this, [this](QAction* a) { runCommand(a->objectName()); });
+
+    auto* body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette p = body->palette();
+    p.setColor(QPalette::Window, refdata::windowBackground());
+    body->setPalette(p);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    SLE_ARA_ = new QLineEdit(body);
+    SLE_ARA_->setObjectName("SLE_ARA");
+    SLE_ARA_->setToolTip("Enter feed ingredient name to search");
+    SLE_ARA_->setFixedWidth(210);
+    PBARA_ = new QPushButton(gui::loadIcon("SEARCH"), QString(), body);
+    PBARA_->setObjectName("PBARA");
+    PBARA_->setToolTip("Search");
+    PBYARD_ = new QPushButton(gui::loadIcon("ICOHELPUP"), QString(), body);
+    PBYARD_->setObjectName("PBYARD");
+    PBYARD_->setToolTip("Immadiate help");
+    top->addWidget(SLE_ARA_);
+    top->addWidget(PBARA_);
+    top->addWidget(PBYARD_);
+    top->addStretch(1);
+    layout->addLayout(top);
+    connect(PBARA_, &QPushButton::clicked, this, [this] { runCommand("PBARA"); });
+    connect(PBYARD_, &QPushButton::clicked, this, [this] { PBYARD(); });
+
+    grid_ = new RMAT_BBROWSER(this);
+    layout->addWidget(grid_, 1);
+    setWidget(body);
+    POSTINIT();
+}
+
+RM_EDIT_WINDOW::~RM_EDIT_WINDOW() {
+    // The grid goes before the in-memory table it shows.
+    delete grid_;
+    grid_ = nullptr;
+}
+
+void RM_EDIT_WINDOW::POSTINIT() {
+    auto loadedMatrix = loadReferenceMatrix();
+    if (!loadedMatrix) return;
+    std::vector<gui::FieldDesc> fields;
+    for (const auto& f : loadedMatrix->fields) fields.push_back({f.name, f.type, f.length, f.decimals});
+    server_ = new gui::ArrayServer(std::move(fields), std::move(loadedMatrix->rows), this);
+    columns_ = std::move(loadedMatrix->columns);
+    grid_->use(server_);
+    setUpColumns();
+    grid_->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
+    grid_->bindKey(Qt::Key_Return, Qt::NoModifier, [this] { openByColumn(); });
+    grid_->bindKey(Qt::Key_Enter, Qt::NoModifier, [this] { openByColumn(); });
+    server_->goTop();
+    grid_->setCurrentColumn(kNameColumn);
+    grid_->refresh();
+    grid_->setFocus();
+    loaded_ = true;
+}
+
+void RM_EDIT_WINDOW::setUpColumns() {
+    struct Fixed {
+        const char* caption;
+        Qt::Alignment align;
+        bool selectable;
+    } fixed[] = {{"\r\nCod", Qt::AlignCenter, false},
+                 {"\r\nFeed Ingredient Name", Qt::AlignLeft | Qt::AlignVCenter, true},
+                 {"\r\nPrice", Qt::AlignRight | Qt::AlignVCenter, true},
+                 {"In Stock\r\n(Yes/No)", Qt::AlignCenter, true},
+                 {"\r\nGroup", Qt::AlignCenter, true}};
+    for (int c = 1; c <= grid_->columnCount(); ++c) {
+        gui::GridColumn* col = grid_->column(c);
+        if (c <= kMatrixFixedFields) {
+            col->caption = fixed[c - 1].caption;
+            col->alignment = fixed[c - 1].align;
+            col->selectable = fixed[c - 1].selectable;
+            col->editable = false;
+        } else {
+            col->caption = col->name + ",\r\n" + columns_[static_cast<std::size_t>(c - 6)].unit();
+            col->alignment = Qt::AlignRight | Qt::AlignVCenter;
+            col->editable = true;
+        }
+        col->tooltip = CELLTOOLTIP(c);
+    }
+    grid_->column(kNameColumn)->captionAlignment = Qt::AlignCenter;
+    grid_->column(kCodeColumn)->width = 40;
+    grid_->setEditable(true);
+    grid_->setFrozenColumns(3);
+    refdata::applyMaintenanceLook(*grid_, refdata::shadedRowColour());
+    grid_->mayEdit = [](int, int pos) { return pos > kMatrixFixedFields; };
+    grid_->editFilter = [](const std::string& text) { return CHGALPHA1(text); };
+    grid_->validateEdit = [this](int, int pos, std::string& text) {
+        const std::string typed = trimmed(text);
+        if (!typed.empty() && pos > kMatrixFixedFields) text = SDAYA3(typed, columnDecimals(pos), 4);
+        changed_ = true;
+        return true;
+    };
+    grid_->recalculate();
+
+    auto byColumn = [this](const QModelIndex&) { openByColumn(); };
+    connect(grid_, &QAbstractItemView::doubleClicked, this, byColumn);
+    if (auto* frozen = qobject_cast<QAbstractItemView*>(grid_->frozenView()))
+        connect(frozen, &QAbstractItemView::doubleClicked, this, byColumn);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { CAPTIONCLICK(section + 1); });
+}
+
+int RM_EDIT_WINDOW::columnDecimals(int column) const {
+    const int i = column - kMatrixFixedFields - 1;
+    if (i < 0 || i >= static_cast<int>(columns_.size())) return 4;
+    return columns_[static_cast<std::size_t>(i)].decimals();
+}
+
+std::string RM_EDIT_WINDOW::CELLTOOLTIP(int column) const {
+    if (column <= kMatrixFixedFields) {
+        std::string caption = grid_->column(column) ? grid_->column(column)->caption : std::string();
+        for (auto at = caption.find("\r\n"); at != std::string::npos; at = caption.find("\r\n"))
+            caption.erase(at, 2);
+        return caption;
+    }
+    const int i = column - kMatrixFixedFields - 1;
+    if (i >= static_cast<int>(columns_.size())) return "Nutrient names were not written...";
+    return columns_[static_cast<std::size_t>(i)].fullName();
+}
+
+void RM_EDIT_WINDOW::CAPTIONCLICK(int column) {
+    if (column - kMatrixFixedFields <= 0) return;
+    ui::current().message({"Nutrients...", CELLTOOLTIP(column), ui::Icon::Information, ui::Buttons::Ok, this});
+}
+
+// ---- commands
+
+bool RM_EDIT_WINDOW::runCommand(const QString& name) {
+    static const std::map<QString, void (RM_EDIT_WINDOW::*)()> commands = {
+        {"COPY", &RM_EDIT_WINDOW::COPY},
+        {"CUT", &RM_EDIT_WINDOW::CUT},
+        {"PASTE", &RM_EDIT_WINDOW::PASTE},
+        {"FDELETE", &RM_EDIT_WINDOW::FDELETE},
+        {"GOTOP", &RM_EDIT_WINDOW::GOTOP},
+        {"GOPREVIOUS", &RM_EDIT_WINDOW::GOPREVIOUS},
+        {"GONEXT", &RM_EDIT_WINDOW::GONEXT},
+        {"GOBOTTOM", &RM_EDIT_WINDOW::GOBOTTOM},
+        {"FISTOEDIT", &RM_EDIT_WINDOW::FISTOEDIT},
+        {"KAYDET", &RM_EDIT_WINDOW::KAYDET},
+        {"HELPCONTENTS", &RM_EDIT_WINDOW::HELPCONTENTS},
+        {"HELPINDEX", &RM_EDIT_WINDOW::HELPINDEX},
+        {"CONTEXTHELP", &RM_EDIT_WINDOW::CONTEXTHELP},
+        {"PBYARD", &RM_EDIT_WINDOW::PBYARD},
+        {"HAKKINDA", &RM_EDIT_WINDOW::HAKKINDA},
+        {"WIN_HESMAK", &RM_EDIT_WINDOW::WIN_HESMAK},
+    };
+    const QString n = name.toUpper();
+    if (n == "CLOSE") {
+        CLOSE();
+        return true;
+    }
+    if (auto it = commands.find(n); it != commands.end()) {
+        (this->*(it->second))();
+        return true;
+    }
+    for (const char* later : kNotYet) {
+        if (n == later) {
+            notYet(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<QMenu*> RM_EDIT_WINDOW::childMenus() { return menu_->menus(); }
+QToolBar* RM_EDIT_WINDOW::childToolBar() { return menu_->toolBar(); }
+
+void RM_EDIT_WINDOW::notYet(const QString& command) {
+    QString caption = command;
+    if (QAction* a = menu_->action(command)) caption = a->text().section('\t', 0, 0).remove('&');
+    else if (command == "PBARA") caption = "Search";
+    MESS(gui::fromQ(caption + ": this command is not available yet."));
+}
+
+bool RM_EDIT_WINDOW::editableCurrentCell(int& rec, int& pos) const {
+    if (!server_ || server_->recCount() == 0 || server_->eof()) return false;
+    rec = grid_->currentRecNo();
+    pos = grid_->currentColumn();
+    const gui::GridColumn* col = grid_->column(pos);
+    return rec > 0 && col && col->editable;
+}
+
+void RM_EDIT_WINDOW::putCurrentCell(const std::string& value) {
+    int rec = 0, pos = 0;
+    if (!editableCurrentCell(rec, pos)) return;
+    server_->put(rec, grid_->column(pos)->field, value);
+    changed_ = true;
+    grid_->refresh();
+}
+
+void RM_EDIT_WINDOW::COPY() {
+    grid_->commitEdit();
+    int rec = 0, pos = 0;
+    if (editableCurrentCell(rec, pos)) GUCLIPCELL() = server_->get(rec, grid_->column(pos)->field);
+}
+
+void RM_EDIT_WINDOW::CUT() {
+    grid_->commitEdit();
+    int rec = 0, pos = 0;
+    if (!editableCurrentCell(rec, pos)) return;
+    GUCLIPCELL() = server_->get(rec, grid_->column(pos)->field);
+    putCurrentCell(std::string(11, ' '));
+}
+
+void RM_EDIT_WINDOW::PASTE() {
+    grid_->commitEdit();
+    if (!GUCLIPCELL().empty()) putCurrentCell(GUCLIPCELL());
+}
+
+void RM_EDIT_WINDOW::FDELETE() { putCurrentCell(std::string(11, ' ')); }
+
+bool RM_EDIT_WINDOW::hasRows() {
+    if (!server_ || server_->recCount() == 0) return false;
+    // A value still in the cell editor is stored before the row changes.
+    grid_->commitEdit();
+    return true;
+}
+
+void RM_EDIT_WINDOW::GOTOP() {
+    if (hasRows()) server_->goTop();
+}
+void RM_EDIT_WINDOW::GOPREVIOUS() {
+    if (hasRows()) server_->skip(-1);
+}
+void RM_EDIT_WINDOW::GONEXT() {
+    // Never onto the end position: the last row stays current.
+    if (hasRows() && server_->recNo() < server_->lastRec()) server_->skip(1);
+}
+void RM_EDIT_WINDOW::GOBOTTOM() {
+    if (hasRows()) server_->goBottom();
+}
+
+void RM_EDIT_WINDOW::openByColumn() {
+    switch (grid_->currentColumn()) {
+        case kNameColumn:
+        case kGroupColumn: runCommand("RMEDIT"); break;
+        case kPriceColumn:
+        case kStockColumn: FISTOEDIT(); break;
+        default: break;  // nutrient cells are edited in place
+    }
+}
+
+void RM_EDIT_WINDOW::FISTOEDIT() {
+    if (!server_) return;
+    grid_->commitEdit();
+    const int column = grid_->currentColumn();
+    const int rec = server_->recNo();
+    bool result = false;
+    {
+        FIAT_STOK_YAZ_WIN dialog(this, server_, rec);
+        QOMOVEWINDOW(&dialog, 3);
+        dialog.exec();
+        result = dialog.RESULT;
+    }
+    MatrixHandOff& handed = matrixHandOff();
+    if (result && !handed.GARMYMVALUES.empty()) {
+        grid_->suspendUpdate();
+        server_->suspendNotification();
+        // Entry n belongs to record n; rows the list did not carry stay.
+        const int price = server_->fieldPos("FIATI"), stock = server_->fieldPos("STOKDA");
+        const int n = std::min<int>(server_->recCount(), static_cast<int>(handed.GARMYMVALUES.size()));
+        for (int r = 1; r <= n; ++r) {
+            const auto& entry = handed.GARMYMVALUES[static_cast<std::size_t>(r - 1)];
+            if (entry.size() < 4) continue;
+            server_->put(r, price, entry[2]);
+            server_->put(r, stock, entry[3]);
+        }
+        handed.GARMYMVALUES.clear();
+        changed_ = true;
+        server_->goTo(rec);
+        server_->resetNotification();
+        grid_->setCurrentColumn(column);
+        grid_->restoreUpdate();
+        grid_->refresh();
+        grid_->setFocus();
+        return;
+    }
+    handed.GARMYMVALUES.clear();
+    server_->goTo(rec);
+}
+
+void RM_EDIT_WINDOW::KAYDET() {
+    if (!server_) return;
+    grid_->commitEdit();
+    if (changed_) RMATRIXKAYDI();
+}
+
+bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
+    TableRows rows;
+    for (int rec = 1; rec <= server_->recCount(); ++rec)
+        if (!server_->isDeleted(rec)) rows.push_back(server_->data()[static_cast<std::size_t>(rec - 1)]);
+    // A failed save leaves the table as it was: the change flag stays, so
+    // closing asks again, and there is nothing new to back up.
+    if (!saveReferenceMatrix(rows)) return false;
+    changed_ = false;
+    backupPending_ = true;
+    return true;
+}
+
+void RM_EDIT_WINDOW::SONKONT() {
+    if (checked_) return;
+    checked_ = true;
+    if (captionTaken_ && owner()) owner()->setWindowTitle(toQ(shellState().GCSHELLCAPTION));
+    if (server_) {
+        grid_->commitEdit();
+        if (changed_ && askYesNo(this, "Warning...",
+                                 "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
+            server_->skip(0);
+            KAYDET();
+        }
+    }
+    if (backupPending_) YEDKLNSINMI();
+}
+
+void RM_EDIT_WINDOW::YEDKLNSINMI() {
+    if (askYesNo(this, "Warning...", "Backup changed database files?\r\n\r\nRecomended!"))
+        VTYEDEKLE(this, referenceTableSet());
+    backupPending_ = false;
+}
+
+void RM_EDIT_WINDOW::showEvent(QShowEvent* e) {
+    DataWindow::showEvent(e);
+    // Only the first show takes the main window's caption: showing the open
+    // editor again must not keep the editor's own caption as the old one.
+    if (!captionTaken_ && owner()) {
+        captionTaken_ = true;
+        shellState().GCSHELLCAPTION = gui::fromQ(owner()->windowTitle());
+        owner()->setWindowTitle(toQ(kProgramCaption + gui::fromQ(windowTitle())));
+    }
+}
+
+void RM_EDIT_WINDOW::contextMenuEvent(QContextMenuEvent* e) {
+    context_->popup(e->globalPos());
+    e->accept();
+}
+
+void RM_EDIT_WINDOW::showHelp(const std::string& topic) {
+    helpTopic_ = topic;
+    MESS("Help \"" + topic + "\": the help display is not available yet.");
+}
+
+void RM_EDIT_WINDOW::HELPCONTENTS() { showHelp("HelpContents"); }
+void RM_EDIT_WINDOW::HELPINDEX() { showHelp("HelpIndex"); }
+void RM_EDIT_WINDOW::CONTEXTHELP() { showHelp("Referance Matrix Writing"); }
+
+void RM_EDIT_WINDOW::PBYARD() {
+    YARDIM_DLG dialog(this);
+    dialog.exec();
+}
+
+void RM_EDIT_WINDOW::HAKKINDA() {
+    HELPABOUT about(this);
+    QOMOVEWINDOW(&about, 3);
+    about.exec();
+}
+
+void RM_EDIT_WINDOW::WIN_HESMAK() {
+    TKTASK task;
+    task.COMMANDLINE(trimmed(GETWINDOWSDIR()) + "\\system32\\calc.exe");
+    task.LAUNCH();
+}
+
+void registerReferenceMatrixEditor() {
+    shell::registerDataWindow("RM_YAZIM", [](SSHELLWINDOW* owner) -> DataWindow* {
+        auto* w = new RM_EDIT_WINDOW(owner);
+        if (w->loaded()) return w;
+        delete w;
+        return nullptr;
+    });
+}
+
+}  // namespace tarvo

@@ -1,0 +1,126 @@
+#pragma once
+// RM_EDIT_WINDOW: the editor of the reference matrix KRVREFMAT.DBF, a data
+// window in the maintenance application's client area (command RM_YAZIM).
+//
+// The whole table is read into an in-memory table at construction and shown
+// in an RMAT_BBROWSER grid, one column per field in field order; the table
+// stays closed while the user edits. Nutrient values are typed in place
+// (typing filter CHGALPHA1, SDAYA3 with the column's own decimals at the end
+// of an edit); prices and stock flags go through the price and stock list.
+// Save rewrites the table from the grid (matrix_store.h); a failed save
+// leaves the table as it was and the window changed. Closing asks to save
+// and, after a save, offers the backup of the reference tables.
+//
+// Columns follow the nutrient definitions by short name: a column without a
+// definition shows no unit, takes 4 decimals and is named "Nutrient names
+// were not written...".
+//
+// A failed load (the opener or the creation has said why) leaves the window
+// unusable: the factory deletes it and nothing opens.
+#include <QPointer>
+
+#include "foundation/matrix_store.h"
+#include "refdata/maintenance_grids.h"
+#include "shell/shell_child.h"
+
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace tarvo {
+
+class STANDARDSHELLMENU;
+
+class RM_EDIT_WINDOW : public DataWindow, public MenuProvider, public MaintenanceGridOwner {
+    Q_OBJECT
+public:
+    explicit RM_EDIT_WINDOW(SSHELLWINDOW* owner);
+    ~RM_EDIT_WINDOW() override;
+
+    // False when the table could not be loaded.
+    bool loaded() const { return loaded_; }
+
+    RMAT_BBROWSER* browser() const { return grid_; }
+    gui::ArrayServer* matrix() const { return server_; }
+    STANDARDSHELLMENU* shellMenu() const { return menu_; }
+    QMenu* contextMenu() const { return context_; }
+    QLineEdit* searchField() const { return SLE_ARA_; }
+    bool RMCHANGE() const { return changed_; }
+    void RMCHANGE(bool value) { changed_ = value; }
+    bool backupPending() const { return backupPending_; }
+    // The help topic last asked for ("HelpContents", ...).
+    const std::string& helpTopic() const { return helpTopic_; }
+    // The decimals of a grid column (4 outside the nutrient columns).
+    int columnDecimals(int column) const;
+
+    // CommandTarget, MenuProvider
+    bool runCommand(const QString& name) override;
+    std::vector<QMenu*> childMenus() override;
+    QToolBar* childToolBar() override;
+
+    // MaintenanceGridOwner
+    void setChanged(bool value) override { changed_ = value; }
+
+    // Operations (also reached by name through runCommand).
+    void COPY();
+    void CUT();
+    void PASTE();
+    void FDELETE();
+    void GOTOP();
+    void GOPREVIOUS();
+    void GONEXT();
+    void GOBOTTOM();
+    void FISTOEDIT();
+    void KAYDET();
+    bool RMATRIXKAYDI();
+    void YEDKLNSINMI();
+    void HELPCONTENTS();
+    void HELPINDEX();
+    void CONTEXTHELP();
+    void PBYARD();
+    void HAKKINDA();
+    void WIN_HESMAK();
+    // Enter and double click: by the current column.
+    void openByColumn();
+    // The nutrient's full name box for a clicked caption.
+    void CAPTIONCLICK(int column);
+    // The tooltip of a column caption.
+    std::string CELLTOOLTIP(int column) const;
+
+protected:
+    void SONKONT() override;
+    void showEvent(QShowEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void POSTINIT();
+    void setUpColumns();
+    // The current cell when it may be changed by the clipboard commands.
+    bool editableCurrentCell(int& rec, int& pos) const;
+    // True when the grid has rows (an open edit stored first).
+    bool hasRows();
+    void putCurrentCell(const std::string& value);
+    void notYet(const QString& command);
+    void showHelp(const std::string& topic);
+
+    STANDARDSHELLMENU* menu_ = nullptr;
+    QMenu* context_ = nullptr;
+    RMAT_BBROWSER* grid_ = nullptr;
+    gui::ArrayServer* server_ = nullptr;
+    QLineEdit* SLE_ARA_ = nullptr;
+    QPushButton* PBARA_ = nullptr;
+    QPushButton* PBYARD_ = nullptr;
+    std::vector<MatrixColumn> columns_;
+    bool loaded_ = false;
+    bool changed_ = false;
+    bool backupPending_ = false;
+    bool captionTaken_ = false;
+    bool checked_ = false;  // SONKONT ran
+    std::string helpTopic_;
+};
+
+// Registers RM_YAZIM with the main window (once at start; tests after
+// resetShellRegistrations()).
+void registerReferenceMatrixEditor();
+
+}  // namespace tarvo

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/ref_tables.h"
+#include "foundation/tables.h"
+#include "platform/text/codec.h"
+#include "support/child_process.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string cp(const char* utf8) { return text::utf8ToCp1254(utf8); }
+
+std::vector<std::string> names(const std::vector<dbf::FieldDef>& fields) {
+    std::vector<std::string> out;
+    for (const auto& f : fields) out.push_back(f.name);
+    return out;
+}
+
+class RefTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = tmp_.path("sys");
+        fs::create_directories(dir_);
+        setReferenceFolderSource([this] { return dir_; });
+    }
+    void TearDown() override {
+        resetTableServers();
+        setReferenceFolderSource(nullptr);
+    }
+    // A definitions table with the given short names (names "Name n",
+    // units "u n", decimals 10 - n).
+    void writeDefinitions(const std::vector<std::string>& abbrs) {
+        ASSERT_TRUE(BM_CREATEDATAFILE());
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+        int n = 0;
+        for (const auto& a : abbrs) {
+            ++n;
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", n);
+            t.put("NAME", "Name " + std::to_string(n));
+            t.put("ABRRE", a);
+            t.put("UNIT", "u " + std::to_string(n));
+            t.putNumber("DECIM", 10 - n);
+        }
+        t.close();
+    }
+    // What python's dbfread makes of a table: one line of fields, the record count.
+    std::string readByDbfread(const std::string& path) {
+        const std::string script = tmp_.path("read.py");
+        std::ofstream(script) << "import sys, dbfread\n"
+                                 "t = dbfread.DBF(sys.argv[1], load=True)\n"
+                                 "print(' '.join('%s:%s%d' % (f.name, f.type, f.length) for f in t.fields))\n"
+                                 "print(len(t.records))\n";
+        int code = -1;
+        const std::string out = test::runCapture({TARVO_PYTHON, script, path}, &code);
+        EXPECT_EQ(code, 0) << out;
+        return out;
+    }
+
+    test::TempFolders tmp_;
+    test::ScopedScriptedUi ui_;
+    std::string dir_;
+};
+
+TEST(ShortName, FollowsTheRuleStepByStep) {
+    struct Case {
+        std::string typed, expected;
+    } cases[] = {
+        {"crude prot", "CRUDE_PROT"},
+        {cp("Şeker %"), "SEKER__"},
+        {" cp ", "CP"},
+        // Cut to ten characters before anything is replaced.
+        {"abcdefghij!", "ABCDEFGHIJ"},
+        {"  ab cdefghijk", "AB_CDEFGHI"},
+        // The dotless i becomes a plain I, never the dotted capital.
+        {cp("çiğ"), "CIG"},
+        {cp("ılık"), "ILIK"},
+        {"ME (kcal)", "ME__KCAL_"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nutrientShortName(c.typed), c.expected) << c.typed;
+}
+
+TEST(MatrixFields, OneBuilderSkipsEmptyAndRepeatedShortNames) {
+    const auto fields = matrixFieldList({"WEIGHT", "DM", "", " CP ", "CP", "cp", "  "});
+    EXPECT_EQ(names(fields), (std::vector<std::string>{"KOD", "YM_ADI", "FIATI", "STOKDA", "GRUBU",
+                                                        "WEIGHT", "DM", "CP"}));
+    EXPECT_EQ(fields[0].length, 3);
+    EXPECT_EQ(fields[3].type, 'L');
+    EXPECT_EQ(fields[7].type, 'C');
+    EXPECT_EQ(fields[7].length, 11);
+    EXPECT_EQ(MASCAN(fields, " CP "), 1);
+    EXPECT_EQ(MASCAN(fields, "cp"), 0);  // exact
+}
+
+TEST_F(RefTablesTest, CreatedTablesAreReadByAnotherReader) {
+    ASSERT_TRUE(CREATEDATAFILE_HTBS());
+    ASSERT_TRUE(CREATEDATAFILE_HTKOD());
+    writeDefinitions({"WEIGHT", "DM", "", "CP", "CP"});
+    ASSERT_TRUE(CREATERMDATAFILE());
+
+    std::string htbs = "KOD:N3 BMNAME:C30 ABRRE:C15";
+    for (int i = 1; i <= 50; ++i) htbs += " " + std::to_string(i) + ":L1";
+    EXPECT_EQ(readByDbfread(dir_ + "/KRVHTBMSPEC.DBF"), htbs + "\n0\n");
+    EXPECT_EQ(readByDbfread(dir_ + "/KRVHATUKOD.DBF"), "KOD:N3 HTNAME:C40\n0\n");
+    EXPECT_EQ(readByDbfread(dir_ + "/KRVBMDESC.DBF"), "KOD:N3 NAME:C30 ABRRE:C10 UNIT:C11 DECIM:N3\n5\n");
+    EXPECT_EQ(readByDbfread(dir_ + "/KRVREFMAT.DBF"),
+              "KOD:N3 YM_ADI:C30 FIATI:C11 STOKDA:L1 GRUBU:C11 WEIGHT:C11 DM:C11 CP:C11\n0\n");
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(RefTablesTest, MissingDefinitionsGiveNoMatrixAndTheOpenerSaysWhy) {
+    EXPECT_TRUE(DBFSTRUCTCREATE().empty());
+    EXPECT_FALSE(CREATERMDATAFILE());
+    EXPECT_FALSE(fs::exists(dir_ + "/KRVREFMAT.DBF"));
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[0].text, "No KRVBMDESC.DBF file exist..!");
+}
+
+TEST_F(RefTablesTest, FailedCreationShowsTheOperationsMessage) {
+    // The folder is gone: nothing can be created in it.
+    setReferenceFolderSource([this] { return dir_ + "/none/deeper"; });
+    EXPECT_FALSE(BM_CREATEDATAFILE());
+    EXPECT_FALSE(CREATEDATAFILE_HTBS());
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Hata...");
+    EXPECT_EQ(ui_->messages()[0].text, "Nutrient defination database could not be created...");
+    EXPECT_EQ(ui_->messages()[1].text, "Animal type nutrient spec database could not be created...");
+}
+
+TEST_F(RefTablesTest, ColumnsFollowDefinitionsByShortNameNotPosition) {
+    writeDefinitions({"WEIGHT", "", "DM", "CP"});
+    const auto defs = readNutrientDefinitions();
+    ASSERT_TRUE(defs);
+    ASSERT_EQ(defs->size(), 4u);
+    // A matrix out of step: CP before DM, and a column nobody defines.
+    const auto structure = matrixFieldList({"WEIGHT", "CP", "DM", "OLDONE"});
+    const auto cols = resolveMatrixColumns(structure, *defs);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(cols[1].field, "CP");
+    EXPECT_EQ(cols[1].decimals(), 6);
+    EXPECT_EQ(cols[1].unit(), "u 4");
+    EXPECT_EQ(cols[1].fullName(), "Name 4");
+    EXPECT_EQ(cols[2].decimals(), 7);
+    EXPECT_EQ(cols[3].decimals(), 4);
+    EXPECT_EQ(cols[3].unit(), "");
+    EXPECT_EQ(cols[3].fullName(), "Nutrient names were not written...");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "foundation/matrix_handoff.h"
+#include "gui_grid/grid_helpers.h"
+#include "platform/gui/qtext.h"
+#include "refdata/fiat_stok_yaz_win.h"
+#include "support/scripted_ui.h"
+
+namespace tarvo {
+namespace {
+
+using gridtest::key;
+using gridtest::settle;
+using gridtest::typeText;
+
+const char* const kChangedQuestion =
+    "Warning...|Feed ingredient price-stock information has changed...\n\nDo you want to save?";
+
+class PriceStockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetMatrixHandOff();
+        // A matrix of three ingredients with one nutrient column after them.
+        matrix_ = std::make_unique<gui::ArrayServer>(
+            std::vector<gui::FieldDesc>{{"KOD", 'N', 3, 0},
+                                        {"YM_ADI", 'C', 30, 0},
+                                        {"FIATI", 'C', 11, 0},
+                                        {"STOKDA", 'L', 1, 0},
+                                        {"GRUBU", 'C', 11, 0},
+                                        {"CP", 'C', 11, 0}},
+            std::vector<gui::Row>{{"  1", "Barley", "      7.250", "T", "C", "    10.0000"},
+                                  {"  2", "Wheat", "      8.100", "F", "C", "    12.0000"},
+                                  {"  3", "Maize", "      6.900", "T", "C", "     9.0000"}});
+        matrix_->goTo(2);
+        dialog_ = std::make_unique<FIAT_STOK_YAZ_WIN>(nullptr, matrix_.get(), 2);
+        dialog_->show();
+        settle();
+    }
+    void TearDown() override {
+        dialog_.reset();
+        resetMatrixHandOff();
+    }
+    FSTOK_BBROWSER& grid() { return *dialog_->browser(); }
+    void typeInPrice(int rec, const QString& text) {
+        grid().gotoRecord(rec);
+        grid().setCurrentColumn(3);
+        grid().setFocus();
+        typeText(grid(), text);
+    }
+    std::vector<std::string> texts() {
+        std::vector<std::string> out;
+        for (const auto& m : ui_->messages()) out.push_back(m.caption + "|" + m.text);
+        return out;
+    }
+
+    test::ScopedScriptedUi ui_;
+    std::unique_ptr<gui::ArrayServer> matrix_;
+    std::unique_ptr<FIAT_STOK_YAZ_WIN> dialog_;
+};
+
+TEST_F(PriceStockTest, TheListCopiesTheFourColumnsAndLeavesTheMatrixAlone) {
+    ASSERT_EQ(dialog_->list()->recCount(), 3);
+    EXPECT_EQ(dialog_->list()->data()[1], (gui::Row{"  2", "Wheat", "      8.100", "F"}));
+    EXPECT_EQ(matrix_->recNo(), 2);
+    EXPECT_EQ(grid().currentColumn(), 3);
+    EXPECT_EQ(grid().frozenColumns(), 2);
+    EXPECT_FALSE(dialog_->clipperKeys());
+}
+
+TEST_F(PriceStockTest, PricesAreFilteredWhileTypedAndNormalisedAtTheEnd) {
+    struct Case {
+        QString typed, shown;
+        std::string stored;
+    } cases[] = {
+        {"12,5x", "12,5", "     12.500"},
+        {"-3", "3", "      3.000"},
+        {"1.23456", "1.23456", "      1.234"},
+    };
+    for (const auto& c : cases) {
+        typeInPrice(1, c.typed);
+        QLineEdit* e = gridtest::editor(grid());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), c.shown);
+        key(e, Qt::Key_Return, "\r");
+        settle();
+        EXPECT_EQ(dialog_->list()->get(1, 3), c.stored) << gui::fromQ(c.typed);
+    }
+    EXPECT_TRUE(dialog_->FSCHANGE());
+    // Delete offers nothing here: the price stays.
+    key(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(dialog_->list()->get(1, 3), "      1.234");
+}
+
+TEST_F(PriceStockTest, SaveWithoutAChangeHandsNothingBack) {
+    dialog_->PBKAYDET();
+    EXPECT_FALSE(dialog_->RESULT);
+    EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(PriceStockTest, AllInStockMarksChangedEvenWhenNothingChangesAndCancelAsks) {
+    dialog_->PBHKALDIR();
+    dialog_->PBHSEC();
+    dialog_->PBHSEC();
+    for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(dialog_->list()->get(rec, 4), "T");
+    EXPECT_EQ(grid().currentRecNo(), 1);
+    EXPECT_TRUE(dialog_->FSCHANGE());
+    ui_->answer(ui::Answer::No);
+    dialog_->PBIPTAL();
+    EXPECT_EQ(texts(), std::vector<std::string>{kChangedQuestion});
+    EXPECT_FALSE(dialog_->RESULT);
+    EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
+}
+
+TEST_F(PriceStockTest, TheCloseBoxAsksOnceAndYesHandsTheListBack) {
+    dialog_->PBHKALDIR();
+    ui_->answer(ui::Answer::Yes);
+    dialog_->close();
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{kChangedQuestion});
+    EXPECT_TRUE(dialog_->RESULT);
+    ASSERT_EQ(matrixHandOff().GARMYMVALUES.size(), 3u);
+    EXPECT_EQ(matrixHandOff().GARMYMVALUES[0], (gui::Row{"  1", "Barley", "      7.250", "F"}));
+    // Whatever else runs on the way out does not ask or hand back again.
+    matrixHandOff().GARMYMVALUES.clear();
+    dialog_->PBIPTAL();
+    EXPECT_EQ(ui_->messages().size(), 1u);
+    EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
+}
+
+TEST_F(PriceStockTest, SaveStoresAnOpenEditFirst) {
+    typeInPrice(2, "4");
+    dialog_->PBKAYDET();
+    EXPECT_TRUE(dialog_->RESULT);
+    ASSERT_EQ(matrixHandOff().GARMYMVALUES.size(), 3u);
+    EXPECT_EQ(matrixHandOff().GARMYMVALUES[1][2], "      4.000");
+}
+
+}  // namespace
+}  // namespace tarvo
