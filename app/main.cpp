@@ -10,6 +10,7 @@
 #include "platform/gui/tooltips.h"
 #include "reports/report_writer.h"
 #include "shell/app.h"
+#include "shell/problem_files.h"
 #include "shell/real_environment.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
 
     tarvo::shell::installReportEditor();
+    tarvo::shell::installProblemFiles();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::QOAPP qoapp(environment, nullptr);

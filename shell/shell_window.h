@@ -79,6 +79,12 @@ public:
     const std::vector<QPointer<DataWindow>>& GETDATAWINDOWS() const { return children_; }
     void CLOSECHILDREN();
     void CLOSEWINDOWSEXIST();
+    // Every listed data window writes its edits into the model (SONKONT2).
+    void WHOCHANGES();
+    // Fits a child to the whole client area. After a restore, maximise or
+    // drag of the border a single child is refitted once the resize has
+    // been handled (a queued call); with several children nothing moves.
+    void ADJUSTCLIENT(QMdiSubWindow* w);
     // The short "Allready open!" notice.
     void ACIK();
     int noticesShown() const { return notices_; }
@@ -101,6 +107,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Files dropped on the window go to the drop handler (shell_state.h).
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -138,6 +145,7 @@ private:
     QToolBar* childBar_ = nullptr;
     int notices_ = 0;
     bool closing_ = false;
+    bool refitQueued_ = false;
 };
 
 }  // namespace tarvo
