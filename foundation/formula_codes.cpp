@@ -91,6 +91,7 @@ std::vector<CodeItem> GETFKODLIST() {
         }
         if (removed > 0) t.pack();
     }
+    t.commit();
     QOREINDEX();
     t.setOrder("FEEDKODX");
     t.commit();
@@ -145,6 +146,8 @@ bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner 
     }
     t.put("FEED_KOD", key);
     t.put("DATA_FNAME", fileName);
+    // The index is built from the records on disk.
+    t.commit();
     QOREINDEX();
     t.commit();
     closeCatalogue();
@@ -172,6 +175,7 @@ void removeFeedCode(const std::string& code) {
             if (!t.deleted() && upperTrimmed(t.get("FEED_KOD")) == wanted) removed = t.deleteRecord() || removed;
         if (removed) {
             t.pack();
+            t.commit();
             QOREINDEX();
             t.commit();
         }
@@ -223,6 +227,7 @@ bool storeFeedCodes(const std::vector<CodeRow>& rows) {
         t.put("FEED_KOD", row.code);
         t.put("DATA_FNAME", row.file);
     }
+    t.commit();
     QOREINDEX();
     t.commit();
     closeCatalogue();
