@@ -190,6 +190,38 @@ TEST(ProblemFileRules, SameFileByLookUpThenByTheFileSystem) {
     for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
+// The disk fills while the converted file is written: the old file stays
+// byte for byte and the problem server is left closed.
+TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
+    const std::string old = data_.problem("OLD.VQD");
+    test::writeOlderProblemFile(old);
+    const std::string before = test::readFile(old);
+    ASSERT_TRUE(DATAFOPEN(old));
+    ASSERT_LT(tableServers().GOPROBSERVER->fieldCount(), 35);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = static_cast<rlim_t>(before.size());
+        rlimit r{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &r);
+        const bool converted = ESKIDDONUSTUR(old);
+        _exit(!converted && !problemOpen() && test::readFile(old) == before ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::readFile(old), before);
+
+    // Without the limit it converts in place.
+    EXPECT_TRUE(ESKIDDONUSTUR(old));
+    EXPECT_FALSE(problemOpen());
+    dbf::Table t;
+    ASSERT_TRUE(t.open(old));
+    EXPECT_EQ(t.fieldCount(), 35);
+}
+
 TEST_F(ProblemFilesTest, AFailedOpenLeavesNoProblemServer) {
     ASSERT_TRUE(test::writeFile(data_.problem("BAD.VQD"), "not a table"));
     EXPECT_FALSE(DATAFOPEN(data_.problem("BAD.VQD")));

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "foundation/feed_codes.h"
 #include "foundation/formula_codes.h"
+#include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/sample_data.h"
 #include "foundation/tables.h"
@@ -50,5 +53,30 @@ private:
     std::string data_;
     bool installed_ = false;
 };
+
+// Writes a problem file of the older 25-field layout holding one
+// ingredient and two nutrients.
+inline void writeOlderProblemFile(const std::string& path) {
+    std::vector<dbf::FieldDef> fields;
+    for (const dbf::FieldDef& f : DATAFILESTRUCT())
+        if (fields.size() < 25) fields.push_back(f);
+    EXPECT_TRUE(dbf::Table::create(path, fields));
+    dbf::Table t;
+    if (!t.open(path)) return;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.append());
+    t.go(1);
+    t.putNumber("YMKOD", 1);
+    t.put("YMADI", "CORN");
+    t.put("YMFIAT", "     0.2000");
+    t.putNumber("BMKOD", 1);
+    t.put("BMADI", "WEIGHT");
+    t.put("YMBMAT", "     1.0000,");
+    t.go(2);
+    t.putNumber("BMKOD", 2);
+    t.put("BMADI", "DM");
+    t.put("YMBMAT", "    88.0000,");
+    t.go(3);
+    t.put("YMBMAT", kParamMarker);
+}
 
 }  // namespace tarvo::test
