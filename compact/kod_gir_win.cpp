@@ -73,6 +73,7 @@ KOD_GIR_WIN::KOD_GIR_WIN(QWidget* owner, bool entryMode) : QDialog(owner), entry
     gui::GridColumn* code = BROWSER->getOpenColumn("KOD_NAME");
     code->caption = "Formula Code";
     code->editable = entryMode;
+    code->width = 130;
     gui::GridColumn* file = BROWSER->getOpenColumn("DFILE_NAME");
     file->caption = "Data Files";
     file->editable = false;
