@@ -113,12 +113,7 @@ bool KOD_GIR_WIN::validateCode(int recNo, std::string& text) {
     for (int rec = 1; !taken && server && rec <= server->recCount(); ++rec)
         taken = rec != recNo && upperTrimmed(server->get(rec, "KOD_NAME")) == wanted;
     if (taken) {
-        ui::Message m;
-        m.caption = "Warning...";
-        m.text = "This mixed feed code is available!";
-        m.icon = ui::Icon::Information;
-        m.owner = this;
-        ui::current().message(m);
+        infoBox(this, "Warning...", "This mixed feed code is available!");
         text = std::string(kCodeWidth, ' ');
         return true;
     }

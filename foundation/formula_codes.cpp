@@ -135,13 +135,13 @@ bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner 
     const std::string key = padded(trimBlanks(code), 15);
     if (feedCodeIn(t, key)) {
         closeCatalogue();
-        UYARI(owner, "Warning...", key + " Code exist...\r\n\r\nPlease change this code...");
+        infoBox(owner, "Warning...", codeExistsText(code));
         return false;
     }
     if (!t.APPEND()) {
         closeCatalogue();
-        UYARI(owner, "Warning...",
-              "Add records to the Mixed Feed Codes Database failed!\r\n\r\nTry again later...");
+        infoBox(owner, "Warning...",
+                "Add records to the Mixed Feed Codes Database failed!\r\n\r\nTry again later...");
         return false;
     }
     t.put("FEED_KOD", key);
@@ -162,6 +162,10 @@ bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner 
     }
     list.push_back({codeItemText(n, trimBlanks(key)), fileName});
     return true;
+}
+
+std::string codeExistsText(const std::string& code) {
+    return padded(trimBlanks(code), 15) + " Code exist...\r\n\r\nPlease change this code...";
 }
 
 void removeFeedCode(const std::string& code) {

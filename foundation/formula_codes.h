@@ -64,6 +64,9 @@ int codeItemIndex(const std::vector<CodeItem>& list, const std::string& code);
 // catalogue and appends its entry to GAFKODLIST. A code already stored in
 // any letter case is refused with "... Code exist..." (false).
 bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner owner = nullptr);
+// The refusal of a code stored already: the code padded to fifteen, then
+// " Code exist..." and "Please change this code...".
+std::string codeExistsText(const std::string& code);
 // Takes a code out of the catalogue and GAFKODLIST again (a new file that
 // could not be made must not keep its code).
 void removeFeedCode(const std::string& code);

@@ -53,11 +53,11 @@ enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen
 // through a copy (see above) and reopens the problem server on the result.
 // Nothing changed: nothing is written. A file marked read-only since it was
 // opened is not written (ReadOnly). On any failure the old file is
-// byte-identical, the changed flags are as they were and the problem stays
-// open; the caller shows the message. Reopen means the new file is in
+// byte-identical, the changed flags are as they were, the problem stays
+// open and the user has been told why. Reopen means the new file is in
 // place but could not be opened again (GOPROBSERVER is then unset).
 SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
-// The message a failed save shows.
+// The message a failed save shows (the writer names its own failures).
 std::string saveFailureText(SaveFailure failure, const std::string& path);
 
 // Writes the open problem file's records into a new 35-field file at

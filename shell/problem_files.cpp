@@ -157,7 +157,7 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string&
         // from the converted file like any other.
         shell.MI_ENADISABLE();
         if (!converted) {
-            UYARI(owner, "Info...", "Data file transform is canceled by the user...");
+            infoBox(owner, "Info...", "Data file transform is canceled by the user...");
             return false;
         }
         if (!DATAFOPEN(path, owner)) {
@@ -270,9 +270,7 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
 
     // The code and the name are checked before anything on disk changes.
     if (feedCodeRegistered(code)) {
-        std::string key = code.substr(0, std::min<std::size_t>(code.size(), 15));
-        key.resize(15, ' ');
-        UYARI(owner, "Warning...", key + " Code exist...\r\n\r\nPlease change this code...");
+        infoBox(owner, "Warning...", codeExistsText(code));
         return;
     }
     const bool replacing = existing(path);
