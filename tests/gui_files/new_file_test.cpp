@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dialogs/small_dialogs.h"
+#include "foundation/feed_codes.h"
 #include "files_fixture.h"
 #include "gui_dialogs/modal.h"
 
@@ -97,6 +98,22 @@ TEST_F(NewFileTest, NewOverTheOpenFileClosesItUnasked) {
     runNew(shell(), "mine", "M3");
     EXPECT_EQ(shell().OCB()->count(), 3);
     EXPECT_TRUE(ui_->scriptDone());
+}
+
+// A name taken by a folder that cannot be replaced: nothing is created and
+// the code registered for it is taken out again.
+TEST_F(NewFileTest, AFailedReplaceRemovesTheCode) {
+    fs::create_directories(data_.problem("BUSY.VQD/inside"));
+    ui_->answer(ui::Answer::Yes);  // "... file is exist! ... Should it be written on?"
+    runNew(shell(), "busy", "BZ");
+    EXPECT_EQ(ui_->messages().back().text, "BUSY.VQD file could not be created...");
+    EXPECT_FALSE(feedCodeRegistered("BZ"));
+    EXPECT_EQ(shell().OCB()->count(), 1);
+    EXPECT_FALSE(problemOpen());
+    EXPECT_TRUE(fs::is_directory(data_.problem("BUSY.VQD/inside")));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+    EXPECT_EQ(files, 3);  // no half-made file is left
 }
 
 TEST_F(NewFileTest, CancelMakesNothing) {
