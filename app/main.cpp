@@ -12,6 +12,7 @@
 #include "reports/report_writer.h"
 #include "shell/app.h"
 #include "shell/maintenance_commands.h"
+#include "shell/problem_files.h"
 #include "shell/real_environment.h"
 #include "shell/report_commands.h"
 #include "shell/report_editors.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
 
     tarvo::shell::installReportEditor();
+    tarvo::shell::installProblemFiles();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::WebUpdateService updates;

@@ -26,6 +26,10 @@ void UYARI(ui::Owner owner, const std::optional<std::string>& caption, const std
 
 void UYARI2(const std::string& text) { show(nullptr, "Warning...", text, ui::Icon::Warning); }
 
+void infoBox(ui::Owner owner, const std::string& caption, const std::string& text) {
+    show(owner, caption, text, ui::Icon::Information);
+}
+
 void ERRBEEP() { ui::current().tones({{100, tickMs(3)}}); }
 
 void DONEBEEP() {

@@ -20,6 +20,8 @@ void MESS(const std::string& text);
 void UYARI(ui::Owner owner, const std::optional<std::string>& caption, const std::string& text);
 // Warning box captioned "Warning..." without owner.
 void UYARI2(const std::string& text);
+// Information box with the given caption.
+void infoBox(ui::Owner owner, const std::string& caption, const std::string& text);
 
 // 100 Hz for 3 ticks of 1/18 s: a rejected entry.
 void ERRBEEP();

@@ -20,6 +20,8 @@ struct Registrations {
     std::map<QString, ShellCommand> commands;
     std::function<void()> reportCloser;
     DropHandler drop;
+    ShellSetUp setUp;
+    QuitStep quit;
 };
 Registrations& regs() {
     static Registrations r;
@@ -59,6 +61,15 @@ void setDropHandler(DropHandler handler) { regs().drop = std::move(handler); }
 void dropFiles(SSHELLWINDOW& shell, const std::vector<std::string>& files) {
     if (regs().drop) regs().drop(shell, files);
 }
+
+void setFormulationSetUp(ShellSetUp setUp) { regs().setUp = std::move(setUp); }
+
+void formulationSetUp(SSHELLWINDOW& shell) {
+    if (regs().setUp) regs().setUp(shell);
+}
+
+void setQuitStep(QuitStep step) { regs().quit = std::move(step); }
+QuitStep quitStep() { return regs().quit; }
 
 void resetShellRegistrations() { regs() = Registrations{}; }
 

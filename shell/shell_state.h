@@ -66,6 +66,16 @@ using DropHandler = std::function<void(SSHELLWINDOW& shell, const std::vector<st
 void setDropHandler(DropHandler handler);
 void dropFiles(SSHELLWINDOW& shell, const std::vector<std::string>& files);
 
+// The open problem's part of the formulation window: its set-up (the
+// formula-code box) and the quit step of the close query, which offers to
+// save and closes the problem; false keeps the window open.
+using ShellSetUp = std::function<void(SSHELLWINDOW& shell)>;
+void setFormulationSetUp(ShellSetUp setUp);
+void formulationSetUp(SSHELLWINDOW& shell);
+using QuitStep = std::function<bool(SSHELLWINDOW& shell)>;
+void setQuitStep(QuitStep step);
+QuitStep quitStep();
+
 // Forgets every registration above (tests).
 void resetShellRegistrations();
 

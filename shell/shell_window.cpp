@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -286,6 +287,7 @@ void SSHELLWINDOW::POSTINIT() {
         buildFormulaCodeBand();
         MI_ENADISABLE();
         shellState().GCSHELLCAPTION = gui::fromQ(windowTitle());
+        shell::formulationSetUp(*this);
     } else {
         setCentralWidget(mdi_);
         HELPOPEN2();
@@ -504,6 +506,30 @@ void SSHELLWINDOW::CLOSEWINDOWSEXIST() {
     shell::closeReportEditors();
 }
 
+void SSHELLWINDOW::WHOCHANGES() {
+    for (const QPointer<DataWindow>& w : std::vector<QPointer<DataWindow>>(children_))
+        if (w) w->SONKONT2();
+}
+
+void SSHELLWINDOW::ADJUSTCLIENT(QMdiSubWindow* w) {
+    if (!w || w->isMaximized() || w->isMinimized()) return;
+    w->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+}
+
+void SSHELLWINDOW::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (isMinimized() || refitQueued_) return;
+    refitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refitQueued_ = false;
+            const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+            if (subs.size() == 1) ADJUSTCLIENT(subs.front());
+        },
+        Qt::QueuedConnection);
+}
+
 void SSHELLWINDOW::ACIK() {
     ++notices_;
     auto* notice = new ACIKYADLG(this);
@@ -634,8 +660,8 @@ bool SSHELLWINDOW::QUERYCLOSE() {
     if (mode_ == 2)
         return askYesNo(this, "Exit...", "Are you sure you want to quit the maintenance app?");
     if (!askYesNo(this, "Exit...", "Are you sure you want to quit the formulation app?")) return false;
-    if (shell::ShellCommand quit = shell::shellCommand("FILECLOSEINT")) {
-        quit(*this);
+    if (shell::QuitStep quit = shell::quitStep()) {
+        if (!quit(*this)) return false;
     } else if (tableServers().GOPROBSERVER) {
         tableServers().GOPROBSERVER.reset();
         MI_ENADISABLE();

@@ -82,6 +82,12 @@ public:
     void CLOSEWINDOWSEXIST();
     // Installs the maintenance help file (maintenance application).
     void HELPOPEN2();
+    // Every listed data window writes its edits into the model (SONKONT2).
+    void WHOCHANGES();
+    // Fits a child to the whole client area. After a restore, maximise or
+    // drag of the border a single child is refitted once the resize has
+    // been handled (a queued call); with several children nothing moves.
+    void ADJUSTCLIENT(QMdiSubWindow* w);
     // The short "Allready open!" notice.
     void ACIK();
     int noticesShown() const { return notices_; }
@@ -107,6 +113,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Files dropped on the window go to the drop handler (shell_state.h).
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -142,10 +149,9 @@ private:
     QPointer<QMdiSubWindow> menuChild_;
     // The active child's toolbar; the child owns it and may delete it.
     QPointer<QToolBar> childBar_;
-    // Keys of the main window's commands that the active child's menu also
-    // claims: the child's item takes them while it is active.
     int notices_ = 0;
     bool closing_ = false;
+    bool refitQueued_ = false;
 };
 
 }  // namespace tarvo

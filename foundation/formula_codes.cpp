@@ -1,0 +1,310 @@
+#include "foundation/formula_codes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/feed_codes.h"
+#include "foundation/files.h"
+#include "foundation/messages.h"
+#include "foundation/problem_files.h"
+#include "foundation/problem_model.h"
+#include "foundation/tables.h"
+#include "foundation/text_helpers.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upperTrimmed(const std::string& text) { return TRUPPERQO(trimBlanks(text)); }
+
+std::string padded(const std::string& text, std::size_t width) {
+    std::string out = text.substr(0, std::min(text.size(), width));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string centred(const std::string& text, std::size_t width) {
+    if (text.size() >= width) return text;
+    const std::size_t left = (width - text.size()) / 2;
+    return std::string(left, ' ') + text + std::string(width - text.size() - left, ' ');
+}
+
+// A catalogue file name stands for a file in the data folder only as a
+// bare name: one with a folder part or "." / ".." names nothing there.
+bool bareName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+bool inDataFolder(const std::string& name) {
+    if (!bareName(name)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(paths::resolve(paths::join(paths::folders().GCDATADIR, name)), ec);
+}
+
+void closeCatalogue() { tableServers().GOFKODSERVER.reset(); }
+
+}  // namespace
+
+FormulaCodeState& formulaCodes() {
+    static FormulaCodeState state;
+    return state;
+}
+
+void resetFormulaCodes() { formulaCodes() = FormulaCodeState{}; }
+
+std::string codeItemText(int n, const std::string& code) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d", n);
+    return std::string("   ") + number + ".- " + code;
+}
+
+std::string codeOfItem(const CodeItem& item) {
+    const std::string shown = trimBlanks(item.text);
+    const auto dash = shown.find('-');
+    if (dash == std::string::npos || dash + 2 > shown.size()) return {};
+    return shown.substr(dash + 2);
+}
+
+std::vector<CodeItem> GETFKODLIST() {
+    std::vector<CodeItem> list;
+    if (!FKDATAFOPEN()) return list;
+    DBSERVERR& t = *tableServers().GOFKODSERVER;
+    std::error_code ec;
+    const bool folderThere = fs::is_directory(paths::resolve(paths::folders().GCDATADIR), ec);
+    int removed = 0;
+    if (folderThere) {
+        t.setOrder("");
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.deleted()) continue;
+            const std::string code = trimBlanks(t.get("FEED_KOD"));
+            const std::string file = trimBlanks(t.get("DATA_FNAME"));
+            if (code.empty() || file.empty() || !inDataFolder(file)) {
+                t.deleteRecord();
+                if (t.deleted()) ++removed;
+            }
+        }
+        if (removed > 0) t.pack();
+    }
+    t.commit();
+    QOREINDEX();
+    t.setOrder("FEEDKODX");
+    t.commit();
+    list.push_back({kMixedCodes, kMixedCodes});
+    int n = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        list.push_back({codeItemText(++n, trimBlanks(t.get("FEED_KOD"))), trimBlanks(t.get("DATA_FNAME"))});
+    }
+    closeCatalogue();
+    return list;
+}
+
+std::string KODBUL(const std::string& path) {
+    const std::string wanted = TRUPPERQO(GETFILENAME(trimBlanks(path)));
+    if (wanted.empty() || !FKDATAFOPEN()) return {};
+    DBSERVERR& t = *tableServers().GOFKODSERVER;
+    std::string code;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        if (upperTrimmed(t.get("DATA_FNAME")) == wanted) {
+            code = trimBlanks(t.get("FEED_KOD"));
+            break;
+        }
+    }
+    closeCatalogue();
+    return code;
+}
+
+int codeItemIndex(const std::vector<CodeItem>& list, const std::string& code) {
+    const std::string wanted = upperTrimmed(code);
+    if (wanted.empty()) return -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (upperTrimmed(codeOfItem(list[i])) == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner owner) {
+    if (!FKDATAFOPEN()) return false;
+    DBSERVERR& t = *tableServers().GOFKODSERVER;
+    const std::string key = padded(trimBlanks(code), 15);
+    if (feedCodeIn(t, key)) {
+        closeCatalogue();
+        infoBox(owner, "Warning...", codeExistsText(code));
+        return false;
+    }
+    if (!t.APPEND()) {
+        closeCatalogue();
+        infoBox(owner, "Warning...",
+                "Add records to the Mixed Feed Codes Database failed!\r\n\r\nTry again later...");
+        return false;
+    }
+    t.put("FEED_KOD", key);
+    t.put("DATA_FNAME", fileName);
+    // The index is built from the records on disk.
+    t.commit();
+    QOREINDEX();
+    t.commit();
+    closeCatalogue();
+
+    auto& list = formulaCodes().GAFKODLIST;
+    int n = 1;
+    if (!list.empty()) {
+        const std::string last = list.back().text;
+        const auto dot = last.find('.');
+        if (last != kMixedCodes && dot != std::string::npos)
+            n = std::atoi(trimBlanks(last.substr(0, dot)).c_str()) + 1;
+    }
+    list.push_back({codeItemText(n, trimBlanks(key)), fileName});
+    return true;
+}
+
+std::string codeExistsText(const std::string& code) {
+    return padded(trimBlanks(code), 15) + " Code exist...\r\n\r\nPlease change this code...";
+}
+
+void removeFeedCode(const std::string& code) {
+    const std::string wanted = upperTrimmed(code);
+    if (wanted.empty()) return;
+    if (FKDATAFOPEN()) {
+        DBSERVERR& t = *tableServers().GOFKODSERVER;
+        t.setOrder("");
+        bool removed = false;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted() && upperTrimmed(t.get("FEED_KOD")) == wanted) removed = t.deleteRecord() || removed;
+        if (removed) {
+            t.pack();
+            t.commit();
+            QOREINDEX();
+            t.commit();
+        }
+        closeCatalogue();
+    }
+    auto& list = formulaCodes().GAFKODLIST;
+    const int at = codeItemIndex(list, code);
+    if (at > 0) list.erase(list.begin() + at);
+}
+
+std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode) {
+    if (!FKDATAFOPEN()) return std::nullopt;
+    std::vector<std::string> registeredNames;
+    std::vector<std::string> registeredCodes;
+    {
+        DBSERVERR& t = *tableServers().GOFKODSERVER;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.deleted()) continue;
+            const std::string code = trimBlanks(t.get("FEED_KOD"));
+            const std::string file = trimBlanks(t.get("DATA_FNAME"));
+            if (code.empty() || file.empty()) continue;
+            registeredNames.push_back(TRUPPERQO(file));
+            registeredCodes.push_back(code);
+        }
+        closeCatalogue();
+    }
+    std::vector<CodeRow> rows;
+    std::error_code ec;
+    const std::string folder = paths::resolve(paths::folders().GCDATADIR);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isProblemFileName(name) || !it->is_regular_file(ec)) continue;
+        const auto found = std::find(registeredNames.begin(), registeredNames.end(), TRUPPERQO(name));
+        if (entryMode && found == registeredNames.end()) rows.push_back({std::string(15, ' '), name});
+        if (!entryMode && found != registeredNames.end()) {
+            const auto p = static_cast<std::size_t>(found - registeredNames.begin());
+            rows.push_back({registeredCodes[p], registeredNames[p]});
+        }
+    }
+    return rows;
+}
+
+bool storeFeedCodes(const std::vector<CodeRow>& rows) {
+    if (!FKDATAFOPEN()) return false;
+    DBSERVERR& t = *tableServers().GOFKODSERVER;
+    for (const CodeRow& row : rows) {
+        if (trimBlanks(row.code).empty()) continue;
+        if (!t.APPEND()) continue;
+        t.put("FEED_KOD", row.code);
+        t.put("DATA_FNAME", row.file);
+    }
+    t.commit();
+    QOREINDEX();
+    t.commit();
+    closeCatalogue();
+    return true;
+}
+
+void GETBMDESC() {
+    if (!BMDATAFOPEN()) return;
+    DBSERVERR& t = *tableServers().GOBMDESCSERVER;
+    std::vector<NutrientDescription> rows;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        const std::string abbreviation = trimBlanks(t.get("ABRRE"));
+        if (abbreviation.empty()) continue;
+        rows.push_back({static_cast<long>(t.getNumber("KOD")), abbreviation,
+                        static_cast<int>(t.getNumber("DECIM"))});
+    }
+    tableServers().GOBMDESCSERVER.reset();
+    formulaCodes().GABMDESC = std::move(rows);
+}
+
+void GETBMFROMHTBS() {
+    FormulaCodeState& state = formulaCodes();
+    if (!HTBMSDFOPEN()) return;
+    std::vector<std::string> names = {"WEIGHT", "DM"};
+    std::vector<std::string> units = {"Kg/Kg", "%"};
+    std::vector<long> codes = {1, 2};
+    {
+        DBSERVERR& t = *tableServers().GOHTBMSSERVER;
+        const int column = state.GUNEWHTKOD + 3;
+        if (state.GUNEWHTKOD > 0 && column <= t.fieldCount()) {
+            for (t.goTop(); !t.eof(); t.skip()) {
+                if (t.deleted()) continue;
+                const std::string mark = trimBlanks(t.get(column));
+                if (mark != "T" && mark != "t" && mark != "Y" && mark != "y") continue;
+                const std::string name = trimBlanks(t.get("ABRRE"));
+                if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+                names.push_back(name);
+                codes.push_back(static_cast<long>(t.getNumber("KOD")));
+            }
+        }
+        tableServers().GOHTBMSSERVER.reset();
+    }
+    state.GUNEWHTKOD = 0;
+    if (!BMDATAFOPEN()) return;
+    units.resize(names.size());
+    {
+        DBSERVERR& t = *tableServers().GOBMDESCSERVER;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.deleted()) continue;
+            const std::string abbreviation = trimBlanks(t.get("ABRRE"));
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == abbreviation) units[i] = trimBlanks(t.get("UNIT"));
+        }
+        tableServers().GOBMDESCSERVER.reset();
+    }
+    ProblemModel& m = model();
+    std::vector<ModelRow> rows;
+    std::vector<TextRow> matrix;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ModelRow row(kBmCells);
+        row.code = codes[i];
+        row.cell(2) = padded(names[i], 15);
+        row.cell(3) = padded(units[i], 11);
+        row.cell(4) = names[i] == "WEIGHT" ? centred("1.0000", 11) : std::string(11, ' ');
+        rows.push_back(std::move(row));
+        matrix.emplace_back();
+    }
+    m.GABMNAMES.assign(names);
+    m.GABMUNITS.assign(units);
+    m.GABM.assign(std::move(rows));
+    m.GAAMAT.assign(std::move(matrix));
+    m.GLBMCHANGED = true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,105 @@
+#pragma once
+// The formula-code box's list and its catalogue work, the nutrient
+// definitions the formulation windows read, and the first nutrients of a
+// new problem from its animal type.
+//
+// The list and GABMDESC are program-wide beside the problem model, not part
+// of it: closing a problem does not reset them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+// One entry of the box: the text shown and the problem file it stands for.
+struct CodeItem {
+    std::string text;
+    std::string value;
+    bool operator==(const CodeItem&) const = default;
+};
+
+// One nutrient definition {KOD, trimmed ABRRE, DECIM}.
+struct NutrientDescription {
+    long code = 0;
+    std::string abbreviation;
+    int decimals = 0;
+    bool operator==(const NutrientDescription&) const = default;
+};
+
+struct FormulaCodeState {
+    std::vector<CodeItem> GAFKODLIST;
+    std::vector<NutrientDescription> GABMDESC;
+    // The animal type chosen for the new file, consumed by its first open.
+    int GUNEWHTKOD = 0;
+};
+
+FormulaCodeState& formulaCodes();
+void resetFormulaCodes();
+
+// The heading entry of the box.
+inline constexpr const char* kMixedCodes = "< Mixed feed codes >";
+
+// "   " + n right-aligned in two + ".- " + code.
+std::string codeItemText(int n, const std::string& code);
+// The code an entry's text shows ("" for the heading).
+std::string codeOfItem(const CodeItem& item);
+
+// Cleans the catalogue (records with a blank code or file name, or whose
+// file is not in the data folder, are deleted and the table packed) and
+// returns the heading plus one entry per code in code order. While the
+// data folder itself is missing nothing is deleted: a folder that is not
+// mounted must not wipe the catalogue. An unopenable catalogue gives an
+// empty list.
+std::vector<CodeItem> GETFKODLIST();
+// The code registered for the problem file of `path` (its bare name,
+// compared whole after Turkish upper-casing); "" when none.
+std::string KODBUL(const std::string& path);
+// The position (0-based) of `code` in `list`, compared whole after Turkish
+// upper-casing; -1 when absent.
+int codeItemIndex(const std::vector<CodeItem>& list, const std::string& code);
+
+// Registers `code` for the problem file `fileName` (bare name) in the
+// catalogue and appends its entry to GAFKODLIST. A code already stored in
+// any letter case is refused with "... Code exist..." (false).
+bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner owner = nullptr);
+// The refusal of a code stored already: the code padded to fifteen, then
+// " Code exist..." and "Please change this code...".
+std::string codeExistsText(const std::string& code);
+// Takes a code out of the catalogue and GAFKODLIST again (a new file that
+// could not be made must not keep its code).
+void removeFeedCode(const std::string& code);
+
+// ---- the formula-code window's rows
+
+// One row: the code (blank while none is typed) and the problem file's
+// name with extension.
+struct CodeRow {
+    std::string code;
+    std::string file;
+    bool operator==(const CodeRow&) const = default;
+};
+
+// The problem files of the data folder (extension ".VQD" in any case,
+// names in folder order) with the catalogue: in entry mode those without a
+// code, each with a blank code; in view mode those with one, with their
+// code and the registered name upper-cased. nullopt when the catalogue
+// cannot be opened (its opener has said why).
+std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode);
+// Appends one catalogue record per row with a non-blank code, code and
+// file name as given, and rebuilds the code index. False when the
+// catalogue cannot be opened (nothing stored).
+bool storeFeedCodes(const std::vector<CodeRow>& rows);
+
+// Loads GABMDESC from the nutrient definitions; left as it was when they
+// cannot be opened.
+void GETBMDESC();
+
+// Fills the nutrient section of an empty problem from the animal type in
+// GUNEWHTKOD: WEIGHT, DM and every nutrient the type's column marks, with
+// units from the nutrient definitions; sets GLBMCHANGED and clears
+// GUNEWHTKOD. A type without a column gives WEIGHT and DM only.
+void GETBMFROMHTBS();
+
+}  // namespace tarvo

@@ -1,0 +1,241 @@
+#include "foundation/problem_files.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/files.h"
+#include "foundation/messages.h"
+#include "foundation/problem_file.h"
+#include "foundation/problem_model.h"
+#include "foundation/tables.h"
+#include "foundation/text_helpers.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The ten changed flags, so that a failed save can put them back.
+std::array<bool*, 10> changedFlags() {
+    ProblemModel& m = model();
+    return {&m.GLYMCHANGED,   &m.GLSTOKCHANGED,   &m.GLBMCHANGED,     &m.GLBMOCHANGED,
+            &m.GLYMGCHANGED,  &m.GLYMKCHANGED,    &m.GLAMATCHANGED,   &m.GLYMGMATCHANGED,
+            &m.GLYMKMATCHANGED, &m.GLPRMCHANGED};
+}
+
+std::array<bool, 10> readFlags() {
+    std::array<bool, 10> kept{};
+    const auto flags = changedFlags();
+    for (std::size_t i = 0; i < flags.size(); ++i) kept[i] = *flags[i];
+    return kept;
+}
+
+void restoreFlags(const std::array<bool, 10>& kept) {
+    const auto flags = changedFlags();
+    for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = kept[i];
+}
+
+// A name beside `target` no other save uses at the same time.
+std::string besideName(const std::string& target, const char* what) {
+    const fs::path p(target);
+    const std::string name = "." + p.filename().string() + "." + what + "." + std::to_string(::getpid());
+    return (p.parent_path() / name).string();
+}
+
+std::string absoluteOf(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(paths::native(path)), ec);
+    return ec ? paths::native(path) : p.lexically_normal().string();
+}
+
+// Reads the owner-write bit the way the attribute helper does (root's
+// right to write anyway does not count: the mark is the user's wish).
+bool markedReadOnly(const std::string& path) {
+    std::error_code ec;
+    const fs::perms p = fs::status(path, ec).permissions();
+    return !ec && (p & fs::perms::owner_write) == fs::perms::none;
+}
+
+}  // namespace
+
+bool isProblemFileName(const std::string& name) {
+    return name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".VQD";
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (trimBlanks(a).empty() || trimBlanks(b).empty()) return false;
+    const std::string ra = paths::resolve(a);
+    const std::string rb = paths::resolve(b);
+    std::error_code ec;
+    if (fs::exists(ra, ec) && fs::exists(rb, ec)) {
+        const bool same = fs::equivalent(ra, rb, ec);
+        if (!ec) return same;
+    }
+    return absoluteOf(ra) == absoluteOf(rb);
+}
+
+bool problemOpen() { return tableServers().GOPROBSERVER != nullptr; }
+
+std::string openProblemPath() {
+    const auto& server = tableServers().GOPROBSERVER;
+    return server ? server->path() : std::string();
+}
+
+bool problemChanged() {
+    for (bool* f : changedFlags())
+        if (*f) return true;
+    return false;
+}
+
+bool DATAFOPEN(const std::string& path, ui::Owner owner) {
+    auto& slot = tableServers().GOPROBSERVER;
+    slot.reset();
+    auto server = std::make_unique<DBSERVERR>(paths::resolve(path), true, false, "DBFCDX");
+    const dbf::Status& st = server->status();
+    if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
+        std::string error = st.description.empty() ? st.caption : st.description;
+        if (error.empty() && server->isReadOnly()) error = "the file can only be read";
+        ERRMESS(owner, std::nullopt, "Error while opening file " + GETFILENAME2(path) + " : " + error);
+        return false;
+    }
+    slot = std::move(server);
+    return true;
+}
+
+void closeProblemServer() { tableServers().GOPROBSERVER.reset(); }
+
+void STOKLIST() { STOKARRAY(); }
+
+bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner) {
+    // The conversion reads and writes the file itself; the shared open of
+    // the problem server must not stand in its way.
+    closeProblemServer();
+    if (!RMDATAFOPEN()) return false;
+    TableServers& s = tableServers();
+    if (!BMDATAFOPEN()) {
+        s.GORMSERVER.reset();
+        return false;
+    }
+    const bool ok = convertOldProblemFile(paths::resolve(path), *s.GORMSERVER, *s.GOBMDESCSERVER, owner);
+    s.GORMSERVER.reset();
+    s.GOBMDESCSERVER.reset();
+    return ok;
+}
+
+SaveFailure saveProblemThroughCopy(ui::Owner owner) {
+    auto& slot = tableServers().GOPROBSERVER;
+    if (!slot) return SaveFailure::NoProblem;
+    if (!problemChanged()) return SaveFailure::None;
+    const std::string path = slot->path();
+    if (markedReadOnly(path)) {
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::ReadOnly, path));
+        return SaveFailure::ReadOnly;
+    }
+    const std::array<bool, 10> kept = readFlags();
+    const std::string copy = besideName(path, "saving");
+    std::error_code ec;
+    auto fail = [&](SaveFailure why) {
+        fs::remove(copy, ec);
+        restoreFlags(kept);
+        if (why != SaveFailure::Write) ERRMESS(owner, std::nullopt, saveFailureText(why, path));
+        return why;
+    };
+    // Whatever the problem server still buffers must be in the file we copy.
+    slot->commit();
+    fs::remove(copy, ec);
+    if (!fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec) || ec)
+        return fail(SaveFailure::Copy);
+    {
+        dbf::Table target;
+        if (!target.open(copy, dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
+            return fail(SaveFailure::Copy);
+        if (!PROBDBFUPDATE(target, {}, owner).RESULT) return fail(SaveFailure::Write);
+        target.close();
+        if (!target.status().ok()) return fail(SaveFailure::Write);
+    }
+    // The copy is complete: it replaces the file, and the problem server
+    // follows it.
+    slot.reset();
+    fs::rename(copy, path, ec);
+    if (ec) {
+        const SaveFailure why = fail(SaveFailure::Replace);
+        slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
+        if (!slot->isOpen()) slot.reset();
+        return why;
+    }
+    slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
+    if (!slot->isOpen() || !slot->status().ok()) {
+        slot.reset();
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Reopen, path));
+        return SaveFailure::Reopen;
+    }
+    return SaveFailure::None;
+}
+
+std::string saveFailureText(SaveFailure failure, const std::string& path) {
+    const std::string name = GETFILENAME2(path);
+    switch (failure) {
+    case SaveFailure::ReadOnly:
+        return name + " file is read-only; the changes have not been saved...";
+    case SaveFailure::Copy:
+    case SaveFailure::Write:
+    case SaveFailure::Replace:
+        return "The problem file could not be saved!\n\n" + name + " is left as it was.";
+    case SaveFailure::Reopen:
+        return "Error while opening file " + name + " : the saved file could not be opened again.";
+    default:
+        return {};
+    }
+}
+
+bool copyProblemTo(const std::string& target, ui::Owner owner) {
+    auto& source = tableServers().GOPROBSERVER;
+    if (!source) return false;
+    const std::string temp = besideName(target, "copy");
+    std::error_code ec;
+    fs::remove(temp, ec);
+    if (!dbf::Table::create(temp, DATAFILESTRUCT())) {
+        ERRMESS(owner, std::nullopt, GETFILENAME(target) + " file could not be created...");
+        return false;
+    }
+    bool moved = false;
+    {
+        dbf::Table copy;
+        if (!copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
+            copy.close();
+            fs::remove(temp, ec);
+            ERRMESS(owner, std::nullopt,
+                    "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try "
+                    "again later!");
+            return false;
+        }
+        source->commit();
+        moved = copy.appendFrom(*source) && copy.commit();
+        copy.close();
+        moved = moved && copy.status().ok();
+    }
+    if (moved) {
+        fs::rename(temp, paths::resolve(target), ec);
+        moved = !ec;
+    }
+    if (!moved) {
+        fs::remove(temp, ec);
+        ERRMESS(owner, std::nullopt,
+                "Failed to transfer data to file saved differently...\r\n\r\nNow I will delete this file. "
+                "Then try again later.");
+        return false;
+    }
+    return true;
+}
+
+std::string saveAsTarget(const std::string& chosen, int filterIndex) {
+    const std::string cleaned = SCHARFROMBASE(chosen);
+    if (trimBlanks(cleaned).empty()) return {};
+    return SFILEBASE(cleaned) + (filterIndex == 1 ? ".VQD" : ".NQF");
+}
+
+}  // namespace tarvo

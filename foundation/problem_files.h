@@ -1,0 +1,74 @@
+#pragma once
+// The open problem file as a file: opening it as GOPROBSERVER, saving the
+// model into it, copying it under another name, and the rules on names the
+// open, save-as and new commands share.
+//
+// No failed save costs a file: a save writes the changed sections into a
+// copy beside the file and renames the copy over it only when the copy is
+// complete; until then the old file is untouched and the changed flags stay
+// as they were, so a later close still offers to save.
+#include <optional>
+#include <string>
+
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+// True when the name has at least four characters and its last four,
+// upper-cased, are ".VQD" (".vqd" alone passes; "x.VQ" does not).
+bool isProblemFileName(const std::string& name);
+
+// One test of "the same file" for every command: each path is looked up
+// case-insensitively; when both exist they are the same when the file
+// system says so (links, other spellings), otherwise when their absolute
+// forms are equal.
+bool sameFile(const std::string& a, const std::string& b);
+
+// True while a problem file is open.
+bool problemOpen();
+// Full path of the open problem file ("" when none).
+std::string openProblemPath();
+// True when any of the ten changed flags is set.
+bool problemChanged();
+
+// Opens `path` as GOPROBSERVER (shared, writable), closing the one before.
+// On failure shows "Error while opening file NAME.EXT : text" and leaves
+// GOPROBSERVER unset.
+bool DATAFOPEN(const std::string& path, ui::Owner owner = nullptr);
+// Closes and unsets GOPROBSERVER.
+void closeProblemServer();
+
+// Fills an empty GAYMSTOK with one true flag per ingredient.
+void STOKLIST();
+
+// Converts the open problem file of an older layout in place, closing
+// GOPROBSERVER first; the old file survives any failure. Leaves the problem
+// server closed. True when the converted file replaced the old one.
+bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner = nullptr);
+
+// Why a save did not happen.
+enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen };
+
+// Writes the changed sections of the model into the open problem file
+// through a copy (see above) and reopens the problem server on the result.
+// Nothing changed: nothing is written. A file marked read-only since it was
+// opened is not written (ReadOnly). On any failure the old file is
+// byte-identical, the changed flags are as they were, the problem stays
+// open and the user has been told why. Reopen means the new file is in
+// place but could not be opened again (GOPROBSERVER is then unset).
+SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
+// The message a failed save shows (the writer names its own failures).
+std::string saveFailureText(SaveFailure failure, const std::string& path);
+
+// Writes the open problem file's records into a new 35-field file at
+// `target` through a temporary file beside it, renamed over `target` only
+// when complete (an existing target survives any failure). Shows the
+// program's messages on failure.
+bool copyProblemTo(const std::string& target, ui::Owner owner = nullptr);
+
+// The name a save-as choice stands for: the folder kept, the base name
+// cleaned and upper-cased (SCHARFROMBASE), its extension replaced by ".VQD"
+// for filter 1 and ".NQF" otherwise; "" when nothing was chosen.
+std::string saveAsTarget(const std::string& chosen, int filterIndex);
+
+}  // namespace tarvo

@@ -1,0 +1,50 @@
+#pragma once
+// The main window's problem-file commands: open (menu, toolbar, formula-code
+// box, command line, new file), save, save as, close, the quit step, new
+// file, and the formula-code box. installProblemFiles() registers them by
+// name on the main window and hands the open to the application object for
+// the command-line file.
+//
+// A failed save is never silent and never costs the file: the commands that
+// would go on after it (close, quit, an open over the problem, new file)
+// stop instead, leaving the file and the problem open.
+#include <string>
+
+namespace tarvo {
+
+class SSHELLWINDOW;
+
+namespace shell {
+
+// The Open command: the open dialog on the data folder, then DOOPENFILE.
+bool FILEOPEN(SSHELLWINDOW& shell);
+// Opens and loads `name`; mode "H" leaves the formula-code box alone.
+// False when nothing new was opened (also when it is the open file).
+bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string& mode);
+// Save: the open windows' edits, then the changed sections; true on success.
+bool KAYDET(SSHELLWINDOW& shell);
+// Save As; true when the copy was written.
+bool FKAYDET(SSHELLWINDOW& shell);
+// Close with the offer to save; false when the save failed (still open).
+bool FILECLOSEINT(SSHELLWINDOW& shell);
+// The same, then the box back on its heading.
+bool FILECLOSE(SSHELLWINDOW& shell);
+// The close query's step for the open problem; false keeps the window.
+bool quitProblemStep(SSHELLWINDOW& shell);
+// New problem file.
+void YENIDOSYAGIR(SSHELLWINDOW& shell);
+
+// The formula-code box.
+void REFILLCB(SSHELLWINDOW& shell);
+void SETFCODETOCB(SSHELLWINDOW& shell, const std::string& path);
+// The formula-code dialog in its two modes.
+void EXDOKODEKLE(SSHELLWINDOW& shell);
+void EXDOKODFILESHOW(SSHELLWINDOW& shell);
+
+// True while a new file waits for its first open (tests).
+bool newFileFlag();
+
+void installProblemFiles();
+
+}  // namespace shell
+}  // namespace tarvo

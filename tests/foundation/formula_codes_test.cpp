@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/feed_codes.h"
+#include "foundation/formula_codes.h"
+#include "foundation/problem_model.h"
+#include "foundation/tables.h"
+#include "support/scripted_ui.h"
+#include "support/shipped_data.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+namespace {
+
+class FormulaCodesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(data_.installed()); }
+
+    // Replaces the catalogue's rows.
+    void catalogue(const std::vector<std::pair<std::string, std::string>>& rows) {
+        ASSERT_TRUE(FKDATAFOPEN());
+        DBSERVERR& t = *tableServers().GOFKODSERVER;
+        ASSERT_TRUE(t.zap());
+        for (const auto& [code, file] : rows) {
+            ASSERT_TRUE(t.append());
+            t.put("FEED_KOD", code);
+            t.put("DATA_FNAME", file);
+        }
+        t.commit();
+        QOREINDEX();
+        tableServers().GOFKODSERVER.reset();
+    }
+    std::vector<std::string> storedCodes() {
+        std::vector<std::string> codes;
+        EXPECT_TRUE(FKDATAFOPEN());
+        DBSERVERR& t = *tableServers().GOFKODSERVER;
+        for (t.goTop(); !t.eof(); t.skip()) codes.push_back(trimBlanks(t.get("FEED_KOD")));
+        tableServers().GOFKODSERVER.reset();
+        return codes;
+    }
+
+    test::ScopedScriptedUi ui_;
+    test::ShippedData data_;
+};
+
+TEST_F(FormulaCodesTest, TheListDropsStaleCodesButNeverWhileTheFolderIsMissing) {
+    catalogue({{"BROILER", "broiler_starter.vqd"},
+               {"GONE", "DELETED.VQD"},
+               {"   ", "LAYING_HEN.VQD"},
+               {"NOFILE", "   "},
+               {"OUTSIDE", "../KRVBMDESC.DBF"},
+               {"PIG", "PIG_GROWER.VQD"}});
+    const std::vector<CodeItem> list = GETFKODLIST();
+    const std::vector<CodeItem> expected = {{kMixedCodes, kMixedCodes},
+                                            {"    1.- BROILER", "broiler_starter.vqd"},
+                                            {"    2.- PIG", "PIG_GROWER.VQD"}};
+    EXPECT_EQ(list, expected);
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"BROILER", "PIG"}));
+
+    // An unmounted data folder must not wipe the catalogue.
+    catalogue({{"BROILER", "BROILER_STARTER.VQD"}, {"PIG", "PIG_GROWER.VQD"}});
+    paths::folders().GCDATADIR = data_.folders().path("not mounted");
+    EXPECT_EQ(GETFKODLIST().size(), 3u);
+    EXPECT_EQ(storedCodes().size(), 2u);
+}
+
+TEST_F(FormulaCodesTest, LookUpsCompareWholeTexts) {
+    catalogue({{"A12", "FEED12.VQD"}, {"A1", "FEED1.VQD"}});
+    EXPECT_EQ(KODBUL(data_.problem("feed1.vqd")), "A1");
+    EXPECT_EQ(KODBUL("/any/where/FEED12.vqd"), "A12");
+    EXPECT_EQ(KODBUL(data_.problem("FEED.VQD")), "");
+
+    const std::vector<CodeItem> list = {{kMixedCodes, kMixedCodes},
+                                        {codeItemText(1, "A1"), "FEED1.VQD"},
+                                        {codeItemText(2, "A12"), "FEED12.VQD"},
+                                        {codeItemText(3, "yemi"), "YEMI.VQD"}};
+    EXPECT_EQ(codeItemIndex(list, "A12"), 2);  // not the prefix A1
+    EXPECT_EQ(codeItemIndex(list, "A1"), 1);
+    EXPECT_EQ(codeItemIndex(list, "YEMI"), -1);  // the Turkish capital of i is the dotted one
+    EXPECT_EQ(codeItemIndex(list, "Yemi"), 3);
+    EXPECT_EQ(codeItemIndex(list, "A"), -1);
+    EXPECT_EQ(codeItemText(100, "X"), "   100.- X");
+}
+
+TEST_F(FormulaCodesTest, AddedCodesAreNumberedOnAndRefusedInAnyCase) {
+    catalogue({});
+    formulaCodes().GAFKODLIST = GETFKODLIST();
+    ASSERT_TRUE(ADDFEEDKOD("first", "ONE.VQD"));
+    ASSERT_TRUE(ADDFEEDKOD("Second", "TWO.VQD"));
+    const std::vector<CodeItem> expected = {{kMixedCodes, kMixedCodes},
+                                            {"    1.- first", "ONE.VQD"},
+                                            {"    2.- Second", "TWO.VQD"}};
+    EXPECT_EQ(formulaCodes().GAFKODLIST, expected);
+
+    EXPECT_FALSE(ADDFEEDKOD("SECOND", "THREE.VQD"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "SECOND          Code exist...\r\n\r\nPlease change this code...");
+    EXPECT_EQ(formulaCodes().GAFKODLIST.size(), 3u);
+    // Stored as typed, padded to fifteen.
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"Second", "first"}));
+
+    removeFeedCode("FIRST");  // the Turkish capital of "first" is "F\xDDRST"
+    EXPECT_EQ(storedCodes().size(), 2u);
+    removeFeedCode("F\xDDRST");
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"Second"}));
+    EXPECT_EQ(formulaCodes().GAFKODLIST.size(), 2u);
+}
+
+TEST_F(FormulaCodesTest, ANewProblemsNutrientsComeFromItsAnimalType) {
+    struct Case {
+        int type;
+        std::size_t count;  // 0: WEIGHT and DM only
+    };
+    // Type 1 is the broiler starter of the shipped list; 49 has no marks;
+    // 60 has no column at all.
+    for (const Case& c : {Case{1, 16}, Case{49, 2}, Case{60, 2}}) {
+        SCOPED_TRACE(c.type);
+        resetProblemModel();
+        formulaCodes().GUNEWHTKOD = c.type;
+        GETBMFROMHTBS();
+        const ProblemModel& m = model();
+        ASSERT_EQ(m.GABMNAMES.size(), c.count);
+        EXPECT_EQ(m.GABMNAMES[0], "WEIGHT");
+        EXPECT_EQ(m.GABMNAMES[1], "DM");
+        EXPECT_EQ(m.GABM[0].code, 1);
+        EXPECT_EQ(m.GABM[0].cell(4), "  1.0000   ");
+        EXPECT_EQ(m.GABM[1].cell(4), std::string(11, ' '));
+        EXPECT_EQ(m.GAAMAT.size(), c.count);
+        EXPECT_TRUE(m.GLBMCHANGED);
+        EXPECT_EQ(formulaCodes().GUNEWHTKOD, 0);
+        if (c.count > 2) {
+            EXPECT_EQ(m.GABMNAMES[2], "CP");
+            EXPECT_EQ(trimBlanks(m.GABM[2].cell(2)), "CP");
+            EXPECT_EQ(m.GABMUNITS[1], "%");
+        }
+    }
+}
+
+TEST_F(FormulaCodesTest, TheCodeWindowListsFilesWithAndWithoutCodes) {
+    catalogue({{"BROILER", "BROILER_STARTER.vqd"}, {"X", "   "}});
+    fs::rename(data_.problem("LAYING_HEN.VQD"), data_.problem("laying_hen.vqd"));
+    auto entry = codeWindowRows(true);
+    ASSERT_TRUE(entry);
+    std::vector<std::string> files;
+    for (const CodeRow& r : *entry) {
+        EXPECT_EQ(r.code, std::string(15, ' '));
+        files.push_back(r.file);
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"PIG_GROWER.VQD", "laying_hen.vqd"}));
+
+    auto view = codeWindowRows(false);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(*view, (std::vector<CodeRow>{{"BROILER", "BROILER_STARTER.VQD"}}));
+
+    ASSERT_TRUE(storeFeedCodes({{"PIG 1          ", "PIG_GROWER.VQD"}, {std::string(15, ' '), "laying_hen.vqd"}}));
+    EXPECT_EQ(KODBUL("PIG_GROWER.VQD"), "PIG 1");
+    EXPECT_EQ(codeWindowRows(true)->size(), 1u);
+}
+
+}  // namespace

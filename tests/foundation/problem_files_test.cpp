@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/problem_file.h"
+#include "foundation/problem_files.h"
+#include "foundation/problem_model.h"
+#include "foundation/tables.h"
+#include "support/scripted_ui.h"
+#include "support/shipped_data.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+namespace {
+
+class ProblemFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data_.installed());
+        path_ = data_.problem("BROILER_STARTER.VQD");
+        ASSERT_TRUE(DATAFOPEN(path_));
+        APRODIZOLUSTUR reader(nullptr);
+        ASSERT_EQ(reader.RESULT, 1);
+        STOKLIST();
+    }
+    // A change in the ingredient and parameter sections.
+    void changeSomething() {
+        ProblemModel& m = model();
+        m.GAYM[0].cell(4) = "    99.0000";
+        m.GLYMCHANGED = true;
+        m.GAPRM[1] = "2000.00";
+        m.GLPRMCHANGED = true;
+    }
+    // The problem as a fresh reader sees the file.
+    ProblemModel readBack() {
+        const ProblemModel kept = model();
+        resetProblemModel();
+        APRODIZOLUSTUR reader(nullptr);
+        EXPECT_EQ(reader.RESULT, 1);
+        ProblemModel read = model();
+        model() = kept;
+        return read;
+    }
+
+    test::ScopedScriptedUi ui_;
+    test::ShippedData data_;
+    std::string path_;
+};
+
+TEST_F(ProblemFilesTest, SaveWritesThroughACopyAndASecondSaveChangesNoByte) {
+    changeSomething();
+    ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
+    EXPECT_FALSE(problemChanged());
+    ASSERT_TRUE(problemOpen());
+    EXPECT_EQ(openProblemPath(), path_);
+    const ProblemModel read = readBack();
+    EXPECT_EQ(read.GAYM[0].cell(4), "    99.0000");
+    EXPECT_EQ(read.GAPRM[1], "2000.00");
+    // No copy is left beside the file.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+    EXPECT_EQ(files, 3);
+
+    const std::string once = test::readFile(path_);
+    for (bool* f : {&model().GLYMCHANGED, &model().GLBMCHANGED, &model().GLPRMCHANGED, &model().GLAMATCHANGED})
+        *f = true;
+    ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
+    EXPECT_EQ(test::readFile(path_), once);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(ProblemFilesTest, AFileMarkedReadOnlyAfterOpeningIsNotWritten) {
+    changeSomething();
+    const std::string before = test::readFile(path_);
+    fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::ReadOnly);
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(test::readFile(path_), before);
+    EXPECT_TRUE(model().GLYMCHANGED);
+    EXPECT_TRUE(model().GLPRMCHANGED);
+    ASSERT_TRUE(problemOpen());
+    EXPECT_EQ(readBack().GAYM.size(), model().GAYM.size());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "BROILER_STARTER.VQD file is read-only; the changes have not been saved...");
+}
+
+// A full disk, made by a file-size limit in a child process: the copy or
+// the write of the changed sections fails part way.
+TEST_F(ProblemFilesTest, AFullDiskCostsNoFileAndKeepsTheChangedFlags) {
+    const std::string before = test::readFile(path_);
+    const auto size = static_cast<rlim_t>(before.size());
+    // Half the file: the copy fails. A little more than the file: the copy
+    // succeeds and the grown ingredient list does not fit.
+    for (const rlim_t limit : {size / 2, size + 512}) {
+        SCOPED_TRACE(limit);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit r{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+            changeSomething();
+            ProblemModel& m = model();
+            for (int i = 0; i < 30; ++i) m.GAYM.make().push_back(m.GAYM[0]);
+            const SaveFailure why = saveProblemThroughCopy();
+            const bool kept = m.GLYMCHANGED && m.GLPRMCHANGED && problemOpen();
+            const bool identical = test::readFile(path_) == before;
+            _exit(why != SaveFailure::None && kept && identical ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(test::readFile(path_), before);
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+        EXPECT_EQ(files, 3) << "a copy was left behind";
+    }
+}
+
+TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
+    const std::string target = data_.folders().path("elsewhere/COPY.NQF");
+    fs::create_directories(fs::path(target).parent_path());
+    ASSERT_TRUE(test::writeFile(target, "an older file"));
+    ASSERT_TRUE(copyProblemTo(target));
+    dbf::Table copy;
+    ASSERT_TRUE(copy.open(target, dbf::Share::Shared, dbf::Access::ReadOnly));
+    EXPECT_EQ(copy.fieldCount(), 35);
+    EXPECT_EQ(copy.recCount(), tableServers().GOPROBSERVER->recCount());
+    copy.close();
+
+    // A target folder that cannot be written: the old target survives.
+    const std::string locked = data_.folders().path("locked/OLD.VQD");
+    fs::create_directories(fs::path(locked).parent_path());
+    ASSERT_TRUE(test::writeFile(locked, "keep me"));
+    if (::geteuid() != 0) {
+        fs::permissions(fs::path(locked).parent_path(), fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_FALSE(copyProblemTo(locked));
+        fs::permissions(fs::path(locked).parent_path(), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(test::readFile(locked), "keep me");
+    }
+}
+
+TEST(ProblemFileRules, NamesAndTargets) {
+    const std::pair<const char*, bool> names[] = {
+        {"FEED.VQD", true}, {"feed.vqd", true}, {".vqd", true}, {"x.VQ", false}, {"VQD", false}, {"a.VQDX", false},
+    };
+    for (const auto& [name, ok] : names) EXPECT_EQ(isProblemFileName(name), ok) << name;
+
+    struct Case {
+        const char* chosen;
+        int filter;
+        const char* target;
+    };
+    const Case targets[] = {
+        {"/tmp/new feed", 1, "/tmp/NEW FEED.VQD"},
+        {"/tmp/new feed", 2, "/tmp/NEW FEED.NQF"},
+        {"/tmp/Mix/a:b.vqd", 1, "/tmp/Mix/A_B.VQD"},  // the folder keeps its letters
+        {"/tmp/feed.nqf", 1, "/tmp/FEED.VQD"},       // the filter decides the type
+        {"", 1, ""},
+    };
+    for (const Case& c : targets) EXPECT_EQ(saveAsTarget(c.chosen, c.filter), c.target) << c.chosen;
+}
+
+TEST(ProblemFileRules, SameFileByLookUpThenByTheFileSystem) {
+    test::TempFolders folders;
+    const std::string file = folders.path("Data/FEED1.VQD");
+    ASSERT_TRUE(test::writeFile(file, "x"));
+    fs::create_symlink(file, folders.path("link.vqd"));
+    struct Case {
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {file, folders.path("Data/feed1.vqd"), true},       // another spelling
+        {file, folders.path("data/Feed1.VQD"), true},       // the folder too
+        {file, folders.path("link.vqd"), true},             // a link to it
+        {file, folders.path("Data/../Data/FEED1.VQD"), true},
+        {file, folders.path("Data/FEED2.VQD"), false},      // does not exist
+        {folders.path("Data/NEW.VQD"), folders.path("Data/NEW.VQD"), true},
+        {file, "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+// The disk fills while the converted file is written: the old file stays
+// byte for byte and the problem server is left closed.
+TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
+    const std::string old = data_.problem("OLD.VQD");
+    test::writeOlderProblemFile(old);
+    const std::string before = test::readFile(old);
+    ASSERT_TRUE(DATAFOPEN(old));
+    ASSERT_LT(tableServers().GOPROBSERVER->fieldCount(), 35);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = static_cast<rlim_t>(before.size());
+        rlimit r{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &r);
+        const bool converted = ESKIDDONUSTUR(old);
+        _exit(!converted && !problemOpen() && test::readFile(old) == before ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::readFile(old), before);
+
+    // Without the limit it converts in place.
+    EXPECT_TRUE(ESKIDDONUSTUR(old));
+    EXPECT_FALSE(problemOpen());
+    dbf::Table t;
+    ASSERT_TRUE(t.open(old));
+    EXPECT_EQ(t.fieldCount(), 35);
+}
+
+TEST_F(ProblemFilesTest, AFailedOpenLeavesNoProblemServer) {
+    ASSERT_TRUE(test::writeFile(data_.problem("BAD.VQD"), "not a table"));
+    EXPECT_FALSE(DATAFOPEN(data_.problem("BAD.VQD")));
+    EXPECT_FALSE(problemOpen());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("Error while opening file BAD.VQD : ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <QComboBox>
+#include <filesystem>
+
+#include "compact/kod_gir_win.h"
+#include "files_fixture.h"
+#include "gui_dialogs/modal.h"
+
+namespace fs = std::filesystem;
+
+namespace tarvo::test {
+namespace {
+
+using CodeBoxTest = FilesTest;
+
+// Types `code` into row `rec` of the code window as an accepted edit does.
+void type(KOD_GIR_WIN& d, int rec, const std::string& code) {
+    std::string text = code;
+    ASSERT_TRUE(d.BROWSER->validateEdit(rec, 1, text));
+    d.BROWSER->server()->put(rec, 1, text);
+}
+
+int recordOf(KOD_GIR_WIN& d, const std::string& file) {
+    const auto rows = d.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].file == file) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+TEST_F(CodeBoxTest, ACodeGivenToAShippedProblemAppearsInTheBoxAndOpensIt) {
+    // The shipped catalogue names no file of the data folder: its codes went
+    // at the window's set-up.
+    EXPECT_EQ(shell().OCB()->count(), 1);
+    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+
+    onModal([this](QWidget* w) {
+        auto* d = qobject_cast<KOD_GIR_WIN*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Code Entry to Externally Imported Formulas");
+        std::vector<std::string> files;
+        for (const CodeRow& r : d->rows()) files.push_back(r.file);
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"BROILER_STARTER.VQD", "LAYING_HEN.VQD", "PIG_GROWER.VQD"}));
+        type(*d, recordOf(*d, "PIG_GROWER.VQD"), "PG-1");
+        // The same code again in this use, in another case: refused.
+        const int hen = recordOf(*d, "LAYING_HEN.VQD");
+        type(*d, hen, "pg-1");
+        EXPECT_EQ(d->rows()[static_cast<std::size_t>(hen - 1)].code, std::string(15, ' '));
+        d->PBTAMAM();
+    });
+    shell().runCommand("EXDOKODEKLE");
+    EXPECT_EQ(texts(), std::vector<std::string>{"This mixed feed code is available!"});
+    ASSERT_EQ(shell().OCB()->count(), 2);
+    EXPECT_EQ(gui::fromQ(shell().OCB()->itemText(1)), "    1.- PG-1");
+    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+
+    // Choosing it opens its file; the heading then puts the box back.
+    emit shell().OCB()->activated(1);
+    ASSERT_TRUE(problemOpen());
+    EXPECT_TRUE(sameFile(openProblemPath(), data_.problem("PIG_GROWER.VQD")));
+    EXPECT_EQ(boxText(), "    1.- PG-1");
+    shell().OCB()->setCurrentIndex(0);
+    emit shell().OCB()->activated(0);
+    EXPECT_EQ(boxText(), "    1.- PG-1");
+    // Choosing the open file again reloads nothing.
+    model().GLYMCHANGED = true;
+    emit shell().OCB()->activated(1);
+    EXPECT_TRUE(model().GLYMCHANGED);
+
+    // The view mode lists it, read-only; leaving it changes nothing.
+    onModal([](QWidget* w) {
+        auto* d = qobject_cast<KOD_GIR_WIN*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Registered Formula Codes and File Names");
+        EXPECT_EQ(d->rows(), (std::vector<CodeRow>{{"PG-1", "PIG_GROWER.VQD"}}));
+        EXPECT_FALSE(d->BROWSER->isEditable());
+        d->PBIPTAL();
+    });
+    shell().runCommand("EXDOKODFILESHOW");
+    EXPECT_EQ(boxText(), "    1.- PG-1");
+
+    // Closing from the menu puts the box on its heading.
+    ui_->answer(ui::Answer::No);
+    shell().runCommand("FILECLOSE");
+    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+}
+
+TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        ui_->clear();
+        ui_->answer(answer);
+        KOD_GIR_WIN d(&shell(), true);
+        ASSERT_FALSE(d.wasClosedAtOnce());
+        type(d, recordOf(d, "BROILER_STARTER.VQD"), "BR");
+        d.PBIPTAL();
+        EXPECT_EQ(texts(), std::vector<std::string>{"Code entered!\r\n\r\nWill you record?"});
+        EXPECT_EQ(d.RESULT, answer == ui::Answer::Yes ? 1 : 0);
+        EXPECT_EQ(KODBUL("BROILER_STARTER.VQD"), answer == ui::Answer::Yes ? "BR" : "");
+    }
+    // Nothing typed: Ok stores nothing.
+    KOD_GIR_WIN d(&shell(), true);
+    d.PBTAMAM();
+    EXPECT_EQ(d.RESULT, 0);
+}
+
+TEST_F(CodeBoxTest, MissingFilesOpenNothingAndTheBoxStaysPut) {
+    ASSERT_TRUE(ADDFEEDKOD("HEN", "LAYING_HEN.VQD"));
+    shell::REFILLCB(shell());
+    fs::remove(data_.problem("LAYING_HEN.VQD"));
+    emit shell().OCB()->activated(1);
+    EXPECT_FALSE(problemOpen());
+    EXPECT_EQ(texts(), std::vector<std::string>{"LAYING_HEN.VQD file could not find..."});
+    // The list was built again: the stale code is gone.
+    EXPECT_EQ(shell().OCB()->count(), 1);
+    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+}
+
+TEST_F(CodeBoxTest, TheCodeWindowLooksRight) {
+    KOD_GIR_WIN d(&shell(), true);
+    d.show();
+    QApplication::processEvents();
+    const QString out = qEnvironmentVariable("TARVO_PICTURES");
+    if (!out.isEmpty()) d.grab().save(out + "/kod_gir_win.png");
+    EXPECT_GT(d.BROWSER->width(), 300);
+}
+
+}  // namespace
+}  // namespace tarvo::test

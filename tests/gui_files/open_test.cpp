@@ -1,0 +1,114 @@
+#include <filesystem>
+
+#include "files_fixture.h"
+#include "foundation/problem_file.h"
+#include "shell/shell_child.h"
+
+namespace fs = std::filesystem;
+
+namespace tarvo::test {
+namespace {
+
+using OpenTest = FilesTest;
+
+TEST_F(OpenTest, TheOpenRules) {
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
+    struct Case {
+        std::string name;
+        bool opened;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"   ", false, {}},
+        {data_.problem("x.VQ"), false, {"x.VQ file is not a TARVO_Lun 2.7E data file..."}},
+        {data_.problem(".vqd"), false, {".vqd file could not find..."}},
+        {data_.problem("MISSING.VQD"), false, {"MISSING.VQD file could not find..."}},
+        {data_.problem("broiler_starter.vqd"), true, {}},  // any letter case
+        // Already open under another spelling: nothing is reloaded.
+        {data_.dataFolder() + "/../Data/Broiler_Starter.VQD", false, {}},
+        {data_.problem("PIG_GROWER.VQD"), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_->clear();
+        EXPECT_EQ(shell::DOOPENFILE(shell(), c.name, "E"), c.opened);
+        EXPECT_EQ(texts(), c.messages);
+        EXPECT_TRUE(problemOpen());  // a refused open keeps the open problem
+    }
+    EXPECT_TRUE(sameFile(openProblemPath(), data_.problem("PIG_GROWER.VQD")));
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - PIG_GROWER.VQD");
+    EXPECT_GE(model().GAYM.size(), 10u);
+    EXPECT_TRUE(model().GAYMSTOK.present());
+}
+
+TEST_F(OpenTest, AFileOutsideTheDataFolderShowsItsPathAndAReadOnlyMarkIsCleared) {
+    const std::string outside = data_.folders().path("elsewhere/HEN.VQD");
+    fs::create_directories(fs::path(outside).parent_path());
+    fs::copy_file(data_.problem("LAYING_HEN.VQD"), outside);
+    fs::permissions(outside, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), outside, "E"));
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + outside);
+    EXPECT_NE(fs::status(outside).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(OpenTest, AnOlderFileIsConvertedWhenOpened) {
+    const std::string old = data_.problem("OLD.VQD");
+    writeOlderProblemFile(old);
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), old, "E"));
+    EXPECT_EQ(tableServers().GOPROBSERVER->fieldCount(), 35);
+    EXPECT_EQ(model().GAYMNAMES.get(), std::vector<std::string>{"CORN"});
+    EXPECT_EQ(model().GABMNAMES.size(), 2u);
+    EXPECT_TRUE(ui_->messages().empty());
+    ASSERT_TRUE(shell::FILECLOSE(shell()));
+
+}
+
+TEST_F(OpenTest, AReaderFailureLeavesNoFileOpenAndTheBoxOnItsHeading) {
+    // Without the reference matrix the reader cannot run.
+    fs::rename(data_.sysData() + "/KRVREFMAT.DBF", data_.sysData() + "/AWAY.DBF");
+    EXPECT_FALSE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+    EXPECT_FALSE(problemOpen());
+    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+    EXPECT_FALSE(shell().action("KAYDET")->isEnabled());
+    EXPECT_EQ(texts(), std::vector<std::string>{"No KRVREFMAT.DBF file exist..!"});
+}
+
+// The ingredient window opens when one is registered; without one nothing
+// opens and nothing is said.
+class IngredientWindow : public DataWindow {
+public:
+    explicit IngredientWindow(SSHELLWINDOW* owner) : DataWindow(owner, "BYM_GIR_WIN") { setWidget(new QWidget); }
+    void SONKONT2() override { ++written; }
+    int written = 0;
+};
+
+TEST_F(OpenTest, TheIngredientWindowOpensThroughItsRegisteredFactory) {
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+    EXPECT_TRUE(shell().GETDATAWINDOWS().empty());
+    EXPECT_TRUE(ui_->messages().empty());
+
+    IngredientWindow* made = nullptr;
+    shell::registerDataWindow("YM_GIRIS", [&](SSHELLWINDOW* o) { return made = new IngredientWindow(o); });
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(shell().GETDWINDOW("BYM_GIR_WIN"), made);
+    // Save asks the open window for its edits and leaves it open.
+    EXPECT_TRUE(shell::KAYDET(shell()));
+    EXPECT_EQ(made->written, 1);
+    EXPECT_EQ(shell().GETDWINDOW("BYM_GIR_WIN"), made);
+    EXPECT_EQ(status(), "Changes have been saved...");
+}
+
+TEST_F(OpenTest, TheOpenCommandOpensTheChosenFile) {
+    ui_->file(data_.problem("laying_hen.VQD"));
+    shell().runCommand("FILEOPEN");
+    EXPECT_TRUE(sameFile(openProblemPath(), data_.problem("LAYING_HEN.VQD")));
+    ui_->cancelFile();
+    shell().runCommand("FILEOPEN");
+    EXPECT_TRUE(problemOpen());
+    EXPECT_TRUE(ui_->scriptDone());
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,195 @@
+#include <filesystem>
+
+#include "files_fixture.h"
+#include "foundation/picker_adds.h"
+#include "foundation/problem_file.h"
+#include "foundation/reference_lists.h"
+
+namespace fs = std::filesystem;
+
+namespace tarvo::test {
+namespace {
+
+class SaveTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        path_ = data_.problem("BROILER_STARTER.VQD");
+        ui_->file(path_);
+        shell().runCommand("FILEOPEN");
+        ASSERT_TRUE(problemOpen());
+    }
+    // A price, a limit and an added ingredient.
+    void change() {
+        ProblemModel& m = model();
+        m.GAYM[0].cell(4) = "     0.3333";
+        m.GABM[2].cell(5) = "    21.0000";
+        m.GLYMCHANGED = m.GLBMCHANGED = true;
+        // BARLEY, record 3 of the reference matrix, as the picker adds it.
+        ASSERT_TRUE(RMDATAFOPEN() && BMDATAFOPEN());
+        const NutrientDefinitions defs = readNutrientDefinitions(*tableServers().GOBMDESCSERVER);
+        AMAT_YMEKLE_KY(&shell(), *tableServers().GORMSERVER, {3}, defs);
+        tableServers().GORMSERVER.reset();
+        tableServers().GOBMDESCSERVER.reset();
+        ui_->choose(2, 0);  // its group: skipped
+        afterIngredientsAdded(&shell());
+        ASSERT_EQ(m.GAYMNAMES.get().back(), "BARLEY");
+    }
+    std::string path_;
+};
+
+TEST_F(SaveTest, SavedClosedAndReopenedEqualSectionBySection) {
+    change();
+    const ProblemModel edited = model();
+    shell().runCommand("KAYDET");
+    EXPECT_EQ(status(), "Changes have been saved...");
+    EXPECT_FALSE(problemChanged());
+    shell().runCommand("FILECLOSE");  // nothing changed: no question
+    EXPECT_FALSE(problemOpen());
+    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+    EXPECT_FALSE(model().GAYM.present());
+
+    ui_->file(path_);
+    shell().runCommand("FILEOPEN");
+    const ProblemModel& read = model();
+    EXPECT_EQ(read.GAYMNAMES.get(), edited.GAYMNAMES.get());
+    EXPECT_EQ(read.GABMNAMES.get(), edited.GABMNAMES.get());
+    ASSERT_EQ(read.GAYM.size(), edited.GAYM.size());
+    for (std::size_t i = 0; i < read.GAYM.size(); ++i) EXPECT_EQ(read.GAYM[i].texts, edited.GAYM[i].texts) << i;
+    for (std::size_t i = 0; i < read.GABM.size(); ++i) EXPECT_EQ(read.GABM[i].texts, edited.GABM[i].texts) << i;
+    EXPECT_EQ(read.GAAMAT.get(), edited.GAAMAT.get());
+    EXPECT_EQ(read.GAPRM.get(), edited.GAPRM.get());
+    EXPECT_EQ(read.GAYMSTOK.get(), edited.GAYMSTOK.get());
+
+    // A second save of every section changes no byte.
+    const std::string once = readFile(path_);
+    ProblemModel& m = model();
+    m.GLYMCHANGED = m.GLBMCHANGED = m.GLBMOCHANGED = m.GLYMGCHANGED = m.GLAMATCHANGED = m.GLPRMCHANGED = true;
+    shell().runCommand("KAYDET");
+    EXPECT_EQ(readFile(path_), once);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(SaveTest, AFailedSaveStopsCloseQuitOpenAndNew) {
+    change();
+    const std::string before = readFile(path_);
+    fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string refused = "BROILER_STARTER.VQD file is read-only; the changes have not been saved...";
+
+    EXPECT_FALSE(shell::KAYDET(shell()));
+    EXPECT_NE(status(), "Changes have been saved...");
+
+    ui_->answer(ui::Answer::Yes);  // "Do you want to save?"
+    EXPECT_FALSE(shell::FILECLOSE(shell()));
+    EXPECT_EQ(ui_->messages()[1].text, "The data in the file BROILER_STARTER.VQD has changed!\n\nDo you want to save?");
+
+    ui_->answer(ui::Answer::Yes);  // the other file: save this one first
+    EXPECT_FALSE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
+
+    ui_->answer(ui::Answer::Yes);  // quit
+    ui_->answer(ui::Answer::Yes);  // save
+    EXPECT_FALSE(shell().QUERYCLOSE());
+
+    for (const auto& m : ui_->messages())
+        if (m.caption == "Error...") EXPECT_EQ(m.text, refused);
+    EXPECT_EQ(readFile(path_), before);
+    EXPECT_TRUE(problemOpen());
+    EXPECT_TRUE(sameFile(openProblemPath(), path_));
+    EXPECT_TRUE(model().GLYMCHANGED && model().GLBMCHANGED && model().GLAMATCHANGED);
+    EXPECT_EQ(model().GAYMNAMES.get().back(), "BARLEY");
+    EXPECT_TRUE(ui_->scriptDone());
+
+    // Once the file may be written again the same close saves it.
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(shell::FILECLOSE(shell()));
+    EXPECT_FALSE(problemOpen());
+    EXPECT_NE(readFile(path_), before);
+}
+
+TEST_F(SaveTest, QuitQuestionsPerMode) {
+    struct Case {
+        bool changed;
+        std::vector<ui::Answer> answers;
+        bool quits;
+        bool written;
+        std::vector<std::string> questions;
+    };
+    const std::string quit = "Are you sure you want to quit the formulation app?";
+    const std::string save = "BROILER_STARTER.VQD file's data changed!\n\nDo you want to save?";
+    const Case cases[] = {
+        {false, {ui::Answer::Yes}, true, false, {quit}},
+        {true, {ui::Answer::No}, false, false, {quit}},
+        {true, {ui::Answer::Yes, ui::Answer::No}, true, false, {quit, save}},
+        {true, {ui::Answer::Yes, ui::Answer::Yes}, true, true, {quit, save}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.questions.size() * 10 + c.answers.size());
+        if (!problemOpen()) {
+            ui_->file(path_);
+            shell().runCommand("FILEOPEN");
+        }
+        const std::string before = readFile(path_);
+        if (c.changed) {
+            model().GAYM[0].cell(4) = "     0.4444";
+            model().GLYMCHANGED = true;
+        }
+        ui_->clear();
+        for (ui::Answer a : c.answers) ui_->answer(a);
+        EXPECT_EQ(shell().QUERYCLOSE(), c.quits);
+        EXPECT_EQ(texts(), c.questions);
+        EXPECT_EQ(problemOpen(), !c.quits);
+        EXPECT_EQ(readFile(path_) != before, c.written);
+    }
+    // The maintenance application asks its own question.
+    SSHELLWINDOW maintenance(nullptr, 2);
+    ui_->clear();
+    ui_->answer(ui::Answer::No);
+    EXPECT_FALSE(maintenance.QUERYCLOSE());
+    EXPECT_EQ(texts(), std::vector<std::string>{"Are you sure you want to quit the maintenance app?"});
+}
+
+TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
+    const std::string folder = data_.folders().path("out");
+    fs::create_directories(folder);
+    // The second type writes a copy; the source stays open.
+    ui_->file(folder + "/copy two", 2);
+    EXPECT_TRUE(shell::FKAYDET(shell()));
+    EXPECT_TRUE(fs::exists(folder + "/COPY TWO.NQF")) << ::testing::PrintToString(texts()) << status();
+    EXPECT_TRUE(sameFile(openProblemPath(), path_));
+    EXPECT_EQ(status(), "The file was successfully saved as...");
+
+    // Onto itself, in another letter case: refused.
+    ui_->file(data_.problem("broiler_starter"), 1);
+    EXPECT_FALSE(shell::FKAYDET(shell()));
+    EXPECT_EQ(status(), "Attempt to save open file onto itself...");
+
+    // Cancelled.
+    ui_->cancelFile();
+    EXPECT_FALSE(shell::FKAYDET(shell()));
+    EXPECT_EQ(status(), "No valid filename entered...");
+
+    // The problem type: the source is saved first, the copy becomes the problem.
+    model().GAYM[0].cell(4) = "     0.5555";
+    model().GLYMCHANGED = true;
+    ui_->file(folder + "/new feed", 1);
+    EXPECT_TRUE(shell::FKAYDET(shell()));
+    const std::string copy = folder + "/NEW FEED.VQD";
+    EXPECT_TRUE(sameFile(openProblemPath(), copy));
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + copy);
+    EXPECT_FALSE(problemChanged());
+    EXPECT_EQ(readFile(copy), readFile(path_));
+
+    // An existing target is asked about; No leaves it alone.
+    ASSERT_TRUE(writeFile(folder + "/OLD.VQD", "mine"));
+    ui_->file(folder + "/old.vqd", 1);
+    ui_->answer(ui::Answer::No);
+    EXPECT_FALSE(shell::FKAYDET(shell()));
+    EXPECT_EQ(ui_->messages().back().text, "OLD.VQD File available!\n\nOverwrite?");
+    EXPECT_EQ(readFile(folder + "/OLD.VQD"), "mine");
+    EXPECT_TRUE(ui_->scriptDone());
+}
+
+}  // namespace
+}  // namespace tarvo::test

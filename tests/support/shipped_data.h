@@ -1,0 +1,82 @@
+#pragma once
+// The shipped reference database, example problems and formula-code
+// catalogue, installed into temporary folders as the set-up program does;
+// the program's folders point there while the object lives.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/feed_codes.h"
+#include "foundation/formula_codes.h"
+#include "foundation/problem_file.h"
+#include "foundation/problem_model.h"
+#include "foundation/sample_data.h"
+#include "foundation/tables.h"
+#include "platform/paths/paths.h"
+#include "support/temp_folders.h"
+
+namespace tarvo::test {
+
+class ShippedData {
+public:
+    ShippedData() {
+        sys_ = folders_.path("SysData");
+        data_ = folders_.path("SysData/Data");
+        std::filesystem::create_directories(data_);
+        paths::folders().GCSYSDATADIR = sys_;
+        paths::folders().GCDATADIR = data_;
+        setReferenceFolderSource([this] { return sys_; });
+        const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+        installed_ = installReferenceData(source, sys_).ok && installExampleProblems(source, sys_, data_).ok &&
+                     CREAFKODDBF(sys_ + "/KRVFEEDKOD.DBF") && FKODDFKONTROL();
+        resetTableServers();
+    }
+    ~ShippedData() {
+        resetTableServers();
+        resetProblemModel();
+        resetFormulaCodes();
+        setReferenceFolderSource(nullptr);
+    }
+    ShippedData(const ShippedData&) = delete;
+    ShippedData& operator=(const ShippedData&) = delete;
+
+    bool installed() const { return installed_; }
+    const std::string& sysData() const { return sys_; }
+    const std::string& dataFolder() const { return data_; }
+    std::string problem(const std::string& name) const { return data_ + "/" + name; }
+    const TempFolders& folders() const { return folders_; }
+
+private:
+    TempFolders folders_;
+    std::string sys_;
+    std::string data_;
+    bool installed_ = false;
+};
+
+// Writes a problem file of the older 25-field layout holding one
+// ingredient and two nutrients.
+inline void writeOlderProblemFile(const std::string& path) {
+    std::vector<dbf::FieldDef> fields;
+    for (const dbf::FieldDef& f : DATAFILESTRUCT())
+        if (fields.size() < 25) fields.push_back(f);
+    EXPECT_TRUE(dbf::Table::create(path, fields));
+    dbf::Table t;
+    if (!t.open(path)) return;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.append());
+    t.go(1);
+    t.putNumber("YMKOD", 1);
+    t.put("YMADI", "CORN");
+    t.put("YMFIAT", "     0.2000");
+    t.putNumber("BMKOD", 1);
+    t.put("BMADI", "WEIGHT");
+    t.put("YMBMAT", "     1.0000,");
+    t.go(2);
+    t.putNumber("BMKOD", 2);
+    t.put("BMADI", "DM");
+    t.put("YMBMAT", "    88.0000,");
+    t.go(3);
+    t.put("YMBMAT", kParamMarker);
+}
+
+}  // namespace tarvo::test
