@@ -9,6 +9,7 @@
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/picker_adds.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
@@ -21,18 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string upperTrimmed(const std::string& text) { return TRUPPERQO(trimBlanks(text)); }
-
-std::string padded(const std::string& text, std::size_t width) {
-    std::string out = text.substr(0, std::min(text.size(), width));
-    out.resize(width, ' ');
-    return out;
-}
-
-std::string centred(const std::string& text, std::size_t width) {
-    if (text.size() >= width) return text;
-    const std::size_t left = (width - text.size()) / 2;
-    return std::string(left, ' ') + text + std::string(width - text.size() - left, ' ');
-}
 
 // A catalogue file name stands for a file in the data folder only as a
 // bare name: one with a folder part or "." / ".." names nothing there.
@@ -132,7 +121,7 @@ int codeItemIndex(const std::vector<CodeItem>& list, const std::string& code) {
 bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner owner) {
     if (!FKDATAFOPEN()) return false;
     DBSERVERR& t = *tableServers().GOFKODSERVER;
-    const std::string key = padded(trimBlanks(code), 15);
+    const std::string key = padText(trimBlanks(code), 15);
     if (feedCodeIn(t, key)) {
         closeCatalogue();
         infoBox(owner, "Warning...", codeExistsText(code));
@@ -165,7 +154,7 @@ bool ADDFEEDKOD(const std::string& code, const std::string& fileName, ui::Owner 
 }
 
 std::string codeExistsText(const std::string& code) {
-    return padded(trimBlanks(code), 15) + " Code exist...\r\n\r\nPlease change this code...";
+    return padText(trimBlanks(code), 15) + " Code exist...\r\n\r\nPlease change this code...";
 }
 
 void removeFeedCode(const std::string& code) {
@@ -294,9 +283,10 @@ void GETBMFROMHTBS() {
     for (std::size_t i = 0; i < names.size(); ++i) {
         ModelRow row(kBmCells);
         row.code = codes[i];
-        row.cell(2) = padded(names[i], 15);
-        row.cell(3) = padded(units[i], 11);
-        row.cell(4) = names[i] == "WEIGHT" ? centred("1.0000", 11) : std::string(11, ' ');
+        row.cell(2) = padText(names[i], 15);
+        row.cell(3) = padText(units[i], 11);
+        // WEIGHT's fixed share is right-aligned like every number cell.
+        row.cell(4) = names[i] == "WEIGHT" ? std::string(kWeightCell) : std::string(11, ' ');
         rows.push_back(std::move(row));
         matrix.emplace_back();
     }

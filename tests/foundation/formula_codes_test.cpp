@@ -125,7 +125,7 @@ TEST_F(FormulaCodesTest, ANewProblemsNutrientsComeFromItsAnimalType) {
         EXPECT_EQ(m.GABMNAMES[0], "WEIGHT");
         EXPECT_EQ(m.GABMNAMES[1], "DM");
         EXPECT_EQ(m.GABM[0].code, 1);
-        EXPECT_EQ(m.GABM[0].cell(4), "  1.0000   ");
+        EXPECT_EQ(m.GABM[0].cell(4), "     1.0000");
         EXPECT_EQ(m.GABM[1].cell(4), std::string(11, ' '));
         EXPECT_EQ(m.GAAMAT.size(), c.count);
         EXPECT_TRUE(m.GLBMCHANGED);

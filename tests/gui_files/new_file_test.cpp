@@ -76,7 +76,7 @@ TEST_F(NewFileTest, AnAnimalTypeGivesItsNutrients) {
     ASSERT_TRUE(shell::FILECLOSE(shell()));
     ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER TWO.VQD"), "E"));
     EXPECT_EQ(model().GABMNAMES.size(), count);
-    EXPECT_EQ(model().GABM[0].cell(4), "  1.0000   ");
+    EXPECT_EQ(model().GABM[0].cell(4), "     1.0000");
 }
 
 TEST_F(NewFileTest, NewOverTheOpenFileClosesItUnasked) {
