@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/kyparmgir_win.h"
+#include "entry/bym_gir_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
 
     tarvo::shell::installReportEditor();
+    tarvo::entry::installIngredientWindow();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::QOAPP qoapp(environment, nullptr);

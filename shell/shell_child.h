@@ -57,6 +57,10 @@ public:
     // destroy (later, from the event loop). Returns true.
     bool CLOSE();
 
+    // Writes pending edits back into the problem model; the save command
+    // calls it on every child before the problem file is written.
+    virtual void SONKONT2() {}
+
 protected:
     // Close-time step of the window: write the grid back, ask to save...
     virtual void SONKONT() {}
