@@ -47,7 +47,11 @@ EntryWindow::EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::st
     resize(1000, 520);
 }
 
-EntryWindow::~EntryWindow() = default;
+EntryWindow::~EntryWindow() {
+    // The pane outlives this part of the window (the widget tree goes last);
+    // it must not call back into a host that is gone.
+    if (pane_) pane_->detachHost();
+}
 
 void EntryWindow::POSTINIT() {
     ProblemModel& m = model();

@@ -162,7 +162,7 @@ void PaneHost::PBCOZUM() {
         solving_ = false;
         return;
     }
-    m.GCSOLSTATE = optimum ? "E" : "H";
+    m.GCSOLSTATE.assign(1, optimum ? 'E' : 'H');
     COZDURUM();
     MALIYETVEFARKLARI();
     DOCOZAKTAR();

@@ -1,5 +1,7 @@
 #include "panes/section_pane.h"
 
+#include "panes/context_menus.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -70,7 +72,7 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
 }
 
 SectionPane::~SectionPane() {
-    delete context_;
+    delete context_.data();
     if (grid_) {
         grid_->mayEdit = nullptr;
         grid_->editFilter = nullptr;

@@ -21,6 +21,7 @@
 
 #include "dialogs/grids.h"
 #include "foundation/problem_model.h"
+#include "panes/context_menus.h"
 #include "panes/pane_descriptor.h"
 
 namespace tarvo::gui {
@@ -30,7 +31,6 @@ class ArrayServer;
 namespace tarvo::panes {
 
 class PaneHost;
-class TableContextMenu;
 
 class SectionPane : public QWidget, public GridOwner {
     Q_OBJECT
@@ -43,7 +43,9 @@ public:
     const PaneDescriptor& descriptor() const { return d_; }
     ProgramGrid* BROWSER() const { return grid_; }
     gui::ArrayServer* server() const { return server_; }
-    TableContextMenu* contextMenu() const { return context_; }
+    TableContextMenu* contextMenu() const { return context_.data(); }
+    // The host is going; the pane no longer reports to it.
+    void detachHost() { host_ = nullptr; }
 
     // Grid set-up; without `afterSolve` the rows are taken from the model
     // first (and sorted when the descriptor says so).
@@ -108,7 +110,7 @@ private:
     QPointer<QWidget> commandWindow_;
     ProgramGrid* grid_ = nullptr;
     gui::ArrayServer* server_ = nullptr;
-    TableContextMenu* context_ = nullptr;
+    QPointer<TableContextMenu> context_;
     std::vector<ModelRow> taken_;  // rows the next server is built over
     bool changed_ = false;
     bool building_ = false;

@@ -60,7 +60,9 @@ TEST(SectionRules, TypedLimitEntries) {
         const int d = c.rules.normaliser == Normaliser::Nutrient ? 2 : 4;
         const CellOutcome o = typedEntry(c.rules, c.role, c.entry, c.row, d);
         EXPECT_EQ(o.store, c.store) << c.what;
-        if (c.store) EXPECT_EQ(o.text, c.text) << c.what;
+        if (c.store) {
+            EXPECT_EQ(o.text, c.text) << c.what;
+        }
         EXPECT_EQ(o.emptyLower, c.emptyLower) << c.what;
         EXPECT_EQ(o.emptyUpper, c.emptyUpper) << c.what;
         EXPECT_EQ(o.tone, c.tone) << c.what;
@@ -109,7 +111,9 @@ TEST(SectionRules, PastedEntries) {
     for (const Case& c : cases) {
         const CellOutcome o = pastedEntry(c.rules, c.role, c.clip, c.row);
         EXPECT_EQ(o.store, c.store) << c.what;
-        if (c.store) EXPECT_EQ(o.text, c.text) << c.what;
+        if (c.store) {
+            EXPECT_EQ(o.text, c.text) << c.what;
+        }
         EXPECT_EQ(o.message, c.message) << c.what;
         EXPECT_EQ(o.clearClipboard, c.clearClipboard) << c.what;
         EXPECT_FALSE(o.priceTyped) << c.what;
@@ -241,6 +245,32 @@ TEST(SectionRules, ClipboardEmptiness) {
 
 TEST(SectionRules, NutrientDecimalsByShortName) {
     EXPECT_EQ(GETAOFDECS({"WEIGHT", "ME ", "CP"}, {{"ME", 0}, {"CP", 2}}), (std::vector<int>{4, 0, 2}));
+}
+
+}  // namespace
+}  // namespace tarvo::rules
+
+namespace tarvo::rules {
+namespace {
+
+// A pane that is not rebuilt after a solve copies the result cells of the
+// row with the same names and keeps its own other cells.
+TEST(SectionRules, ResultCellsAreCopiedByMatchingRow) {
+    ModelRow fromModel(kBmCells), grid(kBmCells), other(kBmCells);
+    fromModel.cell(2) = grid.cell(2) = "CP";
+    other.cell(2) = "ME";
+    fromModel.cell(5) = "     1.0000";
+    grid.cell(5) = "     2.0000";
+    fromModel.cell(7) = "    18.0000";
+    fromModel.cell(9) = "    20.4545";
+    fromModel.cell(13) = "     -1.000";
+    std::vector<ModelRow> rows{grid, other};
+    copyResultCells(Section::Nutrients, {fromModel, fromModel}, rows);
+    EXPECT_EQ(rows[0].cell(7), "    18.0000");
+    EXPECT_EQ(rows[0].cell(9), "    20.4545");
+    EXPECT_EQ(rows[0].cell(13), "     -1.000");
+    EXPECT_EQ(rows[0].cell(5), "     2.0000");
+    EXPECT_EQ(rows[1].cell(7), B);
 }
 
 }  // namespace

@@ -276,3 +276,47 @@ TEST_F(EntryTest, CtrlKeysActInTheWindow) {
 
 }  // namespace
 }  // namespace tarvo::entrytest
+
+namespace tarvo::entrytest {
+namespace {
+
+TEST_F(EntryTest, DeletingDownToOneRowWritesBackAtOnce) {
+    loadIngredients(false);
+    model().GAYMSTOK.assign({true, true});
+    model().GAYM.make().pop_back();
+    model().GAYMNAMES.make().pop_back();
+    for (auto& row : model().GAAMAT.make()) row.pop_back();
+    model().GLDATAREADY = true;
+    open();
+    type(2, "YMFIX", "100");
+    goTo(1, "YMPRICE");
+    ui_->answer(ui::Answer::Yes);
+    window_->runCommand("PBSIL");
+    EXPECT_EQ(server().recCount(), 1);
+    EXPECT_FALSE(window_->YMGDEG());  // written back already
+    EXPECT_TRUE(model().GLYMCHANGED);
+    ASSERT_EQ(model().GAYM.size(), 1u);
+    EXPECT_EQ(model().GAYM[0].cell(4), "    100.000");
+}
+
+TEST_F(EntryTest, ContextMenuItemsRunOnTheWindow) {
+    loadIngredients(false);
+    open();
+    panes::TableContextMenu* menu = window_->pane()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<QString> items;
+    for (QAction* a : menu->actions()) items.push_back(a->isSeparator() ? "|" : a->text());
+    EXPECT_EQ(items, (std::vector<QString>{"&Cut...", "Co&py", "&Paste", "|", "&Add Feed Ingredient",
+                                           "&Delete Feed Ingredient", "|", "&In Stock (Yes/No)", "|",
+                                           "&Save Price Changes", "|", "&Nutrient Content"}));
+    std::string shown;
+    entry::BYM_GIR_WIN::setContentViewer([&shown](QWidget*, const std::string& name) { shown = name; });
+    goTo(2, "YMPRICE");
+    menu->action(29064)->trigger();
+    EXPECT_EQ(shown, "CORN GLUTEN");
+    menu->action(29060)->trigger();
+    EXPECT_FALSE(model().GAYMSTOKVIEW[1]);
+}
+
+}  // namespace
+}  // namespace tarvo::entrytest
