@@ -100,7 +100,7 @@ void EntryWindow::SONKONT2() { writeBackPanes(); }
 void EntryWindow::SONKONT() {
     if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.empty())
         main->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
-    writeBackPanes();
+    closePanes();
     afterWriteBackOnClose();
     rules::GUCLIPCELL().reset();
 }

@@ -54,6 +54,7 @@ const PaneDescriptor& ingredientPane() {
         p.iconColumnAt = 7;
         p.stockLock = true;
         p.sortRows = true;
+        p.afterSolve = AfterSolve::Rebuild;
         p.writeBack = WriteBack::ByName;
         p.helpTopic = "Feed Ingredient Data Entry";
         p.contextMenu = &ymContMenuTable();

@@ -59,6 +59,12 @@ struct PaneColumn {
     FooterKind footer = FooterKind::None;
 };
 
+// What a pane does after a solve, once DOCOZAKTAR has filled the model.
+enum class AfterSolve {
+    Rebuild,      // rows taken anew from the model (and sorted)
+    CopyResults,  // the result cells copied from the model into the rows
+};
+
 // How the grid copy goes back into the model.
 enum class WriteBack {
     ByName,      // by exact trimmed name, with the stock flags (ingredients)
@@ -84,9 +90,15 @@ struct PaneDescriptor {
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.
     bool sortRows = false;
     WriteBack writeBack = WriteBack::Replace;
-    // Cell range of a by-name write-back (1..0: every cell).
+    // Cell range of a by-name write-back (1..0: every cell); on close the
+    // last cell may reach further (the compact window takes the solution).
     int writeBackFirstCell = 1;
     int writeBackLastCell = 0;
+    int writeBackLastCellOnClose = 0;
+    AfterSolve afterSolve = AfterSolve::CopyResults;
+    // The decimals a row's typed values keep (nutrients: GETAOFDECS by the
+    // row's name); nullptr: the normaliser's own.
+    std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
     int frozenColumns = 2;

@@ -142,6 +142,11 @@ bool PaneHost::writeBackPanes() {
     return wrote;
 }
 
+void PaneHost::closePanes() {
+    for (SectionPane* p : hostPanes())
+        if (p) p->SONKONT();
+}
+
 void PaneHost::PBCOZUM() {
     if (solving_) return;
     ProblemModel& m = model();

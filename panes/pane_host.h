@@ -71,6 +71,8 @@ public:
     void MALIYETVEFARKLARI();
     // Writes back every changed pane in host order; true when any wrote.
     bool writeBackPanes();
+    // The close-time write-back of every pane in host order.
+    void closePanes();
     // What the state button shows now (its tooltip).
     std::string stateText() const;
 

@@ -285,6 +285,10 @@ bool SectionPane::inStock(int recNo) const {
     return recNo < 1 || static_cast<std::size_t>(recNo) > view.size() || view[static_cast<std::size_t>(recNo - 1)];
 }
 
+int SectionPane::decimalsOf(int recNo) const {
+    return d_.rowDecimals ? d_.rowDecimals(trimBlanks(cell(recNo, 2))) : 4;
+}
+
 rules::LimitCells SectionPane::limitCells(int recNo) const {
     return {cell(recNo, d_.cellOf(ColumnRole::Fixed)), cell(recNo, d_.cellOf(ColumnRole::Lower)),
             cell(recNo, d_.cellOf(ColumnRole::Upper))};
@@ -338,7 +342,8 @@ void SectionPane::wireHooks() {
             for (const std::string& locked : d_.fixedLockedRows)
                 if (name == locked) return false;
         }
-        const rules::CellOutcome o = rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec));
+        const rules::CellOutcome o =
+            rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec), decimalsOf(rec));
         changed_ = true;
         applyOutcome(rec, o);
         if (!o.store) return false;
@@ -392,7 +397,8 @@ void SectionPane::PASTE() {
     if (!editableRole(role)) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
-    const rules::CellOutcome o = rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec));
+    const rules::CellOutcome o =
+        rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec), decimalsOf(rec));
     applyOutcome(rec, o);
     if (o.clearClipboard) rules::GUCLIPCELL().reset();
     if (!o.store) return;
@@ -422,7 +428,13 @@ void SectionPane::TRICKSERVER() {
     server_->notify(gui::notice::DataChanged);
 }
 
-bool SectionPane::SONKONT2() {
+bool SectionPane::SONKONT2() { return writeBack(d_.writeBackLastCell); }
+
+void SectionPane::SONKONT() {
+    writeBack(d_.writeBackLastCellOnClose != 0 ? d_.writeBackLastCellOnClose : d_.writeBackLastCell);
+}
+
+bool SectionPane::writeBack(int lastCell) {
     // Text still in the cell editor is an edit like any other.
     if (server_ && grid_->isEditing()) TRICKSERVER();
     if (!changed_ || !server_) return false;
@@ -431,8 +443,7 @@ bool SectionPane::SONKONT2() {
     rules::SectionFlag flag = rules::SectionFlag::None;
     switch (d_.writeBack) {
         case WriteBack::ByName:
-            flag = rules::writeBackByName(copy, model().GAYMSTOKVIEW.get(), d_.writeBackFirstCell,
-                                          d_.writeBackLastCell);
+            flag = rules::writeBackByName(copy, model().GAYMSTOKVIEW.get(), d_.writeBackFirstCell, lastCell);
             break;
         case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy); break;
         case WriteBack::ByPosition: flag = rules::writeBackByPosition(d_.section, copy); break;
@@ -443,10 +454,8 @@ bool SectionPane::SONKONT2() {
     return true;
 }
 
-void SectionPane::SONKONT() { SONKONT2(); }
-
 void SectionPane::afterSolve() {
-    if (d_.sortRows) {
+    if (d_.afterSolve == AfterSolve::Rebuild) {
         takeRows();
         POSTINIT(true);
         return;

@@ -77,7 +77,7 @@ public:
     void TRICKSERVER();
     // Write-back when changed; true when it wrote.
     bool SONKONT2();
-    // Close-time part: the write-back and the end of the copy.
+    // Close-time part: the write-back with the close-time cell range.
     void SONKONT();
     // Runs the pane's own commands (clipboard); false when it has none.
     bool runCommand(const QString& name);
@@ -103,7 +103,8 @@ private:
     rules::LimitCells limitCells(int recNo) const;
     void applyOutcome(int recNo, const rules::CellOutcome& o);
     void showMessage(rules::LimitMessage m);
-    void editChanged();
+    int decimalsOf(int recNo) const;
+    bool writeBack(int lastCell);
 
     const PaneDescriptor& d_;
     PaneHost* host_;
