@@ -1,11 +1,15 @@
 #include "entry/entry_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "dialogs/about_box.h"
+#include "entry/formula_code_choice.h"
+#include "foundation/tables.h"
+#include "platform/paths/paths.h"
 #include "foundation/files.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
@@ -20,7 +24,14 @@ namespace tarvo::entry {
 
 namespace {
 const char* const kCaptionPrefix = "TARVO_Lun 2.7E - ";
+
+EntryWindow::ProblemOpener& problemOpener() {
+    static EntryWindow::ProblemOpener opener;
+    return opener;
 }
+}  // namespace
+
+void EntryWindow::setProblemOpener(ProblemOpener opener) { problemOpener() = std::move(opener); }
 
 EntryWindow::EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::string& caption,
                          const panes::PaneDescriptor& descriptor, const EntryMenus& menus)
@@ -45,6 +56,8 @@ EntryWindow::EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::st
     if (menus_.menu)
         menu_ = new panes::TableWindowMenu(this, *menus_.menu, *menus_.keys, *menus_.toolbar, menus_.toolbarName);
     resize(1000, 520);
+    if (owner && owner->OCB())
+        connect(owner->OCB(), &QComboBox::activated, this, [this](int index) { LISTBOXSELECT(index); });
 }
 
 EntryWindow::~EntryWindow() {
@@ -103,6 +116,24 @@ void EntryWindow::SONKONT() {
     closePanes();
     afterWriteBackOnClose();
     rules::GUCLIPCELL().reset();
+}
+
+void EntryWindow::LISTBOXSELECT(int index) {
+    SSHELLWINDOW* main = owner();
+    if (!main || !main->OCB()) return;
+    const std::string value = gui::fromQ(main->OCB()->itemData(index).toString());
+    const FormulaCodeChoice c =
+        formulaCodeChoice(value, paths::folders().GCDATADIR, tableServers().GOPROBSERVER != nullptr);
+    switch (c.kind) {
+        case FormulaCodeChoice::Kind::OpenFile:
+            if (problemOpener()) problemOpener()(*main, c.path, "H");
+            break;
+        case FormulaCodeChoice::Kind::BackToOpenCode:
+            if (shell::ShellCommand back = shell::shellCommand("SETFCODETOCB")) back(*main);
+            pane_->BROWSER()->setFocus();
+            break;
+        case FormulaCodeChoice::Kind::Nothing: break;
+    }
 }
 
 void EntryWindow::CONTEXTHELP() { helpTopic_ = pane_->descriptor().helpTopic; }

@@ -10,6 +10,7 @@
 // and closes only by CLOSE, which writes back (SONKONT) and leaves.
 // A window kind adds its descriptor, its menus and its own commands.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ public:
 
     // Grid set-up (rows, state button, costs, grid).
     void POSTINIT();
+
+    // A choice in the main window's formula-code box.
+    void LISTBOXSELECT(int index);
+    // Opens a problem file in a mode ("H": without touching the code box);
+    // the file commands install it. Nothing opens without one.
+    using ProblemOpener = std::function<void(SSHELLWINDOW& shell, const std::string& path, const std::string& mode)>;
+    static void setProblemOpener(ProblemOpener opener);
 
     void CONTEXTHELP();
     void OHAKKINDA();

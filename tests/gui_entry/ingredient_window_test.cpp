@@ -7,6 +7,8 @@
 #include "panes/context_menus.h"
 #include "panes/pane_host.h"
 #include "shell/shell_window.h"
+#include "platform/paths/paths.h"
+#include <QComboBox>
 
 namespace tarvo::entrytest {
 namespace {
@@ -316,6 +318,32 @@ TEST_F(EntryTest, ContextMenuItemsRunOnTheWindow) {
     EXPECT_EQ(shown, "CORN GLUTEN");
     menu->action(29060)->trigger();
     EXPECT_FALSE(model().GAYMSTOKVIEW[1]);
+}
+
+}  // namespace
+}  // namespace tarvo::entrytest
+
+namespace tarvo::entrytest {
+namespace {
+
+TEST_F(EntryTest, FormulaCodeBoxOpensThroughTheOpener) {
+    SSHELLWINDOW main(nullptr, 1);
+    loadIngredients(false);
+    const std::string keep = paths::folders().GCDATADIR;
+    paths::folders().GCDATADIR = "/data/Data";
+    std::vector<std::string> opened;
+    entry::EntryWindow::setProblemOpener(
+        [&opened](SSHELLWINDOW&, const std::string& path, const std::string& mode) { opened.push_back(path + "|" + mode); });
+    auto* w = new entry::BYM_GIR_WIN(&main);
+    main.OCB()->addItem("Broiler", "BROILER.VQD");
+    main.OCB()->addItem("Elsewhere", "../X.VQD");
+    emit main.OCB()->activated(1);
+    emit main.OCB()->activated(2);
+    emit main.OCB()->activated(0);  // the header item opens nothing
+    EXPECT_EQ(opened, (std::vector<std::string>{"/data/Data/BROILER.VQD|H"}));
+    delete w;
+    entry::EntryWindow::setProblemOpener(nullptr);
+    paths::folders().GCDATADIR = keep;
 }
 
 }  // namespace
