@@ -83,8 +83,8 @@ struct PaneDescriptor {
     int iconColumnAt = 0;
     // Ingredients: rows out of stock refuse typing and show in colour 3.
     bool stockLock = false;
-    // Names whose rows refuse a typed fixed value (WEIGHT), and names kept
-    // from deletion (WEIGHT, DM).
+    // Names whose fixed cell refuses to start an edit (WEIGHT), and names
+    // the window's delete command keeps (WEIGHT, DM).
     std::vector<std::string> fixedLockedRows;
     std::vector<std::string> reservedRows;
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.

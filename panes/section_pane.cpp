@@ -3,6 +3,7 @@
 #include "panes/context_menus.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -330,18 +331,19 @@ void SectionPane::showMessage(rules::LimitMessage m) {
 }
 
 void SectionPane::wireHooks() {
-    grid_->mayEdit = [this](int rec, int) { return inStock(rec); };
+    grid_->mayEdit = [this](int rec, int pos) {
+        if (!inStock(rec)) return false;
+        if (roleOfGridColumn(pos) != ColumnRole::Fixed) return true;
+        // A reserved row's fixed value (WEIGHT) is not the user's to type.
+        const std::string name = trimBlanks(cell(rec, 2));
+        return std::find(d_.fixedLockedRows.begin(), d_.fixedLockedRows.end(), name) == d_.fixedLockedRows.end();
+    };
     grid_->editFilter = [this](const std::string& text) {
         return d_.signedTyping ? CHGALPHA1(text) : CHGALPHA2(text);
     };
     grid_->validateEdit = [this](int rec, int pos, std::string& text) {
         const ColumnRole role = roleOfGridColumn(pos);
         const int cellNo = cellOfGridColumn(pos);
-        if (role == ColumnRole::Fixed && !isBlankNumberText(text)) {
-            const std::string name = trimBlanks(cell(rec, 2));
-            for (const std::string& locked : d_.fixedLockedRows)
-                if (name == locked) return false;
-        }
         const rules::CellOutcome o =
             rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec), decimalsOf(rec));
         changed_ = true;
