@@ -166,8 +166,6 @@ void EntryWindow::showEvent(QShowEvent* e) {
     fillClientArea();
 }
 
-void EntryWindow::resizeEvent(QResizeEvent* e) { DataWindow::resizeEvent(e); }
-
 void EntryWindow::closeEvent(QCloseEvent* e) {
     // The system close (Ctrl+F4, the frame) is swallowed: the window closes
     // by its Close command or when the main window closes its children.

@@ -77,7 +77,6 @@ protected:
     void SONKONT() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     // The window's own close-time duty after the write-back (prices).
     virtual void afterWriteBackOnClose() {}
 

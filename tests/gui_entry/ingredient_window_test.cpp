@@ -9,6 +9,7 @@
 #include "shell/shell_window.h"
 #include "platform/paths/paths.h"
 #include <QComboBox>
+#include <QStatusBar>
 
 namespace tarvo::entrytest {
 namespace {
@@ -344,6 +345,32 @@ TEST_F(EntryTest, FormulaCodeBoxOpensThroughTheOpener) {
     delete w;
     entry::EntryWindow::setProblemOpener(nullptr);
     paths::folders().GCDATADIR = keep;
+}
+
+}  // namespace
+}  // namespace tarvo::entrytest
+
+namespace tarvo::entrytest {
+namespace {
+
+TEST_F(EntryTest, ClickOnAnOutOfStockRowSaysSoInTheStatusBar) {
+    SSHELLWINDOW main(nullptr, 1);
+    main.resize(1200, 600);
+    main.show();
+    loadIngredients(false);
+    model().GAYMSTOK.assign({true, false, true});
+    setStockViewSource([]() -> const std::vector<bool>* { return &model().GAYMSTOKVIEW.get(); });
+    auto* w = new entry::BYM_GIR_WIN(&main);
+    main.mdiArea()->addSubWindow(w);
+    main.ADDCHILD(w);
+    w->show();
+    gridtest::settle();
+    ProgramGrid& g = *w->pane()->BROWSER();
+    gridtest::clickCell(g, 2, g.columnPos("YMPRICE"));
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Feed ingredient is out of stock!");
+    setStockViewSource(nullptr);
+    main.CLOSECHILDREN();
+    gridtest::settle();
 }
 
 }  // namespace
