@@ -11,6 +11,7 @@
 #include "foundation/tables.h"
 #include "platform/paths/paths.h"
 #include "foundation/files.h"
+#include "foundation/messages.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
@@ -136,7 +137,11 @@ void EntryWindow::LISTBOXSELECT(int index) {
     }
 }
 
-void EntryWindow::CONTEXTHELP() { helpTopic_ = pane_->descriptor().helpTopic; }
+void EntryWindow::CONTEXTHELP() {
+    helpTopic_ = pane_->descriptor().helpTopic;
+    // The help file is not shipped yet; the help items say so alike.
+    MESS("Context Help: this window is not available yet.");
+}
 
 void EntryWindow::OHAKKINDA() {
     KRVHAKKINDA about(this);

@@ -70,7 +70,8 @@ public:
     void CONTEXTHELP();
     void OHAKKINDA();
     void WIN_HESMAK();
-    // The last help topic shown (tests; the help display is the main window's).
+    // The topic of the last context help asked for (the help display itself
+    // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
 
 protected:

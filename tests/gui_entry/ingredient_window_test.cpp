@@ -235,6 +235,10 @@ TEST_F(EntryTest, MenusFollowTheirTables) {
     window_->runCommand("YMFIAKAYDISOR");
     EXPECT_FALSE(menu->action(entry::kSavePricesItem)->isEnabled());
     EXPECT_FALSE(window_->pane()->contextMenu()->action(entry::kSavePricesItem)->isEnabled());
+    // F3 asks for the window's own topic.
+    EXPECT_EQ(menu->action(29072)->shortcut(), QKeySequence("F3"));
+    window_->runCommand("CONTEXTHELP");
+    EXPECT_EQ(window_->lastHelpTopic(), "Feed Ingredient Data Entry");
 }
 
 // Ctrl+X and Ctrl+V belong to the main window's Exit and Feed Ingredient
