@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <map>
 
+#include "entry/entry_menus.h"
 #include "foundation/problem_file.h"
 #include "foundation/sample_data.h"
 #include "gui_entry/entry_fixture.h"
 #include "panes/pane_host.h"
 #include "platform/gui/qtext.h"
+#include "shell/shell_state.h"
 #include "shell/shell_window.h"
+#include <QMdiArea>
 
 namespace fs = std::filesystem;
 
@@ -160,6 +163,40 @@ TEST_F(EntryTest, CostStrip) {
         EXPECT_EQ(text("SLE_KCOZUM_MAL"), c.f105) << c.cost;
         EXPECT_EQ(text("SLE_KCOZUM_FARKI"), c.f106) << c.cost;
     }
+}
+
+}  // namespace
+}  // namespace tarvo::entrytest
+
+namespace tarvo::entrytest {
+namespace {
+
+// The road a user takes: a problem is open, the main window's Feed
+// Ingredient command opens the window through its registration, and the
+// main window's menu and toolbar items reach it.
+TEST_F(EntrySolve, OpenedAndSolvedThroughTheMainWindow) {
+    SSHELLWINDOW main(nullptr, 1);
+    main.show();
+    read(examples_.front());
+    tableServers().GOPROBSERVER = std::make_unique<DBSERVERR>();
+    main.MI_ENADISABLE();
+    entry::installIngredientWindow();
+    ASSERT_TRUE(main.action("YM_GIRIS")->isEnabled());
+    main.route("YM_GIRIS");
+    gridtest::settle();
+    auto* w = dynamic_cast<entry::BYM_GIR_WIN*>(main.GETDWINDOW("BYM_GIR_WIN"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(main.mdiArea()->activeSubWindow(), w);
+    // The solve item of the window's own menu, as the toolbar button runs it.
+    w->windowMenu()->action(entry::kSolutionItem)->trigger();
+    EXPECT_EQ(w->stateText(), panes::kSolutionOptimum);
+    EXPECT_EQ(model().GNSOLCOUNT, 1);
+    main.CLOSECHILDREN();
+    gridtest::settle();
+    EXPECT_EQ(main.GETDWINDOW("BYM_GIR_WIN"), nullptr);
+    shell::resetShellRegistrations();
+    tableServers().GOPROBSERVER.reset();
+    main.hide();
 }
 
 }  // namespace
