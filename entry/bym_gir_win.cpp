@@ -40,13 +40,6 @@ EntryMenus ingredientMenus() {
     return m;
 }
 
-gui::Row gridRowOf(const ModelRow& r) {
-    gui::Row out;
-    out.push_back(gui::ArrayServer::formatNumber(static_cast<double>(r.code), 3, 0));
-    for (const std::string& t : r.texts) out.push_back(t);
-    return out;
-}
-
 }  // namespace
 
 void BYM_GIR_WIN::setIngredientPicker(IngredientPicker p) { picker() = std::move(p); }
@@ -136,7 +129,7 @@ void BYM_GIR_WIN::appendNewRows() {
     server->suspendNotification();
     for (std::size_t i = static_cast<std::size_t>(server->recCount()); i < rows.size(); ++i) {
         bool added = false;
-        for (int attempt = 0; attempt < 3 && !added; ++attempt) added = server->appendRow(gridRowOf(rows[i]));
+        for (int attempt = 0; attempt < 3 && !added; ++attempt) added = pane()->appendRow(rows[i]);
         if (!added && i + 1 == rows.size())
             ui::current().message({"Warning...", "Add record failed...\r\n\r\nTry again later!", ui::Icon::Information,
                                    ui::Buttons::Ok, this});

@@ -107,6 +107,8 @@ std::vector<ModelRow> SectionPane::rows() const {
     return out;
 }
 
+bool SectionPane::appendRow(const ModelRow& row) { return server_ && server_->appendRow(toGridRow(row)); }
+
 int SectionPane::rowCount() const { return server_ ? server_->recCount() : 0; }
 
 std::string SectionPane::cell(int recNo, int cellNo) const {
@@ -343,14 +345,12 @@ void SectionPane::wireHooks() {
     };
     grid_->validateEdit = [this](int rec, int pos, std::string& text) {
         const ColumnRole role = roleOfGridColumn(pos);
-        const int cellNo = cellOfGridColumn(pos);
         const rules::CellOutcome o =
             rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec), decimalsOf(rec));
         changed_ = true;
         applyOutcome(rec, o);
         if (!o.store) return false;
         text = o.text;
-        (void)cellNo;
         if (o.priceTyped && onPriceTyped) onPriceTyped();
         return true;
     };

@@ -59,6 +59,8 @@ public:
     // The grid copy as section rows (deleted records left out).
     std::vector<ModelRow> rows() const;
     int rowCount() const;
+    // Appends a section row at the end of the copy; false when refused.
+    bool appendRow(const ModelRow& row);
 
     // The changed flag (GIRDEG) and whether the pane is the host's active one.
     bool GIRDEG(bool value) override;
