@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/kyparmgir_win.h"
+#include "entry/bym_gir_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
 
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();
+    tarvo::entry::installIngredientWindow();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::WebUpdateService updates;

@@ -1,14 +1,6 @@
 #include "compact/combination_menus.h"
 
-#include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QToolBar>
-
-#include "platform/gui/qtext.h"
 #include "shell/menu_tables.h"
-#include "shell/shell_state.h"
-#include "shell/shell_window.h"
 
 namespace tarvo {
 
@@ -103,76 +95,22 @@ const std::vector<shell::AcceleratorEntry>& YM_KOMB_MENU_ACCELERATOR::table() {
 
 // ---------------------------------------------------------------- context menu
 
-YMK_CONT_MENU::YMK_CONT_MENU(QWidget* window) : QMenu(window), window_(window) {
-    actions_ = shell::fillMenu(this, ymkContMenuTable());
-    connect(this, &QMenu::triggered, this, [this](QAction* a) {
-        if (a && a->data().toInt() != 0) run(a->objectName());
-    });
-}
-
-QAction* YMK_CONT_MENU::action(int id) const {
-    auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
-}
+YMK_CONT_MENU::YMK_CONT_MENU(QWidget* window) : panes::TableContextMenu(window, ymkContMenuTable()), window_(window) {}
 
 std::vector<QShortcut*> YMK_CONT_MENU::attachAccelerators(QWidget* on) {
     if (!on) on = window_;
     if (!on) return {};
+    QPointer<QWidget> window = window_;
     return shell::attachAccelerators(on, YMK_CONT_MENU_ACCELERATOR::table(), ymkContMenuTable(),
-                                     [this](const QString& method) { run(method); });
+                                     [window](const QString& method) {
+                                         if (window) shell::runOnWindow(window, method);
+                                     });
 }
-
-void YMK_CONT_MENU::run(const QString& method) { shell::runOnWindow(window_, method); }
 
 // ---------------------------------------------------------------- window menu
 
-YM_KOMB_MENU::YM_KOMB_MENU(QWidget* window) : QObject(window) {
-    shell::BuiltMenus built = shell::buildMenus(ymKombMenuTable(), YM_KOMB_MENU_ACCELERATOR::table(), window);
-    menus_ = std::move(built.popups);
-    actions_ = std::move(built.byId);
-    toolBar_ = shell::buildToolBar(ymKombToolbarTable(), actions_, window->style(), window);
-    toolBar_->setObjectName("YM_KOMB_MENU_TOOLBAR");
-    toolBar_->hide();  // the main window shows it while the window is active
-    if (QMenu* w = windowMenu()) connect(w, &QMenu::aboutToShow, this, &YM_KOMB_MENU::listChildWindows);
-}
-
-YM_KOMB_MENU::~YM_KOMB_MENU() {
-    // The main window has taken it off by now (it lets go of a child's
-    // toolbar when the child leaves); deleting later keeps a toolbar that
-    // it still holds for this turn of the event loop whole.
-    if (toolBar_) toolBar_->deleteLater();
-}
-
-QAction* YM_KOMB_MENU::action(int id) const {
-    auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
-}
-
-void YM_KOMB_MENU::listChildWindows() {
-    QMenu* menu = windowMenu();
-    for (QAction* a : childEntries_) {
-        menu->removeAction(a);
-        a->deleteLater();
-    }
-    childEntries_.clear();
-    SSHELLWINDOW* main = shellState().mainWindow;
-    if (!main) return;
-    QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
-    int n = 0;
-    for (const QPointer<DataWindow>& child : main->GETDATAWINDOWS()) {
-        if (!child) continue;
-        if (n == 0) childEntries_.push_back(menu->addSeparator());
-        ++n;
-        const QString title = child->windowTitle().isEmpty() ? child->NAMESYM() : child->windowTitle();
-        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(title));
-        a->setCheckable(true);
-        a->setChecked(child == active);
-        QPointer<DataWindow> target = child;
-        connect(a, &QAction::triggered, main, [main, target] {
-            if (target) main->mdiArea()->setActiveSubWindow(target);
-        });
-        childEntries_.push_back(a);
-    }
-}
+YM_KOMB_MENU::YM_KOMB_MENU(QWidget* window)
+    : panes::TableWindowMenu(window, ymKombMenuTable(), YM_KOMB_MENU_ACCELERATOR::table(), ymKombToolbarTable(),
+                             "YM_KOMB_MENU_TOOLBAR") {}
 
 }  // namespace tarvo

@@ -21,6 +21,7 @@
 #include <map>
 #include <vector>
 
+#include "panes/context_menus.h"
 #include "shell/command_table.h"
 
 class QShortcut;
@@ -39,46 +40,30 @@ struct YM_KOMB_MENU_ACCELERATOR {
     static const std::vector<shell::AcceleratorEntry>& table();
 };
 
-class YMK_CONT_MENU : public QMenu {
+class YMK_CONT_MENU : public panes::TableContextMenu {
     Q_OBJECT
 public:
     // `window`: the window that shows the menu and runs its commands first.
     explicit YMK_CONT_MENU(QWidget* window);
 
-    QAction* action(int id) const;
     // Makes the accelerator keys act while the focus is inside `on` (the
     // window itself when null).
     std::vector<QShortcut*> attachAccelerators(QWidget* on = nullptr);
 
 private:
-    void run(const QString& method);
-
     QPointer<QWidget> window_;
-    std::map<int, QAction*> actions_;
 };
 
-class YM_KOMB_MENU : public QObject {
+class YM_KOMB_MENU : public panes::TableWindowMenu {
     Q_OBJECT
 public:
     // `window`: the combination window; it owns the menus and the toolbar.
     explicit YM_KOMB_MENU(QWidget* window);
-    // The toolbar goes too, wherever the main window has put it.
-    ~YM_KOMB_MENU() override;
 
     // For MenuProvider::childMenus and childToolBar.
-    const std::vector<QMenu*>& menus() const { return menus_; }
-    QToolBar* toolBar() const { return toolBar_; }
-    QAction* action(int id) const;
+    const std::vector<QMenu*>& menus() const { return popups(); }
     // Position 0, "&Window": its items and, below them, the open children.
-    QMenu* windowMenu() const { return menus_.empty() ? nullptr : menus_.front(); }
-
-private:
-    void listChildWindows();
-
-    std::vector<QMenu*> menus_;
-    std::map<int, QAction*> actions_;
-    QPointer<QToolBar> toolBar_;
-    std::vector<QAction*> childEntries_;
+    QMenu* windowMenu() const { return popups().empty() ? nullptr : popups().front(); }
 };
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "engine/optimizer.h"
 #include "foundation/numbers.h"
+#include "foundation/section_rules.h"
 
 namespace tarvo {
 namespace {
@@ -24,9 +25,8 @@ std::string difference(double a, double b) {
 
 enum class Entry { Takes, Blanked, Untouched };
 
-struct Cells {
-    int solution, second, previous, diffPrevious, saved, diffSaved;
-};
+// The cells a section's results go into; the grids copy the same cells.
+using Cells = rules::ResultCells;
 
 template <class EnteredFn, class AfterFn>
 void addResults(ModelList<ModelRow>& rows, const ResultList& results, const Cells& c, bool savedFlag,
@@ -65,7 +65,7 @@ Entry byName(const ModelRow& r) { return isBlankText(r.cell(2)) ? Entry::Blanked
 
 void ADDRESULTS_YM() {
     ProblemModel& md = model();
-    addResults(md.GAYM, md.GARESYM, {7, 8, 9, 10, 11, 12}, md.GLYMSAVED, md.GLYMCHANGED, md.GLYMRESPEND,
+    addResults(md.GAYM, md.GARESYM, rules::resultCells(rules::Section::Ingredients), md.GLYMSAVED, md.GLYMCHANGED, md.GLYMRESPEND,
                [&md](std::size_t row, const ModelRow& r) {
                    const bool inStock = !md.GAYMSTOK.present() || row >= md.GAYMSTOK.size() || md.GAYMSTOK[row];
                    return !isBlankText(r.cell(3)) && inStock ? Entry::Takes : Entry::Blanked;
@@ -84,11 +84,11 @@ void ADDRESULTS_BM() {
         const std::size_t d = static_cast<std::size_t>(it - names.begin());
         dm = d < md.GARESBM.size() ? cellNumber(md.GARESBM[d].first) : 0.0;
     }
-    addResults(md.GABM, md.GARESBM, {7, 8, 10, 11, 12, 13}, md.GLBMSAVED, md.GLBMCHANGED, md.GLBMRESPEND,
+    addResults(md.GABM, md.GARESBM, rules::resultCells(rules::Section::Nutrients), md.GLBMSAVED, md.GLBMCHANGED, md.GLBMRESPEND,
                [](std::size_t, const ModelRow& r) { return byName(r); },
                [dm](ModelRow& r, bool took) {
                    if (!took) {
-                       r.cell(9) = blankNumberText();
+                       r.cell(rules::resultCells(rules::Section::Nutrients).dmBasis) = blankNumberText();
                        return;
                    }
                    const double v = cellNumber(r.cell(7));
@@ -99,7 +99,7 @@ void ADDRESULTS_BM() {
                        else if (name == "AGIRLIK") w = 1.0;
                        else w = MROUND(v / dm * 100.0, 4);
                    }
-                   r.cell(9) = numberText(w, 4);
+                   r.cell(rules::resultCells(rules::Section::Nutrients).dmBasis) = numberText(w, 4);
                });
 }
 
@@ -107,7 +107,7 @@ void ADDRESULTS_BMO() {
     ProblemModel& md = model();
     const auto& names = md.GABMNAMES.get();
     const auto known = [&names](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
-    addResults(md.GABMO, md.GARESBMO, {7, 8, 9, 10, 11, 12}, md.GLBMOSAVED, md.GLBMOCHANGED, md.GLBMORESPEND,
+    addResults(md.GABMO, md.GARESBMO, rules::resultCells(rules::Section::Ratios), md.GLBMOSAVED, md.GLBMOCHANGED, md.GLBMORESPEND,
                [&known](std::size_t, const ModelRow& r) {
                    const std::string num = trimBlanks(r.cell(2));
                    const std::string den = trimBlanks(r.cell(3));
@@ -119,13 +119,13 @@ void ADDRESULTS_BMO() {
 
 void ADDRESULTS_YMG() {
     ProblemModel& md = model();
-    addResults(md.GAYMG, md.GARESYMG, {6, 7, 8, 9, 10, 11}, md.GLYMGSAVED, md.GLYMGCHANGED, md.GLYMGRESPEND,
+    addResults(md.GAYMG, md.GARESYMG, rules::resultCells(rules::Section::Groups), md.GLYMGSAVED, md.GLYMGCHANGED, md.GLYMGRESPEND,
                [](std::size_t, const ModelRow& r) { return byName(r); }, [](ModelRow&, bool) {});
 }
 
 void ADDRESULTS_YMK() {
     ProblemModel& md = model();
-    addResults(md.GAYMK, md.GARESYMK, {6, 7, 8, 9, 10, 11}, md.GLYMKSAVED, md.GLYMKCHANGED, md.GLYMKRESPEND,
+    addResults(md.GAYMK, md.GARESYMK, rules::resultCells(rules::Section::Combinations), md.GLYMKSAVED, md.GLYMKCHANGED, md.GLYMKRESPEND,
                [](std::size_t, const ModelRow& r) { return byName(r); }, [](ModelRow&, bool) {});
 }
 

@@ -56,9 +56,9 @@ public:
     // The close every listed window performs: SONKONT, leave the child list,
     // destroy (later, from the event loop). Returns true.
     bool CLOSE();
-    // Writes the window's edits into the problem model without closing it
-    // (a save while the window stays open); sets the changed flags of what
-    // it wrote.
+    // Writes the window's edits into the problem model without closing it;
+    // the save command calls it on every child (WHOCHANGES) before the file
+    // is written, and it sets the changed flags of what it wrote.
     virtual void SONKONT2() {}
 
 protected:

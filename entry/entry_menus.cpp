@@ -1,0 +1,80 @@
+#include "entry/entry_menus.h"
+
+namespace tarvo::entry {
+
+namespace {
+
+using shell::EntryKind;
+using shell::MenuEntry;
+
+MenuEntry popup(int id, const char* caption, const char* name, const char* status, const char* help) {
+    return {EntryKind::Popup, id, caption, "", name, status, true, help};
+}
+MenuEntry item(int id, const char* caption, const char* shortcut, const char* name, const char* status,
+               const char* help, bool enabled = true) {
+    return {EntryKind::Item, id, caption, shortcut, name, status, enabled, help};
+}
+MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+
+}  // namespace
+
+const std::vector<MenuEntry>& ymGirMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29050, "&Window", "WINDOW", "", ""),
+        item(29051, "&Close...", "", "CLOSE", "Close feed ingredient data entry window", ""),
+        popup(29052, "&Edit", "EDIT", "Writing process", "Edit"),
+        item(29053, "&Cut...", "Ctrl+X", "CUT", "Copy to clipboard and delete", "Cut"),
+        item(29054, "Co&py", "Ctrl+C", "COPY", "Copy to clipboard", "Copy"),
+        item(29055, "&Paste", "Ctrl+V", "PASTE", "Paste from clipboard", "Paste"),
+        separator(),
+        item(29057, "&Add Feed Ingredient", "", "YEMMADEKLE", "Add feed ingredient(s) from reference matrix", ""),
+        item(29058, "&Delete Feed Ingredients", "", "PBSIL", "Delete selected feed ingredients", "Delete"),
+        separator(),
+        item(29060, "&In Stock (Yes/No)", "", "YMSTOKKONT",
+             "Put an out of stock/in stock lock on the selected feed item", ""),
+        separator(),
+        item(kSavePricesItem, "&Save Price Changes", "", "YMFIAKAYDISOR", "", "", false),
+        separator(),
+        item(29064, "&Nutrient Content", "", "YMBMMUHTGOR", "See the nutrient content of the selected feedstuff", ""),
+        popup(29065, "&Tools", "TOOLS", "", ""),
+        item(kSolutionItem, "&Solution", "", "PBCOZUM", "Request solution", ""),
+        separator(),
+        item(29068, "&Calculator", "", "WIN_HESMAK", "Call the windows calculator", ""),
+        popup(29069, "&Help", "HELP", "", ""),
+        item(29070, "&Index", "F1", "HELPINDEX", "Help index", ""),
+        item(29071, "&Help Contents", "F2", "HELPCONTENTS", "Help content list", ""),
+        item(29072, "Context Help", "F3", "CONTEXTHELP", "Related help", ""),
+        separator(),
+        item(29074, "&About...", "F4", "OHAKKINDA", "About TARVO_Lun 2.7E program", ""),
+    };
+    return menu;
+}
+
+const std::vector<shell::AcceleratorEntry>& ymGirMenuKeys() {
+    static const std::vector<shell::AcceleratorEntry> keys = {{"Ctrl+X", 29053}, {"Ctrl+C", 29054},
+                                                              {"Ctrl+V", 29055}, {"F1", 29070},
+                                                              {"F2", 29071},     {"F3", 29072},
+                                                              {"F4", 29074}};
+    return keys;
+}
+
+const std::vector<shell::ToolbarEntry>& ymGirMenuToolbar() {
+    static const std::vector<shell::ToolbarEntry> bar = {
+        {43, 29051, "Close open window"},
+        {},
+        {101, 29053, "Cut"},
+        {31, 29054, "Copy"},
+        {102, 29055, "Paste"},
+        {},
+        {65, 29057, "Add feed ingredients"},
+        {121, 29058, "Delete selected feed ingredients"},
+        {},
+        {90, kSolutionItem, "Solution"},
+        {48, 29068, "Calculator"},
+        {},
+        {120, 29070, "Index"},
+    };
+    return bar;
+}
+
+}  // namespace tarvo::entry

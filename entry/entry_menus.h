@@ -1,0 +1,18 @@
+#pragma once
+// The feed-ingredient entry window's menu bar, toolbar and keys, as data
+// (its context menu, shared with the ingredient panes, is in panes/).
+#include <vector>
+
+#include "shell/command_table.h"
+
+namespace tarvo::entry {
+
+const std::vector<shell::MenuEntry>& ymGirMenuTable();            // YM_GIRMENU
+const std::vector<shell::AcceleratorEntry>& ymGirMenuKeys();      // YM_GIRMENU_ACCELERATOR
+const std::vector<shell::ToolbarEntry>& ymGirMenuToolbar();
+
+// Command numbers the window enables and greys.
+inline constexpr int kSolutionItem = 29066;
+inline constexpr int kSavePricesItem = 29062;
+
+}  // namespace tarvo::entry

@@ -1,0 +1,373 @@
+#include "foundation/section_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/numbers.h"
+
+namespace tarvo::rules {
+namespace {
+
+// The number of a cell, the solver's "*" mark left out.
+double valueOf(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != '*') s.push_back(c);
+    return numberTextValue(s);
+}
+
+bool blank(std::string_view text) { return isBlankNumberText(text); }
+
+// Compares at `decimals`: -1 below, 0 equal, 1 above.
+int compareAt(double a, double b, int decimals) {
+    if (FLOATEQUAL(a, b, decimals)) return 0;
+    return a < b ? -1 : 1;
+}
+
+int decimalsShown(const std::string& text) {
+    const auto point = text.find('.');
+    if (point == std::string::npos) return 0;
+    return static_cast<int>(text.size() - point - 1);
+}
+
+bool hasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int effectiveDecimals(Normaliser n, int decimals) {
+    return (n == Normaliser::Nutrient || n == Normaliser::Signed) ? std::min(decimals, 4) : shownDecimals(n);
+}
+
+}  // namespace
+
+int shownDecimals(Normaliser n) {
+    switch (n) {
+        case Normaliser::Share3:
+        case Normaliser::Plain3:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+std::string normalise(Normaliser n, std::string_view text, int decimals) {
+    switch (n) {
+        case Normaliser::Share3: return SDAYA2(text, 3, 3);
+        case Normaliser::Nutrient: return SDAYA2(text, decimals, 4);
+        case Normaliser::Plain4: return SDAYA(text, 4);
+        case Normaliser::Plain3: return SDAYA(text, 3);
+        case Normaliser::Signed: return SDAYA3(text, decimals, 4);
+    }
+    return blankNumberText();
+}
+
+bool tooWide(Normaliser n, std::string_view text, int decimals) {
+    if (!hasDigit(text)) return false;
+    const std::string s = normalise(n, text, decimals);
+    if (blank(s)) return true;
+    // The normalisers give up decimals to fit 11 characters; such a text
+    // would be a cut copy of what was typed.
+    return decimalsShown(trimBlanks(s)) < shownDecimals(n);
+}
+
+std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::vector<NutrientDecimals>& definitions) {
+    std::vector<int> out;
+    out.reserve(names.size());
+    for (const std::string& name : names) {
+        const std::string n = trimBlanks(name);
+        int d = 4;
+        for (const NutrientDecimals& def : definitions)
+            if (trimBlanks(def.shortName) == n) {
+                d = def.decimals;
+                break;
+            }
+        out.push_back(d);
+    }
+    return out;
+}
+
+// --- Limit cells ---------------------------------------------------------------------
+
+CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
+                       int decimals) {
+    CellOutcome out;
+    if (role == CellRole::Other) {
+        out.store = false;
+        return out;
+    }
+    if (blank(entry)) {
+        out.text = blankNumberText();
+        return out;
+    }
+    const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
+    if (tooWide(n, entry, decimals)) {
+        out.store = false;
+        out.message = LimitMessage::Incompatible;
+        return out;
+    }
+    out.text = normalise(n, entry, decimals);
+    if (role == CellRole::Price) {
+        out.priceTyped = true;
+        return out;
+    }
+    const int d = effectiveDecimals(n, decimals);
+    const double v = valueOf(out.text);
+    if (role == CellRole::Lower && !blank(row.upper)) {
+        const int c = compareAt(v, valueOf(row.upper), d);
+        if (c == 0) out.emptyUpper = true;
+        if (c > 0) {
+            out.text = blankNumberText();
+            out.tone = rules.toneOnCrossing;
+        }
+    }
+    if (role == CellRole::Upper && !blank(row.lower)) {
+        const int c = compareAt(v, valueOf(row.lower), d);
+        if (c == 0) out.emptyLower = true;
+        if (c < 0) {
+            out.text = blankNumberText();
+            out.tone = rules.toneOnCrossing;
+        }
+    }
+    if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed) && !blank(out.text)) {
+        out.tone = true;
+        out.message = LimitMessage::FixedFirst;
+        out.text = blankNumberText();
+        out.emptyLower = out.emptyUpper = false;
+    }
+    if (role == CellRole::Fixed) {
+        out.emptyLower = !blank(row.lower);
+        out.emptyUpper = !blank(row.upper);
+    }
+    return out;
+}
+
+CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
+                        int decimals) {
+    CellOutcome out;
+    if (role == CellRole::Other || blank(clip)) {
+        out.store = false;
+        return out;
+    }
+    const int d = effectiveDecimals(rules.normaliser, decimals);
+    const double v = valueOf(clip);
+    const bool crosses = (role == CellRole::Lower && !blank(row.upper) && compareAt(v, valueOf(row.upper), d) >= 0) ||
+                         (role == CellRole::Upper && !blank(row.lower) && compareAt(v, valueOf(row.lower), d) <= 0);
+    if (crosses) {
+        out.store = false;
+        out.message = LimitMessage::Incompatible;
+        return out;
+    }
+    out.text = std::string(clip);
+    if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {
+        out.tone = true;
+        out.message = LimitMessage::FixedFirst;
+        out.text = blankNumberText();
+        out.clearClipboard = rules.pasteBesideFixedBlanksClipboard;
+    }
+    if (role == CellRole::Fixed) {
+        out.emptyLower = !blank(row.lower);
+        out.emptyUpper = !blank(row.upper);
+    }
+    return out;
+}
+
+// --- Result icons ------------------------------------------------------------------
+
+IconRule iconRule(Section s) {
+    IconRule r;
+    r.outOfMixByMaximumPrice = s == Section::Ingredients;
+    r.decimals = s == Section::Nutrients || s == Section::Ratios ? 4 : 3;
+    return r;
+}
+
+ResultIcon GETPIX(const IconRule& rule, const IconCells& c, int solveCount, const std::string& solveState) {
+    if (solveCount < 1 || solveState != "E") return ResultIcon::None;
+    if (blank(c.solution)) {
+        if (rule.outOfMixByMaximumPrice && !blank(c.second) && valueOf(c.second) > 0.0) return ResultIcon::Down;
+        return ResultIcon::None;
+    }
+    const double s = valueOf(c.solution);
+    const auto equal = [&](const std::string& cell) { return compareAt(s, valueOf(cell), rule.decimals) == 0; };
+    if (!blank(c.fixed)) return equal(c.fixed) ? ResultIcon::Down : ResultIcon::None;
+    const bool hasLower = !blank(c.lower);
+    const bool hasUpper = !blank(c.upper);
+    if (hasUpper && equal(c.upper)) return ResultIcon::Up;
+    if (hasLower && equal(c.lower)) return ResultIcon::Down;
+    return ResultIcon::None;
+}
+
+// --- Ingredient order ----------------------------------------------------------------
+
+bool SORTYMGIR(std::vector<ModelRow>& rows, int solveCount, bool savedSolution) {
+    int cell = 0;
+    if (solveCount != 0)
+        cell = 7;
+    else if (savedSolution)
+        cell = 11;
+    if (cell == 0) return false;
+    std::stable_sort(rows.begin(), rows.end(), [cell](const ModelRow& a, const ModelRow& b) {
+        const double va = a.cellCount() >= cell ? valueOf(a.cell(cell)) : 0.0;
+        const double vb = b.cellCount() >= cell ? valueOf(b.cell(cell)) : 0.0;
+        return va > vb;
+    });
+    return true;
+}
+
+std::vector<bool> stockViewOf(const std::vector<ModelRow>& rows, const std::vector<std::string>& names,
+                              const std::vector<bool>& stock) {
+    std::vector<bool> out;
+    out.reserve(rows.size());
+    for (const ModelRow& r : rows) {
+        const std::string name = trimBlanks(r.cell(2));
+        const auto it = std::find(names.begin(), names.end(), name);
+        const std::size_t n = static_cast<std::size_t>(it - names.begin());
+        out.push_back(it == names.end() || n >= stock.size() ? true : stock[n]);
+    }
+    return out;
+}
+
+// --- Clipboard --------------------------------------------------------------------------
+
+std::optional<std::string>& GUCLIPCELL() {
+    static std::optional<std::string> clip;
+    return clip;
+}
+
+bool clipboardEmpty() { return !GUCLIPCELL() || blank(*GUCLIPCELL()); }
+
+// --- Result cells ------------------------------------------------------------------------
+
+const ResultCells& resultCells(Section s) {
+    static const ResultCells ym{7, 8, 9, 10, 11, 12, 0};
+    static const ResultCells bm{7, 8, 10, 11, 12, 13, 9};
+    static const ResultCells bmo{7, 8, 9, 10, 11, 12, 0};
+    static const ResultCells grp{6, 7, 8, 9, 10, 11, 0};
+    switch (s) {
+        case Section::Ingredients: return ym;
+        case Section::Nutrients: return bm;
+        case Section::Ratios: return bmo;
+        default: return grp;
+    }
+}
+
+ModelList<ModelRow>& sectionRows(Section s) {
+    ProblemModel& m = model();
+    switch (s) {
+        case Section::Ingredients: return m.GAYM;
+        case Section::Nutrients: return m.GABM;
+        case Section::Groups: return m.GAYMG;
+        case Section::Combinations: return m.GAYMK;
+        case Section::Ratios: return m.GABMO;
+    }
+    return m.GAYM;
+}
+
+namespace {
+
+bool sameNames(Section s, const ModelRow& a, const ModelRow& b) {
+    if (a.cellCount() < 3 || b.cellCount() < 3) return false;
+    if (trimBlanks(a.cell(2)) != trimBlanks(b.cell(2))) return false;
+    return s != Section::Ratios || trimBlanks(a.cell(3)) == trimBlanks(b.cell(3));
+}
+
+void copyCells(const ResultCells& c, const ModelRow& from, ModelRow& to) {
+    for (int n : {c.solution, c.second, c.previous, c.diffPrevious, c.saved, c.diffSaved, c.dmBasis})
+        if (n >= 2 && n <= from.cellCount() && n <= to.cellCount()) to.cell(n) = from.cell(n);
+}
+
+bool isResultCell(const ResultCells& c, int n) {
+    return n == c.solution || n == c.second || n == c.previous || n == c.diffPrevious || n == c.saved ||
+           n == c.diffSaved || (c.dmBasis != 0 && n == c.dmBasis);
+}
+
+}  // namespace
+
+void copyResultCells(Section s, const std::vector<ModelRow>& modelRows, std::vector<ModelRow>& gridRows) {
+    const ResultCells& c = resultCells(s);
+    const std::size_t n = std::min(modelRows.size(), gridRows.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (sameNames(s, modelRows[i], gridRows[i])) copyCells(c, modelRows[i], gridRows[i]);
+}
+
+// --- Write-back -------------------------------------------------------------------------
+
+bool& flagOf(SectionFlag f) {
+    ProblemModel& m = model();
+    static bool none = false;
+    switch (f) {
+        case SectionFlag::Ingredients: return m.GLYMCHANGED;
+        case SectionFlag::Nutrients: return m.GLBMCHANGED;
+        case SectionFlag::Ratios: return m.GLBMOCHANGED;
+        case SectionFlag::Groups: return m.GLYMGCHANGED;
+        case SectionFlag::Combinations: return m.GLYMKCHANGED;
+        case SectionFlag::None: break;
+    }
+    none = false;
+    return none;
+}
+
+SectionFlag flagFor(Section s) {
+    switch (s) {
+        case Section::Ingredients: return SectionFlag::Ingredients;
+        case Section::Nutrients: return SectionFlag::Nutrients;
+        case Section::Groups: return SectionFlag::Groups;
+        case Section::Combinations: return SectionFlag::Combinations;
+        case Section::Ratios: return SectionFlag::Ratios;
+    }
+    return SectionFlag::None;
+}
+
+SectionFlag writeBackByName(const std::vector<ModelRow>& gridRows, const std::vector<bool>& stockView,
+                            int firstCell, int lastCell) {
+    ProblemModel& m = model();
+    const auto& names = m.GAYMNAMES.get();
+    for (std::size_t i = 0; i < gridRows.size(); ++i) {
+        const ModelRow& row = gridRows[i];
+        const auto it = std::find(names.begin(), names.end(), trimBlanks(row.cell(2)));
+        if (it == names.end()) continue;
+        const std::size_t n = static_cast<std::size_t>(it - names.begin());
+        if (n >= m.GAYM.size()) continue;
+        ModelRow& target = m.GAYM[n];
+        const int last = lastCell == 0 ? row.cellCount() : std::min(lastCell, row.cellCount());
+        if (firstCell <= 1 && lastCell == 0) {
+            target = row;
+        } else {
+            if (firstCell <= 1) target.code = row.code;
+            for (int k = std::max(firstCell, 2); k <= last && k <= target.cellCount(); ++k) target.cell(k) = row.cell(k);
+        }
+        if (i < stockView.size()) {
+            auto& stock = m.GAYMSTOK.make();
+            if (n < stock.size()) stock[n] = stockView[i];
+        }
+    }
+    return SectionFlag::Ingredients;
+}
+
+SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows) {
+    sectionRows(s).assign(gridRows);
+    return flagFor(s);
+}
+
+SectionFlag writeBackByPosition(Section s, const std::vector<ModelRow>& gridRows) {
+    ModelList<ModelRow>& rows = sectionRows(s);
+    const ResultCells& c = resultCells(s);
+    const std::size_t n = std::min(rows.size(), gridRows.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!sameNames(s, rows[i], gridRows[i])) continue;
+        ModelRow& target = rows[i];
+        target.code = gridRows[i].code;
+        for (int k = 2; k <= target.cellCount() && k <= gridRows[i].cellCount(); ++k)
+            if (!isResultCell(c, k)) target.cell(k) = gridRows[i].cell(k);
+    }
+    return flagFor(s);
+}
+
+void writeBackDropLead(const std::vector<std::vector<std::string>>& gridRows, TextMatrix& matrix) {
+    std::vector<std::vector<std::string>> out;
+    out.reserve(gridRows.size());
+    for (const auto& r : gridRows) out.emplace_back(r.size() > 2 ? r.begin() + 2 : r.end(), r.end());
+    matrix.assign(std::move(out));
+}
+
+}  // namespace tarvo::rules

@@ -1,0 +1,194 @@
+#pragma once
+// The rules every section grid applies, whichever window shows it.
+//
+// The five sections of a problem (ingredients, nutrients, groups,
+// combinations, ratios) are edited in entry windows, two-pane windows and
+// the compact window. They share these rules, so the rules live here, once,
+// as plain functions of texts: a window only wires them to its grid.
+//
+// - Limit cells: a row carries a fixed value, a lower and an upper limit.
+//   A typed or pasted entry is judged against the row's other two cells and
+//   comes back as an outcome: the text to store, which of the other cells to
+//   empty, whether to sound the error tone and which message to show.
+//   Entries are compared by the value they are stored with, at the column's
+//   shown decimals, so "12,5" counts as 12.5 and not as 12.
+// - Normalisers: how a typed entry becomes an 11-character number text.
+// - Result icons (GETPIX): which arrow a solved row shows.
+// - The ingredient order (SORTYMGIR) and the stock flags that follow it.
+// - The one-cell clipboard (GUCLIPCELL) of all section grids.
+// - The result cells of each section, which the solver's write-back fills
+//   and which every pane copies from the model after a solve.
+// - Write-back policies: how a grid copy goes back into the model.
+//
+// Texts are 1254 bytes; nothing here shows anything or fails loudly.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/problem_model.h"
+
+namespace tarvo::rules {
+
+enum class Section { Ingredients, Nutrients, Groups, Combinations, Ratios };
+
+// --- Normalisers --------------------------------------------------------------
+
+enum class Normaliser {
+    Share3,     // SDAYA2(text, 3, 3): shares, prices, group limits
+    Nutrient,   // SDAYA2(text, d, 4): d the nutrient's own decimals
+    Plain4,     // SDAYA(text, 4): ratios in the entry and two-pane windows
+    Plain3,     // SDAYA(text, 3): ratios in the compact window
+    Signed,     // SDAYA3(text, d, 4): values that may be negative
+};
+
+// Decimals the normaliser shows (3 or 4).
+int shownDecimals(Normaliser n);
+// The typed text as the cell stores it; `decimals` is d for Nutrient and
+// Signed (ignored otherwise).
+std::string normalise(Normaliser n, std::string_view text, int decimals = 4);
+// True when the normalised entry would not fit 11 characters with its
+// shown decimals (it would be stored cut).
+bool tooWide(Normaliser n, std::string_view text, int decimals = 4);
+
+// The decimals of each nutrient row (GETAOFDECS): the definition's decimals
+// found by the trimmed short name, 4 when there is none.
+struct NutrientDecimals {
+    std::string shortName;
+    int decimals = 4;
+};
+std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::vector<NutrientDecimals>& definitions);
+
+// --- Limit cells ----------------------------------------------------------------
+
+enum class CellRole { Other, Price, Fixed, Lower, Upper };
+
+enum class LimitMessage {
+    None,
+    FixedFirst,    // Warning... "For Lower/Upper limit entry, first delete the fixed entry!"
+    Incompatible,  // Error... "Incompatible data entry..."
+};
+inline constexpr const char* kFixedFirstCaption = "Warning...";
+inline constexpr const char* kFixedFirstText = "For Lower/Upper limit entry, first delete the fixed entry!";
+inline constexpr const char* kIncompatibleCaption = "Error...";
+inline constexpr const char* kIncompatibleText = "Incompatible data entry...";
+
+// How one kind of window treats a section's limit cells.
+struct LimitRules {
+    Normaliser normaliser = Normaliser::Share3;
+    // A typed limit that crosses the other limit sounds the error tone.
+    bool toneOnCrossing = false;
+    // A paste refused beside a fixed value also empties the clipboard.
+    bool pasteBesideFixedBlanksClipboard = false;
+};
+
+// The row's three limit cells as they stand.
+struct LimitCells {
+    std::string fixed;
+    std::string lower;
+    std::string upper;
+};
+
+struct CellOutcome {
+    bool store = true;       // false: the cell keeps its value
+    std::string text;        // what the edited cell receives
+    bool emptyFixed = false;
+    bool emptyLower = false;
+    bool emptyUpper = false;
+    bool tone = false;
+    LimitMessage message = LimitMessage::None;
+    bool priceTyped = false;      // a price was typed (not pasted, not cleared)
+    bool clearClipboard = false;  // the paste used up the clipboard
+};
+
+// A typed entry at edit end. `decimals` is the row's d for Nutrient and
+// Signed normalisers. An empty entry stores 11 blanks.
+CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
+                       int decimals = 4);
+// A paste of `clip` (an 11-character cell value, stored as it is). A blank
+// clipboard stores nothing and says nothing.
+CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
+                        int decimals = 4);
+
+// --- Result icons (GETPIX) ------------------------------------------------------
+
+enum class ResultIcon { None, Down, Up };
+
+struct IconRule {
+    // An ingredient left out of the mix shows the down arrow when its second
+    // result (the maximum price) is above 0; other sections show nothing.
+    bool outOfMixByMaximumPrice = false;
+    int decimals = 3;  // equality of values at these decimals
+};
+IconRule iconRule(Section s);
+
+struct IconCells {
+    std::string solution;  // may begin with the mark "*"
+    std::string second;
+    std::string fixed;
+    std::string lower;
+    std::string upper;
+};
+ResultIcon GETPIX(const IconRule& rule, const IconCells& cells, int solveCount, const std::string& solveState);
+
+// --- Ingredient order -------------------------------------------------------------
+
+// SORTYMGIR: the rows by their solution share (cell 7) after a solve, else by
+// the saved share (cell 11) when the file holds a saved solution, largest
+// first, ties in model order; otherwise unchanged. The "*" mark is ignored.
+// Returns true when it sorted.
+bool SORTYMGIR(std::vector<ModelRow>& rows, int solveCount, bool savedSolution);
+// The in-stock flag of each row, found by its trimmed name in `names`
+// (in stock when the name or its flag is missing).
+std::vector<bool> stockViewOf(const std::vector<ModelRow>& rows, const std::vector<std::string>& names,
+                              const std::vector<bool>& stock);
+
+// --- One-cell clipboard -----------------------------------------------------------
+
+// The program-wide clipboard of the section grids; nothing when empty.
+std::optional<std::string>& GUCLIPCELL();
+// True when the clipboard holds nothing usable (nothing, empty or blanks).
+bool clipboardEmpty();
+
+// --- Result cells ---------------------------------------------------------------
+
+// The cells of a section row that a solve fills (0: the section has none).
+struct ResultCells {
+    int solution;      // value or share
+    int second;        // shadow price or maximum price
+    int previous;      // previous solution
+    int diffPrevious;  // solution - previous
+    int saved;         // saved solution
+    int diffSaved;     // solution - saved
+    int dmBasis;       // nutrients: value on a dry-matter basis
+};
+const ResultCells& resultCells(Section s);
+// The section's rows in the model.
+ModelList<ModelRow>& sectionRows(Section s);
+// Copies the result cells of every model row into the grid row at the same
+// position whose name cells match (name, or numerator and denominator for
+// ratios). Rows that do not match keep their cells.
+void copyResultCells(Section s, const std::vector<ModelRow>& modelRows, std::vector<ModelRow>& gridRows);
+
+// --- Write-back policies -----------------------------------------------------------
+
+// Which changed flag of the model a write-back sets.
+enum class SectionFlag { None, Ingredients, Nutrients, Ratios, Groups, Combinations };
+bool& flagOf(SectionFlag f);
+
+// By exact trimmed name (ingredients): each grid row goes into the model row
+// of its name, cells [firstCell, lastCell] (all cells with 1..0); its stock
+// flag into GAYMSTOK. Rows without a name in GAYMNAMES are skipped.
+SectionFlag writeBackByName(const std::vector<ModelRow>& gridRows, const std::vector<bool>& stockView,
+                            int firstCell = 1, int lastCell = 0);
+// The section list becomes the grid copy.
+SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows);
+// Row i of the grid into row i of the model, each row keeping its own result
+// cells, when the name cell(s) of both match; otherwise the row is skipped.
+SectionFlag writeBackByPosition(Section s, const std::vector<ModelRow>& gridRows);
+// The matrix rows without their two lead cells (name and unit).
+void writeBackDropLead(const std::vector<std::vector<std::string>>& gridRows, TextMatrix& matrix);
+
+SectionFlag flagFor(Section s);
+
+}  // namespace tarvo::rules

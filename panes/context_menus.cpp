@@ -1,0 +1,125 @@
+#include "panes/context_menus.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include "shell/menu_tables.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+
+namespace tarvo::panes {
+
+namespace {
+
+using shell::EntryKind;
+using shell::MenuEntry;
+
+MenuEntry popup(int id, const char* caption, const char* name, const char* status, const char* help) {
+    return {EntryKind::Popup, id, caption, "", name, status, true, help};
+}
+MenuEntry item(int id, const char* caption, const char* name, const char* status, const char* help,
+               bool enabled = true) {
+    return {EntryKind::Item, id, caption, "", name, status, enabled, help};
+}
+MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+
+}  // namespace
+
+const std::vector<MenuEntry>& ymContMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29052, "&Edit", "EDIT", "Feed ingredient data entry window context menu", "Edit"),
+        item(29053, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        item(29054, "Co&py", "COPY", "Copy to clipboard", ""),
+        item(29055, "&Paste", "PASTE", "Paste from clipboard", ""),
+        separator(),
+        item(29057, "&Add Feed Ingredient", "YEMMADEKLE", "Add feed ingredient(s) from reference matrices", ""),
+        item(29058, "&Delete Feed Ingredient", "PBSIL", "Delete selected feed item", "Delete"),
+        separator(),
+        item(29060, "&In Stock (Yes/No)", "YMSTOKKONT", "In/out of stock status of the selected feed material...", ""),
+        separator(),
+        item(29062, "&Save Price Changes", "YMFIAKAYDISOR", "", "", false),
+        separator(),
+        item(29064, "&Nutrient Content", "YMBMMUHTGOR", "See the nutrient content of the selected feedstuff", ""),
+    };
+    return menu;
+}
+
+// ---------------------------------------------------------------- context menu
+
+TableContextMenu::TableContextMenu(QWidget* window, const std::vector<MenuEntry>& table)
+    : QMenu(window), window_(window) {
+    actions_ = shell::fillMenu(this, table);
+    connect(this, &QMenu::triggered, this, [this](QAction* a) {
+        if (a && a->data().toInt() != 0 && window_) shell::runOnWindow(window_, a->objectName());
+    });
+}
+
+QAction* TableContextMenu::action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void TableContextMenu::setItemEnabled(int id, bool on) {
+    if (QAction* a = action(id)) a->setEnabled(on);
+}
+
+// ---------------------------------------------------------------- window menu
+
+TableWindowMenu::TableWindowMenu(QWidget* window, const std::vector<MenuEntry>& menu,
+                                 const std::vector<shell::AcceleratorEntry>& keys,
+                                 const std::vector<shell::ToolbarEntry>& bar, const QString& toolbarName)
+    : QObject(window) {
+    shell::BuiltMenus built = shell::buildMenus(menu, keys, window);
+    menus_ = std::move(built.popups);
+    actions_ = std::move(built.byId);
+    toolBar_ = shell::buildToolBar(bar, actions_, window->style(), window);
+    toolBar_->setObjectName(toolbarName);
+    toolBar_->hide();  // the main window shows it while the window is active
+    if (!menus_.empty()) connect(menus_.front(), &QMenu::aboutToShow, this, &TableWindowMenu::listChildWindows);
+}
+
+TableWindowMenu::~TableWindowMenu() {
+    // The main window may still hold the toolbar for this turn of the event
+    // loop; it goes once that turn is over.
+    if (toolBar_) toolBar_->deleteLater();
+}
+
+QAction* TableWindowMenu::action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void TableWindowMenu::setItemEnabled(int id, bool on) {
+    if (QAction* a = action(id)) a->setEnabled(on);
+}
+
+void TableWindowMenu::listChildWindows() {
+    QMenu* menu = menus_.front();
+    for (QAction* a : childEntries_) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    childEntries_.clear();
+    SSHELLWINDOW* main = shellState().mainWindow;
+    if (!main) return;
+    QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
+    int n = 0;
+    for (const QPointer<DataWindow>& child : main->GETDATAWINDOWS()) {
+        if (!child) continue;
+        if (n == 0) childEntries_.push_back(menu->addSeparator());
+        ++n;
+        const QString title = child->windowTitle().isEmpty() ? child->NAMESYM() : child->windowTitle();
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(title));
+        a->setCheckable(true);
+        a->setChecked(child == active);
+        QPointer<DataWindow> target = child;
+        connect(a, &QAction::triggered, main, [main, target] {
+            if (target) main->mdiArea()->setActiveSubWindow(target);
+        });
+        childEntries_.push_back(a);
+    }
+}
+
+}  // namespace tarvo::panes

@@ -1,0 +1,122 @@
+#pragma once
+// What a section pane is made of, as data.
+//
+// Entry windows, two-pane windows, the compact window and the combination
+// window show the same five sections with the same rules; what differs
+// between them (which columns, which normaliser, whether a crossing limit
+// beeps, how the grid copy goes back into the model...) is a field here.
+// A SectionPane reads its descriptor and nothing else decides its
+// behaviour, so a new window kind is a new descriptor, not new code.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/section_rules.h"
+#include "shell/command_table.h"
+
+class QWidget;
+
+namespace tarvo {
+class ProgramGrid;
+}
+
+namespace tarvo::panes {
+
+// What a column is to the rules and to its dressing.
+enum class ColumnRole {
+    Code,         // the row code, not editable
+    Name,         // the row name(s), not editable
+    Text,         // other read-only text (a unit)
+    Price,        // typed price (ingredients)
+    Fixed,        // fixed value
+    Lower,        // lower limit
+    Upper,        // upper limit
+    Result,       // solution-like result: total footer, "*" in the result colour
+    OtherResult,  // shadow or maximum price, differences
+};
+
+// What the footer of a column shows.
+enum class FooterKind {
+    None,
+    Hash,                 // "# "
+    SolutionTotal,        // "# " + GFTOTAL once solved
+    PreviousTotal,        // "# " + GFPREVTOTAL from the second solve
+    PreviousDifference,   // "# " + GFTOTAL - GFPREVTOTAL from the second solve
+    SavedTotal,           // "# " + GFSAVEDTOTAL once solved
+    SavedDifference,      // "# " + GFTOTAL - GFSAVEDTOTAL once solved
+};
+
+// One cell of a section row as a grid column; `cell` is the cell number of
+// the model row (1 the code).
+struct PaneColumn {
+    int cell = 0;
+    std::string field;
+    char type = 'C';
+    int width = 11;
+    std::string caption;  // two lines, "\r\n" between; "{unit}" stands for the unit text
+    std::string tooltip;
+    ColumnRole role = ColumnRole::Text;
+    FooterKind footer = FooterKind::None;
+};
+
+// What a pane does after a solve, once DOCOZAKTAR has filled the model.
+enum class AfterSolve {
+    Rebuild,      // rows taken anew from the model (and sorted)
+    CopyResults,  // the result cells copied from the model into the rows
+};
+
+// How the grid copy goes back into the model.
+enum class WriteBack {
+    ByName,      // by exact trimmed name, with the stock flags (ingredients)
+    Replace,     // the section list becomes the copy
+    ByPosition,  // row by row with a name check, keeping the model's results
+};
+
+struct PaneDescriptor {
+    std::string name;  // the pane's (or window's) class name
+    rules::Section section = rules::Section::Ingredients;
+    std::vector<PaneColumn> columns;   // in cell order
+    rules::LimitRules limits;
+    bool signedTyping = false;         // the typing filter keeps "-"
+    // The icon column: its label and the grid position it opens at (0: none).
+    std::string iconLabel;
+    int iconColumnAt = 0;
+    // Ingredients: rows out of stock refuse typing and show in colour 3.
+    bool stockLock = false;
+    // Names whose fixed cell refuses to start an edit (WEIGHT), and names
+    // the window's delete command keeps (WEIGHT, DM).
+    std::vector<std::string> fixedLockedRows;
+    std::vector<std::string> reservedRows;
+    // Ingredients: rows sorted by SORTYMGIR when taken from the model.
+    bool sortRows = false;
+    WriteBack writeBack = WriteBack::Replace;
+    // Cell range of a by-name write-back (1..0: every cell); on close the
+    // last cell may reach further (the compact window takes the solution).
+    int writeBackFirstCell = 1;
+    int writeBackLastCell = 0;
+    int writeBackLastCellOnClose = 0;
+    AfterSolve afterSolve = AfterSolve::CopyResults;
+    // The decimals a row's typed values keep (nutrients: GETAOFDECS by the
+    // row's name); nullptr: the normaliser's own.
+    std::function<int(const std::string& trimmedName)> rowDecimals;
+    // Run after each write-back (the group membership matrix kept in step).
+    std::function<void()> afterWriteBack;
+    int frozenColumns = 2;
+    int startColumn = 3;
+    std::string helpTopic;
+    // The context menu table (one popup), empty for none.
+    const std::vector<shell::MenuEntry>* contextMenu = nullptr;
+    // The grid class of the section.
+    std::function<ProgramGrid*(QWidget* owner)> makeGrid;
+
+    // The column of a cell, nullptr when the pane does not show it.
+    const PaneColumn* columnOfCell(int cell) const;
+    const PaneColumn* columnOfField(const std::string& field) const;
+    // The cell that carries a role (0 when none).
+    int cellOf(ColumnRole role) const;
+};
+
+// The feed-ingredient pane of the entry and two-pane windows.
+const PaneDescriptor& ingredientPane();
+
+}  // namespace tarvo::panes

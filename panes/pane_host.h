@@ -1,0 +1,94 @@
+#pragma once
+// A window that holds section panes and can solve the problem from them.
+//
+// The host owns the solve road (PBCOZUM), the solution-state button and the
+// cost strip, and the order in which its panes write back: every changed
+// pane goes back into the model, in host order, before a solve, before a
+// save and on close. It keeps one pane active (the one that had the focus
+// last) for the commands that act on "the" grid.
+//
+// A host is a mix-in of a window; the window builds a SolutionStrip into its
+// layout, hands it over with setStrip() and lists its panes in hostPanes().
+#include <QToolButton>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+
+namespace tarvo::panes {
+
+class SectionPane;
+
+// The state button and the cost fields of a solving window.
+class SolutionStrip : public QWidget {
+    Q_OBJECT
+public:
+    enum class Field { Cost, PreviousCost, PreviousDifference, SavedCost, SavedDifference };
+    // Five fields in the entry windows, three in the compact window.
+    SolutionStrip(QWidget* parent, const std::vector<Field>& fields);
+
+    QToolButton* PBDURUM() const { return state_; }
+    // The field of a kind, nullptr when the strip does not show it.
+    QLineEdit* field(Field f) const;
+
+private:
+    QToolButton* state_ = nullptr;
+    std::vector<std::pair<Field, QLineEdit*>> fields_;
+};
+
+inline const std::vector<SolutionStrip::Field>& fiveCostFields() {
+    using F = SolutionStrip::Field;
+    static const std::vector<F> f{F::Cost, F::PreviousCost, F::PreviousDifference, F::SavedCost, F::SavedDifference};
+    return f;
+}
+
+class PaneHost {
+public:
+    virtual ~PaneHost() = default;
+
+    // The host's panes in write-back order.
+    virtual std::vector<SectionPane*> hostPanes() const = 0;
+    // The window the host is (owner of its dialogs).
+    virtual QWidget* hostWidget() = 0;
+    // The main window's status message.
+    virtual void statusMessage(const std::string& text);
+
+    SectionPane* activePane() const;
+    void setActivePane(SectionPane* pane);
+
+    void setStrip(SolutionStrip* strip);
+    SolutionStrip* strip() const { return strip_; }
+
+    // The solve: write-back, KY_OPTIMIZER in automatic mode, state, costs,
+    // DOCOZAKTAR, every pane rebuilt. Ignored while a solve runs.
+    void PBCOZUM();
+    bool solving() const { return solving_; }
+    // State button from GCSOLSTATE / to "No solution made".
+    void COZDURUM();
+    void BASDURUM();
+    // Fills the cost strip; a field is never emptied here.
+    void MALIYETVEFARKLARI();
+    // Writes back every changed pane in host order; true when any wrote.
+    bool writeBackPanes();
+    // The close-time write-back of every pane in host order.
+    void closePanes();
+    // What the state button shows now (its tooltip).
+    std::string stateText() const;
+
+protected:
+    // After the panes were rebuilt from a solve.
+    virtual void afterSolve() {}
+
+private:
+    SolutionStrip* strip_ = nullptr;
+    SectionPane* active_ = nullptr;
+    bool solving_ = false;
+};
+
+inline constexpr const char* kNoSolutionMade = "No solution made";
+inline constexpr const char* kSolutionOptimum = "Solution is optimum";
+inline constexpr const char* kNoSolution = "No Solution";
+inline constexpr const char* kNotEnoughData = "Not enough data input for solution...";
+
+}  // namespace tarvo::panes

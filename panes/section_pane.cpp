@@ -1,0 +1,484 @@
+#include "panes/section_pane.h"
+
+#include "panes/context_menus.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "foundation/messages.h"
+#include "foundation/numbers.h"
+#include "panes/context_menus.h"
+#include "panes/pane_host.h"
+#include "platform/gui/grid/array_server.h"
+#include "platform/gui/images.h"
+#include "platform/gui/qtext.h"
+
+namespace tarvo::panes {
+
+namespace {
+
+gui::Row toGridRow(const ModelRow& r) {
+    gui::Row out;
+    out.reserve(static_cast<std::size_t>(r.cellCount()));
+    out.push_back(gui::ArrayServer::formatNumber(static_cast<double>(r.code), 3, 0));
+    for (const std::string& t : r.texts) out.push_back(t);
+    return out;
+}
+
+ModelRow toModelRow(const gui::Row& r) {
+    ModelRow out;
+    if (r.empty()) return out;
+    out.code = static_cast<long>(gui::ArrayServer::numberValue(r[0]));
+    out.texts.assign(r.begin() + 1, r.end());
+    return out;
+}
+
+std::string unitText() {
+    const auto& prm = model().GAPRM.get();
+    const std::string currency = prm.size() > 2 ? trimBlanks(prm[2]) : "";
+    const std::string weight = prm.size() > 3 ? trimBlanks(prm[3]) : "";
+    return currency + "/" + weight;
+}
+
+std::string withUnit(std::string caption) {
+    const std::string mark = "{unit}";
+    const auto at = caption.find(mark);
+    if (at != std::string::npos) caption.replace(at, mark.size(), unitText());
+    return caption;
+}
+
+std::string total(double v) { return trimBlanks(numberText(v, 3)); }
+
+}  // namespace
+
+SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidget* parent, QWidget* commandWindow)
+    : QWidget(parent), d_(descriptor), host_(host), commandWindow_(commandWindow ? commandWindow : this) {
+    setObjectName(QString::fromStdString(d_.name) + "_PANE");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid_ = d_.makeGrid ? d_.makeGrid(this) : new YM_BBROWSER(this);
+    grid_->setObjectName("BROWSER");
+    layout->addWidget(grid_);
+    if (d_.contextMenu) {
+        context_ = new TableContextMenu(commandWindow_, *d_.contextMenu);
+        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& p) { context_->popup(grid_->viewport()->mapToGlobal(p)); });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && host_ && (now == grid_ || grid_->isAncestorOf(now))) host_->setActivePane(this);
+    });
+}
+
+SectionPane::~SectionPane() {
+    delete context_.data();
+    if (grid_) {
+        grid_->mayEdit = nullptr;
+        grid_->editFilter = nullptr;
+        grid_->validateEdit = nullptr;
+        grid_->afterEdit = nullptr;
+    }
+    if (host_ && host_->activePane() == this) host_->setActivePane(nullptr);
+}
+
+// ---------------------------------------------------------------- rows
+
+void SectionPane::takeRows() {
+    ProblemModel& m = model();
+    taken_ = rules::sectionRows(d_.section).get();
+    if (!d_.stockLock) return;
+    if (d_.sortRows && rules::SORTYMGIR(taken_, m.GNSOLCOUNT, m.GLYMSAVED))
+        m.GAYMSTOKVIEW.assign(rules::stockViewOf(taken_, m.GAYMNAMES.get(), m.GAYMSTOK.get()));
+    else
+        m.GAYMSTOKVIEW.assign(m.GAYMSTOK.get());
+}
+
+std::vector<ModelRow> SectionPane::rows() const {
+    std::vector<ModelRow> out;
+    if (!server_) return out;
+    for (int rec = 1; rec <= server_->recCount(); ++rec) {
+        if (server_->isDeleted(rec)) continue;
+        gui::Row r;
+        for (int f = 1; f <= server_->fieldCount(); ++f) r.push_back(server_->get(rec, f));
+        out.push_back(toModelRow(r));
+    }
+    return out;
+}
+
+bool SectionPane::appendRow(const ModelRow& row) { return server_ && server_->appendRow(toGridRow(row)); }
+
+int SectionPane::rowCount() const { return server_ ? server_->recCount() : 0; }
+
+std::string SectionPane::cell(int recNo, int cellNo) const {
+    return server_ ? server_->get(recNo, cellNo) : std::string();
+}
+
+void SectionPane::setCell(int recNo, int cellNo, const std::string& text) {
+    if (server_) server_->put(recNo, cellNo, text);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void SectionPane::POSTINIT(bool afterSolve) {
+    building_ = true;
+    if (!afterSolve) takeRows();
+    buildServer();
+    dressColumns();
+    wireHooks();
+    updateFooters();
+    grid_->recalculate();
+    if (d_.startColumn > 0) grid_->setCurrentColumn(gridColumnOfCell(d_.startColumn));
+    grid_->refresh();
+    building_ = false;
+}
+
+void SectionPane::buildServer() {
+    std::vector<gui::FieldDesc> fields;
+    for (const PaneColumn& c : d_.columns) fields.push_back({c.field, c.type, c.width, 0});
+    std::vector<gui::Row> rows;
+    rows.reserve(taken_.size());
+    for (const ModelRow& r : taken_) rows.push_back(toGridRow(r));
+    auto* fresh = new gui::ArrayServer(fields, std::move(rows), this);
+    fresh->setHideDeleted(true);
+    grid_->use(fresh);
+    if (server_) server_->deleteLater();
+    server_ = fresh;
+    server_->goTop();
+}
+
+void SectionPane::dressColumns() {
+    grid_->setFrozenColumns(d_.frozenColumns);
+    grid_->setEditable(true);
+    grid_->setCaptionHeight(32);
+    grid_->setFooterHeight(18);
+    grid_->setGridLineColour(QColor(190, 190, 190));
+    QFont bold("Arial", 8);
+    bold.setBold(true);
+    grid_->setCaptionStyle({bold, gui::predefinedColour(0), gui::predefinedColour(3), Qt::AlignCenter});
+    grid_->setFooterStyle({bold, gui::predefinedColour(0), gui::predefinedColour(3), Qt::AlignRight | Qt::AlignVCenter});
+    grid_->setDataAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid_->clearRowRules();
+    if (d_.stockLock)
+        grid_->addRowRule({[this](const gui::ArrayServer&, int rec) { return !inStock(rec); },
+                           gui::predefinedColour(3), std::nullopt});
+    grid_->addRowRule({[](const gui::ArrayServer&, int rec) { return rec % 2 > 0; }, std::nullopt,
+                       QColor(128, 128, 128)});
+
+    for (const PaneColumn& c : d_.columns) {
+        gui::GridColumn* col = grid_->getOpenColumn(c.field);
+        if (!col) continue;
+        col->caption = withUnit(c.caption);
+        col->tooltip = c.tooltip;
+        col->editable = editableRole(c.role);
+        col->footer = c.footer == FooterKind::None ? "" : "# ";
+        switch (c.role) {
+            case ColumnRole::Code:
+                col->alignment = Qt::AlignCenter;
+                col->selectable = false;
+                col->width = 40;
+                break;
+            case ColumnRole::Name:
+            case ColumnRole::Text:
+                col->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+                col->captionAlignment = Qt::AlignCenter;
+                break;
+            case ColumnRole::Price:
+            case ColumnRole::Fixed:
+            case ColumnRole::Lower:
+            case ColumnRole::Upper:
+                col->textColour = gui::predefinedColour(1);
+                break;
+            case ColumnRole::Result: {
+                const int field = c.cell;
+                col->rules.push_back({[field](const gui::ArrayServer& s, int rec) {
+                                          const std::string t = trimBlanks(s.get(rec, field));
+                                          return !t.empty() && t[0] == '*';
+                                      },
+                                      gui::predefinedColour(4), std::nullopt});
+                break;
+            }
+            case ColumnRole::OtherResult: break;
+        }
+    }
+
+    if (d_.iconColumnAt > 0 && grid_->columnPos(d_.iconLabel) == 0) {
+        gui::GridColumn icon;
+        icon.kind = gui::GridColumn::Kind::Expression;
+        icon.name = d_.iconLabel;
+        icon.tooltip = "Orientation";
+        icon.selectable = false;
+        icon.resizable = false;
+        icon.editable = false;
+        icon.alignment = Qt::AlignCenter;
+        icon.footer = "# ";
+        icon.captionIcon = grid_->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+        icon.icon = [this](const gui::ArrayServer& s, int rec) -> QIcon {
+            const int sol = d_.cellOf(ColumnRole::Result);
+            const rules::IconCells cells{s.get(rec, sol), s.get(rec, sol + 1), s.get(rec, d_.cellOf(ColumnRole::Fixed)),
+                                         s.get(rec, d_.cellOf(ColumnRole::Lower)),
+                                         s.get(rec, d_.cellOf(ColumnRole::Upper))};
+            const ProblemModel& m = model();
+            switch (rules::GETPIX(rules::iconRule(d_.section), cells, m.GNSOLCOUNT, m.GCSOLSTATE)) {
+                case rules::ResultIcon::Down: return gui::loadIcon("ASOK", 16, 16);
+                case rules::ResultIcon::Up: return gui::loadIcon("YUKOK", 16, 16);
+                case rules::ResultIcon::None: break;
+            }
+            return QIcon();
+        };
+        grid_->openColumn(icon, d_.iconColumnAt);
+    }
+}
+
+void SectionPane::updateFooters() {
+    const ProblemModel& m = model();
+    for (const PaneColumn& c : d_.columns) {
+        const int pos = grid_->columnPos(c.field);
+        if (pos == 0) continue;
+        std::string text = c.footer == FooterKind::None ? "" : "# ";
+        switch (c.footer) {
+            case FooterKind::SolutionTotal:
+                if (m.GNSOLCOUNT >= 1) text += total(m.GFTOTAL);
+                break;
+            case FooterKind::PreviousTotal:
+                if (m.GNSOLCOUNT >= 2) text += total(m.GFPREVTOTAL);
+                break;
+            case FooterKind::PreviousDifference:
+                if (m.GNSOLCOUNT >= 2) text += total(MROUND(m.GFTOTAL - m.GFPREVTOTAL, 3));
+                break;
+            case FooterKind::SavedTotal:
+                if (m.GNSOLCOUNT >= 1) text += total(m.GFSAVEDTOTAL);
+                break;
+            case FooterKind::SavedDifference:
+                if (m.GNSOLCOUNT >= 1) text += total(MROUND(m.GFTOTAL - m.GFSAVEDTOTAL, 3));
+                break;
+            default: break;
+        }
+        grid_->setFooter(pos, text);
+    }
+}
+
+// ---------------------------------------------------------------- editing
+
+int SectionPane::cellOfGridColumn(int pos) const {
+    const gui::GridColumn* col = grid_->column(pos);
+    if (!col || col->kind != gui::GridColumn::Kind::Field) return 0;
+    const PaneColumn* c = d_.columnOfField(col->name);
+    return c ? c->cell : 0;
+}
+
+int SectionPane::gridColumnOfCell(int cellNo) const {
+    const PaneColumn* c = d_.columnOfCell(cellNo);
+    return c ? grid_->columnPos(c->field) : 0;
+}
+
+ColumnRole SectionPane::roleOfGridColumn(int pos) const {
+    const PaneColumn* c = d_.columnOfCell(cellOfGridColumn(pos));
+    return c ? c->role : ColumnRole::Text;
+}
+
+bool SectionPane::editableRole(ColumnRole r) const {
+    return r == ColumnRole::Price || r == ColumnRole::Fixed || r == ColumnRole::Lower || r == ColumnRole::Upper;
+}
+
+bool SectionPane::inStock(int recNo) const {
+    if (!d_.stockLock) return true;
+    const auto& view = model().GAYMSTOKVIEW.get();
+    return recNo < 1 || static_cast<std::size_t>(recNo) > view.size() || view[static_cast<std::size_t>(recNo - 1)];
+}
+
+int SectionPane::decimalsOf(int recNo) const {
+    return d_.rowDecimals ? d_.rowDecimals(trimBlanks(cell(recNo, 2))) : 4;
+}
+
+rules::LimitCells SectionPane::limitCells(int recNo) const {
+    return {cell(recNo, d_.cellOf(ColumnRole::Fixed)), cell(recNo, d_.cellOf(ColumnRole::Lower)),
+            cell(recNo, d_.cellOf(ColumnRole::Upper))};
+}
+
+namespace {
+rules::CellRole ruleRole(ColumnRole r) {
+    switch (r) {
+        case ColumnRole::Price: return rules::CellRole::Price;
+        case ColumnRole::Fixed: return rules::CellRole::Fixed;
+        case ColumnRole::Lower: return rules::CellRole::Lower;
+        case ColumnRole::Upper: return rules::CellRole::Upper;
+        default: return rules::CellRole::Other;
+    }
+}
+}  // namespace
+
+void SectionPane::applyOutcome(int recNo, const rules::CellOutcome& o) {
+    const std::string blank = blankNumberText();
+    if (o.emptyFixed) setCell(recNo, d_.cellOf(ColumnRole::Fixed), blank);
+    if (o.emptyLower) setCell(recNo, d_.cellOf(ColumnRole::Lower), blank);
+    if (o.emptyUpper) setCell(recNo, d_.cellOf(ColumnRole::Upper), blank);
+    if (o.tone) ERRBEEP();
+    showMessage(o.message);
+}
+
+void SectionPane::showMessage(rules::LimitMessage m) {
+    ui::Owner owner = commandWindow_.data();
+    switch (m) {
+        case rules::LimitMessage::FixedFirst:
+            ui::current().message({rules::kFixedFirstCaption, rules::kFixedFirstText, ui::Icon::Information,
+                                   ui::Buttons::Ok, owner});
+            break;
+        case rules::LimitMessage::Incompatible:
+            ERRMESS(owner, std::string(rules::kIncompatibleCaption), rules::kIncompatibleText);
+            break;
+        case rules::LimitMessage::None: break;
+    }
+}
+
+void SectionPane::wireHooks() {
+    grid_->mayEdit = [this](int rec, int pos) {
+        if (!inStock(rec)) return false;
+        if (roleOfGridColumn(pos) != ColumnRole::Fixed) return true;
+        // A reserved row's fixed value (WEIGHT) is not the user's to type.
+        const std::string name = trimBlanks(cell(rec, 2));
+        return std::find(d_.fixedLockedRows.begin(), d_.fixedLockedRows.end(), name) == d_.fixedLockedRows.end();
+    };
+    grid_->editFilter = [this](const std::string& text) {
+        return d_.signedTyping ? CHGALPHA1(text) : CHGALPHA2(text);
+    };
+    grid_->validateEdit = [this](int rec, int pos, std::string& text) {
+        const ColumnRole role = roleOfGridColumn(pos);
+        const rules::CellOutcome o =
+            rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec), decimalsOf(rec));
+        changed_ = true;
+        applyOutcome(rec, o);
+        if (!o.store) return false;
+        text = o.text;
+        if (o.priceTyped && onPriceTyped) onPriceTyped();
+        return true;
+    };
+    grid_->afterEdit = [this](int, int pos) {
+        if (editableRole(roleOfGridColumn(pos)) && host_) host_->BASDURUM();
+    };
+    grid_->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void SectionPane::COPY() {
+    if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
+    const int rec = grid_->currentRecNo();
+    if (rec == 0) return;
+    rules::GUCLIPCELL() = cell(rec, cellOfGridColumn(grid_->currentColumn()));
+}
+
+void SectionPane::CUT() {
+    if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
+    const int rec = grid_->currentRecNo();
+    if (rec == 0) return;
+    const int cellNo = cellOfGridColumn(grid_->currentColumn());
+    rules::GUCLIPCELL() = cell(rec, cellNo);
+    setCell(rec, cellNo, blankNumberText());
+    changed_ = true;
+    grid_->refresh();
+    if (host_) host_->BASDURUM();
+}
+
+void SectionPane::FDELETE() {
+    if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
+    const int rec = grid_->currentRecNo();
+    if (rec == 0) return;
+    setCell(rec, cellOfGridColumn(grid_->currentColumn()), blankNumberText());
+    changed_ = true;
+    grid_->refresh();
+    if (host_) host_->BASDURUM();
+}
+
+void SectionPane::CLEAR() { FDELETE(); }
+
+void SectionPane::PASTE() {
+    if (!server_ || rules::clipboardEmpty()) return;
+    const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
+    if (!editableRole(role)) return;
+    const int rec = grid_->currentRecNo();
+    if (rec == 0) return;
+    const rules::CellOutcome o =
+        rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec), decimalsOf(rec));
+    applyOutcome(rec, o);
+    if (o.clearClipboard) rules::GUCLIPCELL().reset();
+    if (!o.store) return;
+    setCell(rec, cellOfGridColumn(grid_->currentColumn()), o.text);
+    changed_ = true;
+    grid_->refresh();
+    if (host_) host_->BASDURUM();
+}
+
+// ---------------------------------------------------------------- write-back
+
+bool SectionPane::GIRDEG(bool value) {
+    if (!building_) changed_ = value;
+    return changed_;
+}
+
+bool SectionPane::ISACTIVE() const { return host_ && host_->activePane() == this; }
+
+void SectionPane::STATUSMESSAGE(const std::string& text) {
+    if (host_) host_->statusMessage(text);
+}
+
+void SectionPane::TRICKSERVER() {
+    if (!server_) return;
+    grid_->commitEdit();
+    server_->skip(0);
+    server_->notify(gui::notice::DataChanged);
+}
+
+bool SectionPane::SONKONT2() { return writeBack(d_.writeBackLastCell); }
+
+void SectionPane::SONKONT() {
+    writeBack(d_.writeBackLastCellOnClose != 0 ? d_.writeBackLastCellOnClose : d_.writeBackLastCell);
+}
+
+bool SectionPane::writeBack(int lastCell) {
+    // Text still in the cell editor is an edit like any other.
+    if (server_ && grid_->isEditing()) TRICKSERVER();
+    if (!changed_ || !server_) return false;
+    TRICKSERVER();
+    const std::vector<ModelRow> copy = rows();
+    rules::SectionFlag flag = rules::SectionFlag::None;
+    switch (d_.writeBack) {
+        case WriteBack::ByName:
+            flag = rules::writeBackByName(copy, model().GAYMSTOKVIEW.get(), d_.writeBackFirstCell, lastCell);
+            break;
+        case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy); break;
+        case WriteBack::ByPosition: flag = rules::writeBackByPosition(d_.section, copy); break;
+    }
+    rules::flagOf(flag) = true;
+    if (d_.afterWriteBack) d_.afterWriteBack();
+    changed_ = false;
+    return true;
+}
+
+void SectionPane::afterSolve() {
+    if (d_.afterSolve == AfterSolve::Rebuild) {
+        takeRows();
+        POSTINIT(true);
+        return;
+    }
+    std::vector<ModelRow> current = rows();
+    rules::copyResultCells(d_.section, rules::sectionRows(d_.section).get(), current);
+    taken_ = current;
+    const bool was = changed_;
+    POSTINIT(true);
+    changed_ = was;
+}
+
+bool SectionPane::runCommand(const QString& name) {
+    const QString n = name.toUpper();
+    if (n == "COPY") COPY();
+    else if (n == "CUT") CUT();
+    else if (n == "PASTE") PASTE();
+    else if (n == "CLEAR") CLEAR();
+    else if (n == "FDELETE") FDELETE();
+    else return false;
+    return true;
+}
+
+}  // namespace tarvo::panes

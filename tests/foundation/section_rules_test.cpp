@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "foundation/numbers.h"
+#include "foundation/problem_model.h"
+#include "foundation/section_rules.h"
+
+namespace tarvo::rules {
+namespace {
+
+const std::string B = blankNumberText();
+
+LimitRules entryShares() { return {Normaliser::Share3, false, false}; }
+LimitRules compactShares() { return {Normaliser::Share3, true, true}; }
+
+struct TypedCase {
+    const char* what;
+    LimitRules rules;
+    CellRole role;
+    std::string entry;
+    LimitCells row;
+    bool store;
+    std::string text;
+    bool emptyLower, emptyUpper, tone;
+    LimitMessage message;
+};
+
+TEST(SectionRules, TypedLimitEntries) {
+    const TypedCase cases[] = {
+        {"lower equal to the upper empties the upper", entryShares(), CellRole::Lower, "10", {B, B, "     10.000"},
+         true, "     10.000", false, true, false, LimitMessage::None},
+        {"lower above the upper is dropped silently", entryShares(), CellRole::Lower, "12", {B, B, "     10.000"},
+         true, B, false, false, false, LimitMessage::None},
+        {"the compact window sounds the tone on crossing", compactShares(), CellRole::Lower, "12",
+         {B, B, "     10.000"}, true, B, false, false, true, LimitMessage::None},
+        // "12,5" is 12.5, not 12: it stays below nothing and above 12.300.
+        {"a comma entry is read as the stored value", entryShares(), CellRole::Lower, "12,5", {B, B, "     12.300"},
+         true, B, false, false, false, LimitMessage::None},
+        {"comma entry stored with three decimals", entryShares(), CellRole::Lower, "12,5", {B, B, B}, true,
+         "     12.500", false, false, false, LimitMessage::None},
+        {"minus sign is dropped", entryShares(), CellRole::Upper, "-3", {B, B, B}, true, "      3.000", false,
+         false, false, LimitMessage::None},
+        {"upper below the lower is dropped", entryShares(), CellRole::Upper, "4", {B, "      5.000", B}, true, B,
+         false, false, false, LimitMessage::None},
+        {"upper equal to the lower empties the lower", entryShares(), CellRole::Upper, "5", {B, "      5.000", B},
+         true, "      5.000", true, false, false, LimitMessage::None},
+        {"a limit beside a fixed value", entryShares(), CellRole::Lower, "3", {"      5.000", B, B}, true, B, false,
+         false, true, LimitMessage::FixedFirst},
+        {"a fixed value empties both limits", entryShares(), CellRole::Fixed, "5", {B, "      1.000", "      9.000"},
+         true, "      5.000", true, true, false, LimitMessage::None},
+        {"an emptied cell holds 11 blanks", entryShares(), CellRole::Lower, "", {B, "      1.000", B}, true, B,
+         false, false, false, LimitMessage::None},
+        {"an over-wide entry is refused", entryShares(), CellRole::Upper, "123456789", {B, B, B}, false, "", false,
+         false, false, LimitMessage::Incompatible},
+        {"nutrient with 2 decimals: cut, not rounded", {Normaliser::Nutrient, false, false}, CellRole::Lower, "1.2359", {B, B, B},
+         true, "     1.2300", false, false, false, LimitMessage::None},
+        {"ratio entry, four decimals cut", {Normaliser::Plain4, false, false}, CellRole::Fixed, "0,12345",
+         {B, B, B}, true, "     0.1234", false, false, false, LimitMessage::None},
+    };
+    for (const TypedCase& c : cases) {
+        const int d = c.rules.normaliser == Normaliser::Nutrient ? 2 : 4;
+        const CellOutcome o = typedEntry(c.rules, c.role, c.entry, c.row, d);
+        EXPECT_EQ(o.store, c.store) << c.what;
+        if (c.store) {
+            EXPECT_EQ(o.text, c.text) << c.what;
+        }
+        EXPECT_EQ(o.emptyLower, c.emptyLower) << c.what;
+        EXPECT_EQ(o.emptyUpper, c.emptyUpper) << c.what;
+        EXPECT_EQ(o.tone, c.tone) << c.what;
+        EXPECT_EQ(o.message, c.message) << c.what;
+        EXPECT_FALSE(o.priceTyped) << c.what;
+    }
+}
+
+TEST(SectionRules, NutrientDecimalsSixKeepsFour) {
+    const CellOutcome o = typedEntry({Normaliser::Nutrient, false, false}, CellRole::Fixed, "1.234567", {B, B, B}, 6);
+    EXPECT_EQ(o.text, "     1.2346");
+}
+
+TEST(SectionRules, TypedPriceIsMarkedAndNormalised) {
+    const CellOutcome o = typedEntry(entryShares(), CellRole::Price, "250,75", {B, B, B});
+    EXPECT_TRUE(o.priceTyped);
+    EXPECT_EQ(o.text, "    250.750");
+    EXPECT_FALSE(typedEntry(entryShares(), CellRole::Price, "", {B, B, B}).priceTyped);
+}
+
+TEST(SectionRules, PastedEntries) {
+    struct Case {
+        const char* what;
+        LimitRules rules;
+        CellRole role;
+        std::string clip;
+        LimitCells row;
+        bool store;
+        std::string text;
+        LimitMessage message;
+        bool clearClipboard;
+    } cases[] = {
+        {"meeting the upper is refused", entryShares(), CellRole::Lower, "     10.000", {B, B, "     10.000"}, false,
+         "", LimitMessage::Incompatible, false},
+        {"meeting the lower is refused", entryShares(), CellRole::Upper, "      2.000", {B, "      2.000", B}, false,
+         "", LimitMessage::Incompatible, false},
+        {"beside a fixed value, entry window keeps the clipboard", entryShares(), CellRole::Upper, "      7.000",
+         {"      5.000", B, B}, true, B, LimitMessage::FixedFirst, false},
+        {"beside a fixed value, compact window blanks it", compactShares(), CellRole::Upper, "      7.000",
+         {"      5.000", B, B}, true, B, LimitMessage::FixedFirst, true},
+        {"stored as it is", entryShares(), CellRole::Lower, "  1.5", {B, B, "     10.000"}, true, "  1.5",
+         LimitMessage::None, false},
+        {"blank clipboard does nothing", entryShares(), CellRole::Lower, B, {B, B, B}, false, "",
+         LimitMessage::None, false},
+    };
+    for (const Case& c : cases) {
+        const CellOutcome o = pastedEntry(c.rules, c.role, c.clip, c.row);
+        EXPECT_EQ(o.store, c.store) << c.what;
+        if (c.store) {
+            EXPECT_EQ(o.text, c.text) << c.what;
+        }
+        EXPECT_EQ(o.message, c.message) << c.what;
+        EXPECT_EQ(o.clearClipboard, c.clearClipboard) << c.what;
+        EXPECT_FALSE(o.priceTyped) << c.what;
+    }
+    const CellOutcome fixed = pastedEntry(entryShares(), CellRole::Fixed, "      4.000", {B, "      1.000", B});
+    EXPECT_TRUE(fixed.emptyLower);
+    EXPECT_FALSE(fixed.emptyUpper);
+}
+
+TEST(SectionRules, ResultIcons) {
+    const IconRule ym = iconRule(Section::Ingredients);
+    const IconRule bm = iconRule(Section::Nutrients);
+    struct Case {
+        const char* what;
+        IconRule rule;
+        IconCells cells;
+        int count;
+        std::string state;
+        ResultIcon icon;
+    } cases[] = {
+        {"at the lower of 10/20", ym, {"     10.000", B, B, "     10.000", "     20.000"}, 1, "E", ResultIcon::Down},
+        {"between 10/20", ym, {"     15.000", B, B, "     10.000", "     20.000"}, 1, "E", ResultIcon::None},
+        {"at the upper of 10/20", ym, {"     20.000", B, B, "     10.000", "     20.000"}, 1, "E", ResultIcon::Up},
+        {"both limits equal: up wins", ym, {"     20.000", B, B, "     20.000", "     20.000"}, 1, "E",
+         ResultIcon::Up},
+        {"upper only", ym, {"      5.000", B, B, B, "      5.000"}, 1, "E", ResultIcon::Up},
+        {"fixed met", ym, {"      5.000", B, "      5.000", B, B}, 1, "E", ResultIcon::Down},
+        {"marked solution read without the mark", ym, {"    *20.000", B, B, B, "     20.000"}, 1, "E",
+         ResultIcon::Up},
+        {"out of the mix with a maximum price", ym, {B, "     12.000", B, B, B}, 1, "E", ResultIcon::Down},
+        {"out of the mix without a maximum price", ym, {B, B, B, B, B}, 1, "E", ResultIcon::None},
+        {"nutrients ignore the maximum price rule", bm, {B, "     12.000", B, B, B}, 1, "E", ResultIcon::None},
+        {"no solution: no icon", ym, {"     20.000", B, B, B, "     20.000"}, 1, "H", ResultIcon::None},
+        {"no solve yet", ym, {"     20.000", B, B, B, "     20.000"}, 0, "E", ResultIcon::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GETPIX(c.rule, c.cells, c.count, c.state), c.icon) << c.what;
+}
+
+ModelRow ymRow(long code, const std::string& name, const std::string& solution, const std::string& saved) {
+    ModelRow r(kYmCells);
+    r.code = code;
+    r.cell(2) = name;
+    r.cell(7) = solution;
+    r.cell(11) = saved;
+    return r;
+}
+
+TEST(SectionRules, IngredientOrderIsStableAndStrict) {
+    std::vector<ModelRow> rows{ymRow(1, "A", "     10.000", "     50.000"), ymRow(2, "B", "    *30.000", B),
+                               ymRow(3, "C", "     10.000", B), ymRow(4, "D", B, "     60.000")};
+    std::vector<ModelRow> bySolution = rows;
+    ASSERT_TRUE(SORTYMGIR(bySolution, 1, true));
+    std::vector<long> codes;
+    for (const auto& r : bySolution) codes.push_back(r.code);
+    EXPECT_EQ(codes, (std::vector<long>{2, 1, 3, 4}));
+
+    std::vector<ModelRow> bySaved = rows;
+    ASSERT_TRUE(SORTYMGIR(bySaved, 0, true));
+    codes.clear();
+    for (const auto& r : bySaved) codes.push_back(r.code);
+    EXPECT_EQ(codes, (std::vector<long>{4, 1, 2, 3}));
+
+    std::vector<ModelRow> unsorted = rows;
+    EXPECT_FALSE(SORTYMGIR(unsorted, 0, false));
+    EXPECT_EQ(unsorted[0].code, 1);
+}
+
+TEST(SectionRules, StockViewFollowsNames) {
+    std::vector<ModelRow> rows{ymRow(1, "CORN GLUTEN                   ", B, B), ymRow(2, "CORN", B, B)};
+    EXPECT_EQ(stockViewOf(rows, {"CORN", "CORN GLUTEN"}, {true, false}), (std::vector<bool>{false, true}));
+}
+
+class SectionWriteBack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProblemModel();
+        ProblemModel& m = model();
+        m.GAYM.assign({ymRow(1, "CORN", B, B), ymRow(2, "CORN GLUTEN", B, B)});
+        m.GAYMNAMES.assign({"CORN", "CORN GLUTEN"});
+        m.GAYMSTOK.assign({true, true});
+    }
+    void TearDown() override { resetProblemModel(); }
+};
+
+TEST_F(SectionWriteBack, ByNameMatchesWholeNames) {
+    std::vector<ModelRow> grid{ymRow(2, "CORN GLUTEN", B, B), ymRow(1, "CORN", B, B), ymRow(9, "GONE", B, B)};
+    grid[0].cell(3) = "     20.000";
+    grid[1].cell(3) = "     10.000";
+    EXPECT_EQ(writeBackByName(grid, {false, true, true}), SectionFlag::Ingredients);
+    EXPECT_EQ(model().GAYM[0].cell(3), "     10.000");
+    EXPECT_EQ(model().GAYM[1].cell(3), "     20.000");
+    EXPECT_EQ(model().GAYMSTOK.get(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(model().GAYM.size(), 2u);
+}
+
+TEST_F(SectionWriteBack, ByNameWithinACellRange) {
+    std::vector<ModelRow> grid{ymRow(1, "CORN", "     99.000", B)};
+    grid[0].cell(4) = "      5.000";
+    writeBackByName(grid, {true}, 3, 6);
+    EXPECT_EQ(model().GAYM[0].cell(4), "      5.000");
+    EXPECT_EQ(model().GAYM[0].cell(7), B);
+}
+
+TEST_F(SectionWriteBack, ByPositionKeepsTheModelsResultsAndChecksTheName) {
+    ModelRow g(kYmgCells);
+    g.cell(2) = "GRAINS";
+    g.cell(6) = "     40.000";
+    model().GAYMG.assign({g});
+    ModelRow edited = g;
+    edited.cell(3) = "     30.000";
+    edited.cell(6) = "      1.000";
+    ModelRow other = g;
+    other.cell(2) = "OTHER";
+    writeBackByPosition(Section::Groups, {edited, other});
+    EXPECT_EQ(model().GAYMG[0].cell(3), "     30.000");
+    EXPECT_EQ(model().GAYMG[0].cell(6), "     40.000");
+    EXPECT_EQ(model().GAYMG.size(), 1u);
+}
+
+TEST(SectionRules, ClipboardEmptiness) {
+    GUCLIPCELL().reset();
+    EXPECT_TRUE(clipboardEmpty());
+    GUCLIPCELL() = B;
+    EXPECT_TRUE(clipboardEmpty());
+    GUCLIPCELL() = "      1.000";
+    EXPECT_FALSE(clipboardEmpty());
+    GUCLIPCELL().reset();
+}
+
+TEST(SectionRules, NutrientDecimalsByShortName) {
+    EXPECT_EQ(GETAOFDECS({"WEIGHT", "ME ", "CP"}, {{"ME", 0}, {"CP", 2}}), (std::vector<int>{4, 0, 2}));
+}
+
+}  // namespace
+}  // namespace tarvo::rules
+
+namespace tarvo::rules {
+namespace {
+
+// A pane that is not rebuilt after a solve copies the result cells of the
+// row with the same names and keeps its own other cells.
+TEST(SectionRules, ResultCellsAreCopiedByMatchingRow) {
+    ModelRow fromModel(kBmCells), grid(kBmCells), other(kBmCells);
+    fromModel.cell(2) = grid.cell(2) = "CP";
+    other.cell(2) = "ME";
+    fromModel.cell(5) = "     1.0000";
+    grid.cell(5) = "     2.0000";
+    fromModel.cell(7) = "    18.0000";
+    fromModel.cell(9) = "    20.4545";
+    fromModel.cell(13) = "     -1.000";
+    std::vector<ModelRow> rows{grid, other};
+    copyResultCells(Section::Nutrients, {fromModel, fromModel}, rows);
+    EXPECT_EQ(rows[0].cell(7), "    18.0000");
+    EXPECT_EQ(rows[0].cell(9), "    20.4545");
+    EXPECT_EQ(rows[0].cell(13), "     -1.000");
+    EXPECT_EQ(rows[0].cell(5), "     2.0000");
+    EXPECT_EQ(rows[1].cell(7), B);
+}
+
+}  // namespace
+}  // namespace tarvo::rules

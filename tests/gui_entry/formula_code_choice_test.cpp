@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "entry/formula_code_choice.h"
+
+namespace tarvo::entry {
+namespace {
+
+TEST(FormulaCodeChoice, OnlyBareNamesInsideTheDataFolderOpen) {
+    using K = FormulaCodeChoice::Kind;
+    struct Case {
+        std::string value;
+        bool open;
+        K kind;
+        std::string path;
+    } cases[] = {
+        {"BROILER.VQD  ", true, K::OpenFile, "/d/Data/BROILER.VQD"},
+        {"< Mixed feed codes >", true, K::BackToOpenCode, ""},
+        {"< Mixed feed codes >", false, K::Nothing, ""},
+        {"../../etc/passwd", true, K::Nothing, ""},
+        {"..\\OTHER.VQD", true, K::Nothing, ""},
+        {"/tmp/X.VQD", true, K::Nothing, ""},
+        {"..", true, K::Nothing, ""},
+        {"   ", true, K::Nothing, ""},
+    };
+    for (const Case& c : cases) {
+        const FormulaCodeChoice got = formulaCodeChoice(c.value, "/d/Data", c.open);
+        EXPECT_EQ(got.kind, c.kind) << c.value;
+        EXPECT_EQ(got.path, c.path) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::entry
