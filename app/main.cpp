@@ -6,6 +6,7 @@
 
 #include "dialogs/kyparmgir_win.h"
 #include "entry/bym_gir_win.h"
+#include "entry/entry_window.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();
     tarvo::entry::installIngredientWindow();
+    tarvo::entry::EntryWindow::setProblemOpener(
+        [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
+            tarvo::shell::DOOPENFILE(shell, path, mode);
+        });
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::WebUpdateService updates;

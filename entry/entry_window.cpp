@@ -57,8 +57,6 @@ EntryWindow::EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::st
     if (menus_.menu)
         menu_ = new panes::TableWindowMenu(this, *menus_.menu, *menus_.keys, *menus_.toolbar, menus_.toolbarName);
     resize(1000, 520);
-    if (owner && owner->OCB())
-        connect(owner->OCB(), &QComboBox::activated, this, [this](int index) { LISTBOXSELECT(index); });
 }
 
 EntryWindow::~EntryWindow() {

@@ -60,7 +60,9 @@ public:
     // Grid set-up (rows, state button, costs, grid).
     void POSTINIT();
 
-    // A choice in the main window's formula-code box.
+    // A choice in the main window's formula-code box. The box itself is
+    // answered once, by the file commands (they open the file whatever window
+    // is active); this is the same choice for a caller holding the window.
     void LISTBOXSELECT(int index);
     // Opens a problem file in a mode ("H": without touching the code box);
     // the file commands install it. Nothing opens without one.

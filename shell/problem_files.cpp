@@ -366,6 +366,9 @@ void installProblemFiles() {
     registerShellCommand("YENIDOSYAGIR", [](SSHELLWINDOW& s) { YENIDOSYAGIR(s); });
     registerShellCommand("EXDOKODEKLE", [](SSHELLWINDOW& s) { EXDOKODEKLE(s); });
     registerShellCommand("EXDOKODFILESHOW", [](SSHELLWINDOW& s) { EXDOKODFILESHOW(s); });
+    registerShellCommand("SETFCODETOCB", [](SSHELLWINDOW& s) {
+        if (problemOpen()) SETFCODETOCB(s, openProblemPath());
+    });
     setFormulationSetUp(&setUpFormulation);
     setQuitStep(&quitProblemStep);
     QOAPP::setFileOpener(&openFromCommandLine);

@@ -342,9 +342,9 @@ TEST_F(EntryTest, FormulaCodeBoxOpensThroughTheOpener) {
     auto* w = new entry::BYM_GIR_WIN(&main);
     main.OCB()->addItem("Broiler", "BROILER.VQD");
     main.OCB()->addItem("Elsewhere", "../X.VQD");
-    emit main.OCB()->activated(1);
-    emit main.OCB()->activated(2);
-    emit main.OCB()->activated(0);  // the header item opens nothing
+    w->LISTBOXSELECT(1);
+    w->LISTBOXSELECT(2);
+    w->LISTBOXSELECT(0);  // the header item opens nothing
     EXPECT_EQ(opened, (std::vector<std::string>{"/data/Data/BROILER.VQD|H"}));
     delete w;
     entry::EntryWindow::setProblemOpener(nullptr);
