@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/kyparmgir_win.h"
+#include "equations/formulas_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     tarvo::shell::setScreenPositionStore(&positions);
     tarvo::shell::registerMaintenanceCommands();
     tarvo::registerReferenceMatrixEditor();
+    tarvo::registerEquationEditors();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
