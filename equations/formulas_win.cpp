@@ -118,7 +118,7 @@ void FORMULAS_WIN::buildControls() {
             w = grid_;
         } else if (name.rfind("FT_", 0) == 0) {
             auto* label = new QLabel(gui::toQ(c.caption), this);
-            label->setWordWrap(true);
+            label->setWordWrap(c.h >= 18);  // only the two-line labels
             if (name == "FT_FORMUL" || name == "FT_ESIT") label->setFont(large);
             w = label;
         } else if (name.rfind("CB", 0) == 0) {
