@@ -105,7 +105,8 @@ FRML_YARDIM_DLG::FRML_YARDIM_DLG(QWidget* owner, const EquationHelpLook& look) :
     FT_YARDIM->setObjectName("FT_YARDIM");
     FT_YARDIM->setText(gui::toQ(equationHelpText(look)));
     FT_YARDIM->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FT_YARDIM->setWordWrap(true);
+    // The text carries its own line breaks.
+    FT_YARDIM->setWordWrap(false);
     FT_YARDIM->setAutoFillBackground(true);
     QPalette p = FT_YARDIM->palette();
     p.setColor(QPalette::Window, QColor(255, 255, 128));
