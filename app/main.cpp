@@ -7,6 +7,7 @@
 #include "dialogs/kyparmgir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/entry_window.h"
+#include "equations/formulas_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     tarvo::shell::setScreenPositionStore(&positions);
     tarvo::shell::registerMaintenanceCommands();
     tarvo::registerReferenceMatrixEditor();
+    tarvo::registerEquationEditors();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();

@@ -1,0 +1,86 @@
+#include "foundation/equation_store.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/backup_set.h"
+#include "foundation/equation_types.h"
+#include "foundation/messages.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/ui_service.h"
+
+namespace tarvo {
+
+bool FRMDBFOPEN(EquationTableKind kind, std::unique_ptr<DBSERVERR>& server) {
+    const EquationTableInfo& info = equationTableInfo(kind);
+    if (server) server->close();
+    server.reset();
+    if (!equationTableExists(kind)) {
+        ui::current().message({"Warning...", info.missingText, ui::Icon::Information, ui::Buttons::Ok, nullptr});
+        return false;
+    }
+    const std::string path = equationTablePath(kind);
+    clearReadOnlyInReferenceFolder(path);
+    server = std::make_unique<DBSERVERR>(path, false, false, "DBFCDX");
+    if (!server->isOpen() || !server->status().ok() || server->isReadOnly()) {
+        // A damaged table opens read-only with a status: it is reported and
+        // left alone like one that did not open.
+        const std::string error = server->status().description;
+        server->close();
+        server.reset();
+        MESS2(std::string(info.openFailedText) + error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<LoadedEquations> loadEquationTable(EquationTableKind kind, ui::Owner owner) {
+    if (!equationTableExists(kind) && !CREATEFORMULDBF(kind, owner)) return std::nullopt;
+    std::unique_ptr<DBSERVERR> server;
+    if (!FRMDBFOPEN(kind, server)) return std::nullopt;
+    LoadedEquations loaded;
+    loaded.fields = server->structure();
+    const int count = server->fieldCount();
+    const int typeField = server->fieldPos("INGTIP");
+    std::vector<std::string> types;
+    for (server->goTop(); !server->eof(); server->skip()) {
+        if (server->deleted()) continue;
+        std::vector<std::string> row;
+        row.reserve(static_cast<std::size_t>(count));
+        for (int j = 1; j <= count; ++j) row.push_back(server->get(j));
+        if (typeField > 0) types.push_back(row[static_cast<std::size_t>(typeField - 1)]);
+        loaded.rows.push_back(std::move(row));
+    }
+    server->close();
+    if (kind == EquationTableKind::IngredientType) loaded.types = ingredientTypeList(types);
+    return loaded;
+}
+
+void DKAYMESS() {
+    ui::current().showWait("Process is being carried out. Please wait!");
+    clock::current().sleepMs(400);
+    ui::current().hideWait();
+}
+
+bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows) {
+    std::unique_ptr<DBSERVERR> server;
+    const RewriteResult r = rewriteTable([&] { return FRMDBFOPEN(kind, server); }, server, rows);
+    if (!r.ok) {
+        if (r.opened) reportRewriteFailure(r);
+        return false;
+    }
+    DKAYMESS();
+    return true;
+}
+
+bool backupEquationTables(ui::Owner owner) {
+    return VTYEDEKLE(owner, {equationTableInfo(EquationTableKind::General).fileName,
+                             equationTableInfo(EquationTableKind::IngredientType).fileName});
+}
+
+void YEDEKLENSINMI(ui::Owner owner) {
+    if (askYesNo(owner, "Warning...", "Backup changed database files?\n\nRecomended!"))
+        backupEquationTables(owner);
+}
+
+}  // namespace tarvo
