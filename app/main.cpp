@@ -11,6 +11,7 @@
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
+#include "refdata/bm_edit_win.h"
 #include "refdata/rm_edit_window.h"
 #include "reports/report_writer.h"
 #include "shell/app.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     tarvo::shell::registerMaintenanceCommands();
     tarvo::registerReferenceMatrixEditor();
     tarvo::registerEquationEditors();
+    tarvo::registerNutrientDefinitionEditor();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();

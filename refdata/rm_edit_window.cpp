@@ -45,8 +45,7 @@ std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s);
 
 // The operations of the rows, columns and calculators that come with the
 // row editor and the column tools.
-const char* const kNotYet[] = {"RMEDIT", "YM_EKLE", "YM_INS", "YMDELETE", "YMSEC", "YMKAYDIR", "PBARA",
-                               "COLMATHBM", "BMBAGLA", "DCAD_CALC", "ED_CALC"};
+const char* const kNotYet[] = {"RMEDIT", "YM_EKLE", "YM_INS", "YMDELETE", "YMSEC", "YMKAYDIR", "PBARA"};
 
 }  // namespace
 
@@ -204,6 +203,10 @@ bool RM_EDIT_WINDOW::runCommand(const QString& name) {
         {"PBYARD", &RM_EDIT_WINDOW::PBYARD},
         {"HAKKINDA", &RM_EDIT_WINDOW::HAKKINDA},
         {"WIN_HESMAK", &RM_EDIT_WINDOW::WIN_HESMAK},
+        {"COLMATHBM", &RM_EDIT_WINDOW::COLMATHBM},
+        {"BMBAGLA", &RM_EDIT_WINDOW::BMBAGLA},
+        {"DCAD_CALC", &RM_EDIT_WINDOW::DCAD_CALC},
+        {"ED_CALC", &RM_EDIT_WINDOW::ED_CALC},
     };
     const QString n = name.toUpper();
     if (n == "CLOSE") {

@@ -80,6 +80,12 @@ public:
     void PBYARD();
     void HAKKINDA();
     void WIN_HESMAK();
+    // Column tools (rm_column_tools.cpp): column arithmetic, nutrient
+    // interpolation along the current row, and the two feed-analysis columns.
+    void COLMATHBM();
+    void BMBAGLA();
+    void DCAD_CALC();
+    void ED_CALC();
     // Enter and double click: by the current column.
     void openByColumn();
     // The nutrient's full name box for a clicked caption.
@@ -102,6 +108,9 @@ private:
     void putCurrentCell(const std::string& value);
     void notYet(const QString& command);
     void showHelp(const std::string& topic);
+    void feedAnalysis(bool dcad);
+    // The unit of the matrix field at `pos` from its definition ("" without).
+    std::string unitOf(int pos) const;
 
     STANDARDSHELLMENU* menu_ = nullptr;
     QMenu* context_ = nullptr;

@@ -1,0 +1,63 @@
+#pragma once
+// The column tools of the reference-matrix editor as plain rules on the
+// matrix's 11-character number texts (blank: no value): column arithmetic
+// (COLMATHBM with MPRODUCT), nutrient interpolation along one row (BMBAGLA)
+// and the two feed-analysis columns (DCAD_CALC, ED_CALC). The editor only
+// asks its questions and hands the cells over.
+//
+// Every result is rounded half away from zero to 4 decimals and written
+// right-aligned in 11 characters. A result whose whole part does not fit
+// is not written (std::nullopt): the cell keeps its value and the editor
+// warns once after the run, rather than storing a cut number.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+// "+", "-", "*", "/" on two numbers; division by 0 gives 0.
+double MPRODUCT(char op, double a, double b);
+
+// A number as the matrix stores it ("   110.0000"); nullopt when it does
+// not fit 11 characters.
+std::optional<std::string> matrixNumber(double value);
+
+// One cell of column arithmetic: `a` the selected cell, `b` the operand (a
+// typed number or the operand column's cell of the same row). Under * and
+// / a blank on either side gives a blank; under + and - a blank counts as
+// 0, and a result of 0 that involved a blank is blank unless `a` held
+// exactly "0.0000".
+std::optional<std::string> arithmeticCell(char op, const std::string& a, const std::string& b);
+
+// The copy of a typed number: centred in 11 characters (an odd blank to
+// the right).
+std::string centredCopy(const std::string& operand);
+
+// The question before column arithmetic (its first line).
+std::string arithmeticQuestion(bool operandIsColumn, char op, const std::string& column,
+                               const std::string& operand);
+
+// One chosen cell of the interpolation: v × new ÷ old, 0 when old is 0; a
+// blank cell stays blank.
+std::optional<std::string> interpolatedCell(const std::string& cell, double oldValue, double newValue);
+
+// The minerals of one row for the feed-analysis columns, as cell texts.
+struct MineralRow {
+    std::string DM, POTASIUM, SODIUM, CHLORINE, SULFUR;
+};
+// Whether each mineral's unit is "%" (trimmed).
+struct MineralUnits {
+    bool POTASIUM = true, SODIUM = true, CHLORINE = true, SULFUR = true;
+};
+enum class FeedAnalysis { DCAD, ED };
+
+// The cation-anion difference (with sulphur) or the electrolyte balance
+// (without) of one row. Nothing (leave the row alone) when DM is blank or
+// reads 0; nullopt inside when the result does not fit.
+struct AnalysisCell {
+    bool computed = false;
+    std::optional<std::string> text;
+};
+AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units);
+
+}  // namespace tarvo

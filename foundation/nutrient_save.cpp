@@ -1,0 +1,146 @@
+#include "foundation/nutrient_save.h"
+
+#include <filesystem>
+
+#include "foundation/backup_set.h"
+#include "foundation/messages.h"
+#include "foundation/ref_tables.h"
+#include "foundation/tables.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kShortNameField = 3;  // ABRRE in both row kinds
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+void INFOBILGI(ui::Owner owner, const std::string& text) {
+    ui::current().hideWait();
+    ui::current().message({"Info...", text, ui::Icon::Information, ui::Buttons::Ok, owner});
+}
+
+// The structure of a live table as its opener sees it; empty when the
+// opener refused (it has said why).
+std::vector<dbf::FieldDef> liveStructure(bool (*opener)(), std::unique_ptr<DBSERVERR>& server) {
+    std::vector<dbf::FieldDef> fields;
+    if (opener() && server) fields = server->structure();
+    if (server) server->close();
+    server.reset();
+    return fields;
+}
+
+std::string referencePath(const char* file) { return paths::join(referenceFolder(), file); }
+
+}  // namespace
+
+void BOSKAYSIL(NutrientEdits& edits) {
+    for (int p = firstBlankRow(edits.definitions, kShortNameField); p > 0;
+         p = firstBlankRow(edits.definitions, kShortNameField)) {
+        const bool withList = p <= static_cast<int>(edits.lists.rows.size());
+        removeRow(edits.definitions, p, withList ? &edits.lists : nullptr);
+    }
+    renumber(edits.definitions);
+    edits.blankRows = false;
+}
+
+void DEGAKTARTO_HTBS(NutrientEdits& edits) {
+    auto& defs = edits.definitions.rows;
+    auto& lists = edits.lists.rows;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        if (i >= lists.size()) lists.push_back(edits.lists.blank);
+        if (lists[i].size() < 3) lists[i].resize(3);
+        for (std::size_t j = 0; j < 3 && j < defs[i].size(); ++j) lists[i][j] = defs[i][j];
+    }
+    if (lists.size() > defs.size()) lists.resize(defs.size());
+}
+
+NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edits, FileSteps& steps) {
+    if (!edits.BMCHANGE && !edits.ALAN3DEG) {
+        ui::current().message({"Warning...", "No changes have been made yet...", ui::Icon::Information,
+                               ui::Buttons::Ok, owner});
+        return NutrientSaveOutcome::NothingChanged;
+    }
+    ui::current().showWait("Process is being carried out. Please wait!");
+
+    // The rows are worked on as a copy: a failed save leaves the editor's
+    // rows as the user left them.
+    NutrientEdits work = edits;
+    if (work.blankRows) BOSKAYSIL(work);
+    DEGAKTARTO_HTBS(work);
+
+    auto& servers = tableServers();
+    const std::vector<dbf::FieldDef> defFields = liveStructure(&BMDATAFOPEN, servers.GOBMDESCSERVER);
+    if (defFields.empty()) {
+        ui::current().hideWait();
+        return NutrientSaveOutcome::Failed;
+    }
+    const std::vector<dbf::FieldDef> listFields = liveStructure(&HTBMSDFOPEN, servers.GOHTBMSSERVER);
+    if (listFields.empty()) {
+        ui::current().hideWait();
+        return NutrientSaveOutcome::Failed;
+    }
+
+    const long defCount = static_cast<long>(work.definitions.rows.size());
+    std::vector<TableStage> stages;
+    stages.push_back({referencePath("KRVBMDESC.DBF"), stageRows(defFields, work.definitions.rows), defCount,
+                      "Nutrient definitions could not be written!"});
+    stages.push_back({referencePath("KRVHTBMSPEC.DBF"), stageRows(listFields, work.lists.rows), defCount,
+                      "Nutrient specifications could not be written!"});
+    if (work.ALAN3DEG) {
+        std::vector<std::string> shortNames;
+        for (const auto& row : work.definitions.rows)
+            if (row.size() >= kShortNameField) shortNames.push_back(trimmed(row[kShortNameField - 1]));
+        const std::string live = paths::resolve(referencePath("KRVREFMAT.DBF"));
+        long records = -1;
+        {
+            dbf::Table t;
+            if (t.open(live, dbf::Share::Shared, dbf::Access::ReadOnly)) {
+                records = 0;
+                for (t.goTop(); !t.eof(); t.skip()) if (!t.deleted()) ++records;
+            }
+        }
+        if (records < 0) {
+            INFOBILGI(owner, "The existing Reference Matrix database could not be opened!");
+            return NutrientSaveOutcome::Failed;
+        }
+        TableStage matrix;
+        matrix.live = live;
+        matrix.expectedRecords = records;
+        matrix.failureMessage = "Could not add records to new Reference Matrix file!";
+        matrix.build = [fields = matrixFieldList(shortNames), live](FileSteps& s, const std::string& staged,
+                                                                     std::string& message) {
+            if (!s.createTable(staged, fields)) {
+                message = "New Reference Matrix database could not be created.";
+                return false;
+            }
+            return s.appendFrom(staged, live);
+        };
+        stages.push_back(std::move(matrix));
+    }
+
+    TableSetOptions options;
+    options.backupFailureMessage = "The file copy process is failed!";
+    const TableSetResult result = replaceTableSet(stages, options, steps);
+    if (!result.ok()) {
+        INFOBILGI(owner, result.message);
+        return NutrientSaveOutcome::Failed;
+    }
+    if (work.BMCHANGE) ui::current().message({"Info...", "Changes saved!", ui::Icon::Information, ui::Buttons::Ok, owner});
+    const bool rebuilt = work.ALAN3DEG;
+    work.BMCHANGE = work.ALAN3DEG = false;
+    edits = std::move(work);
+    if (rebuilt) {
+        INFOBILGI(owner, "The equired changes in Referance Matrix is done...");
+        if (askYesNo(owner, "Warning...", "Backup changed database files?\n\nRecommended!"))
+            VTYEDEKLE(owner, referenceTableSet());
+    }
+    ui::current().hideWait();
+    return NutrientSaveOutcome::Saved;
+}
+
+}  // namespace tarvo

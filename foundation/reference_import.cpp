@@ -1,0 +1,121 @@
+#include "foundation/reference_import.h"
+
+#include <filesystem>
+
+#include "foundation/messages.h"
+#include "foundation/tables.h"
+#include "platform/paths/paths.h"
+
+namespace tarvo {
+namespace fs = std::filesystem;
+namespace {
+
+struct ImportTable {
+    const char* file;
+    const char* missing;     // the source lacks it
+    const char* copyFailed;  // it could not be put in place
+};
+
+const char* const kUndo = "\r\n\r\nNow I will try to undo the change...";
+
+// The six tables in the order every step treats them.
+const ImportTable kTables[] = {
+    {"KRVREFMAT.DBF", "RM database file does not exist in the selected directory!",
+     "Could not copy new RM database file to the program directory!"},
+    {"KRVBMDESC.DBF", "Nutrient definitions database file does not exist in the selected directory!",
+     "Nutrient definitions database file could not be transferred to the program directory!"},
+    {"KRVHTBMSPEC.DBF", "Nutrient spec database file does not exist in the selected directory!",
+     "Failed to copy nutrient spec database file to the program directory!"},
+    {"KRVHATUKOD.DBF", "Animal type code database file does not exist in the selected directory!",
+     "Could not copy animal type code database file to the program directory!"},
+    {"GBMFORMULAS.DBF", "General equations database file does not exist in the selected directory!",
+     "Copying general equations file failed!"},
+    {"INGFORMULAS.DBF", "Feed ingredient equations database file does not exist in the selected directory!",
+     "Copying feed ingredient equations database file failed!"},
+};
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(paths::resolve(path), ec);
+}
+
+long recordCount(const std::string& path) {
+    dbf::Table t;
+    if (!t.open(paths::resolve(path), dbf::Share::Shared, dbf::Access::ReadOnly)) return -1;
+    return static_cast<long>(t.recCount());
+}
+
+void EMESS(ui::Owner owner, const std::string& text) {
+    ui::current().hideWait();
+    ERRMESS(owner, "Error...", text);
+}
+
+}  // namespace
+
+std::string importBackupFolder() { return paths::join(referenceFolder(), "Temp_Data"); }
+
+bool AGIRLIKFULL(const std::string& tablePath) {
+    dbf::Table t;
+    if (!t.open(paths::resolve(tablePath), dbf::Share::Exclusive)) return false;
+    if (t.fieldPos("WEIGHT") == 0) return true;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.put("WEIGHT", "     1.0000")) return false;
+    if (!t.commit()) return false;
+    t.close();
+    return t.status().ok();
+}
+
+bool RM_DONUSUM_RUTS(ui::Owner owner, const std::string& matrixPath, const std::string& kind,
+                     FileSteps& steps) {
+    if (kind != "VQ_27") return false;
+    ui::current().showWait("Process is being carried out. Please wait!");
+    const std::string live = referenceFolder();
+    const std::string sourceFolder = fs::path(paths::native(matrixPath)).parent_path().string();
+
+    // Every source table must be there before anything is touched.
+    std::vector<std::string> sources;
+    for (const ImportTable& t : kTables) {
+        const std::string source =
+            sources.empty() ? paths::native(matrixPath) : paths::join(sourceFolder, t.file);
+        if (!exists(source)) {
+            EMESS(owner, t.missing);
+            return false;
+        }
+        sources.push_back(paths::resolve(source));
+    }
+    // A live table that is missing cannot be backed up: the set would not
+    // come back whole on a roll-back.
+    for (const ImportTable& t : kTables)
+        if (!exists(paths::join(live, t.file))) {
+            EMESS(owner, "Database backup operation failed...");
+            return false;
+        }
+
+    std::vector<TableStage> stages;
+    for (std::size_t i = 0; i < std::size(kTables); ++i) {
+        TableStage stage;
+        stage.live = paths::resolve(paths::join(live, kTables[i].file));
+        stage.expectedRecords = recordCount(sources[i]);
+        stage.failureMessage = kTables[i].copyFailed;
+        if (i < 2) stage.failureMessage += kUndo;
+        const bool matrix = i == 0;
+        stage.build = [source = sources[i], matrix](FileSteps& s, const std::string& staged, std::string&) {
+            if (!s.copyTable(source, staged)) return false;
+            // A matrix that cannot be fixed is taken as it is, as it came.
+            if (matrix) AGIRLIKFULL(staged);
+            return true;
+        };
+        stages.push_back(std::move(stage));
+    }
+    TableSetOptions options;
+    options.rollbackFolder = importBackupFolder();
+    const TableSetResult result = replaceTableSet(stages, options, steps);
+    if (!result.ok()) {
+        EMESS(owner, result.message);
+        return false;
+    }
+    ui::current().hideWait();
+    return true;
+}
+
+}  // namespace tarvo

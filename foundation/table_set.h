@@ -1,0 +1,124 @@
+#pragma once
+// Replacing several tables at once, all or nothing: the nutrient-definition
+// save (definitions, lists, matrix), the import of an older data set (six
+// tables) and the animal-type save all go through here, so a failure never
+// leaves tables out of step with each other.
+//
+//   1. Staging: every new table is written complete beside its live table
+//      under a unique temporary name, then checked (it opens, and holds the
+//      expected number of records). Nothing live has been touched yet.
+//   2. Roll-back copies: every live table is copied into a roll-back folder
+//      (by default a new private folder under the data root; the import
+//      names its own).
+//   3. Replacement: each staged table is renamed over its live table, in the
+//      order given.
+//
+// A failure in step 1 or 2 removes the staged files and the roll-back
+// copies; the live tables were never touched. A failure in step 3 puts
+// every table already replaced back from its roll-back copy. The roll-back
+// copies go when the set is wholly replaced or wholly restored; when a
+// restore fails they stay, and the result names their folder. A private
+// roll-back folder is removed with its copies; a named one is left in
+// place (empty).
+//
+// Every file operation passes through FileSteps, so a test can make the
+// n-th step fail and check that the tables are still all old or all new.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/table.h"
+
+namespace tarvo {
+
+// The file operations of a set replace. Each answers true on success.
+class FileSteps {
+public:
+    virtual ~FileSteps() = default;
+    virtual bool createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields);
+    // Appends one record per row, fields by position (texts as stored).
+    virtual bool appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows);
+    // Appends every record of `source`, fields matched by name.
+    virtual bool appendFrom(const std::string& path, const std::string& source);
+    // Copies a table with its index and memo files (through a temporary name).
+    virtual bool copyTable(const std::string& source, const std::string& target);
+    // Renames a table file over another (index and memo files follow).
+    virtual bool renameTable(const std::string& from, const std::string& to);
+    // Removes a table with its index and memo files; true when missing.
+    virtual bool removeTable(const std::string& path);
+    virtual bool makeFolder(const std::string& path);
+    virtual bool removeFolder(const std::string& path);
+};
+
+// The plain file steps.
+FileSteps& realFileSteps();
+
+// Real steps, but the step with number `failAt` (1-based, counted over
+// every call) fails without doing anything. failAt 0 never fails.
+class FailingFileSteps : public FileSteps {
+public:
+    explicit FailingFileSteps(int failAt) : failAt_(failAt) {}
+    int calls() const { return calls_; }
+    bool failed() const { return failAt_ > 0 && calls_ >= failAt_; }
+
+    bool createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields) override;
+    bool appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows) override;
+    bool appendFrom(const std::string& path, const std::string& source) override;
+    bool copyTable(const std::string& source, const std::string& target) override;
+    bool renameTable(const std::string& from, const std::string& to) override;
+    bool removeTable(const std::string& path) override;
+    bool makeFolder(const std::string& path) override;
+    bool removeFolder(const std::string& path) override;
+
+private:
+    bool next() { return ++calls_ != failAt_; }
+    int failAt_;
+    int calls_ = 0;
+};
+
+// One table of a set.
+struct TableStage {
+    std::string live;  // the live table's path
+    // Writes the complete new table at `staged` (a fresh name beside the
+    // live table); false when a step failed, optionally with that step's
+    // own message in place of failureMessage.
+    std::function<bool(FileSteps& steps, const std::string& staged, std::string& message)> build;
+    long expectedRecords = -1;  // checked after building; -1: any count
+    // The message for a failure while building, checking or putting this
+    // table in place.
+    std::string failureMessage;
+};
+
+struct TableSetOptions {
+    // Where the roll-back copies go; empty: a new private folder under the
+    // data root, removed afterwards. A named folder is made when missing.
+    std::string rollbackFolder;
+    // The message when the roll-back copies cannot be taken.
+    std::string backupFailureMessage = "Database backup operation failed...";
+    // The message when a restore failed (the folder's path follows it).
+    std::string restoreFailureMessage = "Database rollback failed...";
+};
+
+enum class TableSetOutcome {
+    Replaced,        // every table is new
+    NotReplaced,     // nothing live was touched
+    Restored,        // some were replaced, all are old again
+    RestoreFailed,   // some tables could not be put back: see keptFolder
+};
+
+struct TableSetResult {
+    TableSetOutcome outcome = TableSetOutcome::NotReplaced;
+    std::string message;     // the failing step's message; empty on success
+    std::string keptFolder;  // the roll-back copies left behind, if any
+    bool ok() const { return outcome == TableSetOutcome::Replaced; }
+};
+
+// The set replace described above; the messages are only returned.
+TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const TableSetOptions& options = {},
+                               FileSteps& steps = realFileSteps());
+
+// A build step for the common case: a new table of `fields` holding `rows`.
+std::function<bool(FileSteps&, const std::string&, std::string&)> stageRows(std::vector<dbf::FieldDef> fields,
+                                                               std::vector<std::vector<std::string>> rows);
+
+}  // namespace tarvo

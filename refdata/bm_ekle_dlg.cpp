@@ -1,0 +1,130 @@
+#include "refdata/bm_ekle_dlg.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialogs/enter_moves_on.h"
+#include "foundation/numbers.h"
+#include "foundation/ref_tables.h"
+#include "platform/gui/dialog_units.h"
+#include "platform/gui/grid/array_server.h"
+#include "platform/gui/images.h"
+#include "platform/gui/qtext.h"
+#include "refdata/refdata_look.h"
+
+namespace tarvo {
+namespace {
+
+std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
+
+}  // namespace
+
+BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, int unitWidth) : QDialog(owner) {
+    setObjectName("BM_EKLE_DLG");
+    setWindowTitle("Edit Nutrient Defination");
+    setWindowIcon(gui::loadIcon("KRVMAIN"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, refdata::windowBackground());
+    setPalette(p);
+    setFixedSize(gui::dluSize(256, 110));
+
+    const char* labels[] = {"Nutrient name:", "Short name:", "Unit:", "Number of decimal digit:"};
+    const int labelY[] = {11, 33, 55, 77};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(labels[i], this);
+        l->setWordWrap(true);
+        l->setGeometry(gui::dluRect(12, labelY[i], 56, i == 3 ? 22 : 11));
+    }
+    auto edit = [this](const char* name, QRect r, int limit) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setGeometry(r);
+        if (limit > 0) e->setMaxLength(limit);
+        return e;
+    };
+    name_ = edit("SLE_BMADI", gui::dluRect(72, 11, 120, 11), 30);
+    shortName_ = edit("SLE_KISALTMA", gui::dluRect(72, 33, 80, 11), 10);
+    unit_ = edit("SLE_BRIM", gui::dluRect(72, 55, 52, 11), unitWidth);
+    decimals_ = edit("SLE_DESIM", gui::dluRect(72, 77, 53, 11), 0);
+
+    const std::string name = texts.size() > 0 ? texts[0] : "";
+    const std::string shortName = texts.size() > 1 ? trimmed(texts[1]) : "";
+    if (!trimmed(name).empty()) name_->setText(gui::toQ(name.substr(0, 30)));
+    if (!shortName.empty()) {
+        shortName_->setText(gui::toQ(shortName));
+        shortName_->setEnabled(false);
+    }
+    if (texts.size() > 2 && !trimmed(texts[2]).empty()) unit_->setText(gui::toQ(trimmed(texts[2])));
+    if (texts.size() > 3 && !trimmed(texts[3]).empty()) decimals_->setText(gui::toQ(texts[3]));
+
+    // A change counts only when the user typed it, after the fields were filled.
+    for (QLineEdit* e : {name_, unit_, decimals_})
+        connect(e, &QLineEdit::textEdited, this, [this] { LBDEG = true; });
+    connect(shortName_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (!t.trimmed().isEmpty()) LADEG = true;
+    });
+    for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { normalise(e); });
+
+    auto button = [this](const char* name, const char* image, QRect r) {
+        auto* b = new QPushButton(gui::loadIcon(image), QString(), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setGeometry(r);
+        b->setIconSize(QSize(24, 24));
+        return b;
+    };
+    connect(button("PB_OK", "KRVOK2", gui::dluRect(224, 55, 28, 22)), &QPushButton::clicked, this,
+            &BM_EKLE_DLG::PB_OK);
+    connect(button("PB_IPTAL", "KRVIPTAL2", gui::dluRect(224, 81, 28, 22)), &QPushButton::clicked, this,
+            &BM_EKLE_DLG::PB_IPTAL);
+    // ClipperKeys: Enter moves to the next control.
+    EnterMovesOn::install(this, {name_, shortName_, unit_, decimals_});
+    (shortName_->isEnabled() ? shortName_ : name_)->setFocus();
+}
+
+QLineEdit* BM_EKLE_DLG::field(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void BM_EKLE_DLG::normalise(QLineEdit* e) {
+    const std::string text = gui::fromQ(e->text());
+    std::string fixed = text;
+    if (e == name_) fixed = text.substr(0, 30);
+    else if (e == decimals_) fixed = trimmed(SDAYA(text, 0)).empty() ? "" : SDAYA(text, 0);
+    else if (e == shortName_) fixed = nutrientShortName(text);
+    if (fixed != text) e->setText(gui::toQ(fixed));
+}
+
+void BM_EKLE_DLG::PB_OK() {
+    for (QLineEdit* e : {name_, shortName_, unit_, decimals_}) normalise(e);
+    for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
+        if (trimmed(gui::fromQ(e->text())).empty()) {
+            e->setFocus();
+            return;
+        }
+    if (LBDEG) {
+        SBMADI = trimmed(gui::fromQ(name_->text()));
+        SBRIM = trimmed(gui::fromQ(unit_->text()));
+        SDESIM = gui::fromQ(decimals_->text());
+    }
+    if (LADEG) SKISALTMA = trimmed(gui::fromQ(shortName_->text()));
+    if (!LADEG && !LBDEG) {
+        PB_IPTAL();
+        return;
+    }
+    done(1);
+}
+
+void BM_EKLE_DLG::PB_IPTAL() {
+    SBMADI.clear();
+    SKISALTMA.clear();
+    SBRIM.clear();
+    SDESIM.clear();
+    LADEG = LBDEG = false;
+    done(0);
+}
+
+}  // namespace tarvo

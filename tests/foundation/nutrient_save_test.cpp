@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "foundation/nutrient_save.h"
+#include "foundation/ref_tables.h"
+#include "foundation/tables.h"
+#include "platform/clock/clock.h"
+#include "platform/paths/paths.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string num(int v, int width) {
+    std::string s = std::to_string(v);
+    return std::string(width > static_cast<int>(s.size()) ? width - s.size() : 0, ' ') + s;
+}
+
+Rows readRows(const std::string& path) {
+    Rows rows;
+    dbf::Table t;
+    if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return rows;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        std::vector<std::string> row;
+        for (int j = 1; j <= t.fieldCount(); ++j) row.push_back(t.get(j));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> fieldNames(const std::string& path) {
+    dbf::Table t;
+    std::vector<std::string> names;
+    if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return names;
+    for (const auto& f : t.structure()) names.push_back(f.name);
+    return names;
+}
+
+class NutrientSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock::install(&clock_);
+        makeFixture("sys");
+    }
+    // A fresh reference folder; the tables below in it.
+    void makeFixture(const std::string& name) {
+        ui_->clear();
+        dir_ = tmp_.path(name);
+        fs::create_directories(dir_);
+        setReferenceFolderSource([this] { return dir_; });
+        // Four nutrients; the matrix has two ingredients with a value in each.
+        writeDefinitions({"WEIGHT", "DM", "CP", "CA"});
+        std::vector<dbf::FieldDef> listFields = DBF_STRSTRUCT_HTBS();
+        ASSERT_TRUE(dbf::Table::create(path("KRVHTBMSPEC.DBF"), listFields));
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(path("KRVHTBMSPEC.DBF"), dbf::Share::Exclusive));
+            const char* names[] = {"WEIGHT", "DM", "CP", "CA"};
+            for (int i = 1; i <= 4; ++i) {
+                ASSERT_TRUE(t.append());
+                t.put("KOD", num(i, 3));
+                t.put("ABRRE", names[i - 1]);
+                t.putLogical(std::to_string(i), true);  // nutrient i is on type i's list
+            }
+        }
+        ASSERT_TRUE(dbf::Table::create(path("KRVREFMAT.DBF"), matrixFieldList({"WEIGHT", "DM", "CP", "CA"})));
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(path("KRVREFMAT.DBF"), dbf::Share::Exclusive));
+            for (int i = 1; i <= 2; ++i) {
+                ASSERT_TRUE(t.append());
+                t.put("KOD", num(i, 3));
+                t.put("YM_ADI", "feed " + std::to_string(i));
+                t.put("WEIGHT", "     1.0000");
+                t.put("DM", num(880 + i, 11));
+                t.put("CP", num(100 + i, 11));
+                t.put("CA", num(10 + i, 11));
+            }
+        }
+        ASSERT_TRUE(test::writeFile(path("KRVHATUKOD.DBF"), "types"));
+    }
+    void TearDown() override {
+        resetTableServers();
+        setReferenceFolderSource(nullptr);
+        clock::install(nullptr);
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    void writeDefinitions(const std::vector<std::string>& shorts) {
+        ASSERT_TRUE(dbf::Table::create(path("KRVBMDESC.DBF"), BM_CREATESTRUCT()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("KRVBMDESC.DBF"), dbf::Share::Exclusive));
+        for (std::size_t i = 0; i < shorts.size(); ++i) {
+            ASSERT_TRUE(t.append());
+            t.put("KOD", num(static_cast<int>(i + 1), 3));
+            t.put("NAME", "name " + shorts[i]);
+            t.put("ABRRE", shorts[i]);
+            t.put("UNIT", "%");
+            t.put("DECIM", "2");
+        }
+    }
+
+    // The editor's rows as it loads them.
+    NutrientEdits load() {
+        NutrientEdits e;
+        e.definitions.rows = readRows(path("KRVBMDESC.DBF"));
+        e.definitions.blank = std::vector<std::string>(BM_CREATESTRUCT().size());
+        e.lists.rows = readRows(path("KRVHTBMSPEC.DBF"));
+        e.lists.blank = std::vector<std::string>(DBF_STRSTRUCT_HTBS().size(), "F");
+        return e;
+    }
+
+    // Every file of the reference folder and the data root, with its bytes.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(tmp_.root()))
+            if (e.is_regular_file()) files[e.path().string()] = test::readFile(e.path().string());
+        return files;
+    }
+    std::vector<std::string> texts() {
+        std::vector<std::string> out;
+        for (const auto& m : ui_->messages()) out.push_back(m.text);
+        return out;
+    }
+
+    clock::FakeClock clock_;
+    test::TempFolders tmp_;
+    test::ScopedScriptedUi ui_;
+    std::string dir_;
+};
+
+TEST_F(NutrientSaveTest, NothingChangedSaysSoAndWritesNothing) {
+    NutrientEdits e = load();
+    const auto before = snapshot();
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::NothingChanged);
+    EXPECT_EQ(texts(), std::vector<std::string>{"No changes have been made yet..."});
+    EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(NutrientSaveTest, AUnitOnlyChangeRewritesTheDefinitionsButNotTheMatrix) {
+    NutrientEdits e = load();
+    e.definitions.rows[2][3] = "g/kg";
+    e.BMCHANGE = true;
+    const std::string matrix = test::readFile(path("KRVREFMAT.DBF"));
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Changes saved!"});
+    EXPECT_EQ(test::readFile(path("KRVREFMAT.DBF")), matrix);
+    EXPECT_EQ(readRows(path("KRVBMDESC.DBF"))[2][3].substr(0, 4), "g/kg");
+    EXPECT_FALSE(e.BMCHANGE);
+    // Nothing is left behind: no staged tables, no roll-back copies.
+    for (const auto& [file, bytes] : snapshot()) {
+        EXPECT_EQ(file.find("~stg"), std::string::npos) << file;
+        EXPECT_EQ(file.find("rollback"), std::string::npos) << file;
+    }
+}
+
+// The matrix after a change of the short names: its columns follow the
+// definitions, every value follows its column's name.
+TEST_F(NutrientSaveTest, TheMatrixIsRebuiltByColumnName) {
+    struct Case {
+        const char* what;
+        std::function<void(NutrientEdits&)> edit;
+        std::vector<std::string> columns;
+        std::vector<std::string> firstRow;  // values of the nutrient columns
+    };
+    const std::vector<Case> cases = {
+        {"a new nutrient gets an empty column",
+         [](NutrientEdits& e) {
+             e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+         },
+         {"WEIGHT", "DM", "CP", "CA", "P"},
+         {"     1.0000", "        881", "        101", "         11", "           "}},
+        {"a deleted nutrient's column goes",
+         [](NutrientEdits& e) {
+             removeRow(e.definitions, 3, &e.lists);
+         },
+         {"WEIGHT", "DM", "CA"},
+         {"     1.0000", "        881", "         11"}},
+        {"two swapped nutrients swap columns",
+         [](NutrientEdits& e) { moveRow(e.definitions, 4, 3, &e.lists); },
+         {"WEIGHT", "DM", "CA", "CP"},
+         {"     1.0000", "        881", "         11", "        101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeFixture(c.what);
+        NutrientEdits e = load();
+        c.edit(e);
+        e.BMCHANGE = e.ALAN3DEG = true;
+        ui_->answer(ui::Answer::No);  // no backup
+        EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+        std::vector<std::string> expectedFields = {"KOD", "YM_ADI", "FIATI", "STOKDA", "GRUBU"};
+        expectedFields.insert(expectedFields.end(), c.columns.begin(), c.columns.end());
+        EXPECT_EQ(fieldNames(path("KRVREFMAT.DBF")), expectedFields);
+        const Rows matrix = readRows(path("KRVREFMAT.DBF"));
+        ASSERT_EQ(matrix.size(), 2u);
+        EXPECT_EQ(matrix[0][1].substr(0, 6), "feed 1");
+        EXPECT_EQ(std::vector<std::string>(matrix[0].begin() + 5, matrix[0].end()), c.firstRow);
+        // The lists follow the definitions row for row, marks included.
+        const Rows lists = readRows(path("KRVHTBMSPEC.DBF"));
+        const Rows defs = readRows(path("KRVBMDESC.DBF"));
+        ASSERT_EQ(lists.size(), defs.size());
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            EXPECT_EQ(trimmed(lists[i][2]), trimmed(defs[i][2]));
+            EXPECT_EQ(defs[i][0], num(static_cast<int>(i + 1), 3));
+        }
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Changes saved!",
+                                                     "The equired changes in Referance Matrix is done...",
+                                                     "Backup changed database files?\n\nRecommended!"}));
+    }
+}
+
+TEST_F(NutrientSaveTest, FewerRowsThanRecordsAndABlankMiddleRowLeaveNoGap) {
+    writeDefinitions({"WEIGHT", "DM", "CP", "CA", "P", "NA"});
+    NutrientEdits e = load();
+    insertBlankRow(e.definitions, 3, &e.lists);  // left blank
+    e.definitions.rows.pop_back();                // NA removed without a short name change
+    e.definitions.rows[1][1] = "Dry matter";
+    e.blankRows = e.BMCHANGE = true;
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+    const Rows defs = readRows(path("KRVBMDESC.DBF"));
+    ASSERT_EQ(defs.size(), 5u);
+    const char* shorts[] = {"WEIGHT", "DM", "CP", "CA", "P"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(defs[i][0], num(i + 1, 3));
+        EXPECT_EQ(defs[i][2].substr(0, std::string(shorts[i]).size()), shorts[i]);
+    }
+    EXPECT_EQ(readRows(path("KRVHTBMSPEC.DBF")).size(), 5u);
+}
+
+TEST_F(NutrientSaveTest, AnEmptyListsTableGetsOneRecordPerDefinitionWithoutMarks) {
+    ASSERT_TRUE(dbf::Table::create(path("KRVHTBMSPEC.DBF"), DBF_STRSTRUCT_HTBS()));
+    NutrientEdits e = load();
+    ASSERT_TRUE(e.lists.rows.empty());
+    e.definitions.rows[0][1] = "Weight";
+    e.BMCHANGE = true;
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+    const Rows lists = readRows(path("KRVHTBMSPEC.DBF"));
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(lists[3][0], "  4");
+    EXPECT_EQ(lists[3][2].substr(0, 2), "CA");
+    for (std::size_t j = 3; j < lists[3].size(); ++j) EXPECT_NE(lists[3][j], "T");
+}
+
+TEST_F(NutrientSaveTest, AListsTableThatCannotBeOpenedFailsTheWholeSave) {
+    fs::remove(path("KRVHTBMSPEC.DBF"));
+    NutrientEdits e = load();
+    e.definitions.rows[0][1] = "Weight";
+    e.BMCHANGE = e.ALAN3DEG = true;
+    const auto before = snapshot();
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Failed);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(e.BMCHANGE);  // the editor keeps its edits
+    ASSERT_FALSE(ui_->messages().empty());
+}
+
+// Every file step in turn fails: the tables are all new or all as before,
+// nothing is left behind unless a restore failed, and then it is named.
+TEST_F(NutrientSaveTest, AFailureAtAnyStepLeavesTheSetWhole) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("step " + std::to_string(n));
+        makeFixture("sys" + std::to_string(n));
+        NutrientEdits e = load();
+        e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+        e.BMCHANGE = e.ALAN3DEG = true;
+        const auto before = snapshot();
+        FailingFileSteps steps(n);
+        if (ui_->scriptDone()) ui_->answer(ui::Answer::No);
+        const NutrientSaveOutcome outcome = saveNutrientDefinitions(nullptr, e, steps);
+        if (!steps.failed()) {
+            EXPECT_EQ(outcome, NutrientSaveOutcome::Saved);
+            EXPECT_GT(n, 5);
+            break;
+        }
+        const auto after = snapshot();
+        if (outcome == NutrientSaveOutcome::Saved) {
+            // Only the removal of a roll-back copy failed: the set is new.
+            EXPECT_EQ(fieldNames(path("KRVREFMAT.DBF")).back(), "P");
+        } else {
+            ASSERT_FALSE(ui_->messages().empty());
+            const std::string message = ui_->messages().back().text;
+            EXPECT_EQ(ui_->messages().back().caption, "Info...");
+            if (message.find("Database rollback failed...") == std::string::npos) {
+                EXPECT_EQ(after, before) << message;
+            } else {
+                EXPECT_NE(message.find(paths::dataRoot()), std::string::npos) << message;
+            }
+            EXPECT_TRUE(e.BMCHANGE);
+            EXPECT_EQ(e.definitions.rows.size(), 5u);
+        }
+        for (const auto& [file, bytes] : after) EXPECT_EQ(file.find("~stg"), std::string::npos) << file;
+    }
+}
+
+TEST_F(NutrientSaveTest, AFullDiskLeavesEveryTableAsItWas) {
+    NutrientEdits e = load();
+    e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+    e.BMCHANGE = e.ALAN3DEG = true;
+    const auto before = snapshot();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{600, 600};  // the staged matrix cannot grow this far
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(saveNutrientDefinitions(nullptr, e) == NutrientSaveOutcome::Failed ? 3 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "foundation/reference_import.h"
+#include "foundation/ref_tables.h"
+#include "foundation/tables.h"
+#include "platform/clock/clock.h"
+#include "platform/paths/paths.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kSix = {"KRVREFMAT.DBF",  "KRVBMDESC.DBF",   "KRVHTBMSPEC.DBF",
+                                       "KRVHATUKOD.DBF", "GBMFORMULAS.DBF", "INGFORMULAS.DBF"};
+
+// A small table with one character field, `records` records saying `word`.
+void writeTable(const std::string& path, const std::string& word, int records) {
+    ASSERT_TRUE(dbf::Table::create(path, {{"TEXT", 'C', 10, 0}}));
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
+    for (int i = 0; i < records; ++i) {
+        ASSERT_TRUE(t.append());
+        t.put("TEXT", word);
+    }
+}
+
+void writeMatrix(const std::string& path, const std::string& weight) {
+    ASSERT_TRUE(dbf::Table::create(path, matrixFieldList({"WEIGHT", "DM", "CP"})));
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(t.append());
+        t.put("KOD", std::to_string(i));
+        t.put("WEIGHT", weight);
+        t.put("CP", "   " + std::to_string(10 * i) + ".0000");
+    }
+}
+
+class ReferenceImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock::install(&clock_);
+        live_ = tmp_.path("sys");
+        source_ = tmp_.path("old");
+        fs::create_directories(live_);
+        fs::create_directories(source_);
+        setReferenceFolderSource([this] { return live_; });
+        writeMatrix(live_ + "/KRVREFMAT.DBF", "     0.0000");
+        writeMatrix(source_ + "/KRVREFMAT.DBF", "");
+        for (std::size_t i = 1; i < kSix.size(); ++i) {
+            writeTable(live_ + "/" + kSix[i], "live", 2);
+            writeTable(source_ + "/" + kSix[i], "old", 3);
+        }
+    }
+    void TearDown() override {
+        resetTableServers();
+        setReferenceFolderSource(nullptr);
+        clock::install(nullptr);
+    }
+    std::map<std::string, std::string> liveBytes() const {
+        std::map<std::string, std::string> files;
+        for (const auto& name : kSix) files[name] = test::readFile(live_ + "/" + name);
+        return files;
+    }
+    std::string column(const std::string& table, const char* field, int rec) const {
+        dbf::Table t;
+        if (!t.open(live_ + "/" + table, dbf::Share::Shared, dbf::Access::ReadOnly) || !t.go(rec)) return "?";
+        return t.get(field);
+    }
+    bool run(FileSteps& steps = realFileSteps()) {
+        return RM_DONUSUM_RUTS(nullptr, source_ + "/KRVREFMAT.DBF", "VQ_27", steps);
+    }
+    std::vector<std::string> backupFolderFiles() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(importBackupFolder(), ec))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    clock::FakeClock clock_;
+    test::TempFolders tmp_;
+    test::ScopedScriptedUi ui_;
+    std::string live_, source_;
+};
+
+TEST_F(ReferenceImportTest, TheWholeSetIsTakenOverSilentlyWithWeightOne) {
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(ui_->messages().empty());
+    for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(column("KRVREFMAT.DBF", "WEIGHT", rec), "     1.0000");
+    EXPECT_EQ(column("KRVREFMAT.DBF", "CP", 2), "   20.0000 ");  // the old values came along
+    for (std::size_t i = 1; i < kSix.size(); ++i) EXPECT_EQ(column(kSix[i], "TEXT", 3), "old       ") << kSix[i];
+    // Temp_Data was made for the run and holds nothing afterwards.
+    EXPECT_TRUE(fs::is_directory(importBackupFolder()));
+    EXPECT_TRUE(backupFolderFiles().empty());
+}
+
+TEST_F(ReferenceImportTest, AMatrixWithoutWeightIsTakenAsItIs) {
+    writeTable(source_ + "/KRVREFMAT.DBF", "plain", 2);
+    const std::string bytes = test::readFile(source_ + "/KRVREFMAT.DBF");
+    EXPECT_TRUE(run());
+    EXPECT_EQ(test::readFile(live_ + "/KRVREFMAT.DBF"), bytes);
+}
+
+// Refusals before anything is touched: the message, and all six live tables
+// byte-identical.
+TEST_F(ReferenceImportTest, MissingTablesAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        std::string removed;  // path of the file taken away
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"old/KRVBMDESC.DBF", "Nutrient definitions database file does not exist in the selected directory!"},
+        {"old/GBMFORMULAS.DBF", "General equations database file does not exist in the selected directory!"},
+        {"old/INGFORMULAS.DBF",
+         "Feed ingredient equations database file does not exist in the selected directory!"},
+        {"sys/INGFORMULAS.DBF", "Database backup operation failed..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        SetUp();
+        ui_->clear();
+        fs::remove(tmp_.path(c.removed));
+        const auto before = liveBytes();
+        EXPECT_FALSE(run());
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Error...");
+        EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Error);
+        EXPECT_EQ(ui_->messages()[0].text, c.message);
+        EXPECT_EQ(liveBytes(), before);
+        EXPECT_TRUE(backupFolderFiles().empty());
+    }
+}
+
+// Every file step in turn fails: all six tables old or all new; a failed
+// restore keeps Temp_Data and names it.
+TEST_F(ReferenceImportTest, AFailureAtAnyStepLeavesTheSetWhole) {
+    const auto before = liveBytes();
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("step " + std::to_string(n));
+        ui_->clear();
+        FailingFileSteps steps(n);
+        const bool ok = run(steps);
+        if (!steps.failed()) {
+            EXPECT_TRUE(ok);
+            EXPECT_GT(n, 12);
+            break;
+        }
+        if (ok) {
+            // Only removing a roll-back copy failed: the set is new.
+            EXPECT_EQ(column("KRVREFMAT.DBF", "WEIGHT", 1), "     1.0000");
+        } else {
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            const std::string message = ui_->messages()[0].text;
+            if (message.find("Database rollback failed...") == std::string::npos) {
+                EXPECT_EQ(liveBytes(), before) << message;
+            } else {
+                EXPECT_NE(message.find(importBackupFolder()), std::string::npos);
+                EXPECT_FALSE(backupFolderFiles().empty());
+            }
+        }
+        for (const auto& e : fs::directory_iterator(live_))
+            EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos);
+        // Back to the old set for the next round.
+        std::error_code ec;
+        fs::remove_all(importBackupFolder(), ec);
+        for (const auto& [name, bytes] : before) ASSERT_TRUE(test::writeFile(live_ + "/" + name, bytes));
+    }
+}
+
+TEST_F(ReferenceImportTest, AnotherKindCopiesNothing) {
+    const auto before = liveBytes();
+    EXPECT_FALSE(RM_DONUSUM_RUTS(nullptr, source_ + "/KRVREFMAT.DBF", "VQ_26"));
+    EXPECT_EQ(liveBytes(), before);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <filesystem>
+
+#include "dialogs/controls.h"
+#include "dialogs/small_dialogs.h"
+#include "foundation/ref_tables.h"
+#include "foundation/tables.h"
+#include "gui_dialogs/modal.h"
+#include "platform/clock/clock.h"
+#include "platform/gui/grid/array_server.h"
+#include "platform/paths/paths.h"
+#include "refdata/rm_edit_window.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The matrix editor over one ingredient row with the minerals of the
+// feed-analysis columns and a price.
+class ColumnToolsGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock::install(&clock_);
+        resetShellState();
+        shell::resetShellRegistrations();
+        registerReferenceMatrixEditor();
+        dir_ = tmp_.path("sys");
+        fs::create_directories(dir_);
+        paths::folders().GCSYSDATADIR = dir_;
+        setReferenceFolderSource([this] { return dir_; });
+    }
+    void TearDown() override {
+        shell_.reset();
+        QApplication::processEvents();
+        shell::resetShellRegistrations();
+        resetShellState();
+        resetTableServers();
+        setReferenceFolderSource(nullptr);
+        clock::install(nullptr);
+    }
+    void write(const std::vector<std::string>& shorts, const std::string& unit) {
+        ASSERT_TRUE(BM_CREATEDATAFILE());
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+            int n = 0;
+            for (const auto& s : shorts) {
+                ASSERT_TRUE(t.append());
+                t.putNumber("KOD", ++n);
+                t.put("NAME", "Full " + s);
+                t.put("ABRRE", s);
+                t.put("UNIT", s == "DM" ? "%" : unit);
+                t.putNumber("DECIM", 4);
+            }
+        }
+        ASSERT_TRUE(CREATERMDATAFILE());
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ + "/KRVREFMAT.DBF", dbf::Share::Exclusive));
+        const std::vector<std::pair<const char*, const char*>> row1 = {
+            {"FIATI", "   100.0000"}, {"DM", "    90.0000"},     {"POTASIUM", "     1.0000"},
+            {"SODIUM", "     0.2000"}, {"CHLORINE", "     0.3000"}, {"SULFUR", "     0.2000"}};
+        ASSERT_TRUE(t.append());
+        t.putNumber("KOD", 1);
+        t.put("YM_ADI", "Mineral mix");
+        for (const auto& [f, v] : row1) t.put(f, v);
+        ASSERT_TRUE(t.append());  // no DM, no price: left alone
+        t.putNumber("KOD", 2);
+        t.put("YM_ADI", "Empty");
+        t.put("DCAD", "     7.0000");
+    }
+    RM_EDIT_WINDOW* open() {
+        shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 2);
+        shell_->show();
+        shell_->action("RM_YAZIM")->trigger();
+        QApplication::processEvents();
+        return qobject_cast<RM_EDIT_WINDOW*>(shell_->GETDWINDOW("RM_EDIT_WINDOW"));
+    }
+    std::string cell(RM_EDIT_WINDOW* w, int rec, const char* field) { return w->matrix()->get(rec, field); }
+
+    clock::FakeClock clock_;
+    test::TempFolders tmp_;
+    test::ScopedScriptedUi ui_;
+    std::string dir_;
+    std::unique_ptr<SSHELLWINDOW> shell_;
+};
+
+const std::vector<std::string> kAll = {"WEIGHT", "DM", "POTASIUM", "SODIUM", "CHLORINE", "SULFUR", "DCAD", "ED"};
+
+TEST_F(ColumnToolsGuiTest, FeedAnalysisFromTheToolsMenuWithUnitsByColumnName) {
+    struct Case {
+        const char* unit;
+        const char* command;
+        const char* field;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {{"%", "DCAD_CALC", "DCAD", "   133.8597"},
+                                     {"%", "ED_CALC", "ED", "   258.8597"},
+                                     {"g/kg", "DCAD_CALC", "DCAD", "    13.3860"},
+                                     {"g/kg", "ED_CALC", "ED", "    25.8860"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.unit);
+        shell_.reset();
+        resetTableServers();
+        ui_->clear();
+        write(kAll, c.unit);
+        RM_EDIT_WINDOW* w = open();
+        ASSERT_NE(w, nullptr);
+        ui_->answer(ui::Answer::Yes);
+        EXPECT_TRUE(w->runCommand(c.command));
+        EXPECT_EQ(cell(w, 1, c.field), c.expected);
+        EXPECT_EQ(cell(w, 2, "DCAD"), "     7.0000");  // blank DM: untouched
+        EXPECT_TRUE(w->RMCHANGE());
+        w->RMCHANGE(false);
+    }
+}
+
+TEST_F(ColumnToolsGuiTest, AMissingMineralColumnIsRefusedByName) {
+    write({"WEIGHT", "DM", "POTASIUM", "SODIUM", "CHLORINE", "DCAD", "ED"}, "%");
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->runCommand("DCAD_CALC"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("SULFUR"), std::string::npos);
+    EXPECT_FALSE(w->RMCHANGE());
+}
+
+TEST_F(ColumnToolsGuiTest, ColumnArithmeticOnThePriceColumn) {
+    write(kAll, "%");
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->setCurrentColumn(3);
+    test::onModal([](QWidget* d) {
+        auto* dialog = qobject_cast<COLONMATHS*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->CBVALAP->setEditText("1.1");
+        dialog->OPBCARPI->click();
+    });
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(w->runCommand("COLMATHBM"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.substr(0, 40), "To the selected column (FIATI=FIATI*1.1)");
+    EXPECT_EQ(cell(w, 1, "FIATI"), "   110.0000");
+    EXPECT_EQ(gui::ArrayServer::trimmed(cell(w, 2, "FIATI")), "");
+    EXPECT_TRUE(w->RMCHANGE());
+    w->RMCHANGE(false);
+
+    // The name column is no target.
+    ui_->clear();
+    w->browser()->setCurrentColumn(2);
+    EXPECT_TRUE(w->runCommand("COLMATHBM"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "At first, select a digital column for arithmetic!");
+}
+
+}  // namespace
