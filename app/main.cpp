@@ -16,6 +16,7 @@
 #include "shell/report_commands.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
+#include "update/ftp_window.h"
 #include "update/web_update.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     tarvo::shell::setScreenPositionStore(&positions);
     tarvo::shell::registerMaintenanceCommands();
     tarvo::registerReferenceMatrixEditor();
+    tarvo::registerFtpWindow();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
