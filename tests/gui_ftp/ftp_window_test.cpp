@@ -20,6 +20,7 @@
 #include "foundation/settings_store.h"
 #include "platform/gui/qtext.h"
 #include "platform/ui/pump.h"
+#include "shell/shell_state.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 #include "support/test_server.h"
@@ -411,6 +412,20 @@ TEST_F(FtpWindowTest, UseHttpListsAndDownloadsButRefusesTheRest) {
         EXPECT_EQ(ui_->messages()[0].text, text);
     }
     EXPECT_EQ(web.log().find("PUT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST(FtpWindowRegistration, TheMaintenanceCommandOpensTheWindow) {
+    shell::resetShellRegistrations();
+    EXPECT_FALSE(shell::shellCommand("KRVFTP"));
+    registerFtpWindow();
+    EXPECT_TRUE(shell::shellCommand("KRVFTP"));
+    shell::resetShellRegistrations();
 }
 
 }  // namespace
