@@ -75,7 +75,9 @@ FTPWIN::FTPWIN(QWidget* owner, FtpWindowPlaces places) : QDialog(owner), places_
 }
 
 FTPWIN::~FTPWIN() {
+    // Ended while the status line still exists: closing reports to it.
     if (connection_) connection_->CLOSEREMOTE();
+    connection_.reset();
 }
 
 void FTPWIN::buildForm() {

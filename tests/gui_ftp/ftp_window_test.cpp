@@ -304,6 +304,28 @@ TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
     EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder + "/" + kSetup));
 }
 
+TEST_F(FtpWindowTest, AShortDownloadKeepsTheOldCopyAndLeavesNoPart) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    EXPECT_FALSE(w->GETLOWLEVEL(kSetup, 6000));  // fewer bytes than listed
+    EXPECT_EQ(setupCopy(), "old");
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    EXPECT_NE(w->statusText(), "File received");
+}
+
+TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
+    const auto before = std::filesystem::current_path();
+    auto w = open();
+    const std::string shown = w->LOCALDIR();
+    w->__FILLLOCALBOX(folders_.path("no/such/folder"));
+    EXPECT_EQ(w->LOCALDIR(), shown);  // a folder that cannot be entered keeps the previous one
+    w->__FILLLOCALBOX(folders_.path("prog"));
+    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(folders_.path("prog")).string());
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
 TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
     ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/" + std::string(kSetup)), ""));
     auto w = open();
