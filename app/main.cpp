@@ -21,6 +21,7 @@
 #include "shell/report_commands.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
+#include "update/ftp_window.h"
 #include "update/web_update.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     tarvo::shell::registerMaintenanceCommands();
     tarvo::registerReferenceMatrixEditor();
     tarvo::registerEquationEditors();
+    tarvo::registerFtpWindow();
     tarvo::registerNutrientDefinitionEditor();
 
     std::vector<std::string> arguments;

@@ -1,0 +1,116 @@
+#pragma once
+// The rules behind the FTP window's two file lists, without Qt: the rows a
+// listing becomes (the display list with its parent and folder rows), the
+// name and type split, the sort order of a clicked column, the size of a
+// selected file, the folder field's shortened text and the update check's
+// decision. The window and the web listing readers only wire them.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/net/ftp_listing.h"
+
+namespace tarvo {
+
+// One row of a display list: like a file entry, but a folder's size is the
+// text "<Dir>" and a web listing's size is the text the page shows.
+struct ListEntry {
+    std::string name;
+    std::variant<std::uint32_t, std::string> size = std::uint32_t{0};
+    std::chrono::year_month_day date{};
+    std::string time;
+    std::string attributes;
+    bool operator==(const ListEntry&) const = default;
+};
+
+ListEntry listEntry(const net::FileEntry& e);
+
+// The program's date text, day/month/year with four digits ("25/03/2024");
+// "" for the empty date. dateFromText reads it back (empty date when the
+// text is not such a date).
+std::string dateText(std::chrono::year_month_day d);
+std::chrono::year_month_day dateFromText(const std::string& text);
+
+// __GETDIR: the parent row "[..]" (from the listing's last ".." folder, else
+// made with `today` and `now`), the folders in brackets (dot folders left
+// out), then the files, each group in listing order.
+std::vector<ListEntry> __GETDIR(const std::vector<ListEntry>& entries, std::chrono::year_month_day today,
+                                const std::string& now);
+// The same with the clock's date and time.
+std::vector<ListEntry> __GETDIR(const std::vector<ListEntry>& entries);
+std::vector<ListEntry> __GETDIR(const std::vector<net::FileEntry>& entries);
+
+// The rows whose whole name equals `name` exactly, with case.
+std::vector<ListEntry> onlyNamed(const std::vector<ListEntry>& rows, const std::string& name);
+
+// The size of the entry whose whole name equals `name`; 0 when none.
+// (Whole names: a prefix match would give a shorter name another's size.)
+std::uint32_t __GETSIZE(const std::vector<net::FileEntry>& raw, const std::string& name);
+
+// The name part and the type part a list shows: a name holding "[" whole,
+// else split at the first ".".
+std::pair<std::string, std::string> splitNameType(const std::string& name);
+
+enum class ListColumn { NAME, EXT, SIZE, DATE, TIME, ATTR };
+std::optional<ListColumn> listColumnFromKey(const std::string& key);
+
+// The texts and sort values of one list row.
+struct ListRow {
+    std::string fullName;   // NAME's value
+    std::string namePart;   // NAME's text
+    std::string ext;
+    std::string sizeText;
+    double sizeValue = 0;   // 0 for a size given as text ("<Dir>")
+    std::string date;       // text and value
+    std::string time;
+    std::string attributes;
+};
+ListRow listRow(const ListEntry& e);
+
+// __COMPARE: -1/0/1 by the keys, the tie-break keys deciding equal keys,
+// negated when descending.
+template <class K, class T>
+int __COMPARE(const K& k1, const K& k2, const std::optional<T>& t1, const std::optional<T>& t2, bool ascending) {
+    int r;
+    if (k1 == k2) {
+        r = (t1 && t2) ? (*t1 < *t2 ? -1 : (*t2 < *t1 ? 1 : 0)) : 0;
+    } else {
+        r = k1 < k2 ? -1 : 1;
+    }
+    return ascending ? r : -r;
+}
+
+// MYSORT: the order of two rows under the sort column and direction.
+int MYSORT(const ListRow& a, const ListRow& b, ListColumn column, bool ascending);
+
+// The sort state of a list: COLUMNNAME flips the direction for the same
+// column, else takes the new column ascending.
+struct ListSort {
+    ListColumn column = ListColumn::NAME;
+    bool ascending = true;
+    void COLUMNNAME(ListColumn c) {
+        if (c == column) ascending = !ascending;
+        else { column = c; ascending = true; }
+    }
+};
+
+// A folder field's text: "..." and the last 41 characters when longer than
+// 40, else the text whole.
+std::string folderFieldText(const std::string& text);
+
+// The update check's decision (GUNCELMI) from the dates found: true when no
+// download is needed; `message` is set when the local setup file is as new.
+struct UpdateFacts {
+    bool localListHasRows = false;
+    std::optional<std::chrono::year_month_day> programDate;     // the program file, when found
+    bool remoteRowIsSetup = false;                               // the selected remote row is the setup file
+    std::chrono::year_month_day remoteDate{};                    // empty when no row is selected
+    std::optional<std::chrono::year_month_day> localSetupDate;   // the downloaded setup file, when found
+    std::string localSetupPath;                                  // its folder and name, as shown
+};
+bool GUNCELMI(const UpdateFacts& facts, std::string& message);
+
+}  // namespace tarvo

@@ -1,0 +1,165 @@
+#include "foundation/ftp_file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tarvo;
+using namespace std::chrono;
+
+namespace {
+
+net::FileEntry file(std::string name, std::uint32_t size = 0, year_month_day date = {}, std::string time = "",
+                    std::string attr = "") {
+    return {std::move(name), size, date, std::move(time), std::move(attr)};
+}
+
+constexpr year_month_day kToday{year{2024}, month{5}, day{6}};
+
+std::vector<std::string> names(const std::vector<ListEntry>& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace
+
+TEST(FtpFileList, NameAndTypeSplit) {
+    const struct {
+        const char* name;
+        const char* part;
+        const char* type;
+    } cases[] = {
+        {"KRV_Lun27-setup.exe", "KRV_Lun27-setup", "exe"},
+        {"a.b.c", "a", "b.c"},      // the second dot stays in the type
+        {".x", "", "x"},            // a leading dot: empty name part
+        {"README", "README", ""},   // no dot
+        {"[..]", "[..]", ""},       // folder rows are never split
+        {"[my.dir]", "[my.dir]", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [part, type] = splitNameType(c.name);
+        EXPECT_EQ(part, c.part) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+    }
+}
+
+TEST(FtpFileList, DisplayListPutsParentThenFoldersThenFiles) {
+    const year_month_day d1{year{2023}, month{1}, day{2}};
+    const year_month_day d2{year{2023}, month{3}, day{4}};
+    const std::vector<net::FileEntry> raw = {
+        file("b.txt", 5),
+        file("..", 0, d1, "01:00:00", "D"),
+        file("sub", 0, d1, "", "D"),
+        file(".hidden", 0, d1, "", "D"),   // dot folders are left out
+        file("..", 0, d2, "02:00:00", "DR"),  // the later ".." wins
+        file("[x]", 0, d1, "", "D"),        // already bracketed
+        file("a.exe", 7),
+    };
+    std::vector<ListEntry> in;
+    for (const auto& e : raw) in.push_back(listEntry(e));
+    const auto out = __GETDIR(in, kToday, "10:11:12");
+    EXPECT_EQ(names(out), (std::vector<std::string>{"[..]", "[sub]", "[x]", "b.txt", "a.exe"}));
+    EXPECT_EQ(out[0], (ListEntry{"[..]", std::string("<Dir>"), d2, "02:00:00", "DR"}));
+    EXPECT_EQ(out[1].size, (std::variant<std::uint32_t, std::string>(std::string("<Dir>"))));
+    EXPECT_EQ(out[3].size, (std::variant<std::uint32_t, std::string>(std::uint32_t{5})));
+
+    const auto made = __GETDIR(std::vector<ListEntry>{listEntry(file("z"))}, kToday, "10:11:12");
+    EXPECT_EQ(made[0], (ListEntry{"[..]", std::string("<Dir>"), kToday, "10:11:12", "D"}));
+}
+
+TEST(FtpFileList, OnlyTheExactSetupNameIsShown) {
+    const auto rows = __GETDIR(std::vector<net::FileEntry>{file("KRV_Lun27-setup.exe", 3), file("krv_lun27-setup.exe"),
+                                                           file("KRV_Lun27-setup.exe.bak"), file("other.exe")});
+    const auto shown = onlyNamed(rows, "KRV_Lun27-setup.exe");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].name, "KRV_Lun27-setup.exe");
+}
+
+TEST(FtpFileList, SizeComesFromTheWholeName) {
+    const std::vector<net::FileEntry> raw = {file("setup.exe.old", 99), file("setup.exe", 42)};
+    EXPECT_EQ(__GETSIZE(raw, "setup.exe"), 42u);  // not the longer name's size
+    EXPECT_EQ(__GETSIZE(raw, "setup"), 0u);
+    EXPECT_EQ(__GETSIZE(raw, "missing"), 0u);
+}
+
+TEST(FtpFileList, SortingByColumns) {
+    auto entry = [](std::string name, std::variant<std::uint32_t, std::string> size, year_month_day d, std::string t) {
+        return listRow(ListEntry{std::move(name), std::move(size), d, std::move(t), ""});
+    };
+    const year_month_day dec15{year{2023}, month{12}, day{15}};
+    const year_month_day jan2{year{2024}, month{1}, day{2}};
+    std::vector<ListRow> rows = {
+        entry("b.exe", std::uint32_t{30}, dec15, "09:00:00"),
+        entry("[dir]", std::string("<Dir>"), jan2, "08:00:00"),
+        entry("a.exe", std::uint32_t{10}, jan2, "07:00:00"),
+        entry("c.txt", std::uint32_t{20}, dec15, "06:00:00"),
+    };
+    auto order = [&](ListSort s) {
+        auto r = rows;
+        std::stable_sort(r.begin(), r.end(),
+                         [&](const ListRow& a, const ListRow& b) { return MYSORT(a, b, s.column, s.ascending) < 0; });
+        std::vector<std::string> out;
+        for (const auto& x : r) out.push_back(x.fullName);
+        return out;
+    };
+    ListSort s;
+    s.COLUMNNAME(ListColumn::SIZE);  // a new column: ascending; "<Dir>" counts as 0
+    EXPECT_EQ(order(s), (std::vector<std::string>{"[dir]", "a.exe", "c.txt", "b.exe"}));
+    s.COLUMNNAME(ListColumn::SIZE);  // the same again: descending
+    EXPECT_EQ(order(s), (std::vector<std::string>{"b.exe", "c.txt", "a.exe", "[dir]"}));
+    s.COLUMNNAME(ListColumn::DATE);  // date texts sort day first: 02/01/2024 before 15/12/2023; time breaks ties
+    EXPECT_TRUE(s.ascending);
+    EXPECT_EQ(order(s), (std::vector<std::string>{"a.exe", "[dir]", "c.txt", "b.exe"}));
+    s.COLUMNNAME(ListColumn::EXT);  // equal types fall back to the whole names
+    EXPECT_EQ(order(s), (std::vector<std::string>{"[dir]", "a.exe", "b.exe", "c.txt"}));
+    s.COLUMNNAME(ListColumn::ATTR);  // all equal: the order stays
+    EXPECT_EQ(order(s), (std::vector<std::string>{"b.exe", "[dir]", "a.exe", "c.txt"}));
+}
+
+TEST(FtpFileList, FolderFieldShowsTheLast41CharactersOfALongText) {
+    const std::string forty(40, 'a');
+    EXPECT_EQ(folderFieldText(forty), forty);
+    const std::string fortyOne = "b" + forty;
+    EXPECT_EQ(folderFieldText(fortyOne), "..." + fortyOne);
+    const std::string longer = "xyz" + fortyOne;
+    EXPECT_EQ(folderFieldText(longer), "..." + fortyOne);
+}
+
+TEST(FtpFileList, DateTextsRoundTrip) {
+    EXPECT_EQ(dateText(year_month_day{year{2024}, month{3}, day{5}}), "05/03/2024");
+    EXPECT_EQ(dateText({}), "");
+    EXPECT_EQ(dateFromText("05/03/2024"), (year_month_day{year{2024}, month{3}, day{5}}));
+    EXPECT_EQ(dateFromText("31/02/2024"), year_month_day{});
+    EXPECT_EQ(dateFromText(""), year_month_day{});
+}
+
+TEST(FtpFileList, UpdateDecision) {
+    const year_month_day server{year{2024}, month{5}, day{6}};
+    const year_month_day older{year{2024}, month{5}, day{1}};
+    const struct {
+        const char* what;
+        bool localRows;
+        std::optional<year_month_day> program;
+        bool remoteIsSetup;
+        year_month_day remote;
+        std::optional<year_month_day> localSetup;
+        bool upToDate;
+        const char* message;
+    } cases[] = {
+        {"no local setup file", false, server, true, server, std::nullopt, false, ""},
+        {"program of the server's day", true, server, true, server, older, true, ""},
+        {"program older, local setup newer", true, older, true, server, server, true,
+         "/s/KRV_Lun27-setup.exe setup file is update..."},
+        {"both older", true, older, true, server, older, false, ""},
+        {"no remote row, local file", true, older, false, year_month_day{}, older, true,
+         "/s/KRV_Lun27-setup.exe setup file is update..."},
+        {"program missing", true, std::nullopt, true, server, older, false, ""},
+    };
+    for (const auto& c : cases) {
+        UpdateFacts f{c.localRows, c.program, c.remoteIsSetup, c.remote, c.localSetup, "/s/KRV_Lun27-setup.exe"};
+        std::string message;
+        EXPECT_EQ(GUNCELMI(f, message), c.upToDate) << c.what;
+        EXPECT_EQ(message, c.message) << c.what;
+    }
+}

@@ -1,0 +1,454 @@
+// The "Program Update Interface" window against our FTP server on
+// 127.0.0.1: settings, connect and disconnect, what the lists show, the
+// update check, downloads and uploads, and commands asked mid-transfer.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "foundation/ftp_settings.h"
+#include "foundation/server_account.h"
+#include "foundation/settings_store.h"
+#include "platform/gui/qtext.h"
+#include "platform/ui/pump.h"
+#include "shell/shell_state.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+#include "support/test_server.h"
+#include "update/ftp_window.h"
+#include "update/my_list_view.h"
+
+namespace tarvo {
+namespace {
+
+constexpr const char* kSetup = "KRV_Lun27-setup.exe";
+
+// Sets a file's modification time to noon UTC of a day.
+void setDay(const std::string& path, int y, int m, int d) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = 12;
+    const timespec when{timegm(&tm), 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+class FtpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSettingValues();
+        body_ = std::string(5000, 'n');
+        for (std::size_t i = 0; i < body_.size(); ++i) body_[i] = char('a' + i % 23);
+        ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/" + std::string(kSetup)), body_));
+        ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/other.txt"), "x"));
+        setDay(folders_.path("ftp/public_html/" + std::string(kSetup)), 2024, 5, 6);
+        server_ = std::make_unique<test::TestServer>("ftp_server.py", folders_.path("ftp"), folders_.path("ftp.log"));
+        ASSERT_GT(server_->port(), 0);
+        account("tester", "T3st!pass", "127.0.0.1:" + std::to_string(server_->port()));
+        ASSERT_TRUE(test::writeFile(folders_.path("prog/TARVO_Lun27.EXE"), "program"));
+        setDay(folders_.path("prog/TARVO_Lun27.EXE"), 2024, 5, 1);
+        places_.settingsFile = folders_.path("prog/KRVFTP.INI");
+        places_.programFile = folders_.path("prog/TARVO_Lun27.EXE");
+        places_.setupFolder = folders_.path("KRV-Setup");
+    }
+    void TearDown() override { resetSettingValues(); }
+
+    void account(const std::string& user, const std::string& password, const std::string& host) {
+        SettingValues& v = settingValues();
+        v.serverUserName = user;
+        v.serverPasswordStored = storedPassword(password, v.ftpCipherKey);
+        v.ftpHost = host;
+    }
+    std::unique_ptr<FTPWIN> open() { return std::make_unique<FTPWIN>(nullptr, places_); }
+
+    template <class T>
+    static T* child(FTPWIN& w, const char* name) {
+        T* c = w.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static bool enabled(FTPWIN& w, const char* name) { return child<QPushButton>(w, name)->isEnabled(); }
+    static std::string field(FTPWIN& w, const char* name) { return gui::fromQ(child<QLineEdit>(w, name)->text()); }
+    // Connect, Disconnect, Get Updates enabled.
+    static std::string buttons(FTPWIN& w) {
+        return std::string(enabled(w, "FTPCONNECT") ? "C" : "-") + (enabled(w, "FTPDISCONNECT") ? "D" : "-") +
+               (enabled(w, "FTPGUNCELLE") ? "G" : "-");
+    }
+    std::string setupCopy() const { return test::readFile(folders_.path("KRV-Setup/" + std::string(kSetup))); }
+
+    test::TempFolders folders_;
+    test::ScopedScriptedUi ui_;
+    std::unique_ptr<test::TestServer> server_;
+    FtpWindowPlaces places_;
+    std::string body_;
+};
+
+TEST_F(FtpWindowTest, OpensWithTheBuiltInAccountAndMakesTheSetupFolder) {
+    auto w = open();
+    EXPECT_EQ(gui::fromQ(w->windowTitle()), "Program Update Interface");
+    EXPECT_EQ(field(*w, "FTPUSER"), "tester");
+    EXPECT_EQ(field(*w, "FTPPASSWORD"), "T3st!pass");
+    EXPECT_EQ(child<QLineEdit>(*w, "FTPPASSWORD")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(child<QLineEdit>(*w, "FTPSERVER")->isReadOnly());
+    EXPECT_EQ(field(*w, "FTPPROXY"), "");
+    EXPECT_FALSE(child<QCheckBox>(*w, "USEHTTP")->isChecked());
+    EXPECT_EQ(field(*w, "CURDIR"), "public_html");
+    EXPECT_EQ(w->statusText(), "No connection");
+    EXPECT_EQ(buttons(*w), "C--");
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder));
+    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(places_.setupFolder).string());
+    EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
+    EXPECT_FALSE(std::filesystem::exists(places_.settingsFile));  // opening writes no settings
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(FtpWindowTest, ConnectListsOnlyTheSetupFileAndDisconnectEmptiesTheList) {
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag()) << (ui_->messages().empty() ? "" : ui_->messages()[0].text);
+    EXPECT_EQ(w->statusText(), "Connected");
+    EXPECT_EQ(buttons(*w), "-DG");
+    EXPECT_EQ(field(*w, "CURDIR"), "public_html");
+    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+    EXPECT_EQ(w->FILEBOX()->row(0).namePart, "KRV_Lun27-setup");
+    EXPECT_EQ(w->FILEBOX()->row(0).ext, "exe");
+    EXPECT_EQ(w->FILEBOX()->row(0).date, "06/05/2024");
+    std::uint32_t size = 0;
+    EXPECT_EQ(w->CURRENTREMOTEFILE(false, &size), kSetup);
+    EXPECT_EQ(size, 5000u);
+
+    w->FTPCONNECT();  // while connected: nothing
+    EXPECT_TRUE(w->connectedFlag());
+
+    w->FTPDISCONNECT();
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_EQ(w->statusText(), "Disconnected");
+    EXPECT_EQ(buttons(*w), "C--");
+    EXPECT_EQ(w->FILEBOX()->rowCountShown(), 0);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(FtpWindowTest, AnEmptyFolderFieldTakesTheServersFolder) {
+    auto w = open();
+    w->CURDIR("");
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    EXPECT_EQ(field(*w, "CURDIR"), "/");
+    EXPECT_EQ(w->FILEBOX()->rowCountShown(), 0);  // the setup file is one folder down
+}
+
+TEST_F(FtpWindowTest, AFailedConnectShowsTheErrorAndDisconnects) {
+    account("tester", "T3st!pass", "127.0.0.1:1");
+    auto w = open();
+    w->FTPCONNECT();
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_EQ(w->statusText(), "Disconnected");
+    EXPECT_EQ(buttons(*w), "C--");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
+    EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::None);
+}
+
+TEST_F(FtpWindowTest, AnEmptyUserMakesConnectDoNothing) {
+    account("", "T3st!pass", "127.0.0.1:" + std::to_string(server_->port()));
+    auto w = open();
+    w->FTPCONNECT();
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_EQ(w->statusText(), "No connection");
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(FtpWindowTest, ExitWhileConnectedClosesTheConnection) {
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    w->OKBUTTON();
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_FALSE(w->connection()->connected());
+    EXPECT_EQ(w->result(), 0);
+}
+
+TEST_F(FtpWindowTest, FolderFieldsShowLongTextsShortened) {
+    auto w = open();
+    const std::string forty(40, 'f');
+    w->LOCALDIR(forty);
+    EXPECT_EQ(field(*w, "LOCALDIR"), forty);
+    w->CURDIR("g" + forty);
+    EXPECT_EQ(field(*w, "CURDIR"), "...g" + forty);
+    EXPECT_EQ(w->CURDIR(), "g" + forty);
+}
+
+TEST_F(FtpWindowTest, SavedSettingsAreReadBackAndAForeignAccountIsRewritten) {
+    {
+        auto w = open();
+        child<QLineEdit>(*w, "FTPPROXY")->setText(" proxy:3128");
+        child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
+        w->SAVESETUP();
+    }
+    const std::string saved = test::readFile(places_.settingsFile);
+    EXPECT_EQ(saved.find("T3st!pass"), std::string::npos);  // only the stored form
+    EXPECT_NE(saved.find("PASSWORD=" + storedPassword("T3st!pass", "mqz") + "\r\n"), std::string::npos) << saved;
+    {
+        auto w = open();
+        EXPECT_EQ(field(*w, "FTPPROXY"), " proxy:3128");
+        EXPECT_TRUE(child<QCheckBox>(*w, "USEHTTP")->isChecked());
+    }
+    // USEHTTP 2 ticks the box too.
+    SETINISTRING("FTP", "USEHTTP", places_.settingsFile, "2");
+    EXPECT_TRUE(child<QCheckBox>(*open(), "USEHTTP")->isChecked());
+
+    SETINISTRING("FTP", "USER", places_.settingsFile, "someone");
+    {
+        auto w = open();
+        EXPECT_EQ(field(*w, "FTPUSER"), "tester");
+        EXPECT_EQ(field(*w, "FTPPROXY"), "");
+        EXPECT_FALSE(child<QCheckBox>(*w, "USEHTTP")->isChecked());
+    }
+    const FtpSetup rewritten = GETFTPSETUP(places_.settingsFile);
+    EXPECT_EQ(rewritten[0], "tester");
+    EXPECT_EQ(rewritten[4], "");
+    EXPECT_EQ(rewritten[5], "0");
+}
+
+TEST_F(FtpWindowTest, GetUpdatesDownloadsANewerSetupFileWithTheAdvice) {
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    std::vector<int> bar;
+    ui::setPump([&] { bar.push_back(w->FTPBAR()->value()); });
+    w->FTPGUNCELLE();
+    ui::setPump(nullptr);
+    EXPECT_EQ(setupCopy(), body_);
+    EXPECT_EQ(w->lastProgressMaximum(), 4);  // 5000 bytes: range 1..4
+    EXPECT_EQ(w->FTPBAR()->value(), w->FTPBAR()->minimum() - 1);  // reset
+    EXPECT_EQ(w->statusText(), "File received");
+    ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Status...");
+    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + places_.setupFolder +
+                                           "> directory,\r\nreinstall the program by running the downloaded "
+                                           "<Setup> file...");
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+}
+
+TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
+    const std::string local = places_.setupFolder + "/" + kSetup;
+    const struct {
+        const char* what;
+        int programDay;  // of May 2024; the server's file is of the 6th
+        int localDay;    // 0: no local setup file
+        const char* message;  // "" : downloaded
+    } cases[] = {
+        {"no local setup file", 6, 0, ""},
+        {"program of the server's day", 6, 1, "Your program is up to date ..."},
+        {"local setup as new", 1, 7, " setup file is update..."},
+        {"both older", 1, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(places_.setupFolder);
+        std::filesystem::create_directories(places_.setupFolder);
+        if (c.localDay) {
+            ASSERT_TRUE(test::writeFile(local, "old"));
+            setDay(local, 2024, 5, c.localDay);
+        }
+        setDay(places_.programFile, 2024, 5, c.programDay);
+        ui_->clear();
+        auto w = open();
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        w->FTPGETFILE();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        if (*c.message == 0) {
+            EXPECT_EQ(setupCopy(), body_);
+            EXPECT_EQ(ui_->messages()[0].caption, "Status...");
+        } else {
+            EXPECT_EQ(setupCopy(), "old");
+            EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+            EXPECT_NE(ui_->messages()[0].text.find(c.message), std::string::npos) << ui_->messages()[0].text;
+        }
+    }
+}
+
+TEST_F(FtpWindowTest, AnEmptyRemoteListWithALocalFileWarnsAboutTheLocalFile) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+    auto w = open();
+    w->CURDIR("/");
+    w->FTPCONNECT();
+    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 0);
+    w->FTPGETFILE();
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, places_.setupFolder + "/" + kSetup + " setup file is update...");
+}
+
+TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
+    std::filesystem::create_directories(places_.setupFolder + "/" + kSetup);
+    auto w = open();
+    w->FTPCONNECT();
+    w->FTPGETFILE();
+    EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " retrieving");
+    EXPECT_EQ(w->connection()->ERROR(), 12016);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "FTP error12016");
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder + "/" + kSetup));
+}
+
+TEST_F(FtpWindowTest, AShortDownloadKeepsTheOldCopyAndLeavesNoPart) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    EXPECT_FALSE(w->GETLOWLEVEL(kSetup, 6000));  // fewer bytes than listed
+    EXPECT_EQ(setupCopy(), "old");
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    EXPECT_NE(w->statusText(), "File received");
+}
+
+TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
+    const auto before = std::filesystem::current_path();
+    auto w = open();
+    const std::string shown = w->LOCALDIR();
+    w->__FILLLOCALBOX(folders_.path("no/such/folder"));
+    EXPECT_EQ(w->LOCALDIR(), shown);  // a folder that cannot be entered keeps the previous one
+    w->__FILLLOCALBOX(folders_.path("prog"));
+    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(folders_.path("prog")).string());
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
+    ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/" + std::string(kSetup)), ""));
+    auto w = open();
+    w->FTPCONNECT();
+    w->FTPGETFILE();
+    EXPECT_EQ(w->statusText(), "File received");
+    EXPECT_TRUE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_EQ(setupCopy(), "");
+}
+
+TEST_F(FtpWindowTest, ExitAndDisconnectAskedMidTransferWaitForItsEnd) {
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    int pumps = 0;
+    ui::setPump([&] {
+        if (++pumps == 1) {
+            w->runCommand("FTPDISCONNECT");  // refused while busy
+            w->runCommand("FTPGETFILE");
+            w->runCommand("OKBUTTON");       // done when the transfer ends
+            w->close();
+        }
+    });
+    w->FTPGETFILE();
+    ui::setPump(nullptr);
+    EXPECT_GT(pumps, 0);
+    EXPECT_EQ(setupCopy(), body_);
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_FALSE(w->busy());
+    EXPECT_EQ(w->result(), 0);
+}
+
+TEST_F(FtpWindowTest, AReadOnlyUsersUploadIsRefused) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "local"));
+    account("reader", "r3ad", "127.0.0.1:" + std::to_string(server_->port()));
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    w->FTPPUTFILE();
+    EXPECT_EQ(w->statusText(), "File could not be sent!");
+    EXPECT_EQ(w->connection()->ERROR(), 12016);
+    EXPECT_EQ(test::readFile(folders_.path("ftp/public_html/" + std::string(kSetup))), body_);
+}
+
+TEST_F(FtpWindowTest, ServerCommandsNeedAConnection) {
+    auto w = open();
+    const struct {
+        const char* command;
+        const char* text;
+    } cases[] = {
+        {"FTPPUTFILE", "Connection Filed ..."},
+        {"FTPDELETEFILE", "Connection could not be established ..."},
+        {"FTPREMOVEDIR", "Connection could not be established ..."},
+        {"FTPCREATEDIR", "Connection could not be established ..."},
+        {"FTPGETFILE", "Connection failed ..."},
+    };
+    for (const auto& c : cases) {
+        ui_->clear();
+        ASSERT_TRUE(w->runCommand(c.command));
+        ASSERT_EQ(ui_->messages().size(), 1u) << c.command;
+        EXPECT_EQ(ui_->messages()[0].caption, "Error...");
+        EXPECT_EQ(ui_->messages()[0].text, c.text);
+        EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::None);
+    }
+}
+
+TEST_F(FtpWindowTest, DeleteSetupFileErasesTheSelectedLocalFile) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "local"));
+    auto w = open();
+    ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
+    w->DELETEFILE();
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
+    w->DELETEFILE();  // nothing selected: nothing happens
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+TEST_F(FtpWindowTest, UseHttpListsAndDownloadsButRefusesTheRest) {
+    ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/" + std::string(kSetup)), body_));
+    ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/other.txt"), "x"));
+    test::TestServer web("http_server.py", folders_.path("www"), folders_.path("www.log"));
+    ASSERT_GT(web.port(), 0);
+    account("tester", "T3st!pass", "http://127.0.0.1:" + std::to_string(web.port()) + "/s/apache");
+    auto w = open();
+    child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag()) << (ui_->messages().empty() ? "" : ui_->messages()[0].text);
+    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+    EXPECT_EQ(w->FILEBOX()->row(0).fullName, kSetup);
+    w->FTPGETFILE();
+    EXPECT_EQ(setupCopy(), body_);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Status...");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"FTPPUTFILE", "Transaction is not possible via HTTP..."},
+        {"FTPDELETEFILE", "Transaction is not possible via HTTP..."},
+        {"FTPREMOVEDIR", "Transaction is not possible via HTTP ..."},
+        {"FTPCREATEDIR", "Transaction is not possible via HTTP ..."},
+    };
+    for (const auto& [command, text] : refused) {
+        ui_->clear();
+        w->runCommand(command);
+        ASSERT_EQ(ui_->messages().size(), 1u) << command;
+        EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui_->messages()[0].text, text);
+    }
+    EXPECT_EQ(web.log().find("PUT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST(FtpWindowRegistration, TheMaintenanceCommandOpensTheWindow) {
+    shell::resetShellRegistrations();
+    EXPECT_FALSE(shell::shellCommand("KRVFTP"));
+    registerFtpWindow();
+    EXPECT_TRUE(shell::shellCommand("KRVFTP"));
+    shell::resetShellRegistrations();
+}
+
+}  // namespace
+}  // namespace tarvo

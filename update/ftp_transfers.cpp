@@ -1,0 +1,275 @@
+// FTPWIN's transfers, file commands and update check.
+#include <QProgressBar>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "foundation/local_listing.h"
+#include "platform/net/net_errors.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/pump.h"
+#include "platform/ui/ui_service.h"
+#include "shell/maintenance_commands.h"
+#include "shell/shell_window.h"
+#include "update/ftp_window.h"
+#include "update/my_list_view.h"
+
+namespace tarvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kChunk = 2500;
+
+void box(const std::string& caption, const std::string& text) {
+    ui::Message m;
+    m.caption = caption;
+    m.text = text;
+    m.icon = ui::Icon::None;
+    m.buttons = ui::Buttons::Ok;
+    m.owner = nullptr;
+    ui::current().message(m);
+}
+
+int chunks(std::uint32_t size) { return int(size / kChunk) + 2; }
+
+// The entry named exactly `name` among the folder's "*.EXE" files.
+std::optional<std::chrono::year_month_day> exeDate(const std::string& folder, const std::string& name) {
+    for (const auto& e : OURDIRAPI(paths::join(folder, "*.EXE")))
+        if (e.name == name) return e.date;
+    return std::nullopt;
+}
+
+// Marks the window busy for the life of a transfer.
+struct BusyScope {
+    bool& flag;
+    explicit BusyScope(bool& f) : flag(f) { flag = true; }
+    ~BusyScope() { flag = false; }
+};
+
+}  // namespace
+
+bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
+    net::CSESSION* c = connection_.get();
+    if (!c) return false;
+    const net::HINTERNET file = c->OPENFILE(name, net::kGenericRead);
+    FTPSTATUS("Retrieving file ...");
+    if (!file) return false;
+    const std::string target = localPath(name);
+    const std::string temporary = target + ".part~";
+    std::error_code ec;
+    int fd = -1;
+    if (!fs::is_directory(target, ec)) fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        c->CLOSEFILE(file);
+        c->ERROR(net::error::kInvalidOperation);
+        FTPSTATUS("File " + name + " retrieving");
+        return false;
+    }
+    bool result = true;
+    bar_->setRange(1, chunks(size));
+    lastMaximum_ = chunks(size);
+    bar_->setValue(1);
+    bar_->show();
+    std::vector<char> buffer(kChunk);
+    std::uint32_t got = kChunk;
+    std::uint64_t total = 0;
+    while (got == kChunk) {
+        got = 0;
+        if (!c->READFILE(file, buffer.data(), kChunk, &got)) {
+            box("Error...", INETERRORMSG(std::uint32_t(c->ERROR())));
+            result = false;
+            break;
+        }
+        if (got > 0 && ::write(fd, buffer.data(), got) != ssize_t(got)) {
+            c->ERROR(net::error::kInvalidOperation);
+            result = false;
+            break;
+        }
+        total += got;
+        bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
+        ui::YIELD();
+    }
+    // A listed size that was not reached means the copy is short.
+    if (result && size > 0 && total != size) result = false;
+    if (::fsync(fd) != 0) result = false;
+    ::close(fd);
+    if (result && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        c->ERROR(net::error::kInvalidOperation);
+        result = false;
+    }
+    if (!result) ::unlink(temporary.c_str());
+    bar_->setValue(bar_->minimum());
+    bar_->reset();
+    // Closed first: the close's own status texts must not hide the result.
+    c->CLOSEFILE(file);
+    if (result) FTPSTATUS("File received");
+    return result;
+}
+
+bool FTPWIN::PUTLOWLEVEL(const std::string& name, std::uint32_t size) {
+    net::CSESSION* c = connection_.get();
+    const int fd = ::open(localPath(name).c_str(), O_RDONLY);
+    if (fd < 0) {
+        RAISEFTPERROR(c);
+        return false;
+    }
+    FTPSTATUS("File is being sent ...");
+    const net::HINTERNET file = c->OPENFILE(name, net::kGenericWrite);
+    if (!file) {
+        c->ERROR(net::error::kInvalidOperation);
+        FTPSTATUS("File could not be sent!");
+        ::close(fd);
+        return false;
+    }
+    bar_->setRange(1, chunks(size));
+    lastMaximum_ = chunks(size);
+    bar_->setValue(1);
+    std::vector<char> buffer(kChunk);
+    std::uint32_t count = kChunk;
+    bool writeFailed = false;
+    while (count == kChunk) {
+        const ssize_t r = ::read(fd, buffer.data(), kChunk);
+        count = r > 0 ? std::uint32_t(r) : 0;
+        if (count > 0) {
+            std::uint32_t written = 0;
+            if (!c->WRITEFILE(file, buffer.data(), count, &written) || written != count) {
+                writeFailed = true;
+                RAISEFTPERROR(c);
+                break;
+            }
+        }
+        bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
+        ui::YIELD();
+    }
+    bar_->reset();
+    // The server confirms the whole file only when it is closed.
+    if (!c->CLOSEFILE(file) && !writeFailed) {
+        writeFailed = true;
+        RAISEFTPERROR(c);
+    }
+    FTPSTATUS(writeFailed ? "File could not be sent!" : "File sent!");
+    ::close(fd);
+    return true;
+}
+
+void FTPWIN::FTPPUTFILE() {
+    if (!connected_) return box("Error...", "Connection Filed ...");
+    if (dynamic_cast<MYHTTP*>(connection_.get())) return box("Warning...", "Transaction is not possible via HTTP...");
+    std::uint32_t size = 0;
+    const std::string name = CURRENTLOCALFILE(false, &size);
+    if (name.empty()) return;
+    bool ok;
+    {
+        BusyScope busy(busy_);
+        ok = PUTLOWLEVEL(name, size);
+    }
+    if (ok) __FILLFILEBOX();
+    else RAISEFTPERROR(connection_.get());
+    afterBusy();
+}
+
+void FTPWIN::FTPDELETEFILE() {
+    if (!connected_) return box("Error...", "Connection could not be established ...");
+    if (dynamic_cast<MYHTTP*>(connection_.get())) return box("Warning...", "Transaction is not possible via HTTP...");
+    const std::string name = CURRENTREMOTEFILE(false);
+    if (name.empty()) return;
+    auto* f = static_cast<net::CFTP*>(connection_.get());
+    if (f->DELETEFILE(name)) __FILLFILEBOX();
+    else RAISEFTPERROR(f);
+}
+
+void FTPWIN::FTPREMOVEDIR() {
+    if (!connected_) return box("Error...", "Connection could not be established ...");
+    if (dynamic_cast<MYHTTP*>(connection_.get())) return box("Warning...", "Transaction is not possible via HTTP ...");
+    const std::string name = CURRENTREMOTEFILE(true);
+    if (name.size() < 2) return;
+    auto* f = static_cast<net::CFTP*>(connection_.get());
+    if (f->REMOVEDIR(name.substr(1, name.size() - 2))) __FILLFILEBOX();
+    else RAISEFTPERROR(f);
+}
+
+void FTPWIN::FTPCREATEDIR() {
+    if (!connected_) return box("Error...", "Connection could not be established ...");
+    if (dynamic_cast<MYHTTP*>(connection_.get())) return box("Warning...", "Transaction is not possible via HTTP ...");
+    const std::string name = GETDIRNAME(remoteRaw_);
+    if (name.empty()) return;
+    auto* f = static_cast<net::CFTP*>(connection_.get());
+    if (f->CREATEDIR(name)) __FILLFILEBOX();
+    else RAISEFTPERROR(f);
+}
+
+void FTPWIN::DELETEFILE() {
+    const std::string name = CURRENTLOCALFILE(false);
+    if (name.empty()) return;
+    if (::unlink(localPath(name).c_str()) == 0) __FILLLOCALBOX();
+    else RAISEFTPERROR(connection_.get());
+}
+
+void FTPWIN::REMOVEDIR() {
+    const std::string name = CURRENTLOCALFILE(true);
+    if (name.size() < 2) return;
+    if (::rmdir(localPath(name.substr(1, name.size() - 2)).c_str()) == 0) __FILLLOCALBOX();
+}
+
+void FTPWIN::CREATEDIR() {
+    const std::string name = GETDIRNAME(localRaw_);
+    if (name.empty()) return;
+    if (::mkdir(localPath(name).c_str(), 0755) == 0) __FILLLOCALBOX();
+}
+
+bool FTPWIN::GUNCELMI(std::string& message) {
+    UpdateFacts f;
+    f.localListHasRows = localBox_->rowCountShown() > 0;
+    if (!f.localListHasRows) return false;
+    const fs::path program(places_.programFile);
+    f.programDate = exeDate(program.parent_path().string(), program.filename().string());
+    f.remoteRowIsSetup = fileBox_->GETITEMVALUE() == kFtpSetupFileName;
+    f.remoteDate = fileBox_->GETITEMDATE();
+    f.localSetupDate = exeDate(places_.setupFolder, kFtpSetupFileName);
+    f.localSetupPath = paths::join(places_.setupFolder, kFtpSetupFileName);
+    return tarvo::GUNCELMI(f, message);
+}
+
+void FTPWIN::FTPGETFILE() {
+    if (!connected_) return box("Error...", "Connection failed ...");
+    std::string message;
+    if (GUNCELMI(message)) return box("Warning...", message.empty() ? "Your program is up to date ..." : message);
+    std::uint32_t size = 0;
+    const std::string name = CURRENTREMOTEFILE(false, &size);
+    if (name.empty()) return;
+    bool ok;
+    {
+        BusyScope busy(busy_);
+        ok = GETLOWLEVEL(name, size);
+    }
+    if (ok) {
+        __FILLLOCALBOX({}, true);
+        ui::Message m;
+        m.caption = "Status...";
+        m.text = "After exiting the program, pass to the <" + places_.setupFolder + "> directory,\r\n" +
+                 "reinstall the program by running the downloaded <Setup> file...";
+        m.icon = ui::Icon::Information;
+        m.buttons = ui::Buttons::Ok;
+        m.owner = this;
+        ui::current().message(m);
+    } else {
+        RAISEFTPERROR(connection_.get());
+    }
+    afterBusy();
+}
+
+void FTPWIN::FTPGUNCELLE() {
+    if (connected_) FTPGETFILE();
+}
+
+void registerFtpWindow() {
+    shell::registerMaintenanceDialog("KRVFTP", [](SSHELLWINDOW& owner) -> QDialog* { return new FTPWIN(&owner); });
+}
+
+}  // namespace tarvo
