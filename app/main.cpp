@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/calendar_dialog.h"
 #include "dialogs/kyparmgir_win.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
 
     tarvo::shell::installReportEditor();
+    tarvo::installDateFieldCalendar();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::WebUpdateService updates;
