@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <chrono>
 #include <memory>
@@ -114,6 +116,30 @@ TEST_F(DateFieldFixture, EscapeAndTheCloseBoxLeaveTheField) {
     field->SHOWCALENDAR();
     ASSERT_TRUE(again.opened);
     EXPECT_EQ(field->text(), "12/05/2024");
+}
+
+TEST_F(DateFieldFixture, ContextMenuCalendarTakesThePick) {
+    // The popup's second item, chosen from the keyboard, then Page Down in the calendar.
+    auto* popupTimer = new QTimer(field);
+    popupTimer->setInterval(0);
+    QObject::connect(popupTimer, &QTimer::timeout, [popupTimer] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            popupTimer->stop();
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    popupTimer->start();
+    Seen seen;
+    expectDialog([](DLGPECALENDAR* d) {
+        QTest::keyClick(d->CALENDAR(), Qt::Key_PageDown);
+        QTest::keyClick(d->CALENDAR(), Qt::Key_Enter);
+    }, &seen);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &menuEvent);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(field->text(), "12/06/2024");
 }
 
 TEST_F(DateFieldFixture, TodayAndReadOnly) {
