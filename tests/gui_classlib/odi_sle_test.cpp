@@ -63,7 +63,9 @@ TEST(OdiDateKeys, Cases) {
     for (const Case& c : cases) {
         const EditState got = typeDate({c.text, c.start, c.end}, c.keys);
         EXPECT_EQ(got.text, c.want) << c.text << " at " << c.start;
-        if (c.caret >= 0) EXPECT_EQ(got.selStart, c.caret) << c.text << " at " << c.start;
+        if (c.caret >= 0) {
+            EXPECT_EQ(got.selStart, c.caret) << c.text << " at " << c.start;
+        }
     }
 }
 
