@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/calendar_dialog.h"
 #include "dialogs/kyparmgir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/entry_window.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);
         });
+    tarvo::installDateFieldCalendar();
 
     tarvo::shell::RealStartupEnvironment environment;
     tarvo::WebUpdateService updates;

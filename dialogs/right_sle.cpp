@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <memory>
 
 #include "platform/clock/clock.h"
 
@@ -34,6 +35,19 @@ int keyDownCode(int key) {
 }
 
 }  // namespace
+
+QMenu* PEDATESLECONTEXTMENU(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    QAction* today = menu->addAction("&Today");
+    today->setObjectName("FILENEW");
+    today->setStatusTip("Create a new file");
+    today->setData(7754);
+    QAction* calendar = menu->addAction("&Calendar...");
+    calendar->setObjectName("FILEOPEN");
+    calendar->setStatusTip("Open a file");
+    calendar->setData(7755);
+    return menu;
+}
 
 void RIGHTSLE::setCalendarHook(CalendarHook hook) { calendarHook() = std::move(hook); }
 
@@ -184,14 +198,15 @@ void RIGHTSLE::contextMenuEvent(QContextMenuEvent* e) {
         QLineEdit::contextMenuEvent(e);
         return;
     }
-    QMenu menu(this);
-    QAction* today = menu.addAction("&Today");
-    QAction* calendar = menu.addAction("&Calendar...");
-    today->setEnabled(!isReadOnly());
-    calendar->setEnabled(!isReadOnly());
-    QAction* chosen = menu.exec(e->globalPos());
-    if (chosen == today) TODAY();
-    else if (chosen == calendar) SHOWCALENDAR();
+    std::unique_ptr<QMenu> menu(PEDATESLECONTEXTMENU(this));
+    for (QAction* a : menu->actions()) a->setEnabled(!isReadOnly());
+    if (QAction* chosen = menu->exec(e->globalPos())) COMMAND(chosen->data().toInt());
+}
+
+void RIGHTSLE::COMMAND(int id) {
+    if (!isDateField()) return;
+    if (id == 7754) TODAY();
+    else if (id == 7755 && !isReadOnly()) SHOWCALENDAR();
 }
 
 }  // namespace tarvo

@@ -18,8 +18,13 @@
 #include "dialogs/number_keys.h"
 
 class QPushButton;
+class QMenu;
 
 namespace tarvo {
+
+// The date field's context menu: "&Today" (7754, FILENEW) and "&Calendar..."
+// (7755, FILEOPEN); each action's data is its command number.
+QMenu* PEDATESLECONTEXTMENU(QWidget* parent);
 
 class RIGHTSLE : public QLineEdit {
     Q_OBJECT
@@ -54,6 +59,9 @@ public:
     // Date fields: the calendar (through the hook), and today's date.
     RIGHTSLE* SHOWCALENDAR();
     void TODAY();
+    // The date field's menu commands: 7754 today, 7755 the calendar (not on
+    // a read-only field). Other numbers and other fields do nothing.
+    void COMMAND(int id);
 
     // The calendar: gets the field and returns the chosen date, or nothing
     // when it was closed without one.

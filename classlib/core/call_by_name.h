@@ -7,6 +7,7 @@
 #include <string_view>
 
 class QObject;
+class QString;
 
 namespace tarvo::classlib {
 
@@ -16,5 +17,10 @@ bool hasMethodNamed(const QObject* object, std::string_view name);
 // Calls it without arguments, its result unused; false (and nothing
 // called) when there is none.
 bool callMethodNamed(QObject* object, std::string_view name);
+
+// Calls a method of that name taking (QObject*, QString) with the two
+// values: an object that asks its owner to act on itself and a text (a
+// search field and its text). False when the object has no such method.
+bool callMethodNamed(QObject* object, std::string_view name, QObject* subject, const QString& text);
 
 }  // namespace tarvo::classlib
