@@ -540,6 +540,19 @@ void bulb(P& p) {
     p.setBrush(kGrey);
     p.drawRect(QRectF(12, 21, 8, 7));
 }
+// A calendar leaf with the light bulb: the tip of the day.
+void tipOfDay(P& p) {
+    p.setPen(pen(kGrey.darker(150), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3, 5, 26, 24));
+    p.setBrush(kRed);
+    p.drawRect(QRectF(3, 5, 26, 6));
+    p.save();
+    p.translate(8, 10);
+    p.scale(0.55, 0.55);
+    bulb(p);
+    p.restore();
+}
 void splash(P& p, int w, int h) {
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, QColor(202, 202, 255));
@@ -707,6 +720,7 @@ const std::map<QString, std::function<void(P&)>>& motifs() {
         {"IBM_MAGNIFUP", magnifier},
         {"IBM_CALUP", calendar},
         {"LIGHTBULB", bulb},
+        {"KRVTOD", tipOfDay},
     };
     return m;
 }

@@ -34,7 +34,7 @@ TEST(ImageCatalogue, HoldsEveryClassOnceAndTheClassCountsAreRight) {
         icons += row.kind == gui::ImageKind::Icon;
         bitmaps += row.kind == gui::ImageKind::Bitmap;
     }
-    EXPECT_EQ(icons, 141);
+    EXPECT_EQ(icons, 142);
     EXPECT_EQ(bitmaps, 5);
 }
 
