@@ -87,6 +87,10 @@ struct PaneDescriptor {
     // the window's delete command keeps (WEIGHT, DM).
     std::vector<std::string> fixedLockedRows;
     std::vector<std::string> reservedRows;
+    // What the user is told when a locked fixed cell refuses an edit start
+    // and a cut, paste or delete (empty: refused silently).
+    std::string fixedLockedEditText;
+    std::string fixedLockedClipText;
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.
     bool sortRows = false;
     WriteBack writeBack = WriteBack::Replace;
