@@ -89,6 +89,7 @@ const panes::PaneDescriptor& nutrientEntryPane() {
         p.writeBack = panes::WriteBack::Replace;
         p.afterSolve = panes::AfterSolve::CopyResults;
         p.rowDecimals = decimalsOfName;
+        p.footers = false;
         p.frozenColumns = 1;
         p.startColumn = 3;
         p.helpTopic = "Nutrient Data Entry";

@@ -105,6 +105,8 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // The footer row (totals); a pane without one has no footer height.
+    bool footers = true;
     int frozenColumns = 2;
     int startColumn = 3;
     std::string helpTopic;

@@ -153,7 +153,7 @@ void SectionPane::dressColumns() {
     grid_->setFrozenColumns(d_.frozenColumns);
     grid_->setEditable(true);
     grid_->setCaptionHeight(32);
-    grid_->setFooterHeight(18);
+    grid_->setFooterHeight(d_.footers ? 18 : 0);
     grid_->setGridLineColour(QColor(190, 190, 190));
     QFont bold("Arial", 8);
     bold.setBold(true);
@@ -213,7 +213,7 @@ void SectionPane::dressColumns() {
         icon.resizable = false;
         icon.editable = false;
         icon.alignment = Qt::AlignCenter;
-        icon.footer = "# ";
+        icon.footer = d_.footers ? "# " : "";
         icon.captionIcon = grid_->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
         icon.icon = [this](const gui::ArrayServer& s, int rec) -> QIcon {
             const int sol = d_.cellOf(ColumnRole::Result);
