@@ -6,6 +6,7 @@
 
 #include "classlib/calendar_dialog.h"
 #include "dialogs/kyparmgir_win.h"
+#include "entry/bbm_gir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/entry_window.h"
 #include "equations/formulas_win.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();
     tarvo::entry::installIngredientWindow();
+    tarvo::entry::installNutrientWindow();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);

@@ -77,4 +77,61 @@ const std::vector<shell::ToolbarEntry>& ymGirMenuToolbar() {
     return bar;
 }
 
+// ---------------------------------------------------------------- nutrients
+
+const std::vector<MenuEntry>& bmGirMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29246, "&Window", "WINDOW", "", ""),
+        item(29247, "&Close...", "", "CLOSE", "Close the window", ""),
+        popup(29248, "&Edit", "EDIT", "Writing process", "Edit"),
+        item(29249, "&Cut...", "Ctrl+X", "CUT", "Copy to clipboard and delete", "Cut"),
+        item(29250, "Co&py", "Ctrl+C", "COPY", "Copy to clipboard", "Copy"),
+        item(29251, "&Paste", "Ctrl+V", "PASTE", "Paste from clipboard", "Paste"),
+        separator(),
+        item(29253, "&Add Nutrient", "", "BESMADEKLE", "Add nutrients from reference matrix", ""),
+        item(29254, "&Delete Nutrient", "", "PBSIL", "Delete the selected nutrient", "Delete"),
+        separator(),
+        item(29256, "Feed Ing. Contribution &Rates", "", "HYMADKATILIYOR",
+             "See the relative (%) contribution of feed ingredients to the selected nutrient", ""),
+        popup(29257, "&Tools", "TOOLS", "", ""),
+        item(kNutrientSolutionItem, "&Solution...", "", "PBCOZUM", "Request solution...", "", false),
+        separator(),
+        item(29260, "&Calculator", "", "WIN_HESMAK", "Call windows calculator", ""),
+        popup(29261, "&Help", "HELP", "Yard\xfdm", ""),
+        item(29262, "&Index", "F1", "HELPINDEX", "Help index", ""),
+        item(29263, "&Help Contents", "F2", "HELPCONTENTS", "Contents list", ""),
+        item(29264, "&Context Help", "F3", "CONTEXTHELP", "Call relevant help", ""),
+        separator(),
+        item(29266, "&About...", "F4", "OHAKKINDA", "About TARVO_Lun 2.7E", ""),
+    };
+    return menu;
+}
+
+const std::vector<shell::AcceleratorEntry>& bmGirMenuKeys() {
+    static const std::vector<shell::AcceleratorEntry> keys = {{"Ctrl+X", 29249}, {"Ctrl+C", 29250},
+                                                              {"Ctrl+V", 29251}, {"F1", 29262},
+                                                              {"F2", 29263},     {"F3", 29264},
+                                                              {"F4", 29266}};
+    return keys;
+}
+
+const std::vector<shell::ToolbarEntry>& bmGirMenuToolbar() {
+    static const std::vector<shell::ToolbarEntry> bar = {
+        {43, 29247, "Kapat"},
+        {},
+        {101, 29249, "Cut"},
+        {31, 29250, "Copy"},
+        {102, 29251, "Paste"},
+        {},
+        {67, 29253, "Nutrient add"},
+        {121, 29254, "Delete selected nutrient item"},
+        {},
+        {90, kNutrientSolutionItem, "Solution"},
+        {48, 29260, "Calculator"},
+        {},
+        {120, 29262, "Help index"},
+    };
+    return bar;
+}
+
 }  // namespace tarvo::entry

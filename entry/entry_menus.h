@@ -11,6 +11,11 @@ const std::vector<shell::MenuEntry>& ymGirMenuTable();            // YM_GIRMENU
 const std::vector<shell::AcceleratorEntry>& ymGirMenuKeys();      // YM_GIRMENU_ACCELERATOR
 const std::vector<shell::ToolbarEntry>& ymGirMenuToolbar();
 
+const std::vector<shell::MenuEntry>& bmGirMenuTable();            // BM_GIRMENU
+const std::vector<shell::AcceleratorEntry>& bmGirMenuKeys();      // BM_GIRMENU_ACCELERATOR
+const std::vector<shell::ToolbarEntry>& bmGirMenuToolbar();
+inline constexpr int kNutrientSolutionItem = 29258;
+
 // Command numbers the window enables and greys.
 inline constexpr int kSolutionItem = 29066;
 inline constexpr int kSavePricesItem = 29062;

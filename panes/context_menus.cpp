@@ -46,6 +46,22 @@ const std::vector<MenuEntry>& ymContMenuTable() {
     return menu;
 }
 
+const std::vector<MenuEntry>& bmContMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29248, "&Edit", "EDIT", "", "Edit"),
+        item(29249, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        item(29250, "Co&py", "COPY", "Copy to clipboard", ""),
+        item(29251, "&Paste", "PASTE", "Paste from clipboard", ""),
+        separator(),
+        item(29253, "&Add Nutrient ", "BESMADEKLE", "Add nutrients from reference matrix", ""),
+        item(29254, "&Delete Nutrient ", "PBSIL", "Delete selected nutrient row", "Delete"),
+        separator(),
+        item(29256, "Feed Ing. Contribution &Rates", "HYMADKATILIYOR",
+             "See the relative (%) contribution of feed ingredients to the selected nutrient", ""),
+    };
+    return menu;
+}
+
 // ---------------------------------------------------------------- context menu
 
 TableContextMenu::TableContextMenu(QWidget* window, const std::vector<MenuEntry>& table)

@@ -25,6 +25,9 @@ namespace tarvo::panes {
 // YM_CONT_MENU: the feed-ingredient context menu of the entry window and of
 // the ingredient panes of the two-pane and compact windows.
 const std::vector<shell::MenuEntry>& ymContMenuTable();
+// BM_CONT_MENU: the nutrient-requirement context menu of the entry window
+// and of the nutrient panes.
+const std::vector<shell::MenuEntry>& bmContMenuTable();
 
 class TableContextMenu : public QMenu {
     Q_OBJECT

@@ -87,6 +87,10 @@ struct PaneDescriptor {
     // the window's delete command keeps (WEIGHT, DM).
     std::vector<std::string> fixedLockedRows;
     std::vector<std::string> reservedRows;
+    // What the user is told when a locked fixed cell refuses an edit start
+    // and a cut, paste or delete (empty: refused silently).
+    std::string fixedLockedEditText;
+    std::string fixedLockedClipText;
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.
     bool sortRows = false;
     WriteBack writeBack = WriteBack::Replace;
@@ -101,6 +105,8 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // The footer row (totals); a pane without one has no footer height.
+    bool footers = true;
     int frozenColumns = 2;
     int startColumn = 3;
     std::string helpTopic;

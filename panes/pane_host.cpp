@@ -104,7 +104,7 @@ void PaneHost::COZDURUM() {
     const std::string& s = model().GCSOLSTATE;
     if (s == "E") {
         strip_->PBDURUM()->setIcon(gui::loadIcon("VQCVAR"));
-        strip_->PBDURUM()->setToolTip(kSolutionOptimum);
+        strip_->PBDURUM()->setToolTip(optimumText_.empty() ? QString(kSolutionOptimum) : gui::toQ(optimumText_));
     } else if (s == "H") {
         strip_->PBDURUM()->setIcon(gui::loadIcon("EXIS"));
         strip_->PBDURUM()->setToolTip(kNoSolution);

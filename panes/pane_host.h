@@ -73,6 +73,8 @@ public:
     bool writeBackPanes();
     // The close-time write-back of every pane in host order.
     void closePanes();
+    // The state button's tooltip for an optimum (windows word it apart).
+    void setOptimumText(std::string text) { optimumText_ = std::move(text); }
     // What the state button shows now (its tooltip).
     std::string stateText() const;
 
@@ -83,6 +85,7 @@ protected:
 private:
     SolutionStrip* strip_ = nullptr;
     SectionPane* active_ = nullptr;
+    std::string optimumText_;
     bool solving_ = false;
 };
 

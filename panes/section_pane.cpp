@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/messages.h"
@@ -152,7 +153,7 @@ void SectionPane::dressColumns() {
     grid_->setFrozenColumns(d_.frozenColumns);
     grid_->setEditable(true);
     grid_->setCaptionHeight(32);
-    grid_->setFooterHeight(18);
+    grid_->setFooterHeight(d_.footers ? 18 : 0);
     grid_->setGridLineColour(QColor(190, 190, 190));
     QFont bold("Arial", 8);
     bold.setBold(true);
@@ -212,7 +213,7 @@ void SectionPane::dressColumns() {
         icon.resizable = false;
         icon.editable = false;
         icon.alignment = Qt::AlignCenter;
-        icon.footer = "# ";
+        icon.footer = d_.footers ? "# " : "";
         icon.captionIcon = grid_->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
         icon.icon = [this](const gui::ArrayServer& s, int rec) -> QIcon {
             const int sol = d_.cellOf(ColumnRole::Result);
@@ -288,6 +289,23 @@ bool SectionPane::inStock(int recNo) const {
     return recNo < 1 || static_cast<std::size_t>(recNo) > view.size() || view[static_cast<std::size_t>(recNo - 1)];
 }
 
+bool SectionPane::fixedLocked(int recNo, int pos) const {
+    if (recNo == 0 || roleOfGridColumn(pos) != ColumnRole::Fixed) return false;
+    const std::string name = trimBlanks(cell(recNo, 2));
+    return std::find(d_.fixedLockedRows.begin(), d_.fixedLockedRows.end(), name) != d_.fixedLockedRows.end();
+}
+
+void SectionPane::lockedMessage(const std::string& text) {
+    if (text.empty()) return;
+    ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, commandWindow_.data()});
+}
+
+bool SectionPane::clipboardRefused() {
+    if (!fixedLocked(grid_->currentRecNo(), grid_->currentColumn())) return false;
+    lockedMessage(d_.fixedLockedClipText);
+    return true;
+}
+
 int SectionPane::decimalsOf(int recNo) const {
     return d_.rowDecimals ? d_.rowDecimals(trimBlanks(cell(recNo, 2))) : 4;
 }
@@ -337,8 +355,15 @@ void SectionPane::wireHooks() {
         if (!inStock(rec)) return false;
         if (roleOfGridColumn(pos) != ColumnRole::Fixed) return true;
         // A reserved row's fixed value (WEIGHT) is not the user's to type.
-        const std::string name = trimBlanks(cell(rec, 2));
-        return std::find(d_.fixedLockedRows.begin(), d_.fixedLockedRows.end(), name) == d_.fixedLockedRows.end();
+        if (!fixedLocked(rec, pos)) return true;
+        // One key press may ask the grid's views more than once; the
+        // refusal is said once for it.
+        if (!lockedSaid_) {
+            lockedSaid_ = true;
+            lockedMessage(d_.fixedLockedEditText);
+            QTimer::singleShot(0, this, [this] { lockedSaid_ = false; });
+        }
+        return false;
     };
     grid_->editFilter = [this](const std::string& text) {
         return d_.signedTyping ? CHGALPHA1(text) : CHGALPHA2(text);
@@ -371,6 +396,7 @@ void SectionPane::COPY() {
 
 void SectionPane::CUT() {
     if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
+    if (clipboardRefused()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     const int cellNo = cellOfGridColumn(grid_->currentColumn());
@@ -383,6 +409,7 @@ void SectionPane::CUT() {
 
 void SectionPane::FDELETE() {
     if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
+    if (clipboardRefused()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     setCell(rec, cellOfGridColumn(grid_->currentColumn()), blankNumberText());
@@ -394,9 +421,11 @@ void SectionPane::FDELETE() {
 void SectionPane::CLEAR() { FDELETE(); }
 
 void SectionPane::PASTE() {
-    if (!server_ || rules::clipboardEmpty()) return;
+    if (!server_) return;
     const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
     if (!editableRole(role)) return;
+    // The locked cell is refused before the clipboard is looked at.
+    if (clipboardRefused() || rules::clipboardEmpty()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     const rules::CellOutcome o =

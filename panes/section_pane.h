@@ -106,6 +106,11 @@ private:
     void applyOutcome(int recNo, const rules::CellOutcome& o);
     void showMessage(rules::LimitMessage m);
     int decimalsOf(int recNo) const;
+    // The fixed cell of a locked row (WEIGHT) at a grid position.
+    bool fixedLocked(int recNo, int pos) const;
+    void lockedMessage(const std::string& text);
+    // True (and said) when the current cell is a locked fixed cell.
+    bool clipboardRefused();
     bool writeBack(int lastCell);
 
     const PaneDescriptor& d_;
@@ -117,6 +122,7 @@ private:
     std::vector<ModelRow> taken_;  // rows the next server is built over
     bool changed_ = false;
     bool building_ = false;
+    bool lockedSaid_ = false;  // the edit-start refusal was said for this event
 };
 
 }  // namespace tarvo::panes
