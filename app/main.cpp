@@ -7,6 +7,7 @@
 #include "dialogs/kyparmgir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/entry_window.h"
+#include "twopane/two_pane_window.h"
 #include "platform/gui/qt_ui_service.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();
     tarvo::entry::installIngredientWindow();
+    tarvo::twopane::installTwoPaneWindows();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);

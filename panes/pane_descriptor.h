@@ -101,6 +101,8 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // A total footer whose solve has not come yet is empty rather than "# ".
+    bool emptyUnsolvedTotals = false;
     int frozenColumns = 2;
     int startColumn = 3;
     std::string helpTopic;

@@ -237,24 +237,31 @@ void SectionPane::updateFooters() {
         const int pos = grid_->columnPos(c.field);
         if (pos == 0) continue;
         std::string text = c.footer == FooterKind::None ? "" : "# ";
+        bool unsolved = false;  // a total whose solve has not come yet
         switch (c.footer) {
             case FooterKind::SolutionTotal:
                 if (m.GNSOLCOUNT >= 1) text += total(m.GFTOTAL);
+                else unsolved = true;
                 break;
             case FooterKind::PreviousTotal:
                 if (m.GNSOLCOUNT >= 2) text += total(m.GFPREVTOTAL);
+                else unsolved = true;
                 break;
             case FooterKind::PreviousDifference:
                 if (m.GNSOLCOUNT >= 2) text += total(MROUND(m.GFTOTAL - m.GFPREVTOTAL, 3));
+                else unsolved = true;
                 break;
             case FooterKind::SavedTotal:
                 if (m.GNSOLCOUNT >= 1) text += total(m.GFSAVEDTOTAL);
+                else unsolved = true;
                 break;
             case FooterKind::SavedDifference:
                 if (m.GNSOLCOUNT >= 1) text += total(MROUND(m.GFTOTAL - m.GFSAVEDTOTAL, 3));
+                else unsolved = true;
                 break;
             default: break;
         }
+        if (unsolved && d_.emptyUnsolvedTotals) text.clear();
         grid_->setFooter(pos, text);
     }
 }
