@@ -152,7 +152,10 @@ void SectionPane::dressColumns() {
     grid_->setFrozenColumns(d_.frozenColumns);
     grid_->setEditable(true);
     grid_->setCaptionHeight(32);
-    grid_->setFooterHeight(18);
+    // A pane without totals (the nutrient panes) shows no footer band.
+    const bool footers = std::any_of(d_.columns.begin(), d_.columns.end(),
+                                     [](const PaneColumn& c) { return c.footer != FooterKind::None; });
+    grid_->setFooterHeight(footers ? 18 : 0);
     grid_->setGridLineColour(QColor(190, 190, 190));
     QFont bold("Arial", 8);
     bold.setBold(true);
@@ -212,7 +215,7 @@ void SectionPane::dressColumns() {
         icon.resizable = false;
         icon.editable = false;
         icon.alignment = Qt::AlignCenter;
-        icon.footer = "# ";
+        icon.footer = footers ? "# " : "";
         icon.captionIcon = grid_->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
         icon.icon = [this](const gui::ArrayServer& s, int rec) -> QIcon {
             const int sol = d_.cellOf(ColumnRole::Result);

@@ -167,6 +167,7 @@ TEST_F(TwoPaneTest, PaneColumns) {
     EXPECT_EQ(ing.footer(ing.columnPos("YMKOD")), "# ");
     EXPECT_EQ(ing.footer(ing.columnPos("YMACOZUM")), "");
     EXPECT_EQ(nut.footer(nut.columnPos("BMACOZUM")), "");
+    EXPECT_EQ(nut.footer(nut.columnPos("BMICON")), "");
 }
 
 TEST_F(TwoPaneTest, FootersFollowTheSolveCount) {
