@@ -23,6 +23,7 @@
 #include "shell/report_commands.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
+#include "twopane/two_pane_window.h"
 #include "update/ftp_window.h"
 #include "update/web_update.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     tarvo::shell::installProblemFiles();
     tarvo::entry::installIngredientWindow();
     tarvo::entry::installNutrientWindow();
+    tarvo::twopane::installTwoPaneWindows();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);

@@ -107,6 +107,8 @@ struct PaneDescriptor {
     std::function<void()> afterWriteBack;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
+    // A total footer whose solve has not come yet is empty rather than "# ".
+    bool emptyUnsolvedTotals = false;
     int frozenColumns = 2;
     int startColumn = 3;
     std::string helpTopic;

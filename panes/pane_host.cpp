@@ -37,7 +37,7 @@ std::string costText(double v) { return numberText(v, 3); }
 
 // ---------------------------------------------------------------- strip
 
-SolutionStrip::SolutionStrip(QWidget* parent, const std::vector<Field>& fields) : QWidget(parent) {
+SolutionStrip::SolutionStrip(QWidget* parent, const std::vector<Field>& fields, bool column) : QWidget(parent) {
     setObjectName("SOLUTIONSTRIP");
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +48,7 @@ SolutionStrip::SolutionStrip(QWidget* parent, const std::vector<Field>& fields) 
     state_->setFixedSize(44, 40);
     state_->setIcon(gui::loadIcon("SPOROLOG"));
     state_->setToolTip(kNoSolutionMade);
-    outer->addWidget(state_);
+    if (!column) outer->addWidget(state_);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
@@ -65,11 +65,18 @@ SolutionStrip::SolutionStrip(QWidget* parent, const std::vector<Field>& fields) 
         QPalette p = e->palette();
         p.setColor(QPalette::Base, gui::predefinedColour(3));
         e->setPalette(p);
-        grid->addWidget(e, info.row, info.column);
+        if (column)
+            grid->addWidget(e, static_cast<int>(fields_.size()), 0);
+        else
+            grid->addWidget(e, info.row, info.column);
         fields_.emplace_back(info.field, e);
     }
+    if (column) {
+        grid->addWidget(state_, grid->rowCount(), 0, Qt::AlignHCenter);
+        grid->setRowStretch(grid->rowCount(), 1);
+    }
     outer->addLayout(grid);
-    outer->addStretch(1);
+    if (!column) outer->addStretch(1);
 }
 
 QLineEdit* SolutionStrip::field(Field f) const {
@@ -107,7 +114,7 @@ void PaneHost::COZDURUM() {
         strip_->PBDURUM()->setToolTip(optimumText_.empty() ? QString(kSolutionOptimum) : gui::toQ(optimumText_));
     } else if (s == "H") {
         strip_->PBDURUM()->setIcon(gui::loadIcon("EXIS"));
-        strip_->PBDURUM()->setToolTip(kNoSolution);
+        strip_->PBDURUM()->setToolTip(gui::toQ(noSolutionText()));
     } else {
         return;
     }
@@ -149,9 +156,10 @@ void PaneHost::closePanes() {
 
 void PaneHost::PBCOZUM() {
     if (solving_) return;
+    beforeSolve();
     ProblemModel& m = model();
     if (!m.GLDATAREADY) {
-        statusMessage(kNotEnoughData);
+        statusMessage(notEnoughDataText());
         return;
     }
     solving_ = true;

@@ -25,8 +25,10 @@ class SolutionStrip : public QWidget {
     Q_OBJECT
 public:
     enum class Field { Cost, PreviousCost, PreviousDifference, SavedCost, SavedDifference };
-    // Five fields in the entry windows, three in the compact window.
-    SolutionStrip(QWidget* parent, const std::vector<Field>& fields);
+    // Five fields in the entry windows, three in the compact window. The
+    // two-pane windows stack the fields in one column with the button below
+    // (`column`), beside their panes.
+    SolutionStrip(QWidget* parent, const std::vector<Field>& fields, bool column = false);
 
     QToolButton* PBDURUM() const { return state_; }
     // The field of a kind, nullptr when the strip does not show it.
@@ -42,6 +44,11 @@ inline const std::vector<SolutionStrip::Field>& fiveCostFields() {
     static const std::vector<F> f{F::Cost, F::PreviousCost, F::PreviousDifference, F::SavedCost, F::SavedDifference};
     return f;
 }
+
+inline constexpr const char* kNoSolutionMade = "No solution made";
+inline constexpr const char* kSolutionOptimum = "Solution is optimum";
+inline constexpr const char* kNoSolution = "No Solution";
+inline constexpr const char* kNotEnoughData = "Not enough data input for solution...";
 
 class PaneHost {
 public:
@@ -79,8 +86,14 @@ public:
     std::string stateText() const;
 
 protected:
+    // At the start of a solve, before anything is checked or written back
+    // (a host notes which of its panes the user was in).
+    virtual void beforeSolve() {}
     // After the panes were rebuilt from a solve.
     virtual void afterSolve() {}
+    // The host's own words for state "H" and for a problem not ready to solve.
+    virtual std::string noSolutionText() const { return kNoSolution; }
+    virtual std::string notEnoughDataText() const { return kNotEnoughData; }
 
 private:
     SolutionStrip* strip_ = nullptr;
@@ -89,9 +102,5 @@ private:
     bool solving_ = false;
 };
 
-inline constexpr const char* kNoSolutionMade = "No solution made";
-inline constexpr const char* kSolutionOptimum = "Solution is optimum";
-inline constexpr const char* kNoSolution = "No Solution";
-inline constexpr const char* kNotEnoughData = "Not enough data input for solution...";
 
 }  // namespace tarvo::panes

@@ -153,7 +153,11 @@ void SectionPane::dressColumns() {
     grid_->setFrozenColumns(d_.frozenColumns);
     grid_->setEditable(true);
     grid_->setCaptionHeight(32);
-    grid_->setFooterHeight(d_.footers ? 18 : 0);
+    // A pane without totals (the nutrient panes), or one that asks for none,
+    // shows no footer band.
+    const bool footers = d_.footers && std::any_of(d_.columns.begin(), d_.columns.end(),
+                                     [](const PaneColumn& c) { return c.footer != FooterKind::None; });
+    grid_->setFooterHeight(footers ? 18 : 0);
     grid_->setGridLineColour(QColor(190, 190, 190));
     QFont bold("Arial", 8);
     bold.setBold(true);
@@ -213,7 +217,7 @@ void SectionPane::dressColumns() {
         icon.resizable = false;
         icon.editable = false;
         icon.alignment = Qt::AlignCenter;
-        icon.footer = d_.footers ? "# " : "";
+        icon.footer = footers ? "# " : "";
         icon.captionIcon = grid_->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
         icon.icon = [this](const gui::ArrayServer& s, int rec) -> QIcon {
             const int sol = d_.cellOf(ColumnRole::Result);
@@ -238,24 +242,31 @@ void SectionPane::updateFooters() {
         const int pos = grid_->columnPos(c.field);
         if (pos == 0) continue;
         std::string text = c.footer == FooterKind::None ? "" : "# ";
+        bool unsolved = false;  // a total whose solve has not come yet
         switch (c.footer) {
             case FooterKind::SolutionTotal:
                 if (m.GNSOLCOUNT >= 1) text += total(m.GFTOTAL);
+                else unsolved = true;
                 break;
             case FooterKind::PreviousTotal:
                 if (m.GNSOLCOUNT >= 2) text += total(m.GFPREVTOTAL);
+                else unsolved = true;
                 break;
             case FooterKind::PreviousDifference:
                 if (m.GNSOLCOUNT >= 2) text += total(MROUND(m.GFTOTAL - m.GFPREVTOTAL, 3));
+                else unsolved = true;
                 break;
             case FooterKind::SavedTotal:
                 if (m.GNSOLCOUNT >= 1) text += total(m.GFSAVEDTOTAL);
+                else unsolved = true;
                 break;
             case FooterKind::SavedDifference:
                 if (m.GNSOLCOUNT >= 1) text += total(MROUND(m.GFTOTAL - m.GFSAVEDTOTAL, 3));
+                else unsolved = true;
                 break;
             default: break;
         }
+        if (unsolved && d_.emptyUnsolvedTotals) text.clear();
         grid_->setFooter(pos, text);
     }
 }

@@ -1,0 +1,165 @@
+// The road a formulator takes in the Feed Ingredient + Nutrient window:
+// open a shipped example, open the window, change a requirement, solve from
+// the state button, read the results, close.
+#include <QToolButton>
+
+#include "support/feed_problems.h"
+#include "twopane/two_pane_menu.h"
+#include "twopane_fixture.h"
+
+namespace tarvo::twopanetest {
+namespace {
+
+TEST_F(TwoPaneTest, ChangeARequirementSolveReadAndClose) {
+    twopane::TwoPaneWindow& w = openWindow();
+    const std::string before = captionBefore_;
+    EXPECT_EQ(gui::fromQ(shell_->action("YM_BM_BIR_GIRIS")->text()), "Feed Ing. + Nutrient &Req.");
+    EXPECT_EQ(shell_->mdiArea()->activeSubWindow(), &w);
+    EXPECT_EQ(w.geometry(), shell_->mdiArea()->viewport()->rect());
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - Feed Ingredient + Nutrient Window");
+    EXPECT_EQ(w.stateText(), panes::kNoSolutionMade);
+    EXPECT_TRUE(field("SLE_COZUM_MAL").isEmpty());
+
+    panes::SectionPane& nutrients = *w.secondPane();
+    const int cp = recordOf(nutrients, "CP");
+    ASSERT_GT(cp, 0);
+    type(nutrients, cp, "BMLLIMIT", "24");
+    EXPECT_TRUE(w.paneFlag("BMGDEG"));
+    EXPECT_FALSE(w.paneFlag("YMGDEG"));
+
+    QTest::mouseClick(w.strip()->PBDURUM(), Qt::LeftButton);
+    gridtest::settle();
+    ProblemModel& m = model();
+    EXPECT_EQ(w.stateText(), panes::kSolutionOptimum);
+    EXPECT_EQ(gui::fromQ(field("SLE_COZUM_MAL")), numberText(m.GFCOST, 3));
+    // The engine keeps the cost at 3 decimals; the oracle's optimum of the
+    // same model (CP at 24 now in GABM) rounds to it.
+    const test::GlpkOutcome oracle = test::glpkSolveModel();
+    ASSERT_EQ(oracle.status, GLP_OPT);
+    EXPECT_NEAR(m.GFCOST, oracle.cost, 0.0005 + 1e-6);
+    EXPECT_FALSE(w.paneFlag("BMGDEG"));  // written back before the solve
+
+    // The ingredient rows stand by share, largest first.
+    panes::SectionPane& ingredients = *w.firstPane();
+    for (int r = 2; r <= ingredients.server()->recCount(); ++r)
+        EXPECT_GE(numberTextValue(ingredients.server()->get(r - 1, "YMACOZUM")),
+                  numberTextValue(ingredients.server()->get(r, "YMACOZUM")));
+    // Every nutrient row equals its model row, byte for byte.
+    const std::vector<ModelRow> rows = nutrients.rows();
+    ASSERT_EQ(rows.size(), m.GABM.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].code, m.GABM[i].code);
+        EXPECT_EQ(rows[i].texts, m.GABM[i].texts) << i;
+    }
+    // The solve was started from the nutrient grid; it keeps the focus.
+    EXPECT_EQ(w.activePaneNumber(), 2);
+
+    m.GLYMCHANGED = m.GLBMCHANGED = false;  // the solve itself marks both sections
+    rules::GUCLIPCELL() = std::string("      1.000");
+    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    gridtest::settle();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(caption(), before);
+    EXPECT_FALSE(rules::GUCLIPCELL().has_value());
+    // Nothing was edited after the solve: nothing goes back, no flag is set.
+    EXPECT_FALSE(m.GLBMCHANGED);
+    EXPECT_FALSE(m.GLYMCHANGED);
+    EXPECT_EQ(m.GABM[static_cast<std::size_t>(cp - 1)].cell(5), "    24.0000");
+}
+
+TEST_F(TwoPaneTest, CloseWritesBackOnlyTheChangedPane) {
+    twopane::TwoPaneWindow& w = openWindow();
+    const std::string before = captionBefore_;
+    const int cp = recordOf(*w.secondPane(), "CP");
+    type(*w.secondPane(), cp, "BMLLIMIT", "24");
+    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    gridtest::settle();
+    const ProblemModel& m = model();
+    EXPECT_EQ(m.GABM[static_cast<std::size_t>(cp - 1)].cell(5), "    24.0000");
+    EXPECT_TRUE(m.GLBMCHANGED);
+    EXPECT_FALSE(m.GLYMCHANGED);
+    EXPECT_EQ(caption(), before);
+}
+
+TEST_F(TwoPaneTest, TheSystemCloseIsIgnoredAndTheMenuCloseCloses) {
+    twopane::TwoPaneWindow& w = openWindow();
+    w.close();  // the frame's close and Ctrl+F4 come this way
+    gridtest::settle();
+    EXPECT_EQ(window(), &w);
+    shell_->CLOSECHILDREN();  // as opening another problem does
+    gridtest::settle();
+    EXPECT_EQ(window(), nullptr);
+}
+
+// Cost 0 keeps what the strip showed; a lower cost shows a minus sign in
+// an 11-character text; a saved cost fills its two fields.
+TEST_F(TwoPaneTest, CostStripAfterSolves) {
+    twopane::TwoPaneWindow& w = openWindow();
+    ProblemModel& m = model();
+    w.runCommand("PBCOZUM");
+    EXPECT_EQ(m.GNSOLCOUNT, 1);
+    EXPECT_EQ(gui::fromQ(field("SLE_COZUM_MAL")), numberText(m.GFCOST, 3));
+    EXPECT_TRUE(field("SLE_OCOZUM_MAL").isEmpty());
+    EXPECT_TRUE(field("SLE_COZUM_FARKI").isEmpty());
+    EXPECT_TRUE(field("SLE_KCOZUM_MAL").isEmpty());
+
+    // A lower cost: the second solve after a cheaper price.
+    const double first = m.GFCOST;
+    panes::SectionPane& ingredients = *w.firstPane();
+    for (int r = 1; r <= ingredients.server()->recCount(); ++r)
+        if (numberTextValue(ingredients.server()->get(r, "YMACOZUM")) > 10.0) {
+            type(ingredients, r, "YMPRICE", "0.01");
+            break;
+        }
+    w.runCommand("PBCOZUM");
+    ASSERT_LT(m.GFCOST, first);
+    const std::string diff = gui::fromQ(field("SLE_COZUM_FARKI"));
+    EXPECT_EQ(diff.size(), 11u);
+    EXPECT_EQ(diff, numberText(m.GFCOST - first, 3));
+    EXPECT_NE(diff.find('-'), std::string::npos);
+    EXPECT_EQ(gui::fromQ(field("SLE_OCOZUM_MAL")), numberText(first, 3));
+
+    m.GFSAVEDCOST = 5.0;
+    m.GFCOST = 0.0;
+    m.GFPREVCOST = 0.0;
+    w.MALIYETVEFARKLARI();
+    EXPECT_EQ(gui::fromQ(field("SLE_KCOZUM_MAL")), "      5.000");
+    EXPECT_EQ(gui::fromQ(field("SLE_OCOZUM_MAL")), numberText(first, 3));  // kept
+    EXPECT_TRUE(field("SLE_KCOZUM_FARKI").isEmpty());  // needs a cost
+}
+
+TEST_F(TwoPaneTest, NotEnoughDataWritesNothingBack) {
+    twopane::TwoPaneWindow& w = openWindow();
+    const int cp = recordOf(*w.secondPane(), "CP");
+    type(*w.secondPane(), cp, "BMLLIMIT", "24");
+    const ModelRow row = model().GABM[static_cast<std::size_t>(cp - 1)];
+    model().GLDATAREADY = false;
+    model().GLBMCHANGED = false;
+    w.runCommand("PBCOZUM");
+    EXPECT_EQ(status(), "There is not enough data input for the solution...");
+    EXPECT_TRUE(w.paneFlag("BMGDEG"));
+    EXPECT_FALSE(model().GLBMCHANGED);
+    EXPECT_EQ(model().GABM[static_cast<std::size_t>(cp - 1)].texts, row.texts);
+    EXPECT_EQ(ui_->progressBoxes(), 0);
+}
+
+TEST_F(TwoPaneTest, AStoppedSolveKeepsOnlyTheWriteBack) {
+    twopane::TwoPaneWindow& w = openWindow();
+    const int cp = recordOf(*w.secondPane(), "CP");
+    type(*w.secondPane(), cp, "BMLLIMIT", "24");
+    const std::vector<ModelRow> ingredientRows = w.firstPane()->rows();
+    ui_->stopAtPass(1);
+    w.runCommand("PBCOZUM");
+    EXPECT_EQ(model().GABM[static_cast<std::size_t>(cp - 1)].cell(5), "    24.0000");
+    EXPECT_TRUE(model().GLBMCHANGED);
+    EXPECT_EQ(model().GCSOLSTATE, "");
+    EXPECT_EQ(model().GNSOLCOUNT, 0);
+    EXPECT_EQ(w.stateText(), panes::kNoSolutionMade);
+    EXPECT_TRUE(field("SLE_COZUM_MAL").isEmpty());
+    const std::vector<ModelRow> after = w.firstPane()->rows();
+    ASSERT_EQ(after.size(), ingredientRows.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].texts, ingredientRows[i].texts);
+}
+
+}  // namespace
+}  // namespace tarvo::twopanetest

@@ -1,0 +1,95 @@
+#pragma once
+// The two-pane window: one host for the four windows of the host table.
+//
+// A data window that is a pane host with two section panes one above the
+// other, the cost strip and state button beside them, and the two-pane
+// menu. It solves from its own menu and button (the core's solve road),
+// writes changed panes back before a solve, before a save and on close,
+// and otherwise leaves the open problem alone.
+//
+// Life cycle: made by the main window's command of its row, set up at once,
+// shown filling the main window's client area without a frame under the
+// main caption prefix + its caption (the caption to go back to is kept at
+// the first show). It ignores the system close and closes only by CLOSE.
+// While its solve runs it takes neither Close nor Solve.
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "panes/pane_host.h"
+#include "panes/section_pane.h"
+#include "shell/shell_child.h"
+#include "twopane/host_table.h"
+
+namespace tarvo::panes {
+class TableWindowMenu;
+}
+
+namespace tarvo::twopane {
+
+class TwoPaneWindow : public DataWindow, public panes::PaneHost, public MenuProvider {
+    Q_OBJECT
+public:
+    TwoPaneWindow(SSHELLWINDOW* owner, const HostSpec& spec);
+    ~TwoPaneWindow() override;
+
+    const HostSpec& spec() const { return spec_; }
+    panes::SectionPane* firstPane() const { return first_; }
+    panes::SectionPane* secondPane() const { return second_; }
+    panes::TableWindowMenu* windowMenu() const { return menu_; }
+
+    // The pane changed flags by their names in the host table (YMGDEG,
+    // BMGDEG...); the setter returns the stored value. Unknown names read
+    // false and store nothing.
+    bool paneFlag(const std::string& name) const;
+    bool setPaneFlag(const std::string& name, bool value);
+
+    // 1 when the first pane's grid has the keyboard focus, 2 the second's,
+    // 0 when neither has it.
+    int activePaneNumber() const;
+
+    // PaneHost
+    std::vector<panes::SectionPane*> hostPanes() const override { return {first_, second_}; }
+    QWidget* hostWidget() override { return this; }
+    void statusMessage(const std::string& text) override;
+
+    // MenuProvider
+    std::vector<QMenu*> childMenus() override;
+    QToolBar* childToolBar() override;
+
+    bool runCommand(const QString& name) override;
+    void SONKONT2() override;
+
+    void CONTEXTHELP();
+    void OHAKKINDA();
+    void WIN_HESMAK();
+    // The topic of the last context help asked for (the help display itself
+    // is not there yet).
+    const std::string& lastHelpTopic() const { return helpTopic_; }
+
+protected:
+    void SONKONT() override;
+    void beforeSolve() override;
+    void afterSolve() override;
+    std::string noSolutionText() const override { return spec_.noSolution; }
+    std::string notEnoughDataText() const override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void POSTINIT();
+    panes::SectionPane* paneOfFlag(const std::string& name) const;
+
+    const HostSpec& spec_;
+    panes::SectionPane* first_ = nullptr;
+    panes::SectionPane* second_ = nullptr;
+    panes::TableWindowMenu* menu_ = nullptr;
+    std::string helpTopic_;
+    int solveStartPane_ = 0;
+    bool shown_ = false;
+};
+
+// Registers every host whose panes are built with its opening command.
+void installTwoPaneWindows();
+
+}  // namespace tarvo::twopane
