@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Let moc look at every header again: in an existing build folder it can miss
 # a new Q_OBJECT header that the source globs picked up (the check is cheap).
-rm -f build/*_autogen/timestamp
+find build -path "*_autogen/timestamp" -delete
 cmake --build build -j"$(nproc)" ${1:+--target "$@"}

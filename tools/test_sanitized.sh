@@ -14,7 +14,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVO_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 # See tools/build.sh: moc must look at every header again.
-rm -f build-asan/*_autogen/timestamp
+find build-asan -path "*_autogen/timestamp" -delete
 cmake --build build-asan -j"$(nproc)"
 cd build-asan
 # Leaks are reported too. Fontconfig keeps its caches for the life of the
