@@ -12,7 +12,7 @@
 #include "classlib/calendar.h"
 #include "classlib/calendar_dialog.h"
 #include "dialogs/right_sle.h"
-#include "modal.h"
+#include "gui_dialogs/modal.h"
 #include "platform/clock/clock.h"
 
 namespace tarvo {

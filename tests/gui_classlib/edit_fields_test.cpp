@@ -9,7 +9,7 @@
 #include "classlib/calendar.h"
 #include "classlib/calendar_dialog.h"
 #include "classlib/edit_fields.h"
-#include "modal.h"
+#include "gui_dialogs/modal.h"
 #include "platform/clock/clock.h"
 
 namespace tarvo {
