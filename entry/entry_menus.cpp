@@ -134,4 +134,59 @@ const std::vector<shell::ToolbarEntry>& bmGirMenuToolbar() {
     return bar;
 }
 
+// ---------------------------------------------------------------- groups
+
+const std::vector<MenuEntry>& ymGrubuMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(30567, "&Window", "WINDOW", "Arrange child windows", ""),
+        item(30568, "&Close", "Alt+F4", "CLOSE", "Close active sub window", "File_Exit"),
+        popup(30569, "&Edit", "EDIT", "Edit information", "Edit"),
+        item(30570, "&Cut...", "Ctrl+X", "CUT", "Copy to clipboard and delete", "Cut"),
+        item(30571, "Co&py", "Ctrl+C", "COPY", "Copy to clipboard", "Copy"),
+        item(30572, "&Paste", "Ctrl+V", "PASTE", "Paste from clipboard", "Paste"),
+        separator(),
+        item(30574, "&Add New Group", "", "PBEKLE", "Add new group", " "),
+        item(30575, "&Define Group Ingredients", "", "GRPBELIRLE", "Identify group feed stuffs", ""),
+        item(30576, "Delete &Group", "", "PBSIL", "Delete selected group", "Delete"),
+        popup(30577, "&Tools", "TOOLS", "", ""),
+        item(kGroupSolutionItem, "&Solution", "", "PBCOZUM", "Query solution", "", false),
+        separator(),
+        item(30580, "&Calculator", "", "PB_HMAK", "Call Windows calculator", ""),
+        popup(30581, "&Help", "HELP", "", ""),
+        item(30582, "&Index", "F1", "HELPINDEX", "Help index", ""),
+        item(30583, "&Help Contents", "F2", "HELPCONTENTS", "Help content list", ""),
+        item(30584, "Context &Help", "F3", "CONTEXTHELP", "Related help", ""),
+        separator(),
+        item(30586, "&About...", "F4", "OHAKKINDA", "About TARVO_Lun 2.7E program", ""),
+    };
+    return menu;
+}
+
+const std::vector<shell::AcceleratorEntry>& ymGrubuMenuKeys() {
+    static const std::vector<shell::AcceleratorEntry> keys = {
+        {"Alt+F4", 30568}, {"Ctrl+X", 30570}, {"Ctrl+C", 30571}, {"Ctrl+V", 30572},
+        {"F1", 30582},     {"F2", 30583},     {"F3", 30584},     {"F4", 30586}};
+    return keys;
+}
+
+const std::vector<shell::ToolbarEntry>& ymGrubuMenuToolbar() {
+    static const std::vector<shell::ToolbarEntry> bar = {
+        {43, 30568, "Close"},
+        {},
+        {101, 30570, "Kes"},
+        {31, 30571, "Copy"},
+        {102, 30572, "Paste"},
+        {},
+        {69, 30574, "Add new group"},
+        {81, 30575, "Set group"},
+        {121, 30576, "Delete Group"},
+        {},
+        {90, kGroupSolutionItem, "Solution"},
+        {48, 30580, "Calculator"},
+        {},
+        {120, 30582, "Index"},
+    };
+    return bar;
+}
+
 }  // namespace tarvo::entry

@@ -16,6 +16,11 @@ const std::vector<shell::AcceleratorEntry>& bmGirMenuKeys();      // BM_GIRMENU_
 const std::vector<shell::ToolbarEntry>& bmGirMenuToolbar();
 inline constexpr int kNutrientSolutionItem = 29258;
 
+const std::vector<shell::MenuEntry>& ymGrubuMenuTable();          // YM_GRUBU_MENU
+const std::vector<shell::AcceleratorEntry>& ymGrubuMenuKeys();    // YM_GRUBU_MENU_ACCELERATOR
+const std::vector<shell::ToolbarEntry>& ymGrubuMenuToolbar();
+inline constexpr int kGroupSolutionItem = 30578;
+
 // Command numbers the window enables and greys.
 inline constexpr int kSolutionItem = 29066;
 inline constexpr int kSavePricesItem = 29062;

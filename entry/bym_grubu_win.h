@@ -1,0 +1,45 @@
+#pragma once
+// BYM_GRUBU_WIN: the ingredient-group entry window.
+//
+// The entry template over the group pane: GAYMG in list order, the fixed,
+// lower and upper limits (percent) typed at grid columns 3 to 5, the result
+// cells copied from the model after a solve. Every write-back replaces the
+// group list and then MATDUZENLE brings the group names and the membership
+// matrix to the same length, since the solver pairs the k-th name and the
+// k-th matrix row with the k-th group.
+#include <string>
+#include <vector>
+
+#include "entry/entry_window.h"
+
+namespace tarvo::entry {
+
+class BYM_GRUBU_WIN : public EntryWindow {
+    Q_OBJECT
+public:
+    explicit BYM_GRUBU_WIN(SSHELLWINDOW* owner);
+    ~BYM_GRUBU_WIN() override;
+
+    bool runCommand(const QString& name) override;
+
+    bool YMGGDEG() const { return pane()->GIRDEG(); }
+    bool GIRDEG(bool value) { return pane()->GIRDEG(value); }
+
+    // The group window's own refusals before the template's solve: data
+    // not ready (a message box) and groups named in the grid but not yet
+    // given members (the status bar).
+    bool solveRefused();
+};
+
+// MATDUZENLE: cuts GAYMG, GAYMGNAMES and GAYMGMAT to the shorter of the
+// names and the matrix rows (sets GLYMGCHANGED when it cuts). Answers the
+// trimmed names of the groups it dropped, so the caller can say which.
+std::vector<std::string> MATDUZENLE();
+
+// The group pane of the entry window (its descriptor).
+const panes::PaneDescriptor& groupEntryPane();
+
+// Registers the window for YMGRUBU (menu, navigation bar).
+void installGroupWindow();
+
+}  // namespace tarvo::entry
