@@ -33,11 +33,11 @@ inline constexpr char kThousandSep = ',';
 // The leading number of a text (blanks first and after a sign are
 // skipped); 0 when there is none.
 double numberValue(std::string_view text);
-// A number in the spec's picture: `decimals` decimals, right-aligned in
+// A number in the field's picture: `decimals` decimals, right-aligned in
 // `length` characters; stars when it does not fit. A zero has no sign.
 std::string transform(const FieldSpec& spec, double value);
 // SETFIELD: thousands separators dropped, the leading number times
-// `factor`, in the spec's picture.
+// `factor`, in the field's picture.
 std::string SETFIELD(const FieldSpec& spec, std::string_view text, double factor = 1.0);
 // ZEROPAD: the whole part of the value with leading zeros, as wide as the field.
 std::string ZEROPAD(const FieldSpec& spec, std::string_view text);

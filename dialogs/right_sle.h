@@ -43,7 +43,7 @@ public:
     bool isNumberField() const { return spec_.type == 'N'; }
     bool isDateField() const { return spec_.type == 'D'; }
 
-    // The value of a number field (the spec's reading of the text) and its setter.
+    // The value of a number field (the field's reading of its text) and its setter.
     double value() const { return numkeys::numberValue(text().toStdString()); }
     void setValue(double v);
     void setDate(const QDate& d);
