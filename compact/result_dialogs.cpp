@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/image_classes.h"
-#include "foundation/result_inspection.h"
+#include "foundation/result_breakdown.h"
 #include "platform/gui/dialog_look.h"
 
 namespace tarvo {
@@ -22,7 +22,7 @@ gui::BandStyle bandStyle(Qt::Alignment align) {
 
 // ---------------------------------------------------------------- common part
 
-InspectionDialog::InspectionDialog(QWidget* owner, const char* objectName, const char* caption)
+BreakdownDialog::BreakdownDialog(QWidget* owner, const char* objectName, const char* caption)
     : QDialog(owner) {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -34,7 +34,7 @@ InspectionDialog::InspectionDialog(QWidget* owner, const char* objectName, const
     BROWSER->setObjectName("BROWSER");
     BROWSER->setFrameShape(QFrame::StyledPanel);
     OTAMAM = gui::imageButton(this, "TAMAM", KRVIPTAL2(), "Ok", 38, 37);
-    connect(OTAMAM, &QPushButton::clicked, this, &InspectionDialog::TAMAM);
+    connect(OTAMAM, &QPushButton::clicked, this, &BreakdownDialog::TAMAM);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(6, 5, 6, 5);
@@ -47,9 +47,9 @@ InspectionDialog::InspectionDialog(QWidget* owner, const char* objectName, const
     resize(368, 400);
 }
 
-void InspectionDialog::TAMAM() { accept(); }
+void BreakdownDialog::TAMAM() { accept(); }
 
-void InspectionDialog::showRows(std::vector<gui::FieldDesc> fields, std::vector<gui::Row> rows, int captionHeight) {
+void BreakdownDialog::showRows(std::vector<gui::FieldDesc> fields, std::vector<gui::Row> rows, int captionHeight) {
     auto* server = new gui::ArrayServer(std::move(fields), std::move(rows), this);
     BROWSER->use(server);
     BROWSER->setEditable(false);
@@ -61,7 +61,7 @@ void InspectionDialog::showRows(std::vector<gui::FieldDesc> fields, std::vector<
                          gui::predefinedColour(6)});
 }
 
-void InspectionDialog::setColumn(const char* field, const char* caption, Qt::Alignment align) {
+void BreakdownDialog::setColumn(const char* field, const char* caption, Qt::Alignment align) {
     gui::GridColumn* c = BROWSER->getOpenColumn(field);
     if (!c) return;
     c->caption = caption;
@@ -69,7 +69,7 @@ void InspectionDialog::setColumn(const char* field, const char* caption, Qt::Ali
     c->captionAlignment = Qt::AlignCenter;
 }
 
-void InspectionDialog::finish() {
+void BreakdownDialog::finish() {
     BROWSER->recalculate();
     BROWSER->setCurrentColumn(2);
     BROWSER->refresh();
@@ -79,7 +79,7 @@ void InspectionDialog::finish() {
 // ---------------------------------------------------------------- participation
 
 HANYM_KATILIYOR_DDLG::HANYM_KATILIYOR_DDLG(QWidget* owner, const std::vector<std::string>& argument)
-    : InspectionDialog(owner, "HANYM_KATILIYOR_DDLG", "Ingredient Participations in the Nutrient Solution") {
+    : BreakdownDialog(owner, "HANYM_KATILIYOR_DDLG", "Ingredient Participations in the Nutrient Solution") {
     POSTINIT(argument);
 }
 
@@ -104,7 +104,7 @@ void HANYM_KATILIYOR_DDLG::POSTINIT(const std::vector<std::string>& argument) {
 // ---------------------------------------------------------------- content
 
 YM_BM_MUHT_GOR_DLG::YM_BM_MUHT_GOR_DLG(QWidget* owner, const std::string& argument)
-    : InspectionDialog(owner, "YM_BM_MUHT_GOR_DLG", "Nutrient Content of the Selected Ingredient") {
+    : BreakdownDialog(owner, "YM_BM_MUHT_GOR_DLG", "Nutrient Content of the Selected Ingredient") {
     POSTINIT(argument);
 }
 

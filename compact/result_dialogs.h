@@ -11,7 +11,7 @@
 //   content.exec();
 //
 // The entry, two-pane and compact windows open them alike; they read the
-// open problem (foundation/result_inspection.h), change nothing and return
+// open problem (foundation/result_breakdown.h), change nothing and return
 // nothing. A blank solution text, or a name the problem does not hold,
 // leaves the grid empty, without columns.
 #include <QDialog>
@@ -27,7 +27,7 @@ namespace tarvo {
 
 // What both dialogs share: the grid over the rows, the one button that
 // closes, the caption and icons.
-class InspectionDialog : public QDialog {
+class BreakdownDialog : public QDialog {
     Q_OBJECT
 public:
     gui::Grid* BROWSER = nullptr;
@@ -38,7 +38,7 @@ public slots:
     void TAMAM();
 
 protected:
-    InspectionDialog(QWidget* owner, const char* objectName, const char* caption);
+    BreakdownDialog(QWidget* owner, const char* objectName, const char* caption);
     // Shows `rows` over `fields` with the dialog's common look; the caption
     // band `captionHeight` high.
     void showRows(std::vector<gui::FieldDesc> fields, std::vector<gui::Row> rows, int captionHeight);
@@ -50,7 +50,7 @@ protected:
 
 // "Ingredient Participations in the Nutrient Solution": per ingredient of
 // the solution its share and its part of the nutrient's solution value.
-class HANYM_KATILIYOR_DDLG : public InspectionDialog {
+class HANYM_KATILIYOR_DDLG : public BreakdownDialog {
     Q_OBJECT
 public:
     // argument: {nutrient name, the nutrient's solution text}.
@@ -62,7 +62,7 @@ private:
 
 // "Nutrient Content of the Selected Ingredient": every nutrient of the
 // problem as stored and on a 100 % dry-matter basis.
-class YM_BM_MUHT_GOR_DLG : public InspectionDialog {
+class YM_BM_MUHT_GOR_DLG : public BreakdownDialog {
     Q_OBJECT
 public:
     // argument: the ingredient's name.

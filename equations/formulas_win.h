@@ -1,7 +1,7 @@
 #pragma once
 // The nutrient-equation editor: GLOBAL_FORMULAS_WIN (general equations) and
 // INGRE_FORMULAS_WIN (ingredient-type equations) are this one class with the
-// descriptor of equations/formulas_spec.h.
+// descriptor of equations/formulas_config.h.
 //
 // The whole table is loaded into an in-memory list at opening; every command
 // works on that list and only Save writes the table (through the safe
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "equations/formulas_spec.h"
+#include "equations/formulas_config.h"
 #include "foundation/table_rewrite.h"
 #include "refdata/maintenance_grids.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/arrays.h"
 #include "foundation/numbers.h"
-#include "foundation/result_inspection.h"
+#include "foundation/result_breakdown.h"
 #include "foundation/text_helpers.h"
 
 namespace tarvo {

@@ -90,7 +90,7 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
     stages.push_back({referencePath("KRVBMDESC.DBF"), stageRows(defFields, work.definitions.rows), defCount,
                       "Nutrient definitions could not be written!"});
     stages.push_back({referencePath("KRVHTBMSPEC.DBF"), stageRows(listFields, work.lists.rows), defCount,
-                      "Nutrient specifications could not be written!"});
+                      "Nutrient lists could not be written!"});
     if (work.ALAN3DEG) {
         std::vector<std::string> shortNames;
         for (const auto& row : work.definitions.rows)

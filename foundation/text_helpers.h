@@ -118,7 +118,7 @@ std::string arrayDisplayText(const std::vector<T>& list) {
     return text;
 }
 
-// Show a list in a message box (MESS), for inspection.
+// Show a list in a message box (MESS), to look it over.
 template <class T>
 void ARRAYTOTEXTSHOW(const std::vector<T>& list) {
     MESS(arrayDisplayText(list));

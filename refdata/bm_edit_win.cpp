@@ -100,7 +100,7 @@ bool BM_EDIT_WIN::POSTINIT() {
     const bool lists = (exists("KRVHTBMSPEC.DBF") || CREATEDATAFILE_HTBS()) && HTBMSDFOPEN() &&
                        readAll(servers.GOHTBMSSERVER, listFields, edits_.lists.rows);
     if (!lists) {
-        info(this, "Uyar\xfd...", "Nutrient specification server could not be created!\r\n\r\nTray again later...");
+        info(this, "Uyar\xfd...", "Nutrient list server could not be created!\r\n\r\nTray again later...");
         return false;
     }
     edits_.lists.blank = blankRow(listFields);

@@ -33,7 +33,7 @@ public:
     FILEOBJECT& operator=(const FILEOBJECT&) = delete;
 
     const std::string& FULLPATH() const { return path_; }
-    bool EXISTS() const;  // FIND of the file specification
+    bool EXISTS() const;  // FIND of the file name or pattern
 
     long OPEN(int mode = FO_READ);
     long CREATE(int attributes = FC_NORMAL);

@@ -1,4 +1,4 @@
-#include "foundation/result_inspection.h"
+#include "foundation/result_breakdown.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class ResultInspectionTest : public ::testing::Test {
+class ResultBreakdownTest : public ::testing::Test {
 protected:
     void TearDown() override { resetProblemModel(); }
 };
 
 // ---------------------------------------------------------------- participation
 
-TEST_F(ResultInspectionTest, ParticipationOfTheWorkedExample) {
+TEST_F(ResultBreakdownTest, ParticipationOfTheWorkedExample) {
     test::loadSmallModel({{1, "BARLEY", "     60.000"}, {2, "SOYBEAN MEAL", "     40.000"}},
                          {{"WEIGHT", "Kg/Kg"}, {"CP", "%"}},
                          {{"1.0000", "1.0000"}, {"    10.0000", "    20.0000"}});
@@ -38,7 +38,7 @@ TEST_F(ResultInspectionTest, ParticipationOfTheWorkedExample) {
 }
 
 // Which ingredients are listed, and how their shares and marks are read.
-TEST_F(ResultInspectionTest, ParticipationRowsFollowTheSolutionShares) {
+TEST_F(ResultBreakdownTest, ParticipationRowsFollowTheSolutionShares) {
     struct Case {
         const char* what;
         const char* nutrientValue;
@@ -94,14 +94,14 @@ TEST_F(ResultInspectionTest, ParticipationRowsFollowTheSolutionShares) {
     }
 }
 
-TEST_F(ResultInspectionTest, ParticipationOpensOnlyAfterASolveOnAGridWithRows) {
+TEST_F(ResultBreakdownTest, ParticipationOpensOnlyAfterASolveOnAGridWithRows) {
     EXPECT_FALSE(participationAvailable(true));  // no solve since the problem was opened
     model().GNSOLCOUNT = 1;
     EXPECT_TRUE(participationAvailable(true));
     EXPECT_FALSE(participationAvailable(false));
 }
 
-TEST_F(ResultInspectionTest, ParticipationNeedsAValueAndAKnownNutrient) {
+TEST_F(ResultBreakdownTest, ParticipationNeedsAValueAndAKnownNutrient) {
     test::loadSmallModel({{1, "A", "    100.000"}, {2, "B", "           "}}, {{"WEIGHT", "Kg/Kg"}, {"P", "%"}},
                          {{"1.0000", "1.0000"}, {"    10.0000"}});  // P's row is short: B has no cell
     EXPECT_FALSE(participationTable("P", std::string(11, ' ')));
@@ -117,7 +117,7 @@ TEST_F(ResultInspectionTest, ParticipationNeedsAValueAndAKnownNutrient) {
 
 // ---------------------------------------------------------------- content
 
-TEST_F(ResultInspectionTest, ContentAsIsAndOnDryMatter) {
+TEST_F(ResultBreakdownTest, ContentAsIsAndOnDryMatter) {
     test::loadSmallModel({{1, "CORN", ""}, {2, "SOY", ""}},
                          {{"WEIGHT", "Kg/Kg"}, {"DM", "%"}, {"CP", "%"}, {"FAT", "%"}, {"CA", "%"}},
                          {{"1.0000", "1.0000"},
@@ -137,7 +137,7 @@ TEST_F(ResultInspectionTest, ContentAsIsAndOnDryMatter) {
     EXPECT_FALSE(contentRows("BARLEY"));
 }
 
-TEST_F(ResultInspectionTest, ContentWithoutAUsableDryMatter) {
+TEST_F(ResultBreakdownTest, ContentWithoutAUsableDryMatter) {
     struct Case {
         const char* what;
         std::vector<test::SmallNutrient> nutrients;

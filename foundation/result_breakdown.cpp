@@ -1,4 +1,4 @@
-#include "foundation/result_inspection.h"
+#include "foundation/result_breakdown.h"
 
 #include "foundation/arrays.h"
 #include "foundation/numbers.h"

@@ -1,4 +1,4 @@
-#include "equations/formulas_spec.h"
+#include "equations/formulas_config.h"
 
 #include "equations/frml_yardim_dlg.h"
 #include "equations/test_data_dlg.h"
