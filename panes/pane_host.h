@@ -85,6 +85,16 @@ public:
     // What the state button shows now (its tooltip).
     std::string stateText() const;
 
+    // Links between the panes of one host. An ingredient delete first brings
+    // the host's combination lists in step (a changed combination pane goes
+    // back into the model, so names and matrix rows have one length) and,
+    // once the row is gone, takes out the combinations that went with it
+    // (GAYMKDELETED). A nutrient delete that dropped ratios names the
+    // nutrient to the host's ratio pane. Hosts without such panes leave them.
+    virtual void beforeIngredientDelete() {}
+    virtual void DELYMKRECS() {}
+    virtual void DELBMO(const std::string& nutrient) { (void)nutrient; }
+
 protected:
     // At the start of a solve, before anything is checked or written back
     // (a host notes which of its panes the user was in).
