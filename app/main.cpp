@@ -27,6 +27,7 @@
 #include "twopane/two_pane_window.h"
 #include "update/ftp_window.h"
 #include "update/web_update.h"
+#include "compact/ym_kombin_wind.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     tarvo::entry::installNutrientWindow();
     tarvo::entry::installGroupWindow();
     tarvo::twopane::installTwoPaneWindows();
+    tarvo::installCombinationWindow();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);

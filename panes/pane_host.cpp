@@ -164,6 +164,10 @@ void PaneHost::PBCOZUM() {
     }
     solving_ = true;
     writeBackPanes();
+    if (refusedAfterWriteBack()) {
+        solving_ = false;
+        return;
+    }
     int result = 0;
     bool optimum = false;
     {

@@ -101,6 +101,9 @@ protected:
     virtual void beforeSolve() {}
     // After the panes were rebuilt from a solve.
     virtual void afterSolve() {}
+    // After the write-back, before the solver: a host's own reason not to
+    // solve (the host says it); true stops the solve.
+    virtual bool refusedAfterWriteBack() { return false; }
     // The host's own words for state "H" and for a problem not ready to solve.
     virtual std::string noSolutionText() const { return kNoSolution; }
     virtual std::string notEnoughDataText() const { return kNotEnoughData; }

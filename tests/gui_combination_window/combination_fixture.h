@@ -1,0 +1,127 @@
+#pragma once
+// The formulation main window over the shipped examples with the
+// combination window installed, and the helpers to drive it as a user does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTest>
+
+#include "compact/ym_kombin_wind.h"
+#include "foundation/numbers.h"
+#include "foundation/problem_model.h"
+#include "foundation/section_rules.h"
+#include "foundation/tables.h"
+#include "gui_grid/grid_helpers.h"
+#include "platform/clock/clock.h"
+#include "platform/gui/grid/array_server.h"
+#include "platform/gui/qtext.h"
+#include "shell/problem_files.h"
+#include "shell/shell_settings.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+#include "support/scripted_ui.h"
+#include "support/shipped_data.h"
+#include "support/small_model.h"
+
+namespace tarvo::combinationtest {
+
+inline const std::string B = blankNumberText();
+
+// A combination row of GAYMK: code, name padded as stored, blank cells.
+inline ModelRow combinationRow(long code, const std::string& name) {
+    ModelRow r(kYmkCells);
+    r.code = code;
+    r.cell(2) = test::padTo(name, 25);
+    return r;
+}
+
+// Adds a stored combination of two ingredients of the open problem at
+// levels l1 : l2, as the definition flow leaves it.
+inline void addCombination(const std::string& name, const std::string& first, const std::string& second,
+                           const std::string& l1, const std::string& l2) {
+    ProblemModel& m = model();
+    m.GAYMK.make().push_back(combinationRow(static_cast<long>(m.GAYMK.size() + 1), name));
+    m.GAYMKNAMES.make().push_back(name);
+    YKKAYDET(static_cast<int>(m.GAYMKNAMES.size()), first, second, l1, l2);
+}
+
+class CombinationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data_.installed());
+        clock::install(&clock_);
+        resetShellState();
+        shell::resetShellRegistrations();
+        resetProblemModel();
+        shell::resetSettings();
+        rules::GUCLIPCELL().reset();
+        shell::installProblemFiles();
+        installCombinationWindow();
+        shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 1);
+        shell_->show();
+        QApplication::setActiveWindow(shell_.get());
+    }
+    void TearDown() override {
+        if (shell_) shell_->CLOSECHILDREN();
+        gridtest::settle();
+        shell_.reset();
+        shell::resetShellRegistrations();
+        resetShellState();
+        resetTableServers();
+        resetProblemModel();
+        rules::GUCLIPCELL().reset();
+        clock::install(nullptr);
+    }
+
+    // Opens the example; `prepare` may change the model before the window
+    // is opened from the main window's menu item.
+    YM_KOMBIN_WIND& openWindow(const std::function<void()>& prepare = {},
+                               const char* problem = "BROILER_STARTER.VQD") {
+        EXPECT_TRUE(shell::DOOPENFILE(*shell_, data_.problem(problem), "E"));
+        if (prepare) prepare();
+        captionBefore_ = caption();
+        shell_->action("YMK_GIRIS")->trigger();
+        gridtest::settle();
+        YM_KOMBIN_WIND* w = window();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    YM_KOMBIN_WIND* window() { return dynamic_cast<YM_KOMBIN_WIND*>(shell_->GETDWINDOW("YM_KOMBIN_WIND")); }
+    ProgramGrid& grid() { return *window()->pane()->BROWSER(); }
+    gui::ArrayServer& server() { return *window()->pane()->server(); }
+    // Types a text into a cell with key clicks and ends the edit with Enter.
+    void type(int rec, const char* field, const QString& text) {
+        grid().gotoRecord(rec);
+        grid().setCurrentColumn(grid().columnPos(field));
+        grid().setFocus();
+        gridtest::typeText(grid(), text);
+        if (QLineEdit* e = gridtest::editor(grid())) gridtest::key(e, Qt::Key_Return);
+        gridtest::settle();
+    }
+    void goTo(int rec, const char* field) {
+        grid().gotoRecord(rec);
+        grid().setCurrentColumn(grid().columnPos(field));
+    }
+    // The trimmed share of an ingredient in the model's last solution.
+    static double share(const std::string& ingredient) {
+        const ProblemModel& m = model();
+        for (const ModelRow& r : m.GAYM.get())
+            if (trimBlanks(r.cell(2)) == ingredient) return numberTextValue(r.cell(7));
+        ADD_FAILURE() << "no ingredient " << ingredient;
+        return 0.0;
+    }
+    QString field(const char* name) { return window()->findChild<QLineEdit*>(name)->text(); }
+    std::string status() { return gui::fromQ(shell_->statusBar()->currentMessage()); }
+    std::string caption() { return gui::fromQ(shell_->windowTitle()); }
+
+    std::string captionBefore_;
+    clock::FakeClock clock_;
+    test::ScopedScriptedUi ui_;
+    test::ShippedData data_;
+    std::unique_ptr<SSHELLWINDOW> shell_;
+};
+
+}  // namespace tarvo::combinationtest

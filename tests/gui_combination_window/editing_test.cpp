@@ -1,0 +1,76 @@
+// The combination window's cells: the limit rules as this window applies
+// them (a crossing limit is dropped without a tone, a paste refused beside
+// a fixed share empties the clipboard) and the Delete key in the grid.
+#include "combination_fixture.h"
+
+namespace tarvo::combinationtest {
+namespace {
+
+void oneCombination() {
+    addCombination("SOY MEALS", "SOYBEAN MEAL 48", "SOYBEAN MEAL 44", "3", "2");
+    ModelRow& r = model().GAYMK.make()[0];
+    r.cell(4) = "     10.000";
+    r.cell(5) = "     20.000";
+}
+
+TEST_F(CombinationTest, TypedLimitsFollowTheOtherCellsWithoutATone) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* fixed;
+        const char* lower;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"YMK_FIX", "12,5", "     12.500", "           ", "           "},
+        {"YMK_LLIMIT", "20", "           ", "     20.000", "           "},
+        {"YMK_LLIMIT", "25", "           ", "           ", "     20.000"},
+        {"YMK_ULIMIT", "10", "           ", "           ", "     10.000"},
+        {"YMK_ULIMIT", "5", "           ", "     10.000", "           "},
+    };
+    openWindow(oneCombination);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        server().put(1, "YMK_FIX", B);
+        server().put(1, "YMK_LLIMIT", "     10.000");
+        server().put(1, "YMK_ULIMIT", "     20.000");
+        type(1, c.field, c.typed);
+        EXPECT_EQ(server().get(1, "YMK_FIX"), c.fixed);
+        EXPECT_EQ(server().get(1, "YMK_LLIMIT"), c.lower);
+        EXPECT_EQ(server().get(1, "YMK_ULIMIT"), c.upper);
+    }
+    EXPECT_TRUE(ui_->tonesPlayed().empty());
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_TRUE(window()->YMKGDEG());
+}
+
+TEST_F(CombinationTest, APasteBesideAFixedShareIsRefusedAndEmptiesTheClipboard) {
+    openWindow(oneCombination);
+    goTo(1, "YMK_LLIMIT");
+    window()->runCommand("COPY");
+    type(1, "YMK_FIX", "15");
+    goTo(1, "YMK_ULIMIT");
+    window()->runCommand("PASTE");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+    EXPECT_EQ(ui_->messages()[0].text, "For Lower/Upper limit entry, first delete the fixed entry!");
+    EXPECT_EQ(server().get(1, "YMK_ULIMIT"), B);
+    EXPECT_TRUE(rules::clipboardEmpty());
+    window()->runCommand("PASTE");  // nothing left to paste: nothing said
+    EXPECT_EQ(ui_->messages().size(), 1u);
+}
+
+TEST_F(CombinationTest, DeleteInTheGridClearsTheCurrentCell) {
+    YM_KOMBIN_WIND& w = openWindow(oneCombination);
+    goTo(1, "YMK_LLIMIT");
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    gridtest::settle();
+    EXPECT_EQ(server().get(1, "YMK_LLIMIT"), B);
+    EXPECT_EQ(server().recCount(), 1);
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_TRUE(w.YMKGDEG());
+}
+
+}  // namespace
+}  // namespace tarvo::combinationtest
