@@ -119,24 +119,27 @@ TEST_F(CombinationTest, LimitSolveFromTheButtonSolveAgainAndCloseByAltF4) {
     EXPECT_GT(s48, 0.0);
     EXPECT_NEAR(s48 * 2.0, s44 * 3.0, 1e-2);
     const double first = numberTextValue(server().get(1, "YMK_ACOZUM"));
-    EXPECT_GE(first, 7.5 - 1e-6);
+    EXPECT_GT(first, 31.0);
     // The grid shows what the model holds, byte for byte.
     std::vector<ModelRow> rows = w.pane()->rows();
     ASSERT_EQ(rows.size(), m.GAYMK.size());
     EXPECT_EQ(rows[0].texts, m.GAYMK[0].texts);
     EXPECT_TRUE(server().get(1, "YMK_OCOZUM") == B);  // first solve: no previous
 
-    // A fixed share above the first result, solved again from the menu.
-    type(1, "YMK_FIX", "20");
-    EXPECT_EQ(server().get(1, "YMK_LLIMIT"), B);  // the fixed share clears the limit
+    // An upper limit below the first result, solved again from the menu:
+    // the combination sits on it and shows the up arrow.
+    type(1, "YMK_ULIMIT", "31");
     EXPECT_EQ(w.stateText(), panes::kNoSolutionMade);
     w.windowMenu()->action(760)->trigger();
     gridtest::settle();
     ASSERT_EQ(m.GNSOLCOUNT, 2);
-    EXPECT_EQ(server().get(1, "YMK_ACOZUM"), "     20.000");
+    EXPECT_EQ(m.GCSOLSTATE, "E");
+    EXPECT_EQ(server().get(1, "YMK_ACOZUM"), "     31.000");
     EXPECT_EQ(numberTextValue(server().get(1, "YMK_OCOZUM")), first);
-    EXPECT_EQ(server().get(1, "YMK_CFARKI"), numberText(20.0 - first, 3));
-    EXPECT_FALSE(field("SLE_OCOZUM_MAL").isEmpty());
+    EXPECT_EQ(server().get(1, "YMK_CFARKI"), numberText(31.0 - first, 3));
+    EXPECT_TRUE(grid().cellLook(1, grid().columnPos("YMICON")).hasIcon);
+    EXPECT_EQ(gui::fromQ(field("SLE_OCOZUM_MAL")), numberText(m.GFPREVCOST, 3));
+    EXPECT_EQ(gui::fromQ(field("SLE_COZUM_FARKI")), numberText(m.GFCOST - m.GFPREVCOST, 3));
     rows = w.pane()->rows();
     EXPECT_EQ(rows[0].texts, m.GAYMK[0].texts);
 
