@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolTip>
-#include <algorithm>
 
 #include "compact/combination_menus.h"
 #include "dialogs/grids.h"
@@ -13,6 +12,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
 #include "platform/gui/qtext.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -21,18 +21,16 @@ namespace tarvo {
 
 namespace {
 
-// The lists of the combinations go to the solver paired by position: names
-// and matrix rows are cut to the shorter of the two, and GAYMK with them.
-void combinationsInStep() {
-    ProblemModel& m = model();
-    const std::size_t rows = m.GAYMKMAT.size();
-    const std::size_t names = m.GAYMKNAMES.size();
-    if (rows == names) return;
-    const std::size_t keep = std::min(rows, names);
-    if (names > keep) m.GAYMKNAMES.make().resize(keep);
-    if (rows > keep) m.GAYMKMAT.make().resize(keep);
-    if (m.GAYMK.size() > keep) m.GAYMK.make().resize(keep);
-    m.GLYMKCHANGED = true;
+// The shared add, define and delete flow, with this window's words.
+const panes::MemberFlow& windowFlow() {
+    static const panes::MemberFlow f = [] {
+        panes::MemberFlow c = panes::combinationFlow();
+        c.emptyRowCommand = "DOBOSKGIR";
+        c.deleteQuestion = "The selected combination is deleted!";
+        c.addFailedText = "Add record failed...\r\n\r\nTry again later!";
+        return c;
+    }();
+    return f;
 }
 
 entry::EntryMenus combinationMenus() {
@@ -87,7 +85,7 @@ const panes::PaneDescriptor& combinationWindowPane() {
         p.iconColumnAt = 6;
         p.writeBack = panes::WriteBack::Replace;
         p.afterSolve = panes::AfterSolve::CopyResults;
-        p.afterWriteBack = combinationsInStep;
+        p.memberFlow = &windowFlow();
         p.footers = false;
         p.frozenColumns = 2;
         p.startColumn = 2;

@@ -12,6 +12,12 @@
 // from the model once the solver's write-back has filled it, so the grid
 // never sends other numbers back.
 //
+// Adding (PBEKLE), defining (KMBBELIRLE, DOKMBBELIRLE, with DOBOSKGIR for
+// the new row) and deleting (PBSIL) combinations run the member flow every
+// combination grid shares, in this window's words: names and matrix rows
+// change at once, at the rank of their named row; the rows at the next
+// write-back.
+//
 // The solve adds one refusal of its own after the write-back: a grid row
 // without a stored combination (fewer names than rows) would pair limits
 // with the wrong members, so the window says so and does not solve.

@@ -3,13 +3,17 @@
 // combination window installed, and the helpers to drive it as a user does.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QTest>
 
+#include "compact/komb_belir_dlg.h"
 #include "compact/ym_kombin_wind.h"
+#include "gui_dialogs/modal.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
@@ -46,6 +50,56 @@ inline void addCombination(const std::string& name, const std::string& first, co
     m.GAYMK.make().push_back(combinationRow(static_cast<long>(m.GAYMK.size() + 1), name));
     m.GAYMKNAMES.make().push_back(name);
     YKKAYDET(static_cast<int>(m.GAYMKNAMES.size()), first, second, l1, l2);
+}
+
+// What the user puts into the definition dialog.
+struct DialogInput {
+    std::string first, level1, second, level2, name;
+};
+
+// Fills the definition dialog as the user does (the drop-down for each
+// ingredient, the typed levels, the name) and confirms it with Ok.
+inline void fillDefinitionDialog(KOMB_BELIR_DLG& d, const DialogInput& in) {
+    auto pick = [&d](int rec, const std::string& name) {
+        d.BROWSER->gotoRecord(rec);
+        d.BROWSER->setCurrentColumn(2);
+        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
+        auto* box = qobject_cast<QComboBox*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
+        ASSERT_NE(box, nullptr);
+        const int i = box->findText(gui::toQ(name));
+        ASSERT_GE(i, 0) << name;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+        d.BROWSER->commitEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto level = [&d](int rec, const std::string& text) {
+        d.BROWSER->gotoRecord(rec);
+        d.BROWSER->setCurrentColumn(3);
+        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
+        auto* e = qobject_cast<QLineEdit*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        for (QChar ch : gui::toQ(text)) gridtest::key(e, ch.unicode(), QString(ch));
+        d.BROWSER->commitEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    if (!in.first.empty()) pick(1, in.first);
+    level(1, in.level1);
+    if (!in.second.empty()) pick(2, in.second);
+    level(2, in.level2);
+    if (d.SLE_KADI->isEnabled()) d.SLE_KADI->setText(gui::toQ(in.name));
+    d.PBTAMAM();
+}
+
+// Answers the next definition dialog with `in`.
+inline void answerDefinitionDialog(const DialogInput& in) {
+    test::onModal([in](QWidget* w) {
+        auto* d = qobject_cast<KOMB_BELIR_DLG*>(w);
+        ASSERT_NE(d, nullptr);
+        fillDefinitionDialog(*d, in);
+        if (d->isVisible()) d->done(QDialog::Rejected);  // a refused input must not hang the test
+    });
 }
 
 class CombinationTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The combination window over the shipped broiler starter: what it shows,
 // the road of a formulator who limits a combination and solves from the
 // window, the refusals to solve and the close rules.
+#include <QToolBar>
 #include <QToolButton>
 
 #include "combination_fixture.h"
@@ -99,9 +100,33 @@ TEST_F(CombinationTest, OpenedAfterASolveShowsItsStateCostsAndMarkedResultsInRed
     EXPECT_FALSE(grid().cellLook(1, grid().columnPos("YMICON")).hasIcon);
 }
 
-TEST_F(CombinationTest, LimitSolveFromTheButtonSolveAgainAndCloseByAltF4) {
-    YM_KOMBIN_WIND& w = openWindow(soybeanMeals);
+TEST_F(CombinationTest, AddFromTheToolbarLimitSolveSolveAgainAndCloseByAltF4) {
+    YM_KOMBIN_WIND& w = openWindow();
     ProblemModel& m = model();
+    ASSERT_EQ(server().recCount(), 0);
+    QAction* add = w.windowMenu()->action(756);
+    QWidget* button = w.windowMenu()->toolBar()->widgetForAction(add);
+    ASSERT_NE(button, nullptr);
+    answerDefinitionDialog({"SOYBEAN MEAL 48", "3", "SOYBEAN MEAL 44", "2", "SOY MEALS"});
+    QTest::mouseClick(button, Qt::LeftButton);
+    gridtest::settle();
+    // The offscreen platform gives the activation back to no one after a
+    // modal dialog; a desktop gives it to the main window.
+    QApplication::setActiveWindow(shell_.get());
+    ASSERT_EQ(server().recCount(), 1);
+    EXPECT_EQ(server().get(1, "YMK_KOD"), "  1");
+    EXPECT_EQ(trimBlanks(server().get(1, "YMK_NAME")), "SOY MEALS");
+    EXPECT_EQ(m.GAYMKNAMES.get(), std::vector<std::string>{"SOY MEALS"});
+    ASSERT_EQ(m.GAYMKMAT.size(), 1u);
+    const auto& names = m.GAYMNAMES.get();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        SCOPED_TRACE(names[j]);
+        const char* expected = names[j] == "SOYBEAN MEAL 48" ? "-2" : names[j] == "SOYBEAN MEAL 44" ? "3" : "0.0000";
+        EXPECT_EQ(m.GAYMKMAT[0][j], expected);
+    }
+    EXPECT_TRUE(w.YMKGDEG());
+    EXPECT_TRUE(m.GAYMK.get().empty());  // the row follows at the write-back
+
     type(1, "YMK_LLIMIT", "7,5");
     EXPECT_EQ(server().get(1, "YMK_LLIMIT"), "      7.500");
     EXPECT_TRUE(w.YMKGDEG());
@@ -234,6 +259,9 @@ TEST_F(CombinationTest, WriteBackCutsTheCombinationsToTheStoredMatrixRows) {
     ASSERT_EQ(m.GAYMK.size(), 2u);
     EXPECT_EQ(trimBlanks(m.GAYMK[1].cell(2)), "GRAINS");
     EXPECT_TRUE(m.GLYMKCHANGED);
+    // The user is told which combination went.
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("FISH AND SOY"), std::string::npos);
 }
 
 }  // namespace
