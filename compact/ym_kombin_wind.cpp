@@ -142,7 +142,12 @@ std::string YM_KOMBIN_WIND::CELLTOOLTIP(const QPoint& viewportPos) const {
 bool YM_KOMBIN_WIND::eventFilter(QObject* watched, QEvent* event) {
     ProgramGrid* grid = pane() ? pane()->BROWSER() : nullptr;
     if (!grid) return EntryWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride) {
+    // The base class watches the window's body too, where key events of
+    // other controls arrive: only the grid's own parts keep Delete.
+    QTableView* frozen = grid->frozenView();
+    const bool inGrid = watched == grid || watched == grid->viewport() ||
+                        (frozen && (watched == frozen || watched == frozen->viewport()));
+    if (inGrid && event->type() == QEvent::ShortcutOverride) {
         // Delete in the grid clears the cell (the grid's own key), so the
         // window's Delete accelerator must not take it there.
         auto* key = static_cast<QKeyEvent*>(event);
@@ -151,7 +156,7 @@ bool YM_KOMBIN_WIND::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+    if (inGrid && event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint at = grid->viewport()->mapFromGlobal(help->globalPos());
         const std::string tip = CELLTOOLTIP(at);

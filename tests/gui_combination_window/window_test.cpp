@@ -1,7 +1,9 @@
 // The combination window over the shipped broiler starter: what it shows,
 // the road of a formulator who limits a combination and solves from the
 // window, the refusals to solve and the close rules.
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 
 #include "combination_fixture.h"
@@ -59,6 +61,13 @@ TEST_F(CombinationTest, OpensFromTheMenuWithEveryColumnItsCaptionAndTooltip) {
                   QString(c.tooltip));
         EXPECT_EQ(w.CELLTOOLTIP(grid().cellRect(1, c.pos).center()), c.tooltip);
     }
+
+    // Hovering a cell shows its column's tooltip.
+    const QPoint at = grid().cellRect(1, grid().columnPos("YMK_LLIMIT")).center();
+    QHelpEvent hover(QEvent::ToolTip, at, grid().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid().viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), "Lower limit");
+    QToolTip::hideText();
 
     struct Tip {
         const char* field;
