@@ -8,6 +8,7 @@
 
 #include "combination_fixture.h"
 #include "compact/combination_menus.h"
+#include "shell/nav_dialog.h"
 #include "platform/gui/grid/grid.h"
 
 namespace tarvo::combinationtest {
@@ -198,6 +199,24 @@ TEST_F(CombinationTest, AddFromTheToolbarLimitSolveSolveAgainAndCloseByAltF4) {
     EXPECT_EQ(m.GAYMK[0].cell(3), "     25.000");
     EXPECT_TRUE(m.GLYMKCHANGED);
     EXPECT_FALSE(rules::GUCLIPCELL().has_value());
+}
+
+TEST_F(CombinationTest, TheNavigationBarOpensTheWindowOnce) {
+    ASSERT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+    auto* nav = shell_->findChild<VQOLBARDLG*>();
+    ASSERT_NE(nav, nullptr);
+    OUTLOOKBARHEADER* header = nav->ODCOOBAR()->GETHEADERFROMSYMBOL("AKTIF_PROBLEM_GIRISLERI");
+    ASSERT_NE(header, nullptr);
+    OUTLOOKBARITEM* item = header->GETITEMFROMSYMBOL("YMK_GIRIS");
+    ASSERT_NE(item, nullptr);
+    nav->OLBITEMCLICKED(item);
+    gridtest::settle();
+    YM_KOMBIN_WIND* first = window();
+    ASSERT_NE(first, nullptr);
+    nav->OLBITEMCLICKED(item);
+    gridtest::settle();
+    EXPECT_EQ(window(), first);
+    EXPECT_EQ(shell_->GETDATAWINDOWS().size(), 1u);
 }
 
 TEST_F(CombinationTest, ClosingWithoutAChangeLeavesTheCombinationsAlone) {
