@@ -1,6 +1,7 @@
 // The combination window's own commands: define on an empty grid, delete
 // with its question (from the menu key outside the grid too) and the codes
 // and lists that follow a delete.
+#include <QToolBar>
 #include <QToolButton>
 
 #include "combination_fixture.h"
@@ -87,6 +88,40 @@ TEST_F(CombinationCommandsTest, DeletingTheMiddleRowAsksThenRenumbersAndTakesIts
     w.SONKONT2();
     EXPECT_TRUE(m.GAYMK.get().empty());
     EXPECT_TRUE(m.GAYMKNAMES.get().empty());
+}
+
+// The context menu's "Identify Comb. Ingredients" redefines the current
+// combination: its matrix row is written anew, its name and rank kept.
+TEST_F(CombinationCommandsTest, TheContextMenuRedefinesTheCurrentCombination) {
+    YM_KOMBIN_WIND& w = openWindow(threeCombinations);
+    panes::TableContextMenu* menu = w.pane()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->action(756)->objectName(), "PBEKLE");
+    EXPECT_EQ(menu->action(758)->objectName(), "PBSIL");
+    grid().gotoRecord(2);
+    dialogAnswers("DL-METHIONINE", "L-LYSINE HCL", "ignored");
+    menu->action(757)->trigger();
+    gridtest::settle();
+    const ProblemModel& m = model();
+    EXPECT_EQ(m.GAYMKNAMES.get(), (std::vector<std::string>{"SOY MEALS", "GRAINS", "FISH AND SOY"}));
+    const auto& names = m.GAYMNAMES.get();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        SCOPED_TRACE(names[j]);
+        const char* expected = names[j] == "DL-METHIONINE" ? "-1" : names[j] == "L-LYSINE HCL" ? "1" : "0.0000";
+        EXPECT_EQ(m.GAYMKMAT[1][j], expected);
+    }
+    EXPECT_EQ(trimBlanks(server().get(2, "YMK_NAME")), "GRAINS");
+    EXPECT_EQ(w.stateText(), panes::kNoSolutionMade);
+}
+
+TEST_F(CombinationCommandsTest, ToolbarAndHelpTopic) {
+    YM_KOMBIN_WIND& w = openWindow();
+    std::vector<QString> buttons;
+    for (QAction* a : w.childToolBar()->actions()) buttons.push_back(a->isSeparator() ? "|" : a->objectName());
+    EXPECT_EQ(buttons, (std::vector<QString>{"CLOSE", "|", "CUT", "COPY", "PASTE", "|", "PBEKLE", "PBSIL", "|",
+                                             "PBCOZUM", "PB_HMAK", "|", "HELPINDEX"}));
+    w.runCommand("CONTEXTHELP");
+    EXPECT_EQ(w.lastHelpTopic(), "Feed Ingredient Combinations");
 }
 
 // Outside the grid the Delete key is the menu's "Delete Combination",
