@@ -36,6 +36,9 @@ QLabel* fixedText(const char* name, const char* text, int points, QWidget* paren
     QFont f("Microsoft Sans Serif");
     f.setPointSize(points);
     label->setFont(f);
+    // The hints may be cut on a narrow window; they never widen it.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(0);
     return label;
 }
 
@@ -61,7 +64,9 @@ BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : DataWindow(owner, "BM_HAYT
     layout->addWidget(grid_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(6, 0, 6, 0);
-    bottom->addWidget(fixedText("FIXEDTEXT1", "Animal Type Selected:", 10, body));
+    QLabel* selectedLabel = fixedText("FIXEDTEXT1", "Animal Type Selected:", 10, body);
+    selectedLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    bottom->addWidget(selectedLabel);
     SLE_HAYTUR_ = new QLineEdit(body);
     SLE_HAYTUR_->setObjectName("SLE_HAYTUR");
     SLE_HAYTUR_->setReadOnly(true);
@@ -71,10 +76,9 @@ BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : DataWindow(owner, "BM_HAYT
     bottom->addWidget(SLE_HAYTUR_);
     bottom->addSpacing(12);
     bottom->addWidget(fixedText("FIXEDTEXT2",
-                                "AT: Animal type (species); when approacing by mouse to the column head ", 9, body));
+                                "AT: Animal type (species); when approacing by mouse to the column head ", 9, body), 3);
     bottom->addWidget(fixedText("FIXEDTEXT3",
-                                "the name can be seen. When click head and check box it is selected.", 9, body));
-    bottom->addStretch(1);
+                                "the name can be seen. When click head and check box it is selected.", 9, body), 3);
     layout->addLayout(bottom);
     setWidget(body);
     POSTINIT();
@@ -129,8 +133,7 @@ void BM_HAYTUR_WIND::setUpColumns() {
     grid_->setFrozenColumns(kTypeColumnOffset);
     refdata::applyMaintenanceLook(*grid_, refdata::shadedRowColour());
     grid_->recalculate();
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { CAPTIONCLICK(section + 1); });
+    connect(grid_, &gui::Grid::captionClicked, this, &BM_HAYTUR_WIND::CAPTIONCLICK);
 }
 
 std::string BM_HAYTUR_WIND::CELLTOOLTIP(int column) const {

@@ -56,6 +56,7 @@ bool HAY_TUR_KOD_WIND::POSTINIT() {
     gui::GridColumn* name = grid_->column(2);
     name->caption = "Animal Type (AT)";
     name->editable = true;
+    name->width = 250;  // the rest of the grid's width
     grid_->setEditable(true);
     grid_->setFrozenColumns(2);
     refdata::applyMaintenanceLook(*grid_, QColor(128, 128, 128));
