@@ -8,6 +8,7 @@
 #include "gui_dialogs/modal.h"
 #include "gui_grid/grid_helpers.h"
 #include "platform/gui/grid/array_server.h"
+#include "refdata/bm_haytur_wind.h"
 #include "refdata/hay_tur_kod_wind.h"
 
 namespace tarvo::animaltest {
@@ -189,6 +190,41 @@ TEST_F(TypesEditorTest, ASaveRefusedByAnotherProgramWritesNeitherTable) {
     EXPECT_EQ(ui_->messages()[1].caption, "Hata...");
     EXPECT_EQ(ui_->messages()[1].text.rfind("Failed to open database file KRVHATUKOD.DBF! : ", 0), 0u);
     EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(TypesEditorTest, AnInsertedTypeGetsItsOwnListInTheListsWindow) {
+    writeTypes({"Broiler", "Layer", "Dairy"});
+    registerNutrientListsEditor();
+    runEditor([&](HAY_TUR_KOD_WIND* w) {
+        w->browser()->gotoRecord(2);
+        click(w, "PBINS");
+        typeName(w, "Turkey");
+        click(w, "PBKAYDET");
+    });
+    auto openLists = [&] {
+        shell().action("HTBMSSELWIN")->trigger();
+        gridtest::settle();
+        return qobject_cast<BM_HAYTUR_WIND*>(shell().GETDWINDOW("BM_HAYTUR_WIND"));
+    };
+    BM_HAYTUR_WIND* lists = openLists();
+    ASSERT_NE(lists, nullptr);
+    // Layer ticked every nutrient; its ticks now stand under the third
+    // type, and the new second type's column is empty.
+    for (int rec = 1; rec <= 3; ++rec) {
+        EXPECT_TRUE(lists->server()->logical(rec, 6)) << rec;
+        EXPECT_FALSE(lists->server()->logical(rec, 5)) << rec;
+    }
+    EXPECT_EQ(lists->browser()->gridModel()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), "Turkey");
+    gridtest::clickCell(*lists->browser(), 2, 5);  // CP for the turkey
+    EXPECT_EQ(lists->selectedType()->text(), "Turkey");
+    lists->runCommand("KAYDET");
+    lists->runCommand("CIKIS");
+    gridtest::settle();
+    lists = openLists();
+    ASSERT_NE(lists, nullptr);
+    EXPECT_TRUE(lists->server()->logical(2, 5));
+    EXPECT_FALSE(lists->server()->logical(1, 5));
+    EXPECT_EQ(texts(), std::vector<std::string>{"Info...|The changes saved..."});
 }
 
 }  // namespace
