@@ -15,6 +15,8 @@
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
 #include "refdata/bm_edit_win.h"
+#include "refdata/bm_haytur_wind.h"
+#include "refdata/hay_tur_kod_wind.h"
 #include "refdata/rm_edit_window.h"
 #include "reports/report_writer.h"
 #include "shell/app.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     tarvo::registerEquationEditors();
     tarvo::registerFtpWindow();
     tarvo::registerNutrientDefinitionEditor();
+    tarvo::registerAnimalTypesEditor();
+    tarvo::registerNutrientListsEditor();
 
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();

@@ -107,7 +107,12 @@ TableWindowMenu::TableWindowMenu(QWidget* window, const std::vector<MenuEntry>& 
     toolBar_ = shell::buildToolBar(bar, actions_, window->style(), window);
     toolBar_->setObjectName(toolbarName);
     toolBar_->hide();  // the main window shows it while the window is active
-    if (!menus_.empty()) connect(menus_.front(), &QMenu::aboutToShow, this, &TableWindowMenu::listChildWindows);
+    // The popup named WINDOW lists the child windows (the first one when no
+    // popup has that name).
+    for (QMenu* m : menus_)
+        if (m->objectName() == QLatin1String("WINDOW")) windowPopup_ = m;
+    if (!windowPopup_ && !menus_.empty()) windowPopup_ = menus_.front();
+    if (windowPopup_) connect(windowPopup_, &QMenu::aboutToShow, this, &TableWindowMenu::listChildWindows);
 }
 
 TableWindowMenu::~TableWindowMenu() {
@@ -126,7 +131,7 @@ void TableWindowMenu::setItemEnabled(int id, bool on) {
 }
 
 void TableWindowMenu::listChildWindows() {
-    QMenu* menu = menus_.front();
+    QMenu* menu = windowPopup_;
     for (QAction* a : childEntries_) {
         menu->removeAction(a);
         a->deleteLater();

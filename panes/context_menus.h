@@ -5,7 +5,8 @@
 // - TableContextMenu: a context menu of one popup; an item runs its method
 //   on the window (or pane) given at construction, else on the main window.
 // - TableWindowMenu: a window's menu bar popups, flat toolbar and
-//   accelerator keys, built from its tables; "&Window" (popup 0) lists the
+//   accelerator keys, built from its tables; "&Window" (the popup named
+//   WINDOW, else popup 0) lists the
 //   main window's child windows when it opens. The main window shows the
 //   popups and toolbar while the window is active (MenuProvider) and routes
 //   their items; the accelerators are the items' shortcuts.
@@ -64,6 +65,7 @@ private:
     std::map<int, QAction*> actions_;
     QPointer<QToolBar> toolBar_;
     std::vector<QAction*> childEntries_;
+    QMenu* windowPopup_ = nullptr;
 };
 
 }  // namespace tarvo::panes

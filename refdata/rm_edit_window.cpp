@@ -156,8 +156,7 @@ void RM_EDIT_WINDOW::setUpColumns() {
     connect(grid_, &QAbstractItemView::doubleClicked, this, byColumn);
     if (auto* frozen = qobject_cast<QAbstractItemView*>(grid_->frozenView()))
         connect(frozen, &QAbstractItemView::doubleClicked, this, byColumn);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { CAPTIONCLICK(section + 1); });
+    connect(grid_, &gui::Grid::captionClicked, this, &RM_EDIT_WINDOW::CAPTIONCLICK);
 }
 
 int RM_EDIT_WINDOW::columnDecimals(int column) const {

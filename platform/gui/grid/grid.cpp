@@ -56,6 +56,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
 
     frozenView_ = new detail::FrozenView(this);
     footer_ = new detail::FooterBar(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    frozenView_->horizontalHeader()->viewport()->installEventFilter(this);
 
     // A reset (a bulk change) loses the cell cursor; put it back on the
     // server's record, in the same column.
@@ -590,6 +592,18 @@ void Grid::mouseButtonDown(QMouseEvent* e) {
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) { keyDown(e); }
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        for (QHeaderView* header : {horizontalHeader(), frozenView_->horizontalHeader()}) {
+            if (watched != header->viewport() || me->button() != Qt::LeftButton) continue;
+            const int section = header->logicalIndexAt(me->position().toPoint());
+            if (section >= 0) emit captionClicked(section + 1);
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
 
 void Grid::keyDown(QKeyEvent* e) {
     const int mods = static_cast<int>(e->modifiers() & ~Qt::KeypadModifier);

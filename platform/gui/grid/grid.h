@@ -248,7 +248,13 @@ public:
     QWidget* footerBar() const;
     QAbstractItemModel* gridModel() const;
 
+signals:
+    // A left press on a column caption, in the frozen part or the rest
+    // (`pos` from 1). The captions take no other click: the record stays.
+    void captionClicked(int pos);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
