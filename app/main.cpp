@@ -9,6 +9,7 @@
 #include "entry/bbm_gir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/bym_grubu_win.h"
+#include "entry/bamat_gir_win.h"
 #include "entry/entry_window.h"
 #include "equations/formulas_win.h"
 #include "platform/gui/qt_ui_service.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     tarvo::entry::installIngredientWindow();
     tarvo::entry::installNutrientWindow();
     tarvo::entry::installGroupWindow();
+    tarvo::entry::installMatrixWindow();
     tarvo::twopane::installTwoPaneWindows();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {

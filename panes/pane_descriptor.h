@@ -33,6 +33,7 @@ enum class ColumnRole {
     Upper,        // upper limit
     Result,       // solution-like result: total footer, "*" in the result colour
     OtherResult,  // shadow or maximum price, differences
+    Content,      // a typed value without limits (matrix contents)
 };
 
 // What the footer of a column shows.
@@ -70,6 +71,7 @@ enum class WriteBack {
     ByName,      // by exact trimmed name, with the stock flags (ingredients)
     Replace,     // the section list becomes the copy
     ByPosition,  // row by row with a name check, keeping the model's results
+    Custom,      // the descriptor's own writeBackRows (a copy that is no section list)
 };
 
 struct PaneDescriptor {
@@ -105,6 +107,18 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // A pane over something other than a section list (the matrix): where
+    // its rows come from and, with WriteBack::Custom, where they go back
+    // (setting the model's changed flag itself).
+    std::function<std::vector<ModelRow>()> rowsFromModel;
+    std::function<void(const std::vector<ModelRow>&)> writeBackRows;
+    // The decimals by record number, for rows that never move (the matrix,
+    // whose name cell also carries the unit); before rowDecimals.
+    std::function<int(int recNo)> recordDecimals;
+    // The odd-row stripe: a predefined colour number (-1: RGB 128, 128, 128).
+    int stripeColour = -1;
+    // Whether the cell cursor may stand on the code and name columns.
+    bool leadColumnsSelectable = true;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
     // A total footer whose solve has not come yet is empty rather than "# ".
