@@ -316,17 +316,29 @@ TEST_F(MatrixWindowTest, WritesBackOnSaveAndCloseOnlyWhenChanged) {
 
 TEST_F(MatrixWindowTest, MenusRunTheirOwnItems) {
     open();
+    // Item text as shown ("\t" before the key), command, description, help key.
     struct Item {
         int id;
+        const char* text;
         const char* name;
-        const char* key;
+        const char* description;
+        const char* help;
     };
     const Item windowItems[] = {
-        {29115, "CLOSE", ""},         {29117, "CUT", "Ctrl+X"},       {29118, "COPY", "Ctrl+C"},
-        {29119, "PASTE", "Ctrl+V"},   {29121, "GOTOP", "Ctrl+Home"},  {29122, "GOPREVIOUS", ""},
-        {29123, "GONEXT", ""},        {29124, "GOBOTTOM", "Ctrl+End"}, {29126, "WIN_HESMAK", ""},
-        {29128, "BMBAGLA", ""},       {29130, "HELPINDEX", "F1"},     {29131, "HELPCONTENTS", "F2"},
-        {29132, "CONTEXTHELP", "F3"}, {29134, "OHAKKINDA", "F4"},
+        {29115, "&Close", "CLOSE", "Close the window", ""},
+        {29117, "&Cut...\tCtrl+X", "CUT", "Panoya kopyala ve sil", "Cut"},
+        {29118, "Co&py\tCtrl+C", "COPY", "Copy to clipboard", "Copy"},
+        {29119, "&Paste\tCtrl+V", "PASTE", "Past from the clipboard", "Paste"},
+        {29121, "Go &Top\tCtrl+Home", "GOTOP", "Go to the first record", "GoTop"},
+        {29122, "&Previous", "GOPREVIOUS", "Go to the previous record", "SkipPrevious"},
+        {29123, "&Next", "GONEXT", "Soraki kayda git", "SkipNext"},
+        {29124, "Go &Bottom\tCtrl+End", "GOBOTTOM", "Go to the last record", "GoBottom"},
+        {29126, "&Calculator", "WIN_HESMAK", "Call the windows calculator", ""},
+        {29128, "&Nutrient Interpolation", "BMBAGLA", "Nutrient interpolation", ""},
+        {29130, "&Index\tF1", "HELPINDEX", "Help index", ""},
+        {29131, "&Help Contents\tF2", "HELPCONTENTS", "Help content list", ""},
+        {29132, "&Context Help\tF3", "CONTEXTHELP", "Related help", ""},
+        {29134, "&About...\tF4", "OHAKKINDA", "About TARVO_Lun 2.7E program", ""},
     };
     panes::TableWindowMenu* menu = window_->windowMenu();
     ASSERT_NE(menu, nullptr);
@@ -334,18 +346,35 @@ TEST_F(MatrixWindowTest, MenusRunTheirOwnItems) {
         SCOPED_TRACE(i.id);
         QAction* a = menu->action(i.id);
         ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), i.text);
         EXPECT_EQ(a->objectName(), i.name);
-        EXPECT_EQ(a->shortcut(), QKeySequence(i.key));
+        EXPECT_EQ(a->statusTip(), i.description);
+        EXPECT_EQ(a->property("helpContext").toString(), i.help);
+        EXPECT_EQ(a->shortcut(), QKeySequence(a->text().section('\t', 1)));
         EXPECT_TRUE(a->isEnabled());
     }
-    const Item contextItems[] = {{29117, "CUT", ""}, {29118, "COPY", ""}, {29119, "PASTE", ""}, {29121, "BMBAGLA", ""}};
+    std::vector<QString> popups;
+    for (QMenu* p : menu->popups()) popups.push_back(p->title());
+    EXPECT_EQ(popups, (std::vector<QString>{"&Window", "&Edit", "&Tools", "&Help"}));
+
+    const Item contextItems[] = {
+        {29117, "&Cut...", "CUT", "Copy to clipboard and delete", ""},
+        {29118, "Co&py", "COPY", "Copy to clipboard", ""},
+        {29119, "&Paste", "PASTE", "Past from the clipboard", ""},
+        {29121, "&Nutrient Interpolation", "BMBAGLA", "Nutrient interpolation", ""},
+    };
     panes::TableContextMenu* context = window_->pane()->contextMenu();
     ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->title(), "&Edit");
+    EXPECT_EQ(context->menuAction()->statusTip(), "Active matrix writing operations");
     for (const Item& i : contextItems) {
         SCOPED_TRACE(i.id);
-        ASSERT_NE(context->action(i.id), nullptr);
-        EXPECT_EQ(context->action(i.id)->objectName(), i.name);
-        EXPECT_TRUE(context->action(i.id)->shortcut().isEmpty());
+        QAction* a = context->action(i.id);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), i.text);
+        EXPECT_EQ(a->objectName(), i.name);
+        EXPECT_EQ(a->statusTip(), i.description);
+        EXPECT_TRUE(a->shortcut().isEmpty());
     }
     // The toolbar: Close | Cut, Copy, Paste | four moves | Calculator,
     // Interpolation | Index; no solution button.
