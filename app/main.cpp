@@ -6,10 +6,10 @@
 
 #include "classlib/calendar_dialog.h"
 #include "dialogs/kyparmgir_win.h"
+#include "entry/bamat_gir_win.h"
 #include "entry/bbm_gir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/bym_grubu_win.h"
-#include "entry/bamat_gir_win.h"
 #include "entry/entry_window.h"
 #include "equations/formulas_win.h"
 #include "platform/gui/qt_ui_service.h"
@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
 
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();
+    tarvo::entry::installMatrixWindow();
     tarvo::entry::installIngredientWindow();
     tarvo::entry::installNutrientWindow();
     tarvo::entry::installGroupWindow();
-    tarvo::entry::installMatrixWindow();
     tarvo::twopane::installTwoPaneWindows();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {

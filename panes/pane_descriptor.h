@@ -68,10 +68,10 @@ enum class AfterSolve {
 
 // How the grid copy goes back into the model.
 enum class WriteBack {
+    Custom,      // the descriptor's own writeBackRows (a copy that is no section list)
     ByName,      // by exact trimmed name, with the stock flags (ingredients)
     Replace,     // the section list becomes the copy
     ByPosition,  // row by row with a name check, keeping the model's results
-    Custom,      // the descriptor's own writeBackRows (a copy that is no section list)
 };
 
 struct PaneDescriptor {
@@ -107,6 +107,17 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // The footer row (totals); a pane without one has no footer height.
+    bool footers = true;
+    // A total footer whose solve has not come yet is empty rather than "# ".
+    bool emptyUnsolvedTotals = false;
+    int frozenColumns = 2;
+    int startColumn = 3;
+    std::string helpTopic;
+    // The context menu table (one popup), empty for none.
+    const std::vector<shell::MenuEntry>* contextMenu = nullptr;
+    // The grid class of the section.
+    std::function<ProgramGrid*(QWidget* owner)> makeGrid;
     // A pane over something other than a section list (the matrix): where
     // its rows come from and, with WriteBack::Custom, where they go back
     // (setting the model's changed flag itself).
@@ -119,17 +130,6 @@ struct PaneDescriptor {
     int stripeColour = -1;
     // Whether the cell cursor may stand on the code and name columns.
     bool leadColumnsSelectable = true;
-    // The footer row (totals); a pane without one has no footer height.
-    bool footers = true;
-    // A total footer whose solve has not come yet is empty rather than "# ".
-    bool emptyUnsolvedTotals = false;
-    int frozenColumns = 2;
-    int startColumn = 3;
-    std::string helpTopic;
-    // The context menu table (one popup), empty for none.
-    const std::vector<shell::MenuEntry>* contextMenu = nullptr;
-    // The grid class of the section.
-    std::function<ProgramGrid*(QWidget* owner)> makeGrid;
 
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;
