@@ -114,10 +114,6 @@ struct PaneDescriptor {
     int frozenColumns = 2;
     int startColumn = 3;
     std::string helpTopic;
-    // The context menu table (one popup), empty for none.
-    const std::vector<shell::MenuEntry>* contextMenu = nullptr;
-    // The grid class of the section.
-    std::function<ProgramGrid*(QWidget* owner)> makeGrid;
     // A pane over something other than a section list (the matrix): where
     // its rows come from and, with WriteBack::Custom, where they go back
     // (setting the model's changed flag itself).
@@ -130,6 +126,10 @@ struct PaneDescriptor {
     int stripeColour = -1;
     // Whether the cell cursor may stand on the code and name columns.
     bool leadColumnsSelectable = true;
+    // The context menu table (one popup), empty for none.
+    const std::vector<shell::MenuEntry>* contextMenu = nullptr;
+    // The grid class of the section.
+    std::function<ProgramGrid*(QWidget* owner)> makeGrid;
 
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;

@@ -493,14 +493,14 @@ bool SectionPane::writeBack(int lastCell) {
     const std::vector<ModelRow> copy = rows();
     rules::SectionFlag flag = rules::SectionFlag::None;
     switch (d_.writeBack) {
+        case WriteBack::Custom:
+            if (d_.writeBackRows) d_.writeBackRows(copy);
+            break;
         case WriteBack::ByName:
             flag = rules::writeBackByName(copy, model().GAYMSTOKVIEW.get(), d_.writeBackFirstCell, lastCell);
             break;
         case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy); break;
         case WriteBack::ByPosition: flag = rules::writeBackByPosition(d_.section, copy); break;
-        case WriteBack::Custom:
-            if (d_.writeBackRows) d_.writeBackRows(copy);
-            break;
     }
     rules::flagOf(flag) = true;
     if (d_.afterWriteBack) d_.afterWriteBack();
