@@ -182,6 +182,7 @@ void SectionPane::dressColumns() {
         col->tooltip = c.tooltip;
         col->editable = editableRole(c.role);
         col->footer = c.footer == FooterKind::None ? "" : "# ";
+        if (c.role == ColumnRole::Name && !d_.leadColumnsSelectable) col->selectable = false;
         switch (c.role) {
             case ColumnRole::Code:
                 col->alignment = Qt::AlignCenter;
@@ -192,7 +193,6 @@ void SectionPane::dressColumns() {
             case ColumnRole::Text:
                 col->alignment = Qt::AlignLeft | Qt::AlignVCenter;
                 col->captionAlignment = Qt::AlignCenter;
-                if (c.role == ColumnRole::Name) col->selectable = d_.leadColumnsSelectable;
                 break;
             case ColumnRole::Price:
             case ColumnRole::Fixed:
