@@ -3,6 +3,7 @@
 // interpolation with every way out of it, the write-back, and its menus.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -153,6 +154,8 @@ TEST_F(MatrixWindowTest, ShowsOneRowPerNutrientAndOneColumnPerIngredient) {
     EXPECT_FALSE(grid().column(1)->editable || grid().column(2)->editable);
     EXPECT_TRUE(grid().column(3)->editable && grid().column(4)->editable);
     EXPECT_FALSE(grid().column(3)->textColour.has_value());
+    // The interpolation goes by the column: columns stay where they are.
+    EXPECT_FALSE(grid().horizontalHeader()->sectionsMovable());
     // Odd records carry the stripe.
     EXPECT_EQ(grid().cellLook(1, 3).background, gui::predefinedColour(6));
     EXPECT_FALSE(grid().cellLook(2, 3).background.has_value());
