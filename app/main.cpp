@@ -6,6 +6,7 @@
 
 #include "classlib/calendar_dialog.h"
 #include "dialogs/kyparmgir_win.h"
+#include "entry/bamat_gir_win.h"
 #include "entry/bbm_gir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/bym_grubu_win.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
 
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();
+    tarvo::entry::installMatrixWindow();
     tarvo::entry::installIngredientWindow();
     tarvo::entry::installNutrientWindow();
     tarvo::entry::installGroupWindow();

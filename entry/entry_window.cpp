@@ -35,22 +35,24 @@ EntryWindow::ProblemOpener& problemOpener() {
 void EntryWindow::setProblemOpener(ProblemOpener opener) { problemOpener() = std::move(opener); }
 
 EntryWindow::EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::string& caption,
-                         const panes::PaneDescriptor& descriptor, const EntryMenus& menus)
+                         const panes::PaneDescriptor& descriptor, const EntryMenus& menus, Solving solving)
     : DataWindow(owner, name), caption_(caption), menus_(menus) {
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWindowTitle(gui::toQ(caption));
     setWindowIcon(gui::loadIcon("ICON_DEPENSE"));
     auto* body = new QWidget(this);
     body->setObjectName(name + "_BODY");
-    body->setAutoFillBackground(true);
-    QPalette p = body->palette();
-    p.setColor(QPalette::Window, QColor(202, 202, 255));
-    body->setPalette(p);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(12, 8, 12, 8);
-    auto* strip = new panes::SolutionStrip(body, panes::fiveCostFields());
-    layout->addWidget(strip);
-    setStrip(strip);
+    if (solving == Solving::Yes) {
+        body->setAutoFillBackground(true);
+        QPalette p = body->palette();
+        p.setColor(QPalette::Window, QColor(202, 202, 255));
+        body->setPalette(p);
+        auto* strip = new panes::SolutionStrip(body, panes::fiveCostFields());
+        layout->addWidget(strip);
+        setStrip(strip);
+    }
     pane_ = new panes::SectionPane(descriptor, this, body, this);
     layout->addWidget(pane_, 1);
     setWidget(body);
@@ -88,7 +90,7 @@ bool EntryWindow::runCommand(const QString& name) {
     if (solving() && (n == "CLOSE" || n == "PBCOZUM" || n == "PBDURUM")) return true;
     if (pane_->runCommand(n)) return true;
     if (n == "CLOSE") return CLOSE();
-    if (n == "PBCOZUM" || n == "PBDURUM") {
+    if ((n == "PBCOZUM" || n == "PBDURUM") && strip()) {
         PBCOZUM();
         return true;
     }

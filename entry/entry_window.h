@@ -34,11 +34,17 @@ struct EntryMenus {
     int solutionItem = 0;  // enabled at set-up when GLDATAREADY holds
 };
 
+// Whether the window solves: a solving window shows the state button and
+// the cost strip above its pane on the entry windows' background and takes
+// the solve command; one that does not (the matrix) shows its pane alone on
+// the default background, and its edits never touch the solution state.
+enum class Solving { Yes, No };
+
 class EntryWindow : public DataWindow, public panes::PaneHost, public MenuProvider {
     Q_OBJECT
 public:
     EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::string& caption,
-                const panes::PaneDescriptor& descriptor, const EntryMenus& menus);
+                const panes::PaneDescriptor& descriptor, const EntryMenus& menus, Solving solving = Solving::Yes);
     ~EntryWindow() override;
 
     panes::SectionPane* pane() const { return pane_; }

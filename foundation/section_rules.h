@@ -61,7 +61,9 @@ std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::ve
 
 // --- Limit cells ----------------------------------------------------------------
 
-enum class CellRole { Other, Price, Fixed, Lower, Upper };
+// Content: a plain value with no limits beside it (matrix contents); it is
+// normalised when typed and pasted unchanged.
+enum class CellRole { Other, Price, Fixed, Lower, Upper, Content };
 
 enum class LimitMessage {
     None,

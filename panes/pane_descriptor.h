@@ -35,6 +35,7 @@ enum class ColumnRole {
     Upper,        // upper limit
     Result,       // solution-like result: total footer, "*" in the result colour
     OtherResult,  // shadow or maximum price, differences
+    Content,      // a typed value without limits (matrix contents)
 };
 
 // What the footer of a column shows.
@@ -69,6 +70,7 @@ enum class AfterSolve {
 
 // How the grid copy goes back into the model.
 enum class WriteBack {
+    Custom,      // the descriptor's own writeBackRows (a copy that is no section list)
     ByName,      // by exact trimmed name, with the stock flags (ingredients)
     Replace,     // the section list becomes the copy
     ByPosition,  // row by row with a name check, keeping the model's results
@@ -117,6 +119,18 @@ struct PaneDescriptor {
     int frozenColumns = 2;
     int startColumn = 3;
     std::string helpTopic;
+    // A pane over something other than a section list (the matrix): where
+    // its rows come from and, with WriteBack::Custom, where they go back
+    // (setting the model's changed flag itself).
+    std::function<std::vector<ModelRow>()> rowsFromModel;
+    std::function<void(const std::vector<ModelRow>&)> writeBackRows;
+    // The decimals by record number, for rows that never move (the matrix,
+    // whose name cell also carries the unit); before rowDecimals.
+    std::function<int(int recNo)> recordDecimals;
+    // The odd-row stripe: a predefined colour number (-1: RGB 128, 128, 128).
+    int stripeColour = -1;
+    // Whether the cell cursor may stand on the code and name columns.
+    bool leadColumnsSelectable = true;
     // The context menu table (one popup), empty for none.
     const std::vector<shell::MenuEntry>* contextMenu = nullptr;
     // The grid class of the section.

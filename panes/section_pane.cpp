@@ -93,6 +93,10 @@ SectionPane::~SectionPane() {
 
 void SectionPane::takeRows() {
     ProblemModel& m = model();
+    if (d_.rowsFromModel) {
+        taken_ = d_.rowsFromModel();
+        return;
+    }
     taken_ = rules::sectionRows(d_.section).get();
     if (!d_.stockLock) return;
     if (d_.sortRows && rules::SORTYMGIR(taken_, m.GNSOLCOUNT, m.GLYMSAVED))
@@ -174,7 +178,7 @@ void SectionPane::dressColumns() {
         grid_->addRowRule({[this](const gui::ArrayServer&, int rec) { return !inStock(rec); },
                            gui::predefinedColour(3), std::nullopt});
     grid_->addRowRule({[](const gui::ArrayServer&, int rec) { return rec % 2 > 0; }, std::nullopt,
-                       QColor(128, 128, 128)});
+                       d_.stripeColour >= 0 ? gui::predefinedColour(d_.stripeColour) : QColor(128, 128, 128)});
 
     for (const PaneColumn& c : d_.columns) {
         gui::GridColumn* col = grid_->getOpenColumn(c.field);
@@ -183,6 +187,7 @@ void SectionPane::dressColumns() {
         col->tooltip = c.tooltip;
         col->editable = editableRole(c.role);
         col->footer = c.footer == FooterKind::None ? "" : "# ";
+        if (c.role == ColumnRole::Name && !d_.leadColumnsSelectable) col->selectable = false;
         switch (c.role) {
             case ColumnRole::Code:
                 col->alignment = Qt::AlignCenter;
@@ -209,7 +214,8 @@ void SectionPane::dressColumns() {
                                       gui::predefinedColour(4), std::nullopt});
                 break;
             }
-            case ColumnRole::OtherResult: break;
+            case ColumnRole::OtherResult:
+            case ColumnRole::Content: break;
         }
     }
 
@@ -296,7 +302,8 @@ ColumnRole SectionPane::roleOfGridColumn(int pos) const {
 }
 
 bool SectionPane::editableRole(ColumnRole r) const {
-    return r == ColumnRole::Price || r == ColumnRole::Fixed || r == ColumnRole::Lower || r == ColumnRole::Upper;
+    return r == ColumnRole::Price || r == ColumnRole::Fixed || r == ColumnRole::Lower || r == ColumnRole::Upper ||
+           r == ColumnRole::Content;
 }
 
 bool SectionPane::inStock(int recNo) const {
@@ -323,6 +330,7 @@ bool SectionPane::clipboardRefused() {
 }
 
 int SectionPane::decimalsOf(int recNo) const {
+    if (d_.recordDecimals) return d_.recordDecimals(recNo);
     return d_.rowDecimals ? d_.rowDecimals(trimBlanks(cell(recNo, 2))) : 4;
 }
 
@@ -338,6 +346,7 @@ rules::CellRole ruleRole(ColumnRole r) {
         case ColumnRole::Fixed: return rules::CellRole::Fixed;
         case ColumnRole::Lower: return rules::CellRole::Lower;
         case ColumnRole::Upper: return rules::CellRole::Upper;
+        case ColumnRole::Content: return rules::CellRole::Content;
         default: return rules::CellRole::Other;
     }
 }
@@ -489,6 +498,9 @@ bool SectionPane::writeBack(int lastCell) {
     const std::vector<ModelRow> copy = rows();
     rules::SectionFlag flag = rules::SectionFlag::None;
     switch (d_.writeBack) {
+        case WriteBack::Custom:
+            if (d_.writeBackRows) d_.writeBackRows(copy);
+            break;
         case WriteBack::ByName:
             flag = rules::writeBackByName(copy, model().GAYMSTOKVIEW.get(), d_.writeBackFirstCell, lastCell);
             break;

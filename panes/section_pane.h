@@ -116,7 +116,9 @@ private:
     bool clipboardRefused();
     bool writeBack(int lastCell);
 
-    const PaneDescriptor& d_;
+    // The pane's own copy: a window may build its descriptor for the open
+    // problem (the matrix's columns) and let it go.
+    const PaneDescriptor d_;
     PaneHost* host_;
     QPointer<QWidget> commandWindow_;
     ProgramGrid* grid_ = nullptr;
