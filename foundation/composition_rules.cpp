@@ -80,6 +80,10 @@ void applyRescale(CompositionValues& values, int current, const RescaleRequest& 
     }
 }
 
+std::string tooManyIngredientsText() {
+    return "The reference matrix already holds 999 feed ingredients!\r\n\r\nNo more can be added.";
+}
+
 int findIngredientByName(const std::vector<std::string>& names, std::string_view typed) {
     const std::string text = TRUPPERQO(trimmed(typed));
     if (text.empty()) return -1;

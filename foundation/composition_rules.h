@@ -63,6 +63,12 @@ std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, in
 void applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
                   const std::vector<std::string>& aminoAcids);
 
+// The most ingredients a reference matrix holds: codes are three digits in
+// the forms, the matrix's KOD field and the problem files.
+inline constexpr int kMaxIngredients = 999;
+// Why an add, an insert or a Save as is refused at that size.
+std::string tooManyIngredientsText();
+
 // PBARA: the 1-based position of the first name that begins with the
 // trimmed `typed` text, both upper-cased the Turkish way (TRUPPERQO) and
 // names trimmed; a name shorter than the text never matches. 0 when no
