@@ -218,6 +218,11 @@ void YM_YAZ_WIND::buildControls() {
     });
     for (QWidget* w : std::initializer_list<QWidget*>{YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_}) w->installEventFilter(this);
     EnterMovesOn::install(this, {YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_});
+    // The header leads to the grid: leaving the animal-type list opens it.
+    setTabOrder(YM_ADI_, FIATI_);
+    setTabOrder(FIATI_, CB_GRUB_);
+    setTabOrder(CB_GRUB_, CB_HAYTUR_);
+    setTabOrder(CB_HAYTUR_, grid_);
 
     grid_->mayEdit = [this](int rec, int pos) {
         if (pos != valueColumn()) return false;
@@ -241,7 +246,13 @@ void YM_YAZ_WIND::placeControls() {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w) continue;
         auto it = places.find(fromQ(w->objectName()));
-        if (it != places.end()) w->setGeometry(gui::dluRect(it->second.x, it->second.y, it->second.w, it->second.h));
+        if (it == places.end()) continue;
+        QRect r = gui::dluRect(it->second.x, it->second.y, it->second.w, it->second.h);
+        // A caption never ends cut off: labels and boxes take the room their
+        // text needs in the font at hand.
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            r.setWidth(std::max(r.width(), w->sizeHint().width()));
+        w->setGeometry(r);
     }
     const Place size = places.at("size");
     resize(gui::dluSize(size.w, size.h));
@@ -381,6 +392,9 @@ void YM_YAZ_WIND::COLUMNFORMAT(std::vector<std::vector<std::string>> rows, bool 
         col->selectable = c == valueColumn();
     }
     grid_->column(1)->width = 40;
+    // Value columns hold 11 characters, blank at first in a new form.
+    const int valueWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
+    for (int c = kOriginal; c <= grid_->columnCount(); ++c) grid_->column(c)->width = valueWidth;
     if (!isNewForm()) {
         // A value that existed at opening and has been changed stands out.
         grid_->column(valueColumn())->rules.push_back(

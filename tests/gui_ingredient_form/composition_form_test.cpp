@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "form_fixture.h"
 
@@ -262,6 +263,72 @@ TEST_F(FormTest, TheNewFormStartsEmptyAndRefusesCalculateWithoutData) {
         EXPECT_EQ(f->windowTitle(), "Write Feed Ing. Composition and Insert to Matrix");
         EXPECT_EQ(f->codeField()->text(), "  3");
     });
+    closeEditor(w);
+}
+
+
+TEST_F(FormTest, TheTypeRunNeedsAChosenTypeAndThenRunsItsEquations) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(equationTablePath(EquationTableKind::IngredientType), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("INGTIP", "CEREAL");
+        t.put("CEV_BM", "AA");
+        t.put("FORMUL", "[CP]*[DM]/100");
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        ASSERT_EQ(f->ingredientTypeList()->count(), 2);
+        EXPECT_FALSE(f->ingredientTypeList()->isEnabled());
+        f->specificButton()->click();
+        EXPECT_TRUE(f->ingredientTypeList()->isEnabled());
+        f->PB_CALC_FRML();
+        EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Feed Ing. type not selected..."});
+        EXPECT_EQ(valueOf(f, "AA"), kBlank);
+        f->ingredientTypeList()->setCurrentIndex(1);
+        f->PB_CALC_FRML();
+        EXPECT_EQ(valueOf(f, "AA"), "     9.0000");
+        EXPECT_TRUE(f->YYCHANGE());
+        f->generalButton()->click();
+        EXPECT_EQ(f->ingredientTypeList()->currentIndex(), 0);
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(1, "AA"), "     9.0000");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, ThePriceIsFilteredWhileTypedAndNormalisedWhenLeft) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->priceField()->setFocus();
+        settle();
+        f->priceField()->clear();
+        for (QChar ch : QString("1a2,5x")) key(f->priceField(), ch.toUpper().unicode(), QString(ch));
+        EXPECT_EQ(f->priceField()->text(), "12,5");
+        EXPECT_FALSE(f->YYCHANGE());
+        // Enter moves on through the header; leaving the animal-type list
+        // opens the grid on the value column.
+        key(f->priceField(), Qt::Key_Return, "\r");
+        settle();
+        EXPECT_EQ(f->priceField()->text(), "     12.500");
+        EXPECT_TRUE(f->YYCHANGE());
+        f->animalTypeList()->setFocus();
+        settle();
+        EXPECT_FALSE(f->browser()->isVisible());
+        f->nameField()->setFocus();
+        settle();
+        EXPECT_TRUE(f->browser()->isVisible());
+        EXPECT_TRUE(f->browser()->hasFocus());
+        EXPECT_FALSE(f->clipperKeys());
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(1, "FIATI"), "     12.500");
+    ui_->answer(ui::Answer::No);
     closeEditor(w);
 }
 

@@ -166,7 +166,6 @@ TEST_F(RowsTest, TheSearchFollowsTheTypedTextFromTheTop) {
     ASSERT_NE(w, nullptr);
     w->browser()->gotoRecord(4);
     w->searchField()->setFocus();
-    typeText(*w->browser(), "");  // nothing typed yet: nothing moves
     struct Case {
         QString typed;
         int rec;
@@ -181,6 +180,27 @@ TEST_F(RowsTest, TheSearchFollowsTheTypedTextFromTheTop) {
     key(w->searchField(), Qt::Key_X, "x");  // "wx": no name begins with it
     EXPECT_EQ(texts(), Names{"Info...|The feed ingredient is not find..."});
     EXPECT_EQ(w->browser()->currentRecNo(), 2);
+    closeEditor(w);
+}
+
+
+TEST_F(RowsTest, NoIngredientIsAddedBeyondThreeDigitCodes) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    std::vector<gui::Row> rows(999, w->matrix()->data()[0]);
+    w->matrix()->setRows(rows);
+    w->browser()->gotoRecord(10);
+    for (const char* command : {"YM_EKLE", "YM_INS"}) w->runCommand(command);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        f->PBFKAYDET();
+        EXPECT_FALSE(f->RESULT);
+        f->PBIPTAL();
+    });
+    EXPECT_EQ(texts(), Names(3, "Warning...|The reference matrix already holds 999 feed ingredients!\r\n\r\n"
+                                "No more can be added."));
+    EXPECT_EQ(w->matrix()->recCount(), 999);
+    ui_->answer(ui::Answer::No);
     closeEditor(w);
 }
 
