@@ -543,9 +543,17 @@ void YM_YAZ_WIND::INTERPOLATION() {
     if (!valueAccepted_) return;
     valueAccepted_ = false;
     if (!FORMUL_ON_ || !FORMUL_ON_->isChecked() || !rows_) return;
-    const int rec = grid_->currentRecNo();
-    // Asked once the edit has ended, not from inside the grid's store.
-    QTimer::singleShot(0, this, [this, rec, before = before_] { askRescale(rec, before); });
+    // Asked once the edit has ended, not from inside the grid's store; a
+    // button pressed before that asks first.
+    pendingRescale_ = std::make_pair(grid_->currentRecNo(), before_);
+    QTimer::singleShot(0, this, [this] { runPendingRescale(); });
+}
+
+void YM_YAZ_WIND::runPendingRescale() {
+    if (!pendingRescale_) return;
+    const auto [rec, before] = *pendingRescale_;
+    pendingRescale_.reset();
+    askRescale(rec, before);
 }
 
 void YM_YAZ_WIND::askRescale(int rec, std::string before) {
@@ -573,6 +581,7 @@ bool YM_YAZ_WIND::noValueEntered() const {
 
 void YM_YAZ_WIND::PB_CALC_FRML() {
     grid_->commitEdit();
+    runPendingRescale();
     if (isNewForm() && noValueEntered()) {
         ERRMESS(this, std::nullopt, "Data entry has not been done yet!");
         return;
@@ -620,6 +629,7 @@ void YM_YAZ_WIND::runEquations() {
 
 void YM_YAZ_WIND::PBKAYDET() {
     grid_->commitEdit();
+    runPendingRescale();
     if (changed_) DOKAYDET(false);
     else DOIPTAL();
     accept();
@@ -632,6 +642,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
         return;
     }
     grid_->commitEdit();
+    runPendingRescale();
     if (matrix_ && matrix_->recCount() >= kMaxIngredients) {
         infoBox(this, "Warning...", tooManyIngredientsText());
         return;
@@ -645,6 +656,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
 
 void YM_YAZ_WIND::PBIPTAL() {
     grid_->commitEdit();
+    runPendingRescale();
     if (changed_) SONKONT();
     else DOIPTAL();
     QDialog::reject();

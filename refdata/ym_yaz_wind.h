@@ -31,6 +31,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ private:
     std::string matrixValue(const std::string& shortName) const;
     void setInterpolationCaption();
     void askRescale(int row, std::string before);
+    void runPendingRescale();
     void runEquations();
     void SONKONT();
     void DOKAYDET(bool saveAs);
@@ -180,6 +182,7 @@ private:
     bool rowsBuilt_ = false;
     std::string before_;        // the value cell's text when its edit began
     bool valueAccepted_ = false;  // a value edit is waiting for INTERPOLATION
+    std::optional<std::pair<int, std::string>> pendingRescale_;  // row, before-edit value
     std::string entryText_;
     QWidget* lastControl_ = nullptr;
     bool changed_ = false;

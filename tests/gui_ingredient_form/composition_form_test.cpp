@@ -332,5 +332,26 @@ TEST_F(FormTest, ThePriceIsFilteredWhileTypedAndNormalisedWhenLeft) {
     closeEditor(w);
 }
 
+
+TEST_F(FormTest, ASaveRightAfterADryMatterEditAsksBeforeHandingOver) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(3);
+    ui_->answer(ui::Answer::Yes);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        f->interpolationSwitch()->click();
+        f->browser()->gotoRecord(2);
+        f->browser()->setCurrentColumn(6);
+        typeText(*f->browser(), "30");
+        f->PBKAYDET();  // stores the open edit, then asks
+    });
+    EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Dry Matter changed!\n\nApply interpolation?"});
+    EXPECT_EQ(w->matrix()->get(3, "DM"), "    30.0000");
+    EXPECT_EQ(w->matrix()->get(3, "CP"), "     3.3333");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
 }  // namespace
 }  // namespace tarvo::formtest
