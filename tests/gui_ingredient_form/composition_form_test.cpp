@@ -353,5 +353,26 @@ TEST_F(FormTest, ASaveRightAfterADryMatterEditAsksBeforeHandingOver) {
     closeEditor(w);
 }
 
+
+TEST_F(FormTest, WithoutTheDefinitionsTheFormSaysSoAndHandsNothingOver) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const gui::Row before = w->matrix()->data()[0];
+    fs::remove(dir_ + "/KRVBMDESC.DBF");
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        EXPECT_EQ(f->rows(), nullptr);
+        f->nameField()->setText("Something else");
+        f->YYCHANGE(true);
+        f->PBKAYDET();
+        EXPECT_FALSE(f->RESULT);
+    });
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|No KRVBMDESC.DBF file exist..!",
+                                                  "Warning...|Could not retrieve data...\r\nTry again later!"}));
+    EXPECT_EQ(w->matrix()->data()[0], before);
+    EXPECT_FALSE(w->RMCHANGE());
+    closeEditor(w);
+}
+
 }  // namespace
 }  // namespace tarvo::formtest

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "form_fixture.h"
+#include "foundation/reference_lists.h"
 #include "shell/editor_menu.h"
 #include "support/child_process.h"
 
@@ -95,6 +96,10 @@ TEST_F(RowsTest, AddInsertAndDeleteKeepEveryCodeEqualToItsPosition) {
     EXPECT_EQ(readWithDbfread(), gridAsLines(w));
     ui_->answer(ui::Answer::No);  // no backup
     closeEditor(w);
+    // The ingredient pickers of a formulation problem now offer the new ones.
+    dbf::Table matrix;
+    ASSERT_TRUE(matrix.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadOnly));
+    EXPECT_EQ(readReferenceIngredients(matrix).names, (Names{"Barley", "Millet", "Maize", "Soybean meal", "Oats"}));
 }
 
 TEST_F(RowsTest, MovingARowAndTheStatesOfTheMoveItems) {
