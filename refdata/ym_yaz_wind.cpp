@@ -131,9 +131,12 @@ YM_YAZ_WIND::YM_YAZ_WIND(QWidget* owner, gui::ArrayServer* matrix, int recNo, Mo
 }
 
 YM_YAZ_WIND::~YM_YAZ_WIND() {
+    // Focus moving while the children go must not reach a half-gone form.
+    for (QWidget* w : watched_) w->removeEventFilter(this);
     // The grid goes before the rows it shows.
-    delete grid_;
+    QOY_BBROWSER* grid = grid_;
     grid_ = nullptr;
+    delete grid;
 }
 
 int YM_YAZ_WIND::valueColumn() const { return isNewForm() ? 5 : 6; }
@@ -216,7 +219,9 @@ void YM_YAZ_WIND::buildControls() {
             FIATI_->setCursorPosition(static_cast<int>(kept.size()));
         }
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_}) w->installEventFilter(this);
+    // An editable list passes its focus to its edit field: both are watched.
+    watched_ = {YM_ADI_, FIATI_, CB_GRUB_, CB_GRUB_->lineEdit(), CB_HAYTUR_};
+    for (QWidget* w : watched_) w->installEventFilter(this);
     EnterMovesOn::install(this, {YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_});
     // The header leads to the grid: leaving the animal-type list opens it.
     setTabOrder(YM_ADI_, FIATI_);
@@ -481,6 +486,7 @@ void YM_YAZ_WIND::enterGrid() {
 }
 
 bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
+    if (!grid_) return false;
     if (event->type() == QEvent::FocusIn) {
         if (watched == YM_ADI_ || watched == FIATI_) entryText_ = fromQ(static_cast<QLineEdit*>(watched)->text());
         if (rows_ && grid_->isVisible()) rows_->goTop();

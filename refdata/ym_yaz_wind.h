@@ -175,6 +175,7 @@ private:
     QLabel* FT_YM_TIPI_ = nullptr;
     QLabel* FT_VGIRIS_ = nullptr;
     QButtonGroup* scope_ = nullptr;
+    std::vector<QWidget*> watched_;  // header controls whose focus the form follows
 
     gui::ArrayServer* rows_ = nullptr;
     std::vector<int> decimals_;
