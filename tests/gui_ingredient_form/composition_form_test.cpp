@@ -262,7 +262,28 @@ TEST_F(FormTest, TheNewFormStartsEmptyAndRefusesCalculateWithoutData) {
     withForm<YM_YAZ_YENI_WIND>(w, "YM_INS", [](YM_YAZ_YENI_WIND* f) {
         EXPECT_EQ(f->windowTitle(), "Write Feed Ing. Composition and Insert to Matrix");
         EXPECT_EQ(f->codeField()->text(), "  3");
+        // A type and back to all nutrients: blank values again, the typed
+        // name and price stay, the group list is back on its first entry.
+        f->nameField()->setText("Rye");
+        f->priceField()->setText("      4.000");
+        f->groupList()->setCurrentText("PROTEIN");
+        f->enterGrid();
+        typeValue(f, 2, "88");
+        f->chooseAnimalType(2);  // Layer: DM only, blank
+        ASSERT_EQ(f->rows()->recCount(), 1);
+        EXPECT_EQ(f->rows()->get(1, 5), kBlank);
+        f->chooseAnimalType(0);
+        EXPECT_EQ(f->rows()->recCount(), 5);
+        EXPECT_TRUE(f->VERILERBOSMU());
+        EXPECT_EQ(f->nameField()->text(), "Rye");
+        EXPECT_EQ(f->priceField()->text(), "      4.000");
+        EXPECT_EQ(f->groupList()->currentText(), "CEREAL");
+        EXPECT_EQ(f->codeField()->text(), "  3");
+        f->PBKAYDET();
     });
+    EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(3, "YM_ADI")), "Rye");
+    EXPECT_EQ(w->matrix()->recCount(), 6);
+    ui_->answer(ui::Answer::No);
     closeEditor(w);
 }
 
