@@ -13,10 +13,15 @@ namespace tarvo {
 
 bool FRMDBFOPEN(EquationTableKind kind, std::unique_ptr<DBSERVERR>& server) {
     const EquationTableInfo& info = equationTableInfo(kind);
+    return openEquationTable(kind, info.missingText, info.openFailedText, server);
+}
+
+bool openEquationTable(EquationTableKind kind, const std::string& missingText, const std::string& openFailedText,
+                       std::unique_ptr<DBSERVERR>& server) {
     if (server) server->close();
     server.reset();
     if (!equationTableExists(kind)) {
-        ui::current().message({"Warning...", info.missingText, ui::Icon::Information, ui::Buttons::Ok, nullptr});
+        ui::current().message({"Warning...", missingText, ui::Icon::Information, ui::Buttons::Ok, nullptr});
         return false;
     }
     const std::string path = equationTablePath(kind);
@@ -28,7 +33,7 @@ bool FRMDBFOPEN(EquationTableKind kind, std::unique_ptr<DBSERVERR>& server) {
         const std::string error = server->status().description;
         server->close();
         server.reset();
-        MESS2(std::string(info.openFailedText) + error);
+        MESS2(openFailedText + error);
         return false;
     }
     return true;

@@ -23,6 +23,10 @@ namespace tarvo {
 // reference folder only); an open that fails shows the "Hata..." box with the
 // kind's text and the table layer's error text. False on any failure.
 bool FRMDBFOPEN(EquationTableKind kind, std::unique_ptr<DBSERVERR>& server);
+// The same open with the texts of another caller (the composition forms
+// word their two messages differently).
+bool openEquationTable(EquationTableKind kind, const std::string& missingText, const std::string& openFailedText,
+                       std::unique_ptr<DBSERVERR>& server);
 
 struct LoadedEquations {
     std::vector<dbf::FieldDef> fields;  // the table's own structure

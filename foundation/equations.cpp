@@ -268,6 +268,7 @@ EquationResult Equation::evaluate(const EquationBinder& bind) const {
         }
         values[i] = v;
     }
+    result.raw = values[root_];
     result.value = MROUND(values[root_], 4);
     return result;
 }

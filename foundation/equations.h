@@ -99,6 +99,9 @@ EquationBinder formBinder(std::function<std::optional<std::string>(std::string_v
 // an error code (value 0).
 struct EquationResult {
     double value = 0.0;
+    // The value before rounding: a tiny positive result (0.00004) rounds to
+    // 0 but is still above 0 for the composition forms' store rule.
+    double raw = 0.0;
     EquationError error = EquationError::None;
     bool ok() const { return error == EquationError::None; }
     // The value as an 11-character number text with 4 decimals

@@ -38,14 +38,9 @@ using gui::toQ;
 namespace {
 
 constexpr int kCodeColumn = 1, kNameColumn = 2, kPriceColumn = 3, kStockColumn = 4, kGroupColumn = 5;
-constexpr int kShiftItem = 1995;       // "Shi&ft" of the menu bar
 constexpr const char* kProgramCaption = "TARVO_Lun 2.7E - ";
 
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
-
-// The operations of the rows, columns and calculators that come with the
-// row editor and the column tools.
-const char* const kNotYet[] = {"RMEDIT", "YM_EKLE", "YM_INS", "YMDELETE", "YMSEC", "YMKAYDIR", "PBARA"};
 
 }  // namespace
 
@@ -80,6 +75,8 @@ RM_EDIT_WINDOW::RM_EDIT_WINDOW(SSHELLWINDOW* owner) : DataWindow(owner, "RM_EDIT
     top->addStretch(1);
     layout->addLayout(top);
     connect(PBARA_, &QPushButton::clicked, this, [this] { runCommand("PBARA"); });
+    // The search follows every keystroke.
+    connect(SLE_ARA_, &QLineEdit::textEdited, this, [this] { PBARA(); });
     connect(PBYARD_, &QPushButton::clicked, this, [this] { PBYARD(); });
 
     grid_ = new RMAT_BBROWSER(this);
@@ -206,6 +203,14 @@ bool RM_EDIT_WINDOW::runCommand(const QString& name) {
         {"BMBAGLA", &RM_EDIT_WINDOW::BMBAGLA},
         {"DCAD_CALC", &RM_EDIT_WINDOW::DCAD_CALC},
         {"ED_CALC", &RM_EDIT_WINDOW::ED_CALC},
+        {"RMEDIT", &RM_EDIT_WINDOW::RMEDIT},
+        {"YM_EKLE", &RM_EDIT_WINDOW::YM_EKLE},
+        {"YM_INS", &RM_EDIT_WINDOW::YM_INS},
+        {"INSBLNKYM", &RM_EDIT_WINDOW::INSBLNKYM},
+        {"YMDELETE", &RM_EDIT_WINDOW::YMDELETE},
+        {"YMSEC", &RM_EDIT_WINDOW::YMSEC},
+        {"YMKAYDIR", &RM_EDIT_WINDOW::YMKAYDIR},
+        {"PBARA", &RM_EDIT_WINDOW::PBARA},
     };
     const QString n = name.toUpper();
     if (n == "CLOSE") {
@@ -216,24 +221,11 @@ bool RM_EDIT_WINDOW::runCommand(const QString& name) {
         (this->*(it->second))();
         return true;
     }
-    for (const char* later : kNotYet) {
-        if (n == later) {
-            notYet(n);
-            return true;
-        }
-    }
     return false;
 }
 
 std::vector<QMenu*> RM_EDIT_WINDOW::childMenus() { return menu_->menus(); }
 QToolBar* RM_EDIT_WINDOW::childToolBar() { return menu_->toolBar(); }
-
-void RM_EDIT_WINDOW::notYet(const QString& command) {
-    QString caption = command;
-    if (QAction* a = menu_->action(command)) caption = a->text().section('\t', 0, 0).remove('&');
-    else if (command == "PBARA") caption = "Search";
-    MESS(gui::fromQ(caption + ": this command is not available yet."));
-}
 
 bool RM_EDIT_WINDOW::editableCurrentCell(int& rec, int& pos) const {
     if (!server_ || server_->recCount() == 0 || server_->eof()) return false;

@@ -86,6 +86,20 @@ public:
     void BMBAGLA();
     void DCAD_CALC();
     void ED_CALC();
+    // Ingredient rows (rm_row_commands.cpp): add and insert through the
+    // new-ingredient form, write in the form (Save, Save as), delete, move
+    // and search. Every command keeps each row's KOD equal to its position.
+    void YM_EKLE();
+    void YM_INS();
+    void RMEDIT();
+    void INSBLNKYM();
+    void YMDELETE();
+    bool DODELETE();
+    void YMSEC();
+    void YMKAYDIR();
+    void PBARA();
+    // The row chosen by YMSEC (0 before any).
+    int rowToMove() const { return moveFrom_; }
     // Enter and double click: by the current column.
     void openByColumn();
     // The nutrient's full name box for a clicked caption.
@@ -106,7 +120,16 @@ private:
     // True when the grid has rows (an open edit stored first).
     bool hasRows();
     void putCurrentCell(const std::string& value);
-    void notYet(const QString& command);
+    // The rows as a row list, and a list back into the grid at once.
+    void replaceRows(std::vector<std::vector<std::string>> rows, int current);
+    // Writes the hand-off of a composition form into row `rec` (value
+    // element 6 of YM_YAZ_WIND's rows, 5 of the new form's) and empties it.
+    void takeFormValues(int rec, int valueElement);
+    void clearHandOff();
+    bool refuseBeyondLimit();
+    void setMoveEnabled(bool on);
+    // YM_EKLE and YM_INS.
+    void newIngredient(bool insert);
     void showHelp(const std::string& topic);
     void feedAnalysis(bool dcad);
     // The unit of the matrix field at `pos` from its definition ("" without).
@@ -126,6 +149,7 @@ private:
     bool captionTaken_ = false;
     bool checked_ = false;  // SONKONT ran
     std::string helpTopic_;
+    int moveFrom_ = 0;
 };
 
 // Registers RM_YAZIM with the main window (once at start; tests after

@@ -368,16 +368,13 @@ TEST_F(RmEditTest, NavigationStaysOnTheRowsAndStoresAnOpenEdit) {
     closeEditor(w);
 }
 
-TEST_F(RmEditTest, RowCommandsSayTheyAreNotAvailableYetAndTheCalculatorStarts) {
+TEST_F(RmEditTest, TheCalculatorStartsAndACaptionClickNamesTheNutrient) {
     writeMatrix();
     launcher::RecordingLauncher launched;
     launcher::ScopedLauncher scoped(launched);
     launcher::settings().calculators = {{"true"}};
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
-    shell_->route("YM_EKLE");
-    ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text, "Add New Feed Ingredient: this command is not available yet.");
     shell_->route("WIN_HESMAK");
     ASSERT_EQ(launched.calls.size(), 1u);
     EXPECT_EQ(launched.calls[0], std::vector<std::string>{"true"});

@@ -1,0 +1,80 @@
+#pragma once
+// Calculate of the ingredient composition forms: the nutrient equations run
+// over the form's rows (short name, value).
+//
+// The general run takes every marked (CHK) equation of GBMFORMULAS.DBF in
+// record order; the type run takes the equations typeRunOrder gives for the
+// chosen ingredient type of INGFORMULAS.DBF. Each equation reads the rows
+// through the form's binder when it runs, so a value stored by an earlier
+// equation feeds the later ones, and stores its result in the row of its
+// response:
+//   - "For Empty Nut." leaves a row that has a value alone without even
+//     evaluating the equation; "For All Nut." overwrites;
+//   - only a result above 0 is stored (0.00004 is stored as "0.0000"),
+//     rounded half up to 4 decimals; a response without a row is skipped;
+//   - an equation that fails (bad text, unclosed "[", division by 0, or a
+//     result too large for the 11-character value) stores nothing, is
+//     reported once with its own text and response, and the run goes on.
+// The tables are read once into memory before the run and closed again.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/composition_rules.h"
+#include "foundation/equation_types.h"
+
+namespace tarvo {
+
+// The fields of a general equation record the run reads.
+struct GeneralEquationRow {
+    bool CHK = false;
+    std::string CEV_BM;
+    std::string FORMUL;
+};
+
+// One equation to run: response short name and equation text, trimmed.
+struct FormEquation {
+    std::string response;
+    std::string text;
+};
+
+enum class EquationRun { General, IngredientType };
+
+// The marked general equations in record order.
+std::vector<FormEquation> generalRunEquations(const std::vector<GeneralEquationRow>& rows);
+// The equations of one ingredient type in run order (base type one step).
+std::vector<FormEquation> typeRunEquations(const std::vector<TypeEquationRow>& rows, const std::string& type);
+
+struct EquationRunOutcome {
+    int stored = 0;  // results written into rows
+    int failed = 0;
+    // One message per failed equation, in run order.
+    std::vector<std::string> messages;
+};
+
+// Runs the equations over `values`. `emptyOnly` is "For Empty Nut.".
+EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector<FormEquation>& equations,
+                                    bool emptyOnly, EquationRun run);
+
+// The message of a failed equation: "Process error... :" (general run) or
+// "Process Error... :" (type run), the error text, two CR LF, "Check the ",
+// the response and " equation!".
+std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response);
+
+// Whether the form's change flag is set after a run: after a type run
+// always; after a general run when no equation failed or any value was
+// stored (the stored values must reach Save).
+bool changedAfterRun(EquationRun run, const EquationRunOutcome& outcome);
+
+// GFRMDBFOPEN / YMFRMDBFOPEN and the read: every record not deleted, in
+// record order; nothing when the table is missing ("No GBMFORMULAS.DBF
+// file exist!" / "No INGFORMULAS.DBF file exist..!", "Warning...") or does
+// not open ("Could not open ... file! : " with the table's error text).
+std::optional<std::vector<GeneralEquationRow>> readGeneralEquations();
+std::optional<std::vector<TypeEquationRow>> readTypeEquations();
+
+// GETYMTIPI: the ingredient types of INGFORMULAS.DBF in first-occurrence
+// order; empty when the table could not be read (it has said why).
+std::vector<std::string> GETYMTIPI();
+
+}  // namespace tarvo

@@ -1,0 +1,98 @@
+#include "foundation/composition_rules.h"
+
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+
+namespace tarvo {
+namespace {
+
+std::string trimmed(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+RescaleKind kindOf(const std::string& shortName) {
+    const std::string name = trimmed(shortName);
+    if (name == "DM") return RescaleKind::DryMatter;
+    if (name == "CP") return RescaleKind::CrudeProtein;
+    return RescaleKind::None;
+}
+
+bool qualifies(const CompositionValue& row, RescaleKind kind, const std::vector<std::string>& aminoAcids) {
+    if (isBlankNumberText(row.AVALUE)) return false;
+    const std::string name = trimmed(row.ABRRE);
+    if (name == "DM" || name == "WEIGHT") return false;
+    if (kind == RescaleKind::DryMatter) return true;
+    if (name.empty() || name == "CP") return false;
+    for (const auto& a : aminoAcids)
+        if (name == a) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> compositionNumber(double value) {
+    const std::string text = numberText(value, 4);
+    // numberText gives up decimals (or everything) rather than overflow.
+    if (text.size() != 11 || text[6] != '.') return std::nullopt;
+    return text;
+}
+
+std::string acceptedCellValue(const std::string& shortName, const std::string& typed, int decimals) {
+    if (trimmed(shortName) == "WEIGHT") return "     1.0000";
+    const std::string t = trimmed(typed);
+    if (t.empty()) return blankNumberText();
+    return SDAYA2(t, decimals, 4);
+}
+
+std::vector<std::string> AA18() {
+    return {"ARGININ", "RFLAVIN", "THIAMIN",  "GLISIN",  "SERIN",    "HISTIDIN", "ISOLOSIN", "LOSIN",     "LIZIN",
+            "METIONIN", "SISTIN", "METISIST", "FALANIN", "TYROZIN", "FENATYRO", "TRIONIN",  "TRIPTOFAN", "VALIN"};
+}
+
+std::string RescaleRequest::question() const {
+    return std::string(kind == RescaleKind::DryMatter ? "Dry Matter changed!" : "Crude Protein changed!") +
+           "\n\nApply interpolation?";
+}
+
+std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, int current, const std::string& before) {
+    if (current < 0 || current >= static_cast<int>(values.size())) return std::nullopt;
+    const CompositionValue& row = values[static_cast<std::size_t>(current)];
+    const RescaleKind kind = kindOf(row.ABRRE);
+    if (kind == RescaleKind::None || isBlankNumberText(before) || isBlankNumberText(row.AVALUE)) return std::nullopt;
+    RescaleRequest r{kind, numberTextValue(before), numberTextValue(row.AVALUE)};
+    if (r.oldValue == 0 || r.newValue == 0) return std::nullopt;
+    return r;
+}
+
+void applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
+                  const std::vector<std::string>& aminoAcids) {
+    if (current < 0 || current >= static_cast<int>(values.size()) || request.oldValue == 0) return;
+    CompositionValue& changed = values[static_cast<std::size_t>(current)];
+    const double newValue = MROUND(request.newValue, changed.decimals);
+    if (auto text = compositionNumber(newValue)) changed.AVALUE = *text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        CompositionValue& row = values[i];
+        if (static_cast<int>(i) == current || !qualifies(row, request.kind, aminoAcids)) continue;
+        const double v = numberTextValue(row.AVALUE) / request.oldValue * newValue;
+        if (auto text = compositionNumber(MROUND(v, row.decimals))) row.AVALUE = *text;
+    }
+}
+
+std::string tooManyIngredientsText() {
+    return "The reference matrix already holds 999 feed ingredients!\r\n\r\nNo more can be added.";
+}
+
+int findIngredientByName(const std::vector<std::string>& names, std::string_view typed) {
+    const std::string text = TRUPPERQO(trimmed(typed));
+    if (text.empty()) return -1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = trimmed(names[i]);
+        if (name.size() < text.size()) continue;
+        if (TRUPPERQO(name.substr(0, text.size())) == text) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+}  // namespace tarvo

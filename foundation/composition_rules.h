@@ -1,0 +1,78 @@
+#pragma once
+// The rules of the two ingredient composition forms that need no window:
+// the value of a typed cell, the rescaling after a dry-matter or crude-
+// protein change (INTERPOLATION with the amino-acid list AA18), and the
+// reference-matrix editor's search by the beginning of a name (PBARA).
+//
+// A form's nutrient rows are handed in as plain rows of short name, value
+// text (11 characters, blank for no value) and the nutrient's decimals.
+// Everything here is pure; the forms ask their questions and write back.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+// One nutrient row of a composition form.
+struct CompositionValue {
+    std::string ABRRE;   // short name as stored (trimmed when compared)
+    std::string AVALUE;  // 11-character number text, blank for none
+    int decimals = 4;    // DECIM of the nutrient
+};
+using CompositionValues = std::vector<CompositionValue>;
+
+// A value as written into the forms and the matrix: rounded half up to 4
+// decimals, right-aligned in 11 characters; nothing when the whole part
+// does not fit (the caller keeps the old text rather than a cut number).
+std::optional<std::string> compositionNumber(double value);
+
+// The text a value cell keeps after an edit of the nutrient `shortName`:
+// the WEIGHT row always holds "     1.0000"; a blank text stays empty;
+// anything else goes through SDAYA2 with the nutrient's decimals.
+std::string acceptedCellValue(const std::string& shortName, const std::string& typed, int decimals);
+
+// The 18 amino-acid short names a crude-protein change rescales; fixed,
+// not read from the nutrient definitions.
+std::vector<std::string> AA18();
+
+enum class RescaleKind { None, DryMatter, CrudeProtein };
+
+// A pending rescaling: which change, the old and the new number.
+struct RescaleRequest {
+    RescaleKind kind = RescaleKind::None;
+    double oldValue = 0;
+    double newValue = 0;
+    // "Dry Matter changed!" or "Crude Protein changed!", two line feeds,
+    // "Apply interpolation?".
+    std::string question() const;
+};
+
+// Whether the edit of row `current` (0-based) from `before` asks for a
+// rescaling: the row is exactly "DM" or "CP" (trimmed), and both the value
+// before the edit and the value now are numbers other than 0. A blank
+// before-value is a first entry; a value cleared or reading 0 gives no
+// scale factor, so neither asks anything.
+std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, int current, const std::string& before);
+
+// Applies a confirmed rescaling: the changed row is rewritten rounded to
+// its decimals, and every other row that qualifies gets value / old × new,
+// rounded to its own decimals, shown with 4. After a DM change every row
+// with a value except DM and WEIGHT qualifies; after a CP change only the
+// rows named exactly as an entry of `aminoAcids`. Blank rows stay blank.
+void applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
+                  const std::vector<std::string>& aminoAcids);
+
+// The most ingredients a reference matrix holds: codes are three digits in
+// the forms, the matrix's KOD field and the problem files.
+inline constexpr int kMaxIngredients = 999;
+// Why an add, an insert or a Save as is refused at that size.
+std::string tooManyIngredientsText();
+
+// PBARA: the 1-based position of the first name that begins with the
+// trimmed `typed` text, both upper-cased the Turkish way (TRUPPERQO) and
+// names trimmed; a name shorter than the text never matches. 0 when no
+// name does; -1 when the trimmed text is empty (nothing to search).
+int findIngredientByName(const std::vector<std::string>& names, std::string_view typed);
+
+}  // namespace tarvo

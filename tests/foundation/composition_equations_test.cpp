@@ -1,0 +1,150 @@
+#include "foundation/composition_equations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/equation_tables.h"
+#include "foundation/tables.h"
+#include "platform/paths/paths.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+namespace {
+
+const std::string kBlank(11, ' ');
+
+CompositionValues rows() {
+    return {{"WEIGHT", "     1.0000", 4}, {"DM", "    90.0000", 2}, {"CP", "    10.0000", 4},
+            {"ME", kBlank, 0},            {"NE", kBlank, 4},          {"ASH", "     5.0000", 2}};
+}
+
+std::string valueOf(const CompositionValues& v, const std::string& name) {
+    for (const auto& r : v)
+        if (r.ABRRE == name) return r.AVALUE;
+    return "(none)";
+}
+
+TEST(CompositionEquations, GeneralRunTakesMarkedEquationsAndChainsThem) {
+    const std::vector<GeneralEquationRow> table = {
+        {true, " ME ", "[DM]*10 + [CP]"},  // 910
+        {false, "ASH", "99"},               // not marked
+        {true, "NE", "[ME]/2"},             // reads the ME just stored
+    };
+    CompositionValues v = rows();
+    const auto out = runFormEquations(v, generalRunEquations(table), true, EquationRun::General);
+    EXPECT_EQ(out.stored, 2);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(valueOf(v, "ME"), "   910.0000");
+    EXPECT_EQ(valueOf(v, "NE"), "   455.0000");
+    EXPECT_EQ(valueOf(v, "ASH"), "     5.0000");
+    EXPECT_TRUE(changedAfterRun(EquationRun::General, out));
+}
+
+TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
+    struct Case {
+        const char* response;
+        const char* text;
+        bool emptyOnly;
+        std::string kept;
+        int failed;
+    } cases[] = {
+        {"ASH", "1/0", true, "     5.0000", 0},   // filled: skipped unseen, however faulty
+        {"ASH", "[CP]*2", false, "    20.0000", 0},
+        {"ASH", "0-1", false, "     5.0000", 0},  // -1 not stored
+        {"ME", "0", true, kBlank, 0},             // 0 not stored
+        {"ME", "0.00004", true, "     0.0000", 0},  // above 0: stored, rounded
+        {"ME", "12.34567", true, "    12.3457", 0},
+        {"ME", "[ME]+[NOSUCH]+1", true, "     1.0000", 0},  // unknown and empty read 0
+        {"ME", "[ DM ]+1", true, "     1.0000", 0},  // blanks inside brackets: no row, reads 0
+        {"ME", "[DM+1", true, kBlank, 1},          // unclosed "["
+        {"ME", "1000000", true, kBlank, 1},        // does not fit 11 characters
+        {"NOSUCH", "1/0", false, kBlank, 0},       // response without a row: not evaluated
+    };
+    for (const auto& c : cases) {
+        CompositionValues v = rows();
+        const auto out = runFormEquations(v, {{c.response, c.text}}, c.emptyOnly, EquationRun::General);
+        if (std::string(c.response) != "NOSUCH") {
+            EXPECT_EQ(valueOf(v, c.response), c.kept) << c.text;
+        }
+        EXPECT_EQ(out.failed, c.failed) << c.text;
+        EXPECT_EQ(out.messages.size(), static_cast<std::size_t>(c.failed)) << c.text;
+    }
+}
+
+TEST(CompositionEquations, FailuresAreReportedOnceEachAndTheRunGoesOn) {
+    CompositionValues v = rows();
+    const auto out = runFormEquations(v, {{"ME", "2*"}, {"NE", "[CP]+1"}, {"ASH", "[CP]/0"}}, false,
+                                      EquationRun::General);
+    EXPECT_EQ(valueOf(v, "NE"), "    11.0000");
+    EXPECT_EQ(valueOf(v, "ASH"), "     5.0000");
+    ASSERT_EQ(out.messages.size(), 2u);
+    EXPECT_EQ(out.messages[0], "Process error... :Operand expected\r\n\r\nCheck the ME equation!");
+    EXPECT_EQ(out.messages[1], "Process error... :Division by zero\r\n\r\nCheck the ASH equation!");
+    // A value was stored: Save must see it although equations failed.
+    EXPECT_TRUE(changedAfterRun(EquationRun::General, out));
+    EXPECT_FALSE(changedAfterRun(EquationRun::General, {0, 1, {"x"}}));
+    EXPECT_TRUE(changedAfterRun(EquationRun::IngredientType, {0, 1, {"x"}}));
+    EXPECT_EQ(formEquationMessage(EquationRun::IngredientType, "Operand expected", "ME"),
+              "Process Error... :Operand expected\r\n\r\nCheck the ME equation!");
+}
+
+TEST(CompositionEquations, TypeRunBaseTypeAndDerivedType) {
+    const std::vector<TypeEquationRow> table = {
+        {"CEREAL", "ME", "[DM]*10", ""},       {"CEREAL", "NE", "[ME]/2", ""},
+        {"CEREAL", "ASH", "[CP]/10", ""},      {"OATS", "ME", "[DM]*20", "CEREAL"},
+        {"OATS", "ASH", "77", ""},  // a derived type's other records are not run
+    };
+    CompositionValues base = rows();
+    base[5].AVALUE = kBlank;
+    runFormEquations(base, typeRunEquations(table, "CEREAL"), true, EquationRun::IngredientType);
+    EXPECT_EQ(valueOf(base, "ME"), "   900.0000");
+    EXPECT_EQ(valueOf(base, "NE"), "   450.0000");
+    EXPECT_EQ(valueOf(base, "ASH"), "     1.0000");
+
+    CompositionValues derived = rows();
+    derived[5].AVALUE = kBlank;
+    runFormEquations(derived, typeRunEquations(table, " OATS "), true, EquationRun::IngredientType);
+    EXPECT_EQ(valueOf(derived, "ME"), "  1800.0000");  // its own ME, the base's ME left out
+    EXPECT_EQ(valueOf(derived, "NE"), "   900.0000");
+    EXPECT_EQ(valueOf(derived, "ASH"), "     1.0000");
+}
+
+class CompositionEquationTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = tmp_.path("sys");
+        fs::create_directories(dir_);
+        setReferenceFolderSource([this] { return dir_; });
+    }
+    void TearDown() override { setReferenceFolderSource(nullptr); }
+    std::string dir_;
+    test::TempFolders tmp_;
+    test::ScopedScriptedUi ui_;
+};
+
+TEST_F(CompositionEquationTables, ReadsTheTablesAndSaysWhenOneIsMissing) {
+    EXPECT_FALSE(readGeneralEquations());
+    EXPECT_TRUE(GETYMTIPI().empty());
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[0].caption + "|" + ui_->messages()[0].text, "Warning...|No GBMFORMULAS.DBF file exist!");
+    EXPECT_EQ(ui_->messages()[1].text, "No INGFORMULAS.DBF file exist..!");
+
+    ASSERT_TRUE(CREATEFORMULDBF(EquationTableKind::IngredientType, nullptr));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(equationTablePath(EquationTableKind::IngredientType), dbf::Share::Exclusive));
+        for (const char* type : {"OATS", " CEREAL", "OATS"}) {
+            ASSERT_TRUE(t.append());
+            t.put("INGTIP", type);
+            t.put("CEV_BM", "ME");
+        }
+    }
+    EXPECT_EQ(GETYMTIPI(), (std::vector<std::string>{"OATS", "CEREAL"}));
+    EXPECT_EQ(ui_->messages().size(), 2u);
+}
+
+}  // namespace

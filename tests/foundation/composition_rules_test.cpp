@@ -1,0 +1,114 @@
+#include "foundation/composition_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+
+namespace {
+
+const std::string kBlank(11, ' ');
+
+// WEIGHT, DM (2 decimals), CP, ARGININ, LYSINE, ME (0 decimals), a blank
+// ASH, DMX (a name that only begins with DM), AA with 6 decimals.
+CompositionValues sample() {
+    return {{"WEIGHT", "     1.0000", 4}, {"DM", "    90.0000", 2},  {"CP", "    10.0000", 4},
+            {"ARGININ", "     0.6000", 4}, {"LYSINE", "     0.5000", 4}, {"ME", "  2851.0000", 0},
+            {"ASH", kBlank, 2},           {"DMX", "     3.3300", 2}, {"AA", "     0.0001", 6}};
+}
+
+TEST(CompositionRules, AcceptedCellValues) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        int decimals;
+        const char* kept;
+    } cases[] = {
+        {"CP", "2,5", 2, "     2.5000"},
+        {"CP", "2.345", 2, "     2.3400"},     // cut, not rounded
+        {"CP", "2.345678", 6, "     2.3457"},  // cut to 6, rounded to 4
+        {"CP", "-3", 4, "     3.0000"},        // never negative
+        {"CP", "   ", 4, "           "},
+        {" WEIGHT ", "7", 4, "     1.0000"},
+        {"WEIGHT", "", 4, "     1.0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(acceptedCellValue(c.name, c.typed, c.decimals), c.kept) << c.typed;
+}
+
+TEST(CompositionRules, DryMatterHalvedRescalesEveryValueButWeightByItsDecimals) {
+    CompositionValues v = sample();
+    v[1].AVALUE = "    45.0000";
+    const auto request = rescaleRequest(v, 1, "    90.0000");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->question(), "Dry Matter changed!\n\nApply interpolation?");
+    applyRescale(v, 1, *request, AA18());
+    const std::vector<std::string> expected = {"     1.0000", "    45.0000", "     5.0000", "     0.3000", "     0.2500",
+                                               "  1426.0000",  // 1425.5 rounded half up to 0 decimals
+                                               kBlank, "     1.6700", "     0.0001"};  // 0.00005 shown with 4
+    for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].AVALUE, expected[i]) << v[i].ABRRE;
+}
+
+TEST(CompositionRules, CrudeProteinRescalesOnlyTheListedAminoAcids) {
+    CompositionValues v = sample();
+    v.push_back({"VALIN", "     0.4000", 4});
+    v.push_back({"VALINE", "     0.4000", 4});
+    v[2].AVALUE = "    20.0000";
+    const auto request = rescaleRequest(v, 2, "    10.0000");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->question(), "Crude Protein changed!\n\nApply interpolation?");
+    applyRescale(v, 2, *request, AA18());
+    const CompositionValues before = sample();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string& name = v[i].ABRRE;
+        if (name == "ARGININ") EXPECT_EQ(v[i].AVALUE, "     1.2000");
+        else if (name == "VALIN") EXPECT_EQ(v[i].AVALUE, "     0.8000");
+        else if (name == "VALINE") EXPECT_EQ(v[i].AVALUE, "     0.4000");
+        else if (name == "CP") EXPECT_EQ(v[i].AVALUE, "    20.0000");
+        else EXPECT_EQ(v[i].AVALUE, before[i].AVALUE) << name;  // DM, LYSINE and the rest untouched
+    }
+    EXPECT_EQ(AA18().size(), 18u);
+}
+
+TEST(CompositionRules, NoQuestionWithoutAScaleFactorOrOutsideDmAndCp) {
+    struct Case {
+        int row;
+        const char* before;
+        const char* now;
+        bool asks;
+    } cases[] = {
+        {1, "    90.0000", "    45.0000", true},
+        {7, "     3.3300", "     1.0000", false},  // DMX is not DM
+        {1, "           ", "    45.0000", false},  // first value into an empty cell
+        {1, "     0.0000", "    45.0000", false},  // old 0: no factor
+        {1, "    90.0000", "           ", false},  // DM cleared
+        {2, "    10.0000", "     0.0000", false},
+        {0, "     1.0000", "     1.0000", false},  // WEIGHT
+    };
+    for (const auto& c : cases) {
+        CompositionValues v = sample();
+        v[static_cast<std::size_t>(c.row)].AVALUE = c.now;
+        EXPECT_EQ(rescaleRequest(v, c.row, c.before).has_value(), c.asks) << c.row << " " << c.before;
+    }
+}
+
+TEST(CompositionRules, SearchFindsTheFirstNameThatBeginsWithTheText) {
+    const std::string idot = "\xDD", dotless = "\xFD";  // İ and ı in 1254
+    const std::vector<std::string> names = {"  Barley  ", "Wheat", "Maize", "mais gluten", "M" + dotless + "s" + dotless + "r", "irmik",
+                                            idot + "ncir"};
+    struct Case {
+        std::string typed;
+        int found;
+    } cases[] = {
+        {"ma", 3},
+        {" mais ", 4},
+        {"MAIS", 0},               // capital I is the dotless one: "mais" upper-cases to MAİS
+        {"m" + dotless, 5},        // ı upper-cases to I, so "mı" finds "Mısır"
+        {"i", 6},                  // i upper-cases to İ, so both i-names match; the first wins
+        {idot + "n", 7},
+        {"I", 0},                  // dotless capital: no name begins with it
+        {"Barley and more", 0},    // longer than every name
+        {"   ", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(findIngredientByName(names, c.typed), c.found) << c.typed;
+}
+
+}  // namespace

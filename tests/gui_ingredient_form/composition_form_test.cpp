@@ -1,0 +1,399 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "form_fixture.h"
+
+namespace tarvo::formtest {
+namespace {
+
+TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(2);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        EXPECT_EQ(f->windowTitle(), "Write the Selected Feed Ingredient in the Form/Save As...");
+        EXPECT_EQ(f->codeField()->text(), "  2");
+        EXPECT_EQ(f->nameField()->text().trimmed(), "Wheat");
+        EXPECT_EQ(f->groupList()->currentText(), "CEREAL");
+        EXPECT_EQ(f->groupList()->count(), 2);  // each group once
+        EXPECT_FALSE(f->browser()->isVisible());
+        EXPECT_FALSE(f->YYCHANGE());
+        f->enterGrid();
+        EXPECT_TRUE(f->browser()->isVisible());
+        EXPECT_EQ(f->browser()->currentColumn(), 6);
+        struct Case {
+            int rec;  // 1 WEIGHT, 2 DM (2 decimals), 4 AA (6 decimals)
+            QString typed;
+            std::string kept;
+        } cases[] = {{2, "2,5", "     2.5000"},
+                     {2, "2.345", "     2.3400"},     // cut, not rounded
+                     {4, "2.345678", "     2.3457"},  // cut to 6, rounded to 4
+                     {1, "7", "     1.0000"}};       // WEIGHT stays 1
+        for (const auto& c : cases) {
+            typeValue(f, c.rec, c.typed);
+            EXPECT_EQ(f->rows()->get(c.rec, 6), c.kept) << gui::fromQ(c.typed);
+        }
+        EXPECT_TRUE(f->YYCHANGE());
+        // A changed stored value stands out; a value entered into an empty
+        // row does not; an unchanged one neither.
+        EXPECT_TRUE(f->browser()->cellLook(2, 6).textColour.has_value());
+        EXPECT_FALSE(f->browser()->cellLook(4, 6).textColour.has_value());
+        EXPECT_FALSE(f->browser()->cellLook(3, 6).textColour.has_value());
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(2, "DM"), "     2.3400");
+    EXPECT_EQ(w->matrix()->get(2, "AA"), "     2.3457");
+    EXPECT_EQ(w->matrix()->get(2, "CP"), "    10.0000");
+    EXPECT_EQ(w->browser()->currentRecNo(), 2);
+    EXPECT_TRUE(w->RMCHANGE());
+    EXPECT_FALSE(matrixHandOff().GCRMYMNAME.has_value());
+    EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
+    EXPECT_TRUE(texts().empty());
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, AnIngredientWithoutValuesHasNoInterpolationNorSaveAsAndSaveUnchangedHandsNothing) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const gui::Row before = w->matrix()->data()[4];
+    w->browser()->gotoRecord(5);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        EXPECT_EQ(f->interpolationSwitch(), nullptr);
+        EXPECT_EQ(f->saveAsButton(), nullptr);
+        EXPECT_EQ(f->findChild<QCheckBox*>("FORMUL_ON"), nullptr);
+        f->PBKAYDET();
+        EXPECT_FALSE(f->RESULT);
+    });
+    EXPECT_EQ(w->matrix()->data()[4], before);
+    EXPECT_FALSE(w->RMCHANGE());
+    EXPECT_TRUE(texts().empty());
+    closeEditor(w);
+}
+
+TEST_F(FormTest, CancelAfterAChangeAsksAndYesHandsTheValuesOver) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const char* question = "Warning...|The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?";
+    struct Case {
+        ui::Answer answer;
+        std::string name;
+    } cases[] = {{ui::Answer::No, "Barley"}, {ui::Answer::Yes, "Barley malt"}};
+    for (const auto& c : cases) {
+        ui_->clear();
+        w->browser()->gotoRecord(1);
+        ui_->answer(c.answer);
+        withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+            f->nameField()->setFocus();
+            settle();
+            f->nameField()->setText("Barley malt");
+            f->priceField()->setFocus();  // leaving the name marks the change
+            settle();
+            EXPECT_TRUE(f->YYCHANGE());
+            f->PBIPTAL();
+        });
+        EXPECT_EQ(texts(), std::vector<std::string>{question});
+        EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(1, "YM_ADI")), c.name);
+    }
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, SaveAsPutsTheCopyAfterItsRowWithACutName) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const std::string longName = "Soybean meal 48 percent protei";  // 30 characters
+    ASSERT_EQ(longName.size(), 30u);
+    // The last row (Oats) gets a value and the long name first.
+    w->matrix()->put(5, "YM_ADI", longName);
+    w->matrix()->put(5, "CP", "    44.0000");
+    struct Case {
+        int row;
+        std::string name, copyName;
+        int rows;
+    } cases[] = {{2, "Wheat", "Wheat-2", 6},  // a middle row: the copy is inserted after it
+                 {6, longName, longName.substr(0, 28) + "-2", 7}};  // the last row: appended
+    for (const auto& c : cases) {
+        w->browser()->gotoRecord(c.row);
+        ui_->answer(ui::Answer::Yes);
+        withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+            f->PBFKAYDET();  // grid still hidden: only the focus moves
+            EXPECT_FALSE(f->RESULT);
+            f->enterGrid();
+            typeValue(f, 3, "12");
+            f->PBFKAYDET();
+            EXPECT_TRUE(f->RESULT);
+            EXPECT_TRUE(f->ISFKAYDET());
+        });
+        EXPECT_EQ(texts().back(),
+                  "Warning...|Feed ingredient content will be recorded differently...\r\n\r\nDo you confirm it...");
+        ASSERT_EQ(w->matrix()->recCount(), c.rows);
+        EXPECT_EQ(w->browser()->currentRecNo(), c.row + 1);
+        EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(c.row + 1, "YM_ADI")), c.copyName);
+        EXPECT_EQ(w->matrix()->get(c.row + 1, "CP"), "    12.0000");
+        EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(c.row, "YM_ADI")), c.name);
+        EXPECT_NE(w->matrix()->get(c.row, "CP"), "    12.0000");  // the edited row keeps its own
+        for (int r = 1; r <= w->matrix()->recCount(); ++r)
+            EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(r, "KOD")), std::to_string(r));
+    }
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, AnAnimalTypeNarrowsTheRowsAndSaveWritesOnlyItsColumns) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        ASSERT_EQ(f->animalTypeList()->count(), 3);
+        EXPECT_EQ(f->animalTypeList()->itemText(0), "All Nutrients");
+        f->enterGrid();
+        typeValue(f, 2, "50");  // DM, dropped by the filter
+        f->chooseAnimalType(1);  // Broiler: ARGININ and CP, in the lists' order
+        ASSERT_EQ(f->rows()->recCount(), 2);
+        EXPECT_EQ(gui::ArrayServer::trimmed(f->rows()->get(1, 3)), "ARGININ");
+        EXPECT_EQ(f->rows()->get(1, 6), "     0.6000");
+        EXPECT_EQ(f->decimals(), (std::vector<int>{4, 4}));
+        EXPECT_EQ(matrixHandOff().GAHTBMKODS, (std::vector<int>{5, 3}));
+        typeValue(f, 2, "20");
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(1, "CP"), "    20.0000");
+    EXPECT_EQ(w->matrix()->get(1, "DM"), "    90.0000");
+    EXPECT_EQ(w->matrix()->get(1, "ARGININ"), "     0.6000");
+
+    // All Nutrients reloads the whole form from the row and hides the grid.
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        f->chooseAnimalType(2);
+        EXPECT_EQ(f->rows()->recCount(), 1);
+        f->nameField()->setText("Changed");
+        f->chooseAnimalType(0);
+        EXPECT_EQ(f->rows()->recCount(), 5);
+        EXPECT_FALSE(f->browser()->isVisible());
+        EXPECT_EQ(f->nameField()->text().trimmed(), "Barley");
+        EXPECT_FALSE(matrixHandOff().GAHTBMKODS.has_value());
+        EXPECT_TRUE(f->YYCHANGE());  // choosing a type marked it; the reload keeps it
+        f->PBKAYDET();
+    });
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, DryMatterChangeRescalesThenCalculateRunsTheGeneralEquations) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    w->browser()->setCurrentColumn(2);
+    ui_->answer(ui::Answer::Yes);  // apply interpolation
+    test::onModal([this](QWidget* d) {
+        auto* f = qobject_cast<YM_YAZ_WIND*>(d);
+        ASSERT_NE(f, nullptr);
+        f->enterGrid();
+        f->interpolationSwitch()->click();
+        EXPECT_EQ(f->interpolationSwitch()->text(), "Interpolation on");
+        typeValue(f, 2, "45");
+        settle();
+        EXPECT_EQ(valueOf(f, "DM"), "    45.0000");
+        EXPECT_EQ(valueOf(f, "CP"), "     5.0000");
+        EXPECT_EQ(valueOf(f, "ARGININ"), "     0.3000");
+        EXPECT_EQ(valueOf(f, "WEIGHT"), "     1.0000");
+        EXPECT_EQ(valueOf(f, "AA"), kBlank);
+        f->PB_CALC_FRML();
+        EXPECT_FALSE(f->interpolationSwitch()->isChecked());
+        EXPECT_EQ(f->interpolationSwitch()->text(), "Interpolation off");
+        EXPECT_EQ(valueOf(f, "AA"), "     0.5000");  // [CP]/10
+        f->PBFKAYDET();
+    });
+    ui_->answer(ui::Answer::Yes);  // save as
+    key(w->browser(), Qt::Key_Return, "\r");  // Enter on the name opens the form
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Warning...|Dry Matter changed!\n\nApply interpolation?",
+                           "Warning...|Feed ingredient content will be recorded differently...\r\n\r\nDo you confirm it..."}));
+    EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(2, "YM_ADI")), "Barley-2");
+    EXPECT_EQ(w->matrix()->get(2, "AA"), "     0.5000");
+    EXPECT_EQ(w->matrix()->get(1, "DM"), "    90.0000");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, TheFirstValueIntoAnEmptyDryMatterAsksNothing) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->matrix()->put(1, "DM", kBlank);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        f->interpolationSwitch()->click();
+        typeValue(f, 2, "45");
+        settle();
+        EXPECT_EQ(valueOf(f, "CP"), "    10.0000");
+        f->PBKAYDET();
+    });
+    EXPECT_TRUE(texts().empty());
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, TheNewFormStartsEmptyAndRefusesCalculateWithoutData) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(3);
+    withForm<YM_YAZ_YENI_WIND>(w, "YM_EKLE", [](YM_YAZ_YENI_WIND* f) {
+        EXPECT_EQ(f->windowTitle(), "Write Feed Ingredient Composition and Add to Matrix");
+        EXPECT_EQ(f->codeField()->text(), "  6");
+        EXPECT_TRUE(f->nameField()->text().isEmpty());
+        EXPECT_EQ(f->groupList()->currentText(), "CEREAL");
+        EXPECT_EQ(f->saveAsButton(), nullptr);
+        EXPECT_NE(f->interpolationSwitch(), nullptr);
+        EXPECT_EQ(f->browser()->columnCount(), 5);
+        EXPECT_TRUE(f->VERILERBOSMU());
+        f->interpolationSwitch()->click();
+        f->PB_CALC_FRML();
+        EXPECT_TRUE(f->interpolationSwitch()->isChecked());  // nothing ran
+        EXPECT_EQ(valueOf(f, "AA"), kBlank);
+    });
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Data entry has not been done yet!"});
+    EXPECT_EQ(w->matrix()->recCount(), 5);
+    EXPECT_EQ(w->browser()->currentRecNo(), 3);
+    withForm<YM_YAZ_YENI_WIND>(w, "YM_INS", [](YM_YAZ_YENI_WIND* f) {
+        EXPECT_EQ(f->windowTitle(), "Write Feed Ing. Composition and Insert to Matrix");
+        EXPECT_EQ(f->codeField()->text(), "  3");
+        // A type and back to all nutrients: blank values again, the typed
+        // name and price stay, the group list is back on its first entry.
+        f->nameField()->setText("Rye");
+        f->priceField()->setText("      4.000");
+        f->groupList()->setCurrentText("PROTEIN");
+        f->enterGrid();
+        typeValue(f, 2, "88");
+        f->chooseAnimalType(2);  // Layer: DM only, blank
+        ASSERT_EQ(f->rows()->recCount(), 1);
+        EXPECT_EQ(f->rows()->get(1, 5), kBlank);
+        f->chooseAnimalType(0);
+        EXPECT_EQ(f->rows()->recCount(), 5);
+        EXPECT_TRUE(f->VERILERBOSMU());
+        EXPECT_EQ(f->nameField()->text(), "Rye");
+        EXPECT_EQ(f->priceField()->text(), "      4.000");
+        EXPECT_EQ(f->groupList()->currentText(), "CEREAL");
+        EXPECT_EQ(f->codeField()->text(), "  3");
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(3, "YM_ADI")), "Rye");
+    EXPECT_EQ(w->matrix()->recCount(), 6);
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+
+TEST_F(FormTest, TheTypeRunNeedsAChosenTypeAndThenRunsItsEquations) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(equationTablePath(EquationTableKind::IngredientType), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.put("INGTIP", "CEREAL");
+        t.put("CEV_BM", "AA");
+        t.put("FORMUL", "[CP]*[DM]/100");
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        ASSERT_EQ(f->ingredientTypeList()->count(), 2);
+        EXPECT_FALSE(f->ingredientTypeList()->isEnabled());
+        f->specificButton()->click();
+        EXPECT_TRUE(f->ingredientTypeList()->isEnabled());
+        f->PB_CALC_FRML();
+        EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Feed Ing. type not selected..."});
+        EXPECT_EQ(valueOf(f, "AA"), kBlank);
+        f->ingredientTypeList()->setCurrentIndex(1);
+        f->PB_CALC_FRML();
+        EXPECT_EQ(valueOf(f, "AA"), "     9.0000");
+        EXPECT_TRUE(f->YYCHANGE());
+        f->generalButton()->click();
+        EXPECT_EQ(f->ingredientTypeList()->currentIndex(), 0);
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(1, "AA"), "     9.0000");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, ThePriceIsFilteredWhileTypedAndNormalisedWhenLeft) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->priceField()->setFocus();
+        settle();
+        f->priceField()->clear();
+        for (QChar ch : QString("1a2,5x")) key(f->priceField(), ch.toUpper().unicode(), QString(ch));
+        EXPECT_EQ(f->priceField()->text(), "12,5");
+        EXPECT_FALSE(f->YYCHANGE());
+        // Enter moves on through the header; leaving the animal-type list
+        // opens the grid on the value column.
+        key(f->priceField(), Qt::Key_Return, "\r");
+        settle();
+        EXPECT_EQ(f->priceField()->text(), "     12.500");
+        EXPECT_TRUE(f->YYCHANGE());
+        f->animalTypeList()->setFocus();
+        settle();
+        EXPECT_FALSE(f->browser()->isVisible());
+        f->nameField()->setFocus();
+        settle();
+        EXPECT_TRUE(f->browser()->isVisible());
+        EXPECT_TRUE(f->browser()->hasFocus());
+        EXPECT_FALSE(f->clipperKeys());
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(1, "FIATI"), "     12.500");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+
+TEST_F(FormTest, ASaveRightAfterADryMatterEditAsksBeforeHandingOver) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(3);
+    ui_->answer(ui::Answer::Yes);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        f->interpolationSwitch()->click();
+        f->browser()->gotoRecord(2);
+        f->browser()->setCurrentColumn(6);
+        typeText(*f->browser(), "30");
+        f->PBKAYDET();  // stores the open edit, then asks
+    });
+    EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Dry Matter changed!\n\nApply interpolation?"});
+    EXPECT_EQ(w->matrix()->get(3, "DM"), "    30.0000");
+    EXPECT_EQ(w->matrix()->get(3, "CP"), "     3.3333");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+
+TEST_F(FormTest, WithoutTheDefinitionsTheFormSaysSoAndHandsNothingOver) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const gui::Row before = w->matrix()->data()[0];
+    fs::remove(dir_ + "/KRVBMDESC.DBF");
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        EXPECT_EQ(f->rows(), nullptr);
+        f->nameField()->setText("Something else");
+        f->YYCHANGE(true);
+        f->PBKAYDET();
+        EXPECT_FALSE(f->RESULT);
+    });
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|No KRVBMDESC.DBF file exist..!",
+                                                  "Warning...|Could not retrieve data...\r\nTry again later!"}));
+    EXPECT_EQ(w->matrix()->data()[0], before);
+    EXPECT_FALSE(w->RMCHANGE());
+    closeEditor(w);
+}
+
+}  // namespace
+}  // namespace tarvo::formtest
