@@ -161,6 +161,18 @@ TEST_F(RowsTest, AnIngredientInTwoCombinationsGoesWithThemOrNotAtAll) {
     EXPECT_TRUE(m.GLSTOKCHANGED);
 }
 
+TEST_F(RowsTest, ARowTheModelDoesNotNameIsNotDeleted) {
+    load();
+    openSplit();
+    ing().setCell(2, 2, test::padTo("UNKNOWN", 30));
+    at(ing(), 2, "YMPRICE");
+    ingredients_->PBSIL();
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(ing().rowCount(), 4);
+    EXPECT_EQ(model().GAYM.size(), 4u);
+    EXPECT_EQ(model().GAAMAT[0].size(), 4u);
+}
+
 TEST_F(RowsTest, DeleteKeepsTheRowNumberAndColumnOrTakesTheNewLastRow) {
     const struct {
         Descriptor pane;
