@@ -68,7 +68,8 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& p) {
-                    // The menu's commands act on the pane it was asked on.
+                    // The menu's commands act on this pane, whichever grid
+                    // had the focus before the click.
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });
@@ -323,9 +324,9 @@ void SectionPane::lockedMessage(const std::string& text) {
     ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, commandWindow_.data()});
 }
 
-bool SectionPane::clipboardRefused() {
+bool SectionPane::clipboardRefused(bool paste) {
     if (!fixedLocked(grid_->currentRecNo(), grid_->currentColumn())) return false;
-    lockedMessage(d_.fixedLockedClipText);
+    lockedMessage(paste && !d_.fixedLockedPasteText.empty() ? d_.fixedLockedPasteText : d_.fixedLockedClipText);
     return true;
 }
 
@@ -450,11 +451,17 @@ void SectionPane::PASTE() {
     const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
-    if (clipboardRefused() || rules::clipboardEmpty()) return;
+    if (clipboardRefused(true) || rules::clipboardEmpty()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
-    const rules::CellOutcome o =
+    rules::CellOutcome o =
         rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec), decimalsOf(rec));
+    if (o.message == rules::LimitMessage::Incompatible && role == ColumnRole::Upper &&
+        !d_.upperPasteIncompatibleText.empty()) {
+        // The class's own wording of the same refusal.
+        ERRMESS(commandWindow_.data(), std::string(rules::kIncompatibleCaption), d_.upperPasteIncompatibleText);
+        o.message = rules::LimitMessage::None;
+    }
     applyOutcome(rec, o);
     if (o.clearClipboard) rules::GUCLIPCELL().reset();
     if (!o.store) return;
