@@ -16,6 +16,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "shell/menu_tables.h"
 
 namespace tarvo::panes {
 
@@ -72,6 +73,12 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });
+        if (d_.contextKeys) {
+            QPointer<QWidget> target = commandWindow_;
+            shell::attachAccelerators(grid_, *d_.contextKeys, *d_.contextMenu, [target](const QString& method) {
+                if (target) shell::runOnWindow(target, method);
+            });
+        }
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && host_ && (now == grid_ || grid_->isAncestorOf(now))) host_->setActivePane(this);

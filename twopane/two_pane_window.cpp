@@ -14,6 +14,7 @@
 #include "foundation/numbers.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -144,6 +145,16 @@ bool TwoPaneWindow::runCommand(const QString& name) {
 }
 
 void TwoPaneWindow::SONKONT2() { writeBackPanes(); }
+
+void TwoPaneWindow::beforeIngredientDelete() {
+    if (spec_.paneLink != "DELYMKRECS" || !second_ || !second_->GIRDEG()) return;
+    // Writing back clears the pane's flag and marks the section changed.
+    second_->SONKONT2();
+}
+
+void TwoPaneWindow::DELYMKRECS() {
+    if (spec_.paneLink == "DELYMKRECS" && second_) panes::DELKMBRECS(*second_);
+}
 
 void TwoPaneWindow::SONKONT() {
     if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.empty())

@@ -60,6 +60,12 @@ public:
     bool runCommand(const QString& name) override;
     void SONKONT2() override;
 
+    // The combination host (paneLink DELYMKRECS): a changed combination pane
+    // goes back into the model before an ingredient delete pairs names and
+    // matrix rows, and afterwards drops the combinations the delete took.
+    void beforeIngredientDelete() override;
+    void DELYMKRECS() override;
+
     void CONTEXTHELP();
     void OHAKKINDA();
     void WIN_HESMAK();
