@@ -96,7 +96,12 @@ public:
     // The footers from the model's totals.
     void updateFooters();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The descriptor's context-menu keys, bound on the grid.
+    void bindContextKeys();
     void buildServer();
     void dressColumns();
     void wireHooks();
@@ -125,7 +130,8 @@ private:
     std::vector<ModelRow> taken_;  // rows the next server is built over
     bool changed_ = false;
     bool building_ = false;
-    bool lockedSaid_ = false;  // the edit-start refusal was said for this event
+    bool lockedSaid_ = false;
+    std::vector<QKeyCombination> contextKeys_;  // the edit-start refusal was said for this event
 };
 
 }  // namespace tarvo::panes

@@ -171,6 +171,36 @@ TEST_F(MemberPanesTest, ACombinationDeleteAsksAndTheLastLeavesNoMatrix) {
     EXPECT_FALSE(model().GAYMKMAT.present());
 }
 
+// The combination pane's context-menu keys act on its grid, not the main
+// window's items of the same keys.
+TEST_F(MemberPanesTest, CombinationPaneKeysCutCopyPaste) {
+    twopane::TwoPaneWindow& w = openHost("YM_YMK_GIR", "BYM_YMK_WIN");
+    panes::SectionPane& pane = *w.secondPane();
+    pane.BROWSER()->setFocus();
+    combination("A", "CORN", "1", "WHEAT", "2");
+    combination("B", "CORN", "3", "SALT", "1");
+    for (int i = 0; i < 2; ++i) w.runCommand("PBEKLE");
+    type(pane, 1, "YMK_LLIMIT", "12");
+    ProgramGrid& g = *pane.BROWSER();
+    g.gotoRecord(1);
+    g.setCurrentColumn(g.columnPos("YMK_LLIMIT"));
+    g.setFocus();
+    gridtest::settle();
+    QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
+    gridtest::settle();
+    ASSERT_TRUE(rules::GUCLIPCELL().has_value());
+    EXPECT_EQ(*rules::GUCLIPCELL(), "     12.000");
+    g.gotoRecord(2);
+    g.setCurrentColumn(g.columnPos("YMK_FIX"));
+    QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+    gridtest::settle();
+    EXPECT_EQ(pane.cell(2, 3), "     12.000");
+    QTest::keyClick(&g, Qt::Key_X, Qt::ControlModifier);
+    gridtest::settle();
+    EXPECT_TRUE(isBlankText(pane.cell(2, 3)));
+    EXPECT_NE(shell_->GETDWINDOW("BYM_YMK_WIN"), nullptr);  // Ctrl+X is not the main window's Exit here
+}
+
 TEST_F(MemberPanesTest, GroupsShownANewGroupSolvedWithinItsLimit) {
     twopane::TwoPaneWindow& w = openHost("YM_YMG_GIR", "BYM_YMG_WIN");
     EXPECT_EQ(caption(), "TARVO_Lun 2.7E - Feed Ingredient + Feed Ing. Groub Window");
