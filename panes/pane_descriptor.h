@@ -110,6 +110,8 @@ struct PaneDescriptor {
     // Groups and combinations: the add, define and delete commands and the
     // alignment of names and matrix after each write-back (member_flow.h).
     const MemberFlow* memberFlow = nullptr;
+    // The name column in the input columns' colour (groups, combinations).
+    bool nameInInputColour = false;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
     // A total footer whose solve has not come yet is empty rather than "# ".

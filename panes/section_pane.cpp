@@ -224,6 +224,7 @@ void SectionPane::dressColumns() {
             case ColumnRole::Text:
                 col->alignment = Qt::AlignLeft | Qt::AlignVCenter;
                 col->captionAlignment = Qt::AlignCenter;
+                if (c.role == ColumnRole::Name && d_.nameInInputColour) col->textColour = gui::predefinedColour(1);
                 break;
             case ColumnRole::Price:
             case ColumnRole::Fixed:

@@ -75,6 +75,7 @@ const PaneDescriptor& SUB_FORM_YK_YMK() {
         p.writeBack = panes::WriteBack::Replace;
         p.afterSolve = panes::AfterSolve::CopyResults;
         p.memberFlow = &panes::combinationFlow();
+        p.nameInInputColour = true;
         p.footers = false;
         p.frozenColumns = 2;
         p.startColumn = 2;

@@ -217,6 +217,32 @@ TEST_F(GroupFlowTest, DeletingTheLastGroupsLeavesNoMatrixAndNoDeclinesNothing) {
     EXPECT_EQ(m.GAYMGMAT.get(), (std::vector<TextRow>{{O, M, M}}));
 }
 
+// Only a group that had a name was part of the solution the state button
+// reports.
+TEST_F(GroupFlowTest, DeletingAnUnnamedRowKeepsTheSolutionState) {
+    ProblemModel& m = model();
+    m.GAYMG.assign({group(1, "A"), group(2, ""), group(3, "B")});
+    m.GAYMGNAMES.assign({"A", "B"});
+    m.GAYMGMAT.assign({{"1.0", "1.0", "0.0"}, {"0.0", "1.0", "1.0"}});
+    open();
+    m.GCSOLSTATE = "E";
+    m.GNSOLCOUNT = 1;
+    window_->COZDURUM();
+    ASSERT_NE(window_->stateText(), panes::kNoSolutionMade);
+    grid().gotoRecord(2);
+    ui_->answer(ui::Answer::Yes);
+    window_->runCommand("PBSIL");
+    EXPECT_EQ(gridNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(gridCodes(), (std::vector<long>{1, 2}));
+    EXPECT_EQ(m.GAYMGNAMES.size(), 2u);
+    EXPECT_EQ(m.GAYMGMAT.size(), 2u);
+    EXPECT_NE(window_->stateText(), panes::kNoSolutionMade);
+    ui_->answer(ui::Answer::Yes);
+    window_->runCommand("PBSIL");
+    EXPECT_EQ(window_->stateText(), panes::kNoSolutionMade);
+    EXPECT_EQ(m.GAYMGNAMES.get(), std::vector<std::string>{"A"});
+}
+
 TEST_F(GroupFlowTest, ANewGroupWithoutARowAfterThreeTriesStoresNothing) {
     threeGroups();
     open();

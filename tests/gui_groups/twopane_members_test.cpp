@@ -6,6 +6,7 @@
 #include "foundation/member_lists.h"
 #include "gui_twopane/twopane_fixture.h"
 #include "panes/member_flow.h"
+#include "platform/gui/grid/grid.h"
 #include "twopane/two_pane_menu.h"
 
 namespace tarvo::groupstest {
@@ -209,6 +210,7 @@ TEST_F(MemberPanesTest, GroupsShownANewGroupSolvedWithinItsLimit) {
     ASSERT_EQ(pane.rowCount(), 1);
     EXPECT_EQ(trimBlanks(pane.cell(1, 2)), "GRAINS");
     EXPECT_EQ(pane.BROWSER()->column(2)->caption, "Feed Inredient\r\nGroup Name");
+    EXPECT_EQ(pane.BROWSER()->cellLook(1, 2).textColour, gui::predefinedColour(1));  // names in the input colour
 
     pane.BROWSER()->setFocus();
     group("PROTEINS", {ingredient("SOYBEAN MEAL 48"), ingredient("SOYBEAN MEAL 44")});
