@@ -28,6 +28,9 @@ const std::vector<shell::MenuEntry>& ymContMenuTable();
 // BM_CONT_MENU: the nutrient-requirement context menu of the entry window
 // and of the nutrient panes.
 const std::vector<shell::MenuEntry>& bmContMenuTable();
+// BMO_CON_MENU: the nutrient-ratio context menu of the entry window and of
+// the ratio panes.
+const std::vector<shell::MenuEntry>& bmoConMenuTable();
 
 class TableContextMenu : public QMenu {
     Q_OBJECT
