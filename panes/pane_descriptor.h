@@ -108,6 +108,10 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // The section's own row commands (add, delete...), run on the pane by
+    // name (upper case); false when the name is not one of them. Kept here
+    // so every window that shows the section runs the same flow.
+    std::function<bool(SectionPane& pane, const QString& name)> commands;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
     // A total footer whose solve has not come yet is empty rather than "# ".
@@ -119,10 +123,6 @@ struct PaneDescriptor {
     const std::vector<shell::MenuEntry>* contextMenu = nullptr;
     // The grid class of the section.
     std::function<ProgramGrid*(QWidget* owner)> makeGrid;
-    // The section's own row commands (add, delete...), run on the pane by
-    // name (upper case); false when the name is not one of them. Kept here
-    // so every window that shows the section runs the same flow.
-    std::function<bool(SectionPane& pane, const QString& name)> commands;
 
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;
