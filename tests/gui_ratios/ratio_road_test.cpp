@@ -186,6 +186,21 @@ TEST_F(RatioRoadTest, TwoPaneWindowFromTheNavigationBarSolvesOnlyKnownRatios) {
     EXPECT_FALSE(isBlankNumberText(ratios.server()->get(3, "BMOACOZUM")));
 }
 
+TEST_F(RatioRoadTest, EntryWindowSolveWithoutDataOnlySaysSo) {
+    openProblem();
+    shell_->action("BMO_GIRIS")->trigger();
+    gridtest::settle();
+    auto* w = dynamic_cast<entry::BBMO_GIR_WIN*>(window("BBMO_GIR_WIN"));
+    ASSERT_NE(w, nullptr);
+    model().GLDATAREADY = false;
+    w->runCommand("PBCOZUM");
+    gridtest::settle();
+    EXPECT_EQ(gui::fromQ(shell_->statusBar()->currentMessage()), "Not enough data entry was made...");
+    EXPECT_EQ(model().GNSOLCOUNT, 0);
+    EXPECT_EQ(w->stateText(), "No solution");
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
 // The ratio window's menu, keys, toolbar and context menu as data.
 TEST(RatioMenus, FollowTheirTables) {
     struct Item {
