@@ -15,6 +15,7 @@
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
 #include "panes/member_flow.h"
+#include "panes/ratio_flow.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -154,6 +155,11 @@ void TwoPaneWindow::beforeIngredientDelete() {
 
 void TwoPaneWindow::DELYMKRECS() {
     if (spec_.paneLink == "DELYMKRECS" && second_) panes::DELKMBRECS(*second_);
+}
+
+void TwoPaneWindow::DELBMO(const std::string& nutrient) {
+    for (panes::SectionPane* p : hostPanes())
+        if (p && p->descriptor().section == rules::Section::Ratios) panes::dropRatiosNaming(*p, nutrient);
 }
 
 void TwoPaneWindow::SONKONT() {

@@ -65,6 +65,9 @@ public:
     // matrix rows, and afterwards drops the combinations the delete took.
     void beforeIngredientDelete() override;
     void DELYMKRECS() override;
+    // A nutrient deleted in the nutrient pane takes its ratios out of the
+    // ratio pane too (the hosts that show one).
+    void DELBMO(const std::string& nutrient) override;
 
     void CONTEXTHELP();
     void OHAKKINDA();
