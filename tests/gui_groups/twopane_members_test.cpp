@@ -8,6 +8,7 @@
 #include "gui_twopane/twopane_fixture.h"
 #include "panes/member_flow.h"
 #include "platform/gui/grid/grid.h"
+#include "shell/nav_dialog.h"
 #include "twopane/two_pane_menu.h"
 
 namespace tarvo::groupstest {
@@ -38,6 +39,18 @@ protected:
         QAction* item = shell_->action(command);
         EXPECT_TRUE(item && item->isEnabled());
         item->trigger();
+        gridtest::settle();
+        auto* w = dynamic_cast<twopane::TwoPaneWindow*>(shell_->GETDWINDOW(className));
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    // The same window from the navigation bar's dual-entry header.
+    twopane::TwoPaneWindow& openFromBar(const char* command, const char* className) {
+        EXPECT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+        OUTLOOKBARHEADER* header = shell_->GETOBDLG()->ODCOOBAR()->GETHEADERFROMSYMBOL("IKILI_PENCERELER");
+        OUTLOOKBARITEM* item = header ? header->GETITEMFROMSYMBOL(command) : nullptr;
+        EXPECT_NE(item, nullptr);
+        if (item) shell_->GETOBDLG()->OLBITEMCLICKED(item);
         gridtest::settle();
         auto* w = dynamic_cast<twopane::TwoPaneWindow*>(shell_->GETDWINDOW(className));
         EXPECT_NE(w, nullptr);
@@ -209,7 +222,7 @@ TEST_F(MemberPanesTest, CombinationPaneKeysCutCopyPaste) {
 }
 
 TEST_F(MemberPanesTest, GroupsShownANewGroupSolvedWithinItsLimit) {
-    twopane::TwoPaneWindow& w = openHost("YM_YMG_GIR", "BYM_YMG_WIN");
+    twopane::TwoPaneWindow& w = openFromBar("YM_YMG_GIR", "BYM_YMG_WIN");
     EXPECT_EQ(caption(), "TARVO_Lun 2.7E - Feed Ingredient + Feed Ing. Groub Window");
     panes::SectionPane& pane = *w.secondPane();
     EXPECT_EQ(pane.descriptor().name, "SUB_FORM_YMG");
