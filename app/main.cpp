@@ -8,6 +8,7 @@
 #include "dialogs/kyparmgir_win.h"
 #include "entry/bamat_gir_win.h"
 #include "entry/bbm_gir_win.h"
+#include "entry/bbmo_gir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/bym_grubu_win.h"
 #include "entry/entry_window.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     tarvo::entry::installIngredientWindow();
     tarvo::entry::installNutrientWindow();
     tarvo::entry::installGroupWindow();
+    tarvo::entry::installRatioWindow();
     tarvo::twopane::installTwoPaneWindows();
     tarvo::installCombinationWindow();
     tarvo::entry::EntryWindow::setProblemOpener(
