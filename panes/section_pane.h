@@ -44,11 +44,11 @@ public:
     ProgramGrid* BROWSER() const { return grid_; }
     gui::ArrayServer* server() const { return server_; }
     TableContextMenu* contextMenu() const { return context_.data(); }
+    PaneHost* host() const { return host_; }
+    // The window that runs the pane's commands and owns its messages.
+    QWidget* commandWindow() const { return commandWindow_.data(); }
     // The host is going; the pane no longer reports to it.
     void detachHost() { host_ = nullptr; }
-    PaneHost* host() const { return host_; }
-    // The window the pane's messages and dialogs belong to.
-    QWidget* commandWindow() const { return commandWindow_.data(); }
 
     // Grid set-up; without `afterSolve` the rows are taken from the model
     // first (and sorted when the descriptor says so).
@@ -85,7 +85,8 @@ public:
     // Close-time part: the write-back with the close-time cell range.
     void SONKONT();
     // Runs the pane's own commands (clipboard, then the descriptor's
-    // commands unless the host is solving); false when it has none.
+    // commands unless the host is solving, then the member flow's); false
+    // when it has none.
     bool runCommand(const QString& name);
 
     // The window's extra duty when a price is typed.
@@ -97,7 +98,12 @@ public:
     // The footers from the model's totals.
     void updateFooters();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The descriptor's context-menu keys, bound on the grid.
+    void bindContextKeys();
     void buildServer();
     void dressColumns();
     void wireHooks();
@@ -126,7 +132,8 @@ private:
     std::vector<ModelRow> taken_;  // rows the next server is built over
     bool changed_ = false;
     bool building_ = false;
-    bool lockedSaid_ = false;  // the edit-start refusal was said for this event
+    bool lockedSaid_ = false;
+    std::vector<QKeyCombination> contextKeys_;  // the edit-start refusal was said for this event
 };
 
 }  // namespace tarvo::panes

@@ -15,6 +15,7 @@
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
 #include "panes/ratio_flow.h"
+#include "panes/member_flow.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -149,6 +150,16 @@ void TwoPaneWindow::SONKONT2() { writeBackPanes(); }
 void TwoPaneWindow::DELBMO(const std::string& nutrient) {
     for (panes::SectionPane* p : hostPanes())
         if (p && p->descriptor().section == rules::Section::Ratios) panes::dropRatiosNaming(*p, nutrient);
+}
+
+void TwoPaneWindow::beforeIngredientDelete() {
+    if (spec_.paneLink != "DELYMKRECS" || !second_ || !second_->GIRDEG()) return;
+    // Writing back clears the pane's flag and marks the section changed.
+    second_->SONKONT2();
+}
+
+void TwoPaneWindow::DELYMKRECS() {
+    if (spec_.paneLink == "DELYMKRECS" && second_) panes::DELKMBRECS(*second_);
 }
 
 void TwoPaneWindow::SONKONT() {
