@@ -133,6 +133,18 @@ struct PaneDescriptor {
     // The grid class of the section.
     std::function<ProgramGrid*(QWidget* owner)> makeGrid;
 
+    // Texts that differ between pane classes (empty: the common text).
+    // A paste into the locked fixed cell (empty: fixedLockedClipText).
+    std::string fixedLockedPasteText;
+    // A refused paste into the upper limit (empty: "Incompatible data entry...").
+    std::string upperPasteIncompatibleText;
+    // The row commands: the delete question, what follows a reserved row's
+    // name when its delete is refused, the add failure, no solve yet.
+    std::string deleteQuestion;
+    std::string reservedDeleteSuffix;
+    std::string addFailedText;
+    std::string noSolutionYetText;
+
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;
     const PaneColumn* columnOfField(const std::string& field) const;

@@ -348,9 +348,9 @@ void SectionPane::lockedMessage(const std::string& text) {
     ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, commandWindow_.data()});
 }
 
-bool SectionPane::clipboardRefused() {
+bool SectionPane::clipboardRefused(bool paste) {
     if (!fixedLocked(grid_->currentRecNo(), grid_->currentColumn())) return false;
-    lockedMessage(d_.fixedLockedClipText);
+    lockedMessage(paste && !d_.fixedLockedPasteText.empty() ? d_.fixedLockedPasteText : d_.fixedLockedClipText);
     return true;
 }
 
@@ -473,11 +473,17 @@ void SectionPane::PASTE() {
     const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
-    if (clipboardRefused() || rules::clipboardEmpty()) return;
+    if (clipboardRefused(true) || rules::clipboardEmpty()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
-    const rules::CellOutcome o =
+    rules::CellOutcome o =
         rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec), decimalsOf(rec));
+    if (o.message == rules::LimitMessage::Incompatible && role == ColumnRole::Upper &&
+        !d_.upperPasteIncompatibleText.empty()) {
+        // The class's own wording of the same refusal.
+        ERRMESS(commandWindow_.data(), std::string(rules::kIncompatibleCaption), d_.upperPasteIncompatibleText);
+        o.message = rules::LimitMessage::None;
+    }
     applyOutcome(rec, o);
     if (o.clearClipboard) rules::GUCLIPCELL().reset();
     if (!o.store) return;

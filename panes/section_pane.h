@@ -119,8 +119,9 @@ private:
     // The fixed cell of a locked row (WEIGHT) at a grid position.
     bool fixedLocked(int recNo, int pos) const;
     void lockedMessage(const std::string& text);
-    // True (and said) when the current cell is a locked fixed cell.
-    bool clipboardRefused();
+    // True (and said) when the current cell is a locked fixed cell; a paste
+    // may be refused in the class's own words.
+    bool clipboardRefused(bool paste = false);
     bool writeBack(int lastCell);
 
     const PaneDescriptor& d_;
