@@ -62,19 +62,6 @@ const std::vector<MenuEntry>& bmContMenuTable() {
     return menu;
 }
 
-const std::vector<MenuEntry>& bmoConMenuTable() {
-    static const std::vector<MenuEntry> menu = {
-        popup(29184, "&Edit", "EDIT", "Edit information", "Edit"),
-        item(29185, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
-        item(29186, "Co&py", "COPY", "Copy to clipboard", ""),
-        item(29187, "&Paste", "PASTE", "Past from clipboard", ""),
-        separator(),
-        item(29189, "&Add Ratio", "PBEKLE", "Add new ratio", "Append"),
-        item(29190, "&Delete Ratio", "PBSIL", "Delete selected ratio", "Delete"),
-    };
-    return menu;
-}
-
 const std::vector<MenuEntry>& ymgConMenuTable() {
     static const std::vector<MenuEntry> menu = {
         popup(30569, "&Edit", "EDIT", "Edit information", "Edit"),
@@ -85,6 +72,19 @@ const std::vector<MenuEntry>& ymgConMenuTable() {
         item(30574, "&Add New Group", "PBEKLE", "Add new group", "Append"),
         item(30575, "&Define Group Ingredients", "GRPBELIRLE", "Identify selected group feedstuffs", ""),
         item(30576, "Delete &Group", "PBSIL", "Delete selected group", "PBSil"),
+    };
+    return menu;
+}
+
+const std::vector<MenuEntry>& bmoConMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29184, "&Edit", "EDIT", "Edit information", "Edit"),
+        item(29185, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        item(29186, "Co&py", "COPY", "Copy to clipboard", ""),
+        item(29187, "&Paste", "PASTE", "Past from clipboard", ""),
+        separator(),
+        item(29189, "&Add Ratio", "PBEKLE", "Add new ratio", "Append"),
+        item(29190, "&Delete Ratio", "PBSIL", "Delete selected ratio", "Delete"),
     };
     return menu;
 }

@@ -28,12 +28,12 @@ const std::vector<shell::MenuEntry>& ymContMenuTable();
 // BM_CONT_MENU: the nutrient-requirement context menu of the entry window
 // and of the nutrient panes.
 const std::vector<shell::MenuEntry>& bmContMenuTable();
-// BMO_CON_MENU: the nutrient-ratio context menu of the entry window and of
-// the ratio panes.
-const std::vector<shell::MenuEntry>& bmoConMenuTable();
 // YMG_CON_MENU: the ingredient-group context menu of the group entry window
 // and of the group panes.
 const std::vector<shell::MenuEntry>& ymgConMenuTable();
+// BMO_CON_MENU: the nutrient-ratio context menu of the entry window and of
+// the ratio panes.
+const std::vector<shell::MenuEntry>& bmoConMenuTable();
 
 class TableContextMenu : public QMenu {
     Q_OBJECT

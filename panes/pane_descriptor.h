@@ -23,8 +23,8 @@ class ProgramGrid;
 
 namespace tarvo::panes {
 
-class SectionPane;
 struct MemberFlow;
+class SectionPane;
 
 // What a column is to the rules and to its dressing.
 enum class ColumnRole {
@@ -109,15 +109,15 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
-    // The section's own row commands (add, delete...), run on the pane by
-    // name (upper case); false when the name is not one of them. Kept here
-    // so every window that shows the section runs the same flow.
-    std::function<bool(SectionPane& pane, const QString& name)> commands;
     // Groups and combinations: the add, define and delete commands and the
     // alignment of names and matrix after each write-back (member_flow.h).
     const MemberFlow* memberFlow = nullptr;
     // The name column in the input columns' colour (groups, combinations).
     bool nameInInputColour = false;
+    // The section's own row commands (add, delete...), run on the pane by
+    // name (upper case); false when the name is not one of them. Kept here
+    // so every window that shows the section runs the same flow.
+    std::function<bool(SectionPane& pane, const QString& name)> commands;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
     // A total footer whose solve has not come yet is empty rather than "# ".

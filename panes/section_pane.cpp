@@ -561,8 +561,9 @@ bool SectionPane::runCommand(const QString& name) {
     else if (n == "PASTE") PASTE();
     else if (n == "CLEAR") CLEAR();
     else if (n == "FDELETE") FDELETE();
-    else if (d_.commands && !(host_ && host_->solving())) return d_.commands(*this, n);
-    else if (d_.memberFlow) return runMemberCommand(*this, *d_.memberFlow, n);
+    else if (host_ && host_->solving()) return false;
+    else if (d_.memberFlow && runMemberCommand(*this, *d_.memberFlow, n)) return true;
+    else if (d_.commands) return d_.commands(*this, n);
     else return false;
     return true;
 }

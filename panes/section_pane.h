@@ -44,11 +44,11 @@ public:
     ProgramGrid* BROWSER() const { return grid_; }
     gui::ArrayServer* server() const { return server_; }
     TableContextMenu* contextMenu() const { return context_.data(); }
-    PaneHost* host() const { return host_; }
-    // The window that runs the pane's commands and owns its messages.
-    QWidget* commandWindow() const { return commandWindow_.data(); }
     // The host is going; the pane no longer reports to it.
     void detachHost() { host_ = nullptr; }
+    PaneHost* host() const { return host_; }
+    // The window the pane's messages and dialogs belong to.
+    QWidget* commandWindow() const { return commandWindow_.data(); }
 
     // Grid set-up; without `afterSolve` the rows are taken from the model
     // first (and sorted when the descriptor says so).
@@ -84,9 +84,9 @@ public:
     bool SONKONT2();
     // Close-time part: the write-back with the close-time cell range.
     void SONKONT();
-    // Runs the pane's own commands (clipboard, then the descriptor's
-    // commands unless the host is solving, then the member flow's); false
-    // when it has none.
+    // Runs the pane's own commands (clipboard, then, unless the host is
+    // solving, the member flow's and the descriptor's); false when it has
+    // none.
     bool runCommand(const QString& name);
 
     // The window's extra duty when a price is typed.

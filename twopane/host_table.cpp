@@ -12,9 +12,9 @@ const panes::PaneDescriptor* subForm2() { return &SUB_FORM2(); }
 const panes::PaneDescriptor* subFormYm() { return &SUB_FORM_YM(); }
 const panes::PaneDescriptor* subFormYkYm() { return &SUB_FORM_YK_YM(); }
 const panes::PaneDescriptor* subFormBm() { return &SUB_FORM_BM(); }
-const panes::PaneDescriptor* subFormBmo() { return &SUB_FORM_BMO(); }
 const panes::PaneDescriptor* subFormYmg() { return &SUB_FORM_YMG(); }
 const panes::PaneDescriptor* subFormYkYmk() { return &SUB_FORM_YK_YMK(); }
+const panes::PaneDescriptor* subFormBmo() { return &SUB_FORM_BMO(); }
 
 const char* const kPrevDiff = "Solution-previous solution cost difference";
 const char* const kSavedDiff = "Solution-saved solution cost difference";

@@ -14,10 +14,10 @@
 #include "foundation/numbers.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
-#include "panes/ingredient_commands.h"
 #include "panes/member_flow.h"
-#include "panes/nutrient_commands.h"
 #include "panes/ratio_flow.h"
+#include "panes/ingredient_commands.h"
+#include "panes/nutrient_commands.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -163,11 +163,6 @@ bool TwoPaneWindow::runCommand(const QString& name) {
 
 void TwoPaneWindow::SONKONT2() { writeBackPanes(); }
 
-void TwoPaneWindow::DELBMO(const std::string& nutrient) {
-    for (panes::SectionPane* p : hostPanes())
-        if (p && p->descriptor().section == rules::Section::Ratios) panes::dropRatiosNaming(*p, nutrient);
-}
-
 void TwoPaneWindow::beforeIngredientDelete() {
     if (spec_.paneLink != "DELYMKRECS" || !second_ || !second_->GIRDEG()) return;
     // Writing back clears the pane's flag and marks the section changed.
@@ -176,6 +171,11 @@ void TwoPaneWindow::beforeIngredientDelete() {
 
 void TwoPaneWindow::DELYMKRECS() {
     if (spec_.paneLink == "DELYMKRECS" && second_) panes::DELKMBRECS(*second_);
+}
+
+void TwoPaneWindow::DELBMO(const std::string& nutrient) {
+    for (panes::SectionPane* p : hostPanes())
+        if (p && p->descriptor().section == rules::Section::Ratios) panes::dropRatiosNaming(*p, nutrient);
 }
 
 void TwoPaneWindow::SONKONT() {
