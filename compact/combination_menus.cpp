@@ -1,22 +1,15 @@
 #include "compact/combination_menus.h"
 
 #include "shell/menu_tables.h"
+#include "shell/menu_rows.h"
 
 namespace tarvo {
 
 namespace {
 
-using shell::EntryKind;
 using shell::MenuEntry;
 
-MenuEntry popup(int id, const char* caption, const char* name, const char* status, const char* help) {
-    return {EntryKind::Popup, id, caption, "", name, status, true, help};
-}
-MenuEntry item(int id, const char* caption, const char* shortcut, const char* name, const char* status,
-               const char* help) {
-    return {EntryKind::Item, id, caption, shortcut, name, status, true, help};
-}
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+using namespace shell::rows;
 
 }  // namespace
 

@@ -1,20 +1,13 @@
 #include "entry/entry_menus.h"
+#include "shell/menu_rows.h"
 
 namespace tarvo::entry {
 
 namespace {
 
-using shell::EntryKind;
 using shell::MenuEntry;
 
-MenuEntry popup(int id, const char* caption, const char* name, const char* status, const char* help) {
-    return {EntryKind::Popup, id, caption, "", name, status, true, help};
-}
-MenuEntry item(int id, const char* caption, const char* shortcut, const char* name, const char* status,
-               const char* help, bool enabled = true) {
-    return {EntryKind::Item, id, caption, shortcut, name, status, enabled, help};
-}
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+using namespace shell::rows;
 
 }  // namespace
 

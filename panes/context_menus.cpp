@@ -8,40 +8,33 @@
 #include "shell/menu_tables.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
+#include "shell/menu_rows.h"
 
 namespace tarvo::panes {
 
 namespace {
 
-using shell::EntryKind;
 using shell::MenuEntry;
 
-MenuEntry popup(int id, const char* caption, const char* name, const char* status, const char* help) {
-    return {EntryKind::Popup, id, caption, "", name, status, true, help};
-}
-MenuEntry item(int id, const char* caption, const char* name, const char* status, const char* help,
-               bool enabled = true) {
-    return {EntryKind::Item, id, caption, "", name, status, enabled, help};
-}
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+using namespace shell::rows;
 
 }  // namespace
 
 const std::vector<MenuEntry>& ymContMenuTable() {
     static const std::vector<MenuEntry> menu = {
         popup(29052, "&Edit", "EDIT", "Feed ingredient data entry window context menu", "Edit"),
-        item(29053, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
-        item(29054, "Co&py", "COPY", "Copy to clipboard", ""),
-        item(29055, "&Paste", "PASTE", "Paste from clipboard", ""),
+        contextItem(29053, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        contextItem(29054, "Co&py", "COPY", "Copy to clipboard", ""),
+        contextItem(29055, "&Paste", "PASTE", "Paste from clipboard", ""),
         separator(),
-        item(29057, "&Add Feed Ingredient", "YEMMADEKLE", "Add feed ingredient(s) from reference matrices", ""),
-        item(29058, "&Delete Feed Ingredient", "PBSIL", "Delete selected feed item", "Delete"),
+        contextItem(29057, "&Add Feed Ingredient", "YEMMADEKLE", "Add feed ingredient(s) from reference matrices", ""),
+        contextItem(29058, "&Delete Feed Ingredient", "PBSIL", "Delete selected feed item", "Delete"),
         separator(),
-        item(29060, "&In Stock (Yes/No)", "YMSTOKKONT", "In/out of stock status of the selected feed material...", ""),
+        contextItem(29060, "&In Stock (Yes/No)", "YMSTOKKONT", "In/out of stock status of the selected feed material...", ""),
         separator(),
-        item(29062, "&Save Price Changes", "YMFIAKAYDISOR", "", "", false),
+        contextItem(29062, "&Save Price Changes", "YMFIAKAYDISOR", "", "", false),
         separator(),
-        item(29064, "&Nutrient Content", "YMBMMUHTGOR", "See the nutrient content of the selected feedstuff", ""),
+        contextItem(29064, "&Nutrient Content", "YMBMMUHTGOR", "See the nutrient content of the selected feedstuff", ""),
     };
     return menu;
 }
@@ -49,15 +42,15 @@ const std::vector<MenuEntry>& ymContMenuTable() {
 const std::vector<MenuEntry>& bmContMenuTable() {
     static const std::vector<MenuEntry> menu = {
         popup(29248, "&Edit", "EDIT", "", "Edit"),
-        item(29249, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
-        item(29250, "Co&py", "COPY", "Copy to clipboard", ""),
-        item(29251, "&Paste", "PASTE", "Paste from clipboard", ""),
+        contextItem(29249, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        contextItem(29250, "Co&py", "COPY", "Copy to clipboard", ""),
+        contextItem(29251, "&Paste", "PASTE", "Paste from clipboard", ""),
         separator(),
-        item(29253, "&Add Nutrient ", "BESMADEKLE", "Add nutrients from reference matrix", ""),
-        item(29254, "&Delete Nutrient ", "PBSIL", "Delete selected nutrient row", "Delete"),
+        contextItem(29253, "&Add Nutrient ", "BESMADEKLE", "Add nutrients from reference matrix", ""),
+        contextItem(29254, "&Delete Nutrient ", "PBSIL", "Delete selected nutrient row", "Delete"),
         separator(),
-        item(29256, "Feed Ing. Contribution &Rates", "HYMADKATILIYOR",
-             "See the relative (%) contribution of feed ingredients to the selected nutrient", ""),
+        contextItem(29256, "Feed Ing. Contribution &Rates", "HYMADKATILIYOR",
+                    "See the relative (%) contribution of feed ingredients to the selected nutrient", ""),
     };
     return menu;
 }
@@ -65,13 +58,13 @@ const std::vector<MenuEntry>& bmContMenuTable() {
 const std::vector<MenuEntry>& ymgConMenuTable() {
     static const std::vector<MenuEntry> menu = {
         popup(30569, "&Edit", "EDIT", "Edit information", "Edit"),
-        item(30570, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
-        item(30571, "Co&py", "COPY", "Copy to clipboard", ""),
-        item(30572, "&Paste", "PASTE", "Paste from clipboard", ""),
+        contextItem(30570, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        contextItem(30571, "Co&py", "COPY", "Copy to clipboard", ""),
+        contextItem(30572, "&Paste", "PASTE", "Paste from clipboard", ""),
         separator(),
-        item(30574, "&Add New Group", "PBEKLE", "Add new group", "Append"),
-        item(30575, "&Define Group Ingredients", "GRPBELIRLE", "Identify selected group feedstuffs", ""),
-        item(30576, "Delete &Group", "PBSIL", "Delete selected group", "PBSil"),
+        contextItem(30574, "&Add New Group", "PBEKLE", "Add new group", "Append"),
+        contextItem(30575, "&Define Group Ingredients", "GRPBELIRLE", "Identify selected group feedstuffs", ""),
+        contextItem(30576, "Delete &Group", "PBSIL", "Delete selected group", "PBSil"),
     };
     return menu;
 }
@@ -79,12 +72,12 @@ const std::vector<MenuEntry>& ymgConMenuTable() {
 const std::vector<MenuEntry>& bmoConMenuTable() {
     static const std::vector<MenuEntry> menu = {
         popup(29184, "&Edit", "EDIT", "Edit information", "Edit"),
-        item(29185, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
-        item(29186, "Co&py", "COPY", "Copy to clipboard", ""),
-        item(29187, "&Paste", "PASTE", "Past from clipboard", ""),
+        contextItem(29185, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        contextItem(29186, "Co&py", "COPY", "Copy to clipboard", ""),
+        contextItem(29187, "&Paste", "PASTE", "Past from clipboard", ""),
         separator(),
-        item(29189, "&Add Ratio", "PBEKLE", "Add new ratio", "Append"),
-        item(29190, "&Delete Ratio", "PBSIL", "Delete selected ratio", "Delete"),
+        contextItem(29189, "&Add Ratio", "PBEKLE", "Add new ratio", "Append"),
+        contextItem(29190, "&Delete Ratio", "PBSIL", "Delete selected ratio", "Delete"),
     };
     return menu;
 }

@@ -1,17 +1,11 @@
 #include "shell/command_table.h"
+#include "shell/menu_rows.h"
 
 namespace tarvo::shell {
 
 namespace {
 
-MenuEntry popup(int id, const char* caption, const char* name, const char* status = "") {
-    return {EntryKind::Popup, id, caption, "", name, status, true, ""};
-}
-MenuEntry item(int id, const char* caption, const char* shortcut, const char* name,
-               const char* status, bool enabled = true) {
-    return {EntryKind::Item, id, caption, shortcut, name, status, enabled, ""};
-}
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+using namespace rows;
 
 }  // namespace
 

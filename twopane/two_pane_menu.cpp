@@ -1,19 +1,13 @@
 #include "twopane/two_pane_menu.h"
+#include "shell/menu_rows.h"
 
 namespace tarvo::twopane {
 
 namespace {
 
-using shell::EntryKind;
 using shell::MenuEntry;
 
-MenuEntry popup(int id, const char* caption, const char* name, const char* status) {
-    return {EntryKind::Popup, id, caption, "", name, status, true, ""};
-}
-MenuEntry item(int id, const char* caption, const char* shortcut, const char* name, const char* status) {
-    return {EntryKind::Item, id, caption, shortcut, name, status, true, ""};
-}
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
+using namespace shell::rows;
 
 }  // namespace
 
