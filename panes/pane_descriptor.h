@@ -70,6 +70,7 @@ enum class WriteBack {
     ByName,      // by exact trimmed name, with the stock flags (ingredients)
     Replace,     // the section list becomes the copy
     ByPosition,  // row by row with a name check, keeping the model's results
+    ByIdentity,  // each row into the model row of its name (pair), list cut to the grid
 };
 
 struct PaneDescriptor {
@@ -91,8 +92,15 @@ struct PaneDescriptor {
     // and a cut, paste or delete (empty: refused silently).
     std::string fixedLockedEditText;
     std::string fixedLockedClipText;
+    // A window may word the Delete key's and the paste's refusal apart
+    // (empty: the cut's text).
+    std::string fixedLockedDeleteText;
+    std::string fixedLockedPasteText;
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.
     bool sortRows = false;
+    // ... and, before any solve, by the saved share when the file holds a
+    // saved solution (the compact window sorts only after a solve).
+    bool sortBySavedShare = true;
     WriteBack writeBack = WriteBack::Replace;
     // Cell range of a by-name write-back (1..0: every cell); on close the
     // last cell may reach further (the compact window takes the solution).

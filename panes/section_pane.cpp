@@ -90,7 +90,7 @@ void SectionPane::takeRows() {
     ProblemModel& m = model();
     taken_ = rules::sectionRows(d_.section).get();
     if (!d_.stockLock) return;
-    if (d_.sortRows && rules::SORTYMGIR(taken_, m.GNSOLCOUNT, m.GLYMSAVED))
+    if (d_.sortRows && rules::SORTYMGIR(taken_, m.GNSOLCOUNT, d_.sortBySavedShare && m.GLYMSAVED))
         m.GAYMSTOKVIEW.assign(rules::stockViewOf(taken_, m.GAYMNAMES.get(), m.GAYMSTOK.get()));
     else
         m.GAYMSTOKVIEW.assign(m.GAYMSTOK.get());
@@ -311,9 +311,9 @@ void SectionPane::lockedMessage(const std::string& text) {
     ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, commandWindow_.data()});
 }
 
-bool SectionPane::clipboardRefused() {
+bool SectionPane::clipboardRefused(const std::string& text) {
     if (!fixedLocked(grid_->currentRecNo(), grid_->currentColumn())) return false;
-    lockedMessage(d_.fixedLockedClipText);
+    lockedMessage(text.empty() ? d_.fixedLockedClipText : text);
     return true;
 }
 
@@ -420,7 +420,7 @@ void SectionPane::CUT() {
 
 void SectionPane::FDELETE() {
     if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
-    if (clipboardRefused()) return;
+    if (clipboardRefused(d_.fixedLockedDeleteText)) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     setCell(rec, cellOfGridColumn(grid_->currentColumn()), blankNumberText());
@@ -436,7 +436,7 @@ void SectionPane::PASTE() {
     const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
-    if (clipboardRefused() || rules::clipboardEmpty()) return;
+    if (clipboardRefused(d_.fixedLockedPasteText) || rules::clipboardEmpty()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     const rules::CellOutcome o =
@@ -489,6 +489,7 @@ bool SectionPane::writeBack(int lastCell) {
             break;
         case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy); break;
         case WriteBack::ByPosition: flag = rules::writeBackByPosition(d_.section, copy); break;
+        case WriteBack::ByIdentity: flag = rules::writeBackByIdentity(d_.section, copy); break;
     }
     rules::flagOf(flag) = true;
     if (d_.afterWriteBack) d_.afterWriteBack();

@@ -109,8 +109,9 @@ private:
     // The fixed cell of a locked row (WEIGHT) at a grid position.
     bool fixedLocked(int recNo, int pos) const;
     void lockedMessage(const std::string& text);
-    // True (and said) when the current cell is a locked fixed cell.
-    bool clipboardRefused();
+    // True (and said with `text`, else the cut's text) when the current
+    // cell is a locked fixed cell.
+    bool clipboardRefused(const std::string& text = {});
     bool writeBack(int lastCell);
 
     const PaneDescriptor& d_;
