@@ -70,52 +70,22 @@ bool BYM_GIR_WIN::runCommand(const QString& name) {
 
 void BYM_GIR_WIN::priceTyped() {
     const int rec = pane()->BROWSER()->currentRecNo();
-    if (rec > 0) typedPrices_.insert(trimBlanks(pane()->cell(rec, 2)));
-    priceChanged_ = true;
+    if (rec > 0) prices_.typed(trimBlanks(pane()->cell(rec, 2)));
     EDISABLE_FD_KAYDET();
 }
 
 void BYM_GIR_WIN::EDISABLE_FD_KAYDET() {
-    if (windowMenu()) windowMenu()->setItemEnabled(kSavePricesItem, priceChanged_);
-    if (pane()->contextMenu()) pane()->contextMenu()->setItemEnabled(kSavePricesItem, priceChanged_);
+    if (windowMenu()) windowMenu()->setItemEnabled(kSavePricesItem, prices_.changed());
+    if (pane()->contextMenu()) pane()->contextMenu()->setItemEnabled(kSavePricesItem, prices_.changed());
 }
 
 void BYM_GIR_WIN::YMFIAKAYDISOR() {
-    if (priceChanged_ && model().GLRMSOURCE) YMFIAKAYDET();
+    if (prices_.changed() && model().GLRMSOURCE) YMFIAKAYDET();
 }
 
 void BYM_GIR_WIN::YMFIAKAYDET() {
-    if (!askYesNo(this, "Warning...", "Feed ingredient prices have changed!\n\nSave to base matrix?")) {
-        priceChanged_ = false;
-        typedPrices_.clear();
-        EDISABLE_FD_KAYDET();
-        return;
-    }
-    if (!RMDATAFOPEN()) return;  // the opener has said why; the flag stays
-    DBSERVERR& rm = *tableServers().GORMSERVER;
-    ui::current().showWait("Transactions are being carried out..!");
     pane()->TRICKSERVER();
-    for (const ModelRow& row : pane()->rows()) {
-        const std::string name = trimBlanks(row.cell(2));
-        const std::string& price = row.cell(3);
-        if (!typedPrices_.count(name) || isBlankNumberText(price)) continue;
-        bool found = row.code > 0 && rm.go(static_cast<std::uint32_t>(row.code)) && !rm.eof() &&
-                     trimBlanks(rm.get("YM_ADI")) == name;
-        if (!found) {
-            for (rm.goTop(); !rm.eof(); rm.skip()) {
-                if (trimBlanks(rm.get("YM_ADI")) != name) continue;
-                found = true;
-                break;
-            }
-        }
-        if (!found) continue;
-        if (numberTextValue(price) != numberTextValue(rm.get("FIATI"))) rm.put("FIATI", price);
-    }
-    rm.commit();
-    tableServers().GORMSERVER.reset();
-    ui::current().hideWait();
-    priceChanged_ = false;
-    typedPrices_.clear();
+    tarvo::YMFIAKAYDET(this, prices_, pane()->rows());
     EDISABLE_FD_KAYDET();
 }
 

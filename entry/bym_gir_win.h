@@ -10,10 +10,10 @@
 // Prices: only prices typed since the last write-back are offered to the
 // reference matrix, and a blank price is never written there.
 #include <functional>
-#include <set>
 #include <string>
 
 #include "entry/entry_window.h"
+#include "foundation/price_writer.h"
 
 namespace tarvo::entry {
 
@@ -27,7 +27,7 @@ public:
 
     bool YMGDEG() const { return pane()->GIRDEG(); }
     bool GIRDEG(bool value) { return pane()->GIRDEG(value); }
-    bool pricesChanged() const { return priceChanged_; }
+    bool pricesChanged() const { return prices_.changed(); }
 
     void YEMMADEKLE();
     void PBSIL();
@@ -52,8 +52,7 @@ private:
     void priceTyped();
     void appendNewRows();
 
-    bool priceChanged_ = false;
-    std::set<std::string> typedPrices_;  // trimmed names whose price was typed
+    PendingPrices prices_;
 };
 
 // Registers the window for YM_GIRIS (menu, navigation bar, file open).

@@ -1,0 +1,217 @@
+#include "foundation/price_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "foundation/messages.h"
+#include "foundation/numbers.h"
+#include "foundation/table_rewrite.h"
+#include "foundation/tables.h"
+#include "platform/dbf/file_io.h"
+
+namespace tarvo {
+
+namespace {
+
+// The record of a typed price: by code when that record bears the name,
+// else the first record of the name; 0 when the table has none.
+std::uint32_t recordOf(dbf::Table& table, const TypedPrice& p) {
+    if (p.code > 0 && static_cast<std::uint32_t>(p.code) <= table.recCount() &&
+        table.go(static_cast<std::uint32_t>(p.code)) && !table.eof() && trimBlanks(table.get("YM_ADI")) == p.name)
+        return table.recNo();
+    for (table.goTop(); !table.eof(); table.skip())
+        if (trimBlanks(table.get("YM_ADI")) == p.name) return table.recNo();
+    return 0;
+}
+
+dbf::Status statusOr(const dbf::Status& st, const char* caption, const char* fallback) {
+    if (!st.ok()) return st;
+    return {caption, fallback};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- file steps
+
+bool PriceWriteSteps::copyFile(const std::string& from, int toFd, std::string* error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (error) *error = dbf::io::errnoText(errno);
+        return false;
+    }
+    char buf[65536];
+    std::uint64_t offset = 0;
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::pread(in, buf, sizeof buf, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!dbf::io::writeAt(toFd, buf, static_cast<std::size_t>(n), offset)) {
+            ok = false;
+            break;
+        }
+        offset += static_cast<std::uint64_t>(n);
+    }
+    if (!ok && error) *error = dbf::io::errnoText(errno);
+    ::close(in);
+    return ok;
+}
+
+bool PriceWriteSteps::writePrice(dbf::Table& copy, std::uint32_t recNo, const std::string& price) {
+    return copy.go(recNo) && copy.put("FIATI", price);
+}
+
+bool PriceWriteSteps::commit(dbf::Table& copy) { return copy.commit(); }
+
+bool PriceWriteSteps::replace(int tempFd, const std::string& temp, const std::string& target, std::string* error) {
+    return dbf::io::replaceWith(tempFd, temp, target, error);
+}
+
+PriceWriteSteps& realPriceWriteSteps() {
+    static PriceWriteSteps steps;
+    return steps;
+}
+
+// ---------------------------------------------------------------- the write
+
+PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>& prices, PriceWriteSteps& steps) {
+    PriceWriteResult r;
+    r.opened = true;
+    // What changes is decided on the live table, before anything is written.
+    std::vector<std::pair<std::uint32_t, std::string>> changes;
+    for (const TypedPrice& p : prices) {
+        if (p.name.empty() || isBlankNumberText(p.price)) continue;
+        const std::uint32_t rec = recordOf(live, p);
+        if (rec == 0) continue;
+        live.go(rec);
+        if (numberTextValue(trimBlanks(p.price)) == numberTextValue(trimBlanks(live.get("FIATI")))) continue;
+        bool again = false;
+        for (auto& c : changes)
+            if (c.first == rec) c.second = p.price, again = true;
+        if (!again) changes.emplace_back(rec, p.price);
+    }
+    if (changes.empty()) {
+        r.ok = true;
+        return r;
+    }
+
+    const std::string target = live.path();
+    std::string temp;
+    const int fd = dbf::io::makeTempBeside(target, &temp);
+    if (fd < 0) {
+        r.status = {"Save", "A copy of the table could not be created: " + dbf::io::errnoText(errno)};
+        return r;
+    }
+    auto fail = [&](dbf::Status st) {
+        r.status = std::move(st);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return r;
+    };
+    std::string error;
+    if (!steps.copyFile(target, fd, &error)) return fail({"Copy", "The table could not be copied: " + error});
+    {
+        dbf::Table copy;
+        if (!copy.open(temp, dbf::Share::Exclusive))
+            return fail(statusOr(copy.status(), "Save", "The copy of the table could not be opened."));
+        for (const auto& [rec, price] : changes) {
+            if (!steps.writePrice(copy, rec, price)) {
+                const dbf::Status st = statusOr(copy.status(), "Save", "A field could not be written.");
+                copy.close();
+                return fail(st);
+            }
+        }
+        if (!steps.commit(copy)) {
+            const dbf::Status st = statusOr(copy.status(), "Save", "The table could not be written.");
+            copy.close();
+            return fail(st);
+        }
+        copy.close();
+        if (!copy.status().ok()) return fail(copy.status());
+    }
+    // The live table is still held exclusively: nobody sees it half done.
+    if (!steps.replace(fd, temp, target, &error)) {
+        ::unlink(temp.c_str());  // harmless when the step has removed it
+        return fail({"Rename", "The table could not be replaced: " + error});
+    }
+    ::close(fd);
+    r.ok = true;
+    r.written = static_cast<int>(changes.size());
+    return r;
+}
+
+PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices, PriceWriteSteps& steps) {
+    std::unique_ptr<DBSERVERR>& server = tableServers().GORMSERVER;
+    PriceWriteResult r;
+    if (!RMDATAFOPEN() || !server) {
+        if (server) server->close();
+        server.reset();
+        return r;  // the opener has said why
+    }
+    ui::current().showWait("Transactions are being carried out..!");
+    r = writePricesInto(*server, prices, steps);
+    server->close();
+    server.reset();
+    ui::current().hideWait();
+    if (!r.ok) {
+        RewriteResult shown;
+        shown.opened = true;
+        shown.status = r.status;
+        reportRewriteFailure(shown);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- pending prices
+
+void PendingPrices::typed(const std::string& trimmedName) {
+    names_.insert(trimmedName);
+    changed_ = true;
+}
+
+void PendingPrices::clear() {
+    names_.clear();
+    changed_ = false;
+}
+
+std::vector<TypedPrice> PendingPrices::offer(const std::vector<ModelRow>& rows, int nameCell, int priceCell) const {
+    std::vector<TypedPrice> out;
+    for (const ModelRow& row : rows) {
+        if (row.cellCount() < std::max(nameCell, priceCell)) continue;
+        const std::string name = trimBlanks(row.cell(nameCell));
+        const std::string& price = row.cell(priceCell);
+        if (!names_.count(name) || isBlankNumberText(price)) continue;
+        out.push_back({row.code, name, price});
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the flow
+
+PriceSave YMFIAKAYDISOR(ui::Owner owner, PendingPrices& pending, const std::vector<ModelRow>& rows,
+                        PriceWriteSteps& steps) {
+    if (!pending.changed() || !model().GLRMSOURCE) return PriceSave::NotOffered;
+    return YMFIAKAYDET(owner, pending, rows, steps);
+}
+
+PriceSave YMFIAKAYDET(ui::Owner owner, PendingPrices& pending, const std::vector<ModelRow>& rows,
+                      PriceWriteSteps& steps) {
+    if (!askYesNo(owner, "Warning...", "Feed ingredient prices have changed!\n\nSave to base matrix?")) {
+        pending.clear();
+        return PriceSave::Declined;
+    }
+    const PriceWriteResult r = WRITEREFPRICES(pending.offer(rows), steps);
+    if (!r.ok) return PriceSave::Failed;
+    pending.clear();
+    return PriceSave::Written;
+}
+
+}  // namespace tarvo
