@@ -263,8 +263,10 @@ void KY_COMPACT_WIN::DELBMO(const std::string& nutrient) {
     dropRows(p, [&](int rec) { return trimBlanks(p.cell(rec, 2)) == nutrient || trimBlanks(p.cell(rec, 3)) == nutrient; });
     // The ratio codes are the rows' numbers; the rows that moved up take
     // theirs, in the grid and in the model alike.
+    p.server()->suspendNotification();
     for (int rec = 1; rec <= p.rowCount(); ++rec)
         p.setCell(rec, 1, gui::ArrayServer::formatNumber(rec, 3, 0));
+    p.server()->resetNotification();
     auto& ratios = model().GABMO;
     for (std::size_t i = 0; i < ratios.size(); ++i) ratios.make()[i].code = static_cast<long>(i + 1);
     p.BROWSER()->refresh();

@@ -368,7 +368,11 @@ void FrozenView::paintEvent(QPaintEvent* e) {
 }
 
 bool FrozenView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (trigger != NoEditTriggers && !grid_->allowEdit(index)) return false;
+    // Only a trigger that opens an editor asks the window; a mere move of
+    // the cell cursor (CurrentChanged) must not, or a veto that speaks
+    // would speak on every move onto its cell.
+    const bool opening = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (opening && !grid_->allowEdit(index)) return false;
     return QTableView::edit(index, trigger, event);
 }
 
