@@ -7,22 +7,13 @@
 #include "foundation/messages.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 
 namespace tarvo::entry {
 
 namespace {
-
-// Cuts the groups down to the pairing the solver sees and tells the user
-// which groups went, since a silent cut would lose limits they typed.
-void alignGroupStructures() {
-    const std::vector<std::string> dropped = MATDUZENLE();
-    if (dropped.empty()) return;
-    std::string text = "These groups had no ingredients assigned and were removed:";
-    for (const std::string& name : dropped) text += "\r\n" + name;
-    ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, nullptr});
-}
 
 EntryMenus groupMenus() {
     EntryMenus m;
@@ -34,34 +25,7 @@ EntryMenus groupMenus() {
     return m;
 }
 
-// The add, define and delete group commands are not built yet: their items
-// stay grey rather than do nothing.
-constexpr int kGroupCommandItems[] = {30574, 30575, 30576};
-
 }  // namespace
-
-std::vector<std::string> MATDUZENLE() {
-    ProblemModel& m = model();
-    const std::size_t rows = m.GAYMGMAT.size();
-    const std::size_t names = m.GAYMGNAMES.size();
-    if (rows == names) return {};
-    const std::size_t keep = std::min(rows, names);
-    std::vector<std::string> dropped;
-    if (names > keep) {
-        for (std::size_t i = keep; i < names; ++i) dropped.push_back(trimBlanks(m.GAYMGNAMES.get()[i]));
-        m.GAYMGNAMES.make().resize(keep);
-    }
-    if (rows > keep) {
-        // A matrix row without a name is a group the solver could not show:
-        // its name, if the list has one, is the group row's own.
-        for (std::size_t i = keep; i < rows && i < m.GAYMG.size(); ++i)
-            dropped.push_back(trimBlanks(m.GAYMG.get()[i].cell(2)));
-        m.GAYMGMAT.make().resize(keep);
-    }
-    if (m.GAYMG.size() > keep) m.GAYMG.make().resize(keep);
-    m.GLYMGCHANGED = true;
-    return dropped;
-}
 
 const panes::PaneDescriptor& groupEntryPane() {
     using panes::ColumnRole;
@@ -95,7 +59,8 @@ const panes::PaneDescriptor& groupEntryPane() {
         p.iconColumnAt = 6;
         p.writeBack = panes::WriteBack::Replace;
         p.afterSolve = panes::AfterSolve::CopyResults;
-        p.afterWriteBack = alignGroupStructures;
+        p.memberFlow = &panes::groupFlow();
+        p.contextMenu = &panes::ymgConMenuTable();
         p.footers = false;
         p.frozenColumns = 2;
         p.startColumn = 2;
@@ -110,8 +75,6 @@ BYM_GRUBU_WIN::BYM_GRUBU_WIN(SSHELLWINDOW* owner)
     : EntryWindow(owner, "BYM_GRUBU_WIN", "Feed Ingredient Groups Window", groupEntryPane(), groupMenus()) {
     setOptimumText("Solution optimum");
     POSTINIT();
-    if (panes::TableWindowMenu* menu = windowMenu())
-        for (int id : kGroupCommandItems) menu->setItemEnabled(id, false);
 }
 
 BYM_GRUBU_WIN::~BYM_GRUBU_WIN() = default;

@@ -3,10 +3,11 @@
 //
 // The entry template over the group pane: GAYMG in list order, the fixed,
 // lower and upper limits (percent) typed at grid columns 3 to 5, the result
-// cells copied from the model after a solve. Every write-back replaces the
-// group list and then MATDUZENLE brings the group names and the membership
-// matrix to the same length, since the solver pairs the k-th name and the
-// k-th matrix row with the k-th group.
+// cells copied from the model after a solve. Adding, defining and deleting
+// groups is the member flow (panes/member_flow.h), which keeps the group
+// names and the membership matrix paired with the named group rows; every
+// write-back replaces the group list and then MATDUZENLE brings the three
+// to the same length.
 #include <string>
 #include <vector>
 
@@ -30,11 +31,6 @@ public:
     // given members (the status bar).
     bool solveRefused();
 };
-
-// MATDUZENLE: cuts GAYMG, GAYMGNAMES and GAYMGMAT to the shorter of the
-// names and the matrix rows (sets GLYMGCHANGED when it cuts). Answers the
-// trimmed names of the groups it dropped, so the caller can say which.
-std::vector<std::string> MATDUZENLE();
 
 // The group pane of the entry window (its descriptor).
 const panes::PaneDescriptor& groupEntryPane();

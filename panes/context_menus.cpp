@@ -62,6 +62,20 @@ const std::vector<MenuEntry>& bmContMenuTable() {
     return menu;
 }
 
+const std::vector<MenuEntry>& ymgConMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(30569, "&Edit", "EDIT", "Edit information", "Edit"),
+        item(30570, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        item(30571, "Co&py", "COPY", "Copy to clipboard", ""),
+        item(30572, "&Paste", "PASTE", "Paste from clipboard", ""),
+        separator(),
+        item(30574, "&Add New Group", "PBEKLE", "Add new group", "Append"),
+        item(30575, "&Define Group Ingredients", "GRPBELIRLE", "Identify selected group feedstuffs", ""),
+        item(30576, "Delete &Group", "PBSIL", "Delete selected group", "PBSil"),
+    };
+    return menu;
+}
+
 // ---------------------------------------------------------------- context menu
 
 TableContextMenu::TableContextMenu(QWidget* window, const std::vector<MenuEntry>& table)

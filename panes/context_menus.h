@@ -28,6 +28,9 @@ const std::vector<shell::MenuEntry>& ymContMenuTable();
 // BM_CONT_MENU: the nutrient-requirement context menu of the entry window
 // and of the nutrient panes.
 const std::vector<shell::MenuEntry>& bmContMenuTable();
+// YMG_CON_MENU: the ingredient-group context menu of the group entry window
+// and of the group panes.
+const std::vector<shell::MenuEntry>& ymgConMenuTable();
 
 class TableContextMenu : public QMenu {
     Q_OBJECT

@@ -22,6 +22,8 @@ class ProgramGrid;
 
 namespace tarvo::panes {
 
+struct MemberFlow;
+
 // What a column is to the rules and to its dressing.
 enum class ColumnRole {
     Code,         // the row code, not editable
@@ -113,6 +115,9 @@ struct PaneDescriptor {
     std::function<int(const std::string& trimmedName)> rowDecimals;
     // Run after each write-back (the group membership matrix kept in step).
     std::function<void()> afterWriteBack;
+    // Groups and combinations: the add, define and delete commands and the
+    // alignment of names and matrix after each write-back (member_flow.h).
+    const MemberFlow* memberFlow = nullptr;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
     // A total footer whose solve has not come yet is empty rather than "# ".

@@ -11,6 +11,7 @@
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
 #include "panes/pane_host.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
@@ -66,7 +67,11 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
         context_ = new TableContextMenu(commandWindow_, *d_.contextMenu);
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& p) { context_->popup(grid_->viewport()->mapToGlobal(p)); });
+                [this](const QPoint& p) {
+                    // The menu's commands act on the pane it was asked on.
+                    if (host_) host_->setActivePane(this);
+                    context_->popup(grid_->viewport()->mapToGlobal(p));
+                });
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && host_ && (now == grid_ || grid_->isAncestorOf(now))) host_->setActivePane(this);
@@ -493,6 +498,7 @@ bool SectionPane::writeBack(int lastCell) {
     }
     rules::flagOf(flag) = true;
     if (d_.afterWriteBack) d_.afterWriteBack();
+    if (d_.memberFlow) alignMemberLists(*d_.memberFlow, commandWindow_.data());
     changed_ = false;
     return true;
 }
@@ -518,6 +524,7 @@ bool SectionPane::runCommand(const QString& name) {
     else if (n == "PASTE") PASTE();
     else if (n == "CLEAR") CLEAR();
     else if (n == "FDELETE") FDELETE();
+    else if (d_.memberFlow) return runMemberCommand(*this, *d_.memberFlow, n);
     else return false;
     return true;
 }

@@ -44,6 +44,9 @@ public:
     ProgramGrid* BROWSER() const { return grid_; }
     gui::ArrayServer* server() const { return server_; }
     TableContextMenu* contextMenu() const { return context_.data(); }
+    PaneHost* host() const { return host_; }
+    // The window that runs the pane's commands and owns its messages.
+    QWidget* commandWindow() const { return commandWindow_.data(); }
     // The host is going; the pane no longer reports to it.
     void detachHost() { host_ = nullptr; }
 

@@ -10,6 +10,7 @@
 #include "entry/bym_grubu_win.h"
 #include "entry/entry_menus.h"
 #include "panes/context_menus.h"
+#include "foundation/member_lists.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
@@ -147,7 +148,7 @@ TEST(GroupStructures, MATDUZENLECutsToThePairedLengthAndNamesTheDropped) {
         m.GAYMGNAMES.assign(names);
         m.GAYMGMAT.assign(rows);
         m.GLYMGCHANGED = false;
-        EXPECT_EQ(entry::MATDUZENLE(), c.dropped);
+        EXPECT_EQ(members::MATDUZENLE(members::Kind::Groups), c.dropped);
         EXPECT_EQ(m.GAYMGNAMES.size(), c.kept);
         EXPECT_EQ(m.GAYMGMAT.size(), c.kept);
         EXPECT_EQ(m.GAYMG.size(), c.kept);
