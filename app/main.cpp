@@ -7,6 +7,7 @@
 #include "classlib/calendar_dialog.h"
 #include "dialogs/kyparmgir_win.h"
 #include "entry/bbm_gir_win.h"
+#include "entry/bbmo_gir_win.h"
 #include "entry/bym_gir_win.h"
 #include "entry/bym_grubu_win.h"
 #include "entry/entry_window.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     tarvo::entry::installIngredientWindow();
     tarvo::entry::installNutrientWindow();
     tarvo::entry::installGroupWindow();
+    tarvo::entry::installRatioWindow();
     tarvo::twopane::installTwoPaneWindows();
     tarvo::compact::installCompactWindow();
     tarvo::entry::EntryWindow::setProblemOpener(

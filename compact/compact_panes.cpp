@@ -2,9 +2,10 @@
 
 #include "compact/combination_menus.h"
 #include "dialogs/grids.h"
-#include "entry/bym_grubu_win.h"
 #include "foundation/formula_codes.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
+#include "panes/ratio_flow.h"
 
 namespace tarvo::compact {
 
@@ -14,16 +15,6 @@ using panes::ColumnRole;
 using panes::FooterKind;
 using panes::PaneColumn;
 using panes::PaneDescriptor;
-using shell::EntryKind;
-using shell::MenuEntry;
-
-MenuEntry popup(int id, const char* caption, const char* name) {
-    return {EntryKind::Popup, id, caption, "", name, "", true, "Edit"};
-}
-MenuEntry item(int id, const char* caption, const char* name, const char* status) {
-    return {EntryKind::Item, id, caption, "", name, status, true, ""};
-}
-MenuEntry separator() { return {EntryKind::Separator, 0, "", "", "", "", true, ""}; }
 
 // The compact rules every pane shares; `tone` is off for combinations.
 rules::LimitRules compactLimits(rules::Normaliser n, bool tone = true) { return {n, tone, true}; }
@@ -127,11 +118,15 @@ const PaneDescriptor& CW_SUB_FORM3() {
             },
             6);
         p.limits = compactLimits(rules::Normaliser::Share3);
-        // The solver pairs the k-th name and membership row with the k-th
-        // group; a write-back that cut the list cuts those too.
-        p.afterWriteBack = [] { entry::MATDUZENLE(); };
+        static const panes::MemberFlow flow = [] {
+            panes::MemberFlow f = panes::groupFlow();
+            f.deleteQuestion = "The selected feedstuff group is being deleted!";
+            f.addFailedText = "Add record failed...\r\n\r\nTry again later!";
+            return f;
+        }();
+        p.memberFlow = &flow;
         p.helpTopic = "Feed Ingredient Groups";
-        p.contextMenu = &ymgConMenuTable();
+        p.contextMenu = &panes::ymgConMenuTable();
         p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new YMG_BBROWSER(owner); };
         return p;
     }();
@@ -154,8 +149,11 @@ const PaneDescriptor& CW_SUB_FORM4() {
             },
             7);
         p.limits = compactLimits(rules::Normaliser::Plain3);
+        p.commands = [](panes::SectionPane& pane, const QString& name) {
+            return panes::runRatioCommand(pane, panes::compactRatioTexts(), name);
+        };
         p.helpTopic = "Nutrient Ratios";
-        p.contextMenu = &bmoConMenuTable();
+        p.contextMenu = &panes::bmoConMenuTable();
         p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new BMO_BBROWSER(owner); };
         return p;
     }();
@@ -177,39 +175,19 @@ const PaneDescriptor& CW_SUB_FORM5() {
             },
             6);
         p.limits = compactLimits(rules::Normaliser::Share3, false);
+        static const panes::MemberFlow flow = [] {
+            panes::MemberFlow f = panes::combinationFlow();
+            f.deleteQuestion = "Selected combination is deleted!";
+            f.addFailedText = "Add record failed...\r\n\r\nTry again later!";
+            return f;
+        }();
+        p.memberFlow = &flow;
         p.helpTopic = "Feed Ingredient Combinations";
         p.contextMenu = &ymkContMenuTable();
         p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new YMK_BBROWSER(owner); };
         return p;
     }();
     return d;
-}
-
-const std::vector<MenuEntry>& ymgConMenuTable() {
-    static const std::vector<MenuEntry> menu = {
-        popup(30569, "&Edit", "EDIT"),
-        item(30570, "&Cut...", "CUT", "Copy to clipboard and delete"),
-        item(30571, "Co&py", "COPY", "Copy to clipboard"),
-        item(30572, "&Paste", "PASTE", "Paste from clipboard"),
-        separator(),
-        item(30574, "&Add New Group", "PBEKLE", "Add new group"),
-        item(30575, "&Define Group Ingredients", "GRPBELIRLE", "Define the selected group's feed ingredients"),
-        item(30576, "Delete &Group", "PBSIL", "Delete selected group"),
-    };
-    return menu;
-}
-
-const std::vector<MenuEntry>& bmoConMenuTable() {
-    static const std::vector<MenuEntry> menu = {
-        popup(29184, "&Edit", "EDIT"),
-        item(29185, "&Cut...", "CUT", "Copy to clipboard and delete"),
-        item(29186, "Co&py", "COPY", "Copy to clipboard"),
-        item(29187, "&Paste", "PASTE", "Past from clipboard"),
-        separator(),
-        item(29189, "&Add Ratio", "PBEKLE", "Add new ratio"),
-        item(29190, "&Delete Ratio", "PBSIL", "Delete selected ratio"),
-    };
-    return menu;
 }
 
 }  // namespace tarvo::compact

@@ -14,6 +14,8 @@
 // - CW_SUB_FORM3/4/5: by identity (the name, the name pair for ratios),
 //   every model row keeping its own result and history cells, the list cut
 //   to the grid; groups and combinations then pair names and matrix rows.
+// The group, ratio and combination commands are the shared section flows
+// (panes/member_flow, panes/ratio_flow) with this window's texts.
 #include <vector>
 
 #include "panes/pane_descriptor.h"
@@ -26,9 +28,5 @@ const panes::PaneDescriptor& CW_SUB_FORM_BM();
 const panes::PaneDescriptor& CW_SUB_FORM3();
 const panes::PaneDescriptor& CW_SUB_FORM4();
 const panes::PaneDescriptor& CW_SUB_FORM5();
-
-// YMG_CON_MENU and BMO_CON_MENU: the group and ratio context menus.
-const std::vector<shell::MenuEntry>& ymgConMenuTable();
-const std::vector<shell::MenuEntry>& bmoConMenuTable();
 
 }  // namespace tarvo::compact

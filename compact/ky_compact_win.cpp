@@ -12,6 +12,8 @@
 #include "foundation/messages.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
+#include "panes/ratio_flow.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
@@ -43,24 +45,6 @@ bool hasFocusIn(const panes::SectionPane* pane) {
     if (!pane || !focus) return false;
     const QWidget* grid = pane->BROWSER();
     return focus == grid || grid->isAncestorOf(focus);
-}
-
-// Drops the grid rows a predicate picks, without a change notice: the
-// model already lost the same rows.
-void dropRows(panes::SectionPane& pane, const std::function<bool(int rec)>& drop) {
-    gui::ArrayServer* server = pane.server();
-    if (!server) return;
-    bool any = false;
-    server->suspendNotification();
-    for (int rec = 1; rec <= server->recCount(); ++rec) {
-        if (server->isDeleted(rec) || !drop(rec)) continue;
-        server->goTo(rec);
-        any = server->deleteRecord() || any;
-    }
-    if (any) server->pack();
-    server->resetNotification();
-    server->goTo(std::min(std::max(1, server->recNo()), std::max(1, server->lastRec())));
-    pane.BROWSER()->refresh();
 }
 
 }  // namespace
@@ -203,26 +187,23 @@ bool KY_COMPACT_WIN::runPaneCommand(int number, const QString& name) {
     static const std::array<std::vector<QString>, 5> pending = {{
         {"YEMMADEKLE", "PBSIL", "YMSTOKKONT", "YMFIAKAYDISOR", "YMBMMUHTGOR"},
         {"BESMADEKLE", "PBSIL", "HYMADKATILIYOR"},
-        {"PBEKLE", "GRPBELIRLE", "PBSIL"},
-        {"PBEKLE", "PBSIL"},
-        {"PBEKLE", "KMBBELIRLE", "PBSIL"},
+        {},
+        {},
+        {},
     }};
     const auto& names = pending[static_cast<std::size_t>(number - 1)];
     if (std::find(names.begin(), names.end(), n) != names.end()) {
-        notAvailable(n);
+        notAvailable(number, n);
         return true;
     }
     return false;
 }
 
-void KY_COMPACT_WIN::notAvailable(const QString& name) {
+void KY_COMPACT_WIN::notAvailable(int number, const QString& name) {
     QString caption = name;
-    for (const CompactPaneRow& row : compactPaneTable()) {
-        const panes::TableContextMenu* menu = pane(row.number)->contextMenu();
-        if (!menu) continue;
+    if (const panes::TableContextMenu* menu = pane(number)->contextMenu())
         for (QAction* a : menu->actions())
             if (a->objectName().compare(name, Qt::CaseInsensitive) == 0) caption = a->text().remove('&').trimmed();
-    }
     MESS(gui::fromQ(caption + ": this command is not available yet."));
 }
 
@@ -249,28 +230,9 @@ void KY_COMPACT_WIN::beforeIngredientDelete() {
     pane(5)->SONKONT2();
 }
 
-void KY_COMPACT_WIN::DELYMKRECS() {
-    const auto& deleted = model().GAYMKDELETED;
-    panes::SectionPane& p = *pane(5);
-    dropRows(p, [&](int rec) {
-        const std::string name = trimBlanks(p.cell(rec, 2));
-        return std::any_of(deleted.begin(), deleted.end(), [&](const auto& d) { return d.second == name; });
-    });
-}
+void KY_COMPACT_WIN::DELYMKRECS() { panes::DELKMBRECS(*pane(5)); }
 
-void KY_COMPACT_WIN::DELBMO(const std::string& nutrient) {
-    panes::SectionPane& p = *pane(4);
-    dropRows(p, [&](int rec) { return trimBlanks(p.cell(rec, 2)) == nutrient || trimBlanks(p.cell(rec, 3)) == nutrient; });
-    // The ratio codes are the rows' numbers; the rows that moved up take
-    // theirs, in the grid and in the model alike.
-    p.server()->suspendNotification();
-    for (int rec = 1; rec <= p.rowCount(); ++rec)
-        p.setCell(rec, 1, gui::ArrayServer::formatNumber(rec, 3, 0));
-    p.server()->resetNotification();
-    auto& ratios = model().GABMO;
-    for (std::size_t i = 0; i < ratios.size(); ++i) ratios.make()[i].code = static_cast<long>(i + 1);
-    p.BROWSER()->refresh();
-}
+void KY_COMPACT_WIN::DELBMO(const std::string& nutrient) { panes::dropRatiosNaming(*pane(4), nutrient); }
 
 void KY_COMPACT_WIN::CONTEXTHELP() {
     const int number = activePaneNumber();

@@ -105,7 +105,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void notAvailable(const QString& name);
+    void notAvailable(int number, const QString& name);
 
     std::array<panes::SectionPane*, 5> panes_{};
     panes::TableWindowMenu* menu_ = nullptr;

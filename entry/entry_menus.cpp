@@ -134,6 +134,60 @@ const std::vector<shell::ToolbarEntry>& bmGirMenuToolbar() {
     return bar;
 }
 
+// ---------------------------------------------------------------- ratios
+
+const std::vector<MenuEntry>& bmoGirMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29182, "&Window", "WINDOW", "Alt pencereyi d\xfczenle", ""),
+        item(29183, "&Close...", "", "CLOSE", "Close the nutrient ratio data input sub window", ""),
+        popup(29184, "&Edit", "EDIT", "Editing process", "Edit"),
+        item(29185, "&Cut...", "Ctrl+X", "CUT", "Copy to clipboard and delete", "Cut"),
+        item(29186, "Co&py", "Ctrl+C", "COPY", "Copt o clipboard", "Copy"),
+        item(29187, "&Paste", "Ctrl+V", "PASTE", "Paste from clipboard", "Paste"),
+        separator(),
+        item(29189, "&Add Ratio", "", "PBEKLE", "Add new ratio", "Append"),
+        item(29190, "&Delete Ratio", "", "PBSIL", "Delete selected ratio", " "),
+        popup(29191, "&Tools", "TOOLS", "", ""),
+        item(kRatioSolutionItem, "&Solution", "", "PBCOZUM", "Query solution", ""),
+        separator(),
+        item(29194, "&Calculator", "", "WIN_HESMAK", "Call the windows calculator", ""),
+        popup(29195, "&Help", "HELP", "Help", ""),
+        item(29196, "&Index", "F1", "HELPINDEX", "Help index", ""),
+        item(29197, "&Help Contents", "F2", "HELPCONTENTS", "Help content list", ""),
+        item(29198, "&Context Help", "F3", "CONTEXTHELP", "Related help", ""),
+        separator(),
+        item(29200, "&About...", "F4", "OHAKKINDA", "About TARVO_Lun 2.7E program", ""),
+    };
+    return menu;
+}
+
+const std::vector<shell::AcceleratorEntry>& bmoGirMenuKeys() {
+    static const std::vector<shell::AcceleratorEntry> keys = {{"Ctrl+X", 29185}, {"Ctrl+C", 29186},
+                                                              {"Ctrl+V", 29187}, {"F1", 29196},
+                                                              {"F2", 29197},     {"F3", 29198},
+                                                              {"F4", 29200}};
+    return keys;
+}
+
+const std::vector<shell::ToolbarEntry>& bmoGirMenuToolbar() {
+    static const std::vector<shell::ToolbarEntry> bar = {
+        {43, 29183, "Kapat"},
+        {},
+        {101, 29185, "Kes"},
+        {31, 29186, "Copy"},
+        {102, 29187, "Paste"},
+        {},
+        {69, 29189, "Add Ratio"},
+        {121, 29190, "Delete selected ratio"},
+        {},
+        {90, kRatioSolutionItem, "Solution"},
+        {48, 29194, "Calculator"},
+        {},
+        {120, 29196, "Help index"},
+    };
+    return bar;
+}
+
 // ---------------------------------------------------------------- groups
 
 const std::vector<MenuEntry>& ymGrubuMenuTable() {

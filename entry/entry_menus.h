@@ -16,6 +16,11 @@ const std::vector<shell::AcceleratorEntry>& bmGirMenuKeys();      // BM_GIRMENU_
 const std::vector<shell::ToolbarEntry>& bmGirMenuToolbar();
 inline constexpr int kNutrientSolutionItem = 29258;
 
+const std::vector<shell::MenuEntry>& bmoGirMenuTable();           // BMO_GIRMENU
+const std::vector<shell::AcceleratorEntry>& bmoGirMenuKeys();     // BMO_GIRMENU_ACCELERATOR
+const std::vector<shell::ToolbarEntry>& bmoGirMenuToolbar();
+inline constexpr int kRatioSolutionItem = 29192;
+
 const std::vector<shell::MenuEntry>& ymGrubuMenuTable();          // YM_GRUBU_MENU
 const std::vector<shell::AcceleratorEntry>& ymGrubuMenuKeys();    // YM_GRUBU_MENU_ACCELERATOR
 const std::vector<shell::ToolbarEntry>& ymGrubuMenuToolbar();

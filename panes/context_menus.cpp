@@ -76,6 +76,19 @@ const std::vector<MenuEntry>& ymgConMenuTable() {
     return menu;
 }
 
+const std::vector<MenuEntry>& bmoConMenuTable() {
+    static const std::vector<MenuEntry> menu = {
+        popup(29184, "&Edit", "EDIT", "Edit information", "Edit"),
+        item(29185, "&Cut...", "CUT", "Copy to clipboard and delete", ""),
+        item(29186, "Co&py", "COPY", "Copy to clipboard", ""),
+        item(29187, "&Paste", "PASTE", "Past from clipboard", ""),
+        separator(),
+        item(29189, "&Add Ratio", "PBEKLE", "Add new ratio", "Append"),
+        item(29190, "&Delete Ratio", "PBSIL", "Delete selected ratio", "Delete"),
+    };
+    return menu;
+}
+
 // ---------------------------------------------------------------- context menu
 
 TableContextMenu::TableContextMenu(QWidget* window, const std::vector<MenuEntry>& table)

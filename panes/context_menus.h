@@ -31,6 +31,9 @@ const std::vector<shell::MenuEntry>& bmContMenuTable();
 // YMG_CON_MENU: the ingredient-group context menu of the group entry window
 // and of the group panes.
 const std::vector<shell::MenuEntry>& ymgConMenuTable();
+// BMO_CON_MENU: the nutrient-ratio context menu of the entry window and of
+// the ratio panes.
+const std::vector<shell::MenuEntry>& bmoConMenuTable();
 
 class TableContextMenu : public QMenu {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "foundation/section_rules.h"
 #include "shell/command_table.h"
 
+class QString;
 class QWidget;
 
 namespace tarvo {
@@ -23,6 +24,7 @@ class ProgramGrid;
 namespace tarvo::panes {
 
 struct MemberFlow;
+class SectionPane;
 
 // What a column is to the rules and to its dressing.
 enum class ColumnRole {
@@ -129,6 +131,10 @@ struct PaneDescriptor {
     const std::vector<shell::MenuEntry>* contextMenu = nullptr;
     // The grid class of the section.
     std::function<ProgramGrid*(QWidget* owner)> makeGrid;
+    // The section's own row commands (add, delete...), run on the pane by
+    // name (upper case); false when the name is not one of them. Kept here
+    // so every window that shows the section runs the same flow.
+    std::function<bool(SectionPane& pane, const QString& name)> commands;
 
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;

@@ -525,6 +525,7 @@ bool SectionPane::runCommand(const QString& name) {
     else if (n == "CLEAR") CLEAR();
     else if (n == "FDELETE") FDELETE();
     else if (d_.memberFlow) return runMemberCommand(*this, *d_.memberFlow, n);
+    else if (d_.commands && !(host_ && host_->solving())) return d_.commands(*this, n);
     else return false;
     return true;
 }

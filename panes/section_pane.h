@@ -84,7 +84,8 @@ public:
     bool SONKONT2();
     // Close-time part: the write-back with the close-time cell range.
     void SONKONT();
-    // Runs the pane's own commands (clipboard); false when it has none.
+    // Runs the pane's own commands (clipboard, then the descriptor's
+    // commands unless the host is solving); false when it has none.
     bool runCommand(const QString& name);
 
     // The window's extra duty when a price is typed.

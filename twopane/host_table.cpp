@@ -11,6 +11,7 @@ const panes::PaneDescriptor* subForm2() { return &SUB_FORM2(); }
 const panes::PaneDescriptor* subFormYm() { return &SUB_FORM_YM(); }
 const panes::PaneDescriptor* subFormYkYm() { return &SUB_FORM_YK_YM(); }
 const panes::PaneDescriptor* subFormBm() { return &SUB_FORM_BM(); }
+const panes::PaneDescriptor* subFormBmo() { return &SUB_FORM_BMO(); }
 
 const char* const kPrevDiff = "Solution-previous solution cost difference";
 const char* const kSavedDiff = "Solution-saved solution cost difference";
@@ -85,6 +86,7 @@ const std::vector<HostSpec>& hostTable() {
         ratios.firstPlace = {64, 3, 652, 237};
         ratios.secondPlace = {64, 243, 620, 96};
         ratios.firstPane = subFormBm;
+        ratios.secondPane = subFormBmo;
         ratios.firstFlag = "BMGDEG";
         ratios.secondFlag = "BMOGDEG";
         ratios.helpFirst = "Nutrient Data Entry";

@@ -16,6 +16,8 @@ const panes::PaneDescriptor& SUB_FORM_YM();
 const panes::PaneDescriptor& SUB_FORM_YK_YM();
 const panes::PaneDescriptor& SUB_FORM2();
 const panes::PaneDescriptor& SUB_FORM_BM();
+// The ratio pane under the nutrients (GABMO whole, replaced at write-back).
+const panes::PaneDescriptor& SUB_FORM_BMO();
 
 // The status text a nutrient pane shows after a solve whose dry-matter
 // value is 0 (no row named "DM", or its value 0); empty when the pane

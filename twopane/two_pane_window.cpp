@@ -14,6 +14,7 @@
 #include "foundation/numbers.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/ratio_flow.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -144,6 +145,11 @@ bool TwoPaneWindow::runCommand(const QString& name) {
 }
 
 void TwoPaneWindow::SONKONT2() { writeBackPanes(); }
+
+void TwoPaneWindow::DELBMO(const std::string& nutrient) {
+    for (panes::SectionPane* p : hostPanes())
+        if (p && p->descriptor().section == rules::Section::Ratios) panes::dropRatiosNaming(*p, nutrient);
+}
 
 void TwoPaneWindow::SONKONT() {
     if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.empty())

@@ -60,6 +60,10 @@ public:
     bool runCommand(const QString& name) override;
     void SONKONT2() override;
 
+    // A nutrient deleted in the nutrient pane takes its ratios out of the
+    // ratio pane too (the hosts that show one).
+    void DELBMO(const std::string& nutrient) override;
+
     void CONTEXTHELP();
     void OHAKKINDA();
     void WIN_HESMAK();

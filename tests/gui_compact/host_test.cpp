@@ -154,8 +154,12 @@ TEST_F(CompactTest, DroppedRatiosLeaveTheRatioPane) {
     ASSERT_EQ(w.pane(4)->rowCount(), 1);
     EXPECT_EQ(trimBlanks(w.pane(4)->cell(1, 2)), "LYSINE");
     EXPECT_EQ(w.pane(4)->rows().front().code, 1);
+    // The renumbered code reaches the model with the pane's write-back.
+    EXPECT_TRUE(w.paneFlag("BMOGDEG"));
+    w.SONKONT2();
+    ASSERT_EQ(m.GABMO.size(), 1u);
     EXPECT_EQ(m.GABMO[0].code, 1);
-    EXPECT_FALSE(w.paneFlag("BMOGDEG"));
+    EXPECT_EQ(trimBlanks(m.GABMO[0].cell(2)), "LYSINE");
 }
 
 // An ingredient delete takes out the combinations it was part of, also one
