@@ -2,9 +2,9 @@
 
 #include "compact/combination_menus.h"
 #include "dialogs/grids.h"
-#include "foundation/formula_codes.h"
 #include "panes/context_menus.h"
 #include "panes/member_flow.h"
+#include "panes/nutrient_commands.h"
 #include "panes/ratio_flow.h"
 
 namespace tarvo::compact {
@@ -18,14 +18,6 @@ using panes::PaneDescriptor;
 
 // The compact rules every pane shares; `tone` is off for combinations.
 rules::LimitRules compactLimits(rules::Normaliser n, bool tone = true) { return {n, tone, true}; }
-
-// The decimals a nutrient's typed values keep: its definition's by the
-// exact short name, 4 without one.
-int nutrientDecimals(const std::string& trimmedName) {
-    std::vector<rules::NutrientDecimals> definitions;
-    for (const NutrientDescription& d : formulaCodes().GABMDESC) definitions.push_back({d.abbreviation, d.decimals});
-    return rules::GETAOFDECS({trimmedName}, definitions).front();
-}
 
 // What the three member-list panes share: no footers, no tooltips, rows in
 // model order, results copied from the model after a solve.
@@ -57,6 +49,8 @@ const PaneDescriptor& CW_SUB_FORM_YM() {
         p.writeBackLastCell = 6;
         p.writeBackLastCellOnClose = 7;
         p.startColumn = 2;
+        p.deleteQuestion = "Selected feed item is deleted!";
+        p.addFailedText = "Add record failed...\r\n\r\nTry again later!";
         p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new SUB_YM_BBROWSER(owner); };
         return p;
     }();
@@ -81,7 +75,7 @@ const PaneDescriptor& CW_SUB_FORM_BM() {
         // SDAYA3 at the nutrient's own decimals; the typing filter still
         // keeps a minus sign out.
         p.limits = compactLimits(rules::Normaliser::Signed);
-        p.rowDecimals = nutrientDecimals;
+        p.rowDecimals = panes::nutrientDecimals;
         p.iconLabel = "BMICON";
         p.iconColumnAt = 7;
         p.fixedLockedRows = {"WEIGHT"};
@@ -90,6 +84,11 @@ const PaneDescriptor& CW_SUB_FORM_BM() {
         p.fixedLockedClipText = "WEIGHT is a reserved field, don't try to change it...";
         p.fixedLockedDeleteText = "WEIGHT is a reserved field, do not try to change it...";
         p.fixedLockedPasteText = "WEIGHT is a reserved area, don't try to change it...";
+        p.deleteQuestion = "The selected food item is being deleted!";
+        p.reservedDeleteSuffix = " is reserved variable. Don't try to delete!";
+        p.addFailedText = "Add record failed...\r\n\r\nTry again later!";
+        p.noSolutionYetText = "No solution yet!";
+        p.dryMatterContributionText = "DM is not a solution limitation!";
         p.writeBack = panes::WriteBack::ByPosition;
         p.afterSolve = panes::AfterSolve::CopyResults;
         p.footers = false;

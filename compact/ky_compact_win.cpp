@@ -12,7 +12,9 @@
 #include "foundation/messages.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/ingredient_commands.h"
 #include "panes/member_flow.h"
+#include "panes/nutrient_commands.h"
 #include "panes/ratio_flow.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
@@ -117,9 +119,13 @@ KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : DataWindow(owner, "KY_COMP
     MALIYETVEFARKLARI();
     for (int number : compactBuildOrder()) pane(number)->POSTINIT(false);
     pane(1)->BROWSER()->setFocus();
+    ingredients_ = std::make_unique<panes::IngredientCommands>(pane(1), this, this);
+    nutrients_ = std::make_unique<panes::NutrientCommands>(pane(2), this, this);
 }
 
 KY_COMPACT_WIN::~KY_COMPACT_WIN() {
+    ingredients_.reset();
+    nutrients_.reset();
     // The panes outlive this part of the window (the widget tree goes last);
     // they must not call back into a host that is gone.
     for (panes::SectionPane* p : panes_)
@@ -183,34 +189,18 @@ bool KY_COMPACT_WIN::runPaneCommand(int number, const QString& name) {
     if (!p || solving()) return p != nullptr;
     const QString n = name.toUpper();
     if (p->runCommand(n)) return true;
-    // The pane's own list commands come with the shared section flows.
-    static const std::array<std::vector<QString>, 5> pending = {{
-        {"YEMMADEKLE", "PBSIL", "YMSTOKKONT", "YMFIAKAYDISOR", "YMBMMUHTGOR"},
-        {"BESMADEKLE", "PBSIL", "HYMADKATILIYOR"},
-        {},
-        {},
-        {},
-    }};
-    const auto& names = pending[static_cast<std::size_t>(number - 1)];
-    if (std::find(names.begin(), names.end(), n) != names.end()) {
-        notAvailable(number, n);
-        return true;
-    }
+    if (number == 1) return ingredients_->runCommand(n);
+    if (number == 2) return nutrients_->runCommand(n);
     return false;
-}
-
-void KY_COMPACT_WIN::notAvailable(int number, const QString& name) {
-    QString caption = name;
-    if (const panes::TableContextMenu* menu = pane(number)->contextMenu())
-        for (QAction* a : menu->actions())
-            if (a->objectName().compare(name, Qt::CaseInsensitive) == 0) caption = a->text().remove('&').trimmed();
-    MESS(gui::fromQ(caption + ": this command is not available yet."));
 }
 
 void KY_COMPACT_WIN::SONKONT2() { writeBackPanes(); }
 
 void KY_COMPACT_WIN::SONKONT() {
     closePanes();
+    // Prices typed in the ingredient pane are offered to the reference
+    // matrix as the pane closes.
+    if (ingredients_) ingredients_->YMFIAKAYDISOR();
     rules::GUCLIPCELL().reset();
     if (SSHELLWINDOW* main = owner()) {
         if (!shellState().GCSHELLCAPTION.empty()) main->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));

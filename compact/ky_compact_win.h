@@ -19,10 +19,12 @@
 // caption "TARVO_Lun 2.7E - " + its caption (the caption to go back to is
 // kept at the first show). It ignores the system close and closes only by
 // CLOSE, which writes back the changed panes, empties the one-cell
-// clipboard, restores the caption and shows the left pane again. While its
-// solve runs it takes neither Close nor Solve.
+// clipboard, offers typed prices to the reference matrix, restores the
+// caption and shows the left pane again. While its solve runs it takes
+// neither Close nor Solve.
 #include <QString>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@
 #include "shell/shell_child.h"
 
 namespace tarvo::panes {
+class IngredientCommands;
+class NutrientCommands;
 class TableWindowMenu;
 }
 
@@ -63,6 +67,8 @@ public:
     // The pane of a number (1..5), nullptr otherwise.
     panes::SectionPane* pane(int number) const;
     panes::TableWindowMenu* windowMenu() const { return menu_; }
+    panes::IngredientCommands* ingredientCommands() const { return ingredients_.get(); }
+    panes::NutrientCommands* nutrientCommands() const { return nutrients_.get(); }
 
     // The number of the first pane (1..5) whose grid has the focus, 0 when
     // none has it.
@@ -105,9 +111,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void notAvailable(int number, const QString& name);
-
     std::array<panes::SectionPane*, 5> panes_{};
+    std::unique_ptr<panes::IngredientCommands> ingredients_;
+    std::unique_ptr<panes::NutrientCommands> nutrients_;
     panes::TableWindowMenu* menu_ = nullptr;
     std::string helpTopic_;
     bool shown_ = false;

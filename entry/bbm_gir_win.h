@@ -12,10 +12,12 @@
 // Record n of the grid is row n of GABM, GABMNAMES, GABMUNITS and GAAMAT;
 // adding and deleting keep all of them in step.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "entry/entry_window.h"
+#include "panes/nutrient_commands.h"
 
 namespace tarvo::entry {
 
@@ -31,7 +33,7 @@ public:
     bool GIRDEG(bool value) { return pane()->GIRDEG(value); }
 
     // The decimals of each GABM row, in list order.
-    const std::vector<int>& decimals() const { return decimals_; }
+    const std::vector<int>& decimals() const;
     void GETAOFDECS();
 
     void BESMADEKLE();
@@ -43,16 +45,14 @@ public:
 
     // The add-nutrient dialog: shown modally, answers its NRESULT. Tests
     // put a fake in its place.
-    using NutrientPicker = std::function<unsigned(QWidget* owner)>;
+    using NutrientPicker = panes::NutrientCommands::NutrientPicker;
     static void setNutrientPicker(NutrientPicker picker);
     // The contribution dialog for {trimmed name, solution text}.
-    using ContributionViewer = std::function<void(QWidget* owner, const std::vector<std::string>& argument)>;
+    using ContributionViewer = panes::NutrientCommands::ContributionViewer;
     static void setContributionViewer(ContributionViewer viewer);
 
 private:
-    void appendNewRows();
-
-    std::vector<int> decimals_;
+    std::unique_ptr<panes::NutrientCommands> commands_;
 };
 
 // The nutrient pane of the entry window (its descriptor).

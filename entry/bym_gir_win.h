@@ -10,10 +10,11 @@
 // Prices: only prices typed since the last write-back are offered to the
 // reference matrix, and a blank price is never written there.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "entry/entry_window.h"
-#include "foundation/price_writer.h"
+#include "panes/ingredient_commands.h"
 
 namespace tarvo::entry {
 
@@ -27,7 +28,7 @@ public:
 
     bool YMGDEG() const { return pane()->GIRDEG(); }
     bool GIRDEG(bool value) { return pane()->GIRDEG(value); }
-    bool pricesChanged() const { return prices_.changed(); }
+    bool pricesChanged() const;
 
     void YEMMADEKLE();
     void PBSIL();
@@ -39,20 +40,17 @@ public:
 
     // The add-ingredient picker: shows it modally and answers its NRESULT.
     // Tests put a fake in its place.
-    using IngredientPicker = std::function<unsigned(QWidget* owner)>;
+    using IngredientPicker = panes::IngredientCommands::IngredientPicker;
     static void setIngredientPicker(IngredientPicker picker);
     // The nutrient-content dialog for a trimmed ingredient name.
-    using ContentViewer = std::function<void(QWidget* owner, const std::string& name)>;
+    using ContentViewer = panes::IngredientCommands::ContentViewer;
     static void setContentViewer(ContentViewer viewer);
 
 protected:
     void afterWriteBackOnClose() override;
 
 private:
-    void priceTyped();
-    void appendNewRows();
-
-    PendingPrices prices_;
+    std::unique_ptr<panes::IngredientCommands> commands_;
 };
 
 // Registers the window for YM_GIRIS (menu, navigation bar, file open).

@@ -16,9 +16,11 @@ ProblemModel& instance() {
 const std::string kZeroCell = "0.0000";
 const std::string kMemberCell = "1.0000";
 
-// A combination cell names a member ingredient unless it reads "0.0000".
+// A combination cell names a member ingredient when it holds a level other
+// than zero ("-3.0000" for the first of a pair); a blank or "0" cell of an
+// older file is no member.
 bool isCombinationMember(const std::string& cell) {
-    return trimBlanks(cell).compare(0, kZeroCell.size(), kZeroCell) != 0;
+    return !isBlankNumberText(cell) && numberTextValue(trimBlanks(cell)) != 0.0;
 }
 
 // Removes cell j (1-based) from every row when the first row has it.
@@ -228,27 +230,32 @@ void ASKGRUPNAME(ui::Owner owner) {
     m.GLYMGCHANGED = true;
 }
 
-bool KDATADUZENLE(ui::Owner owner, int j) {
-    ProblemModel& m = model();
+std::vector<std::pair<int, std::string>> combinationsWith(int j) {
+    const ProblemModel& m = model();
     std::vector<std::pair<int, std::string>> affected;
-    if (!m.GAYMK.empty() && j >= 1) {
-        for (std::size_t i = 0; i < m.GAYMKMAT.size(); ++i) {
-            const TextRow& row = m.GAYMKMAT[i];
-            if (static_cast<std::size_t>(j) > row.size() || !isCombinationMember(row[j - 1])) continue;
-            const std::string name = i < m.GAYMK.size() ? trimBlanks(m.GAYMK[i].cell(2)) : std::string();
-            affected.emplace_back(static_cast<int>(i + 1), name);
-        }
+    if (m.GAYMK.empty() || j < 1) return affected;
+    for (std::size_t i = 0; i < m.GAYMKMAT.size(); ++i) {
+        const TextRow& row = m.GAYMKMAT[i];
+        if (static_cast<std::size_t>(j) > row.size() || !isCombinationMember(row[j - 1])) continue;
+        const std::string name = i < m.GAYMK.size() ? trimBlanks(m.GAYMK[i].cell(2)) : std::string();
+        affected.emplace_back(static_cast<int>(i + 1), name);
     }
-    if (affected.empty()) {
-        m.GAYMKDELETED.clear();
-        return true;
-    }
+    return affected;
+}
+
+bool askDeleteWithCombinations(ui::Owner owner, const std::vector<std::pair<int, std::string>>& affected) {
+    if (affected.empty()) return true;
     std::string text = "When the Selected Feed Item is Deleted;\r\n";
     for (const auto& a : affected) text += a.second + "\r\n";
     text += affected.size() == 1 ? "Combination" : "Combinations";
     text += " will also be deleted.\r\n\r\nShould the Feed Ingredient be Deleted?";
-    if (!askYesNo(owner, "Attention...", text, ui::Icon::Question)) return false;
+    return askYesNo(owner, "Attention...", text, ui::Icon::Question);
+}
 
+void deleteCombinations(const std::vector<std::pair<int, std::string>>& affected) {
+    ProblemModel& m = model();
+    m.GAYMKDELETED = affected;
+    if (affected.empty()) return;
     for (auto it = affected.rbegin(); it != affected.rend(); ++it) {
         const auto pos = static_cast<std::size_t>(it->first - 1);
         if (pos < m.GAYMK.size()) m.GAYMK.make().erase(m.GAYMK.make().begin() + static_cast<long>(pos));
@@ -256,7 +263,12 @@ bool KDATADUZENLE(ui::Owner owner, int j) {
         DELKMATROW(it->first);
     }
     m.GLYMKCHANGED = true;
-    m.GAYMKDELETED = affected;
+}
+
+bool KDATADUZENLE(ui::Owner owner, int j) {
+    const auto affected = combinationsWith(j);
+    if (!askDeleteWithCombinations(owner, affected)) return false;
+    deleteCombinations(affected);
     return true;
 }
 

@@ -225,5 +225,12 @@ void DELKMATROW(int i);
 void KOMBMATDENGE();
 void ASKGRUPNAME(ui::Owner owner);
 bool KDATADUZENLE(ui::Owner owner, int j);
+// KDATADUZENLE in its three steps, for a delete that asks first and removes
+// only once its grid row is gone: the combinations {row, name} holding
+// ingredient j (a cell with a non-zero level), the question (true when
+// there are none), and their removal (recorded in GAYMKDELETED).
+std::vector<std::pair<int, std::string>> combinationsWith(int j);
+bool askDeleteWithCombinations(ui::Owner owner, const std::vector<std::pair<int, std::string>>& affected);
+void deleteCombinations(const std::vector<std::pair<int, std::string>>& affected);
 
 }  // namespace tarvo

@@ -96,10 +96,9 @@ struct PaneDescriptor {
     // and a cut, paste or delete (empty: refused silently).
     std::string fixedLockedEditText;
     std::string fixedLockedClipText;
-    // A window may word the Delete key's and the paste's refusal apart
-    // (empty: the cut's text).
+    // A window may word the Delete key's refusal apart (empty: the cut's
+    // text).
     std::string fixedLockedDeleteText;
-    std::string fixedLockedPasteText;
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.
     bool sortRows = false;
     // ... and, before any solve, by the saved share when the file holds a
@@ -135,6 +134,21 @@ struct PaneDescriptor {
     // name (upper case); false when the name is not one of them. Kept here
     // so every window that shows the section runs the same flow.
     std::function<bool(SectionPane& pane, const QString& name)> commands;
+
+    // Texts that differ between pane classes (empty: the common text).
+    // A paste into the locked fixed cell (empty: fixedLockedClipText).
+    std::string fixedLockedPasteText;
+    // A refused paste into the upper limit (empty: "Incompatible data entry...").
+    std::string upperPasteIncompatibleText;
+    // The row commands: the delete question, what follows a reserved row's
+    // name when its delete is refused, the add failure, no solve yet.
+    std::string deleteQuestion;
+    std::string reservedDeleteSuffix;
+    std::string addFailedText;
+    std::string noSolutionYetText;
+    // Nutrients: the contributions refused for DM in these words (empty:
+    // DM is asked like any nutrient).
+    std::string dryMatterContributionText;
 
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;

@@ -68,7 +68,8 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& p) {
-                    // The menu's commands act on the pane it was asked on.
+                    // The menu's commands act on this pane, whichever grid
+                    // had the focus before the click.
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });
@@ -444,8 +445,14 @@ void SectionPane::PASTE() {
     if (clipboardRefused(d_.fixedLockedPasteText) || rules::clipboardEmpty()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
-    const rules::CellOutcome o =
+    rules::CellOutcome o =
         rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec), decimalsOf(rec));
+    if (o.message == rules::LimitMessage::Incompatible && role == ColumnRole::Upper &&
+        !d_.upperPasteIncompatibleText.empty()) {
+        // The class's own wording of the same refusal.
+        ERRMESS(commandWindow_.data(), std::string(rules::kIncompatibleCaption), d_.upperPasteIncompatibleText);
+        o.message = rules::LimitMessage::None;
+    }
     applyOutcome(rec, o);
     if (o.clearClipboard) rules::GUCLIPCELL().reset();
     if (!o.store) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dialogs/grids.h"
+#include "panes/context_menus.h"
+#include "panes/nutrient_commands.h"
 #include "foundation/formula_codes.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
@@ -41,14 +43,6 @@ std::string withoutMark(std::string text) {
     return text;
 }
 
-// The decimals a nutrient's typed values keep: its definition's, by its
-// exact short name, 4 without one.
-int nutrientDecimals(const std::string& trimmedName) {
-    std::vector<rules::NutrientDecimals> definitions;
-    for (const NutrientDescription& d : formulaCodes().GABMDESC) definitions.push_back({d.abbreviation, d.decimals});
-    return rules::GETAOFDECS({trimmedName}, definitions).front();
-}
-
 PaneDescriptor nutrientPaneOf(const std::string& name, int frozen, const std::string& previousCaption) {
     PaneDescriptor p;
     p.name = name;
@@ -72,7 +66,7 @@ PaneDescriptor nutrientPaneOf(const std::string& name, int frozen, const std::st
          FooterKind::None},
     };
     p.limits = {rules::Normaliser::Nutrient, false, false};
-    p.rowDecimals = nutrientDecimals;
+    p.rowDecimals = panes::nutrientDecimals;
     p.iconLabel = "BMICON";
     p.iconColumnAt = 7;
     p.fixedLockedRows = {"WEIGHT"};
@@ -82,9 +76,8 @@ PaneDescriptor nutrientPaneOf(const std::string& name, int frozen, const std::st
     p.frozenColumns = frozen;
     p.startColumn = 3;
     p.helpTopic = "Nutrient Data Entry";
-    // The nutrient context menu and its commands belong to the nutrient
-    // entry window's work; until then the pane has none.
-    p.contextMenu = nullptr;
+    p.contextMenu = &panes::bmContMenuTable();
+    p.noSolutionYetText = "No solution yet!";
     p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new SUB_BM_BBROWSER(owner); };
     return p;
 }
@@ -97,7 +90,11 @@ const PaneDescriptor& SUB_FORM1() {
 }
 
 const PaneDescriptor& SUB_FORM_YM() {
-    static const PaneDescriptor d = ingredientPaneOf("SUB_FORM_YM", "Max. Price,\r\n{unit}", "Saved\r\nSolution, %");
+    static const PaneDescriptor d = [] {
+        PaneDescriptor p = ingredientPaneOf("SUB_FORM_YM", "Max. Price,\r\n{unit}", "Saved\r\nSolution, %");
+        p.upperPasteIncompatibleText = "Incompatible data entry";
+        return p;
+    }();
     return d;
 }
 
@@ -107,12 +104,29 @@ const PaneDescriptor& SUB_FORM_YK_YM() {
 }
 
 const PaneDescriptor& SUB_FORM2() {
-    static const PaneDescriptor d = nutrientPaneOf("SUB_FORM2", 1, " \r\nP. Solution");
+    static const PaneDescriptor d = [] {
+        PaneDescriptor p = nutrientPaneOf("SUB_FORM2", 1, " \r\nP. Solution");
+        p.fixedLockedEditText = "Don't try to change WEIGHT, it is reserved field...";
+        p.fixedLockedClipText = "WEIGHT is a reserved field, don't try to change it...";
+        p.reservedDeleteSuffix = " reserved variable. Don't try to delete!";
+        p.deleteQuestion = "The selected food item is being deleted!";
+        p.addFailedText = "Adding record failed...\r\n\r\nTry again later";
+        return p;
+    }();
     return d;
 }
 
 const PaneDescriptor& SUB_FORM_BM() {
-    static const PaneDescriptor d = nutrientPaneOf("SUB_FORM_BM", 2, "Previous\r\nSolution");
+    static const PaneDescriptor d = [] {
+        PaneDescriptor p = nutrientPaneOf("SUB_FORM_BM", 2, "Previous\r\nSolution");
+        p.fixedLockedEditText = "Do not attempt to change WEIGHT, it is reserved field...";
+        p.fixedLockedClipText = "Do not attempt to change WEIGHT, it is reserved field...";
+        p.fixedLockedPasteText = "WEIGHT is a reserved field, do not try to change it...";
+        p.reservedDeleteSuffix = " is reserved variable. Do not try to delete!";
+        p.deleteQuestion = "The selected feed item is being deleted!";
+        p.addFailedText = "Adding record failed...\r\n\r\nTry again later!";
+        return p;
+    }();
     return d;
 }
 

@@ -15,6 +15,8 @@
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
 #include "panes/ratio_flow.h"
+#include "panes/ingredient_commands.h"
+#include "panes/nutrient_commands.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -78,9 +80,17 @@ TwoPaneWindow::TwoPaneWindow(SSHELLWINDOW* owner, const HostSpec& spec)
                                        "YM_BM_BIR_MENU_TOOLBAR");
     resize(gui::dluSize(spec_.size.w, spec_.size.h));
     POSTINIT();
+    for (panes::SectionPane* p : {first_, second_}) {
+        if (p->descriptor().section == rules::Section::Ingredients && !ingredients_)
+            ingredients_ = std::make_unique<panes::IngredientCommands>(p, this, this);
+        if (p->descriptor().section == rules::Section::Nutrients && !nutrients_)
+            nutrients_ = std::make_unique<panes::NutrientCommands>(p, this, this);
+    }
 }
 
 TwoPaneWindow::~TwoPaneWindow() {
+    ingredients_.reset();
+    nutrients_.reset();
     // The panes outlive this part of the window (the widget tree goes last);
     // they must not call back into a host that is gone.
     if (first_) first_->detachHost();
@@ -134,6 +144,12 @@ bool TwoPaneWindow::runCommand(const QString& name) {
     // While its solve runs the window takes neither Close nor Solve.
     if (solving() && (n == "CLOSE" || n == "PBCOZUM" || n == "PBDURUM")) return true;
     if (panes::SectionPane* p = activePane(); p && p->runCommand(n)) return true;
+    // The row commands of the pane whose menu sent them (the active one).
+    if (!solving()) {
+        panes::SectionPane* p = activePane();
+        if (ingredients_ && p == ingredients_->pane() && ingredients_->runCommand(n)) return true;
+        if (nutrients_ && p == nutrients_->pane() && nutrients_->runCommand(n)) return true;
+    }
     if (n == "CLOSE") return CLOSE();
     if (n == "PBCOZUM" || n == "PBDURUM") return PBCOZUM(), true;
     if (n == "CONTEXTHELP") return CONTEXTHELP(), true;
@@ -155,6 +171,9 @@ void TwoPaneWindow::SONKONT() {
     if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.empty())
         main->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
     closePanes();
+    // Prices typed in the ingredient pane are offered to the reference
+    // matrix once more.
+    if (ingredients_) ingredients_->YMFIAKAYDISOR();
     rules::GUCLIPCELL().reset();
 }
 

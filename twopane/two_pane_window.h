@@ -13,6 +13,7 @@
 // the first show). It ignores the system close and closes only by CLOSE.
 // While its solve runs it takes neither Close nor Solve.
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 
 namespace tarvo::panes {
 class TableWindowMenu;
+class IngredientCommands;
+class NutrientCommands;
 }
 
 namespace tarvo::twopane {
@@ -37,6 +40,10 @@ public:
     panes::SectionPane* firstPane() const { return first_; }
     panes::SectionPane* secondPane() const { return second_; }
     panes::TableWindowMenu* windowMenu() const { return menu_; }
+    // The row commands of the ingredient and of the nutrient pane, nullptr
+    // when the window has no such pane.
+    panes::IngredientCommands* ingredientCommands() const { return ingredients_.get(); }
+    panes::NutrientCommands* nutrientCommands() const { return nutrients_.get(); }
 
     // The pane changed flags by their names in the host table (YMGDEG,
     // BMGDEG...); the setter returns the stored value. Unknown names read
@@ -85,6 +92,8 @@ private:
     panes::SectionPane* paneOfFlag(const std::string& name) const;
 
     const HostSpec& spec_;
+    std::unique_ptr<panes::IngredientCommands> ingredients_;
+    std::unique_ptr<panes::NutrientCommands> nutrients_;
     panes::SectionPane* first_ = nullptr;
     panes::SectionPane* second_ = nullptr;
     panes::TableWindowMenu* menu_ = nullptr;

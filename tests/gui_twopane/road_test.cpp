@@ -126,6 +126,7 @@ TEST_F(TwoPaneTest, CostStripAfterSolves) {
     EXPECT_EQ(gui::fromQ(field("SLE_KCOZUM_MAL")), "      5.000");
     EXPECT_EQ(gui::fromQ(field("SLE_OCOZUM_MAL")), numberText(first, 3));  // kept
     EXPECT_TRUE(field("SLE_KCOZUM_FARKI").isEmpty());  // needs a cost
+    ui_->answer(ui::Answer::No);  // the typed price is offered on close
 }
 
 TEST_F(TwoPaneTest, NotEnoughDataWritesNothingBack) {
