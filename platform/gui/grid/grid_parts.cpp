@@ -368,10 +368,10 @@ void FrozenView::paintEvent(QPaintEvent* e) {
 }
 
 bool FrozenView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // Only a trigger that opens an editor asks the window; a mere move of
-    // the cell cursor (CurrentChanged) must not, or a veto that speaks
-    // would speak on every move onto its cell.
-    const bool opening = trigger == AllEditTriggers || (editTriggers() & trigger);
+    // Only a trigger that would open an editor asks the window's veto: the
+    // view is told of every current-cell change too, and a veto that speaks
+    // (a reserved cell) must not speak when the user merely moves onto it.
+    const bool opening = trigger != NoEditTriggers && (trigger == AllEditTriggers || (editTriggers() & trigger));
     if (opening && !grid_->allowEdit(index)) return false;
     return QTableView::edit(index, trigger, event);
 }
