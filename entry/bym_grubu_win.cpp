@@ -60,6 +60,7 @@ const panes::PaneDescriptor& groupEntryPane() {
         p.writeBack = panes::WriteBack::Replace;
         p.afterSolve = panes::AfterSolve::CopyResults;
         p.memberFlow = &panes::groupFlow();
+        p.nameInInputColour = true;
         p.contextMenu = &panes::ymgConMenuTable();
         p.footers = false;
         p.frozenColumns = 2;

@@ -8,6 +8,7 @@
 #include "foundation/arrays.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "foundation/ratio_rules.h"
 #include "foundation/reference_lists.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
@@ -235,15 +236,7 @@ long APRODIZOLUSTUR::YMKODBUL(const std::string& name) const {
 
 void APRODIZOLUSTUR::ORANIDASIL(const std::string& name) {
     ProblemModel& m = model();
-    auto& rows = m.GABMO.make();
-    for (std::size_t k = 0; k < rows.size();) {
-        if (trimBlanks(rows[k].cell(2)) == name || trimBlanks(rows[k].cell(3)) == name) {
-            rows.erase(rows.begin() + static_cast<long>(k));
-            m.GLBMOCHANGED = true;
-        } else {
-            ++k;
-        }
-    }
+    if (ratios::removeRatiosNaming(m.GABMO.make(), name) > 0) m.GLBMOCHANGED = true;
 }
 
 void APRODIZOLUSTUR::YMOKU() {

@@ -119,6 +119,12 @@ struct PaneDescriptor {
     // Groups and combinations: the add, define and delete commands and the
     // alignment of names and matrix after each write-back (member_flow.h).
     const MemberFlow* memberFlow = nullptr;
+    // The name column in the input columns' colour (groups, combinations).
+    bool nameInInputColour = false;
+    // The section's own row commands (add, delete...), run on the pane by
+    // name (upper case); false when the name is not one of them. Kept here
+    // so every window that shows the section runs the same flow.
+    std::function<bool(SectionPane& pane, const QString& name)> commands;
     // The footer row (totals); a pane without one has no footer height.
     bool footers = true;
     // A total footer whose solve has not come yet is empty rather than "# ".
@@ -128,12 +134,11 @@ struct PaneDescriptor {
     std::string helpTopic;
     // The context menu table (one popup), empty for none.
     const std::vector<shell::MenuEntry>* contextMenu = nullptr;
+    // Keys of the context menu's items that act while the pane's grid has
+    // the focus (YMK_CONT_MENU's Ctrl+X, C, V); nullptr for none.
+    const std::vector<shell::AcceleratorEntry>* contextKeys = nullptr;
     // The grid class of the section.
     std::function<ProgramGrid*(QWidget* owner)> makeGrid;
-    // The section's own row commands (add, delete...), run on the pane by
-    // name (upper case); false when the name is not one of them. Kept here
-    // so every window that shows the section runs the same flow.
-    std::function<bool(SectionPane& pane, const QString& name)> commands;
 
     // Texts that differ between pane classes (empty: the common text).
     // A paste into the locked fixed cell (empty: fixedLockedClipText).

@@ -3,6 +3,7 @@
 #include "panes/context_menus.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QStyle>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "shell/menu_tables.h"
 
 namespace tarvo::panes {
 
@@ -73,6 +75,7 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });
+        if (d_.contextKeys) bindContextKeys();
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && host_ && (now == grid_ || grid_->isAncestorOf(now))) host_->setActivePane(this);
@@ -88,6 +91,34 @@ SectionPane::~SectionPane() {
         grid_->afterEdit = nullptr;
     }
     if (host_ && host_->activePane() == this) host_->setActivePane(nullptr);
+}
+
+void SectionPane::bindContextKeys() {
+    for (const shell::AcceleratorEntry& k : *d_.contextKeys) {
+        const QKeySequence seq(QString::fromStdString(k.key));
+        const QString method = shell::methodOf(*d_.contextMenu, k.id);
+        if (seq.isEmpty() || method.isEmpty()) continue;
+        const QKeyCombination key = seq[0];
+        grid_->bindKey(key.key(), key.keyboardModifiers(), [this, method] {
+            if (commandWindow_) shell::runOnWindow(commandWindow_, method);
+        });
+        contextKeys_.push_back(key);
+    }
+    grid_->installEventFilter(this);
+}
+
+bool SectionPane::eventFilter(QObject* watched, QEvent* event) {
+    // The main window may bind the same keys to its own items (Ctrl+X is
+    // its Exit); on the grid the pane's keys win.
+    if (watched == grid_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* e = static_cast<QKeyEvent*>(event);
+        const QKeyCombination pressed(e->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(e->key()));
+        if (std::find(contextKeys_.begin(), contextKeys_.end(), pressed) != contextKeys_.end()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- rows
@@ -194,6 +225,7 @@ void SectionPane::dressColumns() {
             case ColumnRole::Text:
                 col->alignment = Qt::AlignLeft | Qt::AlignVCenter;
                 col->captionAlignment = Qt::AlignCenter;
+                if (c.role == ColumnRole::Name && d_.nameInInputColour) col->textColour = gui::predefinedColour(1);
                 break;
             case ColumnRole::Price:
             case ColumnRole::Fixed:
@@ -531,8 +563,9 @@ bool SectionPane::runCommand(const QString& name) {
     else if (n == "PASTE") PASTE();
     else if (n == "CLEAR") CLEAR();
     else if (n == "FDELETE") FDELETE();
-    else if (d_.memberFlow) return runMemberCommand(*this, *d_.memberFlow, n);
-    else if (d_.commands && !(host_ && host_->solving())) return d_.commands(*this, n);
+    else if (host_ && host_->solving()) return false;
+    else if (d_.memberFlow && runMemberCommand(*this, *d_.memberFlow, n)) return true;
+    else if (d_.commands) return d_.commands(*this, n);
     else return false;
     return true;
 }

@@ -44,9 +44,6 @@ public:
     ProgramGrid* BROWSER() const { return grid_; }
     gui::ArrayServer* server() const { return server_; }
     TableContextMenu* contextMenu() const { return context_.data(); }
-    PaneHost* host() const { return host_; }
-    // The window that runs the pane's commands and owns its messages.
-    QWidget* commandWindow() const { return commandWindow_.data(); }
     // The host is going; the pane no longer reports to it.
     void detachHost() { host_ = nullptr; }
 
@@ -97,7 +94,12 @@ public:
     // The footers from the model's totals.
     void updateFooters();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The descriptor's context-menu keys, bound on the grid.
+    void bindContextKeys();
     void buildServer();
     void dressColumns();
     void wireHooks();
@@ -127,7 +129,8 @@ private:
     std::vector<ModelRow> taken_;  // rows the next server is built over
     bool changed_ = false;
     bool building_ = false;
-    bool lockedSaid_ = false;  // the edit-start refusal was said for this event
+    bool lockedSaid_ = false;
+    std::vector<QKeyCombination> contextKeys_;  // the edit-start refusal was said for this event
 };
 
 }  // namespace tarvo::panes

@@ -1,5 +1,6 @@
 #include "twopane/host_table.h"
 
+#include "twopane/member_panes.h"
 #include "twopane/pane_descriptors.h"
 
 namespace tarvo::twopane {
@@ -11,6 +12,8 @@ const panes::PaneDescriptor* subForm2() { return &SUB_FORM2(); }
 const panes::PaneDescriptor* subFormYm() { return &SUB_FORM_YM(); }
 const panes::PaneDescriptor* subFormYkYm() { return &SUB_FORM_YK_YM(); }
 const panes::PaneDescriptor* subFormBm() { return &SUB_FORM_BM(); }
+const panes::PaneDescriptor* subFormYmg() { return &SUB_FORM_YMG(); }
+const panes::PaneDescriptor* subFormYkYmk() { return &SUB_FORM_YK_YMK(); }
 const panes::PaneDescriptor* subFormBmo() { return &SUB_FORM_BMO(); }
 
 const char* const kPrevDiff = "Solution-previous solution cost difference";
@@ -50,6 +53,7 @@ const std::vector<HostSpec>& hostTable() {
         groups.firstPlace = {60, 3, 668, 248};
         groups.secondPlace = {60, 254, 600, 89};
         groups.firstPane = subFormYm;
+        groups.secondPane = subFormYmg;
         groups.firstFlag = "YMGDEG";
         groups.secondFlag = "YMGGDEG";
         groups.helpFirst = "Feed Ingredient Data Entry";
@@ -67,6 +71,7 @@ const std::vector<HostSpec>& hostTable() {
         combinations.firstPlace = {60, 3, 664, 244};
         combinations.secondPlace = {60, 251, 596, 88};
         combinations.firstPane = subFormYkYm;
+        combinations.secondPane = subFormYkYmk;
         combinations.firstFlag = "YMGDEG";
         combinations.secondFlag = "YMKGDEG";
         combinations.helpFirst = "Feed Ingredient Data Entry";

@@ -14,6 +14,7 @@
 #include "foundation/numbers.h"
 #include "foundation/section_rules.h"
 #include "panes/context_menus.h"
+#include "panes/member_flow.h"
 #include "panes/ratio_flow.h"
 #include "panes/ingredient_commands.h"
 #include "panes/nutrient_commands.h"
@@ -161,6 +162,16 @@ bool TwoPaneWindow::runCommand(const QString& name) {
 }
 
 void TwoPaneWindow::SONKONT2() { writeBackPanes(); }
+
+void TwoPaneWindow::beforeIngredientDelete() {
+    if (spec_.paneLink != "DELYMKRECS" || !second_ || !second_->GIRDEG()) return;
+    // Writing back clears the pane's flag and marks the section changed.
+    second_->SONKONT2();
+}
+
+void TwoPaneWindow::DELYMKRECS() {
+    if (spec_.paneLink == "DELYMKRECS" && second_) panes::DELKMBRECS(*second_);
+}
 
 void TwoPaneWindow::DELBMO(const std::string& nutrient) {
     for (panes::SectionPane* p : hostPanes())

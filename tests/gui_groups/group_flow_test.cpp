@@ -12,7 +12,9 @@
 #include "foundation/section_rules.h"
 #include "foundation/tables.h"
 #include "gui_grid/grid_helpers.h"
+#include "panes/context_menus.h"
 #include "panes/member_flow.h"
+#include "entry/entry_menus.h"
 #include "platform/gui/grid/array_server.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
@@ -215,6 +217,32 @@ TEST_F(GroupFlowTest, DeletingTheLastGroupsLeavesNoMatrixAndNoDeclinesNothing) {
     EXPECT_EQ(m.GAYMGMAT.get(), (std::vector<TextRow>{{O, M, M}}));
 }
 
+// Only a group that had a name was part of the solution the state button
+// reports.
+TEST_F(GroupFlowTest, DeletingAnUnnamedRowKeepsTheSolutionState) {
+    ProblemModel& m = model();
+    m.GAYMG.assign({group(1, "A"), group(2, ""), group(3, "B")});
+    m.GAYMGNAMES.assign({"A", "B"});
+    m.GAYMGMAT.assign({{"1.0", "1.0", "0.0"}, {"0.0", "1.0", "1.0"}});
+    open();
+    m.GCSOLSTATE = "E";
+    m.GNSOLCOUNT = 1;
+    window_->COZDURUM();
+    ASSERT_NE(window_->stateText(), panes::kNoSolutionMade);
+    grid().gotoRecord(2);
+    ui_->answer(ui::Answer::Yes);
+    window_->runCommand("PBSIL");
+    EXPECT_EQ(gridNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(gridCodes(), (std::vector<long>{1, 2}));
+    EXPECT_EQ(m.GAYMGNAMES.size(), 2u);
+    EXPECT_EQ(m.GAYMGMAT.size(), 2u);
+    EXPECT_NE(window_->stateText(), panes::kNoSolutionMade);
+    ui_->answer(ui::Answer::Yes);
+    window_->runCommand("PBSIL");
+    EXPECT_EQ(window_->stateText(), panes::kNoSolutionMade);
+    EXPECT_EQ(m.GAYMGNAMES.get(), std::vector<std::string>{"A"});
+}
+
 TEST_F(GroupFlowTest, ANewGroupWithoutARowAfterThreeTriesStoresNothing) {
     threeGroups();
     open();
@@ -234,6 +262,55 @@ TEST_F(GroupFlowTest, ANewGroupWithoutARowAfterThreeTriesStoresNothing) {
     EXPECT_EQ(gridNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(model().GAYMGNAMES.size(), 3u);
     EXPECT_EQ(model().GAYMGMAT.size(), 3u);
+}
+
+// The group context menu as data, and its items at work on the window: the
+// add, define and delete items of the window menu are no longer greyed.
+TEST_F(GroupFlowTest, ContextMenuItemsRunTheGroupCommands) {
+    struct Item {
+        int id;
+        const char* caption;
+        const char* method;
+        const char* status;
+    };
+    const Item items[] = {
+        {30570, "&Cut...", "CUT", "Copy to clipboard and delete"},
+        {30571, "Co&py", "COPY", "Copy to clipboard"},
+        {30572, "&Paste", "PASTE", "Paste from clipboard"},
+        {30574, "&Add New Group", "PBEKLE", "Add new group"},
+        {30575, "&Define Group Ingredients", "GRPBELIRLE", "Identify selected group feedstuffs"},
+        {30576, "Delete &Group", "PBSIL", "Delete selected group"},
+    };
+    const auto& table = panes::ymgConMenuTable();
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(table.front().id, 30569);
+    EXPECT_EQ(table.front().caption, "&Edit");
+    std::vector<const shell::MenuEntry*> entries;
+    for (const shell::MenuEntry& e : table)
+        if (e.kind == shell::EntryKind::Item) entries.push_back(&e);
+    ASSERT_EQ(entries.size(), std::size(items));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(items[i].caption);
+        EXPECT_EQ(entries[i]->id, items[i].id);
+        EXPECT_EQ(entries[i]->caption, items[i].caption);
+        EXPECT_EQ(entries[i]->name, items[i].method);
+        EXPECT_EQ(entries[i]->statusText, items[i].status);
+    }
+
+    threeGroups();
+    open();
+    for (int id : {30574, 30575, 30576}) EXPECT_TRUE(window_->windowMenu()->action(id)->isEnabled()) << id;
+    panes::TableContextMenu* menu = window_->pane()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    answer("NEW", {1, 3});
+    menu->action(30574)->trigger();
+    gridtest::settle();
+    EXPECT_EQ(gridNames(), (std::vector<std::string>{"A", "B", "C", "NEW"}));
+    ui_->answer(ui::Answer::Yes);
+    menu->action(30576)->trigger();
+    gridtest::settle();
+    EXPECT_EQ(gridNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(model().GAYMGNAMES.size(), 3u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
 #include "twopane/host_table.h"
+#include "twopane/pane_descriptors.h"
 #include "twopane/two_pane_window.h"
 
 namespace tarvo::ratiotest {
