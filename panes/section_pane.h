@@ -44,6 +44,9 @@ public:
     ProgramGrid* BROWSER() const { return grid_; }
     gui::ArrayServer* server() const { return server_; }
     TableContextMenu* contextMenu() const { return context_.data(); }
+    PaneHost* host() const { return host_; }
+    // The window that runs the pane's commands and owns its messages.
+    QWidget* commandWindow() const { return commandWindow_.data(); }
     // The host is going; the pane no longer reports to it.
     void detachHost() { host_ = nullptr; }
 
@@ -82,7 +85,8 @@ public:
     // Close-time part: the write-back with the close-time cell range.
     void SONKONT();
     // Runs the pane's own commands (clipboard, then the descriptor's
-    // commands unless the host is solving); false when it has none.
+    // commands unless the host is solving, then the member flow's); false
+    // when it has none.
     bool runCommand(const QString& name);
 
     // The window's extra duty when a price is typed.
