@@ -3,6 +3,7 @@
 // one-window rule, and the links an ingredient or nutrient delete uses.
 #include "compact/compact_panes.h"
 #include "compact_fixture.h"
+#include "shell/nav_dialog.h"
 #include "twopane/two_pane_menu.h"
 
 namespace tarvo::compacttest {
@@ -117,6 +118,20 @@ TEST_F(CompactTest, ASecondOpenShowsTheNoticeAndNoSecondWindow) {
     for (const auto& child : shell_->GETDATAWINDOWS())
         if (child && child->NAMESYM() == "KY_COMPACT_WIN") ++count;
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(CompactTest, TheNavigationBarOpensItToo) {
+    ASSERT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+    OUTLOOKBARHEADER* header = shell_->GETOBDLG()->ODCOOBAR()->GETHEADERFROMSYMBOL("COKLU_PENCERELER");
+    ASSERT_NE(header, nullptr);
+    OUTLOOKBARITEM* item = header->GETITEMFROMSYMBOL("KMPKTPENCERE");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->CAPTION(), "Data Entry in Five Sub Windows");
+    shell_->GETOBDLG()->OLBITEMCLICKED(item);
+    gridtest::settle();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_FALSE(shell_->SHOWLEFTPANE());
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - Data Entry in Five Sub Window");
 }
 
 TEST_F(CompactTest, TheSystemCloseIsIgnoredAndClosingEmptyStillRestores) {

@@ -87,14 +87,5 @@ TEST_F(CompactTest, EditTwoPanesSolveReadAndClose) {
     EXPECT_FALSE(rules::GUCLIPCELL().has_value());
 }
 
-TEST_F(CompactTest, Screenshot) {
-    compact::KY_COMPACT_WIN& w = openWindow();
-    w.runCommand("PBCOZUM");
-    gridtest::settle();
-    shell_->resize(1600, 900);
-    gridtest::settle();
-    shell_->grab().save("/tmp/compact.png");
-}
-
 }  // namespace
 }  // namespace tarvo::compacttest
