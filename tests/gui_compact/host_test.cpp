@@ -37,6 +37,41 @@ TEST(CompactPaneTable, PanesAsTheHostBindsThem) {
     EXPECT_EQ(compact::compactWriteBackOrder(), (std::array<int, 5>{1, 2, 4, 3, 5}));
 }
 
+// What each pane shows: the leading cells of its rows with the icon column
+// among them, and which columns take typing.
+TEST_F(CompactTest, PaneColumnsAsShown) {
+    compact::KY_COMPACT_WIN& w = openWindow();
+    struct Case {
+        int pane;
+        int columns;
+        const char* icon;
+        int iconAt;
+        std::vector<std::string> editable;
+        const char* lastCaption;
+    } cases[] = {
+        {1, 9, "YMICON", 7, {"YMPRICE", "YMFIX", "YMLLIMIT", "YMULIMIT"}, "Max. Price,\r\nTL/Kg"},
+        {2, 9, "BMICON", 7, {"BMFIX", "BMLLIMIT", "BMULIMIT"}, "Shadow\r\nPrice"},
+        {3, 8, "YMICON", 6, {"YMGFIX", "YMGLLIMIT", "YMGULIMIT"}, "Shadow\r\nPrice"},
+        {4, 9, "BMICON", 7, {"BMOFIX", "BMOLLIMIT", "BMOULIMIT"}, "Shadow\r\nPrice"},
+        {5, 8, "YMICON", 6, {"YMK_FIX", "YMK_LLIMIT", "YMK_ULIMIT"}, "Shadow\r\nPrice"},
+    };
+    for (const Case& c : cases) {
+        const ProgramGrid& g = *w.pane(c.pane)->BROWSER();
+        SCOPED_TRACE(c.pane);
+        ASSERT_EQ(g.columnCount(), c.columns);
+        EXPECT_EQ(g.columnPos(c.icon), c.iconAt);
+        std::vector<std::string> editable;
+        for (int pos = 1; pos <= g.columnCount(); ++pos)
+            if (g.column(pos)->editable) editable.push_back(g.column(pos)->name);
+        EXPECT_EQ(editable, c.editable);
+        EXPECT_EQ(g.column(c.columns)->caption, c.lastCaption);
+    }
+    // Only the ingredient pane has a footer row; it shows the solution
+    // total once a solve was made.
+    EXPECT_EQ(w.pane(1)->BROWSER()->footer(8), "# ");
+    EXPECT_EQ(w.pane(2)->BROWSER()->footerHeight(), 0);
+}
+
 TEST_F(CompactTest, ActivePaneAndHelpFollowTheFocus) {
     compact::KY_COMPACT_WIN& w = openWindow();
     EXPECT_EQ(w.activePaneNumber(), 1);  // the ingredient grid has the focus at first
