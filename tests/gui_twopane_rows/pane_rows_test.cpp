@@ -1,7 +1,10 @@
 // The row commands and the clipboard of the ingredient and nutrient panes
 // of the two-pane windows: each pane class's own wording, deletes with what
 // hangs on them, adds, and the parallel lists kept in step.
+#include "foundation/picker_adds.h"
+#include "foundation/reference_lists.h"
 #include "rows_fixture.h"
+#include "support/shipped_data.h"
 
 namespace tarvo::rowstest {
 namespace {
@@ -158,6 +161,18 @@ TEST_F(RowsTest, AnIngredientInTwoCombinationsGoesWithThemOrNotAtAll) {
     EXPECT_TRUE(m.GLSTOKCHANGED);
 }
 
+TEST_F(RowsTest, ARowTheModelDoesNotNameIsNotDeleted) {
+    load();
+    openSplit();
+    ing().setCell(2, 2, test::padTo("UNKNOWN", 30));
+    at(ing(), 2, "YMPRICE");
+    ingredients_->PBSIL();
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(ing().rowCount(), 4);
+    EXPECT_EQ(model().GAYM.size(), 4u);
+    EXPECT_EQ(model().GAAMAT[0].size(), 4u);
+}
+
 TEST_F(RowsTest, DeleteKeepsTheRowNumberAndColumnOrTakesTheNewLastRow) {
     const struct {
         Descriptor pane;
@@ -264,6 +279,53 @@ TEST_F(RowsTest, ContributionsWaitForASolve) {
     nut().setCell(3, 7, "    21.5000");
     nutrients_->runCommand("HYMADKATILIYOR");
     EXPECT_EQ(shown, (std::vector<std::string>{"CP", "    21.5000"}));
+}
+
+// The add dialog's work: the nutrient "CP" from the reference data.
+unsigned addCrudeProtein() {
+    if (!RMDATAFOPEN() || !BMDATAFOPEN()) return 0;
+    dbf::Table& rm = *tableServers().GORMSERVER;
+    const NutrientDefinitions definitions = readNutrientDefinitions(*tableServers().GOBMDESCSERVER);
+    const ReferenceIngredients ingredients = readReferenceIngredients(rm);
+    const auto at = std::find(definitions.names.begin(), definitions.names.end(), "CP");
+    if (at == definitions.names.end()) return 0;
+    const int selected = static_cast<int>(at - definitions.names.begin()) + 1;
+    const AddResult r = BESINMADDESIEKLE(nullptr, rm, {selected}, definitions, ingredients);
+    resetTableServers();
+    return r.done() ? 1 : 0;
+}
+
+TEST_F(RowsTest, FirstNutrientsBringWeightAndDmAlong) {
+    test::ShippedData data;
+    ASSERT_TRUE(data.installed());
+    // Two ingredients of the reference matrix and no nutrient yet.
+    ASSERT_TRUE(RMDATAFOPEN());
+    const ReferenceIngredients reference = readReferenceIngredients(*tableServers().GORMSERVER);
+    resetTableServers();
+    ASSERT_GE(reference.names.size(), 2u);
+    ProblemModel& m = model();
+    for (std::size_t i = 0; i < 2; ++i) {
+        ModelRow r(kYmCells);
+        r.code = static_cast<long>(reference.recNos[i]);
+        r.cell(2) = test::padTo(reference.names[i], 30);
+        m.GAYM.make().push_back(r);
+        m.GAYMNAMES.make().push_back(reference.names[i]);
+        m.GAYMSTOK.make().push_back(true);
+    }
+    m.GABM.make();
+    m.GABMNAMES.make();
+    m.GABMUNITS.make();
+    m.GAAMAT.make();
+    openSplit();
+    EXPECT_EQ(nut().rowCount(), 0);
+    panes::NutrientCommands::setNutrientPicker([](QWidget*) { return addCrudeProtein(); });
+    nutrients_->runCommand("BESMADEKLE");
+    EXPECT_EQ(names(nut()), (std::vector<std::string>{"WEIGHT", "DM", "CP"}));
+    EXPECT_EQ(get(nut(), 1, "BMFIX"), "     1.0000");
+    EXPECT_EQ(nutrients_->decimals().size(), 3u);
+    ASSERT_EQ(m.GAAMAT.size(), 3u);
+    for (const TextRow& row : m.GAAMAT.get()) EXPECT_EQ(row.size(), 2u);
+    EXPECT_TRUE(nut().GIRDEG());
 }
 
 // After every command the grid copies and the model's parallel lists have
