@@ -2,11 +2,13 @@
 // broiler example, as a formulator uses them: open the window from the main
 // menu, define, limit, solve, read the rows, delete, close.
 #include <QToolButton>
+#include <algorithm>
 
 #include "foundation/member_lists.h"
 #include "gui_twopane/twopane_fixture.h"
 #include "panes/member_flow.h"
 #include "platform/gui/grid/grid.h"
+#include "shell/nav_dialog.h"
 #include "twopane/two_pane_menu.h"
 
 namespace tarvo::groupstest {
@@ -37,6 +39,18 @@ protected:
         QAction* item = shell_->action(command);
         EXPECT_TRUE(item && item->isEnabled());
         item->trigger();
+        gridtest::settle();
+        auto* w = dynamic_cast<twopane::TwoPaneWindow*>(shell_->GETDWINDOW(className));
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    // The same window from the navigation bar's dual-entry header.
+    twopane::TwoPaneWindow& openFromBar(const char* command, const char* className) {
+        EXPECT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+        OUTLOOKBARHEADER* header = shell_->GETOBDLG()->ODCOOBAR()->GETHEADERFROMSYMBOL("IKILI_PENCERELER");
+        OUTLOOKBARITEM* item = header ? header->GETITEMFROMSYMBOL(command) : nullptr;
+        EXPECT_NE(item, nullptr);
+        if (item) shell_->GETOBDLG()->OLBITEMCLICKED(item);
         gridtest::settle();
         auto* w = dynamic_cast<twopane::TwoPaneWindow*>(shell_->GETDWINDOW(className));
         EXPECT_NE(w, nullptr);
@@ -114,27 +128,32 @@ TEST_F(MemberPanesTest, CombinationsDefinedLimitedSolvedAndTakenWithAnIngredient
     EXPECT_GE(s48 + s44, 10.0 - 1e-6);
     expectRowsAsModel(pane, m.GAYMK);
 
-    // A second combination, then WHEAT deleted from the ingredients before
-    // any solve, the way the ingredient pane's delete reaches this pane.
+    // A second combination, then WHEAT deleted in the ingredient pane before
+    // any solve: the question names the combination, Yes takes it along.
     pane.BROWSER()->setFocus();
     combination("CORN WHEAT", "CORN", "1", "WHEAT", "1");
     w.runCommand("PBEKLE");
     ASSERT_EQ(pane.rowCount(), 2);
     EXPECT_EQ(m.GAYMK.size(), 1u);  // the rows follow at the write-back
-    w.beforeIngredientDelete();
-    EXPECT_FALSE(w.paneFlag("YMKGDEG"));
-    EXPECT_EQ(m.GAYMK.size(), 2u);
+    panes::SectionPane& ingredients = *w.firstPane();
+    ingredients.BROWSER()->gotoRecord(recordOf(ingredients, "WHEAT"));
+    ingredients.BROWSER()->setFocus();
+    ui_->clear();
     ui_->answer(ui::Answer::Yes);
-    ASSERT_TRUE(KDATADUZENLE(&w, ingredient("WHEAT")));
-    EXPECT_NE(ui_->messages().back().text.find("CORN WHEAT"), std::string::npos);
-    DELKMATCOL(ingredient("WHEAT"));
-    w.DELYMKRECS();
+    ui_->answer(ui::Answer::Yes);
+    w.runCommand("PBSIL");
+    EXPECT_TRUE(ui_->scriptDone());
+    EXPECT_TRUE(std::any_of(ui_->messages().begin(), ui_->messages().end(), [](const auto& shown) {
+        return shown.text.find("CORN WHEAT") != std::string::npos;
+    }));
+    EXPECT_EQ(recordOf(ingredients, "WHEAT"), 0);
     ASSERT_EQ(pane.rowCount(), 1);
     EXPECT_EQ(trimBlanks(pane.cell(1, 2)), "SOY MIX");
     EXPECT_EQ(m.GAYMKNAMES.get(), std::vector<std::string>{"SOY MIX"});
     ASSERT_EQ(m.GAYMKMAT.size(), 1u);
-    // WHEAT's column went, so SOYBEAN MEAL 44 stands one place further left.
-    EXPECT_EQ(m.GAYMKMAT[0][static_cast<std::size_t>(ingredient("SOYBEAN MEAL 44") - 2)], "-3");
+    EXPECT_EQ(m.GAYMKMAT[0].size(), m.GAYMNAMES.size());
+    EXPECT_EQ(m.GAYMKMAT[0][static_cast<std::size_t>(ingredient("SOYBEAN MEAL 44") - 1)], "-3");
+    EXPECT_EQ(m.GAYMKMAT[0][static_cast<std::size_t>(ingredient("SOYBEAN MEAL 48") - 1)], "2");
 
     m.GLYMKCHANGED = false;
     w.windowMenu()->action(twopane::kCloseItem)->trigger();
@@ -203,7 +222,7 @@ TEST_F(MemberPanesTest, CombinationPaneKeysCutCopyPaste) {
 }
 
 TEST_F(MemberPanesTest, GroupsShownANewGroupSolvedWithinItsLimit) {
-    twopane::TwoPaneWindow& w = openHost("YM_YMG_GIR", "BYM_YMG_WIN");
+    twopane::TwoPaneWindow& w = openFromBar("YM_YMG_GIR", "BYM_YMG_WIN");
     EXPECT_EQ(caption(), "TARVO_Lun 2.7E - Feed Ingredient + Feed Ing. Groub Window");
     panes::SectionPane& pane = *w.secondPane();
     EXPECT_EQ(pane.descriptor().name, "SUB_FORM_YMG");
