@@ -7,6 +7,7 @@
 #include "dialogs/nutrient_picker.h"
 #include "foundation/formula_codes.h"
 #include "foundation/messages.h"
+#include "foundation/ratio_rules.h"
 #include "foundation/section_rules.h"
 #include "panes/pane_host.h"
 #include "platform/gui/grid/array_server.h"
@@ -131,14 +132,10 @@ void NutrientCommands::DEL_ACBMGIR_SAT(int n) {
 
 void NutrientCommands::ORANIDASIL(const std::string& name) {
     ProblemModel& m = model();
-    if (m.GABMO.empty()) return;
-    auto& ratios = m.GABMO.make();
-    const auto names = [&](const ModelRow& r) { return trimBlanks(r.cell(2)) == name || trimBlanks(r.cell(3)) == name; };
-    const auto from = std::remove_if(ratios.begin(), ratios.end(), names);
-    if (from == ratios.end()) return;
-    ratios.erase(from, ratios.end());
-    m.GLBMOCHANGED = true;
-    // The ratio pane beside (if any) drops its rows of the nutrient too.
+    if (!m.GABMO.empty() && ratios::removeRatiosNaming(m.GABMO.make(), name) > 0) m.GLBMOCHANGED = true;
+    // The ratio pane beside (if any) drops its rows of the nutrient too,
+    // also those added there since its last write-back, which GABMO does
+    // not hold yet.
     if (host_) host_->DELBMO(name);
 }
 

@@ -70,8 +70,7 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& p) {
-                    // The menu's commands act on this pane, whichever grid
-                    // had the focus before the click.
+                    // The menu's commands act on the pane it was asked on.
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });

@@ -17,6 +17,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/shipped_data.h"
+#include "twopane/two_pane_menu.h"
 
 namespace tarvo::ratiotest {
 namespace {
@@ -184,6 +185,47 @@ TEST_F(RatioRoadTest, TwoPaneWindowFromTheNavigationBarSolvesOnlyKnownRatios) {
     EXPECT_TRUE(isBlankNumberText(ratios.server()->get(2, "BMOACOZUM")));
     EXPECT_TRUE(isBlankNumberText(ratios.server()->get(2, "BMOSPRICE")));
     EXPECT_FALSE(isBlankNumberText(ratios.server()->get(3, "BMOACOZUM")));
+}
+
+TEST_F(RatioRoadTest, ANutrientDeletedAboveTakesItsRatiosBelow) {
+    openProblem();
+    shell_->action("BM_BMO_GIR")->trigger();
+    gridtest::settle();
+    auto* w = dynamic_cast<twopane::TwoPaneWindow*>(window("BBM_BMO_WIN"));
+    ASSERT_NE(w, nullptr);
+    panes::SectionPane& nutrients = *w->firstPane();
+    panes::SectionPane& ratios = *w->secondPane();
+    // Ratios 2 to 4 added in the pane: LYSINE as numerator and as denominator.
+    w->setActivePane(&ratios);
+    chooser_.pick({"LYSINE", "METHIONINE", "CP", "ME_PO", "TRIONIN", "LYSINE"});
+    for (int i = 0; i < 3; ++i) w->runCommand("PBEKLE");
+    gridtest::settle();
+    ASSERT_EQ(ratios.rowCount(), 4);
+
+    int lysine = 0;
+    for (int r = 1; r <= nutrients.server()->recCount(); ++r)
+        if (trimBlanks(nutrients.server()->get(r, 2)) == "LYSINE") lysine = r;
+    ASSERT_GT(lysine, 0);
+    w->setActivePane(&nutrients);
+    nutrients.BROWSER()->gotoRecord(lysine);
+    ui_->answer(ui::Answer::Yes);
+    w->runCommand("PBSIL");
+    gridtest::settle();
+    EXPECT_TRUE(ui_->scriptDone());
+
+    std::vector<std::string> left;
+    for (int r = 1; r <= ratios.server()->recCount(); ++r)
+        left.push_back(trimBlanks(ratios.server()->get(r, 1)) + " " + trimBlanks(ratios.server()->get(r, 2)) + "/" +
+                       trimBlanks(ratios.server()->get(r, 3)));
+    EXPECT_EQ(left, (std::vector<std::string>{"1 CALCIUM/APHOSPOR", "2 CP/ME_PO"}));
+    EXPECT_TRUE(w->paneFlag("BMOGDEG"));
+
+    w->windowMenu()->action(twopane::kCloseItem)->trigger();
+    gridtest::settle();
+    ASSERT_EQ(model().GABMO.size(), 2u);
+    EXPECT_EQ(model().GABMO[1].code, 2);
+    EXPECT_EQ(trimBlanks(model().GABMO[1].cell(2)), "CP");
+    EXPECT_TRUE(model().GLBMOCHANGED);
 }
 
 TEST_F(RatioRoadTest, EntryWindowSolveWithoutDataOnlySaysSo) {

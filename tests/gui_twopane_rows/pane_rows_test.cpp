@@ -190,15 +190,18 @@ TEST_F(RowsTest, DeleteKeepsTheRowNumberAndColumnOrTakesTheNewLastRow) {
         panes::SectionPane& p = c.ingredient ? ing() : nut();
         at(p, c.rec, c.field);
         const int column = p.BROWSER()->currentColumn();
+        const std::string name = trimBlanks(p.server()->get(c.rec, 2));
         ui_->answer(ui::Answer::Yes);
         if (c.ingredient) ingredients_->PBSIL();
         else nutrients_->PBSIL();
         EXPECT_EQ(p.rowCount(), 3);
         EXPECT_EQ(p.BROWSER()->currentRecNo(), c.current);
         EXPECT_EQ(p.BROWSER()->currentColumn(), column);
-        // Host links only where something hangs on the row.
+        // Host links: the combination pane before an ingredient delete; the
+        // ratio pane after every nutrient delete, since it may hold ratios
+        // of the nutrient that GABMO does not have yet.
         EXPECT_EQ(host_.calls, c.ingredient ? std::vector<std::string>{"beforeIngredientDelete"}
-                                            : std::vector<std::string>{});
+                                            : std::vector<std::string>{"DELBMO " + name});
     }
 }
 
