@@ -1,11 +1,13 @@
-// The ingredient and nutrient panes' own commands in the compact window and
-// what they do to the other panes: a nutrient delete takes its ratios out
-// of the ratio pane, an ingredient delete its combinations out of the
-// combination pane (also one defined there and not written back yet).
+// The panes' own row commands in the compact window and what they do to
+// the other panes: a nutrient delete takes its ratios out of the ratio
+// pane, an ingredient delete its combinations out of the combination pane
+// (also one defined there and not written back yet); a ratio added in this
+// window's words.
 #include "compact_fixture.h"
 #include "panes/ingredient_commands.h"
 #include "panes/member_flow.h"
 #include "panes/nutrient_commands.h"
+#include "panes/ratio_flow.h"
 
 namespace tarvo::compacttest {
 namespace {
@@ -116,6 +118,45 @@ TEST_F(CompactCrossPaneTest, AnIngredientDeleteTakesItsCombinationsAlsoOneNotWri
     EXPECT_TRUE(model().GAYMK.empty());
     EXPECT_TRUE(model().GAYMKNAMES.empty());
     EXPECT_TRUE(model().GAYMKMAT.empty());
+}
+
+
+// The ratio pane's add in this window's words: the two lists asked by
+// their captions, DM offered, a pair already there refused.
+TEST_F(CompactCrossPaneTest, RatiosAddedFromThePaneMenu) {
+    compact::KY_COMPACT_WIN& w = openWindow();
+    std::vector<std::string> captions;
+    bool dmOffered = false;
+    std::vector<std::string> picks;
+    panes::setRatioChooser([&](QWidget*, const std::string& caption, const std::vector<std::string>& names) -> unsigned {
+        captions.push_back(caption);
+        if (std::find(names.begin(), names.end(), "DM") != names.end()) dmOffered = true;
+        const std::string want = picks[captions.size() - 1];
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (trimBlanks(names[i]) == want) return static_cast<unsigned>(i + 1);
+        return 0;
+    });
+    picks = {"LYSINE", "METHIONINE", "CALCIUM", "APHOSPOR"};
+    menuItem(*w.pane(4), 1, "PBEKLE");
+    ASSERT_EQ(w.pane(4)->rowCount(), 2);
+    EXPECT_EQ(trimBlanks(w.pane(4)->cell(2, 2)), "LYSINE");
+    EXPECT_EQ(trimBlanks(w.pane(4)->cell(2, 3)), "METHIONINE");
+    EXPECT_EQ(w.pane(4)->rows()[1].code, 2);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Numerator", "Denominator"}));
+    EXPECT_TRUE(dmOffered);
+
+    ui_->clear();
+    menuItem(*w.pane(4), 1, "PBEKLE");
+    EXPECT_EQ(w.pane(4)->rowCount(), 2);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "The entered NR still exists...");
+    panes::setRatioChooser(nullptr);
+
+    // The new ratio reaches GABMO with the next write-back.
+    w.SONKONT2();
+    ASSERT_EQ(model().GABMO.size(), 2u);
+    EXPECT_EQ(model().GABMO[1].cellCount(), kBmoCells);
+    EXPECT_TRUE(model().GLBMOCHANGED);
 }
 
 }  // namespace
