@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -17,7 +16,6 @@
 #include "panes/nutrient_commands.h"
 #include "panes/ratio_flow.h"
 #include "platform/gui/dialog_units.h"
-#include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/launcher/tktask.h"
