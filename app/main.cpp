@@ -28,6 +28,7 @@
 #include "shell/report_commands.h"
 #include "shell/report_editors.h"
 #include "shell/shell_state.h"
+#include "compact/ky_compact_win.h"
 #include "twopane/two_pane_window.h"
 #include "update/ftp_window.h"
 #include "update/web_update.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     tarvo::entry::installRatioWindow();
     tarvo::twopane::installTwoPaneWindows();
     tarvo::installCombinationWindow();
+    tarvo::compact::installCompactWindow();
     tarvo::entry::EntryWindow::setProblemOpener(
         [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);

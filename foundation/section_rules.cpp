@@ -363,6 +363,57 @@ SectionFlag writeBackByPosition(Section s, const std::vector<ModelRow>& gridRows
     return flagFor(s);
 }
 
+namespace {
+int sectionWidth(Section s) {
+    switch (s) {
+        case Section::Ingredients: return kYmCells;
+        case Section::Nutrients: return kBmCells;
+        case Section::Ratios: return kBmoCells;
+        case Section::Groups: return kYmgCells;
+        case Section::Combinations: return kYmkCells;
+    }
+    return kYmCells;
+}
+
+// A new row of the section: code 0, the name cell(s) blank at the grid's
+// width, every number cell 11 blanks (BOSYMGSAT, BOSBMOSAT, BOSYMKSAT).
+ModelRow emptyRow(Section s) {
+    ModelRow r;
+    r.texts.assign(static_cast<std::size_t>(sectionWidth(s) - 1), blankNumberText());
+    return r;
+}
+}  // namespace
+
+SectionFlag writeBackByIdentity(Section s, const std::vector<ModelRow>& gridRows) {
+    ModelList<ModelRow>& rows = sectionRows(s);
+    const std::vector<ModelRow>& before = rows.get();
+    const ResultCells& c = resultCells(s);
+    std::vector<bool> taken(before.size(), false);
+    std::vector<ModelRow> out;
+    out.reserve(gridRows.size());
+    for (const ModelRow& g : gridRows) {
+        std::size_t at = before.size();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (!taken[i] && sameNames(s, before[i], g)) {
+                at = i;
+                break;
+            }
+        ModelRow row;
+        if (at < before.size()) {
+            taken[at] = true;
+            row = before[at];
+        } else {
+            row = emptyRow(s);
+        }
+        row.code = g.code;
+        for (int k = 2; k <= row.cellCount() && k <= g.cellCount(); ++k)
+            if (at == before.size() || !isResultCell(c, k)) row.cell(k) = g.cell(k);
+        out.push_back(std::move(row));
+    }
+    rows.assign(std::move(out));
+    return flagFor(s);
+}
+
 void writeBackDropLead(const std::vector<std::vector<std::string>>& gridRows, TextMatrix& matrix) {
     std::vector<std::vector<std::string>> out;
     out.reserve(gridRows.size());

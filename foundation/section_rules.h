@@ -188,6 +188,14 @@ SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows);
 // Row i of the grid into row i of the model, each row keeping its own result
 // cells, when the name cell(s) of both match; otherwise the row is skipped.
 SectionFlag writeBackByPosition(Section s, const std::vector<ModelRow>& gridRows);
+// By identity (groups, ratios, combinations in the compact window): the
+// section list becomes one row per grid row, in grid order. A grid row
+// whose name (the name pair for ratios) a model row carries takes that
+// model row and writes over its cells except the result cells, so every row
+// keeps its own results and history whatever moved in the grid; a grid row
+// without a model row becomes a new empty row of the section's width with
+// the grid's cells. Model rows no grid row names are cut.
+SectionFlag writeBackByIdentity(Section s, const std::vector<ModelRow>& gridRows);
 // The matrix rows without their two lead cells (name and unit).
 void writeBackDropLead(const std::vector<std::vector<std::string>>& gridRows, TextMatrix& matrix);
 

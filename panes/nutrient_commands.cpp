@@ -193,6 +193,11 @@ void NutrientCommands::HYMADKATILIYOR() {
         return;
     }
     const int rec = std::max(1, pane_->BROWSER()->currentRecNo());
+    if (const std::string& dm = pane_->descriptor().dryMatterContributionText;
+        !dm.empty() && trimBlanks(pane_->cell(rec, 2)) == "DM") {
+        UYARI(owner(), std::string("Warning..."), dm);
+        return;
+    }
     const int solution = pane_->descriptor().cellOf(ColumnRole::Result);
     const std::vector<std::string> argument{trimBlanks(pane_->cell(rec, 2)), pane_->cell(rec, solution)};
     if (contributionViewer()) {

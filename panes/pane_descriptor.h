@@ -76,6 +76,7 @@ enum class WriteBack {
     ByName,      // by exact trimmed name, with the stock flags (ingredients)
     Replace,     // the section list becomes the copy
     ByPosition,  // row by row with a name check, keeping the model's results
+    ByIdentity,  // each row into the model row of its name (pair), list cut to the grid
 };
 
 struct PaneDescriptor {
@@ -97,8 +98,14 @@ struct PaneDescriptor {
     // and a cut, paste or delete (empty: refused silently).
     std::string fixedLockedEditText;
     std::string fixedLockedClipText;
+    // A window may word the Delete key's refusal apart (empty: the cut's
+    // text).
+    std::string fixedLockedDeleteText;
     // Ingredients: rows sorted by SORTYMGIR when taken from the model.
     bool sortRows = false;
+    // ... and, before any solve, by the saved share when the file holds a
+    // saved solution (the compact window sorts only after a solve).
+    bool sortBySavedShare = true;
     WriteBack writeBack = WriteBack::Replace;
     // Cell range of a by-name write-back (1..0: every cell); on close the
     // last cell may reach further (the compact window takes the solution).
@@ -158,6 +165,9 @@ struct PaneDescriptor {
     std::string reservedDeleteSuffix;
     std::string addFailedText;
     std::string noSolutionYetText;
+    // Nutrients: the contributions refused for DM in these words (empty:
+    // DM is asked like any nutrient).
+    std::string dryMatterContributionText;
 
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;

@@ -131,7 +131,7 @@ void SectionPane::takeRows() {
     }
     taken_ = rules::sectionRows(d_.section).get();
     if (!d_.stockLock) return;
-    if (d_.sortRows && rules::SORTYMGIR(taken_, m.GNSOLCOUNT, m.GLYMSAVED))
+    if (d_.sortRows && rules::SORTYMGIR(taken_, m.GNSOLCOUNT, d_.sortBySavedShare && m.GLYMSAVED))
         m.GAYMSTOKVIEW.assign(rules::stockViewOf(taken_, m.GAYMNAMES.get(), m.GAYMSTOK.get()));
     else
         m.GAYMSTOKVIEW.assign(m.GAYMSTOK.get());
@@ -356,9 +356,9 @@ void SectionPane::lockedMessage(const std::string& text) {
     ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, commandWindow_.data()});
 }
 
-bool SectionPane::clipboardRefused(bool paste) {
+bool SectionPane::clipboardRefused(const std::string& text) {
     if (!fixedLocked(grid_->currentRecNo(), grid_->currentColumn())) return false;
-    lockedMessage(paste && !d_.fixedLockedPasteText.empty() ? d_.fixedLockedPasteText : d_.fixedLockedClipText);
+    lockedMessage(text.empty() ? d_.fixedLockedClipText : text);
     return true;
 }
 
@@ -467,7 +467,7 @@ void SectionPane::CUT() {
 
 void SectionPane::FDELETE() {
     if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
-    if (clipboardRefused()) return;
+    if (clipboardRefused(d_.fixedLockedDeleteText)) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     setCell(rec, cellOfGridColumn(grid_->currentColumn()), blankNumberText());
@@ -483,7 +483,7 @@ void SectionPane::PASTE() {
     const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
-    if (clipboardRefused(true) || rules::clipboardEmpty()) return;
+    if (clipboardRefused(d_.fixedLockedPasteText) || rules::clipboardEmpty()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     rules::CellOutcome o =
@@ -545,6 +545,7 @@ bool SectionPane::writeBack(int lastCell) {
             break;
         case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy); break;
         case WriteBack::ByPosition: flag = rules::writeBackByPosition(d_.section, copy); break;
+        case WriteBack::ByIdentity: flag = rules::writeBackByIdentity(d_.section, copy); break;
     }
     rules::flagOf(flag) = true;
     if (d_.afterWriteBack) d_.afterWriteBack();

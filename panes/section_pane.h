@@ -119,9 +119,9 @@ private:
     // The fixed cell of a locked row (WEIGHT) at a grid position.
     bool fixedLocked(int recNo, int pos) const;
     void lockedMessage(const std::string& text);
-    // True (and said) when the current cell is a locked fixed cell; a paste
-    // may be refused in the class's own words.
-    bool clipboardRefused(bool paste = false);
+    // True (and said with `text`, else the cut's text) when the current
+    // cell is a locked fixed cell.
+    bool clipboardRefused(const std::string& text = {});
     bool writeBack(int lastCell);
 
     // The pane's own copy: a window may build its descriptor for the open

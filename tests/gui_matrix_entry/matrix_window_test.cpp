@@ -283,7 +283,9 @@ TEST_F(MatrixWindowTest, InterpolationScalesThePickedNutrientsOfTheCurrentIngred
         EXPECT_EQ(model().GLAMATCHANGED, changed);
         EXPECT_EQ(window_->MATGDEG(), changed);
         // WEIGHT is never offered; the macro nutrient is not its own affiliate.
-        if (!macroList.empty()) EXPECT_EQ(macroList, (std::vector<std::string>{"DM", "CP", "ME", "CA"}));
+        if (!macroList.empty()) {
+            EXPECT_EQ(macroList, (std::vector<std::string>{"DM", "CP", "ME", "CA"}));
+        }
         if (!affiliatedList.empty()) {
             std::vector<std::string> rest{"DM", "CP", "ME", "CA"};
             rest.erase(std::find(rest.begin(), rest.end(), run.macro));
