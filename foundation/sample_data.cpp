@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "foundation/equation_tables.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
@@ -234,6 +235,17 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
         }, r.message);
         if (!r.ok) return r;
         r.written.push_back(htbms);
+    }
+
+    // The composition forms read both equation tables when they open; empty
+    // ones spare a new installation the missing-table warnings until the
+    // user writes equations in their editors.
+    for (const EquationTableKind kind : {EquationTableKind::General, EquationTableKind::IngredientType}) {
+        const std::string path = target(equationTableInfo(kind).fileName);
+        if (!missing(path)) continue;
+        r.ok = writeTable(path, FDBF_CREATESTRUCT(kind), [](dbf::Table&) { return true; }, r.message);
+        if (!r.ok) return r;
+        r.written.push_back(path);
     }
     return r;
 }

@@ -33,7 +33,14 @@ protected:
 TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
     const SampleInstall ref = installReferenceData(source_, sys_);
     ASSERT_TRUE(ref.ok) << ref.message;
-    EXPECT_EQ(ref.written.size(), 4u);
+    EXPECT_EQ(ref.written.size(), 6u);
+    // Both equation tables are there, empty, with the editors' structure.
+    for (const char* name : {"/GBMFORMULAS.DBF", "/INGFORMULAS.DBF"}) {
+        dbf::Table eq;
+        ASSERT_TRUE(eq.open(sys_ + name)) << name;
+        EXPECT_EQ(eq.recCount(), 0u);
+        EXPECT_GE(eq.fieldPos("FORMUL"), 1) << name;
+    }
 
     dbf::Table defs;
     ASSERT_TRUE(defs.open(sys_ + "/KRVBMDESC.DBF"));
