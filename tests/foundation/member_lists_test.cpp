@@ -111,7 +111,9 @@ TEST_F(MemberListsTest, DeletingANamedRowTakesItsNameAndMatrixRowAnUnnamedOneNot
         EXPECT_EQ(gone.named, c.named);
         EXPECT_EQ(m.GAYMKNAMES.get(), c.namesAfter);
         EXPECT_EQ(m.GAYMKMAT.size(), c.matrixAfter);
-        if (c.named) EXPECT_EQ(m.GAYMKMAT[1][0], "-3");
+        if (c.named) {
+            EXPECT_EQ(m.GAYMKMAT[1][0], "-3");
+        }
     }
 }
 
