@@ -25,10 +25,7 @@ MaintenanceWindow::MaintenanceWindow(SSHELLWINDOW* owner, const QString& name, s
 
 QWidget* MaintenanceWindow::makeBody() {
     auto* body = new QWidget(this);
-    body->setAutoFillBackground(true);
-    QPalette p = body->palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    body->setPalette(p);
+    refdata::paintBackground(*body);
     return body;
 }
 
