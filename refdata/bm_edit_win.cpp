@@ -37,15 +37,7 @@ void info(QWidget* owner, const std::string& caption, const std::string& text) {
 bool readAll(std::unique_ptr<DBSERVERR>& server, std::vector<dbf::FieldDef>& fields,
              std::vector<std::vector<std::string>>& rows) {
     if (!server) return false;
-    fields = server->structure();
-    for (server->goTop(); !server->eof(); server->skip()) {
-        if (server->deleted()) continue;
-        std::vector<std::string> row;
-        for (int j = 1; j <= server->fieldCount(); ++j) row.push_back(server->get(j));
-        rows.push_back(std::move(row));
-    }
-    server->close();
-    server.reset();
+    rows = readLiveRecords(server, &fields);
     return true;
 }
 
