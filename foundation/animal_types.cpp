@@ -29,23 +29,6 @@ bool existsInReferenceFolder(const char* file) {
     return !referenceFolder().empty() && std::filesystem::exists(paths::resolve(referencePath(file)), ec);
 }
 
-// Every live record of a table just opened into `server`, all values in
-// field order; the table is closed after.
-ListRows readAll(std::unique_ptr<DBSERVERR>& server, std::vector<dbf::FieldDef>* fields = nullptr) {
-    ListRows rows;
-    if (!server) return rows;
-    if (fields) *fields = server->structure();
-    for (server->goTop(); !server->eof(); server->skip()) {
-        if (server->deleted()) continue;
-        std::vector<std::string> row;
-        for (int j = 1; j <= server->fieldCount(); ++j) row.push_back(server->get(j));
-        rows.push_back(std::move(row));
-    }
-    server->close();
-    server.reset();
-    return rows;
-}
-
 // The structure of a live table as its opener sees it; empty when the
 // opener refused (it has said why).
 std::vector<dbf::FieldDef> liveStructure(bool (*opener)(), std::unique_ptr<DBSERVERR>& server) {
@@ -117,7 +100,7 @@ void deleteTypeColumn(ListRows& rows, int p, int n) {
 
 ListLoad GETBMSTOARRAY(ListRows& rows) {
     if (!HTBMSDFOPEN()) return ListLoad::Failed;
-    rows = readAll(tableServers().GOHTBMSSERVER);
+    rows = readLiveRecords(tableServers().GOHTBMSSERVER);
     return rows.empty() ? ListLoad::Empty : ListLoad::Loaded;
 }
 
@@ -242,13 +225,13 @@ bool createAnimalTypesTable() {
 std::optional<ListRows> loadAnimalTypes() {
     if (!existsInReferenceFolder(kTypesFile) && !createAnimalTypesTable()) return std::nullopt;
     if (!HTKDATAFOPEN()) return std::nullopt;
-    return readAll(tableServers().GOHTKODSERVER);
+    return readLiveRecords(tableServers().GOHTKODSERVER);
 }
 
 std::optional<std::vector<std::string>> HTLISTAL() {
     if (!HTKDATAFOPEN()) return std::nullopt;
     std::vector<dbf::FieldDef> fields;
-    const ListRows rows = readAll(tableServers().GOHTKODSERVER, &fields);
+    const ListRows rows = readLiveRecords(tableServers().GOHTKODSERVER, &fields);
     int name = 2;
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name == "HTNAME") name = static_cast<int>(i + 1);
@@ -271,11 +254,11 @@ std::optional<NutrientListTable> loadNutrientLists() {
     auto& servers = tableServers();
     if (!HTBMSDFOPEN()) return std::nullopt;
     NutrientListTable table;
-    table.rows = readAll(servers.GOHTBMSSERVER, &table.fields);
+    table.rows = readLiveRecords(servers.GOHTBMSSERVER, &table.fields);
     if (!table.rows.empty()) return table;
 
     if (!BMDATAFOPEN()) return std::nullopt;
-    const ListRows definitions = readAll(servers.GOBMDESCSERVER);
+    const ListRows definitions = readLiveRecords(servers.GOBMDESCSERVER);
     const std::size_t width = std::max<std::size_t>(table.fields.size(), kTypeColumnOffset);
     for (const auto& d : definitions) {
         std::vector<std::string> row(width, "F");

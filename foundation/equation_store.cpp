@@ -44,19 +44,11 @@ std::optional<LoadedEquations> loadEquationTable(EquationTableKind kind, ui::Own
     std::unique_ptr<DBSERVERR> server;
     if (!FRMDBFOPEN(kind, server)) return std::nullopt;
     LoadedEquations loaded;
-    loaded.fields = server->structure();
-    const int count = server->fieldCount();
     const int typeField = server->fieldPos("INGTIP");
+    loaded.rows = readLiveRecords(server, &loaded.fields);
     std::vector<std::string> types;
-    for (server->goTop(); !server->eof(); server->skip()) {
-        if (server->deleted()) continue;
-        std::vector<std::string> row;
-        row.reserve(static_cast<std::size_t>(count));
-        for (int j = 1; j <= count; ++j) row.push_back(server->get(j));
-        if (typeField > 0) types.push_back(row[static_cast<std::size_t>(typeField - 1)]);
-        loaded.rows.push_back(std::move(row));
-    }
-    server->close();
+    if (typeField > 0)
+        for (const auto& row : loaded.rows) types.push_back(row[static_cast<std::size_t>(typeField - 1)]);
     if (kind == EquationTableKind::IngredientType) loaded.types = ingredientTypeList(types);
     return loaded;
 }

@@ -27,18 +27,7 @@ std::optional<LoadedMatrix> loadReferenceMatrix() {
     if (!RMDATAFOPEN()) return std::nullopt;
     ui::current().showWait("Reading data... Please wait!");
     LoadedMatrix m;
-    std::unique_ptr<DBSERVERR>& server = tableServers().GORMSERVER;
-    m.fields = server->structure();
-    const int count = server->fieldCount();
-    for (server->goTop(); !server->eof(); server->skip()) {
-        if (server->deleted()) continue;
-        std::vector<std::string> row;
-        row.reserve(static_cast<std::size_t>(count));
-        for (int j = 1; j <= count; ++j) row.push_back(server->get(j));
-        m.rows.push_back(std::move(row));
-    }
-    server->close();
-    server.reset();
+    m.rows = readLiveRecords(tableServers().GORMSERVER, &m.fields);
     for (auto& d : *definitions)
         if (d.ABRRE.find_first_not_of(' ') != std::string::npos) m.definitions.push_back(std::move(d));
     m.columns = resolveMatrixColumns(m.fields, m.definitions);

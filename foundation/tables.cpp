@@ -13,6 +13,24 @@
 namespace tarvo {
 namespace fs = std::filesystem;
 
+std::vector<std::vector<std::string>> readLiveRecords(std::unique_ptr<DBSERVERR>& server,
+                                                      std::vector<dbf::FieldDef>* fields) {
+    std::vector<std::vector<std::string>> rows;
+    if (!server) return rows;
+    if (fields) *fields = server->structure();
+    const int count = server->fieldCount();
+    for (server->goTop(); !server->eof(); server->skip()) {
+        if (server->deleted()) continue;
+        std::vector<std::string> row;
+        row.reserve(static_cast<std::size_t>(count));
+        for (int j = 1; j <= count; ++j) row.push_back(server->get(j));
+        rows.push_back(std::move(row));
+    }
+    server->close();
+    server.reset();
+    return rows;
+}
+
 // --- DBSERVERR --------------------------------------------------------------
 
 DBSERVERR::DBSERVERR(const std::string& file, bool shared, bool readOnly, const std::string& /*driver*/) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dbf/table.h"
 
@@ -64,6 +65,13 @@ bool HTBMSDFOPEN();
 bool HTKDATAFOPEN();
 bool RMDATAFOPEN();
 bool FKDATAFOPEN();
+
+// Every live (not deleted) record of the table open in `server`, from the
+// top, all values in field order; `fields`, when given, gets its structure.
+// The table is closed and the server emptied after; an empty server gives
+// no rows.
+std::vector<std::vector<std::string>> readLiveRecords(std::unique_ptr<DBSERVERR>& server,
+                                                      std::vector<dbf::FieldDef>* fields = nullptr);
 
 // Record number of the first reference-matrix record whose KOD is `code`
 // (0 when none); GORMSERVER stays on the record where it was.

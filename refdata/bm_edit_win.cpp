@@ -15,7 +15,6 @@
 #include "foundation/tables.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
-#include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
 #include "refdata/bm_ekle_dlg.h"
@@ -38,15 +37,7 @@ void info(QWidget* owner, const std::string& caption, const std::string& text) {
 bool readAll(std::unique_ptr<DBSERVERR>& server, std::vector<dbf::FieldDef>& fields,
              std::vector<std::vector<std::string>>& rows) {
     if (!server) return false;
-    fields = server->structure();
-    for (server->goTop(); !server->eof(); server->skip()) {
-        if (server->deleted()) continue;
-        std::vector<std::string> row;
-        for (int j = 1; j <= server->fieldCount(); ++j) row.push_back(server->get(j));
-        rows.push_back(std::move(row));
-    }
-    server->close();
-    server.reset();
+    rows = readLiveRecords(server, &fields);
     return true;
 }
 
@@ -64,14 +55,7 @@ bool exists(const std::string& file) {
 }  // namespace
 
 BM_EDIT_WIN::BM_EDIT_WIN(QWidget* owner) : QDialog(owner) {
-    setObjectName("BM_EDIT_WIN");
-    setWindowTitle("Editing Nutrient Definations ");
-    setWindowIcon(gui::loadIcon("ZUV_MAIN"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    setPalette(p);
+    refdata::dressDialog(*this, "BM_EDIT_WIN", "Editing Nutrient Definations ", "ZUV_MAIN");
     resize(gui::dluSize(296, 337));
     loaded_ = POSTINIT();
 }
@@ -128,12 +112,8 @@ bool BM_EDIT_WIN::POSTINIT() {
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { BMEDIT(); });
 
     auto button = [this](const char* name, const char* image, const char* tip, void (BM_EDIT_WIN::*slot)()) {
-        auto* b = new QPushButton(gui::loadIcon(image), QString(), this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
+        QPushButton* b = refdata::imageButton(this, name, image, tip);
         b->setFixedSize(gui::dluSize(24, 22));
-        b->setIconSize(QSize(24, 24));
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };

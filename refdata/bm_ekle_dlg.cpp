@@ -10,7 +10,6 @@
 #include "foundation/ref_tables.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
-#include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "refdata/refdata_look.h"
 
@@ -22,14 +21,7 @@ std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s);
 }  // namespace
 
 BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, int unitWidth) : QDialog(owner) {
-    setObjectName("BM_EKLE_DLG");
-    setWindowTitle("Edit Nutrient Defination");
-    setWindowIcon(gui::loadIcon("KRVMAIN"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    setPalette(p);
+    refdata::dressDialog(*this, "BM_EKLE_DLG", "Edit Nutrient Defination", "KRVMAIN");
     setFixedSize(gui::dluSize(256, 110));
 
     const char* labels[] = {"Nutrient name:", "Short name:", "Unit:", "Number of decimal digit:"};
@@ -71,11 +63,8 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
         connect(e, &QLineEdit::editingFinished, this, [this, e] { normalise(e); });
 
     auto button = [this](const char* name, const char* image, QRect r) {
-        auto* b = new QPushButton(gui::loadIcon(image), QString(), this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+        QPushButton* b = refdata::imageButton(this, name, image, nullptr);
         b->setGeometry(r);
-        b->setIconSize(QSize(24, 24));
         return b;
     };
     connect(button("PB_OK", "KRVOK2", gui::dluRect(224, 55, 28, 22)), &QPushButton::clicked, this,

@@ -1,6 +1,5 @@
 #include "refdata/bm_haytur_wind.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,10 +13,8 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
-#include "platform/gui/window_helpers.h"
 #include "refdata/animal_type_menus.h"
 #include "refdata/refdata_look.h"
-#include "shell/help_about.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 
@@ -27,7 +24,6 @@ using gui::toQ;
 
 namespace {
 
-constexpr const char* kProgramCaption = "TARVO_Lun 2.7E - ";
 constexpr int kFirstTypeColumn = kTypeColumnOffset + 1;
 
 QLabel* fixedText(const char* name, const char* text, int points, QWidget* parent) {
@@ -44,7 +40,7 @@ QLabel* fixedText(const char* name, const char* text, int points, QWidget* paren
 
 }  // namespace
 
-BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : DataWindow(owner, "BM_HAYTUR_WIND") {
+BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : MaintenanceWindow(owner, "BM_HAYTUR_WIND", "Animal Nutrient Specifications") {
     setWindowTitle("Animal Type  (AT) Nutrient Specification");
     setWindowIcon(gui::loadIcon("ZUV_MAIN"));
     menu_ = new panes::TableWindowMenu(this, refdata::htBmsMenuTable(), refdata::htBmsMenuKeys(),
@@ -53,11 +49,7 @@ BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : DataWindow(owner, "BM_HAYT
     context->setObjectName("HT_BM_SPEC_CONT_MENU");
     context_ = context;
 
-    auto* body = new QWidget(this);
-    body->setAutoFillBackground(true);
-    QPalette p = body->palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    body->setPalette(p);
+    QWidget* body = makeBody();
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 4);
     grid_ = new HTBM_BBROWSER(this);
@@ -194,11 +186,8 @@ QToolBar* BM_HAYTUR_WIND::childToolBar() { return menu_->toolBar(); }
 void BM_HAYTUR_WIND::KAYDET() {
     if (!server_) return;
     grid_->commitEdit();
-    ListRows rows;
-    for (int rec = 1; rec <= server_->recCount(); ++rec)
-        if (!server_->isDeleted(rec)) rows.push_back(server_->data()[static_cast<std::size_t>(rec - 1)]);
     // A failed save leaves the table as it was and the window changed.
-    if (HTBMSPKAYDI(rows)) changed_ = false;
+    if (HTBMSPKAYDI(liveRows())) changed_ = false;
 }
 
 void BM_HAYTUR_WIND::CIKIS() {
@@ -206,66 +195,12 @@ void BM_HAYTUR_WIND::CIKIS() {
     CLOSE();
 }
 
-bool BM_HAYTUR_WIND::hasRows() {
-    if (!server_ || server_->recCount() == 0) return false;
-    grid_->commitEdit();
-    return true;
-}
-
-void BM_HAYTUR_WIND::GOTOP() {
-    if (hasRows()) server_->goTop();
-}
-void BM_HAYTUR_WIND::GOPREVIOUS() {
-    if (hasRows()) server_->skip(-1);
-}
-void BM_HAYTUR_WIND::GONEXT() {
-    // Never onto the end position: the last row stays current.
-    if (hasRows() && server_->recNo() < server_->lastRec()) server_->skip(1);
-}
-void BM_HAYTUR_WIND::GOBOTTOM() {
-    if (hasRows()) server_->goBottom();
-}
-
-void BM_HAYTUR_WIND::SONKONT() {
-    if (checked_) return;
-    checked_ = true;
-    if (captionTaken_ && owner()) owner()->setWindowTitle(toQ(shellState().GCSHELLCAPTION));
+void BM_HAYTUR_WIND::closeCheck() {
     if (!server_) return;
     grid_->commitEdit();
     if (changed_ && askYesNo(this, "Warning...",
                              "Animal type nutrient definations were changed.\n\nDo you want to save it?"))
         KAYDET();
-}
-
-void BM_HAYTUR_WIND::showEvent(QShowEvent* e) {
-    DataWindow::showEvent(e);
-    // Only the first show takes the main window's caption: showing the open
-    // editor again must not keep the editor's own caption as the old one.
-    if (!captionTaken_ && owner()) {
-        captionTaken_ = true;
-        shellState().GCSHELLCAPTION = gui::fromQ(owner()->windowTitle());
-        owner()->setWindowTitle(toQ(kProgramCaption + gui::fromQ(windowTitle())));
-    }
-}
-
-void BM_HAYTUR_WIND::contextMenuEvent(QContextMenuEvent* e) {
-    context_->popup(e->globalPos());
-    e->accept();
-}
-
-void BM_HAYTUR_WIND::showHelp(const std::string& topic) {
-    helpTopic_ = topic;
-    MESS("Help \"" + topic + "\": the help display is not available yet.");
-}
-
-void BM_HAYTUR_WIND::HELPINDEX() { showHelp("HelpIndex"); }
-void BM_HAYTUR_WIND::HELPCONTENTS() { showHelp("HelpContents"); }
-void BM_HAYTUR_WIND::CONTEXTHELP() { showHelp("Animal Nutrient Specifications"); }
-
-void BM_HAYTUR_WIND::HAKKINDA() {
-    HELPABOUT about(this);
-    QOMOVEWINDOW(&about, 3);
-    about.exec();
 }
 
 void registerNutrientListsEditor() {

@@ -19,8 +19,7 @@
 #include <QPointer>
 
 #include "foundation/animal_types.h"
-#include "refdata/maintenance_grids.h"
-#include "shell/shell_child.h"
+#include "refdata/maintenance_window.h"
 
 class QLineEdit;
 class QMenu;
@@ -31,23 +30,18 @@ namespace panes {
 class TableWindowMenu;
 }
 
-class BM_HAYTUR_WIND : public DataWindow, public MenuProvider, public MaintenanceGridOwner {
+class BM_HAYTUR_WIND : public MaintenanceWindow {
     Q_OBJECT
 public:
     explicit BM_HAYTUR_WIND(SSHELLWINDOW* owner);
     ~BM_HAYTUR_WIND() override;
 
-    // False when a table could not be read or made (said already).
-    bool loaded() const { return loaded_; }
-    HTBM_BBROWSER* browser() const { return grid_; }
+    HTBM_BBROWSER* browser() const { return static_cast<HTBM_BBROWSER*>(grid_); }
     gui::ArrayServer* server() const { return server_; }
     QLineEdit* selectedType() const { return SLE_HAYTUR_; }
-    QMenu* contextMenu() const { return context_; }
     panes::TableWindowMenu* windowMenu() const { return menu_; }
     const std::vector<std::string>& AHTNAMES() const { return names_; }
     bool HTBMCHANGE() const { return changed_; }
-    // The help topic last asked for.
-    const std::string& helpTopic() const { return helpTopic_; }
 
     // CommandTarget, MenuProvider
     bool runCommand(const QString& name) override;
@@ -55,7 +49,6 @@ public:
     QToolBar* childToolBar() override;
 
     // MaintenanceGridOwner
-    void setChanged(bool value) override { changed_ = value; }
     void HTGOSTER() override;
 
     // Operations (also reached by name through runCommand).
@@ -64,38 +57,18 @@ public:
     std::string CELLTOOLTIP(int column) const;
     void KAYDET();
     void CIKIS();
-    void GOTOP();
-    void GOPREVIOUS();
-    void GONEXT();
-    void GOBOTTOM();
-    void HELPINDEX();
-    void HELPCONTENTS();
-    void CONTEXTHELP();
-    void HAKKINDA();
 
 protected:
-    void SONKONT() override;
-    void showEvent(QShowEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeCheck() override;
 
 private:
     void POSTINIT();
     void setUpColumns();
     void showType(int column);
-    bool hasRows();
-    void showHelp(const std::string& topic);
 
     panes::TableWindowMenu* menu_ = nullptr;
-    QMenu* context_ = nullptr;
-    HTBM_BBROWSER* grid_ = nullptr;
-    gui::ArrayServer* server_ = nullptr;
     QLineEdit* SLE_HAYTUR_ = nullptr;
     std::vector<std::string> names_;
-    bool loaded_ = false;
-    bool changed_ = false;
-    bool captionTaken_ = false;
-    bool checked_ = false;  // SONKONT ran
-    std::string helpTopic_;
 };
 
 // Registers HTBMSSELWIN with the main window (once at start; tests after

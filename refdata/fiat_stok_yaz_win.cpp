@@ -8,7 +8,6 @@
 #include "foundation/matrix_handoff.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
-#include "platform/gui/images.h"
 #include "refdata/refdata_look.h"
 
 namespace tarvo {
@@ -18,12 +17,8 @@ namespace {
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
 
 QPushButton* imageButton(QWidget* owner, const char* name, const char* image, const char* tip) {
-    auto* b = new QPushButton(gui::loadIcon(image), QString(), owner);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
+    QPushButton* b = refdata::imageButton(owner, name, image, tip);
     b->setFixedSize(36, 34);
-    b->setIconSize(QSize(24, 24));
     return b;
 }
 
@@ -31,14 +26,7 @@ QPushButton* imageButton(QWidget* owner, const char* name, const char* image, co
 
 FIAT_STOK_YAZ_WIN::FIAT_STOK_YAZ_WIN(QWidget* owner, gui::ArrayServer* matrix, int recNo) : QDialog(owner) {
     (void)recNo;
-    setObjectName("FIAT_STOK_YAZ_WIN");
-    setWindowTitle("Edit Reference Matrix Price-Stock Status");
-    setWindowIcon(gui::loadIcon("ZUV_MAIN"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    setPalette(p);
+    refdata::dressDialog(*this, "FIAT_STOK_YAZ_WIN", "Edit Reference Matrix Price-Stock Status", "ZUV_MAIN");
     resize(420, 520);
 
     // The list is read by record number: the matrix pointer stays put.

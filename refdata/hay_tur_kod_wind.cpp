@@ -11,7 +11,6 @@
 #include "panes/context_menus.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
-#include "platform/gui/images.h"
 #include "refdata/animal_type_menus.h"
 #include "refdata/refdata_look.h"
 #include "shell/maintenance_commands.h"
@@ -20,14 +19,7 @@
 namespace tarvo {
 
 HAY_TUR_KOD_WIND::HAY_TUR_KOD_WIND(QWidget* owner) : QDialog(owner) {
-    setObjectName("HAY_TUR_KOD_WIND");
-    setWindowTitle("Animal Species Code and Name Entry");
-    setWindowIcon(gui::loadIcon("ZUV_MAIN"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    setPalette(p);
+    refdata::dressDialog(*this, "HAY_TUR_KOD_WIND", "Animal Species Code and Name Entry", "ZUV_MAIN");
     resize(gui::dluSize(205, 275));
     loaded_ = POSTINIT();
 }
@@ -65,12 +57,8 @@ bool HAY_TUR_KOD_WIND::POSTINIT() {
     grid_->recalculate();
 
     auto button = [this](const char* name, const char* image, const char* tip, void (HAY_TUR_KOD_WIND::*slot)()) {
-        auto* b = new QPushButton(gui::loadIcon(image), QString(), this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
+        QPushButton* b = refdata::imageButton(this, name, image, tip);
         b->setFixedSize(gui::dluSize(24, 22));
-        b->setIconSize(QSize(24, 24));
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };

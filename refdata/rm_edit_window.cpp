@@ -1,7 +1,6 @@
 #include "refdata/rm_edit_window.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,7 +26,6 @@
 #include "refdata/rm_context_menu.h"
 #include "refdata/yardim_dlg.h"
 #include "shell/editor_menu.h"
-#include "shell/help_about.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 
@@ -38,24 +36,19 @@ using gui::toQ;
 namespace {
 
 constexpr int kCodeColumn = 1, kNameColumn = 2, kPriceColumn = 3, kStockColumn = 4, kGroupColumn = 5;
-constexpr const char* kProgramCaption = "TARVO_Lun 2.7E - ";
 
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
 
 }  // namespace
 
-RM_EDIT_WINDOW::RM_EDIT_WINDOW(SSHELLWINDOW* owner) : DataWindow(owner, "RM_EDIT_WINDOW") {
+RM_EDIT_WINDOW::RM_EDIT_WINDOW(SSHELLWINDOW* owner) : MaintenanceWindow(owner, "RM_EDIT_WINDOW", "Referance Matrix Writing") {
     setWindowTitle("Edit Referans Matrix");
     setWindowIcon(gui::loadIcon("ZUV_MAIN"));
     menu_ = new STANDARDSHELLMENU(this);
     context_ = buildRmContextMenu(this);
     connect(context_, &QMenu::triggered, this, [this](QAction* a) { runCommand(a->objectName()); });
 
-    auto* body = new QWidget(this);
-    body->setAutoFillBackground(true);
-    QPalette p = body->palette();
-    p.setColor(QPalette::Window, refdata::windowBackground());
-    body->setPalette(p);
+    QWidget* body = makeBody();
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* top = new QHBoxLayout;
@@ -264,27 +257,6 @@ void RM_EDIT_WINDOW::PASTE() {
 
 void RM_EDIT_WINDOW::FDELETE() { putCurrentCell(std::string(11, ' ')); }
 
-bool RM_EDIT_WINDOW::hasRows() {
-    if (!server_ || server_->recCount() == 0) return false;
-    // A value still in the cell editor is stored before the row changes.
-    grid_->commitEdit();
-    return true;
-}
-
-void RM_EDIT_WINDOW::GOTOP() {
-    if (hasRows()) server_->goTop();
-}
-void RM_EDIT_WINDOW::GOPREVIOUS() {
-    if (hasRows()) server_->skip(-1);
-}
-void RM_EDIT_WINDOW::GONEXT() {
-    // Never onto the end position: the last row stays current.
-    if (hasRows() && server_->recNo() < server_->lastRec()) server_->skip(1);
-}
-void RM_EDIT_WINDOW::GOBOTTOM() {
-    if (hasRows()) server_->goBottom();
-}
-
 void RM_EDIT_WINDOW::openByColumn() {
     switch (grid_->currentColumn()) {
         case kNameColumn:
@@ -341,21 +313,15 @@ void RM_EDIT_WINDOW::KAYDET() {
 }
 
 bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
-    TableRows rows;
-    for (int rec = 1; rec <= server_->recCount(); ++rec)
-        if (!server_->isDeleted(rec)) rows.push_back(server_->data()[static_cast<std::size_t>(rec - 1)]);
     // A failed save leaves the table as it was: the change flag stays, so
     // closing asks again, and there is nothing new to back up.
-    if (!saveReferenceMatrix(rows)) return false;
+    if (!saveReferenceMatrix(liveRows())) return false;
     changed_ = false;
     backupPending_ = true;
     return true;
 }
 
-void RM_EDIT_WINDOW::SONKONT() {
-    if (checked_) return;
-    checked_ = true;
-    if (captionTaken_ && owner()) owner()->setWindowTitle(toQ(shellState().GCSHELLCAPTION));
+void RM_EDIT_WINDOW::closeCheck() {
     if (server_) {
         grid_->commitEdit();
         if (changed_ && askYesNo(this, "Warning...",
@@ -373,40 +339,9 @@ void RM_EDIT_WINDOW::YEDKLNSINMI() {
     backupPending_ = false;
 }
 
-void RM_EDIT_WINDOW::showEvent(QShowEvent* e) {
-    DataWindow::showEvent(e);
-    // Only the first show takes the main window's caption: showing the open
-    // editor again must not keep the editor's own caption as the old one.
-    if (!captionTaken_ && owner()) {
-        captionTaken_ = true;
-        shellState().GCSHELLCAPTION = gui::fromQ(owner()->windowTitle());
-        owner()->setWindowTitle(toQ(kProgramCaption + gui::fromQ(windowTitle())));
-    }
-}
-
-void RM_EDIT_WINDOW::contextMenuEvent(QContextMenuEvent* e) {
-    context_->popup(e->globalPos());
-    e->accept();
-}
-
-void RM_EDIT_WINDOW::showHelp(const std::string& topic) {
-    helpTopic_ = topic;
-    MESS("Help \"" + topic + "\": the help display is not available yet.");
-}
-
-void RM_EDIT_WINDOW::HELPCONTENTS() { showHelp("HelpContents"); }
-void RM_EDIT_WINDOW::HELPINDEX() { showHelp("HelpIndex"); }
-void RM_EDIT_WINDOW::CONTEXTHELP() { showHelp("Referance Matrix Writing"); }
-
 void RM_EDIT_WINDOW::PBYARD() {
     YARDIM_DLG dialog(this);
     dialog.exec();
-}
-
-void RM_EDIT_WINDOW::HAKKINDA() {
-    HELPABOUT about(this);
-    QOMOVEWINDOW(&about, 3);
-    about.exec();
 }
 
 void RM_EDIT_WINDOW::WIN_HESMAK() {

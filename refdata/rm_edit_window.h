@@ -20,8 +20,7 @@
 #include <QPointer>
 
 #include "foundation/matrix_store.h"
-#include "refdata/maintenance_grids.h"
-#include "shell/shell_child.h"
+#include "refdata/maintenance_window.h"
 
 class QLineEdit;
 class QMenu;
@@ -31,25 +30,19 @@ namespace tarvo {
 
 class STANDARDSHELLMENU;
 
-class RM_EDIT_WINDOW : public DataWindow, public MenuProvider, public MaintenanceGridOwner {
+class RM_EDIT_WINDOW : public MaintenanceWindow {
     Q_OBJECT
 public:
     explicit RM_EDIT_WINDOW(SSHELLWINDOW* owner);
     ~RM_EDIT_WINDOW() override;
 
-    // False when the table could not be loaded.
-    bool loaded() const { return loaded_; }
-
-    RMAT_BBROWSER* browser() const { return grid_; }
+    RMAT_BBROWSER* browser() const { return static_cast<RMAT_BBROWSER*>(grid_); }
     gui::ArrayServer* matrix() const { return server_; }
     STANDARDSHELLMENU* shellMenu() const { return menu_; }
-    QMenu* contextMenu() const { return context_; }
     QLineEdit* searchField() const { return SLE_ARA_; }
     bool RMCHANGE() const { return changed_; }
     void RMCHANGE(bool value) { changed_ = value; }
     bool backupPending() const { return backupPending_; }
-    // The help topic last asked for ("HelpContents", ...).
-    const std::string& helpTopic() const { return helpTopic_; }
     // The decimals of a grid column (4 outside the nutrient columns).
     int columnDecimals(int column) const;
 
@@ -58,27 +51,16 @@ public:
     std::vector<QMenu*> childMenus() override;
     QToolBar* childToolBar() override;
 
-    // MaintenanceGridOwner
-    void setChanged(bool value) override { changed_ = value; }
-
     // Operations (also reached by name through runCommand).
     void COPY();
     void CUT();
     void PASTE();
     void FDELETE();
-    void GOTOP();
-    void GOPREVIOUS();
-    void GONEXT();
-    void GOBOTTOM();
     void FISTOEDIT();
     void KAYDET();
     bool RMATRIXKAYDI();
     void YEDKLNSINMI();
-    void HELPCONTENTS();
-    void HELPINDEX();
-    void CONTEXTHELP();
     void PBYARD();
-    void HAKKINDA();
     void WIN_HESMAK();
     // Column tools (rm_column_tools.cpp): column arithmetic, nutrient
     // interpolation along the current row, and the two feed-analysis columns.
@@ -108,17 +90,13 @@ public:
     std::string CELLTOOLTIP(int column) const;
 
 protected:
-    void SONKONT() override;
-    void showEvent(QShowEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeCheck() override;
 
 private:
     void POSTINIT();
     void setUpColumns();
     // The current cell when it may be changed by the clipboard commands.
     bool editableCurrentCell(int& rec, int& pos) const;
-    // True when the grid has rows (an open edit stored first).
-    bool hasRows();
     void putCurrentCell(const std::string& value);
     // The rows as a row list, and a list back into the grid at once.
     void replaceRows(std::vector<std::vector<std::string>> rows, int current);
@@ -130,25 +108,16 @@ private:
     void setMoveEnabled(bool on);
     // YM_EKLE and YM_INS.
     void newIngredient(bool insert);
-    void showHelp(const std::string& topic);
     void feedAnalysis(bool dcad);
     // The unit of the matrix field at `pos` from its definition ("" without).
     std::string unitOf(int pos) const;
 
     STANDARDSHELLMENU* menu_ = nullptr;
-    QMenu* context_ = nullptr;
-    RMAT_BBROWSER* grid_ = nullptr;
-    gui::ArrayServer* server_ = nullptr;
     QLineEdit* SLE_ARA_ = nullptr;
     QPushButton* PBARA_ = nullptr;
     QPushButton* PBYARD_ = nullptr;
     std::vector<MatrixColumn> columns_;
-    bool loaded_ = false;
-    bool changed_ = false;
     bool backupPending_ = false;
-    bool captionTaken_ = false;
-    bool checked_ = false;  // SONKONT ran
-    std::string helpTopic_;
     int moveFrom_ = 0;
 };
 

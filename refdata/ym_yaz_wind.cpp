@@ -89,27 +89,11 @@ const Places& newPlaces() {
     return p;
 }
 
-QPushButton* imageButton(QWidget* owner, const char* name, const char* image, const char* tip) {
-    auto* b = new QPushButton(gui::loadIcon(image), QString(), owner);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    b->setIconSize(QSize(24, 24));
-    return b;
-}
-
 template <class W>
 W* named(W* w, const char* name, const char* tip = nullptr) {
     w->setObjectName(name);
     if (tip) w->setToolTip(tip);
     return w;
-}
-
-void tint(QWidget* w, const QColor& c) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
 }
 
 }  // namespace
@@ -124,7 +108,7 @@ YM_YAZ_WIND::YM_YAZ_WIND(QWidget* owner, gui::ArrayServer* matrix, int recNo, Mo
                                : "Write the Selected Feed Ingredient in the Form/Save As...");
     setWindowIcon(gui::loadIcon("ZUV_MAIN"));
     setModal(true);
-    tint(this, refdata::windowBackground());
+    refdata::paintBackground(*this);
     buildControls();
     placeControls();
     POSTINIT();
@@ -147,8 +131,8 @@ void YM_YAZ_WIND::buildControls() {
     // Group boxes first: they stand behind the buttons placed over them.
     GB_FORMUL_ = named(new QGroupBox("Open equations:", this), "GB_FORMUL");
     GROUPBOX1_ = named(new QGroupBox("Execute process:", this), "GROUPBOX1");
-    tint(GB_FORMUL_, QColor(225, 255, 255));
-    tint(GROUPBOX1_, QColor(255, 255, 225));
+    refdata::paintBackground(*GB_FORMUL_, QColor(225, 255, 255));
+    refdata::paintBackground(*GROUPBOX1_, QColor(255, 255, 225));
     FIXEDTEXT1_ = named(new QLabel("Code:", this), "FIXEDTEXT1");
     KOD_ = named(new QLineEdit(this), "KOD");
     KOD_->setReadOnly(true);
@@ -168,11 +152,11 @@ void YM_YAZ_WIND::buildControls() {
     CB_GRUB_->setInsertPolicy(QComboBox::NoInsert);
     FIXEDTEXT5_ = named(new QLabel("Animal type:", this), "FIXEDTEXT5");
     CB_HAYTUR_ = named(new QComboBox(this), "CB_HAYTUR");
-    PBKAYDET_ = imageButton(this, "PBKAYDET", "KRVOK2", "Save");
-    PBIPTAL_ = imageButton(this, "PBIPTAL", "KRVIPTAL2", "Cancel");
+    PBKAYDET_ = refdata::imageButton(this, "PBKAYDET", "KRVOK2", "Save");
+    PBIPTAL_ = refdata::imageButton(this, "PBIPTAL", "KRVIPTAL2", "Cancel");
     FORMUL_ON_ = named(new QCheckBox("Interpolation off", this), "FORMUL_ON",
                        "Change others depending on DM and CP change");
-    if (!isNewForm()) PBFKAYDET_ = imageButton(this, "PBFKAYDET", "KRVATLA", "Save as");
+    if (!isNewForm()) PBFKAYDET_ = refdata::imageButton(this, "PBFKAYDET", "KRVATLA", "Save as");
     RB_GFORMUL_ = named(new QRadioButton("General", this), "RB_GFORMUL", "Execute general equations calculation");
     RB_YM_SPF_ = named(new QRadioButton("Feed Ing. Spesific", this), "RB_YM_SPF",
                        "Execute feed ingredient specific equations");
