@@ -172,11 +172,24 @@ struct PaneDescriptor {
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;
     const PaneColumn* columnOfField(const std::string& field) const;
+    PaneColumn* columnOfField(const std::string& field);
     // The cell that carries a role (0 when none).
     int cellOf(ColumnRole role) const;
 };
 
 // The feed-ingredient pane of the entry and two-pane windows.
 const PaneDescriptor& ingredientPane();
+
+// The nutrient section as every window shows it: its thirteen columns, the
+// reserved WEIGHT and DM rows, the nutrient decimals, no footers. A window
+// takes it and sets its class name, its own words and what it shows apart
+// (captions, the column count, the compact rules).
+PaneDescriptor nutrientPane();
+
+struct RatioTexts;
+// The nutrient-ratio section with its twelve columns, running the ratio
+// commands in the window's `texts` (which must outlive the descriptor; the
+// text sets are static).
+PaneDescriptor ratioPane(const RatioTexts& texts);
 
 }  // namespace tarvo::panes
