@@ -70,7 +70,7 @@ const std::array<int, 5>& compactWriteBackOrder() {
     return order;
 }
 
-KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : DataWindow(owner, "KY_COMPACT_WIN") {
+KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : HostWindow(owner, "KY_COMPACT_WIN") {
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWindowTitle(kCompactCaption);
     setWindowIcon(gui::loadIcon("KRVLU27"));
@@ -158,17 +158,9 @@ bool KY_COMPACT_WIN::setPaneFlag(const std::string& name, bool value) {
     return false;
 }
 
-void KY_COMPACT_WIN::statusMessage(const std::string& text) {
-    if (SSHELLWINDOW* main = owner()) main->statusBar()->showMessage(gui::toQ(text));
-}
-
 std::string KY_COMPACT_WIN::notEnoughDataText() const {
     return "There is not enough data input for the solution...";
 }
-
-std::vector<QMenu*> KY_COMPACT_WIN::childMenus() { return menu_ ? menu_->popups() : std::vector<QMenu*>{}; }
-
-QToolBar* KY_COMPACT_WIN::childToolBar() { return menu_ ? menu_->toolBar() : nullptr; }
 
 bool KY_COMPACT_WIN::runCommand(const QString& name) {
     const QString n = name.toUpper();
