@@ -35,12 +35,16 @@ const panes::PaneDescriptor& nutrientEntryPane() {
     static const panes::PaneDescriptor d = [] {
         panes::PaneDescriptor p = panes::nutrientPane();
         p.name = "BBM_GIR_WIN";
-        p.columnOfField("BMFIX")->tooltip = "Fixed limit";
-        p.columnOfField("BMACOZUM")->tooltip = "Current solution";
-        p.columnOfField("BMKMYYUZ")->tooltip = "100 % Dry Matter";
-        p.columnOfField("BMCFARKI")->caption = " \r\nDif-I";
-        p.columnOfField("BMKCOZUM")->caption = " \r\nS. Solution";
-        p.columnOfField("BMKCFARKI")->caption = " \r\nDif-II";
+        panes::setTooltips(p, {
+            {"BMFIX", "Fixed limit"},
+            {"BMACOZUM", "Current solution"},
+            {"BMKMYYUZ", "100 % Dry Matter"},
+        });
+        panes::setCaptions(p, {
+            {"BMCFARKI", " \r\nDif-I"},
+            {"BMKCOZUM", " \r\nS. Solution"},
+            {"BMKCFARKI", " \r\nDif-II"},
+        });
         p.fixedLockedEditText = "WEIGHT is a reserved field, do not try to change it....";
         p.fixedLockedClipText = "WEIGHT is a reserved field, don't try to change it....";
         p.deleteQuestion = "The selected nutrient item is deleted!";

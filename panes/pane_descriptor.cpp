@@ -19,11 +19,19 @@ const PaneColumn* PaneDescriptor::columnOfField(const std::string& field) const 
     return nullptr;
 }
 
-PaneColumn* PaneDescriptor::columnOfField(const std::string& field) {
-    for (PaneColumn& c : columns)
-        if (c.field == field) return &c;
-    return nullptr;
+namespace {
+
+void setTexts(PaneDescriptor& pane, ColumnTexts texts, std::string PaneColumn::*text) {
+    for (PaneColumn& c : pane.columns)
+        for (const auto& [field, value] : texts)
+            if (c.field == field) c.*text = value;
 }
+
+}  // namespace
+
+void setCaptions(PaneDescriptor& pane, ColumnTexts captions) { setTexts(pane, captions, &PaneColumn::caption); }
+
+void setTooltips(PaneDescriptor& pane, ColumnTexts tooltips) { setTexts(pane, tooltips, &PaneColumn::tooltip); }
 
 int PaneDescriptor::cellOf(ColumnRole role) const {
     for (const PaneColumn& c : columns)

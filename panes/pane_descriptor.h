@@ -8,7 +8,9 @@
 // A SectionPane reads its descriptor and nothing else decides its
 // behaviour, so a new window kind is a new descriptor, not new code.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/section_rules.h"
@@ -172,10 +174,15 @@ struct PaneDescriptor {
     // The column of a cell, nullptr when the pane does not show it.
     const PaneColumn* columnOfCell(int cell) const;
     const PaneColumn* columnOfField(const std::string& field) const;
-    PaneColumn* columnOfField(const std::string& field);
     // The cell that carries a role (0 when none).
     int cellOf(ColumnRole role) const;
 };
+
+// A window's own words for columns of a pane it took: {field, text} pairs;
+// a field the pane does not show is passed over.
+using ColumnTexts = std::initializer_list<std::pair<std::string, std::string>>;
+void setCaptions(PaneDescriptor& pane, ColumnTexts captions);
+void setTooltips(PaneDescriptor& pane, ColumnTexts tooltips);
 
 // The feed-ingredient pane of the entry and two-pane windows.
 const PaneDescriptor& ingredientPane();

@@ -31,14 +31,13 @@ const PaneDescriptor& SUB_FORM_YMG() {
     static const PaneDescriptor d = [] {
         PaneDescriptor p = entry::groupEntryPane();
         p.name = "SUB_FORM_YMG";
-        const std::pair<const char*, const char*> captions[] = {
-            {"YMGNAME", "Feed Inredient\r\nGroup Name"}, {"YMGULIMIT", "Upper\r\n Limit, %"},
-            {"YMGACOZUM", "Solution,\r\n %"},            {"YMGOCOZUM", "Previous\r\n Solution, %"},
+        panes::setCaptions(p, {
+            {"YMGNAME", "Feed Inredient\r\nGroup Name"},
+            {"YMGULIMIT", "Upper\r\n Limit, %"},
+            {"YMGACOZUM", "Solution,\r\n %"},
+            {"YMGOCOZUM", "Previous\r\n Solution, %"},
             {"YMGKCOZUM", "Saved\r\n Solution, %"},
-        };
-        for (panes::PaneColumn& c : p.columns)
-            for (const auto& [field, caption] : captions)
-                if (c.field == field) c.caption = caption;
+        });
         p.iconLabel = "YMICON";
         p.memberFlow = &paneGroupFlow();
         p.contextMenu = &panes::ymgConMenuTable();
@@ -52,10 +51,14 @@ const PaneDescriptor& SUB_FORM_YK_YMK() {
     static const PaneDescriptor d = [] {
         PaneDescriptor p = combinationWindowPane();
         p.name = "SUB_FORM_YK_YMK";
-        p.columnOfField("YMK_FIX")->tooltip = "Fixed limit entry";
-        p.columnOfField("YMK_ACOZUM")->tooltip = "Actual solution";
-        p.columnOfField("YMK_OCOZUM")->caption = "Previous\r\nSolution, %";
-        p.columnOfField("YMK_KCOZUM")->caption = "Saved\r\nSolution, %";
+        panes::setTooltips(p, {
+            {"YMK_FIX", "Fixed limit entry"},
+            {"YMK_ACOZUM", "Actual solution"},
+        });
+        panes::setCaptions(p, {
+            {"YMK_OCOZUM", "Previous\r\nSolution, %"},
+            {"YMK_KCOZUM", "Saved\r\nSolution, %"},
+        });
         p.limits = {rules::Normaliser::Share3, false, false};
         p.memberFlow = &panes::combinationFlow();
         p.nameInInputColour = true;

@@ -24,11 +24,11 @@ PaneDescriptor ingredientPaneOf(const std::string& name, const std::string& maxP
                                 const std::string& savedCaption) {
     PaneDescriptor p = panes::ingredientPane();
     p.name = name;
-    for (PaneColumn& c : p.columns) {
-        if (c.field == "YMAZFIAT") c.caption = maxPriceCaption;
-        if (c.field == "YMOCOZUM") c.caption = "Previous\r\nSolution,%";
-        if (c.field == "YMKCOZUM") c.caption = savedCaption;
-    }
+    panes::setCaptions(p, {
+        {"YMAZFIAT", maxPriceCaption},
+        {"YMOCOZUM", "Previous\r\nSolution,%"},
+        {"YMKCOZUM", savedCaption},
+    });
     p.emptyUnsolvedTotals = true;
     p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new SUB_YM_BBROWSER(owner); };
     return p;
@@ -43,7 +43,7 @@ std::string withoutMark(std::string text) {
 PaneDescriptor nutrientPaneOf(const std::string& name, int frozen, const std::string& previousCaption) {
     PaneDescriptor p = panes::nutrientPane();
     p.name = name;
-    p.columnOfField("BMOCOZUM")->caption = previousCaption;
+    panes::setCaptions(p, {{"BMOCOZUM", previousCaption}});
     p.footers = true;
     p.frozenColumns = frozen;
     p.noSolutionYetText = "No solution yet!";
@@ -103,12 +103,14 @@ const PaneDescriptor& SUB_FORM_BMO() {
     static const PaneDescriptor d = [] {
         PaneDescriptor p = panes::ratioPane(panes::twoPaneRatioTexts());
         p.name = "SUB_FORM_BMO";
-        p.columnOfField("BMONAME1")->caption = "Numerator\r\nNut. Name";
-        p.columnOfField("BMONAME2")->caption = "Denumarator\r\nNut. Name";
-        p.columnOfField("BMOOCOZUM")->caption = "Previous\r\nSolution";
-        p.columnOfField("BMOCFARKI")->caption = " \r\nDiff-1";
-        p.columnOfField("BMOKCOZUM")->caption = "Saved\r\nSolution";
-        p.columnOfField("BMOKCFARKI")->caption = " \r\nDiff-2";
+        panes::setCaptions(p, {
+            {"BMONAME1", "Numerator\r\nNut. Name"},
+            {"BMONAME2", "Denumarator\r\nNut. Name"},
+            {"BMOOCOZUM", "Previous\r\nSolution"},
+            {"BMOCFARKI", " \r\nDiff-1"},
+            {"BMOKCOZUM", "Saved\r\nSolution"},
+            {"BMOKCFARKI", " \r\nDiff-2"},
+        });
         return p;
     }();
     return d;
