@@ -221,22 +221,9 @@ void KY_COMPACT_WIN::CONTEXTHELP() {
     MESS("Context Help: this window is not available yet.");
 }
 
-void KY_COMPACT_WIN::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
-}
-
 void KY_COMPACT_WIN::showEvent(QShowEvent* e) {
     DataWindow::showEvent(e);
-    SSHELLWINDOW* main = owner();
-    if (!shown_ && main) {
-        // The first show keeps the caption to go back to; a later show (the
-        // window brought back) must not keep our own caption instead.
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
-        shown_ = true;
-    }
-    if (main) main->setWindowTitle(gui::toQ(std::string(kCompactCaptionPrefix) + kCompactCaption));
+    showMainTitle(std::string(kCompactCaptionPrefix) + kCompactCaption);
 }
 
 void KY_COMPACT_WIN::closeEvent(QCloseEvent* e) {

@@ -91,7 +91,6 @@ public:
     void SONKONT2() override;
 
     void CONTEXTHELP();
-    void WIN_HESMAK();
     // The topic of the last context help asked for (the help display itself
     // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
@@ -109,7 +108,6 @@ private:
     std::unique_ptr<panes::IngredientCommands> ingredients_;
     std::unique_ptr<panes::NutrientCommands> nutrients_;
     std::string helpTopic_;
-    bool shown_ = false;
 };
 
 // Registers the window for KMPKTPENCERE (menu item 21769, navigation bar).

@@ -140,26 +140,13 @@ void EntryWindow::OHAKKINDA() {
     about.exec();
 }
 
-void EntryWindow::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
-}
-
 void EntryWindow::fillClientArea() {
     if (QMdiArea* area = mdiArea()) setGeometry(area->viewport()->rect());
 }
 
 void EntryWindow::showEvent(QShowEvent* e) {
     DataWindow::showEvent(e);
-    SSHELLWINDOW* main = owner();
-    if (!shown_ && main) {
-        // The first show keeps the caption to go back to; a later show (the
-        // window brought back) must not keep our own caption instead.
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
-        shown_ = true;
-    }
-    if (main) main->setWindowTitle(gui::toQ(kCaptionPrefix + caption_));
+    showMainTitle(kCaptionPrefix + caption_);
     fillClientArea();
 }
 

@@ -71,7 +71,6 @@ public:
 
     void CONTEXTHELP();
     void OHAKKINDA();
-    void WIN_HESMAK();
     // The topic of the last context help asked for (the help display itself
     // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
@@ -90,7 +89,6 @@ private:
     panes::SectionPane* pane_ = nullptr;
     EntryMenus menus_;
     std::string helpTopic_;
-    bool shown_ = false;
 };
 
 }  // namespace tarvo::entry

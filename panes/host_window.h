@@ -32,8 +32,19 @@ public:
     std::vector<QMenu*> childMenus() override;
     QToolBar* childToolBar() override;
 
+    // The calculator, beside the window.
+    void WIN_HESMAK();
+
 protected:
+    // On each show: the main window's caption becomes `title`; the first
+    // show keeps the caption to go back to (a later show, the window brought
+    // back, must not keep our own caption instead).
+    void showMainTitle(const std::string& title);
+
     TableWindowMenu* menu_ = nullptr;
+
+private:
+    bool shown_ = false;
 };
 
 }  // namespace tarvo::panes

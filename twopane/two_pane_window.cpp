@@ -207,22 +207,9 @@ void TwoPaneWindow::OHAKKINDA() {
     about.exec();
 }
 
-void TwoPaneWindow::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
-}
-
 void TwoPaneWindow::showEvent(QShowEvent* e) {
     DataWindow::showEvent(e);
-    SSHELLWINDOW* main = owner();
-    if (!shown_ && main) {
-        // The first show keeps the caption to go back to; a later show (the
-        // window brought back) must not keep our own caption instead.
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
-        shown_ = true;
-    }
-    if (main) main->setWindowTitle(gui::toQ(spec_.captionPrefix + spec_.caption));
+    showMainTitle(spec_.captionPrefix + spec_.caption);
     if (QMdiArea* area = mdiArea()) setGeometry(area->viewport()->rect());
 }
 

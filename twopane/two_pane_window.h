@@ -72,7 +72,6 @@ public:
 
     void CONTEXTHELP();
     void OHAKKINDA();
-    void WIN_HESMAK();
     // The topic of the last context help asked for (the help display itself
     // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
@@ -97,7 +96,6 @@ private:
     panes::SectionPane* second_ = nullptr;
     std::string helpTopic_;
     int solveStartPane_ = 0;
-    bool shown_ = false;
 };
 
 // Registers every host whose panes are built with its opening command.
