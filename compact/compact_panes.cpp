@@ -59,27 +59,12 @@ const PaneDescriptor& CW_SUB_FORM_YM() {
 
 const PaneDescriptor& CW_SUB_FORM_BM() {
     static const PaneDescriptor d = [] {
-        PaneDescriptor p;
+        PaneDescriptor p = panes::nutrientPane();
         p.name = "CW_SUB_FORM_BM";
-        p.section = rules::Section::Nutrients;
-        p.columns = {
-            {1, "BMKOD", 'N', 3, "\r\nCod", "Nutrient code", ColumnRole::Code, FooterKind::None},
-            {2, "BMNAME", 'C', 15, "Nutrient\r\nName", "Nutrient name", ColumnRole::Name, FooterKind::None},
-            {3, "BMUNIT", 'C', 11, " \r\nUnit", "Unit", ColumnRole::Text, FooterKind::None},
-            {4, "BMFIX", 'C', 11, " \r\nFixed", "Fixed value", ColumnRole::Fixed, FooterKind::None},
-            {5, "BMLLIMIT", 'C', 11, "Lower\r\nLimit", "Lower limit", ColumnRole::Lower, FooterKind::None},
-            {6, "BMULIMIT", 'C', 11, "Upper\r\nLimit", "Upper limit", ColumnRole::Upper, FooterKind::None},
-            {7, "BMACOZUM", 'C', 11, " \r\nSolution", "Active solution", ColumnRole::Result, FooterKind::None},
-            {8, "BMSPRICE", 'C', 11, "Shadow\r\nPrice", "Shadow price", ColumnRole::OtherResult, FooterKind::None},
-        };
+        p.columns.resize(8);  // code .. shadow price
         // SDAYA3 at the nutrient's own decimals; the typing filter still
         // keeps a minus sign out.
         p.limits = compactLimits(rules::Normaliser::Signed);
-        p.rowDecimals = panes::nutrientDecimals;
-        p.iconLabel = "BMICON";
-        p.iconColumnAt = 7;
-        p.fixedLockedRows = {"WEIGHT"};
-        p.reservedRows = {"WEIGHT", "DM"};
         p.fixedLockedEditText = "WEIGHT is a reserved field. Do not try to change it...";
         p.fixedLockedClipText = "WEIGHT is a reserved field, don't try to change it...";
         p.fixedLockedDeleteText = "WEIGHT is a reserved field, do not try to change it...";
@@ -90,13 +75,8 @@ const PaneDescriptor& CW_SUB_FORM_BM() {
         p.noSolutionYetText = "No solution yet!";
         p.dryMatterContributionText = "DM is not a solution limitation!";
         p.writeBack = panes::WriteBack::ByPosition;
-        p.afterSolve = panes::AfterSolve::CopyResults;
-        p.footers = false;
         p.frozenColumns = 2;
         p.startColumn = 2;
-        p.helpTopic = "Nutrient Data Entry";
-        p.contextMenu = &panes::bmContMenuTable();
-        p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new BM_BBROWSER(owner); };
         return p;
     }();
     return d;

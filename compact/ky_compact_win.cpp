@@ -70,7 +70,7 @@ const std::array<int, 5>& compactWriteBackOrder() {
     return order;
 }
 
-KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : DataWindow(owner, "KY_COMPACT_WIN") {
+KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : HostWindow(owner, "KY_COMPACT_WIN") {
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWindowTitle(kCompactCaption);
     setWindowIcon(gui::loadIcon("KRVLU27"));
@@ -158,17 +158,9 @@ bool KY_COMPACT_WIN::setPaneFlag(const std::string& name, bool value) {
     return false;
 }
 
-void KY_COMPACT_WIN::statusMessage(const std::string& text) {
-    if (SSHELLWINDOW* main = owner()) main->statusBar()->showMessage(gui::toQ(text));
-}
-
 std::string KY_COMPACT_WIN::notEnoughDataText() const {
     return "There is not enough data input for the solution...";
 }
-
-std::vector<QMenu*> KY_COMPACT_WIN::childMenus() { return menu_ ? menu_->popups() : std::vector<QMenu*>{}; }
-
-QToolBar* KY_COMPACT_WIN::childToolBar() { return menu_ ? menu_->toolBar() : nullptr; }
 
 bool KY_COMPACT_WIN::runCommand(const QString& name) {
     const QString n = name.toUpper();
@@ -229,22 +221,9 @@ void KY_COMPACT_WIN::CONTEXTHELP() {
     MESS("Context Help: this window is not available yet.");
 }
 
-void KY_COMPACT_WIN::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
-}
-
 void KY_COMPACT_WIN::showEvent(QShowEvent* e) {
     DataWindow::showEvent(e);
-    SSHELLWINDOW* main = owner();
-    if (!shown_ && main) {
-        // The first show keeps the caption to go back to; a later show (the
-        // window brought back) must not keep our own caption instead.
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
-        shown_ = true;
-    }
-    if (main) main->setWindowTitle(gui::toQ(std::string(kCompactCaptionPrefix) + kCompactCaption));
+    showMainTitle(std::string(kCompactCaptionPrefix) + kCompactCaption);
 }
 
 void KY_COMPACT_WIN::closeEvent(QCloseEvent* e) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "panes/host_window.h"
 #include "panes/pane_host.h"
 #include "panes/section_pane.h"
 #include "shell/shell_child.h"
@@ -58,7 +59,7 @@ const std::array<int, 5>& compactWriteBackOrder();
 inline constexpr const char* kCompactCaption = "Data Entry in Five Sub Window";
 inline constexpr const char* kCompactCaptionPrefix = "TARVO_Lun 2.7E - ";
 
-class KY_COMPACT_WIN : public DataWindow, public panes::PaneHost, public MenuProvider {
+class KY_COMPACT_WIN : public panes::HostWindow {
     Q_OBJECT
 public:
     explicit KY_COMPACT_WIN(SSHELLWINDOW* owner);
@@ -66,7 +67,6 @@ public:
 
     // The pane of a number (1..5), nullptr otherwise.
     panes::SectionPane* pane(int number) const;
-    panes::TableWindowMenu* windowMenu() const { return menu_; }
     panes::IngredientCommands* ingredientCommands() const { return ingredients_.get(); }
     panes::NutrientCommands* nutrientCommands() const { return nutrients_.get(); }
 
@@ -81,15 +81,9 @@ public:
 
     // PaneHost
     std::vector<panes::SectionPane*> hostPanes() const override;
-    QWidget* hostWidget() override { return this; }
-    void statusMessage(const std::string& text) override;
     void beforeIngredientDelete() override;
     void DELYMKRECS() override;
     void DELBMO(const std::string& nutrient) override;
-
-    // MenuProvider
-    std::vector<QMenu*> childMenus() override;
-    QToolBar* childToolBar() override;
 
     bool runCommand(const QString& name) override;
     // A command of a pane's context menu (the pane of `number`).
@@ -97,7 +91,6 @@ public:
     void SONKONT2() override;
 
     void CONTEXTHELP();
-    void WIN_HESMAK();
     // The topic of the last context help asked for (the help display itself
     // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
@@ -114,9 +107,7 @@ private:
     std::array<panes::SectionPane*, 5> panes_{};
     std::unique_ptr<panes::IngredientCommands> ingredients_;
     std::unique_ptr<panes::NutrientCommands> nutrients_;
-    panes::TableWindowMenu* menu_ = nullptr;
     std::string helpTopic_;
-    bool shown_ = false;
 };
 
 // Registers the window for KMPKTPENCERE (menu item 21769, navigation bar).

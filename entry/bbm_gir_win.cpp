@@ -32,46 +32,21 @@ EntryMenus nutrientMenus() {
 }  // namespace
 
 const panes::PaneDescriptor& nutrientEntryPane() {
-    using panes::ColumnRole;
-    using panes::FooterKind;
     static const panes::PaneDescriptor d = [] {
-        panes::PaneDescriptor p;
+        panes::PaneDescriptor p = panes::nutrientPane();
         p.name = "BBM_GIR_WIN";
-        p.section = rules::Section::Nutrients;
-        p.columns = {
-            {1, "BMKOD", 'N', 3, "\r\nCod", "Nutrient code", ColumnRole::Code, FooterKind::None},
-            {2, "BMNAME", 'C', 15, "Nutrient\r\nName", "Nutrient name", ColumnRole::Name, FooterKind::None},
-            {3, "BMUNIT", 'C', 11, " \r\nUnit", "Unit", ColumnRole::Text, FooterKind::None},
-            {4, "BMFIX", 'C', 11, " \r\nFixed", "Fixed limit", ColumnRole::Fixed, FooterKind::None},
-            {5, "BMLLIMIT", 'C', 11, "Lower\r\nLimit", "Lower limit", ColumnRole::Lower, FooterKind::None},
-            {6, "BMULIMIT", 'C', 11, "Upper\r\nLimit", "Upper limit", ColumnRole::Upper, FooterKind::None},
-            {7, "BMACOZUM", 'C', 11, " \r\nSolution", "Current solution", ColumnRole::Result, FooterKind::None},
-            {8, "BMSPRICE", 'C', 11, "Shadow\r\nPrice", "Shadow price", ColumnRole::OtherResult, FooterKind::None},
-            {9, "BMKMYYUZ", 'C', 11, "100%\r\nDM", "100 % Dry Matter", ColumnRole::OtherResult, FooterKind::None},
-            {10, "BMOCOZUM", 'C', 11, "Previous\r\nSolution", "Previous solution", ColumnRole::Result,
-             FooterKind::None},
-            {11, "BMCFARKI", 'C', 11, " \r\nDif-I", "Solution-previous solution difference",
-             ColumnRole::OtherResult, FooterKind::None},
-            {12, "BMKCOZUM", 'C', 11, " \r\nS. Solution", "Saved solution", ColumnRole::Result, FooterKind::None},
-            {13, "BMKCFARKI", 'C', 11, " \r\nDif-II", "Solution-saved solution difference",
-             ColumnRole::OtherResult, FooterKind::None},
-        };
-        p.limits = {rules::Normaliser::Nutrient, false, false};
-        p.iconLabel = "BMICON";
-        p.iconColumnAt = 7;
-        p.fixedLockedRows = {"WEIGHT"};
-        p.reservedRows = {"WEIGHT", "DM"};
+        panes::setTooltips(p, {
+            {"BMFIX", "Fixed limit"},
+            {"BMACOZUM", "Current solution"},
+            {"BMKMYYUZ", "100 % Dry Matter"},
+        });
+        panes::setCaptions(p, {
+            {"BMCFARKI", " \r\nDif-I"},
+            {"BMKCOZUM", " \r\nS. Solution"},
+            {"BMKCFARKI", " \r\nDif-II"},
+        });
         p.fixedLockedEditText = "WEIGHT is a reserved field, do not try to change it....";
         p.fixedLockedClipText = "WEIGHT is a reserved field, don't try to change it....";
-        p.writeBack = panes::WriteBack::Replace;
-        p.afterSolve = panes::AfterSolve::CopyResults;
-        p.rowDecimals = panes::nutrientDecimals;
-        p.footers = false;
-        p.frozenColumns = 1;
-        p.startColumn = 3;
-        p.helpTopic = "Nutrient Data Entry";
-        p.contextMenu = &panes::bmContMenuTable();
-        p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new BM_BBROWSER(owner); };
         p.deleteQuestion = "The selected nutrient item is deleted!";
         p.reservedDeleteSuffix = " is reserved variable. Don't try to delete it!";
         p.addFailedText = "Adding record failed...\r\n\r\nTry again later!";

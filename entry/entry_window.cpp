@@ -36,7 +36,7 @@ void EntryWindow::setProblemOpener(ProblemOpener opener) { problemOpener() = std
 
 EntryWindow::EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::string& caption,
                          const panes::PaneDescriptor& descriptor, const EntryMenus& menus, Solving solving)
-    : DataWindow(owner, name), caption_(caption), menus_(menus) {
+    : HostWindow(owner, name), caption_(caption), menus_(menus) {
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWindowTitle(gui::toQ(caption));
     setWindowIcon(gui::loadIcon("ICON_DEPENSE"));
@@ -75,14 +75,6 @@ void EntryWindow::POSTINIT() {
     pane_->POSTINIT(false);
     pane_->BROWSER()->setFocus();
 }
-
-void EntryWindow::statusMessage(const std::string& text) {
-    if (SSHELLWINDOW* main = owner()) main->statusBar()->showMessage(gui::toQ(text));
-}
-
-std::vector<QMenu*> EntryWindow::childMenus() { return menu_ ? menu_->popups() : std::vector<QMenu*>{}; }
-
-QToolBar* EntryWindow::childToolBar() { return menu_ ? menu_->toolBar() : nullptr; }
 
 bool EntryWindow::runCommand(const QString& name) {
     const QString n = name.toUpper();
@@ -148,26 +140,13 @@ void EntryWindow::OHAKKINDA() {
     about.exec();
 }
 
-void EntryWindow::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
-}
-
 void EntryWindow::fillClientArea() {
     if (QMdiArea* area = mdiArea()) setGeometry(area->viewport()->rect());
 }
 
 void EntryWindow::showEvent(QShowEvent* e) {
     DataWindow::showEvent(e);
-    SSHELLWINDOW* main = owner();
-    if (!shown_ && main) {
-        // The first show keeps the caption to go back to; a later show (the
-        // window brought back) must not keep our own caption instead.
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
-        shown_ = true;
-    }
-    if (main) main->setWindowTitle(gui::toQ(kCaptionPrefix + caption_));
+    showMainTitle(kCaptionPrefix + caption_);
     fillClientArea();
 }
 

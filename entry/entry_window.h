@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "panes/host_window.h"
 #include "panes/pane_host.h"
 #include "panes/section_pane.h"
 #include "shell/command_table.h"
@@ -40,7 +41,7 @@ struct EntryMenus {
 // the default background, and its edits never touch the solution state.
 enum class Solving { Yes, No };
 
-class EntryWindow : public DataWindow, public panes::PaneHost, public MenuProvider {
+class EntryWindow : public panes::HostWindow {
     Q_OBJECT
 public:
     EntryWindow(SSHELLWINDOW* owner, const QString& name, const std::string& caption,
@@ -48,17 +49,10 @@ public:
     ~EntryWindow() override;
 
     panes::SectionPane* pane() const { return pane_; }
-    panes::TableWindowMenu* windowMenu() const { return menu_; }
     const std::string& caption() const { return caption_; }
 
     // PaneHost
     std::vector<panes::SectionPane*> hostPanes() const override { return {pane_}; }
-    QWidget* hostWidget() override { return this; }
-    void statusMessage(const std::string& text) override;
-
-    // MenuProvider
-    std::vector<QMenu*> childMenus() override;
-    QToolBar* childToolBar() override;
 
     bool runCommand(const QString& name) override;
     void SONKONT2() override;
@@ -77,7 +71,6 @@ public:
 
     void CONTEXTHELP();
     void OHAKKINDA();
-    void WIN_HESMAK();
     // The topic of the last context help asked for (the help display itself
     // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
@@ -94,10 +87,8 @@ private:
 
     std::string caption_;
     panes::SectionPane* pane_ = nullptr;
-    panes::TableWindowMenu* menu_ = nullptr;
     EntryMenus menus_;
     std::string helpTopic_;
-    bool shown_ = false;
 };
 
 }  // namespace tarvo::entry

@@ -83,18 +83,6 @@ void IngredientCommands::YMFIAKAYDET() {
 
 // ---------------------------------------------------------------- adding
 
-bool IngredientCommands::appendNewRows() {
-    gui::ArrayServer* server = pane_->server();
-    const auto& rows = model().GAYM.get();
-    bool failed = false;
-    for (std::size_t i = static_cast<std::size_t>(server->recCount()); i < rows.size(); ++i) {
-        bool added = false;
-        for (int attempt = 0; attempt < 3 && !added; ++attempt) added = pane_->appendRow(rows[i]);
-        failed = failed || !added;
-    }
-    return !failed;
-}
-
 void IngredientCommands::YEMMADEKLE() {
     unsigned result = 0;
     if (picker()) {
@@ -113,7 +101,7 @@ void IngredientCommands::YEMMADEKLE() {
     if (!added) return;
     pane_->BROWSER()->suspendUpdate();
     server->suspendNotification();
-    const bool complete = appendNewRows();
+    const bool complete = pane_->appendRowsPastGrid(model().GAYM.get());
     // The new rows stand at the end of both the grid and GAYM, in stock;
     // groups are asked and combination rows widened when the matrices
     // are short of them.
@@ -125,10 +113,7 @@ void IngredientCommands::YEMMADEKLE() {
     if (!complete) {
         // A grid short of a row would later write GAYM back without it:
         // the edits go back first, then the grid is taken anew.
-        pane_->SONKONT2();
-        pane_->POSTINIT();
-        ui::current().message({"Warning...", orDefault(pane_->descriptor().addFailedText, kAddRecordFailed),
-                               ui::Icon::Information, ui::Buttons::Ok, owner()});
+        pane_->retakeAfterShortAdd(kAddRecordFailed, owner());
     }
     // The shown solution no longer belongs to the problem.
     if (host_) host_->BASDURUM();

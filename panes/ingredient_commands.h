@@ -72,9 +72,6 @@ public:
 
 private:
     void priceTyped();
-    // Appends the GAYM rows beyond the grid copy, three tries each; false
-    // when one stayed out.
-    bool appendNewRows();
     QWidget* owner() const;
 
     QPointer<SectionPane> pane_;

@@ -72,18 +72,6 @@ void NutrientCommands::GETAOFDECS() {
 
 // ---------------------------------------------------------------- adding
 
-bool NutrientCommands::appendNewRows() {
-    gui::ArrayServer* server = pane_->server();
-    const auto& rows = model().GABM.get();
-    bool failed = false;
-    for (std::size_t i = static_cast<std::size_t>(server->recCount()); i < rows.size(); ++i) {
-        bool added = false;
-        for (int attempt = 0; attempt < 3 && !added; ++attempt) added = pane_->appendRow(rows[i]);
-        failed = failed || !added;
-    }
-    return !failed;
-}
-
 void NutrientCommands::BESMADEKLE() {
     unsigned result = 0;
     if (picker()) {
@@ -98,7 +86,7 @@ void NutrientCommands::BESMADEKLE() {
     const bool added = static_cast<std::size_t>(server->recCount()) < model().GABM.size();
     pane_->BROWSER()->suspendUpdate();
     server->suspendNotification();
-    const bool complete = appendNewRows();
+    const bool complete = pane_->appendRowsPastGrid(model().GABM.get());
     server->resetNotification();
     if (added) {
         pane_->GIRDEG(true);
@@ -108,10 +96,7 @@ void NutrientCommands::BESMADEKLE() {
     if (!complete) {
         // A grid short of a row GABM and GAAMAT hold would later write GABM
         // back without it: the edits go back first, then the grid is taken anew.
-        pane_->SONKONT2();
-        pane_->POSTINIT();
-        ui::current().message({"Warning...", orDefault(pane_->descriptor().addFailedText, kAddFailed),
-                               ui::Icon::Information, ui::Buttons::Ok, owner()});
+        pane_->retakeAfterShortAdd(kAddFailed, owner());
     }
     pane_->BROWSER()->restoreUpdate();
     pane_->BROWSER()->refresh();

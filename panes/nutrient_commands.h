@@ -60,7 +60,6 @@ public:
     static void setContributionViewer(ContributionViewer viewer);
 
 private:
-    bool appendNewRows();
     QWidget* owner() const;
 
     QPointer<SectionPane> pane_;

@@ -8,7 +8,9 @@
 // A SectionPane reads its descriptor and nothing else decides its
 // behaviour, so a new window kind is a new descriptor, not new code.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/section_rules.h"
@@ -176,7 +178,25 @@ struct PaneDescriptor {
     int cellOf(ColumnRole role) const;
 };
 
+// A window's own words for columns of a pane it took: {field, text} pairs;
+// a field the pane does not show is passed over.
+using ColumnTexts = std::initializer_list<std::pair<std::string, std::string>>;
+void setCaptions(PaneDescriptor& pane, ColumnTexts captions);
+void setTooltips(PaneDescriptor& pane, ColumnTexts tooltips);
+
 // The feed-ingredient pane of the entry and two-pane windows.
 const PaneDescriptor& ingredientPane();
+
+// The nutrient section as every window shows it: its thirteen columns, the
+// reserved WEIGHT and DM rows, the nutrient decimals, no footers. A window
+// takes it and sets its class name, its own words and what it shows apart
+// (captions, the column count, the compact rules).
+PaneDescriptor nutrientPane();
+
+struct RatioTexts;
+// The nutrient-ratio section with its twelve columns, running the ratio
+// commands in the window's `texts` (which must outlive the descriptor; the
+// text sets are static).
+PaneDescriptor ratioPane(const RatioTexts& texts);
 
 }  // namespace tarvo::panes

@@ -151,6 +151,23 @@ std::vector<ModelRow> SectionPane::rows() const {
 
 bool SectionPane::appendRow(const ModelRow& row) { return server_ && server_->appendRow(toGridRow(row)); }
 
+bool SectionPane::appendRowsPastGrid(const std::vector<ModelRow>& sectionRows) {
+    bool failed = false;
+    for (std::size_t i = static_cast<std::size_t>(rowCount()); i < sectionRows.size(); ++i) {
+        bool added = false;
+        for (int attempt = 0; attempt < 3 && !added; ++attempt) added = appendRow(sectionRows[i]);
+        failed = failed || !added;
+    }
+    return !failed;
+}
+
+void SectionPane::retakeAfterShortAdd(const std::string& defaultText, QWidget* owner) {
+    SONKONT2();
+    POSTINIT();
+    const std::string& text = descriptor().addFailedText.empty() ? defaultText : descriptor().addFailedText;
+    ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, owner});
+}
+
 int SectionPane::rowCount() const { return server_ ? server_->recCount() : 0; }
 
 std::string SectionPane::cell(int recNo, int cellNo) const {

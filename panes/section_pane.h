@@ -64,6 +64,14 @@ public:
     int rowCount() const;
     // Appends a section row at the end of the copy; false when refused.
     bool appendRow(const ModelRow& row);
+    // Appends the rows of a section list that stand past the grid copy's
+    // end (those an add command just put into the model), each tried three
+    // times; false when any stayed out.
+    bool appendRowsPastGrid(const std::vector<ModelRow>& sectionRows);
+    // After an add that left the grid short of the model: the edits go back
+    // first, the grid is taken anew and the user is told, in the
+    // descriptor's addFailedText or else `defaultText`, over `owner`.
+    void retakeAfterShortAdd(const std::string& defaultText, QWidget* owner);
 
     // The changed flag (GIRDEG) and whether the pane is the host's active one.
     bool GIRDEG(bool value) override;

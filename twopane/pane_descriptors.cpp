@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "dialogs/grids.h"
-#include "panes/context_menus.h"
-#include "panes/nutrient_commands.h"
 #include "foundation/formula_codes.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
-#include "panes/context_menus.h"
 #include "panes/ratio_flow.h"
 
 namespace tarvo::twopane {
@@ -27,11 +24,11 @@ PaneDescriptor ingredientPaneOf(const std::string& name, const std::string& maxP
                                 const std::string& savedCaption) {
     PaneDescriptor p = panes::ingredientPane();
     p.name = name;
-    for (PaneColumn& c : p.columns) {
-        if (c.field == "YMAZFIAT") c.caption = maxPriceCaption;
-        if (c.field == "YMOCOZUM") c.caption = "Previous\r\nSolution,%";
-        if (c.field == "YMKCOZUM") c.caption = savedCaption;
-    }
+    panes::setCaptions(p, {
+        {"YMAZFIAT", maxPriceCaption},
+        {"YMOCOZUM", "Previous\r\nSolution,%"},
+        {"YMKCOZUM", savedCaption},
+    });
     p.emptyUnsolvedTotals = true;
     p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new SUB_YM_BBROWSER(owner); };
     return p;
@@ -44,39 +41,11 @@ std::string withoutMark(std::string text) {
 }
 
 PaneDescriptor nutrientPaneOf(const std::string& name, int frozen, const std::string& previousCaption) {
-    PaneDescriptor p;
+    PaneDescriptor p = panes::nutrientPane();
     p.name = name;
-    p.section = rules::Section::Nutrients;
-    p.columns = {
-        {1, "BMKOD", 'N', 3, "\r\nCod", "Nutrient code", ColumnRole::Code, FooterKind::None},
-        {2, "BMNAME", 'C', 15, "Nutrient\r\nName", "Nutrient name", ColumnRole::Name, FooterKind::None},
-        {3, "BMUNIT", 'C', 11, " \r\nUnit", "Unit", ColumnRole::Text, FooterKind::None},
-        {4, "BMFIX", 'C', 11, " \r\nFixed", "Fixed value", ColumnRole::Fixed, FooterKind::None},
-        {5, "BMLLIMIT", 'C', 11, "Lower\r\nLimit", "Lower limit", ColumnRole::Lower, FooterKind::None},
-        {6, "BMULIMIT", 'C', 11, "Upper\r\nLimit", "Upper limit", ColumnRole::Upper, FooterKind::None},
-        {7, "BMACOZUM", 'C', 11, " \r\nSolution", "Active solution", ColumnRole::Result, FooterKind::None},
-        {8, "BMSPRICE", 'C', 11, "Shadow\r\nPrice", "Shadow price", ColumnRole::OtherResult, FooterKind::None},
-        {9, "BMKMYYUZ", 'C', 11, "100%\r\nDM", "Value on a 100 % dry-matter basis", ColumnRole::OtherResult,
-         FooterKind::None},
-        {10, "BMOCOZUM", 'C', 11, previousCaption, "Previous solution", ColumnRole::Result, FooterKind::None},
-        {11, "BMCFARKI", 'C', 11, " \r\nDiff-I", "Solution-previous solution difference", ColumnRole::OtherResult,
-         FooterKind::None},
-        {12, "BMKCOZUM", 'C', 11, "Saved\r\nSolution", "Saved solution", ColumnRole::Result, FooterKind::None},
-        {13, "BMKCFARKI", 'C', 11, " \r\nDiff-II", "Solution-saved solution difference", ColumnRole::OtherResult,
-         FooterKind::None},
-    };
-    p.limits = {rules::Normaliser::Nutrient, false, false};
-    p.rowDecimals = panes::nutrientDecimals;
-    p.iconLabel = "BMICON";
-    p.iconColumnAt = 7;
-    p.fixedLockedRows = {"WEIGHT"};
-    p.reservedRows = {"WEIGHT", "DM"};
-    p.writeBack = panes::WriteBack::Replace;
-    p.afterSolve = panes::AfterSolve::CopyResults;
+    panes::setCaptions(p, {{"BMOCOZUM", previousCaption}});
+    p.footers = true;
     p.frozenColumns = frozen;
-    p.startColumn = 3;
-    p.helpTopic = "Nutrient Data Entry";
-    p.contextMenu = &panes::bmContMenuTable();
     p.noSolutionYetText = "No solution yet!";
     p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new SUB_BM_BBROWSER(owner); };
     return p;
@@ -132,42 +101,16 @@ const PaneDescriptor& SUB_FORM_BM() {
 
 const PaneDescriptor& SUB_FORM_BMO() {
     static const PaneDescriptor d = [] {
-        PaneDescriptor p;
+        PaneDescriptor p = panes::ratioPane(panes::twoPaneRatioTexts());
         p.name = "SUB_FORM_BMO";
-        p.section = rules::Section::Ratios;
-        p.columns = {
-            {1, "BMOKOD", 'N', 3, "\r\nCod", "Nutrient ratio code", ColumnRole::Code, FooterKind::None},
-            {2, "BMONAME1", 'C', 15, "Numerator\r\nNut. Name", "Numerator nutrient", ColumnRole::Name,
-             FooterKind::None},
-            {3, "BMONAME2", 'C', 15, "Denumarator\r\nNut. Name", "Denominator nutrient", ColumnRole::Name,
-             FooterKind::None},
-            {4, "BMOFIX", 'C', 11, " \r\nFixed", "Fixed limit entry", ColumnRole::Fixed, FooterKind::None},
-            {5, "BMOLLIMIT", 'C', 11, "Lower\r\nLimit", "Lower limit", ColumnRole::Lower, FooterKind::None},
-            {6, "BMOULIMIT", 'C', 11, "Upper\r\nLimit", "Upper limit", ColumnRole::Upper, FooterKind::None},
-            {7, "BMOACOZUM", 'C', 11, " \r\nSolution", "Actual solution", ColumnRole::Result, FooterKind::None},
-            {8, "BMOSPRICE", 'C', 11, "Shadow\r\nPrice", "Shadow price", ColumnRole::OtherResult, FooterKind::None},
-            {9, "BMOOCOZUM", 'C', 11, "Previous\r\nSolution", "Previous solution", ColumnRole::Result,
-             FooterKind::None},
-            {10, "BMOCFARKI", 'C', 11, " \r\nDiff-1", "Solution-previous solution difference",
-             ColumnRole::OtherResult, FooterKind::None},
-            {11, "BMOKCOZUM", 'C', 11, "Saved\r\nSolution", "Saved solution", ColumnRole::Result, FooterKind::None},
-            {12, "BMOKCFARKI", 'C', 11, " \r\nDiff-2", "Solution-saved solution difference",
-             ColumnRole::OtherResult, FooterKind::None},
-        };
-        p.limits = {rules::Normaliser::Plain4, false, false};
-        p.iconLabel = "YMICON";
-        p.iconColumnAt = 7;
-        p.writeBack = panes::WriteBack::Replace;
-        p.afterSolve = panes::AfterSolve::CopyResults;
-        p.footers = false;
-        p.frozenColumns = 1;
-        p.startColumn = 3;
-        p.helpTopic = "Nutrient Ratios";
-        p.contextMenu = &panes::bmoConMenuTable();
-        p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new BMO_BBROWSER(owner); };
-        p.commands = [](panes::SectionPane& pane, const QString& name) {
-            return panes::runRatioCommand(pane, panes::twoPaneRatioTexts(), name);
-        };
+        panes::setCaptions(p, {
+            {"BMONAME1", "Numerator\r\nNut. Name"},
+            {"BMONAME2", "Denumarator\r\nNut. Name"},
+            {"BMOOCOZUM", "Previous\r\nSolution"},
+            {"BMOCFARKI", " \r\nDiff-1"},
+            {"BMOKCOZUM", "Saved\r\nSolution"},
+            {"BMOKCFARKI", " \r\nDiff-2"},
+        });
         return p;
     }();
     return d;

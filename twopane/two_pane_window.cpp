@@ -41,7 +41,7 @@ bool hasFocusIn(const panes::SectionPane* pane) {
 }  // namespace
 
 TwoPaneWindow::TwoPaneWindow(SSHELLWINDOW* owner, const HostSpec& spec)
-    : DataWindow(owner, QString::fromStdString(spec.className)), spec_(spec) {
+    : HostWindow(owner, QString::fromStdString(spec.className)), spec_(spec) {
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWindowTitle(gui::toQ(spec_.caption));
     setWindowIcon(gui::loadIcon("KRVLU27"));
@@ -128,17 +128,9 @@ int TwoPaneWindow::activePaneNumber() const {
     return 0;
 }
 
-void TwoPaneWindow::statusMessage(const std::string& text) {
-    if (SSHELLWINDOW* main = owner()) main->statusBar()->showMessage(gui::toQ(text));
-}
-
 std::string TwoPaneWindow::notEnoughDataText() const {
     return "There is not enough data input for the solution...";
 }
-
-std::vector<QMenu*> TwoPaneWindow::childMenus() { return menu_ ? menu_->popups() : std::vector<QMenu*>{}; }
-
-QToolBar* TwoPaneWindow::childToolBar() { return menu_ ? menu_->toolBar() : nullptr; }
 
 bool TwoPaneWindow::runCommand(const QString& name) {
     const QString n = name.toUpper();
@@ -215,22 +207,9 @@ void TwoPaneWindow::OHAKKINDA() {
     about.exec();
 }
 
-void TwoPaneWindow::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
-}
-
 void TwoPaneWindow::showEvent(QShowEvent* e) {
     DataWindow::showEvent(e);
-    SSHELLWINDOW* main = owner();
-    if (!shown_ && main) {
-        // The first show keeps the caption to go back to; a later show (the
-        // window brought back) must not keep our own caption instead.
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
-        shown_ = true;
-    }
-    if (main) main->setWindowTitle(gui::toQ(spec_.captionPrefix + spec_.caption));
+    showMainTitle(spec_.captionPrefix + spec_.caption);
     if (QMdiArea* area = mdiArea()) setGeometry(area->viewport()->rect());
 }
 

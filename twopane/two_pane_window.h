@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "panes/host_window.h"
 #include "panes/pane_host.h"
 #include "panes/section_pane.h"
 #include "shell/shell_child.h"
@@ -30,7 +31,7 @@ class NutrientCommands;
 
 namespace tarvo::twopane {
 
-class TwoPaneWindow : public DataWindow, public panes::PaneHost, public MenuProvider {
+class TwoPaneWindow : public panes::HostWindow {
     Q_OBJECT
 public:
     TwoPaneWindow(SSHELLWINDOW* owner, const HostSpec& spec);
@@ -39,7 +40,6 @@ public:
     const HostSpec& spec() const { return spec_; }
     panes::SectionPane* firstPane() const { return first_; }
     panes::SectionPane* secondPane() const { return second_; }
-    panes::TableWindowMenu* windowMenu() const { return menu_; }
     // The row commands of the ingredient and of the nutrient pane, nullptr
     // when the window has no such pane.
     panes::IngredientCommands* ingredientCommands() const { return ingredients_.get(); }
@@ -57,12 +57,6 @@ public:
 
     // PaneHost
     std::vector<panes::SectionPane*> hostPanes() const override { return {first_, second_}; }
-    QWidget* hostWidget() override { return this; }
-    void statusMessage(const std::string& text) override;
-
-    // MenuProvider
-    std::vector<QMenu*> childMenus() override;
-    QToolBar* childToolBar() override;
 
     bool runCommand(const QString& name) override;
     void SONKONT2() override;
@@ -78,7 +72,6 @@ public:
 
     void CONTEXTHELP();
     void OHAKKINDA();
-    void WIN_HESMAK();
     // The topic of the last context help asked for (the help display itself
     // is not there yet).
     const std::string& lastHelpTopic() const { return helpTopic_; }
@@ -101,10 +94,8 @@ private:
     std::unique_ptr<panes::NutrientCommands> nutrients_;
     panes::SectionPane* first_ = nullptr;
     panes::SectionPane* second_ = nullptr;
-    panes::TableWindowMenu* menu_ = nullptr;
     std::string helpTopic_;
     int solveStartPane_ = 0;
-    bool shown_ = false;
 };
 
 // Registers every host whose panes are built with its opening command.
