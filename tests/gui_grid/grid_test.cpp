@@ -571,3 +571,24 @@ TEST(GridLifetime, ServerMayGoBeforeTheGrid) {
     EXPECT_FALSE(grid.exportSpreadsheet("/nonexistent/x.xls"));
     grid.repaint();
 }
+
+namespace {
+QStringList gWarnings;
+void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text) { gWarnings << text; }
+}  // namespace
+
+TEST_F(GridFixture, EditingBesideFrozenColumnsIsTakenByOneViewOnly) {
+    grid->setFrozenColumns(2);
+    settle();
+    gWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    grid->gotoRecord(1);
+    grid->setCurrentColumn(grid->columnPos("PRICE"));
+    typeText(*grid, "7");
+    if (QLineEdit* e = editor(*grid)) key(e, Qt::Key_Return);
+    settle();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(ArrayServer::numberValue(cell(1, "PRICE")), 7.0);
+    // A view handed an editor it did not open says so; none may be.
+    EXPECT_TRUE(gWarnings.filter("commitData").isEmpty()) << gWarnings.join("\n").toStdString();
+}

@@ -312,7 +312,11 @@ void FrozenView::follow() {
     if (model() != grid_->model()) {
         setModel(grid_->model());
         setSelectionModel(grid_->selectionModel());
-        setItemDelegate(grid_->itemDelegate());
+        // A delegate of its own: one shared with the grid would announce
+        // this view's edits to the grid too, which then refuses an editor it
+        // did not open (and says so on every edit).
+        if (!delegate_) delegate_ = new GridDelegate(grid_);
+        setItemDelegate(delegate_);
     }
     setSelectionBehavior(grid_->selectionBehavior());
     setSelectionMode(grid_->selectionMode());

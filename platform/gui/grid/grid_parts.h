@@ -67,6 +67,7 @@ protected:
 
 private:
     Grid* grid_;
+    GridDelegate* delegate_ = nullptr;
 };
 
 class FooterBar : public QWidget {
