@@ -76,6 +76,9 @@ public:
     const std::string& lastHelpTopic() const { return helpTopic_; }
 
 protected:
+    // The button and the menu's Solution item take one road: the window's
+    // command, where a window adds its own refusals.
+    void stateButtonClicked() override { runCommand("PBDURUM"); }
     void SONKONT() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

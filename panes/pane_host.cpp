@@ -99,7 +99,7 @@ void PaneHost::setActivePane(SectionPane* pane) { active_ = pane; }
 
 void PaneHost::setStrip(SolutionStrip* strip) {
     strip_ = strip;
-    if (strip_) QObject::connect(strip_->PBDURUM(), &QToolButton::clicked, strip_, [this] { PBCOZUM(); });
+    if (strip_) QObject::connect(strip_->PBDURUM(), &QToolButton::clicked, strip_, [this] { stateButtonClicked(); });
 }
 
 std::string PaneHost::stateText() const {

@@ -96,6 +96,9 @@ public:
     virtual void DELBMO(const std::string& nutrient) { (void)nutrient; }
 
 protected:
+    // The state button was clicked: a solve, unless the window routes it
+    // through its own command (so its refusals hold for the button too).
+    virtual void stateButtonClicked() { PBCOZUM(); }
     // At the start of a solve, before anything is checked or written back
     // (a host notes which of its panes the user was in).
     virtual void beforeSolve() {}

@@ -167,10 +167,21 @@ TEST_F(GroupWindowTest, SolveIsRefusedWithoutDataAndForAGroupWithoutMembers) {
     EXPECT_EQ(ui_->messages()[0].text, "Not enough data was entered for the solution...");
     EXPECT_EQ(model().GNSOLCOUNT, 0);
 
+    // The state button takes the same road as the menu.
+    window_->strip()->PBDURUM()->click();
+    gridtest::settle();
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[1].text, "Not enough data was entered for the solution...");
+    EXPECT_EQ(model().GNSOLCOUNT, 0);
+
     model().GLDATAREADY = true;
     model().GAYMGNAMES.make().pop_back();  // the second group not yet given members
     EXPECT_TRUE(window_->runCommand("PBCOZUM"));
-    EXPECT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(model().GNSOLCOUNT, 0);
+    window_->strip()->PBDURUM()->click();
+    gridtest::settle();
+    EXPECT_EQ(ui_->messages().size(), 2u);
     EXPECT_EQ(model().GNSOLCOUNT, 0);
 }
 
