@@ -65,6 +65,10 @@ const IdentityCase kIdentityCases[] = {
     {5, rules::Section::Combinations, threeCombinations, "Selected combination is deleted!"},
 };
 
+// Names the case in the test list (the default prints the struct's bytes,
+// pointers included, so the name changed from run to run).
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << "pane " << c.pane; }
+
 class CompactIdentityTest : public CompactTest, public ::testing::WithParamInterface<IdentityCase> {};
 
 TEST_P(CompactIdentityTest, ARowThatMovedUpKeepsItsOwnResults) {
