@@ -3,6 +3,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/launcher/launcher.h"
 #include "twopane/host_table.h"
 #include "twopane/pane_descriptors.h"
 #include "twopane/two_pane_menu.h"
@@ -109,7 +110,11 @@ TEST_F(TwoPaneTest, HelpTopicFollowsTheFocus) {
     const std::string topic = w.lastHelpTopic();
     EXPECT_FALSE(w.runCommand("HELPINDEX"));
     EXPECT_FALSE(w.runCommand("HELPCONTENTS"));
+    // The calculator is started through the launcher, never for real here.
+    launcher::RecordingLauncher launched;
+    launcher::ScopedLauncher scoped(launched);
     EXPECT_TRUE(w.runCommand("WIN_HESMAK"));
+    EXPECT_LE(launched.calls.size(), 1u);
     EXPECT_EQ(w.windowMenu()->action(twopane::kHelpIndexItem)->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w.lastHelpTopic(), topic);
 }
