@@ -40,8 +40,8 @@ QLabel* fixedText(const char* name, const char* text, int points, QWidget* paren
 
 }  // namespace
 
-BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : MaintenanceWindow(owner, "BM_HAYTUR_WIND", "Animal Nutrient Specifications") {
-    setWindowTitle("Animal Type  (AT) Nutrient Specification");
+BM_HAYTUR_WIND::BM_HAYTUR_WIND(SSHELLWINDOW* owner) : MaintenanceWindow(owner, "BM_HAYTUR_WIND", "Animal Nutrient Lists") {
+    setWindowTitle("Animal Type  (AT) Nutrient Lists");
     setWindowIcon(gui::loadIcon("ZUV_MAIN"));
     menu_ = new panes::TableWindowMenu(this, refdata::htBmsMenuTable(), refdata::htBmsMenuKeys(),
                                        refdata::htBmsMenuToolbar(), "HT_BMS_MENU_TOOLBAR");

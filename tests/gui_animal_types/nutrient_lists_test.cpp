@@ -49,7 +49,7 @@ TEST_F(ListsEditorTest, AnEmptyOrMissingTableShowsTheDefinitionsAndStaysEmpty) {
         else writeLists(0);
         BM_HAYTUR_WIND* w = open();
         ASSERT_NE(w, nullptr) << missing;
-        EXPECT_EQ(w->windowTitle(), "Animal Type  (AT) Nutrient Specification");
+        EXPECT_EQ(w->windowTitle(), "Animal Type  (AT) Nutrient Lists");
         ASSERT_EQ(w->server()->recCount(), 3);
         EXPECT_EQ(w->server()->get(2, 1), "  2");
         EXPECT_EQ(gui::ArrayServer::trimmed(w->server()->get(2, 3)), "CP");
@@ -117,7 +117,7 @@ TEST_F(ListsEditorTest, SaveWritesTheTicksAndAnUnsavedTickIsDroppedOnNo) {
     BM_HAYTUR_WIND* w = open();
     ASSERT_NE(w, nullptr);
     // (A maximised child adds its own caption after it.)
-    EXPECT_TRUE(shell().windowTitle().startsWith("TARVO_Lun 2.7E - Animal Type  (AT) Nutrient Specification"))
+    EXPECT_TRUE(shell().windowTitle().startsWith("TARVO_Lun 2.7E - Animal Type  (AT) Nutrient Lists"))
         << shell().windowTitle().toStdString();
     // Save always rewrites, without a question or a message.
     w->runCommand("KAYDET");
@@ -186,7 +186,7 @@ TEST_F(ListsEditorTest, MenusKeysToolbarAndHelpComeFromTheirTables) {
     w->runCommand("GOBOTTOM");
     EXPECT_EQ(w->browser()->currentRecNo(), 3);
     w->runCommand("CONTEXTHELP");
-    EXPECT_EQ(w->helpTopic(), "Animal Nutrient Specifications");
+    EXPECT_EQ(w->helpTopic(), "Animal Nutrient Lists");
 }
 
 }  // namespace
