@@ -28,6 +28,7 @@
 #include "shell/shell_window.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
+#include "support/shell_window_fixture.h"
 #include "support/small_model.h"
 
 namespace tarvo::combinationtest {
@@ -102,58 +103,17 @@ inline void answerDefinitionDialog(const DialogInput& in) {
     });
 }
 
-class CombinationTest : public ::testing::Test {
+class CombinationTest : public test::ShellWindowTest<YM_KOMBIN_WIND> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data_.installed());
-        clock::install(&clock_);
-        resetShellState();
-        shell::resetShellRegistrations();
-        resetProblemModel();
-        shell::resetSettings();
-        rules::GUCLIPCELL().reset();
-        shell::installProblemFiles();
-        installCombinationWindow();
-        shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 1);
-        shell_->show();
-        QApplication::setActiveWindow(shell_.get());
-    }
-    void TearDown() override {
-        if (shell_) shell_->CLOSECHILDREN();
-        gridtest::settle();
-        shell_.reset();
-        shell::resetShellRegistrations();
-        resetShellState();
-        resetTableServers();
-        resetProblemModel();
-        rules::GUCLIPCELL().reset();
-        clock::install(nullptr);
-    }
+    void installWindows() override { installCombinationWindow(); }
+    const char* openCommand() const override { return "YMK_GIRIS"; }
+    const char* windowClass() const override { return "YM_KOMBIN_WIND"; }
 
-    // Opens the example; `prepare` may change the model before the window
-    // is opened from the main window's menu item.
-    YM_KOMBIN_WIND& openWindow(const std::function<void()>& prepare = {},
-                               const char* problem = "BROILER_STARTER.VQD") {
-        EXPECT_TRUE(shell::DOOPENFILE(*shell_, data_.problem(problem), "E"));
-        if (prepare) prepare();
-        captionBefore_ = caption();
-        shell_->action("YMK_GIRIS")->trigger();
-        gridtest::settle();
-        YM_KOMBIN_WIND* w = window();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-    YM_KOMBIN_WIND* window() { return dynamic_cast<YM_KOMBIN_WIND*>(shell_->GETDWINDOW("YM_KOMBIN_WIND")); }
     ProgramGrid& grid() { return *window()->pane()->BROWSER(); }
     gui::ArrayServer& server() { return *window()->pane()->server(); }
-    // Types a text into a cell with key clicks and ends the edit with Enter.
+    // Types a text into a cell of the window's grid (see the base's type).
     void type(int rec, const char* field, const QString& text) {
-        grid().gotoRecord(rec);
-        grid().setCurrentColumn(grid().columnPos(field));
-        grid().setFocus();
-        gridtest::typeText(grid(), text);
-        if (QLineEdit* e = gridtest::editor(grid())) gridtest::key(e, Qt::Key_Return);
-        gridtest::settle();
+        ShellWindowTest::type(*window()->pane(), rec, field, text);
     }
     void goTo(int rec, const char* field) {
         grid().gotoRecord(rec);
@@ -167,15 +127,6 @@ protected:
         ADD_FAILURE() << "no ingredient " << ingredient;
         return 0.0;
     }
-    QString field(const char* name) { return window()->findChild<QLineEdit*>(name)->text(); }
-    std::string status() { return gui::fromQ(shell_->statusBar()->currentMessage()); }
-    std::string caption() { return gui::fromQ(shell_->windowTitle()); }
-
-    std::string captionBefore_;
-    clock::FakeClock clock_;
-    test::ScopedScriptedUi ui_;
-    test::ShippedData data_;
-    std::unique_ptr<SSHELLWINDOW> shell_;
 };
 
 }  // namespace tarvo::combinationtest

@@ -2,98 +2,16 @@
 // The formulation main window over the shipped examples, with the problem
 // files and the two-pane windows installed, and the helpers to drive the
 // Feed Ingredient + Nutrient window as a user does.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QStatusBar>
-#include <QTest>
-
-#include "foundation/numbers.h"
-#include "foundation/problem_model.h"
-#include "foundation/section_rules.h"
-#include "foundation/tables.h"
-#include "gui_grid/grid_helpers.h"
-#include "panes/context_menus.h"
-#include "platform/clock/clock.h"
-#include "platform/gui/grid/array_server.h"
-#include "platform/gui/qtext.h"
-#include "shell/problem_files.h"
-#include "shell/shell_settings.h"
-#include "shell/shell_state.h"
-#include "shell/shell_window.h"
-#include "support/scripted_ui.h"
-#include "support/shipped_data.h"
+#include "support/shell_window_fixture.h"
 #include "twopane/two_pane_window.h"
 
 namespace tarvo::twopanetest {
 
-class TwoPaneTest : public ::testing::Test {
+class TwoPaneTest : public test::ShellWindowTest<twopane::TwoPaneWindow> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data_.installed());
-        clock::install(&clock_);
-        resetShellState();
-        shell::resetShellRegistrations();
-        resetProblemModel();
-        shell::resetSettings();
-        rules::GUCLIPCELL().reset();
-        shell::installProblemFiles();
-        twopane::installTwoPaneWindows();
-        shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 1);
-        shell_->show();
-        QApplication::setActiveWindow(shell_.get());
-    }
-    void TearDown() override {
-        if (shell_) shell_->CLOSECHILDREN();
-        gridtest::settle();
-        shell_.reset();
-        shell::resetShellRegistrations();
-        resetShellState();
-        resetTableServers();
-        resetProblemModel();
-        rules::GUCLIPCELL().reset();
-        clock::install(nullptr);
-    }
-
-    // Opens the example and the window from the main window's menu item.
-    twopane::TwoPaneWindow& openWindow(const char* problem = "BROILER_STARTER.VQD") {
-        EXPECT_TRUE(shell::DOOPENFILE(*shell_, data_.problem(problem), "E"));
-        captionBefore_ = caption();
-        shell_->action("YM_BM_BIR_GIRIS")->trigger();
-        gridtest::settle();
-        auto* w = dynamic_cast<twopane::TwoPaneWindow*>(shell_->GETDWINDOW("SPLIT_SCREEN_WIND"));
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-    twopane::TwoPaneWindow* window() {
-        return dynamic_cast<twopane::TwoPaneWindow*>(shell_->GETDWINDOW("SPLIT_SCREEN_WIND"));
-    }
-    static int recordOf(panes::SectionPane& p, const std::string& name) {
-        for (int r = 1; r <= p.server()->recCount(); ++r)
-            if (trimBlanks(p.server()->get(r, 2)) == name) return r;
-        return 0;
-    }
-    // Types a text into a cell with key clicks and ends the edit with Enter.
-    static void type(panes::SectionPane& p, int rec, const char* field, const QString& text) {
-        ProgramGrid& g = *p.BROWSER();
-        g.gotoRecord(rec);
-        g.setCurrentColumn(g.columnPos(field));
-        g.setFocus();
-        gridtest::typeText(g, text);
-        if (QLineEdit* e = gridtest::editor(g)) gridtest::key(e, Qt::Key_Return);
-        gridtest::settle();
-    }
-    QString field(const char* name) { return window()->findChild<QLineEdit*>(name)->text(); }
-    std::string status() { return gui::fromQ(shell_->statusBar()->currentMessage()); }
-    std::string caption() { return gui::fromQ(shell_->windowTitle()); }
-
-    std::string captionBefore_;  // the main window's caption before the window opened
-    clock::FakeClock clock_;
-    test::ScopedScriptedUi ui_;
-    test::ShippedData data_;
-    std::unique_ptr<SSHELLWINDOW> shell_;
+    void installWindows() override { twopane::installTwoPaneWindows(); }
+    const char* openCommand() const override { return "YM_BM_BIR_GIRIS"; }
+    const char* windowClass() const override { return "SPLIT_SCREEN_WIND"; }
 };
 
 }  // namespace tarvo::twopanetest
