@@ -3,7 +3,7 @@
 # are already present are skipped, so running it again is cheap.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
   libsodium-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev

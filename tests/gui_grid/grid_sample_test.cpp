@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "grid_helpers.h"
+#include "support/temp_folders.h"
 
 using namespace gridtest;
 using tarvo::gui::BandStyle;
@@ -99,7 +100,7 @@ TEST(GridSample, IngredientWindowPicture) {
     grid->setFocus();
     settle();
 
-    const QString out = QStringLiteral(TARVO_SOURCE_DIR "/build/grid_sample.png");
+    const QString out = QString::fromStdString(tarvo::test::picturePath("grid_sample"));
     QDir().mkpath(QFileInfo(out).absolutePath());
     EXPECT_TRUE(window.grab().save(out));
     EXPECT_EQ(grid->footer(7), "# 100.000");
@@ -109,5 +110,5 @@ TEST(GridSample, IngredientWindowPicture) {
     settle();
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
     settle();
-    EXPECT_TRUE(window.grab().save(QStringLiteral(TARVO_SOURCE_DIR "/build/grid_sample_scrolled.png")));
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(tarvo::test::picturePath("grid_sample_scrolled"))));
 }

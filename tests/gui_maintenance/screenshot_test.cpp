@@ -23,7 +23,7 @@ bool save(QWidget& w, const char* name) {
     QApplication::processEvents();
     const QPixmap pm = w.grab();
     w.hide();
-    return !pm.isNull() && pm.save(QString(TARVO_SOURCE_DIR) + "/build/" + name + ".png");
+    return !pm.isNull() && pm.save(QString::fromStdString(tarvo::test::picturePath(name)));
 }
 
 class EditorPicture : public DataWindow, public MenuProvider {

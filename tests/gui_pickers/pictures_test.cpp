@@ -10,6 +10,7 @@
 #include "dialogs/small_dialogs.h"
 #include "gui_grid/grid_helpers.h"
 #include "reference_data.h"
+#include "support/temp_folders.h"
 
 using namespace tarvo;
 
@@ -20,7 +21,7 @@ void picture(QWidget& w, const char* name) {
     gridtest::settle();
     const QPixmap pm = w.grab();
     ASSERT_FALSE(pm.isNull());
-    EXPECT_TRUE(pm.save(QString(TARVO_SOURCE_DIR) + "/build/pickers_" + name + ".png"));
+    EXPECT_TRUE(pm.save(QString::fromStdString(tarvo::test::picturePath(std::string("pickers_") + name))));
     w.hide();
 }
 

@@ -35,7 +35,7 @@ TEST(ShellPictures, BothApplicationsAreGrabbed) {
         QApplication::processEvents();
         const QPixmap pm = w.grab();
         ASSERT_FALSE(pm.isNull());
-        const QString file = QString(TARVO_SOURCE_DIR) + "/build/shell_mode" + QString::number(mode) + ".png";
+        const QString file = QString::fromStdString(tarvo::test::picturePath("shell_mode" + std::to_string(mode)));
         EXPECT_TRUE(pm.save(file));
         w.hide();
     }

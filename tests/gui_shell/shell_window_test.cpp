@@ -694,7 +694,7 @@ TEST_F(ShellTest, TheNoticeAndTheSplashCloseThemselves) {
     EXPECT_EQ(title->text(), "TARVO_Lun 2.7E - Least Cost Mixed Feed Formulation Program");
     ASSERT_NE(splash->findChild<QLabel*>("SPLASHBMP"), nullptr);
     EXPECT_FALSE(splash->findChild<QLabel*>("SPLASHBMP")->pixmap().isNull());
-    splash->grab().save(QString(TARVO_SOURCE_DIR) + "/build/splash.png");
+    splash->grab().save(QString::fromStdString(tarvo::test::picturePath("splash")));
     splash->close();  // what its timer does
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());

@@ -382,7 +382,7 @@ TEST_F(StartTest, DialogTextsAndControls) {
     EXPECT_TRUE(d.LOCKEDBMP()->isVisibleTo(&d));
     EXPECT_FALSE(d.UNLOCKEDBMP()->isVisibleTo(&d));
     const QPixmap pm = d.grab();
-    pm.save(QString(TARVO_SOURCE_DIR) + "/build/start_dialog.png");
+    pm.save(QString::fromStdString(tarvo::test::picturePath("start_dialog")));
 }
 
 // --- Update check -------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "../gui_dialogs/modal.h"
 #include "update/web_update.h"
 #include "web_update_fixture.h"
+#include "support/temp_folders.h"
 
 namespace tarvo {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(SetupCheckTest, TheDialogAsItOpens) {
         for (const char* name : {"FTDLL", "PBYES", "PBNO", "FTDOWNLOADSITE", "FTPSTATUS", "FTPBAR"}) {
             EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;
         }
-        d->grab().save(QString(TARVO_SOURCE_DIR) + "/build/copy_new_dll.png");
+        d->grab().save(QString::fromStdString(tarvo::test::picturePath("copy_new_dll")));
         // Escape asks nothing and closes the dialog with its connection.
         test::pressKey(d, Qt::Key_Escape);
     }));
@@ -245,7 +246,7 @@ TEST_F(SetupCheckTest, CloseAndEscapeWaitForTheDownload) {
     serve(kSetupName, setupBody(7600));
     int tries = 0;
     duringDownload_ = [&](COPYNEWDLL* d) {
-        if (++tries == 1) d->grab().save(QString(TARVO_SOURCE_DIR) + "/build/copy_new_dll_download.png");
+        if (++tries == 1) d->grab().save(QString::fromStdString(tarvo::test::picturePath("copy_new_dll_download")));
         test::pressKey(d, Qt::Key_Escape);
         d->close();
         EXPECT_TRUE(d->isVisible());

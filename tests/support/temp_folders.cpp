@@ -64,4 +64,11 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+std::string picturePath(const std::string& name) {
+    const fs::path dir = TARVO_PICTURE_DIR;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return (dir / (name + ".png")).string();
+}
+
 }  // namespace tarvo::test

@@ -26,5 +26,8 @@ private:
 bool writeFile(const std::string& path, const std::string& bytes);
 // The whole file, or std::string() when it cannot be read.
 std::string readFile(const std::string& path);
+// Where a test leaves a picture for a look by eye: a folder of the build that
+// runs the tests (never the source tree), made when missing.
+std::string picturePath(const std::string& name);
 
 }  // namespace tarvo::test
