@@ -15,7 +15,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class RowsTest : public FormTest {
+class IngredientRowsTest : public FormTest {
 protected:
     // The move command's state in the menu bar and the context menu.
     std::pair<bool, bool> moveItems(RM_EDIT_WINDOW* w) {
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(RowsTest, AddInsertAndDeleteKeepEveryCodeEqualToItsPosition) {
+TEST_F(IngredientRowsTest, AddInsertAndDeleteKeepEveryCodeEqualToItsPosition) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     auto newIngredient = [this](const char* name) {
@@ -102,7 +102,7 @@ TEST_F(RowsTest, AddInsertAndDeleteKeepEveryCodeEqualToItsPosition) {
     EXPECT_EQ(readReferenceIngredients(matrix).names, (Names{"Barley", "Millet", "Maize", "Soybean meal", "Oats"}));
 }
 
-TEST_F(RowsTest, MovingARowAndTheStatesOfTheMoveItems) {
+TEST_F(IngredientRowsTest, MovingARowAndTheStatesOfTheMoveItems) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(moveItems(w), std::make_pair(false, false));
@@ -148,7 +148,7 @@ TEST_F(RowsTest, MovingARowAndTheStatesOfTheMoveItems) {
     closeEditor(w);
 }
 
-TEST_F(RowsTest, WhateverIsCancelledOrNotSavedLeavesTheTableAsItWas) {
+TEST_F(IngredientRowsTest, WhateverIsCancelledOrNotSavedLeavesTheTableAsItWas) {
     const std::string before = test::readFile(matrixPath());
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
@@ -166,7 +166,7 @@ TEST_F(RowsTest, WhateverIsCancelledOrNotSavedLeavesTheTableAsItWas) {
     EXPECT_EQ(test::readFile(matrixPath()), before);
 }
 
-TEST_F(RowsTest, TheSearchFollowsTheTypedTextFromTheTop) {
+TEST_F(IngredientRowsTest, TheSearchFollowsTheTypedTextFromTheTop) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->gotoRecord(4);
@@ -189,7 +189,7 @@ TEST_F(RowsTest, TheSearchFollowsTheTypedTextFromTheTop) {
 }
 
 
-TEST_F(RowsTest, NoIngredientIsAddedBeyondThreeDigitCodes) {
+TEST_F(IngredientRowsTest, NoIngredientIsAddedBeyondThreeDigitCodes) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     std::vector<gui::Row> rows(999, w->matrix()->data()[0]);
