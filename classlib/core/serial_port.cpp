@@ -306,6 +306,18 @@ std::string SERIAL::READ(std::optional<long> count) {
 
     std::vector<char> buffer(static_cast<std::size_t>(wanted));
     long got = 0;
+    // A failure before any byte is the call's own; after some, the read was
+    // under way.
+    auto failed = [&](int number) {
+        fail(got == 0 ? "ReadFile failed in Serial:ReadCommBlock(2)." : "ReadFile failed in Serial:ReadCommBlock(1).",
+             number);
+        return std::string();
+    };
+    // In raw mode without a minimum, read() answers 0 both for "nothing yet"
+    // and for a line whose far end has gone; only poll() tells them apart. A
+    // hung-up line stays readable for ever, so it ends the read as a removed
+    // device does instead of spinning through the time-out.
+    bool hungUp = false;
     for (;;) {
         ssize_t n = ::read(fd_, buffer.data() + got, std::size_t(wanted - got));
         if (n > 0) {
@@ -313,29 +325,17 @@ std::string SERIAL::READ(std::optional<long> count) {
             if (got == wanted || firstByte) break;
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            // A failure before any byte is the call's own; after some, the
-            // read was under way.
-            if (got == 0) {
-                fail("ReadFile failed in Serial:ReadCommBlock(2).", errno);
-                return {};
-            }
-            fail("ReadFile failed in Serial:ReadCommBlock(1).", errno);
-            return {};
-        }
-        if (immediate) break;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return failed(errno);
+        if (hungUp) return failed(EIO);
         int wait = -1;
+        if (immediate) wait = 0;
         if (useTotal) wait = msLeft(deadline);
         if (useInterval && got > 0) wait = wait < 0 ? int(to.readInterval) : std::min(wait, int(to.readInterval));
-        if (useTotal && wait == 0) break;
         pollfd p{fd_, POLLIN, 0};
         int r = ::poll(&p, 1, wait);
         if (r == 0) break;
-        if (r < 0 && errno != EINTR) {
-            fail("ReadFile failed in Serial:ReadCommBlock(1).", errno);
-            return {};
-        }
-        if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) break;
+        if (r < 0 && errno != EINTR) return failed(errno);
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) hungUp = true;
     }
     std::string result(buffer.data(), std::size_t(got));
     if (got > 0 && got < wanted)

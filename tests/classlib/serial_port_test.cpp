@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -48,7 +49,16 @@ struct Pty {
         if (slave >= 0) ::close(slave);
     }
     void send(const std::string& bytes) const { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    // The far end goes away: the slave side is hung up.
+    void hangUp() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
 };
+
+long long msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 class Counter : public QObject {
 public:
@@ -239,6 +249,33 @@ TEST(Serial, AShortReadShowsReadTestOnceAndReturnsWhatCame) {
     // Nothing at all arrives: empty, no box.
     EXPECT_EQ(s.READ(3), "");
     EXPECT_EQ(shown.messages().size(), 1u);
+}
+
+TEST(Serial, AReadOnAHungUpLineEndsAtOnceWithAnError) {
+    // Each way of timing a read: the whole read, the first byte only, and
+    // the opening defaults (500 ms a byte plus a second).
+    struct Case {
+        std::uint32_t interval, multiplier, constant;
+        long count;
+    } cases[] = {{0, 0, 3000, 4}, {0xFFFFFFFFu, 0xFFFFFFFFu, 3000, 1}, {0xFFFFFFFFu, 500, 1000, 4}};
+    for (const Case& c : cases) {
+        Pty pty;
+        test::ScriptedUi shown;
+        ui::ScopedService scope(shown);
+        SERIAL s;
+        ASSERT_TRUE(s.OPEN(pty.path));
+        s.setREADINTERVALTIMEOUT(c.interval);
+        s.setREADTIMEOUTMULTIPLIER(c.multiplier);
+        s.setREADTIMEOUTCONSTANT(c.constant);
+        ASSERT_TRUE(s.SETTIMEOUT());
+        pty.hangUp();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(s.READ(c.count), "");
+        EXPECT_LT(msSince(start), 1000) << c.constant;
+        EXPECT_EQ(s.ERRORDESC(), "ReadFile failed in Serial:ReadCommBlock(2).");
+        EXPECT_EQ(s.ERRORCODE(), std::to_string(EIO));
+        EXPECT_TRUE(shown.messages().empty());
+    }
 }
 
 TEST(Serial, FlushDiscardsWhatWaits) {
