@@ -26,6 +26,7 @@ namespace tarvo::classlib {
 namespace {
 
 constexpr std::uint32_t kMaxDword = 0xFFFFFFFFu;
+constexpr unsigned long long kPendingWriteMs = 1000;
 
 // The rates the program offers; 57600 and 115200 were never among them.
 constexpr std::uint32_t kRates[] = {110,   300,   600,   1200,  2400,  4800,   9600,
@@ -353,7 +354,11 @@ long SERIAL::WRITE(std::string_view data) {
     const CommTimeouts& to = portTimeouts_;
     const unsigned long long totalMs =
         (unsigned long long)to.writeTotalMultiplier * data.size() + to.writeTotalConstant;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::min(totalMs, 1ull << 40));
+    // A write that cannot finish at once waits at most a second, whatever the
+    // totals say; with both totals 0 it would otherwise wait for ever on a
+    // line that never drains.
+    const unsigned long long limitMs = totalMs > 0 ? std::min(totalMs, kPendingWriteMs) : kPendingWriteMs;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     std::size_t written = 0;
     while (written < data.size()) {
         ssize_t n = ::write(fd_, data.data() + written, data.size() - written);
@@ -368,7 +373,7 @@ long SERIAL::WRITE(std::string_view data) {
             }
             break;
         }
-        int wait = totalMs > 0 ? msLeft(deadline) : -1;
+        const int wait = msLeft(deadline);
         if (wait == 0) break;
         pollfd p{fd_, POLLOUT, 0};
         if (::poll(&p, 1, wait) == 0) break;

@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "classlib/core/serial_port.h"
 #include "support/scripted_ui.h"
@@ -54,6 +57,31 @@ struct Pty {
         if (master >= 0) ::close(master);
         master = -1;
     }
+};
+
+// Hangs the line up after `bound` unless dismissed first, so that a call
+// that would wait for ever ends and the test fails on its time instead.
+class Watchdog {
+public:
+    Watchdog(Pty& pty, std::chrono::milliseconds bound)
+        : thread_([this, &pty, bound] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, bound, [this] { return dismissed_; })) pty.hangUp();
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            dismissed_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool dismissed_ = false;
+    std::thread thread_;
 };
 
 long long msSince(std::chrono::steady_clock::time_point start) {
@@ -275,6 +303,32 @@ TEST(Serial, AReadOnAHungUpLineEndsAtOnceWithAnError) {
         EXPECT_EQ(s.ERRORDESC(), "ReadFile failed in Serial:ReadCommBlock(2).");
         EXPECT_EQ(s.ERRORCODE(), std::to_string(EIO));
         EXPECT_TRUE(shown.messages().empty());
+    }
+}
+
+TEST(Serial, AWriteThatCannotDrainGivesUpWithinASecond) {
+    // The far end reads nothing, so the line's queue fills. Whatever the
+    // write totals, both 0 included, the call gives up after about a second.
+    const std::string lots(1 << 20, 'x');
+    for (std::uint32_t constant : {0u, 4000u}) {
+        Pty pty;
+        SERIAL s;
+        ASSERT_TRUE(s.OPEN(pty.path));
+        s.setWRITETIMEOUTMULTIPLIER(0);
+        s.setWRITETIMEOUTCONSTANT(constant);
+        ASSERT_TRUE(s.SETTIMEOUT());
+        const auto start = std::chrono::steady_clock::now();
+        long written = 0;
+        {
+            Watchdog watchdog(pty, std::chrono::milliseconds(6000));
+            written = s.WRITE(lots);
+        }
+        const long long took = msSince(start);
+        EXPECT_GE(took, 900) << constant;
+        EXPECT_LT(took, 2500) << constant;
+        EXPECT_GT(written, 0);
+        EXPECT_LT(written, long(lots.size()));
+        EXPECT_EQ(s.ERRORDESC(), "Error writing to device.");
     }
 }
 
