@@ -44,9 +44,18 @@ std::uint32_t FILEOBJECT::UPDATEERR() {
 long FILEOBJECT::OPEN(int mode) {
     if (usable()) ::close(int(handle_));
     const int access = (mode & 3) == FO_WRITE ? O_WRONLY : (mode & 3) == FO_READWRITE ? O_RDWR : O_RDONLY;
-    const int fd = awayFromZero(::open(path_.c_str(), access | O_CLOEXEC));
+    int fd = awayFromZero(::open(path_.c_str(), access | O_CLOEXEC));
+    int err = fd < 0 ? errno : 0;
+    // A folder opens for reading here, yet holds no bytes to read: it is
+    // refused as a file, as it would be for writing.
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        err = EISDIR;
+    }
     handle_ = fd < 0 ? F_ERROR : fd;
-    record(fd < 0 ? errno : 0);
+    record(err);
     return handle_;
 }
 
@@ -201,8 +210,11 @@ long FILEOBJECT::LINECOUNT() {
     if (!usable()) return 0;
     GOTOP();
     long count = 0;
+    // A read that fails (a handle opened for writing only) does not move the
+    // pointer, so the count ends there instead of asking again for ever.
     while (!EOF_()) {
         GETS();
+        if (error_) break;
         ++count;
     }
     return count;

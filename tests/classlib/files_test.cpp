@@ -117,6 +117,34 @@ TEST(FileObject, MissingFileLineCountsAndReads) {
     EXPECT_EQ(f.FILEHANDLE(), 0);
 }
 
+TEST(FileObject, LineCountEndsAtAFailedReadAndAFolderIsNoFile) {
+    test::TempFolders tmp;
+    const std::string path = tmp.path("three.txt");
+    ASSERT_TRUE(test::writeFile(path, "one\r\ntwo\r\nthree\r\n"));
+    // In a child with an alarm: a count that never ends fails the test
+    // instead of hanging it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        int failures = 0;
+        FILEOBJECT writeOnly(path);
+        if (writeOnly.OPEN(FILEOBJECT::FO_WRITE) <= 0) failures |= 1;
+        if (writeOnly.LINECOUNT() != 0 || writeOnly.ERRORCODE() != std::uint32_t(EBADF)) failures |= 2;
+        FILEOBJECT folder(tmp.path(""));
+        if (folder.OPEN() != FILEOBJECT::F_ERROR || folder.ERRORCODE() != std::uint32_t(EISDIR)) failures |= 4;
+        if (folder.LINECOUNT() != 0) failures |= 8;
+        if (folder.OPEN(FILEOBJECT::FO_READWRITE) != FILEOBJECT::F_ERROR) failures |= 16;
+        FILEOBJECT readable(path);
+        if (readable.OPEN() <= 0 || readable.LINECOUNT() != 3 || readable.ERROR()) failures |= 32;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the count did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(FileObject, FileSizeLimitReadsAsDiskFull) {
     test::TempFolders tmp;
     const std::string path = tmp.path("big.bin");
