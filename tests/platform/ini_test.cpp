@@ -117,6 +117,49 @@ TEST_F(IniTest, KeepsTheFilesPermissions) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(IniTest, AReadOnlyFileRefusesTheWrite) {
+    const std::string before = "[s]\r\nk=1\r\n";
+    const std::string p = file("locked.ini", before);
+    std::filesystem::permissions(p, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    EXPECT_FALSE(ini::writeString("s", std::string("k"), std::string("2"), p));
+    EXPECT_FALSE(ini::writeString("s", std::nullopt, std::nullopt, p));
+    EXPECT_EQ(readFile(p), before);
+    EXPECT_EQ(std::filesystem::status(p).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+}
+
+TEST_F(IniTest, AWriteThroughALinkReachesItsTarget) {
+    namespace fs = std::filesystem;
+    // An absolute link, a relative one from another folder, and a chain.
+    fs::create_directories(folders_.path("real"));
+    fs::create_directories(folders_.path("links"));
+    const std::string target = file("real/app.ini", "[s]\r\nk=1\r\n");
+    struct Case {
+        const char* link;
+        std::string pointsTo;
+    } cases[] = {{"links/abs.ini", target}, {"links/rel.ini", "../real/app.ini"}, {"links/chain.ini", "rel.ini"}};
+    for (const Case& c : cases) fs::create_symlink(c.pointsTo, folders_.path(c.link));
+    int value = 1;
+    for (const Case& c : cases) {
+        const std::string link = folders_.path(c.link);
+        ASSERT_TRUE(ini::writeString("s", std::string("k"), std::to_string(++value), link)) << c.link;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.link;
+        EXPECT_EQ(readFile(target), "[s]\r\nk=" + std::to_string(value) + "\r\n") << c.link;
+        EXPECT_EQ(ini::readString("s", "k", "", link, 255), std::to_string(value));
+    }
+    // The temporary file was made beside the target, and none is left.
+    for (const char* folder : {"real", "links"}) {
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folders_.path(folder))) ++files;
+        EXPECT_EQ(files, std::string(folder) == "real" ? 1 : 3) << folder;
+    }
+    // A link to a file not yet there makes that file.
+    fs::create_symlink("../real/new.ini", folders_.path("links/new.ini"));
+    ASSERT_TRUE(ini::writeString("n", std::string("a"), std::string("b"), folders_.path("links/new.ini")));
+    EXPECT_TRUE(fs::is_symlink(folders_.path("links/new.ini")));
+    EXPECT_EQ(readFile(folders_.path("real/new.ini")), "[n]\r\na=b\r\n");
+}
+
 TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileIntact) {
     const std::string before = "[s]\r\nk=old\r\n";
     const std::string p = file("full.ini", before);
