@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/paths/paths.h"
@@ -33,6 +34,22 @@ bool writeAll(int fd, const std::string& bytes) {
         done += size_t(n);
     }
     return true;
+}
+// A port is a character device that is there already. Nothing is created in
+// a missing port's place (root could make a plain file in /dev), and a file
+// or a folder is no printer: the copy fails and the buffer stays. The open
+// does not wait for a reader (a named pipe would hang it); the writes do.
+int openPort(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 }  // namespace
 
@@ -96,7 +113,7 @@ PRINTQUICK& PRINTQUICK::PRINTIT(const std::string& port, bool eject) {
     fd_ = -1;  // later output reaches no file
     bool copied = false;
     const int in = ::open(bufferPath_.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open(portPath(port).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = openPort(portPath(port));
     if (in >= 0 && out >= 0) {
         copied = true;
         char buf[8192];

@@ -6,7 +6,9 @@
 //
 // The buffer is a private file (0600) named "Printer.Buf" in a fresh private
 // temporary folder, so two objects (or two users) never share it. "LPTn" is
-// the port /dev/lp(n-1); any other port name is a path. PRINTIT deletes the
+// the port /dev/lp(n-1); any other port name is a device path. A port must
+// be a character device that exists: a missing port, a plain file or a
+// folder takes nothing and nothing is made in its place. PRINTIT deletes the
 // buffer only after a successful copy; output after PRINTIT reaches no file.
 // Nothing is reported: every operation returns the object.
 #include <cstdint>

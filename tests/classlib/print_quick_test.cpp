@@ -1,9 +1,14 @@
-// Quick line printing into a file standing for the port, and the library
-// version query.
+// Quick line printing into a pseudo-terminal standing for the printer port,
+// and the library version query.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "classlib/core/print_quick.h"
 #include "support/temp_folders.h"
@@ -11,9 +16,44 @@
 namespace tarvo::classlib {
 namespace {
 
+// A raw pseudo-terminal: its slave is the port (a character device), the
+// test reads what the printer would get from the master.
+struct PrinterPort {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+    PrinterPort() {
+        char name[256] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        ::tcgetattr(slave, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave, TCSANOW, &t);
+        path = name;
+    }
+    ~PrinterPort() {
+        if (master >= 0) ::close(master);
+        if (slave >= 0) ::close(slave);
+    }
+    // Everything the port has been sent so far.
+    std::string received() const {
+        std::string bytes;
+        pollfd p{master, POLLIN, 0};
+        while (::poll(&p, 1, 200) > 0 && (p.revents & POLLIN)) {
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            bytes.append(buf, size_t(n));
+        }
+        return bytes;
+    }
+};
+
 TEST(PrintQuick, BytesReachThePortAndTheBufferGoes) {
     test::TempFolders tmp;
-    const std::string port = tmp.path("port.out");
+    PrinterPort printer;
+    ASSERT_FALSE(printer.path.empty());
+    const std::string port = printer.path;
     std::string buffer;
     {
         PRINTQUICK p;
@@ -24,6 +64,7 @@ TEST(PrintQuick, BytesReachThePortAndTheBufferGoes) {
         PRINTQUICK other;
         EXPECT_NE(other.bufferPath(), buffer);  // no shared buffer between objects
         other.PRINTIT(port);
+        EXPECT_EQ(printer.received(), "\f\r");
 
         p.QOUT(Value("ABC"))
             .SKIPLINES(0)
@@ -34,21 +75,38 @@ TEST(PrintQuick, BytesReachThePortAndTheBufferGoes) {
             .EJECTPAGE(false)
             .RESETPRINTER()
             .PRINTIT(port);
-        EXPECT_EQ(test::readFile(port), std::string("     ABC\r\n") + "     " + "     \r\n\r\n" + "12" +
+        EXPECT_EQ(printer.received(), std::string("     ABC\r\n") + "     " + "     \r\n\r\n" + "12" +
                                             "\xFE\r\n" + "\f" + "\x1b" "E" + "\f\r");
         EXPECT_NE(::access(buffer.c_str(), F_OK), 0);
         p.QOUT(Value("after"));  // reaches no file
     }
-    EXPECT_EQ(test::readFile(port).find("after"), std::string::npos);
+    EXPECT_EQ(printer.received(), "");
 
     PRINTQUICK noEject;
     noEject.QOUT(Value("x")).PRINTIT(port, false);
-    EXPECT_EQ(test::readFile(port), "     x\r\n");
+    EXPECT_EQ(printer.received(), "     x\r\n");
 
     PRINTQUICK failing;
     failing.QOUT(Value("kept"));
     failing.PRINTIT(tmp.path("no/such/folder/port"));
     EXPECT_EQ(test::readFile(failing.bufferPath()), "     kept\r\n\f\r");  // not deleted after a failed copy
+}
+
+TEST(PrintQuick, APortThatIsNoDeviceTakesNothingAndTheBufferStays) {
+    namespace fs = std::filesystem;
+    test::TempFolders tmp;
+    ASSERT_TRUE(test::writeFile(tmp.path("plain.txt"), "old"));
+    fs::create_directories(tmp.path("folder"));
+    for (const char* name : {"missing", "plain.txt", "folder"}) {
+        const std::string port = tmp.path(name);
+        PRINTQUICK p;
+        p.QOUT(Value("kept"));
+        p.PRINTIT(port);
+        EXPECT_EQ(test::readFile(p.bufferPath()), "     kept\r\n\f\r") << name;
+        EXPECT_EQ(fs::exists(port), std::string(name) != "missing") << name;
+    }
+    EXPECT_EQ(test::readFile(tmp.path("plain.txt")), "old");
+    EXPECT_TRUE(fs::is_directory(tmp.path("folder")));
 }
 
 TEST(PrintQuick, PortNames) {
