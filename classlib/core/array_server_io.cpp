@@ -92,6 +92,122 @@ std::string padOrCut(std::string_view s, int length) {
     return out;
 }
 
+// Text files quote only where a value would not read back as written, so
+// that plain values stay in the plain form other programs write and read:
+//  - delimited: a field holding the separator or a quote, or a text with
+//    blanks the reader would trim, goes between quotes with each quote
+//    doubled; a field that starts with a quote is read up to its closing
+//    quote, separators inside included, and is not trimmed;
+//  - fixed width: a quote in a text is written twice and a text that
+//    starts with blanks gets an opening quote; quotes take no columns. The
+//    reader takes a doubled quote as one quote, drops a lone one (plain
+//    files may quote their texts) and keeps the leading blanks of a text
+//    that opens with a quote.
+
+// A text field is padded again on reading, so of its blanks only the
+// leading ones are lost (a memo, which is not padded, loses its trailing
+// ones too).
+bool blanksWouldBeLost(const std::string& text, char type) {
+    if (type != 'C' && type != 'M') return false;
+    return !text.empty() && text.front() == ' ' && text.find_first_not_of(' ') != std::string::npos;
+}
+
+bool needsQuotes(const std::string& text, char type, char separator) {
+    if (separator == '"') return false;  // no quoting possible; written plain
+    if (text.find(separator) != std::string::npos || text.find('"') != std::string::npos) return true;
+    return blanksWouldBeLost(text, type) || (type == 'M' && !text.empty() && text.back() == ' ');
+}
+
+std::string doubledQuotes(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out;
+}
+
+std::string quoted(const std::string& text) { return '"' + doubledQuotes(text) + '"'; }
+
+// The characters from `from` up to `to` (npos: the end).
+std::string_view between(std::string_view line, size_t from, size_t to) {
+    return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The pieces of one delimited line, unquoted; plain pieces trimmed of blanks.
+std::vector<std::string> delimitedPieces(const std::string& line, char separator) {
+    std::vector<std::string> pieces;
+    size_t at = 0;
+    for (;;) {
+        size_t first = at;
+        while (first < line.size() && line[first] == ' ' && separator != ' ') ++first;
+        size_t next;
+        if (separator != '"' && first < line.size() && line[first] == '"') {
+            std::string text;
+            size_t k = first + 1;
+            for (; k < line.size(); ++k) {
+                if (line[k] != '"') {
+                    text += line[k];
+                } else if (k + 1 < line.size() && line[k + 1] == '"') {
+                    text += '"';
+                    ++k;
+                } else {
+                    ++k;
+                    break;
+                }
+            }
+            // Anything between the closing quote and the separator belongs
+            // to the field too.
+            next = k < line.size() ? line.find(separator, k) : std::string::npos;
+            if (k < line.size()) text += trimBlanks(between(line, k, next));
+            pieces.push_back(std::move(text));
+        } else {
+            next = line.find(separator, at);
+            pieces.push_back(trimBlanks(between(line, at, next)));
+        }
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    return pieces;
+}
+
+// A fixed-width line with its quotes undone: a doubled quote is one quote,
+// a lone one is dropped.
+std::string unquotedColumns(std::string_view line) {
+    std::string out;
+    for (size_t k = 0; k < line.size(); ++k) {
+        if (line[k] != '"') {
+            out += line[k];
+        } else if (k + 1 < line.size() && line[k + 1] == '"') {
+            out += '"';
+            ++k;
+        }
+    }
+    return out;
+}
+
+// The next `width` columns of a fixed-width line from `at`, quotes undone as
+// above; `opened` tells whether the column opened with a lone quote. Its
+// closing quote right after a full column is its own, not the next one's.
+std::string takeColumn(std::string_view line, size_t& at, size_t width, bool& opened) {
+    std::string out;
+    opened = false;
+    auto loneQuote = [&] { return line[at] == '"' && !(at + 1 < line.size() && line[at + 1] == '"'); };
+    while (at < line.size() && out.size() < width) {
+        if (loneQuote()) {
+            if (out.empty()) opened = true;
+            ++at;
+        } else if (line[at] == '"') {
+            out += '"';
+            at += 2;
+        } else {
+            out += line[at++];
+        }
+    }
+    if (opened && at < line.size() && loneQuote()) ++at;
+    return out;
+}
+
 }  // namespace
 
 Value ARRAYSERVER::STRING2USUAL(std::string_view text, int position) const {
@@ -226,37 +342,23 @@ bool ARRAYSERVER::appendTextFile(const std::string& path, bool delimited, char s
     if (!lines) return false;
     if (empty) return true;  // no question, no notification
     ImportExportFrame frame(*this);
-    std::string separator(1, separatorChar);
     std::uint32_t appended = 0;
-    for (std::string line : *lines) {
+    for (const std::string& line : *lines) {
         if (line.empty()) continue;
         ListRef row = EMPTYROW();
         if (delimited) {
-            // A quoted line switches this and every further line to "|",
-            // and no quote is removed (the class's own reader does so).
-            if (line.find('"') != std::string::npos) {
-                for (size_t at = line.find("\",\""); at != std::string::npos; at = line.find("\",\"", at + 1))
-                    line.replace(at, 3, "|");
-                separator = "|";
-            }
-            std::vector<std::string> pieces;
-            size_t start = 0;
-            for (size_t at = line.find(separator); at != std::string::npos; at = line.find(separator, start)) {
-                pieces.push_back(line.substr(start, at - start));
-                start = at + separator.size();
-            }
-            pieces.push_back(line.substr(start));
+            const std::vector<std::string> pieces = delimitedPieces(line, separatorChar);
             for (size_t i = 0; i < pieces.size() && i < row->size(); ++i)
-                (*row)[i] = STRING2USUAL(trimBlanks(pieces[i]), int(i + 1));
+                (*row)[i] = STRING2USUAL(pieces[i], int(i + 1));
         } else {
-            std::erase(line, '"');
-            std::string_view rest = line;
+            size_t at = 0;
             for (int p = 1; p <= int(row->size()); ++p) {
-                if (trimBlanks(rest).empty()) break;
+                if (trimBlanks(unquotedColumns(std::string_view(line).substr(at))).empty()) break;
                 Descriptor d = descriptor(p);
-                size_t take = std::min(rest.size(), size_t(std::max(d.length, 0)));
-                (*row)[size_t(p - 1)] = STRING2USUAL(trimBlanks(rest.substr(0, take)), p);
-                rest.remove_prefix(take);
+                bool opened = false;
+                const std::string column = takeColumn(line, at, size_t(std::max(d.length, 0)), opened);
+                const std::string text = opened && blanksWouldBeLost(column, d.type) ? column : trimBlanks(column);
+                (*row)[size_t(p - 1)] = STRING2USUAL(text, p);
             }
         }
         rows_->push_back(Value(row));
@@ -272,7 +374,12 @@ bool ARRAYSERVER::writeTextFile(const std::string& path, bool delimited, char se
     for (const Value& row : *rows_) {
         for (int p = 1; p <= FCOUNT(); ++p) {
             const Value item = row.isList() && size_t(p) <= row.items().size() ? row.items()[size_t(p - 1)] : Value();
-            bytes += USUAL2STRING(item, p);
+            const std::string text = USUAL2STRING(item, p);
+            const char type = descriptor(p).type;
+            if (delimited)
+                bytes += needsQuotes(text, type, separator) ? quoted(text) : text;
+            else
+                bytes += (blanksWouldBeLost(text, type) ? "\"" : "") + doubledQuotes(text);
             if (delimited && p < FCOUNT()) bytes += separator;
         }
         bytes += "\r\n";

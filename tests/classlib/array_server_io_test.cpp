@@ -83,8 +83,8 @@ TEST(ArrayServerImport, DelimitedLinesOfEveryShape) {
                                 "p\r\n"                 // fewer pieces: EMPTYROW values
                                 "\r\n"                  // empty: no row
                                 "  \r\n"                // blanks: a row
-                                "\"AB\",\"CD\"\r\n"     // quoted: "|" from here on
-                                "e|f|7\r\n"));
+                                "\"AB\",\"CD\"\r\n"     // quoted texts lose their quotes
+                                "e,f,7\r\n"));          // and the separator stays
     ARRAYSERVER s(structure, std::make_shared<ValueList>());
     RecordingClient client;
     s.RegisterClient(&client);
@@ -98,11 +98,56 @@ TEST(ArrayServerImport, DelimitedLinesOfEveryShape) {
     EXPECT_EQ(item(1, 0).text(), "p   ");
     EXPECT_EQ(item(1, 1).text(), "    ");
     EXPECT_EQ(item(2, 0).text(), "    ");
-    EXPECT_EQ(item(3, 0).text(), "\"AB ");  // the opening quote stays
-    EXPECT_EQ(item(3, 1).text(), "CD\" ");  // and the closing one
+    EXPECT_EQ(item(3, 0).text(), "AB  ");
+    EXPECT_EQ(item(3, 1).text(), "CD  ");
     EXPECT_EQ(item(4, 0).text(), "e   ");
     EXPECT_EQ(item(4, 2).number(), 7);
     EXPECT_EQ(s.RECNO(), 5u);
+}
+
+TEST(ArrayServerImport, AwkwardTextsReadBackEqualInEveryTextForm) {
+    // Texts that hold the separator or quotes, or start with blanks, in front
+    // of numbers and dates that a shifted column or a switched separator
+    // would spoil.
+    test::TempFolders tmp;
+    auto structure = Value::list({descriptor("NAME", "C", 8), descriptor("QTY", "N", 7, 2),
+                                  descriptor("WHEN", "D", 8), descriptor("OK", "L", 1), descriptor("TAG", "C", 4)})
+                         .listRef();
+    const char* names[] = {"a,b", "say \"hi\"", "  lead", "\"", "x;y z", "\"q\",\"r\"", "plain"};
+    auto rows = std::make_shared<ValueList>();
+    int n = 0;
+    for (const char* name : names) {
+        ++n;
+        rows->push_back(Value::list({Value(name), Value(n == 2 ? -2.0 : double(n)), Value(Date::fromYmd(2024, 2, n)),
+                                     Value(n % 2 == 0), Value(n == 3 ? "\"," : "t")}));
+    }
+    ARRAYSERVER source(structure, rows);
+    struct Form {
+        const char* name;
+        bool delimited;
+        char separator;
+    } forms[] = {{"comma", true, ','}, {"semicolon", true, ';'}, {"blank", true, ' '}, {"fixed width", false, 0}};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string file = tmp.path(std::string(form.name) + ".txt");
+        ASSERT_TRUE(form.delimited ? source.COPYDELIMITED(file, form.separator) : source.COPYSDF(file));
+        ARRAYSERVER back(structure, std::make_shared<ValueList>());
+        ASSERT_TRUE(form.delimited ? back.APPENDDELIMITED(file, form.separator) : back.APPENDSDF(file));
+        ASSERT_EQ(back.RECCOUNT(), rows->size());
+        for (size_t r = 0; r < rows->size(); ++r) {
+            const ValueList& got = (*back.DATA())[r].items();
+            EXPECT_EQ(got[0].text(), source.USUAL2STRING((*rows)[r].items()[0], 1)) << r;
+            EXPECT_EQ(got[1].number(), r == 1 ? -2.0 : double(r + 1)) << r;
+            EXPECT_EQ(got[2].date().day, Date::fromYmd(2024, 2, int(r + 1)).day) << r;
+            EXPECT_EQ(got[3].logical(), r % 2 == 1) << r;
+            EXPECT_EQ(got[4].text(), r == 2 ? "\",  " : "t   ") << r;
+        }
+    }
+    // Plain values stay plain: only the awkward ones are quoted.
+    ASSERT_TRUE(source.COPYDELIMITED(tmp.path("plain.txt")));
+    const std::string written = test::readFile(tmp.path("plain.txt"));
+    EXPECT_NE(written.find("\r\nplain   ,   7.00,20240207,F,t   \r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(0, 8), "\"a,b    ");
 }
 
 TEST(ArrayServerImport, EmptyFileIsTrueAndSilentMissingFileIsFalse) {
