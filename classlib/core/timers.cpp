@@ -30,9 +30,9 @@ bool JSTIMEDMETHOD::ISTIMETOSEND() {
 JSTIMERCONTAINER::JSTIMERCONTAINER() {
     TIMEREVENT(this);
     timer_.setInterval(100);
-    // Every tick goes to the tick target, as the platform's timer callback
-    // carries nothing that tells containers apart.
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [] { TIMEREVENT(); });
+    // Each container's own timer serves that container: a second container
+    // neither doubles the first one's rate nor leaves its own clients idle.
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { RECEIVETIMER(); });
     timer_.start();
 }
 

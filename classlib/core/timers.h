@@ -1,14 +1,15 @@
 #pragma once
 // Timed method calls: JSTIMERCONTAINER calls named methods of its clients at
-// regular intervals, all driven by one 100 ms timer on the user-interface
-// thread. A client is any QObject; a method is found and called by name
+// regular intervals, driven by its own 100 ms timer on the user-interface
+// thread, so several containers each serve their own clients at their own
+// rates. A client is any QObject; a method is found and called by name
 // (call_by_name.h) without arguments.
 // A registration whose call falls due while its client is gone or lacks the
 // method is dropped without a call and without a message.
 //
-// One process-wide tick target receives the timer's ticks: the first
-// container constructed. (A destroyed target is cleared so that no tick
-// reaches a dead object.)
+// TIMEREVENT without a container serves one tick of the process-wide tick
+// target: the first container constructed. (A destroyed target is cleared
+// so that no tick reaches a dead object.)
 #include <QObject>
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,10 @@
 // Timed method calls, served tick by tick through RECEIVETIMER.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "classlib/core/timers.h"
 
@@ -97,6 +100,36 @@ TEST(TimerContainer, DestroyedClientIsDroppedWhenDue) {
     c.RECEIVETIMER();
     EXPECT_EQ(c.size(), 1);
     EXPECT_EQ(stays.events, 1);
+}
+
+// Runs the event loop until `done` holds or a bound passes.
+template <class Done>
+bool runUntil(Done done, int boundMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST(TimerContainer, EachContainerServesItsOwnClientsAtTheirOwnRate) {
+    app();
+    Ticked everyTick, everyOther, later;
+    {
+        auto first = std::make_unique<JSTIMERCONTAINER>();
+        JSTIMERCONTAINER second;
+        first->REGISTERCLIENT(&everyTick, std::nullopt, 0.0);
+        second.REGISTERCLIENT(&everyOther, std::nullopt, 1.0);
+        ASSERT_TRUE(runUntil([&] { return everyOther.events >= 4; }));
+        // One tick each per period: the first client twice as often as the
+        // second, give or take the timers' phases, not four times.
+        EXPECT_GE(everyTick.events, 2 * everyOther.events - 3);
+        EXPECT_LE(everyTick.events, 2 * everyOther.events + 3);
+
+        // The first container gone, the second goes on serving its own.
+        first.reset();
+        second.REGISTERCLIENT(&later, std::nullopt, 0.0);
+        EXPECT_TRUE(runUntil([&] { return later.events >= 3; }));
+    }
 }
 
 TEST(TimerContainer, EmptyTableTickDoesNothing) {
