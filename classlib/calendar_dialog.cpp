@@ -1,14 +1,42 @@
 #include "classlib/calendar_dialog.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 #include "classlib/calendar.h"
 #include "dialogs/right_sle.h"
 #include "platform/gui/dialog_units.h"
 
 namespace tarvo {
 
-QPoint calendarDialogPosition(const RIGHTSLE& field) {
-    const int x = field.LALIGNCALENDARLEFT ? 0 : field.width();
-    return field.mapToGlobal(QPoint(x, field.height()));
+QPoint calendarDialogPlace(const QRect& field, const QSize& dialog, bool alignLeft, const QRect& screen) {
+    QPoint p(alignLeft ? field.x() : field.x() + field.width(), field.y() + field.height());
+    const int screenRight = screen.x() + screen.width();
+    const int screenBottom = screen.y() + screen.height();
+    if (p.x() + dialog.width() > screenRight) p.setX(screenRight - dialog.width());
+    if (p.y() + dialog.height() > screenBottom) {
+        const int above = field.y() - dialog.height();
+        p.setY(above >= screen.y() ? above : screenBottom - dialog.height());
+    }
+    p.setX(std::max(p.x(), screen.x()));
+    p.setY(std::max(p.y(), screen.y()));
+    return p;
+}
+
+QPoint calendarDialogPosition(const RIGHTSLE& field, const QSize& dialog) {
+    const QRect place(field.mapToGlobal(QPoint(0, 0)), field.size());
+    QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen) screen = field.screen();
+    if (!screen) {
+        const int x = field.LALIGNCALENDARLEFT ? 0 : field.width();
+        return field.mapToGlobal(QPoint(x, field.height()));
+    }
+    // The dialog's frame is not known before it shows; the field's own
+    // window has the same kind of frame.
+    const QWidget* window = field.window();
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    return calendarDialogPlace(place, dialog + frame, field.LALIGNCALENDARLEFT, screen->availableGeometry());
 }
 
 DLGPECALENDAR::DLGPECALENDAR(QWidget* owner, const RIGHTSLE& field) : QDialog(owner) {
@@ -26,7 +54,7 @@ DLGPECALENDAR::DLGPECALENDAR(QWidget* owner, const RIGHTSLE& field) : QDialog(ow
 }
 
 void DLGPECALENDAR::POSTINIT(const RIGHTSLE& field) {
-    move(calendarDialogPosition(field));
+    move(calendarDialogPosition(field, size()));
     QDate d = field.date();
     if (!d.isValid()) d = calendar::today();
     calendar_->FIRSTDAYOFTHEWEEK(static_cast<int>(field.FIRSTDAYOFTHEWEEK));

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QTest>
 #include <chrono>
@@ -96,6 +98,49 @@ TEST_F(DateFieldFixture, CommandOpensAtTheRightEdgeWhenNotLeftAligned) {
     EXPECT_EQ(seen.date, QDate(2025, 7, 10));  // today on the clock
     EXPECT_EQ(seen.firstDay, 1);
     EXPECT_EQ(field->text(), "08/07/2025");
+}
+
+TEST_F(DateFieldFixture, NearTheScreensEdgeTheDialogStaysOnTheScreen) {
+    // The field's window in the screen's bottom-right corner: below the field
+    // and right of its right edge there is no room for the dialog.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(screen.right() - window->width() + 1, screen.bottom() - window->height() + 1);
+    field->move(window->width() - field->width(), window->height() - field->height());
+    field->LALIGNCALENDARLEFT = false;
+    QApplication::processEvents();
+    QRect shown;
+    test::onModal([&shown](QWidget* w) {
+        shown = w->frameGeometry();
+        static_cast<QDialog*>(w)->reject();
+    });
+    field->SHOWCALENDAR();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    // Above the field, since there is room there.
+    EXPECT_LE(shown.bottom(), field->mapToGlobal(QPoint(0, 0)).y());
+}
+
+TEST(CalendarDialogPlace, BelowTheFieldAndOnTheScreen) {
+    const QRect screen(0, 0, 800, 600);
+    const QSize dialog(200, 150);
+    struct Case {
+        const char* what;
+        QRect field;
+        bool alignLeft;
+        QPoint expected;
+    } cases[] = {
+        {"room everywhere, left edge", QRect(100, 100, 120, 20), true, QPoint(100, 120)},
+        {"room everywhere, right edge", QRect(100, 100, 120, 20), false, QPoint(220, 120)},
+        {"too far right: ends at the screen's edge", QRect(650, 100, 120, 20), false, QPoint(600, 120)},
+        {"too low: above the field", QRect(100, 500, 120, 20), true, QPoint(100, 350)},
+        {"too low and no room above: at the bottom", QRect(100, 100, 120, 480), true, QPoint(100, 450)},
+        {"left of the screen: at its left edge", QRect(-50, 100, 120, 20), true, QPoint(0, 120)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calendarDialogPlace(c.field, dialog, c.alignLeft, screen), c.expected) << c.what;
+    // A second screen to the right: the same rules in its own area.
+    const QRect second(800, 0, 1024, 768);
+    EXPECT_EQ(calendarDialogPlace(QRect(1700, 700, 100, 20), dialog, false, second), QPoint(1624, 550));
 }
 
 TEST_F(DateFieldFixture, EscapeAndTheCloseBoxLeaveTheField) {
