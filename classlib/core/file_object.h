@@ -35,7 +35,7 @@ public:
     const std::string& FULLPATH() const { return path_; }
     bool EXISTS() const;  // FIND of the file name or pattern
 
-    long OPEN(int mode = FO_READ);
+    long OPEN(int mode = FO_READ);  // a folder is no file: F_ERROR, EISDIR
     long CREATE(int attributes = FC_NORMAL);
     std::uint32_t CLOSE();
     std::uint32_t COMMIT();
@@ -56,7 +56,8 @@ public:
     long TELL() const;
     long POSITION() const { return TELL(); }
     bool EOF_() const;  // EOF is the C library's macro
-    // Lines from the top; 0 without a usable handle. The pointer ends at the end.
+    // Lines from the top; 0 without a usable handle. The pointer ends at the
+    // end, or where the first failed read left it (the count so far).
     long LINECOUNT();
 
     long FILEHANDLE() const { return handle_; }

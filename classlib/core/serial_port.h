@@ -96,9 +96,11 @@ public:
     bool GETTIMEOUT();
     bool SETTIMEOUT();
     // Reads up to `count` bytes (default 1) within the time-outs; a short
-    // read shows the "ReadTest" box through the ui service, then returns.
+    // read shows the "ReadTest" box through the ui service, then returns. A
+    // hung-up line ends the read at once as a failed read (EIO).
     std::string READ(std::optional<long> count = std::nullopt);
-    // Bytes written within the write time-outs.
+    // Bytes written within the write time-outs, and never more than a second
+    // of waiting for a line that does not drain (both totals 0 included).
     long WRITE(std::string_view data);
     // Starts the watcher for the event mask; false when one is enabled.
     bool ENABLEEVENTS(std::uint32_t mask);

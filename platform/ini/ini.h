@@ -13,7 +13,9 @@
 // - Files with CR LF or with bare LF line ends both read; a write keeps
 //   every other line byte for byte, uses the file's own line end for a new
 //   line (CR LF for a new file) and replaces the file through a temporary
-//   file beside it, so a failed write leaves the old file as it was.
+//   file beside it, so a failed write leaves the old file as it was. A
+//   read-only file refuses the write; a symbolic link is followed, and its
+//   target is replaced (the temporary file beside the target).
 // - A name without any folder ("TARVO.INI") means a file in the program's
 //   configuration folder, which stands for the Windows folder; other names
 //   may be typed with '\' and are found without regard to case.
