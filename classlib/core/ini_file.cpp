@@ -1,6 +1,5 @@
 #include "classlib/core/ini_file.h"
 
-#include "foundation/files.h"
 #include "platform/ini/ini.h"
 #include "platform/text/upper.h"
 
@@ -17,7 +16,7 @@ constexpr size_t kBuffer = 1024;
 
 bool INIFILE::CREATE() {
     if (text::upperAnsi(trimBlanks(FILENAME())) == "WIN") return false;
-    return tarvo::writeFileAtomically(ini::profilePath(FILENAME()), std::string());
+    return ini::createEmpty(FILENAME());
 }
 
 bool INIFILE::DELETEENTRY(const std::string& section, const std::string& key) {

@@ -231,6 +231,8 @@ std::vector<std::string> keyNames(const std::string& section, const std::string&
     return names;
 }
 
+bool createEmpty(const std::string& file) { return storeLines(profilePath(file), {}); }
+
 bool writeString(const std::string& section, const std::optional<std::string>& key,
                  const std::optional<std::string>& value, const std::string& file) {
     const std::string path = profilePath(file);

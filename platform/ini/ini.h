@@ -54,6 +54,10 @@ std::vector<std::string> keyNames(const std::string& section, const std::string&
 bool writeString(const std::string& section, const std::optional<std::string>& key,
                  const std::optional<std::string>& value, const std::string& file);
 
+// Empties the file, making it when missing, by the same write rules (a
+// read-only file refuses, a link's target is emptied).
+bool createEmpty(const std::string& file);
+
 inline bool deleteKey(const std::string& section, const std::string& key, const std::string& file) {
     return writeString(section, key, std::nullopt, file);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,23 @@ TEST(IniFileClass, ReadsWritesAndDeletes) {
     EXPECT_EQ(test::readFile(path), "");
     INIFILE win("  win ");
     EXPECT_FALSE(win.CREATE());
+}
+
+TEST(IniFileClass, CreateRefusesAReadOnlyFileAndEmptiesALinksTarget) {
+    namespace fs = std::filesystem;
+    test::TempFolders tmp;
+    const std::string locked = tmp.path("locked.ini");
+    ASSERT_TRUE(test::writeFile(locked, "[s]\r\nk=1\r\n"));
+    fs::permissions(locked, fs::perms::owner_read);
+    EXPECT_FALSE(INIFILE(locked).CREATE());
+    EXPECT_EQ(test::readFile(locked), "[s]\r\nk=1\r\n");
+
+    const std::string target = tmp.path("target.ini");
+    ASSERT_TRUE(test::writeFile(target, "[s]\r\nk=1\r\n"));
+    fs::create_symlink("target.ini", tmp.path("link.ini"));
+    EXPECT_TRUE(INIFILE(tmp.path("link.ini")).CREATE());
+    EXPECT_TRUE(fs::is_symlink(tmp.path("link.ini")));
+    EXPECT_EQ(test::readFile(target), "");
 }
 
 // The derived reads and writes go through the virtual GETSTRING/SETSTRING.
