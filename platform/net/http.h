@@ -25,6 +25,10 @@ public:
     explicit CHTTP(std::string agent);
 
     bool CONNECTREMOTE(const std::string& server, const std::string& user, const std::string& password) override;
+    // Opens a connection to the connected address's server (with the
+    // secure channel for https) and closes it again, sending nothing; false
+    // with ERROR set when the server cannot be reached.
+    bool REACHSERVER();
     // The connected address, as given (without a trailing '/').
     std::string __GETURL() const { return url_; }
     // Opens the file `name` (a plain name) under the address, or under the
