@@ -334,6 +334,9 @@ void FTPWIN::FTPCONNECT() {
     connection_->PROXY = trimRight(fieldText(proxy_));
     busy_ = true;
     connected_ = connection_->CONNECTREMOTE(server, user, password);
+    // Over HTTP the connect only checks the address: reach the server too,
+    // so that one that cannot be reached fails here, with its cause.
+    if (auto* http = dynamic_cast<MYHTTP*>(connection_.get()); connected_ && http) connected_ = http->REACHSERVER();
     if (connected_) {
         setConnectedButtons(true);
         const std::string folder = curDir_;

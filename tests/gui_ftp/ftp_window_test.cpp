@@ -161,6 +161,19 @@ TEST_F(FtpWindowTest, AFailedConnectShowsTheErrorAndDisconnects) {
     EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::None);
 }
 
+TEST_F(FtpWindowTest, UseHttpWithAnUnreachableServerFailsToConnect) {
+    account("tester", "T3st!pass", "http://127.0.0.1:1/upd");  // nothing listens there
+    auto w = open();
+    child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
+    w->FTPCONNECT();
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_EQ(buttons(*w), "C--");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "FTP error12029");
+    EXPECT_EQ(ui_->messages()[0].text.rfind("A connection with the server could not be established", 0), 0u)
+        << ui_->messages()[0].text;
+}
+
 TEST_F(FtpWindowTest, AnEmptyUserMakesConnectDoNothing) {
     account("", "T3st!pass", "127.0.0.1:" + std::to_string(server_->port()));
     auto w = open();
