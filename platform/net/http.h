@@ -6,7 +6,8 @@
 // after it. A reply counts only when it is 2xx: any other status, a cut
 // body or a failed connection is a failure with ERROR set. Redirects are
 // followed between http and https addresses, a few at most, and the
-// account is never sent to another host. Certificates are always verified.
+// account is never sent to another host, nor to the connected one unless
+// its reply asks for it (a 401 challenge). Certificates are always verified.
 //
 // With FTPREQUEST set, the connection also answers the FTP folder calls
 // over the server's folder listing pages: a current folder below the
