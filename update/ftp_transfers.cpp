@@ -64,7 +64,8 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     const std::string temporary = target + ".part~";
     std::error_code ec;
     int fd = -1;
-    if (!localDir_.empty() && !fs::is_directory(target, ec)) fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!localDir_.empty() && !fs::is_directory(target, ec))
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         c->CLOSEFILE(file);
         c->ERROR(net::error::kInvalidOperation);
@@ -262,8 +263,11 @@ bool FTPWIN::GUNCELMI(std::string& message) {
 
 void FTPWIN::FTPGETFILE() {
     if (!connected_) return box("Error...", "Connection failed ...");
-    if (!setupFolderProblem_.empty() || localDir_.empty())
-        return box("Error...", setupFolderProblem_ + "\r\nThe setup file is not downloaded ...");
+    if (!setupFolderProblem_.empty() || localDir_.empty()) {
+        const std::string problem =
+            setupFolderProblem_.empty() ? "The folder " + places_.setupFolder + " cannot be used" : setupFolderProblem_;
+        return box("Error...", problem + "\r\nThe setup file is not downloaded ...");
+    }
     std::string message;
     if (GUNCELMI(message)) return box("Warning...", message.empty() ? "Your program is up to date ..." : message);
     std::uint32_t size = 0;

@@ -418,7 +418,8 @@ TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
     EXPECT_EQ(setupCopy(), "old");
     EXPECT_EQ(std::vector<std::string>{kSetup}, [&] {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder))
+            names.push_back(e.path().filename());
         return names;
     }());
     EXPECT_FALSE(w->connectedFlag());
