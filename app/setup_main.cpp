@@ -5,11 +5,19 @@
 // is already there.
 //
 //   tarvo-setup [PROGRAM_FOLDER [DATA_SOURCE_FOLDER]]
+//   tarvo-setup --server-account USER < password-file
+//
+// The second form replaces the built-in update and FTP server account: it
+// reads the password from the first line of standard input (so that it is
+// never on a command line) and writes ServerUser and ServerPassword, the
+// password in its stored form, to the registry store.
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
 
 #include "foundation/sample_data.h"
+#include "foundation/server_account.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 
@@ -17,6 +25,20 @@ namespace fs = std::filesystem;
 using namespace tarvo;
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--server-account") {
+        std::string password;
+        if (argc != 3 || !std::getline(std::cin, password) || password.empty()) {
+            std::cerr << "tarvo-setup: usage: tarvo-setup --server-account USER < password-file\n";
+            return 2;
+        }
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+        if (const long rc = storeServerAccount(argv[2], password)) {
+            std::cerr << "tarvo-setup: the account could not be recorded (error " << rc << ")\n";
+            return 1;
+        }
+        std::cout << "Server account: " << argv[2] << "\n";
+        return 0;
+    }
     std::error_code ec;
     const std::string self = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
     const std::string programFolder = argc > 1 ? fs::absolute(argv[1]).string() : self;

@@ -2,6 +2,7 @@
 
 #include "foundation/text_helpers.h"
 #include "platform/paths/paths.h"
+#include "platform/registry/registry_store.h"
 
 namespace tarvo {
 
@@ -64,6 +65,20 @@ void readServerAccount(const RegistryReader& registry, SettingValues& values) {
     }
     const std::string host = value(kFtpHostValue);
     if (!host.empty()) values.ftpHost = host;
+}
+
+long storeServerAccount(const std::string& user, const std::string& password) {
+    using namespace registry;
+    if (trimmed(user).empty() || password.empty()) return kFileNotFound;
+    std::string key = SettingValues{}.ftpCipherKey;
+    Value v;
+    if (getValue(Root::LocalMachine, paths::kSettingsKey, kFtpCipherKeyValue, v) == kSuccess && v.type == kRegSz &&
+        !trimmed(v.data).empty())
+        key = trimmed(v.data);
+    if (const long rc = setValue(Root::LocalMachine, paths::kSettingsKey, kServerUserValue, stringValue(trimmed(user))))
+        return rc;
+    return setValue(Root::LocalMachine, paths::kSettingsKey, kServerPasswordValue,
+                    stringValue(storedPassword(password, key)));
 }
 
 }  // namespace tarvo

@@ -27,4 +27,10 @@ std::string serverPassword(const SettingValues& values);
 
 void readServerAccount(const RegistryReader& registry, SettingValues& values);
 
+// Writes an account to the registry store (HKLM, the settings key):
+// ServerUser, and ServerPassword in its stored form under the cipher key in
+// force (the store's FtpCipherKey, else the built-in key). 0 on success,
+// else the store's error number; an empty user or password writes nothing.
+long storeServerAccount(const std::string& user, const std::string& password);
+
 }  // namespace tarvo

@@ -22,10 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void showError(std::uint32_t code) {
+// The number, and beside an internet number (which has no system text) the
+// cause in words: the client's own message when it is about that number.
+void showError(std::uint32_t code, const net::CSESSION& client) {
     ui::Message m;
     m.caption = "ERROR";
     m.text = XINETERRORMSG(code);
+    if (code >= 12000)
+        m.text += ": " + (std::uint32_t(client.ERROR()) == code && !client.ERRORMSG().empty()
+                              ? client.ERRORMSG()
+                              : net::errorText(int(code)));
     m.icon = ui::Icon::None;
     m.buttons = ui::Buttons::Ok;
     m.owner = nullptr;
@@ -101,12 +107,12 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     bool failed = false;
     while (got == kDownloadChunk) {
         if (!client.READFILE(file, buffer, kDownloadChunk, &got)) {
-            showError(static_cast<std::uint32_t>(client.ERROR()));
+            showError(static_cast<std::uint32_t>(client.ERROR()), client);
             failed = true;
             break;
         }
         if (got > 0 && !writeAll(fd, buffer, got)) {
-            showError(static_cast<std::uint32_t>(errno));
+            showError(static_cast<std::uint32_t>(errno), client);
             failed = true;
             break;
         }
@@ -115,7 +121,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         ui::YIELD();
     }
     if (!failed && ::fsync(fd) != 0) {
-        showError(static_cast<std::uint32_t>(errno));
+        showError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
     ::close(fd);
@@ -125,11 +131,11 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     // A count short of (or beyond) the measured size is a broken transfer.
     if (!failed && total != remoteSize) {
         client.ERROR(net::error::kConnectionAborted);
-        showError(net::error::kConnectionAborted);
+        showError(net::error::kConnectionAborted, client);
         failed = true;
     }
     if (!failed && std::rename(temporary.c_str(), paths::resolve(paths::join(folder, fileName)).c_str()) != 0) {
-        showError(static_cast<std::uint32_t>(errno));
+        showError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
     if (failed) {

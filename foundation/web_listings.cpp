@@ -1,5 +1,6 @@
 #include "foundation/web_listings.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,38 @@ std::string quoted(const std::string& line, std::size_t from) {
 std::string afterFirst(const std::string& s, char c) {
     const auto at = s.find(c);
     return at == std::string::npos ? std::string() : s.substr(at + 1);
+}
+
+// "2026-06-01": the date that current Apache and nginx listings write.
+std::optional<year_month_day> isoDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    const year_month_day d = makeDate(std::atoi(text.substr(0, 4).c_str()), std::atoi(text.substr(5, 2).c_str()),
+                                      std::atoi(text.substr(8, 2).c_str()));
+    if (d == year_month_day{}) return std::nullopt;
+    return d;
+}
+
+// The cells of a table-form listing as plain text: every tag and "&nbsp;"
+// becomes a blank, so the date, time and size read as in the plain form.
+std::string withoutTags(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const auto end = text.find('>', i);
+            if (end == std::string::npos) break;
+            out += ' ';
+            i = end;
+        } else if (text.compare(i, 6, "&nbsp;") == 0 || text.compare(i, 6, "&NBSP;") == 0) {
+            out += ' ';
+            i += 5;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -194,14 +227,16 @@ std::optional<ListEntry> __GETFILEAPACHE(const std::string& line, std::size_t po
     ListEntry e{target, std::string(), {}, "", ""};
     const auto close = findNoCase(line, "</A>", std::min(position, line.size()));
     if (close == std::string::npos) return e;
-    std::string rest = trimLeft(line.substr(close + 4));
+    std::string rest = trimLeft(withoutTags(line.substr(close + 4)));
     const auto blank = rest.find(' ');
-    e.date = HTTPDATE2DATE(rest.substr(0, blank), "-");
+    const std::string date = rest.substr(0, blank);
+    e.date = isoDate(date).value_or(HTTPDATE2DATE(date, "-"));
     rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
     if (const auto b2 = rest.find(' '); b2 != std::string::npos) {
         e.time = __GETVOTIME(rest.substr(0, b2));
         rest = trimLeft(rest.substr(b2 + 1));
-        if (const auto b3 = rest.find(' '); b3 != std::string::npos) e.size = rest.substr(0, b3);
+        // The size ends at a blank, or with the line (nginx writes none after it).
+        e.size = rest.substr(0, rest.find_first_of(" \t\r"));
     }
     return e;
 }
@@ -365,6 +400,8 @@ std::string serverKind(const std::string& headers) {
 
 std::vector<net::FileEntry> readListingPage(const std::string& page, const std::string& headers) {
     const std::string kind = serverKind(headers);
+    // nginx writes its listing lines as Apache's plain form does.
+    const bool nginx = kind.empty() && upper(headers).find("SERVER: NGINX") != std::string::npos;
     std::vector<net::FileEntry> out;
     std::size_t start = 0;
     while (start < page.size()) {
@@ -376,7 +413,7 @@ std::vector<net::FileEntry> readListingPage(const std::string& page, const std::
         const auto link = findLink(line);
         if (!link) continue;
         if (kind == "IIS") e = __GETFILEIIS(line);
-        else if (!kind.empty()) e = __GETFILEAPACHE(line, *link);
+        else if (!kind.empty() || nginx) e = __GETFILEAPACHE(line, *link);
         if (!e || e->name.empty() || e->name[0] == '?' || e->name[0] == '/') continue;
         net::FileEntry f;
         f.name = e->name;

@@ -64,7 +64,8 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     const std::string temporary = target + ".part~";
     std::error_code ec;
     int fd = -1;
-    if (!fs::is_directory(target, ec)) fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!localDir_.empty() && !fs::is_directory(target, ec))
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         c->CLOSEFILE(file);
         c->ERROR(net::error::kInvalidOperation);
@@ -82,22 +83,31 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     while (got == kChunk) {
         got = 0;
         if (!c->READFILE(file, buffer.data(), kChunk, &got)) {
-            box("Error...", INETERRORMSG(std::uint32_t(c->ERROR())));
+            if (!stopPending_) box("Error...", INETERRORMSG(std::uint32_t(c->ERROR())));
             result = false;
             break;
         }
-        if (got > 0 && ::write(fd, buffer.data(), got) != ssize_t(got)) {
-            c->ERROR(net::error::kInvalidOperation);
+        if (const ssize_t w = got > 0 ? ::write(fd, buffer.data(), got) : ssize_t(0); w != ssize_t(got)) {
+            c->ERROR(w < 0 ? errno : ENOSPC);
             result = false;
             break;
         }
         total += got;
         bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
         ui::YIELD();
+        if (stopPending_) {
+            c->ERROR(net::error::kOperationCancelled);
+            result = false;
+            break;
+        }
     }
-    // A listed size that was not reached means the copy is short.
-    if (result && size > 0 && total != size) result = false;
-    if (::fsync(fd) != 0) result = false;
+    // The transfer itself tells a cut body (the read fails); the listed size
+    // is only what the server showed when the list was read, and a listing
+    // page may round it ("2.9M"), so a complete file of another size is kept.
+    if (result && ::fsync(fd) != 0) {
+        c->ERROR(errno);
+        result = false;
+    }
     ::close(fd);
     if (result && ::rename(temporary.c_str(), target.c_str()) != 0) {
         c->ERROR(net::error::kInvalidOperation);
@@ -108,6 +118,8 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     bar_->reset();
     // Closed first: the close's own status texts must not hide the result.
     c->CLOSEFILE(file);
+    // The file changed on the server since the list was read: show it as it is now.
+    if (result && total != size) __FILLFILEBOX({}, false);
     if (result) FTPSTATUS("File received");
     return result;
 }
@@ -140,16 +152,22 @@ bool FTPWIN::PUTLOWLEVEL(const std::string& name, std::uint32_t size) {
             std::uint32_t written = 0;
             if (!c->WRITEFILE(file, buffer.data(), count, &written) || written != count) {
                 writeFailed = true;
-                RAISEFTPERROR(c);
+                if (!stopPending_) RAISEFTPERROR(c);
                 break;
             }
         }
         bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
         ui::YIELD();
+        if (stopPending_) {
+            writeFailed = true;
+            break;
+        }
     }
     bar_->reset();
     // The server confirms the whole file only when it is closed.
-    if (!c->CLOSEFILE(file) && !writeFailed) {
+    // A stopped upload is abandoned, not finished.
+    if (stopPending_) c->CLOSEREMOTE();
+    else if (!c->CLOSEFILE(file) && !writeFailed) {
         writeFailed = true;
         RAISEFTPERROR(c);
     }
@@ -169,8 +187,13 @@ void FTPWIN::FTPPUTFILE() {
         BusyScope busy(busy_);
         ok = PUTLOWLEVEL(name, size);
     }
-    if (ok) __FILLFILEBOX();
-    else RAISEFTPERROR(connection_.get());
+    if (stopPending_) {
+        // The connection closes in afterBusy.
+    } else if (ok) {
+        __FILLFILEBOX();
+    } else {
+        RAISEFTPERROR(connection_.get());
+    }
     afterBusy();
 }
 
@@ -227,8 +250,10 @@ bool FTPWIN::GUNCELMI(std::string& message) {
     UpdateFacts f;
     f.localListHasRows = localBox_->rowCountShown() > 0;
     if (!f.localListHasRows) return false;
-    const fs::path program(places_.programFile);
-    f.programDate = exeDate(program.parent_path().string(), program.filename().string());
+    // The installed program's own date: its file is not a "*.EXE" here.
+    struct stat program {};
+    if (::stat(places_.programFile.c_str(), &program) == 0 && S_ISREG(program.st_mode))
+        f.programDate = SYSTEMDATETIMETODATE(systemDateTimeFromUtc(program.st_mtime));
     f.remoteRowIsSetup = fileBox_->GETITEMVALUE() == kFtpSetupFileName;
     f.remoteDate = fileBox_->GETITEMDATE();
     f.localSetupDate = exeDate(places_.setupFolder, kFtpSetupFileName);
@@ -238,6 +263,11 @@ bool FTPWIN::GUNCELMI(std::string& message) {
 
 void FTPWIN::FTPGETFILE() {
     if (!connected_) return box("Error...", "Connection failed ...");
+    if (!setupFolderProblem_.empty() || localDir_.empty()) {
+        const std::string problem =
+            setupFolderProblem_.empty() ? "The folder " + places_.setupFolder + " cannot be used" : setupFolderProblem_;
+        return box("Error...", problem + "\r\nThe setup file is not downloaded ...");
+    }
     std::string message;
     if (GUNCELMI(message)) return box("Warning...", message.empty() ? "Your program is up to date ..." : message);
     std::uint32_t size = 0;
@@ -258,8 +288,8 @@ void FTPWIN::FTPGETFILE() {
         m.buttons = ui::Buttons::Ok;
         m.owner = this;
         ui::current().message(m);
-    } else {
-        RAISEFTPERROR(connection_.get());
+    } else if (!stopPending_ && RAISEFTPERROR(connection_.get()) <= 0) {
+        box("Error...", "File " + name + " could not be received ...");
     }
     afterBusy();
 }

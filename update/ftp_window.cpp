@@ -69,8 +69,16 @@ FTPWIN::FTPWIN(QWidget* owner, FtpWindowPlaces places) : QDialog(owner), places_
     setConnectedButtons(false);
     struct stat st{};
     if (::stat(places_.settingsFile.c_str(), &st) == 0) READSETUP();
-    std::error_code ec;
-    if (!fs::is_directory(places_.setupFolder, ec)) fs::create_directories(places_.setupFolder, ec);
+    std::error_code ec, made;
+    if (!fs::is_directory(places_.setupFolder, ec)) fs::create_directories(places_.setupFolder, made);
+    if (!fs::is_directory(places_.setupFolder, ec)) {
+        // No download may land elsewhere than the folder the advice names.
+        const bool fileInPlace = fs::exists(places_.setupFolder, ec);
+        setupFolderProblem_ = "The folder " + places_.setupFolder + " cannot be used: " +
+                              (fileInPlace || !made ? std::string("a file is in its place") : made.message());
+        FTPSTATUS(setupFolderProblem_);
+        return;
+    }
     __FILLLOCALBOX(places_.setupFolder, true);
 }
 
@@ -111,7 +119,8 @@ void FTPWIN::buildForm() {
         b->setGeometry(r);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, command] {
-            if (startCommand()) (this->*command)();
+            if (command == &FTPWIN::FTPDISCONNECT && busy_) requestStop();
+            else if (startCommand()) (this->*command)();
         });
         return b;
     };
@@ -223,6 +232,10 @@ bool FTPWIN::runCommand(const std::string& name) {
         {"FTPREMOVEDIR", &FTPWIN::FTPREMOVEDIR}, {"FTPCREATEDIR", &FTPWIN::FTPCREATEDIR},
         {"REMOVEDIR", &FTPWIN::REMOVEDIR},       {"CREATEDIR", &FTPWIN::CREATEDIR},
         {"OKBUTTON", &FTPWIN::OKBUTTON}};
+    if (name == "FTPDISCONNECT" && busy_) {
+        requestStop();
+        return true;
+    }
     for (const auto& [n, f] : commands)
         if (name == n) {
             if (name == "OKBUTTON" || startCommand()) (this->*f)();
@@ -234,14 +247,32 @@ bool FTPWIN::runCommand(const std::string& name) {
 // The end of a connect or transfer: an Exit or close asked meanwhile runs now.
 void FTPWIN::afterBusy() {
     busy_ = false;
+    waitNote_.clear();
     const bool exit = exitPending_;
     const bool close = closePending_;
     exitPending_ = closePending_ = false;
+    if (stopPending_) {
+        stopPending_ = false;
+        FTPDISCONNECT();
+        FTPSTATUS("Transfer stopped, disconnected");
+    }
     if (exit) OKBUTTON();
     else if (close) this->close();
 }
 
-void FTPWIN::FTPSTATUS(const std::string& t) { status_->setText(gui::toQ(t)); }
+void FTPWIN::FTPSTATUS(const std::string& t) { status_->setText(gui::toQ(waitNote_.empty() ? t : waitNote_)); }
+
+void FTPWIN::noteWaiting(const std::string& text) {
+    waitNote_ = text;
+    status_->setText(gui::toQ(text));
+}
+
+void FTPWIN::requestStop() {
+    if (!busy_ || !connected_) return;
+    stopPending_ = true;
+    if (connection_) connection_->STOP();
+    noteWaiting("Stopping the transfer ...");
+}
 std::string FTPWIN::statusText() const { return gui::fromQ(status_->text()); }
 
 void FTPWIN::LOCALDIR(const std::string& t) {
@@ -303,6 +334,9 @@ void FTPWIN::FTPCONNECT() {
     connection_->PROXY = trimRight(fieldText(proxy_));
     busy_ = true;
     connected_ = connection_->CONNECTREMOTE(server, user, password);
+    // Over HTTP the connect only checks the address: reach the server too,
+    // so that one that cannot be reached fails here, with its cause.
+    if (auto* http = dynamic_cast<MYHTTP*>(connection_.get()); connected_ && http) connected_ = http->REACHSERVER();
     if (connected_) {
         setConnectedButtons(true);
         const std::string folder = curDir_;
@@ -329,6 +363,7 @@ void FTPWIN::FTPDISCONNECT() {
 void FTPWIN::OKBUTTON() {
     if (busy_) {
         exitPending_ = true;
+        if (!stopPending_) noteWaiting("Waiting for the transfer to end, then the window closes ...");
         return;
     }
     if (connected_) FTPDISCONNECT();
@@ -339,6 +374,7 @@ void FTPWIN::reject() {
     // Escape and the frame's close both end here; a running command first ends.
     if (busy_) {
         closePending_ = true;
+        if (!stopPending_) noteWaiting("Waiting for the transfer to end, then the window closes ...");
         return;
     }
     if (connected_ && connection_) connection_->CLOSEREMOTE();
@@ -348,6 +384,7 @@ void FTPWIN::reject() {
 void FTPWIN::closeEvent(QCloseEvent* event) {
     if (busy_) {
         closePending_ = true;
+        if (!stopPending_) noteWaiting("Waiting for the transfer to end, then the window closes ...");
         event->ignore();
         return;
     }

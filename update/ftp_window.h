@@ -9,7 +9,8 @@
 //   the proxy and "Use HTTP"; a file with another account is rewritten.
 // - One command at a time: while a connect or a transfer runs, buttons,
 //   menus, double clicks and Save do nothing; Exit and a frame close are
-//   done when it ends, so no connection is destroyed while in use.
+//   done when it ends (the status line says the window waits for it), so no
+//   connection is destroyed while in use. Disconnect stops a transfer.
 // - The local side lists by absolute path and never changes the process's
 //   current folder; a folder that cannot be entered keeps the previous one.
 // - A download lands in a temporary file renamed over the local copy only
@@ -102,6 +103,10 @@ private:
     void setConnectedButtons(bool connected);
     void afterBusy();
     bool startCommand();
+    // Disconnect asked while a transfer runs: the transfer stops at once,
+    // its part file is dropped, and the connection closes when it returns.
+    void requestStop();
+    void noteWaiting(const std::string& text);
     std::vector<net::FileEntry> remoteDirectory();
     std::string remoteCurDir() const;
     bool remoteSetCurDir(const std::string& folder);
@@ -113,10 +118,15 @@ private:
     std::vector<net::FileEntry> remoteRaw_;
     std::string curDir_;
     std::string localDir_;
+    // Why the local setup folder cannot be used; "" when it can.
+    std::string setupFolderProblem_;
     bool connected_ = false;
     bool busy_ = false;
     bool exitPending_ = false;
     bool closePending_ = false;
+    bool stopPending_ = false;
+    // While set, the status line says this instead of the transfer's events.
+    std::string waitNote_;
     int lastMaximum_ = 0;
 
     QPushButton* okButton_ = nullptr;

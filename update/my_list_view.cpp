@@ -18,14 +18,17 @@ const Column kColumns[6] = {{"File Name", 8, Qt::AlignLeft}, {"Type", 4, Qt::Ali
                             {"Time", 6, Qt::AlignLeft},      {"Attr.", 3, Qt::AlignLeft}};
 }  // namespace
 
+// The average character is narrow beside the heading's padding.
+int MYLISTVIEW::baseWidth(int column) const {
+    return kColumns[column].width * fontMetrics().averageCharWidth() * 3 / 2 + 8;
+}
+
 MYLISTVIEW::MYLISTVIEW(QWidget* parent) : QTableWidget(0, 6, parent) {
-    const int average = fontMetrics().averageCharWidth();
     for (int c = 0; c < 6; ++c) {
         auto* h = new QTableWidgetItem(QString::fromLatin1(kColumns[c].caption));
         h->setTextAlignment(kColumns[c].align | Qt::AlignVCenter);
         setHorizontalHeaderItem(c, h);
-        // The average character is narrow beside the heading's padding.
-        setColumnWidth(c, kColumns[c].width * average * 3 / 2 + 8);
+        setColumnWidth(c, baseWidth(c));
     }
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -60,6 +63,9 @@ void MYLISTVIEW::showRows() {
             setItem(r, c, item);
         }
     }
+    // A column is never narrower than its widest text: the setup file's
+    // name, date and size must be read whole.
+    for (int c = 0; c < 6; ++c) setColumnWidth(c, std::max(baseWidth(c), sizeHintForColumn(c)));
 }
 
 int MYLISTVIEW::CURRENTITEMNO() const {

@@ -35,6 +35,7 @@ public:
 
 private:
     void showRows();
+    int baseWidth(int column) const;
 
     std::vector<ListRow> rows_;
     ListSort sort_;

@@ -70,7 +70,10 @@ bool WebUpdateService::connect(const std::string& address) {
     if (client_) client_->CLOSEREMOTE();
     client_ = std::make_unique<QOHTTP>(static_cast<ui::Owner>(mainWindow()), kUpdateClientCaption);
     const SettingValues& values = shell::settings();
-    return client_->CONNECTREMOTE(address, values.serverUserName, serverPassword(values));
+    // The connection step reaches the server, so that one that cannot be
+    // reached is told as a failed connection rather than as a missing file.
+    return client_->CONNECTREMOTE(address, values.serverUserName, serverPassword(values)) &&
+           client_->REACHSERVER();
 }
 
 void WebUpdateService::checkSetupFile(const std::string& setupName) {

@@ -33,7 +33,8 @@ public:
     void writeUpdateAddress(const std::string& address) override;
     // DLGSETUPDATEURL owned by the main window when there is one.
     bool askUpdateAddress(QOAPP& app) override;
-    // A new client, connected with the server account of the settings.
+    // A new client, connected with the server account of the settings;
+    // false when the address is not one or its server cannot be reached.
     bool connect(const std::string& address) override;
     void checkSetupFile(const std::string& setupName) override;
     // CLOSEREMOTE; harmless when already closed.

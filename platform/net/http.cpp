@@ -90,14 +90,38 @@ std::unique_ptr<Transfer> CHTTP::request(const std::string& address) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    // More than one method: libcurl sends the account only after a 401 names
+    // one, never unasked (and so never to a server that does not want it).
+    curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
     // The account belongs to the connected server only.
     Address mine, theirs;
     if (!parseAddress(url_, mine) || !parseAddress(address, theirs) || mine.host != theirs.host ||
         mine.port != theirs.port || mine.scheme != theirs.scheme) {
         curl_easy_setopt(e, CURLOPT_USERNAME, nullptr);
         curl_easy_setopt(e, CURLOPT_PASSWORD, nullptr);
+        t->accountAllowed = false;
     }
     return t;
+}
+
+bool CHTTP::REACHSERVER() {
+    Call call(*this);
+    if (!call) return false;
+    if (!connected_) {
+        fail(error::kInvalidOperation);
+        return false;
+    }
+    auto t = request(url_);
+    // Only the connection (and the secure channel for https): no request,
+    // so no account, is sent.
+    curl_easy_setopt(t->easy, CURLOPT_CONNECT_ONLY, 1L);
+    drive(*t, [] { return false; });
+    if (t->result != CURLE_OK) {
+        takeResult(*t);
+        return false;
+    }
+    clearError();
+    return true;
 }
 
 bool CHTTP::replyAccepted(const Transfer& t) const {

@@ -6,7 +6,8 @@
 // after it. A reply counts only when it is 2xx: any other status, a cut
 // body or a failed connection is a failure with ERROR set. Redirects are
 // followed between http and https addresses, a few at most, and the
-// account is never sent to another host. Certificates are always verified.
+// account is never sent to another host, nor to the connected one unless
+// its reply asks for it (a 401 challenge). Certificates are always verified.
 //
 // With FTPREQUEST set, the connection also answers the FTP folder calls
 // over the server's folder listing pages: a current folder below the
@@ -25,6 +26,10 @@ public:
     explicit CHTTP(std::string agent);
 
     bool CONNECTREMOTE(const std::string& server, const std::string& user, const std::string& password) override;
+    // Opens a connection to the connected address's server (with the
+    // secure channel for https) and closes it again, sending nothing; false
+    // with ERROR set when the server cannot be reached.
+    bool REACHSERVER();
     // The connected address, as given (without a trailing '/').
     std::string __GETURL() const { return url_; }
     // Opens the file `name` (a plain name) under the address, or under the

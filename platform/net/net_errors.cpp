@@ -17,6 +17,7 @@ std::string errorText(int code) {
         case error::kNameNotResolved: return "The server name could not be resolved";
         case error::kIncorrectPassword: return "The server refused the user name or password";
         case error::kInvalidOperation: return "The operation is not valid now";
+        case error::kOperationCancelled: return "The operation was stopped";
         case error::kCannotConnect: return "A connection with the server could not be established";
         case error::kConnectionAborted: return "The connection with the server was ended";
         case error::kInvalidCa: return "The server's certificate is not trusted";
@@ -32,6 +33,7 @@ int errorFromCurl(int curlCode) {
     switch (static_cast<CURLcode>(curlCode)) {
         case CURLE_OK: return 0;
         case CURLE_OPERATION_TIMEDOUT: return error::kTimeout;
+        case CURLE_ABORTED_BY_CALLBACK: return error::kOperationCancelled;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY: return error::kNameNotResolved;
         case CURLE_COULDNT_CONNECT: return error::kCannotConnect;

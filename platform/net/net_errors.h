@@ -38,6 +38,7 @@ inline constexpr int kUnrecognizedScheme = 12006;
 inline constexpr int kNameNotResolved = 12007;
 inline constexpr int kIncorrectPassword = 12014;  // log-in refused
 inline constexpr int kInvalidOperation = 12016;   // busy, not connected, unsafe name
+inline constexpr int kOperationCancelled = 12017; // stopped by STOP
 inline constexpr int kCannotConnect = 12029;      // no connection to the server
 inline constexpr int kConnectionAborted = 12030;  // dropped or cut short
 inline constexpr int kInvalidCa = 12045;          // certificate not trusted

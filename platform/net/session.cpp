@@ -81,6 +81,12 @@ struct TransferCallbacks {
             long code = 0;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
             if (code / 100 == 1) return n;
+            // The first challenge is answered by libcurl with the account, in a
+            // request of its own: that reply is the one that counts.
+            if (code == 401 && t->accountAllowed && !t->challenged) {
+                t->challenged = true;
+                return n;
+            }
             if (code / 100 == 3) {
                 std::string lower = t->headers;
                 std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -94,6 +100,11 @@ struct TransferCallbacks {
             t->session->queueStatus(status::kResponseReceived);
         }
         return n;
+    }
+
+    // libcurl's progress report: a STOP asked meanwhile ends the transfer.
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Transfer*>(user)->session->stop_ ? 1 : 0;
     }
 
     // Only the kind of each event is used: the texts may hold the account.
@@ -153,13 +164,18 @@ void CSESSION::setTimeouts(long connectMs, long stallMs) {
 }
 
 CSESSION::Call::Call(CSESSION& s) : s_(s), entered_(!s.busy_) {
-    if (entered_) s_.busy_ = true;
-    else s_.fail(error::kInvalidOperation);
+    if (entered_) {
+        s_.busy_ = true;
+        s_.stop_ = false;
+    } else {
+        s_.fail(error::kInvalidOperation);
+    }
 }
 
 CSESSION::Call::~Call() {
     if (!entered_) return;
     s_.busy_ = false;
+    s_.stop_ = false;
     std::vector<HINTERNET> closes;
     closes.swap(s_.fileClosesPending_);
     for (HINTERNET f : closes) s_.closeFileNow(f);
@@ -187,6 +203,9 @@ std::unique_ptr<Transfer> CSESSION::newTransfer() {
     curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &TransferCallbacks::onDebug);
     curl_easy_setopt(e, CURLOPT_DEBUGDATA, t.get());
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs_);
     curl_easy_setopt(e, CURLOPT_ACCEPTTIMEOUT_MS, connectMs_);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -196,6 +215,7 @@ std::unique_ptr<Transfer> CSESSION::newTransfer() {
     curl_easy_setopt(e, CURLOPT_PROXY, PROXY.c_str());
     if (!USERNAME.empty()) curl_easy_setopt(e, CURLOPT_USERNAME, USERNAME.c_str());
     if (!PASSWORD.empty()) curl_easy_setopt(e, CURLOPT_PASSWORD, PASSWORD.c_str());
+    t->accountAllowed = !USERNAME.empty();
     return t;
 }
 
@@ -378,6 +398,10 @@ void CSESSION::closeFileNow(HINTERNET file) {
         queueStatus(status::kHandleClosing);
         flushStatus();
     }
+}
+
+void CSESSION::STOP() {
+    if (busy_) stop_ = true;
 }
 
 void CSESSION::CLOSEREMOTE() {

@@ -78,6 +78,10 @@ public:
     void CLOSEREMOTE();
     bool connected() const { return connected_; }
     bool busy() const { return busy_; }
+    // Asked while a call runs (from its status events or idle hook): the
+    // running transfer ends at libcurl's next progress report and the call
+    // fails with 12017; the connection stays usable. Does nothing otherwise.
+    void STOP();
 
     // Opens a remote file by name for reading or writing; 0 on failure.
     virtual HINTERNET OPENFILE(const std::string& name, std::uint32_t access) = 0;
@@ -151,6 +155,7 @@ private:
     long connectMs_ = 15000;
     long stallMs_ = 30000;
     bool busy_ = false;
+    bool stop_ = false;
     bool closePending_ = false;
     std::vector<HINTERNET> fileClosesPending_;
 };
@@ -174,6 +179,8 @@ struct Transfer {
     std::size_t dataPos = 0;
     std::string headers;        // header lines of the last reply (HTTP) or the server's replies (FTP)
     bool ftp = false;
+    bool accountAllowed = false; // the account may be sent (HTTP: when the server asks)
+    bool challenged = false;    // a 401 that libcurl answers with the account came
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ~Transfer();
 };

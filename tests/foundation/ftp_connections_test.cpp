@@ -8,6 +8,7 @@
 
 #include "foundation/ftp_connections.h"
 #include "foundation/server_account.h"
+#include "platform/registry/registry_store.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -178,6 +179,28 @@ TEST(ServerAccount, TheRegistryReplacesTheBuiltInValues) {
         EXPECT_EQ(serverPassword(v), c.password);
         EXPECT_EQ(v.ftpHost, c.host);
     }
+}
+
+TEST(ServerAccount, AnAccountStoredByTheSetupProgramIsReadBack) {
+    test::TempFolders folders;  // its own registry store
+    const auto reader = [](const std::string& key, const std::string& name) {
+        registry::Value v;
+        return registry::getValue(registry::Root::LocalMachine, key, name, v) == 0 ? v.data : std::string();
+    };
+    for (const char* cipherKey : {"", "abc"}) {
+        SCOPED_TRACE(cipherKey);
+        if (*cipherKey)
+            ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, kFtpCipherKeyValue,
+                                         registry::stringValue(cipherKey)),
+                      0);
+        ASSERT_EQ(storeServerAccount("mill7", "S3cret pass!"), 0);
+        SettingValues v;
+        readServerAccount(reader, v);
+        EXPECT_EQ(v.serverUserName, "mill7");
+        EXPECT_EQ(serverPassword(v), "S3cret pass!");
+        EXPECT_EQ(reader(paths::kSettingsKey, kServerPasswordValue).find("S3cret"), std::string::npos);
+    }
+    EXPECT_NE(storeServerAccount("", "x"), 0);
 }
 
 }  // namespace

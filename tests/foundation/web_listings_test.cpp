@@ -139,6 +139,35 @@ TEST(WebListingPages, ListingPageByServerKind) {
     EXPECT_EQ(entries[1].date, ymd(2024, 5, 6));
 }
 
+TEST(WebListingPages, CurrentListingsWithIsoDatesTablesAndNginx) {
+    const struct {
+        const char* what;
+        const char* headers;
+        const char* line;
+        std::uint32_t size;
+    } cases[] = {
+        {"Apache 2.4, plain form", "Server: Apache/2.4.57\r\n",
+         "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>   2024-05-06 10:15  4.9K  ", 5017},
+        {"Apache 2.4, table form", "Server: Apache/2.4.57\r\n",
+         "<tr><td valign=\"top\"><img src=\"/icons/unknown.gif\" alt=\"[   ]\"></td><td><a "
+         "href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a></td><td align=\"right\">2024-05-06 10:15  </td>"
+         "<td align=\"right\">4.9K</td><td>&nbsp;</td></tr>",
+         5017},
+        // nginx writes the exact size last on the line.
+        {"nginx", "Server: nginx/1.22.1\r\n",
+         "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>            06-May-2024 10:15     5000", 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto entries = readListingPage(std::string(c.line) + "\n", c.headers);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].name, "KRV_Lun27-setup.exe");
+        EXPECT_EQ(entries[0].date, ymd(2024, 5, 6));
+        EXPECT_EQ(entries[0].time, "10:15:00");
+        EXPECT_EQ(entries[0].size, c.size);
+    }
+}
+
 TEST(WebListingPages, RandomAndCutLinesReadSafely) {
     const std::string samples[] = {
         R"(<A HREF="KRV.exe">KRV.exe</A> 06-May-2024 10:15 1.2K )",

@@ -56,10 +56,11 @@ protected:
         server_ = std::make_unique<test::TestServer>("ftp_server.py", folders_.path("ftp"), folders_.path("ftp.log"));
         ASSERT_GT(server_->port(), 0);
         account("tester", "T3st!pass", "127.0.0.1:" + std::to_string(server_->port()));
-        ASSERT_TRUE(test::writeFile(folders_.path("prog/TARVO_Lun27.EXE"), "program"));
-        setDay(folders_.path("prog/TARVO_Lun27.EXE"), 2024, 5, 1);
+        // The installed program, named as it is installed (no ".EXE").
+        ASSERT_TRUE(test::writeFile(folders_.path("prog/tarvo"), "program"));
+        setDay(folders_.path("prog/tarvo"), 2024, 5, 1);
         places_.settingsFile = folders_.path("prog/KRVFTP.INI");
-        places_.programFile = folders_.path("prog/TARVO_Lun27.EXE");
+        places_.programFile = folders_.path("prog/tarvo");
         places_.setupFolder = folders_.path("KRV-Setup");
     }
     void TearDown() override { resetSettingValues(); }
@@ -158,6 +159,19 @@ TEST_F(FtpWindowTest, AFailedConnectShowsTheErrorAndDisconnects) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
     EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::None);
+}
+
+TEST_F(FtpWindowTest, UseHttpWithAnUnreachableServerFailsToConnect) {
+    account("tester", "T3st!pass", "http://127.0.0.1:1/upd");  // nothing listens there
+    auto w = open();
+    child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
+    w->FTPCONNECT();
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_EQ(buttons(*w), "C--");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "FTP error12029");
+    EXPECT_EQ(ui_->messages()[0].text.rfind("A connection with the server could not be established", 0), 0u)
+        << ui_->messages()[0].text;
 }
 
 TEST_F(FtpWindowTest, AnEmptyUserMakesConnectDoNothing) {
@@ -304,15 +318,44 @@ TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
     EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder + "/" + kSetup));
 }
 
-TEST_F(FtpWindowTest, AShortDownloadKeepsTheOldCopyAndLeavesNoPart) {
+TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder, "not a folder"));
+    const auto before = std::filesystem::current_path();
+    std::filesystem::create_directories(folders_.path("cwd"));
+    std::filesystem::current_path(folders_.path("cwd"));
+    auto w = open();
+    const std::string problem = "The folder " + places_.setupFolder + " cannot be used: a file is in its place";
+    EXPECT_EQ(w->statusText(), problem);
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    w->FTPGUNCELLE();
+    std::filesystem::current_path(before);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Error...");
+    EXPECT_EQ(ui_->messages()[0].text, problem + "\r\nThe setup file is not downloaded ...");
+    EXPECT_TRUE(std::filesystem::is_empty(folders_.path("cwd")));
+    EXPECT_EQ(test::readFile(places_.setupFolder), "not a folder");
+}
+
+TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefreshed) {
     ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+    setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
-    EXPECT_FALSE(w->GETLOWLEVEL(kSetup, 6000));  // fewer bytes than listed
-    EXPECT_EQ(setupCopy(), "old");
+    ASSERT_EQ(w->FILEBOX()->row(0).sizeText, "5000");
+    // A new build is put on the server while the window shows the old list.
+    const std::string replaced(7300, 'r');
+    ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/" + std::string(kSetup)), replaced));
+    setDay(folders_.path("ftp/public_html/" + std::string(kSetup)), 2024, 5, 6);
+    w->FTPGETFILE();
+    EXPECT_EQ(setupCopy(), replaced);
+    EXPECT_EQ(w->statusText(), "File received");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Status...");
+    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+    EXPECT_EQ(w->FILEBOX()->row(0).sizeText, "7300");
     EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
-    EXPECT_NE(w->statusText(), "File received");
 }
 
 TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
@@ -336,26 +379,71 @@ TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
     EXPECT_EQ(setupCopy(), "");
 }
 
-TEST_F(FtpWindowTest, ExitAndDisconnectAskedMidTransferWaitForItsEnd) {
+TEST_F(FtpWindowTest, ExitAskedMidTransferWaitsForItsEndAndSaysSo) {
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
     int pumps = 0;
+    std::string statusAfterExit;
     ui::setPump([&] {
         if (++pumps == 1) {
-            w->runCommand("FTPDISCONNECT");  // refused while busy
-            w->runCommand("FTPGETFILE");
+            w->runCommand("FTPGETFILE");     // refused while busy
             w->runCommand("OKBUTTON");       // done when the transfer ends
             w->close();
+            statusAfterExit = w->statusText();
         }
     });
     w->FTPGETFILE();
     ui::setPump(nullptr);
     EXPECT_GT(pumps, 0);
+    EXPECT_EQ(statusAfterExit, "Waiting for the transfer to end, then the window closes ...");
     EXPECT_EQ(setupCopy(), body_);
     EXPECT_FALSE(w->connectedFlag());
     EXPECT_FALSE(w->busy());
     EXPECT_EQ(w->result(), 0);
+}
+
+TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
+    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+    setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    int pumps = 0;
+    ui::setPump([&] {
+        if (++pumps == 1) child<QPushButton>(*w, "FTPDISCONNECT")->click();
+    });
+    w->FTPGETFILE();
+    ui::setPump(nullptr);
+    EXPECT_EQ(setupCopy(), "old");
+    EXPECT_EQ(std::vector<std::string>{kSetup}, [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder))
+            names.push_back(e.path().filename());
+        return names;
+    }());
+    EXPECT_FALSE(w->connectedFlag());
+    EXPECT_FALSE(w->busy());
+    EXPECT_EQ(w->statusText(), "Transfer stopped, disconnected");
+    EXPECT_EQ(buttons(*w), "C--");
+    EXPECT_TRUE(ui_->messages().empty());
+    // A new connection works as before.
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    w->FTPGETFILE();
+    EXPECT_EQ(setupCopy(), body_);
+}
+
+TEST_F(FtpWindowTest, ListColumnsAreWideEnoughForTheSetupFilesTexts) {
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    MYLISTVIEW* list = w->FILEBOX();
+    ASSERT_EQ(list->rowCountShown(), 1);
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const QString text = list->item(0, c)->text();
+        EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
 }
 
 TEST_F(FtpWindowTest, AReadOnlyUsersUploadIsRefused) {
@@ -434,6 +522,52 @@ TEST_F(FtpWindowTest, UseHttpListsAndDownloadsButRefusesTheRest) {
         EXPECT_EQ(ui_->messages()[0].text, text);
     }
     EXPECT_EQ(web.log().find("PUT"), std::string::npos);
+}
+
+// Over HTTP the list comes from the server's listing page: sizes rounded
+// ("4.9K" for 5000 bytes) and, on current servers, ISO dates.
+TEST_F(FtpWindowTest, UseHttpFetchesANewerSetupFileFromRoundedAndIsoDatedListings) {
+    const struct {
+        const char* what;
+        const char* line;
+        int programDay;  // of May 2024; the listed file is of the 6th
+        bool fetched;
+    } cases[] = {
+        {"older style dates", "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  06-May-2024 10:00  4.9K  ", 1,
+         true},
+        {"ISO dates", "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  2024-05-06 10:00  4.9K  ", 1, true},
+        {"ISO dates, program as new", "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  2024-05-06 10:00  4.9K  ",
+         6, false},
+    };
+    ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/" + std::string(kSetup)), body_));
+    test::TestServer web("http_server.py", folders_.path("www"), folders_.path("www.log"));
+    ASSERT_GT(web.port(), 0);
+    account("tester", "T3st!pass", "http://127.0.0.1:" + std::to_string(web.port()) + "/s/apache");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/index.html"),
+                                    "<html><body><pre>\n" + std::string(c.line) + "\n</pre></body></html>\n"));
+        setDay(places_.programFile, 2024, 5, c.programDay);
+        // An earlier download, older than the listed file.
+        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+        ui_->clear();
+        auto w = open();
+        child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+        EXPECT_EQ(w->FILEBOX()->row(0).date, "06/05/2024");
+        w->FTPGUNCELLE();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        if (c.fetched) {
+            EXPECT_EQ(setupCopy(), body_);
+            EXPECT_EQ(ui_->messages()[0].caption, "Status...");
+        } else {
+            EXPECT_EQ(setupCopy(), "old");
+            EXPECT_EQ(ui_->messages()[0].text, "Your program is up to date ...");
+        }
+    }
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
         EXPECT_FALSE(copied);
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
-        EXPECT_EQ(ui_->messages()[0].text, "Internet Error 12030");
+        // The number with its cause in words.
+        EXPECT_EQ(ui_->messages()[0].text.rfind("Internet Error 12030: The connection with the server was ended", 0), 0u)
+            << ui_->messages()[0].text;
         EXPECT_EQ(readFile(localCopy()), "older copy");
         EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
         EXPECT_FALSE(client_->connected());

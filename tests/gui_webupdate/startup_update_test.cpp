@@ -78,12 +78,10 @@ TEST_F(StartupUpdateTest, TheStoredAddressIsNormalisedAndAskedBeforeTheSplash) {
     EXPECT_EQ(app.UPDATEURL(), base_ + "/upd");
     ASSERT_TRUE(env_.logAtSplash.has_value());
     EXPECT_NE(env_.logAtSplash->find("GET /upd/KRV_Lun27E-setup.exe "), std::string::npos);
-    // The built-in account goes with the request.
+    // The server asks for no account, so the built-in one is not sent.
     const SettingValues& values = shell::settings();
-    const std::string account = values.serverUserName + ":" + serverPassword(values);
     EXPECT_EQ(values.serverUserName.size(), 8u);
-    EXPECT_NE(server_->log().find("Basic " + QByteArray::fromStdString(account).toBase64().toStdString()),
-              std::string::npos);
+    EXPECT_EQ(server_->log().find("Basic "), std::string::npos);
     // An equal local copy: the notice, and the connection closed after.
     EXPECT_EQ(ui_->waits().back(), "Setup file is upto date!");
     ASSERT_NE(service_.client(), nullptr);
@@ -164,6 +162,40 @@ TEST_F(StartupUpdateTest, AnFtpAddressFailsToConnect) {
     EXPECT_EQ(ui_->messages()[0].text, "Connection failed...");
     EXPECT_EQ(server_->log(), "");
     EXPECT_EQ(storedAddress(), ftp);
+}
+
+TEST_F(StartupUpdateTest, AServerThatAsksForTheAccountGetsItInAnswer) {
+    const SettingValues& values = shell::settings();
+    const std::string account = values.serverUserName + ":" + serverPassword(values);
+    test::TestServer guarded("http_server.py", folders_.path("www"), folders_.path("guarded.log"),
+                             {"--user", values.serverUserName, "--password", serverPassword(values)});
+    ASSERT_GT(guarded.port(), 0);
+    storeAddress("http://127.0.0.1:" + std::to_string(guarded.port()) + "/auth/upd");
+    ASSERT_TRUE(writeFile(localCopy(), setupBody(3000)));
+    shell::settings().GLUPDATEATSTART = true;
+    QOAPP app(env_, &service_);
+    app.INITIALIZE();
+    EXPECT_EQ(ui_->waits().back(), "Setup file is upto date!");
+    EXPECT_TRUE(ui_->messages().empty());
+    // Asked first without the account; the 401 challenge is answered with it.
+    const std::string log = guarded.log();
+    const std::string basic = "Basic " + QByteArray::fromStdString(account).toBase64().toStdString();
+    const auto plain = log.find("GET /auth/upd/KRV_Lun27E-setup.exe 127.0.0.1:" + std::to_string(guarded.port()) + " -");
+    ASSERT_NE(plain, std::string::npos) << log;
+    EXPECT_NE(log.find(basic, plain), std::string::npos) << log;
+}
+
+TEST_F(StartupUpdateTest, AnUnreachableServerIsAFailedConnection) {
+    // Nothing listens on port 1 of this machine.
+    storeAddress("http://127.0.0.1:1/upd");
+    shell::settings().GLUPDATEATSTART = true;
+    QOAPP app(env_, &service_);
+    app.INITIALIZE();
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "Connection failed...");
+    EXPECT_TRUE(std::none_of(ui_->waits().begin(), ui_->waits().end(),
+                             [](const std::string& w) { return w == "Internet connection failed..."; }));
+    EXPECT_FALSE(std::filesystem::exists(localCopy()));
 }
 
 }  // namespace

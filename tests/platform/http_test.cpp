@@ -1,6 +1,7 @@
 // The HTTP connection against a web server of ours on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "platform/net/http.h"
@@ -142,6 +143,77 @@ TEST_F(HttpTest, AStalledServerEndsTheCallWithATimeOut) {
     EXPECT_EQ(h.ERROR(), net::error::kTimeout);
 }
 
+TEST_F(HttpTest, StopEndsAStalledReadAtOnceAndTheConnectionGoesOn) {
+    CHTTP h("t");
+    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/stall", "", ""));
+    const HINTERNET f = h.OPENFILE("f5000.bin", net::kGenericRead);
+    ASSERT_NE(f, 0u);
+    int rounds = 0;
+    h.setIdleHook([&] {
+        if (++rounds == 3) h.STOP();  // as a Disconnect click in the window's message pump
+    });
+    const auto start = std::chrono::steady_clock::now();
+    char buf[100];
+    std::uint32_t got = 0;
+    EXPECT_FALSE(h.READFILE(f, buf, sizeof buf, &got));
+    EXPECT_EQ(h.ERROR(), net::error::kOperationCancelled);
+    // Well before the 30-second stall limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    h.CLOSEFILE(f);
+    h.setIdleHook(nullptr);
+    h.STOP();  // between calls: nothing to stop, and the next call is not stopped
+    ASSERT_TRUE(h.CONNECTREMOTE(base_, "", ""));
+    EXPECT_EQ(h.GETDOCUMENTBYURL(base_ + "/page.html"), "<html>hello</html>");
+}
+
+TEST_F(HttpTest, ReachServerConnectsAndSendsNothing) {
+    CHTTP h("t");
+    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/auth", "upd", "Pw!23*"));
+    EXPECT_TRUE(h.REACHSERVER());
+    EXPECT_EQ(h.ERROR(), 0);
+    CHTTP nobody("t");
+    ASSERT_TRUE(nobody.CONNECTREMOTE("http://127.0.0.1:1/x", "upd", "Pw!23*"));  // nothing listens there
+    EXPECT_FALSE(nobody.REACHSERVER());
+    EXPECT_EQ(nobody.ERROR(), net::error::kCannotConnect);
+    EXPECT_EQ(server_->log(), "");
+}
+
+TEST_F(HttpTest, TheAccountIsSentOnlyWhenTheServerAsksForIt) {
+    CHTTP h("t");
+    ASSERT_TRUE(h.CONNECTREMOTE(base_, "upd", "Pw!23*"));
+    // An open page: asked for without the account.
+    EXPECT_EQ(h.GETDOCUMENTBYURL(base_ + "/page.html"), "<html>hello</html>");
+    // A page behind a 401 challenge: the account answers it.
+    EXPECT_EQ(h.GETDOCUMENTBYURL(base_ + "/auth/page.html"), "<html>hello</html>");
+    EXPECT_EQ(h.lastStatus(), 200);
+    // A file behind the challenge opens and reads whole.
+    CHTTP a("t");
+    ASSERT_TRUE(a.CONNECTREMOTE(base_ + "/auth", "upd", "Pw!23*"));
+    const HINTERNET f = a.OPENFILE("f5000.bin", net::kGenericRead);
+    ASSERT_NE(f, 0u) << a.ERRORMSG();
+    std::string body;
+    bool failed = false;
+    readAll(a, f, 2500, &body, &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(body, bytes(5000));
+    a.CLOSEFILE(f);
+    // A wrong account: the second 401 is the answer.
+    CHTTP wrong("t");
+    ASSERT_TRUE(wrong.CONNECTREMOTE(base_ + "/auth", "upd", "nope"));
+    EXPECT_EQ(wrong.OPENFILE("f5000.bin", net::kGenericRead), 0u);
+    EXPECT_EQ(wrong.lastStatus(), 401);
+    // Log lines: METHOD PATH HOST AUTHORIZATION.
+    const std::string log = server_->log();
+    EXPECT_NE(log.find("GET /page.html 127.0.0.1:" + std::to_string(server_->port()) + " -\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("GET /page.html 127.0.0.1:" + std::to_string(server_->port()) + " Basic"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("GET /auth/page.html 127.0.0.1:" + std::to_string(server_->port()) + " -\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("GET /auth/page.html 127.0.0.1:" + std::to_string(server_->port()) + " Basic"), std::string::npos)
+        << log;
+}
+
 TEST_F(HttpTest, TheAccountGoesOnlyToTheConnectedServer) {
     CHTTP h("t");
     ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/auth", "upd", "Pw!23*"));
@@ -164,7 +236,7 @@ TEST_F(HttpTest, TheAccountGoesOnlyToTheConnectedServer) {
         EXPECT_FALSE(other && account) << line;
     }
     EXPECT_EQ(toLocalhost, 2);
-    EXPECT_EQ(withAccount, 2);  // the page and the first step of the redirect
+    EXPECT_EQ(withAccount, 2) << log;  // the answers to the page's and the redirect's own challenges
     EXPECT_EQ(h.ERRORMSG().find("Pw!23*"), std::string::npos);
 }
 

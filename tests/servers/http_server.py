@@ -11,6 +11,8 @@ Path prefixes choose the behaviour of a request, in any order:
   /stall/         headers sent, then nothing
   /auth/          basic authentication with --user and --password required
   /redirect/      302 to the same path on host "localhost" (another host)
+A folder holding index.html is answered with that page, as real servers do
+(a test writes its own listing page there).
 Every request is logged to --log as: METHOD PATH HOST authorization-or-dash
 """
 import argparse
@@ -84,7 +86,10 @@ def main():
                 self.reply(302, b"", [("Location", "http://localhost:%d%s" % (self.server.server_port, rest))])
                 return
             path = os.path.join(a.root, *parts)
-            if os.path.isdir(path):
+            if os.path.isdir(path) and os.path.isfile(os.path.join(path, "index.html")):
+                with open(os.path.join(path, "index.html"), "rb") as f:
+                    body = f.read()
+            elif os.path.isdir(path):
                 body = ("<html><body>%s</body></html>" % "".join(
                     '<A HREF="%s">%s</A><br>\n' % (n, n) for n in sorted(os.listdir(path)))).encode()
             elif os.path.isfile(path):
