@@ -83,11 +83,6 @@ std::string quoted(const std::string& line, std::size_t from) {
     return line.substr(a + 1, b - a - 1);
 }
 
-std::string afterFirst(const std::string& s, char c) {
-    const auto at = s.find(c);
-    return at == std::string::npos ? std::string() : s.substr(at + 1);
-}
-
 // "2026-06-01": the date that current Apache and nginx listings write.
 std::optional<year_month_day> isoDate(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;

@@ -189,10 +189,11 @@ TEST(ServerAccount, AnAccountStoredByTheSetupProgramIsReadBack) {
     };
     for (const char* cipherKey : {"", "abc"}) {
         SCOPED_TRACE(cipherKey);
-        if (*cipherKey)
+        if (*cipherKey) {
             ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, kFtpCipherKeyValue,
                                          registry::stringValue(cipherKey)),
                       0);
+        }
         ASSERT_EQ(storeServerAccount("mill7", "S3cret pass!"), 0);
         SettingValues v;
         readServerAccount(reader, v);

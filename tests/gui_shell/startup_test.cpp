@@ -124,7 +124,13 @@ protected:
         resetSessionUser();
         shell::resetSettings();
         clock::install(nullptr);
+        // A real start moves into the program folder, which goes with the
+        // temporary folders; later tests in this process need a folder that
+        // still exists.
+        std::error_code ec;
+        std::filesystem::current_path(startFolder_, ec);
     }
+    std::filesystem::path startFolder_ = std::filesystem::current_path();
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
