@@ -1,8 +1,10 @@
 #include "foundation/problem_files.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -44,6 +46,32 @@ std::string besideName(const std::string& target, const char* what) {
     const fs::path p(target);
     const std::string name = "." + p.filename().string() + "." + what + "." + std::to_string(::getpid());
     return (p.parent_path() / name).string();
+}
+
+bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// A save or copy killed before its rename leaves its copy beside the file
+// (the old file itself is whole). The process number in the copy's name
+// tells whether that save could still be running; the copies of processes
+// that are gone are removed, so crashes do not pile up full-size files.
+void removeStaleCopies(const std::string& path) {
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    std::error_code ec;
+    fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+    if (ec) return;
+    for (const fs::directory_entry& e : it) {
+        const std::string entry = e.path().filename().string();
+        for (const char* what : {"saving", "copy"}) {
+            const std::string prefix = "." + name + "." + what + ".";
+            if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string digits = entry.substr(prefix.size());
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            const long pid = std::stol(digits);
+            std::error_code ignored;
+            if (pid > 0 && !processRuns(pid) && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
+        }
+    }
 }
 
 std::string absoluteOf(const std::string& path) {
@@ -94,7 +122,9 @@ bool problemChanged() {
 bool DATAFOPEN(const std::string& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
-    auto server = std::make_unique<DBSERVERR>(paths::resolve(path), true, false, "DBFCDX");
+    const std::string resolved = paths::resolve(path);
+    removeStaleCopies(resolved);
+    auto server = std::make_unique<DBSERVERR>(resolved, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
         std::string error = st.description.empty() ? st.caption : st.description;

@@ -33,7 +33,8 @@ bool problemChanged();
 
 // Opens `path` as GOPROBSERVER (shared, writable), closing the one before.
 // On failure shows "Error while opening file NAME.EXT : text" and leaves
-// GOPROBSERVER unset.
+// GOPROBSERVER unset. Copies that killed saves of this file left beside it
+// are removed first (those of saves still running are kept).
 bool DATAFOPEN(const std::string& path, ui::Owner owner = nullptr);
 // Closes and unsets GOPROBSERVER.
 void closeProblemServer();
