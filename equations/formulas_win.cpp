@@ -86,9 +86,13 @@ FORMULAS_WIN::FORMULAS_WIN(QWidget* owner, const EquationEditorSpec& spec) : QDi
     QPalette p = palette();
     p.setColor(QPalette::Window, refdata::windowBackground());
     setPalette(p);
-    resize(gui::dluSize(spec.width, spec.height));
-
-    buildControls();
+    {
+        // The editors' templates are wider than a small screen at the
+        // font's units; the whole layout shrinks with them to fit.
+        const gui::FitTemplateToScreen fit(QSize(spec.width, spec.height));
+        resize(gui::dluSize(spec.width, spec.height));
+        buildControls();
+    }
     fillPickers();
     auto loaded = loadEquationTable(spec.kind, static_cast<QWidget*>(this));
     if (!loaded) return;

@@ -1,0 +1,40 @@
+#include "platform/gui/dialog_units.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tarvo::gui {
+
+namespace {
+// Windows are built on the GUI thread only.
+const FitTemplateToScreen* g_innermost = nullptr;
+}  // namespace
+
+DialogBaseUnits fontBaseUnits() {
+    const QFontMetrics fm(QApplication::font());
+    const int width = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {static_cast<double>((width / 26 + 1) / 2), static_cast<double>(fm.height())};
+}
+
+DialogBaseUnits dialogBaseUnits() { return g_innermost ? g_innermost->units() : fontBaseUnits(); }
+
+FitTemplateToScreen::FitTemplateToScreen(QSize templateSize, QSize reserved, QSize available)
+    : units_(fontBaseUnits()), outer_(g_innermost) {
+    if (available.isEmpty()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            available = screen->availableGeometry().size();
+    }
+    if (!available.isEmpty() && !templateSize.isEmpty()) {
+        const QSize room = available - reserved;
+        units_.x = std::min(units_.x, room.width() * 4.0 / templateSize.width());
+        units_.y = std::min(units_.y, room.height() * 8.0 / templateSize.height());
+    }
+    g_innermost = this;
+}
+
+FitTemplateToScreen::~FitTemplateToScreen() { g_innermost = outer_; }
+
+}  // namespace tarvo::gui

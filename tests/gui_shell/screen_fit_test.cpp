@@ -1,0 +1,187 @@
+// Every window of both applications, opened as a user opens it, on the
+// smallest screen the program is made for (the test program's offscreen
+// screen is 1366x768): the window lies inside the screen's free area and
+// every button it shows can be reached.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compact/ky_compact_win.h"
+#include "compact/ym_kombin_wind.h"
+#include "entry/bamat_gir_win.h"
+#include "entry/bbm_gir_win.h"
+#include "entry/bbmo_gir_win.h"
+#include "entry/bym_gir_win.h"
+#include "entry/bym_grubu_win.h"
+#include "entry/entry_window.h"
+#include "equations/formulas_win.h"
+#include "gui_dialogs/modal.h"
+#include "gui_grid/grid_helpers.h"
+#include "platform/clock/clock.h"
+#include "platform/gui/qtext.h"
+#include "refdata/bm_edit_win.h"
+#include "refdata/bm_haytur_wind.h"
+#include "refdata/hay_tur_kod_wind.h"
+#include "refdata/rm_edit_window.h"
+#include "shell/maintenance_commands.h"
+#include "shell/problem_files.h"
+#include "shell/shell_settings.h"
+#include "shell/shell_state.h"
+#include "shell/shell_window.h"
+#include "support/scripted_ui.h"
+#include "support/shipped_data.h"
+#include "twopane/two_pane_window.h"
+
+namespace tarvo {
+namespace {
+
+// The buttons of `window` that do not lie wholly inside `area` (global
+// coordinates): each could not be clicked.
+std::vector<std::string> buttonsOutside(QWidget* window, const QRect& area) {
+    std::vector<std::string> out;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || b->size().isEmpty()) continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (!area.contains(r)) {
+            const QString name = b->objectName().isEmpty() ? b->text() : b->objectName();
+            out.push_back(gui::fromQ(name) + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                          std::to_string(r.width()) + "x" + std::to_string(r.height()));
+        }
+    }
+    return out;
+}
+
+QRect globalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+struct WindowCase {
+    const char* command;  // the main window's command that opens it
+    int application;      // 1 formulation, 2 reference data
+    bool modal;           // a dialog with its own event loop
+};
+
+class ScreenFit : public ::testing::TestWithParam<WindowCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data_.installed());
+        clock::install(&clock_);
+        resetShellState();
+        shell::resetShellRegistrations();
+        resetProblemModel();
+        shell::resetSettings();
+        shell::installProblemFiles();
+        shell::registerMaintenanceCommands();
+        registerReferenceMatrixEditor();
+        registerEquationEditors();
+        registerNutrientDefinitionEditor();
+        registerAnimalTypesEditor();
+        registerNutrientListsEditor();
+        entry::installMatrixWindow();
+        entry::installIngredientWindow();
+        entry::installNutrientWindow();
+        entry::installGroupWindow();
+        entry::installRatioWindow();
+        twopane::installTwoPaneWindows();
+        installCombinationWindow();
+        compact::installCompactWindow();
+    }
+    void TearDown() override {
+        if (shell_) shell_->CLOSECHILDREN();
+        gridtest::settle();
+        shell_.reset();
+        shell::resetShellRegistrations();
+        resetShellState();
+        resetTableServers();
+        resetProblemModel();
+        clock::install(nullptr);
+    }
+
+    clock::FakeClock clock_;
+    test::ScopedScriptedUi ui_;
+    test::ShippedData data_;
+    std::unique_ptr<SSHELLWINDOW> shell_;
+};
+
+TEST_P(ScreenFit, TheWindowAndItsButtonsLieOnTheScreen) {
+    const WindowCase& c = GetParam();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(1366, 768));
+
+    shell_ = std::make_unique<SSHELLWINDOW>(nullptr, c.application);
+    shell_->show();
+    gridtest::settle();
+    // The main window as it first opens lies on the screen...
+    EXPECT_TRUE(area.contains(shell_->frameGeometry())) << shell_->frameGeometry().width();
+    // ...and the windows are tried with it as large as the screen allows.
+    shell_->showMaximized();
+    gridtest::settle();
+    QApplication::setActiveWindow(shell_.get());
+    if (c.application == 1) ASSERT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+    QAction* open = shell_->action(c.command);
+    ASSERT_NE(open, nullptr) << c.command;
+
+    if (c.modal) {
+        bool seen = false;
+        test::onModal([&](QWidget* w) {
+            seen = true;
+            const QRect frame = w->frameGeometry();
+            EXPECT_TRUE(area.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_EQ(buttonsOutside(w, area.intersected(globalRect(w))), std::vector<std::string>{});
+            if (auto* d = qobject_cast<QDialog*>(w)) d->done(0);
+        });
+        open->trigger();
+        EXPECT_TRUE(seen);
+        return;
+    }
+    open->trigger();
+    gridtest::settle();
+    QMdiSubWindow* sub = shell_->mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const QRect canvas = globalRect(shell_->mdiArea()->viewport()).intersected(area);
+    const QRect placed = globalRect(sub);
+    EXPECT_TRUE(canvas.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                        << placed.height() << " in " << canvas.width() << "x" << canvas.height();
+    EXPECT_EQ(buttonsOutside(sub, canvas.intersected(placed)), std::vector<std::string>{});
+}
+
+const WindowCase kWindows[] = {
+    // Formulation.
+    {"YM_GIRIS", 1, false},
+    {"BM_GIRIS", 1, false},
+    {"AMAT_GIRIS", 1, false},
+    {"BMO_GIRIS", 1, false},
+    {"YMGRUBU", 1, false},
+    {"YM_BM_BIR_GIRIS", 1, false},
+    {"YM_YMG_GIR", 1, false},
+    {"BM_BMO_GIR", 1, false},
+    {"YM_YMK_GIR", 1, false},
+    {"YMK_GIRIS", 1, false},
+    {"KMPKTPENCERE", 1, false},
+    {"OAYARYAP", 2, true},
+    // Reference data.
+    {"RM_YAZIM", 2, false},
+    {"HTBMSSELWIN", 2, false},
+    {"GLOBAL_FORMULAS", 2, true},
+    {"YMS_FORMULAS", 2, true},
+    {"BMEDITWIN", 2, true},
+    {"HTKODEDITWIN", 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenFit, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.command);
+                         });
+
+}  // namespace
+}  // namespace tarvo
