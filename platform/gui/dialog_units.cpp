@@ -37,4 +37,17 @@ FitTemplateToScreen::FitTemplateToScreen(QSize templateSize, QSize reserved, QSi
 
 FitTemplateToScreen::~FitTemplateToScreen() { g_innermost = outer_; }
 
+QFont FitTemplateToScreen::font() const {
+    QFont f = QApplication::font();
+    const DialogBaseUnits full = fontBaseUnits();
+    if (full.x <= 0 || full.y <= 0) return f;
+    const double scale = std::min(units_.x / full.x, units_.y / full.y);
+    if (scale >= 1.0) return f;
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * scale);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * scale)));
+    return f;
+}
+
 }  // namespace tarvo::gui

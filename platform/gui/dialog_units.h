@@ -9,7 +9,9 @@
 // window) is built inside a FitTemplateToScreen: while it lives, the units
 // shrink (across and down separately) until that template and its frame fit
 // the screen's free area, so the window keeps its proportions and all its
-// controls stay on the screen. Other dialogs keep the font's units.
+// controls stay on the screen; its text shrinks with it. Other dialogs keep
+// the font's units.
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
@@ -41,6 +43,9 @@ public:
     FitTemplateToScreen& operator=(const FitTemplateToScreen&) = delete;
 
     const DialogBaseUnits& units() const { return units_; }
+    // The application's font made as much smaller as the units were, so
+    // that captions keep the room the template gives them.
+    QFont font() const;
 
 private:
     DialogBaseUnits units_;

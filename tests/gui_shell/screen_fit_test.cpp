@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,14 @@
 #include "entry/bym_gir_win.h"
 #include "entry/bym_grubu_win.h"
 #include "entry/entry_window.h"
+#include "classlib/tip_of_day.h"
+#include "dialogs/about_box.h"
+#include "dialogs/kyparmgir_win.h"
+#include "dialogs/password_dialogs.h"
+#include "dialogs/small_dialogs.h"
 #include "equations/formulas_win.h"
+#include "equations/frml_yardim_dlg.h"
+#include "equations/test_data_dlg.h"
 #include "gui_dialogs/modal.h"
 #include "gui_grid/grid_helpers.h"
 #include "platform/clock/clock.h"
@@ -32,7 +40,10 @@
 #include "refdata/bm_haytur_wind.h"
 #include "refdata/hay_tur_kod_wind.h"
 #include "refdata/rm_edit_window.h"
+#include "shell/folder_dialogs.h"
+#include "shell/help_about.h"
 #include "shell/maintenance_commands.h"
+#include "shell/settings_dialog.h"
 #include "shell/problem_files.h"
 #include "shell/shell_settings.h"
 #include "shell/shell_state.h"
@@ -40,6 +51,10 @@
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "twopane/two_pane_window.h"
+#include "update/copy_new_dll.h"
+#include "update/ftp_window.h"
+#include "update/update_url_dialog.h"
+#include "refdata/yardim_dlg.h"
 
 namespace tarvo {
 namespace {
@@ -68,7 +83,7 @@ struct WindowCase {
     bool modal;           // a dialog with its own event loop
 };
 
-class ScreenFit : public ::testing::TestWithParam<WindowCase> {
+class WindowsOnTheScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(data_.installed());
@@ -110,6 +125,8 @@ protected:
     std::unique_ptr<SSHELLWINDOW> shell_;
 };
 
+class ScreenFit : public WindowsOnTheScreen, public ::testing::WithParamInterface<WindowCase> {};
+
 TEST_P(ScreenFit, TheWindowAndItsButtonsLieOnTheScreen) {
     const WindowCase& c = GetParam();
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -126,7 +143,9 @@ TEST_P(ScreenFit, TheWindowAndItsButtonsLieOnTheScreen) {
     shell_->showMaximized();
     gridtest::settle();
     QApplication::setActiveWindow(shell_.get());
-    if (c.application == 1) ASSERT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+    if (c.application == 1) {
+        ASSERT_TRUE(shell::DOOPENFILE(*shell_, data_.problem("BROILER_STARTER.VQD"), "E"));
+    }
     QAction* open = shell_->action(c.command);
     ASSERT_NE(open, nullptr) << c.command;
 
@@ -177,6 +196,59 @@ const WindowCase kWindows[] = {
     {"BMEDITWIN", 2, true},
     {"HTKODEDITWIN", 2, true},
 };
+
+// The dialogs the windows open, each over the main window as large as the
+// screen allows, shown where Qt or the program puts it.
+struct DialogCase {
+    const char* name;
+    std::function<QDialog*(QWidget*)> make;
+};
+
+class DialogScreenFit : public WindowsOnTheScreen {};
+
+const std::vector<DialogCase>& dialogs() {
+    static const std::vector<DialogCase> list = {
+        {"GeneralEquationHelp", [](QWidget* o) { return new FRML_YARDIM_DLG(o, generalEquationHelp()); }},
+        {"IngredientEquationHelp", [](QWidget* o) { return new FRML_YARDIM_DLG(o, ingredientEquationHelp()); }},
+        {"GeneralTestData", [](QWidget* o) { return new TEST_DATA_DLG(o, "[DM]*2", generalTestLook()); }},
+        {"IngredientTestData", [](QWidget* o) { return new TEST_DATA_DLG(o, "[DM]*2", ingredientTestLook()); }},
+        {"Settings", [](QWidget* o) { return new AYARLAR_DLG_WIND(o); }},
+        {"Backup", [](QWidget* o) { return new QOFOLDERDIALOGWINDOW(o, ""); }},
+        {"Import", [](QWidget* o) { return new QOFDLGFORRMDONUS(o, "KRVREFMAT.DBF"); }},
+        {"MaintenanceAbout", [](QWidget* o) { return new HELPABOUT(o); }},
+        {"About", [](QWidget* o) { return new KRVHAKKINDA(o); }},
+        {"Ftp", [](QWidget* o) { return new FTPWIN(o); }},
+        {"UpdateAddress", [](QWidget* o) { return new DLGSETUPDATEURL(o); }},
+        {"Download", [](QWidget* o) { return new COPYNEWDLL(o); }},
+        {"TipOfTheDay", [](QWidget* o) { return new classlib::WINTIPOFDAY(o); }},
+        {"ReportInformation", [](QWidget* o) { return new KYPARMGIR_WIN(o); }},
+        {"NewFile", [](QWidget* o) { return new YENIDOSYADLG(o); }},
+        {"NewUser", [](QWidget* o) { return new NEWPASSWORDDIALOG(o, "Add New User", true); }},
+        {"Logon", [](QWidget* o) { return new LOGONDIALOG(o); }},
+        {"MatrixHelp", [](QWidget* o) { return new YARDIM_DLG(o); }},
+    };
+    return list;
+}
+
+TEST_F(DialogScreenFit, EveryDialogAndItsButtonsLieOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(1366, 768));
+    shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 1);
+    shell_->showMaximized();
+    gridtest::settle();
+    for (const DialogCase& c : dialogs()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> d(c.make(shell_.get()));
+        ASSERT_NE(d, nullptr);
+        d->show();
+        gridtest::settle();
+        const QRect frame = d->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(buttonsOutside(d.get(), area.intersected(globalRect(d.get()))), std::vector<std::string>{});
+        d->hide();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFit, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
