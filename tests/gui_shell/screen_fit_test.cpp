@@ -77,10 +77,19 @@ std::vector<std::string> buttonsOutside(QWidget* window, const QRect& area) {
 
 QRect globalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+// A top-level window lies inside the screen's free area, and so do its buttons.
+void expectOnScreen(QWidget* w, const QRect& area) {
+    const QRect frame = w->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_EQ(buttonsOutside(w, area.intersected(globalRect(w))), std::vector<std::string>{});
+}
+
 struct WindowCase {
     const char* command;  // the main window's command that opens it
     int application;      // 1 formulation, 2 reference data
     bool modal;           // a dialog with its own event loop
+    const char* inWindow = nullptr;  // a command of the opened window that opens a dialog
 };
 
 class WindowsOnTheScreen : public ::testing::Test {
@@ -153,10 +162,7 @@ TEST_P(ScreenFit, TheWindowAndItsButtonsLieOnTheScreen) {
         bool seen = false;
         test::onModal([&](QWidget* w) {
             seen = true;
-            const QRect frame = w->frameGeometry();
-            EXPECT_TRUE(area.contains(frame))
-                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-            EXPECT_EQ(buttonsOutside(w, area.intersected(globalRect(w))), std::vector<std::string>{});
+            expectOnScreen(w, area);
             if (auto* d = qobject_cast<QDialog*>(w)) d->done(0);
         });
         open->trigger();
@@ -172,6 +178,18 @@ TEST_P(ScreenFit, TheWindowAndItsButtonsLieOnTheScreen) {
     EXPECT_TRUE(canvas.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                         << placed.height() << " in " << canvas.width() << "x" << canvas.height();
     EXPECT_EQ(buttonsOutside(sub, canvas.intersected(placed)), std::vector<std::string>{});
+    if (!c.inWindow) return;
+    bool seen = false;
+    test::onModal([&](QWidget* w) {
+        seen = true;
+        expectOnScreen(w, area);
+        if (auto* d = qobject_cast<QDialog*>(w)) d->done(0);
+    });
+    auto* target = dynamic_cast<CommandTarget*>(sub);
+    ASSERT_NE(target, nullptr);
+    target->runCommand(c.inWindow);
+    gridtest::settle();
+    EXPECT_TRUE(seen) << c.inWindow;
 }
 
 const WindowCase kWindows[] = {
@@ -190,6 +208,8 @@ const WindowCase kWindows[] = {
     {"OAYARYAP", 2, true},
     // Reference data.
     {"RM_YAZIM", 2, false},
+    {"RM_YAZIM", 2, false, "RMEDIT"},  // the composition form
+    {"RM_YAZIM", 2, false, "YM_EKLE"},  // the form of a new ingredient
     {"HTBMSSELWIN", 2, false},
     {"GLOBAL_FORMULAS", 2, true},
     {"YMS_FORMULAS", 2, true},
@@ -242,17 +262,15 @@ TEST_F(DialogScreenFit, EveryDialogAndItsButtonsLieOnTheScreen) {
         ASSERT_NE(d, nullptr);
         d->show();
         gridtest::settle();
-        const QRect frame = d->frameGeometry();
-        EXPECT_TRUE(area.contains(frame))
-            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        EXPECT_EQ(buttonsOutside(d.get(), area.intersected(globalRect(d.get()))), std::vector<std::string>{});
+        expectOnScreen(d.get(), area);
         d->hide();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFit, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
-                             return std::string(info.param.command);
+                             const WindowCase& c = info.param;
+                             return std::string(c.command) + (c.inWindow ? std::string("_") + c.inWindow : "");
                          });
 
 }  // namespace
