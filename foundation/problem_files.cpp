@@ -51,26 +51,33 @@ std::string besideName(const std::string& target, const char* what) {
 bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // A save or copy killed before its rename leaves its copy beside the file
-// (the old file itself is whole). The process number in the copy's name
-// tells whether that save could still be running; the copies of processes
-// that are gone are removed, so crashes do not pile up full-size files.
-void removeStaleCopies(const std::string& path) {
-    const fs::path p(path);
-    const std::string name = p.filename().string();
+// (the old file itself is whole), named ".NAME.saving.PID" or
+// ".NAME.copy.PID". The process number tells whether that save could still
+// be running; the copies of processes that are gone are removed, so crashes
+// do not pile up full-size files. `only` limits the sweep to the copies of
+// one file name; otherwise every problem file's copies are swept.
+void removeStaleCopiesIn(const fs::path& folder, const std::string& only) {
     std::error_code ec;
-    fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
     if (ec) return;
     for (const fs::directory_entry& e : it) {
         const std::string entry = e.path().filename().string();
-        for (const char* what : {"saving", "copy"}) {
-            const std::string prefix = "." + name + "." + what + ".";
-            if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
-            const std::string digits = entry.substr(prefix.size());
-            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-            const long pid = std::stol(digits);
-            std::error_code ignored;
-            if (pid > 0 && !processRuns(pid) && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
-        }
+        if (entry.size() < 2 || entry[0] != '.') continue;
+        const auto lastDot = entry.rfind('.');
+        const std::string digits = entry.substr(lastDot + 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const auto whatDot = entry.rfind('.', lastDot - 1);
+        if (whatDot == std::string::npos || whatDot == 0) continue;
+        const std::string what = entry.substr(whatDot + 1, lastDot - whatDot - 1);
+        if (what != "saving" && what != "copy") continue;
+        const std::string name = entry.substr(1, whatDot - 1);
+        const bool exported = name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".NQF";
+        const bool ours = only.empty() ? isProblemFileName(name) || exported : name == only;
+        if (!ours) continue;
+        const long pid = std::stol(digits);
+        std::error_code ignored;
+        if (pid > 0 && !processRuns(pid) && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
     }
 }
 
@@ -89,6 +96,8 @@ bool markedReadOnly(const std::string& path) {
 }
 
 }  // namespace
+
+void removeStaleSaveCopies(const std::string& folder) { removeStaleCopiesIn(paths::native(folder), {}); }
 
 bool isProblemFileName(const std::string& name) {
     return name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".VQD";
@@ -123,7 +132,7 @@ bool DATAFOPEN(const std::string& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
     const std::string resolved = paths::resolve(path);
-    removeStaleCopies(resolved);
+    removeStaleCopiesIn(fs::path(resolved).parent_path(), fs::path(resolved).filename().string());
     auto server = std::make_unique<DBSERVERR>(resolved, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {

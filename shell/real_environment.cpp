@@ -6,6 +6,7 @@
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "foundation/tables.h"
@@ -99,6 +100,8 @@ void RealStartupEnvironment::createDataRoot() {
     std::error_code ec;
     const std::string root = paths::dataRoot();
     if (!root.empty() && !std::filesystem::is_directory(root, ec)) std::filesystem::create_directories(root, ec);
+    // Saves a crash cut short left copies beside their problems.
+    removeStaleSaveCopies(paths::folders().GCDATADIR);
 }
 
 void RealStartupEnvironment::showSplash() {

@@ -256,6 +256,33 @@ TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
+// The start sweeps the data folder the same way, for every problem in it,
+// and leaves whatever is not a problem's copy alone.
+TEST_F(ProblemFilesTest, TheStartRemovesCopiesThatKilledSavesLeftOfAnyProblem) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".LAYING_HEN.VQD.saving." + dead, true},
+        {".PIG_GROWER.VQD.copy." + dead, true},
+        {".EXPORT.NQF.copy." + dead, true},
+        {".LAYING_HEN.VQD.saving." + live, false},  // that save may still be running
+        {".notes.txt.saving." + dead, false},        // not a problem's copy
+        {".LAYING_HEN.VQD.backup." + dead, false},   // not a save's copy
+    };
+    for (const Case& c : cases) ASSERT_TRUE(test::writeFile(data_.problem(c.name), "copy"));
+    removeStaleSaveCopies(data_.dataFolder());
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;
+}
+
 TEST_F(ProblemFilesTest, AFailedOpenLeavesNoProblemServer) {
     ASSERT_TRUE(test::writeFile(data_.problem("BAD.VQD"), "not a table"));
     EXPECT_FALSE(DATAFOPEN(data_.problem("BAD.VQD")));
