@@ -74,6 +74,9 @@ KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : HostWindow(owner, "KY_COMP
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWindowTitle(kCompactCaption);
     setWindowIcon(gui::loadIcon("KRVLU27"));
+    // Five panes side by side need the main window's whole work area on a
+    // small screen; the layout shrinks with the units to fit it.
+    const gui::FitTemplateToScreen fit(QSize(907, 392), gui::FitTemplateToScreen::kMainWindowFrame);
     auto* body = new QWidget(this);
     body->setObjectName("KY_COMPACT_WIN_BODY");
     body->setAutoFillBackground(true);

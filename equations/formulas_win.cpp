@@ -86,9 +86,14 @@ FORMULAS_WIN::FORMULAS_WIN(QWidget* owner, const EquationEditorSpec& spec) : QDi
     QPalette p = palette();
     p.setColor(QPalette::Window, refdata::windowBackground());
     setPalette(p);
-    resize(gui::dluSize(spec.width, spec.height));
-
-    buildControls();
+    {
+        // The editors' templates are wider than a small screen at the
+        // font's units; the whole layout shrinks with them to fit.
+        const gui::FitTemplateToScreen fit(QSize(spec.width, spec.height));
+        setFont(fit.font());
+        resize(gui::dluSize(spec.width, spec.height));
+        buildControls();
+    }
     fillPickers();
     auto loaded = loadEquationTable(spec.kind, static_cast<QWidget*>(this));
     if (!loaded) return;
@@ -110,6 +115,11 @@ QWidget* FORMULAS_WIN::control(const char* name) const { return findChild<QWidge
 
 void FORMULAS_WIN::buildControls() {
     QFont large("Microsoft Sans Serif", 10);
+    // As much smaller as the window's own font, when the window was fitted
+    // to a small screen.
+    const double appSize = QApplication::font().pointSizeF();
+    if (appSize > 0 && font().pointSizeF() > 0 && font().pointSizeF() < appSize)
+        large.setPointSizeF(10 * font().pointSizeF() / appSize);
     for (const EquationControl& c : spec_.controls) {
         const std::string name = c.name;
         QWidget* w = nullptr;

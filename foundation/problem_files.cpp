@@ -1,8 +1,10 @@
 #include "foundation/problem_files.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -46,6 +48,39 @@ std::string besideName(const std::string& target, const char* what) {
     return (p.parent_path() / name).string();
 }
 
+bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// A save or copy killed before its rename leaves its copy beside the file
+// (the old file itself is whole), named ".NAME.saving.PID" or
+// ".NAME.copy.PID". The process number tells whether that save could still
+// be running; the copies of processes that are gone are removed, so crashes
+// do not pile up full-size files. `only` limits the sweep to the copies of
+// one file name; otherwise every problem file's copies are swept.
+void removeStaleCopiesIn(const fs::path& folder, const std::string& only) {
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) return;
+    for (const fs::directory_entry& e : it) {
+        const std::string entry = e.path().filename().string();
+        if (entry.size() < 2 || entry[0] != '.') continue;
+        const auto lastDot = entry.rfind('.');
+        const std::string digits = entry.substr(lastDot + 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const auto whatDot = entry.rfind('.', lastDot - 1);
+        if (whatDot == std::string::npos || whatDot == 0) continue;
+        const std::string what = entry.substr(whatDot + 1, lastDot - whatDot - 1);
+        if (what != "saving" && what != "copy") continue;
+        const std::string name = entry.substr(1, whatDot - 1);
+        const bool exported = name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".NQF";
+        const bool ours = only.empty() ? isProblemFileName(name) || exported : name == only;
+        if (!ours) continue;
+        const long pid = std::stol(digits);
+        std::error_code ignored;
+        if (pid > 0 && !processRuns(pid) && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
+    }
+}
+
 std::string absoluteOf(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(paths::native(path)), ec);
@@ -61,6 +96,8 @@ bool markedReadOnly(const std::string& path) {
 }
 
 }  // namespace
+
+void removeStaleSaveCopies(const std::string& folder) { removeStaleCopiesIn(paths::native(folder), {}); }
 
 bool isProblemFileName(const std::string& name) {
     return name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".VQD";
@@ -94,7 +131,9 @@ bool problemChanged() {
 bool DATAFOPEN(const std::string& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
-    auto server = std::make_unique<DBSERVERR>(paths::resolve(path), true, false, "DBFCDX");
+    const std::string resolved = paths::resolve(path);
+    removeStaleCopiesIn(fs::path(resolved).parent_path(), fs::path(resolved).filename().string());
+    auto server = std::make_unique<DBSERVERR>(resolved, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
         std::string error = st.description.empty() ? st.caption : st.description;

@@ -33,8 +33,14 @@ bool problemChanged();
 
 // Opens `path` as GOPROBSERVER (shared, writable), closing the one before.
 // On failure shows "Error while opening file NAME.EXT : text" and leaves
-// GOPROBSERVER unset.
+// GOPROBSERVER unset. Copies that killed saves of this file left beside it
+// are removed first (those of saves still running are kept).
 bool DATAFOPEN(const std::string& path, ui::Owner owner = nullptr);
+// Removes from `folder` the copies killed saves left of any problem file
+// there (those of saves still running are kept); start-up sweeps the data
+// folder so, as opening a problem sweeps beside it.
+void removeStaleSaveCopies(const std::string& folder);
+
 // Closes and unsets GOPROBSERVER.
 void closeProblemServer();
 

@@ -5,6 +5,8 @@
 #include "dialogs/grids.h"
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
+#include "foundation/messages.h"
+#include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "foundation/tables.h"
@@ -18,7 +20,15 @@ namespace tarvo::shell {
 std::vector<std::string> UsersTableDirectory::userNames() {
     std::vector<std::string> names;
     KSERVER users;
-    if (!users.isOpen()) return names;
+    if (!users.isOpen()) {
+        // Said here, where start-up first reads the table; otherwise the
+        // user would only hear that no user was found (say, while another
+        // copy of the program holds the table's write lock).
+        const dbf::Status& st = users.status();
+        UYARI(nullptr, std::string("Error..."),
+              "Opening protection file failed: " + (st.description.empty() ? st.caption : st.description));
+        return names;
+    }
     for (users.table().goTop(); !users.table().eof(); users.table().skip()) {
         const std::string name = trimBlanks(users.KULL_ID());
         if (!name.empty()) names.push_back(name);
@@ -90,6 +100,8 @@ void RealStartupEnvironment::createDataRoot() {
     std::error_code ec;
     const std::string root = paths::dataRoot();
     if (!root.empty() && !std::filesystem::is_directory(root, ec)) std::filesystem::create_directories(root, ec);
+    // Saves a crash cut short left copies beside their problems.
+    removeStaleSaveCopies(paths::folders().GCDATADIR);
 }
 
 void RealStartupEnvironment::showSplash() {

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/clock/clock.h"
 
 namespace tarvo::dbf::io {
 
@@ -47,7 +50,7 @@ bool writeAt(int fd, const void* buf, std::size_t n, std::uint64_t offset) {
 
 namespace {
 
-bool setLock(int fd, std::uint64_t offset, short type, bool wait) {
+bool setLock(int fd, std::uint64_t offset, short type) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = type;
@@ -56,7 +59,7 @@ bool setLock(int fd, std::uint64_t offset, short type, bool wait) {
     fl.l_len = 1;
     fl.l_pid = 0;  // required for open file description locks
     for (;;) {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
         if (errno == EINTR) continue;
         return false;
     }
@@ -65,14 +68,32 @@ bool setLock(int fd, std::uint64_t offset, short type, bool wait) {
 }  // namespace
 
 bool tryLock(int fd, std::uint64_t offset, LockKind kind) {
-    return setLock(fd, offset, kind == LockKind::Write ? F_WRLCK : F_RDLCK, false);
+    return setLock(fd, offset, kind == LockKind::Write ? F_WRLCK : F_RDLCK);
 }
 
+bool lockWasBusy(int err) { return err == EAGAIN || err == EACCES || err == EWOULDBLOCK; }
+
+// Polls instead of blocking in F_OFD_SETLKW, which has no time limit. The
+// pauses start short, because the usual holder is another open in the
+// middle of one record write, and grow so that a long wait costs little.
 bool waitLock(int fd, std::uint64_t offset, LockKind kind) {
-    return setLock(fd, offset, kind == LockKind::Write ? F_WRLCK : F_RDLCK, true);
+    auto& clock = clock::current();
+    const std::int64_t until = clock.nowMs() + kLockWaitMs;
+    std::int64_t pause = 1;
+    for (;;) {
+        if (tryLock(fd, offset, kind)) return true;
+        if (!lockWasBusy(errno)) return false;
+        const std::int64_t left = until - clock.nowMs();
+        if (left <= 0) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        clock.sleepMs(std::min(pause, left));
+        pause = std::min<std::int64_t>(pause * 2, 50);
+    }
 }
 
-void unlock(int fd, std::uint64_t offset) { setLock(fd, offset, F_UNLCK, false); }
+void unlock(int fd, std::uint64_t offset) { setLock(fd, offset, F_UNLCK); }
 
 int makeTempBeside(const std::string& target, std::string* tempName) {
     std::vector<char> name(target.begin(), target.end());

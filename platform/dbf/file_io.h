@@ -25,8 +25,14 @@ constexpr std::uint64_t kWriteLockByte = 0x7FFFFFFDull;
 
 // Non-blocking; false when another open holds a conflicting lock.
 bool tryLock(int fd, std::uint64_t offset, LockKind kind);
-// Waits until the lock is granted; false only on an error.
+// Waits a bounded time for the lock: another process that holds it and
+// never lets go (hung in a write, on a shared folder) must not freeze this
+// one. False on an error, or with errno EWOULDBLOCK when the wait ran out
+// (lockWasBusy() tells which).
 bool waitLock(int fd, std::uint64_t offset, LockKind kind);
+bool lockWasBusy(int err);
+// How long waitLock tries before giving up.
+constexpr std::int64_t kLockWaitMs = 3000;
 void unlock(int fd, std::uint64_t offset);
 
 // A temporary file beside `target` (same folder, so rename is atomic).

@@ -75,6 +75,10 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string inUseElsewhere(const std::string& path) {
+    return fileNameOf(path) + " is in use elsewhere (another program is writing it); try again later";
+}
+
 // Validates a structure for create; empty text when it is sound.
 std::string checkStructure(const std::vector<FieldDef>& fields) {
     if (fields.empty()) return "a table needs at least one field";
@@ -254,7 +258,7 @@ struct Table::Impl final : IndexHost {
     bool hostUnderWriteLock(const std::function<bool()>& write) override {
         if (exclusive()) return write();
         if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
-            return failErrno("Lock error", "cannot lock");
+            return failLock();
         const bool good = write();
         io::unlock(fd, io::kWriteLockByte);
         return good;
@@ -269,6 +273,12 @@ struct Table::Impl final : IndexHost {
     bool failErrno(const std::string& caption, const std::string& what) {
         const int err = errno;
         return fail(caption, what + " " + fileNameOf(path) + ": " + io::errnoText(err));
+    }
+    // After a write lock that could not be had: another open held it for
+    // longer than the wait, or the lock itself failed.
+    bool failLock() {
+        if (io::lockWasBusy(errno)) return fail("Table in use", inUseElsewhere(path));
+        return failErrno("Lock error", "cannot lock");
     }
 
     std::uint64_t recordOffset(std::uint32_t n) const {
@@ -409,7 +419,7 @@ struct Table::Impl final : IndexHost {
     bool storeShared(bool add) {
         if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
         if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
-            return failErrno("Lock error", "cannot lock");
+            return failLock();
         std::string merged(recordLength, ' ');
         bool good = io::readAt(fd, merged.data(), recordLength, recordOffset(recno));
         if (good) {
@@ -455,7 +465,7 @@ struct Table::Impl final : IndexHost {
         if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
         const bool lockIt = !exclusive();
         if (lockIt && !io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
-            return failErrno("Lock error", "cannot lock");
+            return failLock();
         bool good = true;
         std::string run;
         auto it = pending.begin();
@@ -512,7 +522,7 @@ struct Table::Impl final : IndexHost {
             // Reserve the next record under the write lock from the count on
             // disk, so that appends of several opens never collide.
             if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
-                return failErrno("Lock error", "cannot lock");
+                return failLock();
             unsigned char h[8];
             bool good = io::readAt(fd, h, 8, 0);
             std::uint32_t n = 0;
@@ -754,6 +764,10 @@ bool Table::open(const std::string& path, Share share, Access access) {
     // the header and size while appends wait.
     const bool heldWrite =
         share == Share::Shared && io::waitLock(fd, io::kWriteLockByte, io::LockKind::Read);
+    if (share == Share::Shared && !heldWrite && io::lockWasBusy(errno)) {
+        ::close(fd);
+        return d.fail("Table in use", inUseElsewhere(d.path));
+    }
     struct ReleaseWrite {
         int fd;
         bool held;

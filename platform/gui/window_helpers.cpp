@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 
 namespace tarvo::gui {
@@ -35,6 +36,29 @@ PlacementOrigin placeWindow(int W, int H, std::optional<int> mode, std::optional
 
 QPoint topLeftOf(PlacementOrigin origin, int referenceHeight, int windowHeight) {
     return {origin.left, referenceHeight - origin.bottom - windowHeight};
+}
+
+QRect keepInside(QRect frame, QRect area) {
+    if (area.isEmpty()) return frame;
+    frame.setSize(frame.size().boundedTo(area.size()));
+    const int x = std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width());
+    const int y = std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height());
+    frame.moveTopLeft(QPoint(x, y));
+    return frame;
+}
+
+void keepOnScreen(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    QScreen* screen = window->screen();
+    if (QWidget* owner = window->parentWidget()) screen = owner->window()->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect frame = window->frameGeometry();
+    const QRect fitted = keepInside(frame, screen->availableGeometry());
+    if (fitted == frame) return;
+    // The frame's decoration stays as it is; the client area gives way.
+    if (fitted.size() != frame.size()) window->resize(window->size() - (frame.size() - fitted.size()));
+    window->move(fitted.topLeft());
 }
 
 namespace {
@@ -110,6 +134,7 @@ QPoint QOMOVEWINDOW(QWidget* window, std::optional<int> mode, std::optional<int>
         gui::placeWindow(reference.width() - outer.width(), reference.height() - outer.height(),
                          mode, xOffset, yOffset);
     w->move(base + gui::topLeftOf(origin, reference.height(), outer.height()));
+    gui::keepOnScreen(w);
     return {origin.left, origin.bottom};
 }
 

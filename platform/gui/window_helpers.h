@@ -1,6 +1,7 @@
 #pragma once
 // Window placement and caption-button helpers shared by every window.
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <optional>
 
@@ -29,13 +30,24 @@ PlacementOrigin placeWindow(int freeWidth, int freeHeight, std::optional<int> mo
 // `windowHeight`.
 QPoint topLeftOf(PlacementOrigin origin, int referenceHeight, int windowHeight);
 
+// A window's outer rectangle brought inside `area`: made no larger than the
+// area, then moved the least distance that puts it inside, so that its
+// caption and every control can be reached.
+QRect keepInside(QRect frame, QRect area);
+
+// Keeps a top-level window inside the free area of its screen (see
+// keepInside); a window inside another is left alone.
+void keepOnScreen(QWidget* window);
+
 }  // namespace tarvo::gui
 
 namespace tarvo {
 
 // Moves `window` by the placement rule, relative to its owner's client area
 // (its parent widget, or for a top-level window its transient parent) or to
-// the screen when it has none. Returns the new lower-left origin.
+// the screen when it has none. A top-level window then is kept inside the
+// screen's free area (a window larger than its owner would otherwise hang
+// off the screen). Returns the new lower-left origin.
 QPoint QOMOVEWINDOW(QWidget* window, std::optional<int> mode = std::nullopt,
                     std::optional<int> xOffset = std::nullopt,
                     std::optional<int> yOffset = std::nullopt);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "foundation/problem_file.h"
 #include "foundation/problem_files.h"
@@ -220,6 +221,66 @@ TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
     dbf::Table t;
     ASSERT_TRUE(t.open(old));
     EXPECT_EQ(t.fieldCount(), 35);
+}
+
+// A save killed before its rename leaves a full-size copy beside the file.
+// Opening the problem removes the copies of saves whose process is gone and
+// keeps those of a save that may still run, and anything that only looks
+// like a copy.
+TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".BROILER_STARTER.VQD.saving." + dead, true},
+        {".BROILER_STARTER.VQD.copy." + dead, true},
+        {".BROILER_STARTER.VQD.saving." + live, false},  // that save may still be running
+        {".OTHER.VQD.saving." + dead, false},             // another problem's copy
+        {".BROILER_STARTER.VQD.saving.x" + dead, false},  // not a process number
+        {"BROILER_STARTER.VQD.saving." + dead, false},    // not hidden: not ours
+    };
+    closeProblemServer();
+    const std::string before = test::readFile(path_);
+    for (const Case& c : cases) ASSERT_TRUE(test::writeFile(data_.problem(c.name), before));
+    ASSERT_TRUE(DATAFOPEN(path_));
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;
+    EXPECT_EQ(test::readFile(path_), before);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+// The start sweeps the data folder the same way, for every problem in it,
+// and leaves whatever is not a problem's copy alone.
+TEST_F(ProblemFilesTest, TheStartRemovesCopiesThatKilledSavesLeftOfAnyProblem) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".LAYING_HEN.VQD.saving." + dead, true},
+        {".PIG_GROWER.VQD.copy." + dead, true},
+        {".EXPORT.NQF.copy." + dead, true},
+        {".LAYING_HEN.VQD.saving." + live, false},  // that save may still be running
+        {".notes.txt.saving." + dead, false},        // not a problem's copy
+        {".LAYING_HEN.VQD.backup." + dead, false},   // not a save's copy
+    };
+    for (const Case& c : cases) ASSERT_TRUE(test::writeFile(data_.problem(c.name), "copy"));
+    removeStaleSaveCopies(data_.dataFolder());
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;
 }
 
 TEST_F(ProblemFilesTest, AFailedOpenLeavesNoProblemServer) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QScreen>
 
 #include "platform/gui/window_helpers.h"
 
@@ -67,6 +68,31 @@ TEST(QOMOVEWINDOW, AWindowWithoutOwnerIsPlacedOnTheScreen) {
     const QSize outer = w.frameGeometry().size();
     EXPECT_EQ(origin.x(), (screen.width() - outer.width()) >> 1);
     EXPECT_EQ(origin.y(), (screen.height() - outer.height()) >> 1);
+}
+
+TEST(QOMOVEWINDOW, KeepsAWindowInsideTheScreensFreeArea) {
+    const QRect area(0, 0, 1366, 768);
+    struct Case {
+        QRect frame;
+        QRect kept;
+    };
+    const Case cases[] = {
+        {{100, 50, 800, 600}, {100, 50, 800, 600}},     // inside: left alone
+        {{-89, 80, 1000, 600}, {0, 80, 1000, 600}},     // off the left edge
+        {{900, 500, 800, 400}, {566, 368, 800, 400}},   // off the right and bottom
+        {{-89, -20, 1568, 900}, {0, 0, 1366, 768}},     // larger than the screen
+    };
+    for (const Case& c : cases) EXPECT_EQ(gui::keepInside(c.frame, area), c.kept) << c.frame.x();
+
+    // A dialog wider than its owner, centred over it, still lies on the screen.
+    QWidget owner;
+    owner.setGeometry(200, 100, 600, 400);
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.resize(1200, 300);
+    QOMOVEWINDOW(&dialog, 3);
+    const QRect screen = owner.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.frameGeometry().x();
 }
 
 TEST(CHANGEWINDOW, TakesAwayOnlyTheNamedButtons) {

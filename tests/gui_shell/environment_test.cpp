@@ -7,12 +7,15 @@
 #include <map>
 
 #include "foundation/settings_store.h"
+#include "foundation/users.h"
+#include "platform/dbf/file_io.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
 #include "shell/real_environment.h"
 #include "shell/shell_settings.h"
 #include "shell/shell_window.h"
 #include "shell/window_rect.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -92,6 +95,29 @@ TEST_F(StoreTest, SettingsAreReadIntoTheProgramWideValues) {
         ASSERT_TRUE(env.loadSettings(shell::settings()));
         EXPECT_TRUE(c.holds(shell::settings()));
     }
+}
+
+// Another copy of the program hung while writing the users table holds its
+// write lock for good: start-up gives up after a bounded wait and says why,
+// rather than freezing or only finding no user.
+TEST_F(StoreTest, AUsersTableHeldElsewhereIsNamedAtTheStart) {
+    ASSERT_TRUE(KONTPWDBF(paths::folders().GCPROGDIR));
+    ui_->clear();
+    const std::string table = paths::folders().GCPROGDIR + "/KULLANICIID.DBF";
+    test::ChildProcess holder({test::siblingProgram("table_helper"), "writelock", table});
+    ASSERT_EQ(holder.readLine(), "HELD");
+    shell::UsersTableDirectory users;
+    EXPECT_TRUE(users.userNames().empty());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("Opening protection file failed: KULLANICIID.DBF is in use elsewhere"),
+              std::string::npos)
+        << ui_->messages()[0].text;
+    EXPECT_GE(clock_.nowMs(), dbf::io::kLockWaitMs);
+    holder.closeInput();
+    EXPECT_EQ(holder.wait(), 0);
+    ui_->clear();
+    EXPECT_FALSE(users.userNames().empty());
+    EXPECT_TRUE(ui_->messages().empty());
 }
 
 TEST(WindowRect, StoredTextIsReadAndWritten) {

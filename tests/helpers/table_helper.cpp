@@ -2,11 +2,17 @@
 //   table_helper hold <path> shared|exclusive   open, print OPEN (or FAIL), wait for stdin to close
 //   table_helper append <path> <count> <who>    shared appends of records WHO=who, N=1..count
 //   table_helper seek <path> <cdx> <tag> <key>  attach the index, seek, print the record number
+//   table_helper writelock <path>               take the write-lock byte as a hung writer would,
+//                                               print HELD, keep it until stdin closes
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
 
 using tarvo::dbf::Access;
@@ -18,6 +24,19 @@ int main(int argc, char** argv) {
     const std::string cmd = argv[1];
     const std::string path = argv[2];
     Table t;
+    if (cmd == "writelock" && argc == 3) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || !tarvo::dbf::io::tryLock(fd, tarvo::dbf::io::kWriteLockByte, tarvo::dbf::io::LockKind::Write)) {
+            std::cout << "FAIL" << std::endl;
+            return 1;
+        }
+        std::cout << "HELD" << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+        ::close(fd);
+        return 0;
+    }
     if (cmd == "hold" && argc == 4) {
         const Share share = std::string(argv[3]) == "exclusive" ? Share::Exclusive : Share::Shared;
         if (!t.open(path, share)) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/clock/clock.h"
+#include "platform/dbf/file_io.h"
 #include "support/child_process.h"
 
 namespace fs = std::filesystem;
@@ -665,6 +668,60 @@ TEST(TableLocking, SharedOpensKeepEachOthersFieldChanges) {
     ASSERT_TRUE(c.go(1));
     EXPECT_EQ(c.get("NAME"), "from a    ");
     EXPECT_EQ(c.get("KOD"), "   77");
+}
+
+// Another program hung while holding the write lock must not freeze this
+// one: every road that waits for the lock gives up after a bounded wait with
+// a message. The clock is a fake one, so the wait costs no real time.
+TEST(TableLocking, AWriteLockNeverReleasedEndsInAMessage) {
+    TempDir dir;
+    const std::string p = dir.file("HUNG.DBF");
+    ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(p, Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.commit());
+    }
+    struct Road {
+        const char* name;
+        bool openFirst;  // the table is open before the lock is taken
+        std::function<bool(Table&)> run;
+    };
+    const std::vector<Road> roads = {
+        {"shared open", false, [&](Table& t) { return t.open(p, Share::Shared); }},
+        {"append", true, [](Table& t) { return t.append(); }},
+        {"record write", true,
+         [](Table& t) { return t.go(1) && t.put("NAME", "changed") && t.commit(); }},
+    };
+    const std::string helper = tarvo::test::siblingProgram("table_helper");
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Table t;
+        if (road.openFirst) ASSERT_TRUE(t.open(p, Share::Shared));
+        tarvo::test::ChildProcess holder({helper, "writelock", p});
+        ASSERT_EQ(holder.readLine(), "HELD");
+        tarvo::clock::FakeClock fake;
+        tarvo::clock::install(&fake);
+        const bool done = road.run(t);
+        tarvo::clock::install(nullptr);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(t.status().caption, "Table in use");
+        EXPECT_NE(t.status().description.find("HUNG.DBF is in use elsewhere"), std::string::npos)
+            << t.status().description;
+        EXPECT_GT(fake.sleeps(), 0);
+        EXPECT_GE(fake.nowMs(), tarvo::dbf::io::kLockWaitMs);
+        EXPECT_LE(fake.nowMs(), tarvo::dbf::io::kLockWaitMs + 100);
+        holder.closeInput();
+        EXPECT_EQ(holder.wait(), 0);
+    }
+    // Once the holder has gone, the table is whole and writable again.
+    Table t;
+    ASSERT_TRUE(t.open(p, Share::Shared));
+    ASSERT_TRUE(t.go(1));
+    ASSERT_TRUE(t.put("NAME", "later"));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(t.recCount(), 1u);
 }
 
 TEST(Table, ForeignFieldTypesAreReadButNotWritten) {
