@@ -91,8 +91,11 @@ TEST_F(SaveTest, AFailedSaveStopsCloseQuitOpenAndNew) {
     ui_->answer(ui::Answer::Yes);  // save
     EXPECT_FALSE(shell().QUERYCLOSE());
 
-    for (const auto& m : ui_->messages())
-        if (m.caption == "Error...") EXPECT_EQ(m.text, refused);
+    for (const auto& m : ui_->messages()) {
+        if (m.caption == "Error...") {
+            EXPECT_EQ(m.text, refused);
+        }
+    }
     EXPECT_EQ(readFile(path_), before);
     EXPECT_TRUE(problemOpen());
     EXPECT_TRUE(sameFile(openProblemPath(), path_));

@@ -698,7 +698,9 @@ TEST(TableLocking, AWriteLockNeverReleasedEndsInAMessage) {
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Table t;
-        if (road.openFirst) ASSERT_TRUE(t.open(p, Share::Shared));
+        if (road.openFirst) {
+            ASSERT_TRUE(t.open(p, Share::Shared));
+        }
         tarvo::test::ChildProcess holder({helper, "writelock", p});
         ASSERT_EQ(holder.readLine(), "HELD");
         tarvo::clock::FakeClock fake;
