@@ -75,7 +75,7 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });
-        if (d_.contextKeys) bindContextKeys();
+        bindContextKeys();
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && host_ && (now == grid_ || grid_->isAncestorOf(now))) host_->setActivePane(this);
@@ -94,7 +94,9 @@ SectionPane::~SectionPane() {
 }
 
 void SectionPane::bindContextKeys() {
-    for (const shell::AcceleratorEntry& k : *d_.contextKeys) {
+    const std::vector<shell::AcceleratorEntry> keys =
+        d_.contextKeys ? *d_.contextKeys : clipboardKeysOf(*d_.contextMenu);
+    for (const shell::AcceleratorEntry& k : keys) {
         const QKeySequence seq(QString::fromStdString(k.key));
         const QString method = shell::methodOf(*d_.contextMenu, k.id);
         if (seq.isEmpty() || method.isEmpty()) continue;
