@@ -380,6 +380,38 @@ TEST_F(RowsTest, ANutrientPickerThatRelinksAndRemovesIngredientsIsFollowed) {
     EXPECT_EQ(m.GAYM[1].code, 7);
 }
 
+// A pane left behind by a change made outside it (here the model's CP
+// taken out directly) cannot write its copy back: the user is told, the
+// model keeps its lists and the pane shows them again, so the stale copy is
+// not offered a second time on close.
+TEST_F(RowsTest, AStaleNutrientCopyIsRefusedAndTakenAnew) {
+    load();
+    openSplit();
+    at(nut(), 4, "BMLLIMIT");
+    ProgramGrid& g = *nut().BROWSER();
+    g.setFocus();
+    gridtest::typeText(g, "3");
+    if (QLineEdit* e = gridtest::editor(g)) gridtest::key(e, Qt::Key_Return);
+    gridtest::settle();
+    ASSERT_TRUE(nut().GIRDEG());
+    ProblemModel& m = model();
+    m.GABM.make().erase(m.GABM.make().begin() + 2);
+    m.GABMNAMES.make().erase(m.GABMNAMES.make().begin() + 2);
+    m.GABMUNITS.make().erase(m.GABMUNITS.make().begin() + 2);
+    m.GAAMAT.make().erase(m.GAAMAT.make().begin() + 2);
+    m.GLBMCHANGED = false;
+
+    EXPECT_FALSE(nut().SONKONT2());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("no longer matches"), std::string::npos);
+    EXPECT_TRUE(listsOutOfStep(m).empty()) << listsOutOfStep(m);
+    EXPECT_FALSE(m.GLBMCHANGED);
+    EXPECT_EQ(names(nut()), (std::vector<std::string>{"WEIGHT", "DM", "ME"}));
+    EXPECT_FALSE(nut().GIRDEG());
+    nut().SONKONT();
+    EXPECT_EQ(ui_->messages().size(), 1u);
+}
+
 // After every command the grid copies and the model's parallel lists have
 // one length.
 TEST_F(RowsTest, EveryCommandKeepsTheParallelListsInStep) {
