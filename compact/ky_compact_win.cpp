@@ -206,13 +206,6 @@ void KY_COMPACT_WIN::afterSolve() {
     pane(1)->BROWSER()->setFocus();
 }
 
-void KY_COMPACT_WIN::beforeIngredientDelete() {
-    // The combination rows the delete looks at are the model's: a changed
-    // combination pane goes back first, so a combination defined but not
-    // yet written back is found and taken out with its ingredient.
-    pane(5)->SONKONT2();
-}
-
 void KY_COMPACT_WIN::DELYMKRECS() { panes::DELKMBRECS(*pane(5)); }
 
 void KY_COMPACT_WIN::DELBMO(const std::string& nutrient) { panes::dropRatiosNaming(*pane(4), nutrient); }

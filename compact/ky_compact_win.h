@@ -81,7 +81,6 @@ public:
 
     // PaneHost
     std::vector<panes::SectionPane*> hostPanes() const override;
-    void beforeIngredientDelete() override;
     void DELYMKRECS() override;
     void DELBMO(const std::string& nutrient) override;
 

@@ -651,6 +651,15 @@ PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner
 
 void PROBDBFUPDATE::run() {
     ProblemModel& m = model();
+    // A file written from lists out of step would read back with contents
+    // under the wrong names: nothing is written, the flags stay for a later
+    // save.
+    if (const std::string fault = listsOutOfStep(m); !fault.empty()) {
+        ERRMESS(owner_, std::nullopt,
+                "The problem file was not saved: its lists do not match.\n\n" + fault);
+        RESULT = false;
+        return;
+    }
     bool ok = true;
     if (m.GLYMCHANGED || m.GLSTOKCHANGED) ok = YMKAYDI() && ok;
     if (m.GLBMCHANGED) ok = BMKAYDI() && ok;

@@ -108,7 +108,9 @@ std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::str
 
 // Writes the parts of the problem model whose changed flags are set into
 // the open problem file and commits. A part whose writing fails keeps its
-// changed flags, so that closing still asks to save.
+// changed flags, so that closing still asks to save. A model whose lists are
+// out of step (listsOutOfStep) is refused with a message before anything is
+// written.
 class PROBDBFUPDATE {
 public:
     // Writes into the open problem file (GOPROBSERVER), appending through

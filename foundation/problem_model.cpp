@@ -47,6 +47,29 @@ ProblemModel& model() { return instance(); }
 
 void resetProblemModel() { instance() = ProblemModel{}; }
 
+bool rowsFollowNames(const std::vector<ModelRow>& rows, const std::vector<std::string>& names) {
+    if (rows.size() != names.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].cellCount() < 2 || trimBlanks(rows[i].cell(2)) != trimBlanks(names[i])) return false;
+    return true;
+}
+
+std::string listsOutOfStep(const ProblemModel& m) {
+    if (!rowsFollowNames(m.GAYM.get(), m.GAYMNAMES.get()))
+        return "The feed ingredient list does not match the feed ingredient names.";
+    if (!rowsFollowNames(m.GABM.get(), m.GABMNAMES.get()))
+        return "The nutrient list does not match the nutrient names.";
+    if (m.GAAMAT.empty()) return {};
+    if (m.GAAMAT.size() != m.GABM.size())
+        return "The nutrient matrix has " + std::to_string(m.GAAMAT.size()) + " rows for " +
+               std::to_string(m.GABM.size()) + " nutrients.";
+    for (const TextRow& row : m.GAAMAT.get())
+        if (row.size() != m.GAYM.size())
+            return "A row of the nutrient matrix has " + std::to_string(row.size()) + " values for " +
+                   std::to_string(m.GAYM.size()) + " feed ingredients.";
+    return {};
+}
+
 bool isBlankText(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }

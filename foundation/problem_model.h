@@ -190,6 +190,18 @@ bool isBlankText(const std::string& text);
 // The text without leading and trailing blanks.
 std::string trimBlanks(const std::string& text);
 
+// --- Lists that run side by side -------------------------------------------
+
+// Whether the model's parallel lists agree: GAYM and GAYMNAMES, GABM and
+// GABMNAMES in count and in order (trimmed names), and GAAMAT with one row
+// per nutrient and one cell per ingredient in each. A model that fails this
+// would put one nutrient's contents under another's name, so nothing writes
+// such a model back or saves it. Empty when the lists agree, otherwise what
+// disagrees, in the program's words.
+std::string listsOutOfStep(const ProblemModel& m);
+// True when `rows` name, in order, exactly the entries of `names`.
+bool rowsFollowNames(const std::vector<ModelRow>& rows, const std::vector<std::string>& names);
+
 // --- Main-window services on the model ------------------------------------
 
 // The model part of the main window's menu refresh. With no problem open the

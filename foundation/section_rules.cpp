@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/messages.h"
 #include "foundation/numbers.h"
 
 namespace tarvo::rules {
@@ -301,7 +302,8 @@ bool& flagOf(SectionFlag f) {
         case SectionFlag::Ratios: return m.GLBMOCHANGED;
         case SectionFlag::Groups: return m.GLYMGCHANGED;
         case SectionFlag::Combinations: return m.GLYMKCHANGED;
-        case SectionFlag::None: break;
+        case SectionFlag::None:
+        case SectionFlag::Refused: break;
     }
     none = false;
     return none;
@@ -344,7 +346,33 @@ SectionFlag writeBackByName(const std::vector<ModelRow>& gridRows, const std::ve
     return SectionFlag::Ingredients;
 }
 
-SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows) {
+namespace {
+
+// The name list a section's rows must follow, nullptr for the sections
+// without one beside a matrix.
+const ModelList<std::string>* namesBeside(Section s) {
+    switch (s) {
+        case Section::Ingredients: return &model().GAYMNAMES;
+        case Section::Nutrients: return &model().GABMNAMES;
+        default: return nullptr;
+    }
+}
+
+bool refusedOutOfStep(Section s, const std::vector<ModelRow>& gridRows, ui::Owner owner) {
+    const ModelList<std::string>* names = namesBeside(s);
+    if (!names || rowsFollowNames(gridRows, names->get())) return false;
+    const char* list = s == Section::Ingredients ? "feed ingredient" : "nutrient";
+    ERRMESS(owner, std::string("Warning..."),
+            std::string("The ") + list + " list of this window no longer matches the problem's " + list +
+                "s and their matrix.\r\n\r\nIts changes were not taken over; the list is shown again as "
+                "the problem holds it.");
+    return true;
+}
+
+}  // namespace
+
+SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows, ui::Owner owner) {
+    if (refusedOutOfStep(s, gridRows, owner)) return SectionFlag::Refused;
     sectionRows(s).assign(gridRows);
     return flagFor(s);
 }
@@ -384,7 +412,8 @@ ModelRow emptyRow(Section s) {
 }
 }  // namespace
 
-SectionFlag writeBackByIdentity(Section s, const std::vector<ModelRow>& gridRows) {
+SectionFlag writeBackByIdentity(Section s, const std::vector<ModelRow>& gridRows, ui::Owner owner) {
+    if (refusedOutOfStep(s, gridRows, owner)) return SectionFlag::Refused;
     ModelList<ModelRow>& rows = sectionRows(s);
     const std::vector<ModelRow>& before = rows.get();
     const ResultCells& c = resultCells(s);

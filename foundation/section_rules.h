@@ -174,8 +174,9 @@ void copyResultCells(Section s, const std::vector<ModelRow>& modelRows, std::vec
 
 // --- Write-back policies -----------------------------------------------------------
 
-// Which changed flag of the model a write-back sets.
-enum class SectionFlag { None, Ingredients, Nutrients, Ratios, Groups, Combinations };
+// Which changed flag of the model a write-back sets; Refused when the model
+// did not take the copy (it sets none).
+enum class SectionFlag { None, Ingredients, Nutrients, Ratios, Groups, Combinations, Refused };
 bool& flagOf(SectionFlag f);
 
 // By exact trimmed name (ingredients): each grid row goes into the model row
@@ -184,7 +185,12 @@ bool& flagOf(SectionFlag f);
 SectionFlag writeBackByName(const std::vector<ModelRow>& gridRows, const std::vector<bool>& stockView,
                             int firstCell = 1, int lastCell = 0);
 // The section list becomes the grid copy.
-SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows);
+//
+// The ingredient and nutrient lists run beside their name lists and the
+// nutrient matrix: a copy of either that does not name their entries in
+// count and order (a grid left behind by a change made elsewhere) is
+// refused with a message over `owner`, the model unchanged (Refused).
+SectionFlag writeBackReplace(Section s, const std::vector<ModelRow>& gridRows, ui::Owner owner = nullptr);
 // Row i of the grid into row i of the model, each row keeping its own result
 // cells, when the name cell(s) of both match; otherwise the row is skipped.
 SectionFlag writeBackByPosition(Section s, const std::vector<ModelRow>& gridRows);
@@ -194,8 +200,9 @@ SectionFlag writeBackByPosition(Section s, const std::vector<ModelRow>& gridRows
 // model row and writes over its cells except the result cells, so every row
 // keeps its own results and history whatever moved in the grid; a grid row
 // without a model row becomes a new empty row of the section's width with
-// the grid's cells. Model rows no grid row names are cut.
-SectionFlag writeBackByIdentity(Section s, const std::vector<ModelRow>& gridRows);
+// the grid's cells. Model rows no grid row names are cut. Refused as
+// writeBackReplace is.
+SectionFlag writeBackByIdentity(Section s, const std::vector<ModelRow>& gridRows, ui::Owner owner = nullptr);
 // The matrix rows without their two lead cells (name and unit).
 void writeBackDropLead(const std::vector<std::vector<std::string>>& gridRows, TextMatrix& matrix);
 

@@ -82,6 +82,19 @@ const std::vector<MenuEntry>& bmoConMenuTable() {
     return menu;
 }
 
+std::vector<shell::AcceleratorEntry> clipboardKeysOf(const std::vector<MenuEntry>& menu) {
+    static const std::pair<const char*, const char*> kKeys[] = {{"CUT", "Ctrl+X"}, {"COPY", "Ctrl+C"},
+                                                                {"PASTE", "Ctrl+V"}};
+    std::vector<shell::AcceleratorEntry> keys;
+    for (const auto& [method, key] : kKeys)
+        for (const MenuEntry& e : menu)
+            if (e.kind == shell::EntryKind::Item && e.name == method) {
+                keys.push_back({key, e.id});
+                break;
+            }
+    return keys;
+}
+
 // ---------------------------------------------------------------- context menu
 
 TableContextMenu::TableContextMenu(QWidget* window, const std::vector<MenuEntry>& table)

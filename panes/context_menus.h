@@ -36,6 +36,12 @@ const std::vector<shell::MenuEntry>& ymgConMenuTable();
 // the ratio panes.
 const std::vector<shell::MenuEntry>& bmoConMenuTable();
 
+// The keys of a section context menu whose table brings none: Ctrl+X,
+// Ctrl+C and Ctrl+V on its Cut, Copy and Paste items, the keys the
+// single-list windows give the same commands. A pane binds them on its grid,
+// where they win over the main window's items of the same keys.
+std::vector<shell::AcceleratorEntry> clipboardKeysOf(const std::vector<shell::MenuEntry>& menu);
+
 class TableContextMenu : public QMenu {
     Q_OBJECT
 public:

@@ -84,6 +84,15 @@ void IngredientCommands::YMFIAKAYDET() {
 // ---------------------------------------------------------------- adding
 
 void IngredientCommands::YEMMADEKLE() {
+    // The picker's matching may rename or remove the problem's nutrients
+    // (and their ratios): the other panes go back first and are taken anew
+    // after it, whatever it did.
+    if (host_) host_->beforeListChange();
+    addPicked();
+    if (host_) host_->afterListChange(pane_);
+}
+
+void IngredientCommands::addPicked() {
     unsigned result = 0;
     if (picker()) {
         result = picker()(owner());
@@ -137,9 +146,12 @@ void IngredientCommands::PBSIL() {
     const int n = static_cast<int>(it - names.begin()) + 1;
     if (!askYesNo(owner(), "Warning...", orDefault(pane_->descriptor().deleteQuestion, kDeleteIngredientQuestion)))
         return;
-    // A changed combination pane goes back first, so the names and the
-    // matrix rows the question reads have one length.
-    if (host_) host_->beforeIngredientDelete();
+    // Every changed pane goes back first (the combination pane among them,
+    // so the names and the matrix rows the question reads have one length).
+    if (host_) {
+        host_->beforeListChange();
+        host_->beforeIngredientDelete();
+    }
     const auto combinations = combinationsWith(n);
     if (!askDeleteWithCombinations(owner(), combinations)) return;
 
@@ -169,6 +181,8 @@ void IngredientCommands::PBSIL() {
             pane_->SONKONT2();
             if (SSHELLWINDOW* main = window_ ? window_->owner() : nullptr) main->MI_ENADISABLE();
         }
+        // The combinations and matrix columns went with it.
+        if (host_) host_->afterListChange(pane_);
     }
     const int current = std::min(rec, std::max(1, server->lastRec()));
     server->goTo(current);

@@ -71,6 +71,8 @@ public:
     static void setContentViewer(ContentViewer viewer);
 
 private:
+    // YEMMADEKLE's picker and the rows it appended.
+    void addPicked();
     void priceTyped();
     QWidget* owner() const;
 

@@ -204,6 +204,10 @@ bool deleteMember(SectionPane& pane, const MemberFlow& flow) {
     ProgramGrid* grid = pane.BROWSER();
     const int rec = grid->currentRecNo();
     if (rec == 0) return true;
+    // The names and the matrix row go at once, outside the grid copy: the
+    // host's panes go back first and follow afterwards.
+    PaneHost* host = pane.host();
+    if (host) host->beforeListChange();
     const std::vector<std::string> before = gridNames(pane);
     {
         HeldGrid held(pane);
@@ -224,6 +228,7 @@ bool deleteMember(SectionPane& pane, const MemberFlow& flow) {
         }
         grid->setCurrentColumn(grid->columnPos(pane.descriptor().columns.at(kNameCell - 1).field));
     }
+    if (host) host->afterListChange(&pane);
     grid->setFocus();
     return true;
 }

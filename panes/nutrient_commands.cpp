@@ -73,6 +73,15 @@ void NutrientCommands::GETAOFDECS() {
 // ---------------------------------------------------------------- adding
 
 void NutrientCommands::BESMADEKLE() {
+    // The picker's matching may relink or remove the problem's ingredients
+    // (with their combinations): the other panes go back first and are
+    // taken anew after it, whatever it did.
+    if (host_) host_->beforeListChange();
+    addPicked();
+    if (host_) host_->afterListChange(pane_);
+}
+
+void NutrientCommands::addPicked() {
     unsigned result = 0;
     if (picker()) {
         result = picker()(owner());
@@ -147,6 +156,11 @@ void NutrientCommands::PBSIL() {
         return;
     }
     if (!askYesNo(owner(), "Warning...", orDefault(d.deleteQuestion, kDeleteQuestion))) return;
+    // The matrix row goes by the grid's record number: the copy goes back
+    // first, so both orders are one.
+    if (host_) host_->beforeListChange();
+    // A copy the model refused was taken anew: the row is not the one asked.
+    if (trimBlanks(pane_->cell(rec, 2)) != name) return;
 
     pane_->BROWSER()->suspendUpdate();
     server->suspendNotification();
@@ -157,7 +171,11 @@ void NutrientCommands::PBSIL() {
         ORANIDASIL(name);
         MATYAZVDCLOSE();
         pane_->GIRDEG(true);
-        if (host_) host_->BASDURUM();
+        if (host_) {
+            host_->BASDURUM();
+            // The ratios that named it went too.
+            host_->afterListChange(pane_);
+        }
     }
     const int current = std::min(rec, std::max(1, server->lastRec()));
     server->goTo(current);

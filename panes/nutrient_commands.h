@@ -60,6 +60,8 @@ public:
     static void setContributionViewer(ContributionViewer viewer);
 
 private:
+    // BESMADEKLE's picker and the rows it appended.
+    void addPicked();
     QWidget* owner() const;
 
     QPointer<SectionPane> pane_;

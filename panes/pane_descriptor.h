@@ -151,7 +151,8 @@ struct PaneDescriptor {
     // The context menu table (one popup), empty for none.
     const std::vector<shell::MenuEntry>* contextMenu = nullptr;
     // Keys of the context menu's items that act while the pane's grid has
-    // the focus (YMK_CONT_MENU's Ctrl+X, C, V); nullptr for none.
+    // the focus (YMK_CONT_MENU's Ctrl+X, C, V); nullptr: the clipboard keys
+    // of the menu's Cut, Copy and Paste items (clipboardKeysOf).
     const std::vector<shell::AcceleratorEntry>* contextKeys = nullptr;
     // The grid class of the section.
     std::function<ProgramGrid*(QWidget* owner)> makeGrid;

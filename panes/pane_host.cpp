@@ -154,6 +154,13 @@ void PaneHost::closePanes() {
         if (p) p->SONKONT();
 }
 
+void PaneHost::beforeListChange() { writeBackPanes(); }
+
+void PaneHost::afterListChange(const SectionPane* acting) {
+    for (SectionPane* p : hostPanes())
+        if (p && p != acting && !p->namesFollowModel()) p->retakeFromModel();
+}
+
 void PaneHost::PBCOZUM() {
     if (solving_) return;
     beforeSolve();

@@ -85,12 +85,22 @@ public:
     // What the state button shows now (its tooltip).
     std::string stateText() const;
 
-    // Links between the panes of one host. An ingredient delete first brings
-    // the host's combination lists in step (a changed combination pane goes
-    // back into the model, so names and matrix rows have one length) and,
-    // once the row is gone, takes out the combinations that went with it
-    // (GAYMKDELETED). A nutrient delete that dropped ratios names the
-    // nutrient to the host's ratio pane. Hosts without such panes leave them.
+    // Around a command that changes the model's lists outside the panes'
+    // copies (an add whose picker matches, relinks or removes names, a
+    // delete with what it takes along): before it every pane's pending
+    // edits go back, so the command works on what the user sees; after it
+    // every other pane whose list the model no longer names is taken anew
+    // from the model, so no pane keeps, and later writes back, a list the
+    // model no longer has.
+    void beforeListChange();
+    void afterListChange(const SectionPane* acting);
+
+    // Links between the panes of one host. An ingredient delete, once its
+    // panes went back (beforeListChange), tells the host before it looks at
+    // the combinations and, once the row is gone, has the host take out the
+    // combinations that went with it (GAYMKDELETED). A nutrient delete that
+    // dropped ratios names the nutrient to the host's ratio pane. Hosts
+    // without such panes leave them.
     virtual void beforeIngredientDelete() {}
     virtual void DELYMKRECS() {}
     virtual void DELBMO(const std::string& nutrient) { (void)nutrient; }

@@ -75,7 +75,7 @@ SectionPane::SectionPane(const PaneDescriptor& descriptor, PaneHost* host, QWidg
                     if (host_) host_->setActivePane(this);
                     context_->popup(grid_->viewport()->mapToGlobal(p));
                 });
-        if (d_.contextKeys) bindContextKeys();
+        bindContextKeys();
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && host_ && (now == grid_ || grid_->isAncestorOf(now))) host_->setActivePane(this);
@@ -94,7 +94,9 @@ SectionPane::~SectionPane() {
 }
 
 void SectionPane::bindContextKeys() {
-    for (const shell::AcceleratorEntry& k : *d_.contextKeys) {
+    const std::vector<shell::AcceleratorEntry> keys =
+        d_.contextKeys ? *d_.contextKeys : clipboardKeysOf(*d_.contextMenu);
+    for (const shell::AcceleratorEntry& k : keys) {
         const QKeySequence seq(QString::fromStdString(k.key));
         const QString method = shell::methodOf(*d_.contextMenu, k.id);
         if (seq.isEmpty() || method.isEmpty()) continue;
@@ -560,15 +562,51 @@ bool SectionPane::writeBack(int lastCell) {
         case WriteBack::ByName:
             flag = rules::writeBackByName(copy, model().GAYMSTOKVIEW.get(), d_.writeBackFirstCell, lastCell);
             break;
-        case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy); break;
+        case WriteBack::Replace: flag = rules::writeBackReplace(d_.section, copy, commandWindow_.data()); break;
         case WriteBack::ByPosition: flag = rules::writeBackByPosition(d_.section, copy); break;
-        case WriteBack::ByIdentity: flag = rules::writeBackByIdentity(d_.section, copy); break;
+        case WriteBack::ByIdentity:
+            flag = rules::writeBackByIdentity(d_.section, copy, commandWindow_.data());
+            break;
+    }
+    if (flag == rules::SectionFlag::Refused) {
+        // The copy no longer fits the problem: it is dropped, and the grid
+        // shows what the problem holds, so it cannot be offered again.
+        changed_ = false;
+        POSTINIT();
+        return false;
     }
     rules::flagOf(flag) = true;
     if (d_.afterWriteBack) d_.afterWriteBack();
     if (d_.memberFlow) alignMemberLists(*d_.memberFlow, commandWindow_.data());
     changed_ = false;
     return true;
+}
+
+void SectionPane::retakeFromModel() {
+    if (!server_) return;
+    const int rec = grid_->currentRecNo();
+    const int column = grid_->currentColumn();
+    POSTINIT();
+    // The grid is the model's list now: nothing is pending.
+    changed_ = false;
+    if (rowCount() > 0 && rec > 0) grid_->gotoRecord(std::min(rec, rowCount()));
+    if (column > 0) grid_->setCurrentColumn(column);
+}
+
+bool SectionPane::namesFollowModel() const {
+    if (d_.rowsFromModel || !server_) return false;
+    auto namesOf = [this](const std::vector<ModelRow>& rows) {
+        std::vector<std::string> out;
+        for (const ModelRow& r : rows) {
+            std::string key = r.cellCount() >= 2 ? trimBlanks(r.cell(2)) : std::string();
+            if (d_.section == rules::Section::Ratios && r.cellCount() >= 3) key += '\n' + trimBlanks(r.cell(3));
+            out.push_back(std::to_string(r.code) + '\n' + key);
+        }
+        // The ingredient copy stands sorted by share.
+        if (d_.sortRows) std::sort(out.begin(), out.end());
+        return out;
+    };
+    return namesOf(rows()) == namesOf(rules::sectionRows(d_.section).get());
 }
 
 void SectionPane::afterSolve() {

@@ -56,6 +56,14 @@ public:
     // The rows anew from the section list (YMGIRYED, SORTYMGIR for the
     // ingredients, with GAYMSTOKVIEW rebuilt).
     void takeRows();
+    // The rows anew from the model after a change made outside the pane
+    // (the pane's own edits went back before it); the current cell stays
+    // where it was as far as the rows still reach.
+    void retakeFromModel();
+    // True when the copy names the model's rows (the ingredient copy in any
+    // order, the others in model order): nothing outside the pane changed
+    // its list since it was taken or written back.
+    bool namesFollowModel() const;
     // After DOCOZAKTAR: rebuilt from the model, or the result cells copied.
     void afterSolve();
 
@@ -143,8 +151,8 @@ private:
     std::vector<ModelRow> taken_;  // rows the next server is built over
     bool changed_ = false;
     bool building_ = false;
-    bool lockedSaid_ = false;
-    std::vector<QKeyCombination> contextKeys_;  // the edit-start refusal was said for this event
+    bool lockedSaid_ = false;  // the edit-start refusal was said for this event
+    std::vector<QKeyCombination> contextKeys_;  // the context menu's keys bound on the grid
 };
 
 }  // namespace tarvo::panes

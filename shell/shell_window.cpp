@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QResizeEvent>
 #include <QMenu>
@@ -635,6 +636,19 @@ void SSHELLWINDOW::childActivated() {
 // --- Keys shadowed by menu mnemonics ------------------------------------------
 
 bool SSHELLWINDOW::eventFilter(QObject* watched, QEvent* e) {
+    // The focus rests in the Formula Codes box after login; its line-edit
+    // keys (Ctrl+A select all, Ctrl+X cut...) would swallow the program's
+    // commands of the same keys. There the commands win: the box does not
+    // claim a key that an enabled item of this window binds.
+    if (e->type() == QEvent::ShortcutOverride && ocb_ && (watched == ocb_ || watched == ocb_->lineEdit())) {
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(QKeyCombination(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key())));
+        for (const auto& [id, a] : byId_)
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                e->ignore();
+                return true;
+            }
+    }
     if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && !shadowedKeys_.empty()) {
         auto* ke = static_cast<QKeyEvent*>(e);
         auto* w = qobject_cast<QWidget*>(watched);

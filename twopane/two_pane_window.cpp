@@ -155,12 +155,6 @@ bool TwoPaneWindow::runCommand(const QString& name) {
 
 void TwoPaneWindow::SONKONT2() { writeBackPanes(); }
 
-void TwoPaneWindow::beforeIngredientDelete() {
-    if (spec_.paneLink != "DELYMKRECS" || !second_ || !second_->GIRDEG()) return;
-    // Writing back clears the pane's flag and marks the section changed.
-    second_->SONKONT2();
-}
-
 void TwoPaneWindow::DELYMKRECS() {
     if (spec_.paneLink == "DELYMKRECS" && second_) panes::DELKMBRECS(*second_);
 }

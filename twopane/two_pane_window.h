@@ -61,10 +61,8 @@ public:
     bool runCommand(const QString& name) override;
     void SONKONT2() override;
 
-    // The combination host (paneLink DELYMKRECS): a changed combination pane
-    // goes back into the model before an ingredient delete pairs names and
-    // matrix rows, and afterwards drops the combinations the delete took.
-    void beforeIngredientDelete() override;
+    // The combination host (paneLink DELYMKRECS): after an ingredient delete
+    // the combination pane drops the combinations the delete took.
     void DELYMKRECS() override;
     // A nutrient deleted in the nutrient pane takes its ratios out of the
     // ratio pane too (the hosts that show one).

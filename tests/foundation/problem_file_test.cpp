@@ -204,6 +204,36 @@ TEST_F(ProblemFileTest, SmallProblemGivesTheSevenMatrixLines) {
     EXPECT_FALSE(t.getLogical("YMSTOKVY"));
 }
 
+// A model whose nutrient list went out of step with its names and matrix
+// (a stale window wrote an old nutrient back) is not written: saved, every
+// later nutrient would read back with the contents of the one above.
+TEST_F(ProblemFileTest, AModelOutOfStepIsNotSaved) {
+    smallProblem();
+    dbf::Table& t = createAndOpen();
+    ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
+    const std::vector<std::string> written = matrixColumn();
+    t.go(2);
+    const std::string cp = t.get("BMADI");
+
+    ProblemModel& m = model();
+    m.GABM.make().insert(m.GABM.make().begin() + 1, nutrient(3, "CF", "%"));
+    m.GABM[2].cell(5) = num(21.0, 4);
+    setAllChanged();
+    test::ScopedScriptedUi ui;
+    PROBDBFUPDATE writer(t);
+    EXPECT_FALSE(writer.RESULT);
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_NE(ui->messages()[0].text.find("was not saved"), std::string::npos);
+    // Nothing was written; the flags stay for a later save.
+    EXPECT_EQ(matrixColumn(), written);
+    t.go(2);
+    EXPECT_EQ(t.get("BMADI"), cp);
+    t.go(3);
+    EXPECT_EQ(t.get("BMADI"), pad("", 15));
+    EXPECT_TRUE(m.GLBMCHANGED);
+    EXPECT_TRUE(m.GLAMATCHANGED);
+}
+
 TEST_F(ProblemFileTest, FullProblemRoundTripsAndRewritesByteStable) {
     smallProblem();
     ProblemModel& m = model();
@@ -313,10 +343,14 @@ TEST_F(ProblemFileTest, ShorterListBlanksTheTailAndKeepsStockFlags) {
     dbf::Table& t = createAndOpen();
     ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
     ProblemModel& m = model();
-    // Keep only the first ingredient.
+    // Keep only the first ingredient (and its matrix column).
     m.GAYM.make().resize(1);
     m.GAYMNAMES.make().resize(1);
     m.GAYMSTOK.make().resize(1);
+    for (int column : {3, 2}) {
+        DELMATCOL(column);
+        DELGMATCOL(column);
+    }
     m.GLYMCHANGED = true;
     ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
     EXPECT_EQ(t.recCount(), 7u);  // records are never removed
@@ -343,6 +377,8 @@ TEST_F(ProblemFileTest, SavedSolutionStaysWithItsEntryWhenRowsMoveBeforeAnySolve
     m.GAYM.make().erase(m.GAYM.make().begin());
     m.GAYMNAMES.make().erase(m.GAYMNAMES.make().begin());
     m.GAYMSTOK.make().erase(m.GAYMSTOK.make().begin());
+    DELMATCOL(1);
+    DELGMATCOL(1);
     m.GLYMCHANGED = true;
     ASSERT_EQ(m.GNSOLCOUNT, 0);
     ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);

@@ -231,3 +231,52 @@ TEST_F(ProblemModelTest, SingleCombinationIsNamedInTheSingular) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two ingredients, three nutrients, every list in step.
+void inStep() {
+    resetProblemModel();
+    ProblemModel& m = model();
+    for (const char* name : {"CORN", "SOY"}) {
+        ModelRow r(kYmCells);
+        r.cell(2) = std::string(name) + "     ";
+        m.GAYM.make().push_back(r);
+        m.GAYMNAMES.make().push_back(name);
+    }
+    for (const char* name : {"WEIGHT", "CP", "ME"}) {
+        ModelRow r(kBmCells);
+        r.cell(2) = std::string(name) + "   ";
+        m.GABM.make().push_back(r);
+        m.GABMNAMES.make().push_back(name);
+        m.GAAMAT.make().push_back({"     1.0000", "     2.0000"});
+    }
+}
+
+}  // namespace
+
+// Each way the side-by-side lists can part, and the model that is in step.
+TEST_F(ProblemModelTest, ListsOutOfStepAreNamed) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ProblemModel&);
+        bool inStep;
+    };
+    const Case cases[] = {
+        {"in step", [](ProblemModel&) {}, true},
+        {"no matrix yet", [](ProblemModel& m) { m.GAAMAT.setAbsent(); }, true},
+        {"a nutrient row back without its name",
+         [](ProblemModel& m) { m.GABM.make().insert(m.GABM.make().begin() + 1, ModelRow(kBmCells)); }, false},
+        {"two nutrients swapped", [](ProblemModel& m) { std::swap(m.GABM[1], m.GABM[2]); }, false},
+        {"a matrix row short", [](ProblemModel& m) { m.GAAMAT.make().pop_back(); }, false},
+        {"a matrix row of the wrong width", [](ProblemModel& m) { m.GAAMAT[1].push_back("     3.0000"); }, false},
+        {"an ingredient renamed in its row only", [](ProblemModel& m) { m.GAYM[1].cell(2) = "OATS"; }, false},
+        {"an ingredient name missing", [](ProblemModel& m) { m.GAYMNAMES.make().pop_back(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inStep();
+        c.spoil(model());
+        EXPECT_EQ(listsOutOfStep(model()).empty(), c.inStep) << listsOutOfStep(model());
+    }
+}

@@ -3,6 +3,7 @@
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
+#include "support/scripted_ui.h"
 
 namespace tarvo::rules {
 namespace {
@@ -231,6 +232,60 @@ TEST_F(SectionWriteBack, ByPositionKeepsTheModelsResultsAndChecksTheName) {
     EXPECT_EQ(model().GAYMG[0].cell(3), "     30.000");
     EXPECT_EQ(model().GAYMG[0].cell(6), "     40.000");
     EXPECT_EQ(model().GAYMG.size(), 1u);
+}
+
+// A copy of the nutrient or ingredient list that no longer names the
+// model's entries (a pane left behind by a change made outside it) would put
+// every later nutrient's contents under the name above: it is refused, the
+// user told, and the model keeps its lists. A copy in step goes back.
+TEST_F(SectionWriteBack, ACopyOutOfStepWithItsNamesIsRefused) {
+    test::ScopedScriptedUi ui;
+    ProblemModel& m = model();
+    auto nutrient = [](const char* name, const std::string& lower) {
+        ModelRow r(kBmCells);
+        r.cell(2) = std::string(name) + "     ";
+        r.cell(5) = lower;
+        return r;
+    };
+    m.GABM.assign({nutrient("WEIGHT", B), nutrient("CP", B), nutrient("ME", B)});
+    m.GABMNAMES.assign({"WEIGHT", "CP", "ME"});
+    m.GAAMAT.assign({{"1", "1"}, {"8", "44"}, {"3.3", "2.4"}});
+    const std::string edited = "    20.0000";
+    struct Case {
+        const char* what;
+        Section section;
+        bool byIdentity;
+        std::vector<ModelRow> copy;
+    };
+    const Case cases[] = {
+        {"a nutrient the model removed comes back", Section::Nutrients, false,
+         {nutrient("WEIGHT", B), nutrient("CF", B), nutrient("CP", edited), nutrient("ME", B)}},
+        {"a nutrient renamed in the model keeps its old name", Section::Nutrients, false,
+         {nutrient("WEIGHT", B), nutrient("CPX", edited), nutrient("ME", B)}},
+        {"two nutrients swapped", Section::Nutrients, true,
+         {nutrient("WEIGHT", B), nutrient("ME", B), nutrient("CP", edited)}},
+        {"an ingredient short", Section::Ingredients, false, {ymRow(1, "CORN", B, B)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        m.GLBMCHANGED = m.GLYMCHANGED = false;
+        const SectionFlag flag = c.byIdentity ? writeBackByIdentity(c.section, c.copy)
+                                              : writeBackReplace(c.section, c.copy);
+        EXPECT_EQ(flag, SectionFlag::Refused);
+        EXPECT_TRUE(listsOutOfStep(m).empty()) << listsOutOfStep(m);
+        EXPECT_EQ(m.GABM.size(), 3u);
+        EXPECT_EQ(m.GABM[1].cell(5), B);
+        EXPECT_EQ(m.GAYM.size(), 2u);
+        ASSERT_EQ(ui->messages().size(), 1u);
+        EXPECT_NE(ui->messages()[0].text.find("no longer matches"), std::string::npos);
+    }
+    // The same edit in a copy that follows the names goes back.
+    ui->clear();
+    EXPECT_EQ(writeBackReplace(Section::Nutrients, {nutrient("WEIGHT", B), nutrient("CP", edited), nutrient("ME", B)}),
+              SectionFlag::Nutrients);
+    EXPECT_EQ(m.GABM[1].cell(5), edited);
+    EXPECT_TRUE(ui->messages().empty());
 }
 
 TEST(SectionRules, ClipboardEmptiness) {

@@ -225,8 +225,9 @@ TEST_F(CompactTest, DroppedCombinationsLeaveTheCombinationPane) {
     type(*w.pane(5), 2, "YMK_LLIMIT", "5");
     ASSERT_TRUE(w.paneFlag("YMKGDEG"));
 
-    // The delete's order: the host first, then the model, then the link.
-    w.beforeIngredientDelete();
+    // The delete's order: the host's panes go back first, then the model,
+    // then the link.
+    w.beforeListChange();
     EXPECT_FALSE(w.paneFlag("YMKGDEG"));
     EXPECT_EQ(model().GAYMK[1].cell(4), "      5.000");
     const auto& names = model().GAYMNAMES.get();

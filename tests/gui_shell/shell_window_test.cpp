@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTest>
 #include <map>
 #include <memory>
 #include <set>
@@ -584,6 +586,30 @@ TEST_F(ShellTest, CommandsGoToTheActiveChildFirst) {
     EXPECT_FALSE(w.route("NO_SUCH_COMMAND"));
     w.CLOSECHILDREN();
     QApplication::processEvents();
+    w.hide();
+}
+
+// After login the focus rests in the Formula Codes box: the program's keys
+// still run their commands there rather than the box's select-all and cut;
+// typing stays the box's.
+TEST_F(ShellTest, TheFormulaCodesBoxLeavesTheProgramsKeysToItsCommands) {
+    std::vector<QString> ran;
+    for (const char* command : {"FILEOPEN", "FILEEXIT"})
+        shell::registerShellCommand(command, [&ran, command](SSHELLWINDOW&) { ran.push_back(command); });
+    SSHELLWINDOW w(nullptr, 1);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QLineEdit* box = w.OCB()->lineEdit();
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QApplication::processEvents();
+    box->setText("ABC");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<QString>{"FILEOPEN", "FILEEXIT"}));
+    EXPECT_EQ(box->text(), "ABC");  // neither selected nor cut
+    QTest::keyClick(box, Qt::Key_D);  // typing stays the box's
+    EXPECT_EQ(box->text(), "ABCd");
     w.hide();
 }
 

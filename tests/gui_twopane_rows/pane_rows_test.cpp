@@ -331,6 +331,87 @@ TEST_F(RowsTest, FirstNutrientsBringWeightAndDmAlong) {
     EXPECT_TRUE(nut().GIRDEG());
 }
 
+// The nutrient picker's matching relinks one problem ingredient and removes
+// another: the ingredient pane beside follows the model, and a price typed
+// there (on the ingredient relinked) is kept under its new name.
+TEST_F(RowsTest, ANutrientPickerThatRelinksAndRemovesIngredientsIsFollowed) {
+    load();
+    openSplit();
+    ASSERT_EQ(names(ing()), (std::vector<std::string>{"CORN", "BARLEY", "SOY", "FISH"}));
+    at(ing(), 2, "YMPRICE");
+    ProgramGrid& g = *ing().BROWSER();
+    g.setFocus();
+    gridtest::typeText(g, "12.5");
+    if (QLineEdit* e = gridtest::editor(g)) gridtest::key(e, Qt::Key_Return);
+    gridtest::settle();
+    ASSERT_EQ(get(ing(), 2, "YMPRICE"), "     12.500");
+    panes::NutrientCommands::setNutrientPicker([](QWidget*) -> unsigned {
+        // As the matching does: BARLEY linked to the reference's OATS, SOY
+        // removed, then the nutrient added.
+        ProblemModel& m = model();
+        m.GAYMNAMES.make()[1] = "OATS";
+        m.GAYM.make()[1].cell(2) = test::padTo("OATS", 30);
+        m.GAYM.make()[1].code = 7;
+        m.GAYMNAMES.make().erase(m.GAYMNAMES.make().begin() + 2);
+        m.GAYM.make().erase(m.GAYM.make().begin() + 2);
+        m.GAYMSTOK.make().erase(m.GAYMSTOK.make().begin() + 2);
+        DELMATCOL(3);
+        ModelRow r(kBmCells);
+        r.code = 5;
+        r.cell(2) = test::padTo("CA", 15);
+        m.GABM.make().push_back(r);
+        m.GABMNAMES.make().push_back("CA");
+        m.GABMUNITS.make().push_back(test::padTo("%", 11));
+        m.GAAMAT.make().push_back(TextRow(m.GAYMNAMES.size(), B));
+        return 1;
+    });
+    nutrients_->runCommand("BESMADEKLE");
+    EXPECT_EQ(names(ing()), (std::vector<std::string>{"CORN", "OATS", "FISH"}));
+    EXPECT_EQ(get(ing(), 2, "YMPRICE"), "     12.500");
+    EXPECT_EQ(model().GAYMSTOKVIEW.size(), 3u);
+    EXPECT_EQ(names(nut()), (std::vector<std::string>{"WEIGHT", "DM", "CP", "ME", "CA"}));
+    // What goes back later is the model's list with the price.
+    ing().GIRDEG(true);
+    ing().SONKONT2();
+    const ProblemModel& m = model();
+    EXPECT_TRUE(listsOutOfStep(m).empty()) << listsOutOfStep(m);
+    ASSERT_EQ(m.GAYM.size(), 3u);
+    EXPECT_EQ(m.GAYM[1].cell(3), "     12.500");
+    EXPECT_EQ(m.GAYM[1].code, 7);
+}
+
+// A pane left behind by a change made outside it (here the model's CP
+// taken out directly) cannot write its copy back: the user is told, the
+// model keeps its lists and the pane shows them again, so the stale copy is
+// not offered a second time on close.
+TEST_F(RowsTest, AStaleNutrientCopyIsRefusedAndTakenAnew) {
+    load();
+    openSplit();
+    at(nut(), 4, "BMLLIMIT");
+    ProgramGrid& g = *nut().BROWSER();
+    g.setFocus();
+    gridtest::typeText(g, "3");
+    if (QLineEdit* e = gridtest::editor(g)) gridtest::key(e, Qt::Key_Return);
+    gridtest::settle();
+    ASSERT_TRUE(nut().GIRDEG());
+    ProblemModel& m = model();
+    m.GABM.make().erase(m.GABM.make().begin() + 2);
+    m.GABMNAMES.make().erase(m.GABMNAMES.make().begin() + 2);
+    m.GABMUNITS.make().erase(m.GABMUNITS.make().begin() + 2);
+    m.GAAMAT.make().erase(m.GAAMAT.make().begin() + 2);
+    m.GLBMCHANGED = false;
+
+    EXPECT_FALSE(nut().SONKONT2());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("no longer matches"), std::string::npos);
+    EXPECT_TRUE(listsOutOfStep(m).empty()) << listsOutOfStep(m);
+    EXPECT_FALSE(m.GLBMCHANGED);
+    EXPECT_EQ(names(nut()), (std::vector<std::string>{"WEIGHT", "DM", "ME"}));
+    EXPECT_FALSE(nut().GIRDEG());
+    nut().SONKONT();
+    EXPECT_EQ(ui_->messages().size(), 1u);
+}
+
 // After every command the grid copies and the model's parallel lists have
 // one length.
 TEST_F(RowsTest, EveryCommandKeepsTheParallelListsInStep) {
