@@ -99,7 +99,7 @@ bool ReportEditors::RE_DOOPENFILE(const std::string& path, bool readOnly) {
         if (!roomForAnother()) return false;
         return RE_NEWEDITWINDOW(path, readOnly);
     }
-    ERRMESS(&shell_, std::nullopt, GETFILENAME(path) + " is not an TARVO_Lun 2.7E report file...");
+    ERRMESS(&shell_, std::nullopt, paths::shown(GETFILENAME(path)) + " is not an TARVO_Lun 2.7E report file...");
     return false;
 }
 
