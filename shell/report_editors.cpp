@@ -119,7 +119,7 @@ bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
             const LastReport& last = lastReport();
             const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
             if (text.empty()) {
-                ERRMESS(&shell_, std::nullopt, name + " file cannot open...");
+                ERRMESS(&shell_, std::nullopt, paths::shown(name) + " file cannot open...");
                 RE_REMOVECHILD(w);
                 delete w;
                 return false;

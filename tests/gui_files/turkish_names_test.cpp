@@ -179,6 +179,16 @@ TEST_F(TurkishNamesTest, RawNamesOfAnEarlierBuildAreRenamedAndKeepTheirCodes) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
+// Messages are 1254 texts: a name from the disk is shown in its letters.
+TEST_F(TurkishNamesTest, MessagesNameTheFileInItsLetters) {
+    const std::string folder = data_.folders().path("Masa\u00fcst\u00fc");
+    fs::create_directories(folder);
+    EXPECT_FALSE(shell::DOOPENFILE(shell(), folder + "/\u015eEKER.VQD", "E"));
+    EXPECT_FALSE(shell::DOOPENFILE(shell(), folder + "/\u00d6RNEK.TXT", "E"));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"\xDE" "EKER.VQD file could not find...",
+                                                 "\xD6RNEK.TXT file is not a TARVO_Lun 2.7E data file..."}));
+}
+
 // A name whose letters the formula codes cannot keep is refused where it
 // would be stored; a folder holding such letters is no problem.
 TEST_F(TurkishNamesTest, ANewNameTheCodesCannotKeepIsRefused) {
