@@ -59,14 +59,17 @@ bool sameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
-// A raw 1254 name met on the disk takes its UTF-8 name; gives the name the
-// entry has afterwards.
+// A file met on the disk under a raw 1254 name takes its UTF-8 name; gives
+// the name the entry has afterwards. Folders keep their names (the earlier
+// build made none with such letters; a user's own is left alone) and are
+// still found under their decoded names.
 std::string adoptName(const std::string& folder, const std::string& name) {
     if (isUtf8(name)) return name;
     const std::string decoded = decodedName(name);
     std::error_code ec;
     const fs::path from = fs::path(folder) / name;
     const fs::path to = fs::path(folder) / decoded;
+    if (!fs::is_regular_file(fs::symlink_status(from, ec))) return name;
     if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) return name;
     ec.clear();
     fs::rename(from, to, ec);
@@ -101,24 +104,60 @@ bool isUtf8(std::string_view s) {
 
 std::string fromTable(std::string_view cp1254) { return text::cp1254ToUtf8(cp1254); }
 
-std::optional<std::string> toTable(std::string_view path) {
-    if (!isUtf8(path)) return std::string(path);
-    std::string out;
-    for (char32_t cp : codePoints(path)) {
-        const unsigned char b = text::unicodeToCp1254(cp, 0);
-        if (b == 0 && cp != 0) return std::nullopt;
-        out.push_back(static_cast<char>(b));
+namespace {
+
+// Applies `one` to each part of a path between separators: a path may join
+// UTF-8 folders and a raw 1254 name of an earlier build. False when a part
+// fails.
+template <class Part>
+bool eachPart(std::string_view path, std::string& out, Part one) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t sep = path.find_first_of("/\\", start);
+        const std::string_view part = path.substr(start, sep == std::string_view::npos ? sep : sep - start);
+        if (!one(part, out)) return false;
+        if (sep == std::string_view::npos) return true;
+        out.push_back(path[sep]);
+        start = sep + 1;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> toTable(std::string_view path) {
+    std::string out;
+    const bool ok = eachPart(path, out, [](std::string_view part, std::string& o) {
+        if (!isUtf8(part)) {
+            o.append(part);
+            return true;
+        }
+        for (char32_t cp : codePoints(part)) {
+            const unsigned char b = text::unicodeToCp1254(cp, 0);
+            if (b == 0 && cp != 0) return false;
+            o.push_back(static_cast<char>(b));
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
     return out;
 }
 
 std::string shown(std::string_view path) {
-    if (!isUtf8(path)) return std::string(path);
-    return text::utf8ToCp1254(path);
+    std::string out;
+    eachPart(path, out, [](std::string_view part, std::string& o) {
+        o += isUtf8(part) ? text::utf8ToCp1254(part) : std::string(part);
+        return true;
+    });
+    return out;
 }
 
 std::string decodedName(std::string_view onDisk) {
-    return isUtf8(onDisk) ? std::string(onDisk) : text::cp1254ToUtf8(onDisk);
+    std::string out;
+    eachPart(onDisk, out, [](std::string_view part, std::string& o) {
+        o += isUtf8(part) ? std::string(part) : text::cp1254ToUtf8(part);
+        return true;
+    });
+    return out;
 }
 
 std::string upperTurkishName(std::string_view utf8) {

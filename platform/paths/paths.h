@@ -32,7 +32,7 @@ std::string decodedName(std::string_view onDisk);
 // Turkish upper-casing of a UTF-8 name: i gives İ, ı gives I, the small
 // Turkish letters their capitals; letters 1254 lacks stay as they are.
 std::string upperTurkishName(std::string_view utf8);
-// Names in `folder` that are not UTF-8 (raw 1254 bytes written by an
+// Files in `folder` whose names are not UTF-8 (raw 1254 bytes written by an
 // earlier build) are renamed to their decoded UTF-8 names, unless that
 // name is taken. Gives the number renamed.
 int adoptLegacyNames(const std::string& folder);
@@ -46,8 +46,8 @@ std::string join(const std::string& folder, const std::string& name);
 
 // The existing file or folder that `path` names, matching each component
 // case-insensitively on the decoded names (ASCII and the Turkish letters,
-// i/İ/ı/I meeting) where the exact name does not exist. A component found
-// under a raw 1254 name of an earlier build is renamed to UTF-8 on the way.
+// i/İ/ı/I meeting) where the exact name does not exist. A file found under
+// a raw 1254 name of an earlier build is renamed to UTF-8 on the way.
 // Returns `path` (native) unchanged when nothing matches.
 std::string resolve(const std::string& path);
 

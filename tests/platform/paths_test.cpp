@@ -119,6 +119,11 @@ TEST(PathNames, TableNamesAndSystemNamesCrossBothWays) {
     // A letter 1254 lacks cannot be kept in a table; a message shows '?'.
     EXPECT_EQ(paths::toTable("/tmp/\u0434/A.VQD"), std::nullopt);
     EXPECT_EQ(paths::shown("/tmp/\u0434/A.VQD"), "/tmp/?/A.VQD");
+    // A path that joins UTF-8 folders and a raw 1254 name: each part as it is.
+    const std::string mixed = "/home/g\u00fcl/F\xDDN\xDDSHER.VQD";
+    EXPECT_EQ(paths::decodedName(mixed), "/home/g\u00fcl/F\u0130N\u0130SHER.VQD");
+    EXPECT_EQ(paths::shown(mixed), "/home/g\xFCl/F\xDDN\xDDSHER.VQD");
+    EXPECT_EQ(paths::toTable(mixed), "/home/g\xFCl/F\xDDN\xDDSHER.VQD");
     EXPECT_FALSE(paths::isUtf8("F\xDDN"));
     EXPECT_FALSE(paths::isUtf8("\xC0\xAF"));  // an overlong '/'
 }
@@ -181,4 +186,10 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     EXPECT_EQ(paths::resolve(folder + "/" + paths::fromTable("BRO\xDDLER.VQD")), folder + "/BRO\u0130LER.VQD");
     EXPECT_EQ(test::readFile(folder + "/BRO\u0130LER.VQD"), "three");
     EXPECT_FALSE(fs::exists(folder + "/BRO\xDDLER.VQD"));
+
+    // A folder under such a name is found but keeps its name.
+    fs::create_directories(folder + "/Yedek \xFCr\xFCn");
+    std::ofstream(folder + "/Yedek \xFCr\xFCn/A.DBF") << "four";
+    EXPECT_EQ(paths::adoptLegacyNames(folder), 0);
+    EXPECT_EQ(paths::resolve(folder + "/YEDEK \u00dcR\u00dcN/a.dbf"), folder + "/Yedek \xFCr\xFCn/A.DBF");
 }
