@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
     tarvo::registerAnimalTypesEditor();
     tarvo::registerNutrientListsEditor();
 
+    // The arguments are file names: their bytes are the file system's, as
+    // given (QApplication has taken its own options out of argv).
     std::vector<std::string> arguments;
-    const QStringList given = QApplication::arguments();
-    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(tarvo::gui::fromQ(given[i]));
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
 
     tarvo::shell::installReportEditor();
     tarvo::shell::installProblemFiles();

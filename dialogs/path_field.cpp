@@ -25,8 +25,9 @@ PathFieldGeometry pathFieldGeometry(const QRect& given) {
 
 FILESLE::FILESLE(QWidget* owner) : RIGHTSLE(owner) {}
 
-std::string FILESLE::TEXTVALUE() const { return gui::fromQ(text()); }
-void FILESLE::TEXTVALUE(const std::string& value) { setText(gui::toQ(value)); }
+// The field holds a path: it crosses as the file system names it.
+std::string FILESLE::TEXTVALUE() const { return gui::pathFromQ(text()); }
+void FILESLE::TEXTVALUE(const std::string& value) { setText(gui::pathToQ(value)); }
 
 void FILESLE::MOUSEBUTTONDOUBLECLICK() {
     std::vector<ui::FileFilter> filters;

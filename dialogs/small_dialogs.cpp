@@ -16,6 +16,7 @@
 #include "dialogs/controls.h"
 #include "dialogs/image_classes.h"
 #include "foundation/feed_codes.h"
+#include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
@@ -138,6 +139,13 @@ void YENIDOSYADLG::PBTAMAM() {
         return;
     }
     if (CDOSYA.empty()) {
+        SLE_DADI->setFocus();
+        return;
+    }
+    // The name is kept in the formula codes, whose letters are Turkish ones.
+    if (!paths::toTable(gui::pathFromQ(SLE_DADI->text()))) {
+        ERRMESS(this, "Error...",
+                "The file name holds a letter that the formula codes cannot keep.\n\nPlease change this name...");
         SLE_DADI->setFocus();
         return;
     }

@@ -137,7 +137,8 @@ void CHKFORORNEK() {
     server.close();
     for (const std::string& file : exampleFiles) {
         if (keptFiles.count(file)) continue;  // still named by a user's row
-        const std::string path = paths::resolve(paths::join(paths::join(referenceFolder(), "Data"), file));
+        const std::string path =
+            paths::resolve(paths::join(paths::join(referenceFolder(), "Data"), paths::fromTable(file)));
         std::error_code ec;
         if (fs::is_regular_file(path, ec)) fs::remove(path, ec);
     }

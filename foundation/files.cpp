@@ -258,7 +258,8 @@ std::string SCHARFROMBASE(const std::string& path) {
     const auto sep = lastSep(base);
     const std::string folder = sep == std::string::npos ? std::string() : base.substr(0, sep + 1);
     const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
-    return folder + TRUPPERQO(cleanName(name)) + SFILEEXT(path);
+    // A path's name is UTF-8 as the file system holds it.
+    return folder + paths::upperTurkishName(cleanName(name)) + SFILEEXT(path);
 }
 
 bool ISSAMEFILE(const std::string& a, const std::string& b) {

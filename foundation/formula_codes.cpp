@@ -33,7 +33,7 @@ bool bareName(const std::string& name) {
 bool inDataFolder(const std::string& name) {
     if (!bareName(name)) return false;
     std::error_code ec;
-    return fs::is_regular_file(paths::resolve(paths::join(paths::folders().GCDATADIR, name)), ec);
+    return fs::is_regular_file(paths::resolve(paths::join(paths::folders().GCDATADIR, paths::fromTable(name))), ec);
 }
 
 void closeCatalogue() { tableServers().GOFKODSERVER.reset(); }
@@ -95,7 +95,9 @@ std::vector<CodeItem> GETFKODLIST() {
 }
 
 std::string KODBUL(const std::string& path) {
-    const std::string wanted = TRUPPERQO(GETFILENAME(trimBlanks(path)));
+    // The catalogue keeps the name in 1254; one it cannot hold has no code.
+    const std::optional<std::string> name = paths::toTable(GETFILENAME(trimBlanks(path)));
+    const std::string wanted = name ? TRUPPERQO(*name) : std::string();
     if (wanted.empty() || !FKDATAFOPEN()) return {};
     DBSERVERR& t = *tableServers().GOFKODSERVER;
     std::string code;
@@ -198,8 +200,13 @@ std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode) {
     std::vector<CodeRow> rows;
     std::error_code ec;
     const std::string folder = paths::resolve(paths::folders().GCDATADIR);
+    paths::adoptLegacyNames(folder);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        // The rows and the catalogue hold 1254 names; a file whose name
+        // 1254 cannot hold cannot be registered.
+        const std::optional<std::string> held = paths::toTable(it->path().filename().string());
+        if (!held) continue;
+        const std::string& name = *held;
         if (!isProblemFileName(name) || !it->is_regular_file(ec)) continue;
         const auto found = std::find(registeredNames.begin(), registeredNames.end(), TRUPPERQO(name));
         if (entryMode && found == registeredNames.end()) rows.push_back({std::string(15, ' '), name});

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <tuple>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 using namespace std::chrono;
@@ -128,7 +130,11 @@ int MYSORT(const ListRow& a, const ListRow& b, ListColumn column, bool ascending
 std::string folderFieldText(const std::string& text) {
     constexpr std::size_t limit = 40;
     if (text.size() <= limit) return text;
-    return "..." + text.substr(text.size() - limit - 1);
+    std::size_t start = text.size() - limit - 1;
+    // A local folder is UTF-8: the cut falls before a whole letter.
+    if (paths::isUtf8(text))
+        while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+    return "..." + text.substr(start);
 }
 
 bool GUNCELMI(const UpdateFacts& f, std::string& message) {

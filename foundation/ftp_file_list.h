@@ -98,7 +98,8 @@ struct ListSort {
 };
 
 // A folder field's text: "..." and the last 41 characters when longer than
-// 40, else the text whole.
+// 40, else the text whole; a UTF-8 text (a local folder) is cut before a
+// whole letter.
 std::string folderFieldText(const std::string& text);
 
 // The update check's decision (GUNCELMI) from the dates found: true when no

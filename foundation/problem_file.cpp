@@ -12,6 +12,7 @@
 #include "foundation/reference_lists.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 namespace {
@@ -100,7 +101,7 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF() {
 
 bool DATAFILECREATE(const std::string& path, ui::Owner owner) {
     if (dbf::Table::create(path, DATAFILESTRUCT())) return true;
-    ERRMESS(owner, std::nullopt, path + " file could not be created...");
+    ERRMESS(owner, std::nullopt, paths::shown(path) + " file could not be created...");
     return false;
 }
 
@@ -839,7 +840,7 @@ bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::
     namespace fs = std::filesystem;
     dbf::Table old;
     if (!old.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly)) {
-        ERRMESS(owner, std::nullopt, path + "\n\n" + old.status().description);
+        ERRMESS(owner, std::nullopt, paths::shown(path) + "\n\n" + old.status().description);
         return false;
     }
     APRODIZOLUSTUR reader(owner, old, refMatrix, nutrientDefs);

@@ -105,8 +105,11 @@ bool isProblemFileName(const std::string& name) {
 
 bool sameFile(const std::string& a, const std::string& b) {
     if (trimBlanks(a).empty() || trimBlanks(b).empty()) return false;
-    const std::string ra = paths::resolve(a);
-    const std::string rb = paths::resolve(b);
+    return sameResolvedFile(paths::resolve(a), paths::resolve(b));
+}
+
+bool sameResolvedFile(const std::string& ra, const std::string& rb) {
+    if (trimBlanks(ra).empty() || trimBlanks(rb).empty()) return false;
     std::error_code ec;
     if (fs::exists(ra, ec) && fs::exists(rb, ec)) {
         const bool same = fs::equivalent(ra, rb, ec);
@@ -131,14 +134,14 @@ bool problemChanged() {
 bool DATAFOPEN(const std::string& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
-    const std::string resolved = paths::resolve(path);
-    removeStaleCopiesIn(fs::path(resolved).parent_path(), fs::path(resolved).filename().string());
-    auto server = std::make_unique<DBSERVERR>(resolved, true, false, "DBFCDX");
+    // The caller hands a path already resolved against the disk.
+    removeStaleCopiesIn(fs::path(path).parent_path(), fs::path(path).filename().string());
+    auto server = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
         std::string error = st.description.empty() ? st.caption : st.description;
         if (error.empty() && server->isReadOnly()) error = "the file can only be read";
-        ERRMESS(owner, std::nullopt, "Error while opening file " + GETFILENAME2(path) + " : " + error);
+        ERRMESS(owner, std::nullopt, "Error while opening file " + paths::shown(GETFILENAME2(path)) + " : " + error);
         return false;
     }
     slot = std::move(server);
@@ -159,7 +162,7 @@ bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner) {
         s.GORMSERVER.reset();
         return false;
     }
-    const bool ok = convertOldProblemFile(paths::resolve(path), *s.GORMSERVER, *s.GOBMDESCSERVER, owner);
+    const bool ok = convertOldProblemFile(path, *s.GORMSERVER, *s.GOBMDESCSERVER, owner);
     s.GORMSERVER.reset();
     s.GOBMDESCSERVER.reset();
     return ok;
@@ -216,7 +219,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
 }
 
 std::string saveFailureText(SaveFailure failure, const std::string& path) {
-    const std::string name = GETFILENAME2(path);
+    const std::string name = paths::shown(GETFILENAME2(path));
     switch (failure) {
     case SaveFailure::ReadOnly:
         return name + " file is read-only; the changes have not been saved...";
@@ -238,7 +241,7 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
     std::error_code ec;
     fs::remove(temp, ec);
     if (!dbf::Table::create(temp, DATAFILESTRUCT())) {
-        ERRMESS(owner, std::nullopt, GETFILENAME(target) + " file could not be created...");
+        ERRMESS(owner, std::nullopt, paths::shown(GETFILENAME(target)) + " file could not be created...");
         return false;
     }
     bool moved = false;

@@ -23,6 +23,8 @@ bool isProblemFileName(const std::string& name);
 // system says so (links, other spellings), otherwise when their absolute
 // forms are equal.
 bool sameFile(const std::string& a, const std::string& b);
+// The same test for two paths resolved already (no look-up on the disk).
+bool sameResolvedFile(const std::string& a, const std::string& b);
 
 // True while a problem file is open.
 bool problemOpen();
@@ -31,7 +33,8 @@ std::string openProblemPath();
 // True when any of the ten changed flags is set.
 bool problemChanged();
 
-// Opens `path` as GOPROBSERVER (shared, writable), closing the one before.
+// Opens `path` (resolved already) as GOPROBSERVER (shared, writable),
+// closing the one before.
 // On failure shows "Error while opening file NAME.EXT : text" and leaves
 // GOPROBSERVER unset. Copies that killed saves of this file left beside it
 // are removed first (those of saves still running are kept).
@@ -47,7 +50,7 @@ void closeProblemServer();
 // Fills an empty GAYMSTOK with one true flag per ingredient.
 void STOKLIST();
 
-// Converts the open problem file of an older layout in place, closing
+// Converts the open problem file (its resolved path) of an older layout in place, closing
 // GOPROBSERVER first; the old file survives any failure. Leaves the problem
 // server closed. True when the converted file replaced the old one.
 bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner = nullptr);

@@ -96,7 +96,7 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTar
     if (target.empty()) return BackupOutcome::Cancelled;
     const std::string drive = driveOf(target);
     if (!ISDRIVEREADY(drive)) {
-        MESS2(drive + ": dive not ready!\r\rGet it ready and try again later!");
+        MESS2(paths::shown(drive) + ": dive not ready!\r\rGet it ready and try again later!");
         return BackupOutcome::DriveNotReady;
     }
     const std::string& source = paths::folders().GCSYSDATADIR;

@@ -202,7 +202,7 @@ std::string htmlEscaped(std::string_view text) {
 }
 
 std::string fileUrl(const std::string& path) {
-    std::string p = text::cp1254ToUtf8(path);
+    std::string p = paths::decodedName(path);
     for (char& c : p)
         if (c == '\\') c = '/';
     const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size())));

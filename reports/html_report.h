@@ -26,7 +26,8 @@ std::string TURKCETOENTITY(std::string_view text);
 std::string htmlEscaped(std::string_view text);
 
 // A file URL of a local path ("file:///..." with the bytes that a URL may
-// not hold percent-encoded). The path is 1254 bytes, '\' taken as '/'.
+// not hold percent-encoded). The path is the file system's (UTF-8; a raw
+// 1254 name of an earlier build is decoded), '\' taken as '/'.
 std::string fileUrl(const std::string& path);
 
 // What the page shows besides the export tables.

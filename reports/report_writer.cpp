@@ -5,6 +5,7 @@
 #include "foundation/files.h"
 #include "foundation/settings_store.h"
 #include "platform/clock/clock.h"
+#include "platform/paths/paths.h"
 #include "reports/solver_input.h"
 
 namespace tarvo::reports {
@@ -21,8 +22,9 @@ std::string reportFilePath(const std::string& problemBase, bool wordPad) {
 
 ReportHeading currentHeading() {
     ReportHeading h;
-    h.problemName = PROBFILENAME();
-    h.problemFolder = PROBFILEDIR();
+    // The heading is report text (1254); the path is the file system's.
+    h.problemName = paths::shown(PROBFILENAME());
+    h.problemFolder = paths::shown(PROBFILEDIR());
     const std::time_t t = std::chrono::system_clock::to_time_t(clock::current().wallNow());
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -154,7 +154,7 @@ PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name
     // after loading.
     connect(edit_->document(), &QTextDocument::contentsChanged, this, [this] { lChanged_ = true; });
 
-    setWindowTitle(gui::toQ(cfName_));
+    setWindowTitle(gui::pathToQ(cfName_));
     buildMenus();
 }
 
@@ -276,14 +276,14 @@ bool PADWIN::RTFSAVEAS() {
     std::error_code ec;
     if (std::filesystem::exists(onDisk(name), ec)) {
         const ui::Answer a = ui::current().message(
-            {"Warning...", GETFILENAME(name) + " file exist!\n\nDo you want it to be overwritten?",
+            {"Warning...", paths::shown(GETFILENAME(name)) + " file exist!\n\nDo you want it to be overwritten?",
              ui::Icon::Question, ui::Buttons::YesNo, this});
         if (a != ui::Answer::Yes) return false;
     }
     if (!writeTo(name, upperTail(ext, 4) == ".RTF")) return false;
     path_ = name;
     cfName_ = GETFILENAME(name);
-    setWindowTitle(gui::toQ(cfName_));
+    setWindowTitle(gui::pathToQ(cfName_));
     return true;
 }
 

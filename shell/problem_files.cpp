@@ -36,17 +36,17 @@ ui::Owner ownerOf(SSHELLWINDOW& shell) { return &shell; }
 
 void status(SSHELLWINDOW& shell, const char* text) { shell.statusBar()->showMessage(QString::fromLatin1(text)); }
 
-bool existing(const std::string& path) {
+bool existing(const std::string& resolved) {
     std::error_code ec;
-    return fs::exists(paths::resolve(path), ec);
+    return fs::exists(resolved, ec);
 }
 
 // The caption names a file of the data folder by its name, any other by
-// the path it was opened under.
-void setFileCaption(SSHELLWINDOW& shell, const std::string& path) {
-    const std::string folder = fs::path(paths::resolve(path)).parent_path().string();
+// the path it was opened under; `resolved` is where it was found.
+void setFileCaption(SSHELLWINDOW& shell, const std::string& path, const std::string& resolved) {
+    const std::string folder = fs::path(resolved).parent_path().string();
     const bool inData = sameFile(folder, paths::folders().GCDATADIR);
-    const std::string caption = kCaptionPrefix + (inData ? GETFILENAME(path) : path);
+    const std::string caption = kCaptionPrefix + paths::shown(inData ? GETFILENAME(resolved) : path);
     shellState().GCSHELLCAPTION = caption;
     shell.setWindowTitle(gui::toQ(caption));
 }
@@ -75,7 +75,7 @@ void boxChosen(SSHELLWINDOW& shell, int index) {
     const std::string value =
         static_cast<std::size_t>(index) < list.size() ? trimBlanks(list[index].value) : std::string();
     if (!value.empty() && value != kMixedCodes) {
-        DOOPENFILE(shell, paths::join(paths::folders().GCDATADIR, value), "H");
+        DOOPENFILE(shell, paths::join(paths::folders().GCDATADIR, paths::fromTable(value)), "H");
         // A refused open leaves the box on the open file's code.
         if (!problemOpen()) boxToHeading(shell);
         else SETFCODETOCB(shell, openProblemPath());
@@ -114,6 +114,9 @@ bool newFileFlag() { return gNewFile; }
 
 bool FILEOPEN(SSHELLWINDOW& shell) {
     const std::string folder = paths::folders().GCDATADIR;
+    // Problems an earlier build saved under raw 1254 names take their UTF-8
+    // names before the dialog lists the folder.
+    paths::adoptLegacyNames(paths::resolve(folder));
     const std::optional<std::string> chosen = ui::current().openFileName(
         ownerOf(shell), "Open...", folder, {{"TARVO_Lun Data File(*.VQD)", "*.VQD"}});
     KRVDEFAULTS();
@@ -124,28 +127,31 @@ bool FILEOPEN(SSHELLWINDOW& shell) {
 bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string& mode) {
     const ui::Owner owner = ownerOf(shell);
     if (trimBlanks(name).empty()) return false;
-    if (!isProblemFileName(name)) {
-        ERRMESS(owner, "Error...", GETFILENAME(name) + " file is not a TARVO_Lun 2.7E data file...");
+    // Found on the disk once here; every later step takes `path`.
+    const std::string path = paths::resolve(name);
+    const std::string shownName = paths::shown(GETFILENAME(path));
+    if (!isProblemFileName(path)) {
+        ERRMESS(owner, "Error...", shownName + " file is not a TARVO_Lun 2.7E data file...");
         return false;
     }
-    if (!existing(name)) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
         if (problemOpen()) {
             SETFCODETOCB(shell, openProblemPath());
         } else {
             REFILLCB(shell);
             boxToHeading(shell);
         }
-        ERRMESS(owner, "Error...", GETFILENAME(name) + " file could not find...");
+        ERRMESS(owner, "Error...", shownName + " file could not find...");
         return false;
     }
     if (problemOpen()) {
-        if (sameFile(openProblemPath(), name)) {
+        if (sameResolvedFile(openProblemPath(), path)) {
             SETFCODETOCB(shell, openProblemPath());
             return false;
         }
         if (!FILECLOSEINT(shell)) return false;
     }
-    const std::string path = paths::resolve(name);
     if (FILEATTRIBUTES(path).CATTRIBUTES.find('R') != std::string::npos) FACLEARRO(path);
     if (!DATAFOPEN(path, owner)) {
         shell.MI_ENADISABLE();
@@ -181,9 +187,9 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string&
         STOKLIST();
         KAYITLICOZUM();
     }
-    setFileCaption(shell, name);
+    setFileCaption(shell, name, path);
     shell.MI_ENADISABLE();
-    if (mode != "H") SETFCODETOCB(shell, name);
+    if (mode != "H") SETFCODETOCB(shell, path);
     // The ingredient window opens when the program has one.
     if (dataWindowFactory("YM_GIRIS")) shell.runCommand("YM_GIRIS");
     shell.OBFIRST();
@@ -204,24 +210,28 @@ bool FKAYDET(SSHELLWINDOW& shell) {
         ui::current().saveFile(owner, "Save As", source,
                                {{"TARVO_Lun Data File (*.VQD)", "*.VQD"}, {"TARVO_Dux Data File (*.NQF)", "*.NQF"}});
     KRVDEFAULTS();
-    const std::string target = chosen ? saveAsTarget(chosen->path, chosen->filterIndex) : std::string();
-    if (target.empty()) {
+    const std::string named = chosen ? saveAsTarget(chosen->path, chosen->filterIndex) : std::string();
+    if (named.empty()) {
         status(shell, "No valid filename entered...");
         return false;
     }
-    if (sameFile(target, source)) {
+    // An existing file under another spelling is the one written over.
+    const std::string target = paths::resolve(named);
+    if (sameResolvedFile(target, source)) {
         status(shell, "Attempt to save open file onto itself...");
         return false;
     }
-    if (existing(target) &&
-        !askYesNo(owner, "Warning...", GETFILENAME(target) + " File available!\n\nOverwrite?", ui::Icon::Error))
+    std::error_code ec;
+    if (fs::exists(target, ec) &&
+        !askYesNo(owner, "Warning...", paths::shown(GETFILENAME(target)) + " File available!\n\nOverwrite?",
+                  ui::Icon::Error))
         return false;
     if (!KAYDET(shell)) return false;
     if (!copyProblemTo(target, owner)) return false;
     status(shell, "The file was successfully saved as...");
     if (chosen->filterIndex != 1) return true;
     if (DATAFOPEN(target, owner)) {
-        setFileCaption(shell, target);
+        setFileCaption(shell, target, target);
         return true;
     }
     if (!problemOpen() && !DATAFOPEN(source, owner)) shell.MI_ENADISABLE();
@@ -233,7 +243,7 @@ bool FILECLOSEINT(SSHELLWINDOW& shell) {
     if (!problemOpen()) return true;
     if (problemChanged() &&
         askYesNo(ownerOf(shell), "Warning...",
-                 "The data in the file " + GETFILENAME2(openProblemPath()) + " has changed!\n\nDo you want to save?") &&
+                 "The data in the file " + paths::shown(GETFILENAME2(openProblemPath())) + " has changed!\n\nDo you want to save?") &&
         !saveOpenProblem(shell) && problemOpen())
         return false;
     closeProblemServer();
@@ -251,7 +261,7 @@ bool quitProblemStep(SSHELLWINDOW& shell) {
     if (!problemOpen()) return true;
     if (problemChanged() &&
         askYesNo(ownerOf(shell), "Warning...",
-                 GETFILENAME2(openProblemPath()) + " file's data changed!\n\nDo you want to save?") &&
+                 paths::shown(GETFILENAME2(openProblemPath())) + " file's data changed!\n\nDo you want to save?") &&
         !saveOpenProblem(shell) && problemOpen())
         return false;
     closeProblemServer();
@@ -265,26 +275,28 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     YENIDOSYADLG dialog(&shell);
     if (dialog.exec() == 0 || trimBlanks(dialog.CDOSYA).empty()) return;
     const std::string code = trimBlanks(dialog.CFEEDKOD);
+    // The name is kept in 1254 in the catalogue and is UTF-8 on the disk.
     const std::string fileName = problemFileName(dialog.CDOSYA);
-    const std::string path = paths::join(paths::folders().GCDATADIR, fileName);
+    const std::string path = paths::join(paths::folders().GCDATADIR, paths::fromTable(fileName));
 
     // The code and the name are checked before anything on disk changes.
     if (feedCodeRegistered(code)) {
         infoBox(owner, "Warning...", codeExistsText(code));
         return;
     }
-    const bool replacing = existing(path);
+    const std::string found = paths::resolve(path);
+    const bool replacing = existing(found);
     if (replacing && !askYesNo(owner, "Warning...", fileName + " file is exist!\n\nShould it be written on?"))
         return;
-    const bool overOpen = problemOpen() && sameFile(openProblemPath(), path);
+    const bool overOpen = problemOpen() && sameResolvedFile(openProblemPath(), found);
     // Another open problem is closed (with its offer to save) before the new
     // file exists, so that a failed save leaves everything as it was.
     if (problemOpen() && !overOpen && !FILECLOSEINT(shell)) return;
 
     // The empty file is made beside its place and put there only once its
     // code is registered.
-    const std::string target = replacing ? paths::resolve(path) : path;
-    const std::string made = (fs::path(target).parent_path() / ("." + fileName + ".new")).string();
+    const std::string target = replacing ? found : path;
+    const std::string made = (fs::path(target).parent_path() / ("." + paths::fromTable(fileName) + ".new")).string();
     std::error_code ec;
     fs::remove(made, ec);
     if (!dbf::Table::create(made, DATAFILESTRUCT())) {

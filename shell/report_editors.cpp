@@ -99,7 +99,7 @@ bool ReportEditors::RE_DOOPENFILE(const std::string& path, bool readOnly) {
         if (!roomForAnother()) return false;
         return RE_NEWEDITWINDOW(path, readOnly);
     }
-    ERRMESS(&shell_, std::nullopt, GETFILENAME(path) + " is not an TARVO_Lun 2.7E report file...");
+    ERRMESS(&shell_, std::nullopt, paths::shown(GETFILENAME(path)) + " is not an TARVO_Lun 2.7E report file...");
     return false;
 }
 
@@ -119,7 +119,7 @@ bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
             const LastReport& last = lastReport();
             const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
             if (text.empty()) {
-                ERRMESS(&shell_, std::nullopt, name + " file cannot open...");
+                ERRMESS(&shell_, std::nullopt, paths::shown(name) + " file cannot open...");
                 RE_REMOVECHILD(w);
                 delete w;
                 return false;

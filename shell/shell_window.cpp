@@ -704,7 +704,7 @@ void SSHELLWINDOW::dragEnterEvent(QDragEnterEvent* e) {
 void SSHELLWINDOW::dropEvent(QDropEvent* e) {
     std::vector<std::string> files;
     for (const QUrl& u : e->mimeData()->urls())
-        if (u.isLocalFile()) files.push_back(gui::fromQ(u.toLocalFile()));
+        if (u.isLocalFile()) files.push_back(gui::pathFromQ(u.toLocalFile()));
     e->acceptProposedAction();
     shell::dropFiles(*this, files);
 }

@@ -50,7 +50,7 @@ bool DOHMFIATLIST(SSHELLWINDOW& shell) {
 bool DOAMATREPORT(SSHELLWINDOW& shell) {
     const ProblemModel& m = model();
     const std::string text =
-        reports::activeMatrixText(m.GAYMNAMES.get(), m.GABMNAMES.get(), m.GAAMAT.get(), PROBFILENAME());
+        reports::activeMatrixText(m.GAYMNAMES.get(), m.GABMNAMES.get(), m.GAAMAT.get(), paths::shown(PROBFILENAME()));
     return writeAndShow(shell, reports::kActiveMatrixFile, text);
 }
 

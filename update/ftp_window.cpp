@@ -277,7 +277,7 @@ std::string FTPWIN::statusText() const { return gui::fromQ(status_->text()); }
 
 void FTPWIN::LOCALDIR(const std::string& t) {
     localDir_ = t;
-    localDirField_->setText(gui::toQ(folderFieldText(t)));
+    localDirField_->setText(gui::pathToQ(folderFieldText(t)));
 }
 
 void FTPWIN::CURDIR(const std::string& t) {

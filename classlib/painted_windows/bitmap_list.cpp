@@ -112,7 +112,7 @@ void BitmapListDelegate::DRAWBITMAP(QPainter* p, QRect rect, const BitmapListNod
         break;
     case NodeBitmapFile: {
         // Read at every drawing: the file may change while the list shows it.
-        const QPixmap file(gui::toQ(node.filePath));
+        const QPixmap file(gui::pathToQ(node.filePath));
         if (!file.isNull()) p->drawPixmap(corner, file, QRect(0, 0, w, h));
         break;
     }

@@ -138,7 +138,7 @@ void ACF_SHELLWINDOW::BITMAP(const QPixmap& bitmap) {
 
 void ACF_SHELLWINDOW::BITMAP(const std::string& path) {
     QPixmap loaded;
-    if (!loaded.load(gui::toQ(path))) return;
+    if (!loaded.load(gui::pathToQ(path))) return;
     paint_.fileBitmap = loaded;
     paint_.bitmapStyle = 2;
     mdi_->viewport()->update();

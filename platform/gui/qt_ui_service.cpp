@@ -149,19 +149,19 @@ ui::Choice QtUiService::groupAssignment(ui::Owner owner, const std::string& ingr
 std::optional<std::string> QtUiService::openFileName(ui::Owner owner, const std::string& caption,
                                                      const std::string& folder,
                                                      const std::vector<ui::FileFilter>& filters) {
-    const QString path = QFileDialog::getOpenFileName(widgetOf(owner), toQ(caption), toQ(folder),
+    const QString path = QFileDialog::getOpenFileName(widgetOf(owner), toQ(caption), pathToQ(folder),
                                                       filterString(filters));
     if (path.isEmpty()) return std::nullopt;
-    return fromQ(path);
+    return pathFromQ(path);
 }
 
 std::optional<std::string> QtUiService::saveFileName(ui::Owner owner, const std::string& caption,
                                                      const std::string& initialPath,
                                                      const std::vector<ui::FileFilter>& filters) {
     const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption),
-                                                      toQ(initialPath), filterString(filters));
+                                                      pathToQ(initialPath), filterString(filters));
     if (path.isEmpty()) return std::nullopt;
-    return fromQ(path);
+    return pathFromQ(path);
 }
 
 std::optional<ui::UiService::SaveChoice> QtUiService::saveFile(ui::Owner owner, const std::string& caption,
@@ -169,20 +169,20 @@ std::optional<ui::UiService::SaveChoice> QtUiService::saveFile(ui::Owner owner, 
                                                               const std::vector<ui::FileFilter>& filters) {
     const QString all = filterString(filters);
     QString chosen;
-    const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption), toQ(initialPath), all,
+    const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption), pathToQ(initialPath), all,
                                                       &chosen);
     if (path.isEmpty()) return std::nullopt;
     // The dialog names the chosen filter by its text; callers know its place.
     const qsizetype at = all.split(QStringLiteral(";;")).indexOf(chosen);
-    return SaveChoice{fromQ(path), at < 0 ? 1 : static_cast<int>(at) + 1};
+    return SaveChoice{pathFromQ(path), at < 0 ? 1 : static_cast<int>(at) + 1};
 }
 
 std::optional<std::string> QtUiService::folderName(ui::Owner owner, const std::string& caption,
                                                    const std::string& folder) {
     const QString path =
-        QFileDialog::getExistingDirectory(widgetOf(owner), toQ(caption), toQ(folder));
+        QFileDialog::getExistingDirectory(widgetOf(owner), toQ(caption), pathToQ(folder));
     if (path.isEmpty()) return std::nullopt;
-    return fromQ(path);
+    return pathFromQ(path);
 }
 
 std::unique_ptr<ui::Progress> QtUiService::progress(ui::Owner owner, const std::string& caption) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 
 namespace tarvo::gui {
@@ -12,5 +13,9 @@ inline QString toQ(const std::string& cp1254) {
 }
 
 inline std::string fromQ(const QString& s) { return text::utf8ToCp1254(s.toStdString()); }
+
+// Paths cross as the file system names them (UTF-8), never through 1254.
+inline QString pathToQ(const std::string& path) { return QString::fromStdString(paths::decodedName(path)); }
+inline std::string pathFromQ(const QString& s) { return s.toStdString(); }
 
 }  // namespace tarvo::gui

@@ -13,34 +13,182 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "platform/text/codec.h"
+#include "platform/text/upper.h"
 
 namespace tarvo::paths {
 namespace fs = std::filesystem;
 namespace {
 
-unsigned char foldByte(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    switch (c) {  // 1254 lower-case Turkish letters to their capitals
-        case 0xE7: return 0xC7;  // ç
-        case 0xF0: return 0xD0;  // ğ
-        case 0xFD: return 'I';   // ı
-        case 0xF6: return 0xD6;  // ö
-        case 0xFE: return 0xDE;  // ş
-        case 0xFC: return 0xDC;  // ü
-        case 0xDD: return 'I';   // İ folds with I so that i/İ/ı/I all meet
-        default: return c;
+// The code points of a name: UTF-8 decoded, or 1254 bytes when the name is
+// not UTF-8.
+std::u32string codePoints(std::string_view s) {
+    std::u32string out;
+    if (!isUtf8(s)) {
+        for (unsigned char b : s) out.push_back(text::cp1254ToUnicode(b));
+        return out;
     }
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+// One letter folded for the case-insensitive look-up: the code page's
+// upper-casing, with İ and I meeting so that i/İ/ı/I all compare equal.
+// Letters 1254 lacks compare as they are.
+char32_t foldLetter(char32_t cp) {
+    const unsigned char b = text::unicodeToCp1254(cp, 0);
+    if (b == 0 && cp != 0) return cp | 0x80000000u;
+    unsigned char u = static_cast<unsigned char>(text::upperAnsi(std::string(1, static_cast<char>(b)))[0]);
+    if (u == 0xDD) u = 'I';
+    return u;
 }
 
 bool sameFolded(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldByte(static_cast<unsigned char>(a[i])) != foldByte(static_cast<unsigned char>(b[i])))
-            return false;
+    const std::u32string ca = codePoints(a), cb = codePoints(b);
+    if (ca.size() != cb.size()) return false;
+    for (std::size_t i = 0; i < ca.size(); ++i)
+        if (foldLetter(ca[i]) != foldLetter(cb[i])) return false;
     return true;
 }
 
+// A file met on the disk under a raw 1254 name takes its UTF-8 name; gives
+// the name the entry has afterwards. Folders keep their names (the earlier
+// build made none with such letters; a user's own is left alone) and are
+// still found under their decoded names.
+std::string adoptName(const std::string& folder, const std::string& name) {
+    if (isUtf8(name)) return name;
+    const std::string decoded = decodedName(name);
+    std::error_code ec;
+    const fs::path from = fs::path(folder) / name;
+    const fs::path to = fs::path(folder) / decoded;
+    if (!fs::is_regular_file(fs::symlink_status(from, ec))) return name;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) return name;
+    ec.clear();
+    fs::rename(from, to, ec);
+    return ec ? name : decoded;
+}
+
 }  // namespace
+
+bool isUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int len = 0;
+        char32_t min = 0;
+        if (c < 0x80) len = 1;
+        else if (c >= 0xC2 && c < 0xE0) len = 2, min = 0x80;
+        else if (c >= 0xE0 && c < 0xF0) len = 3, min = 0x800;
+        else if (c >= 0xF0 && c < 0xF5) len = 4, min = 0x10000;
+        else return false;
+        if (i + static_cast<std::size_t>(len) > s.size()) return false;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+std::string fromTable(std::string_view cp1254) { return text::cp1254ToUtf8(cp1254); }
+
+namespace {
+
+// Applies `one` to each part of a path between separators: a path may join
+// UTF-8 folders and a raw 1254 name of an earlier build. False when a part
+// fails.
+template <class Part>
+bool eachPart(std::string_view path, std::string& out, Part one) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t sep = path.find_first_of("/\\", start);
+        const std::string_view part = path.substr(start, sep == std::string_view::npos ? sep : sep - start);
+        if (!one(part, out)) return false;
+        if (sep == std::string_view::npos) return true;
+        out.push_back(path[sep]);
+        start = sep + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> toTable(std::string_view path) {
+    std::string out;
+    const bool ok = eachPart(path, out, [](std::string_view part, std::string& o) {
+        if (!isUtf8(part)) {
+            o.append(part);
+            return true;
+        }
+        for (char32_t cp : codePoints(part)) {
+            const unsigned char b = text::unicodeToCp1254(cp, 0);
+            if (b == 0 && cp != 0) return false;
+            o.push_back(static_cast<char>(b));
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+std::string shown(std::string_view path) {
+    std::string out;
+    eachPart(path, out, [](std::string_view part, std::string& o) {
+        o += isUtf8(part) ? text::utf8ToCp1254(part) : std::string(part);
+        return true;
+    });
+    return out;
+}
+
+std::string decodedName(std::string_view onDisk) {
+    std::string out;
+    eachPart(onDisk, out, [](std::string_view part, std::string& o) {
+        o += isUtf8(part) ? std::string(part) : text::cp1254ToUtf8(part);
+        return true;
+    });
+    return out;
+}
+
+std::string upperTurkishName(std::string_view utf8) {
+    const std::string source = decodedName(utf8);
+    std::string out;
+    std::size_t i = 0;
+    for (char32_t cp : codePoints(source)) {
+        const auto c = static_cast<unsigned char>(source[i]);
+        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const unsigned char b = text::unicodeToCp1254(cp, 0);
+        if (b == 0 && cp != 0)
+            out.append(source, i, len);
+        else
+            out += text::cp1254ToUtf8(text::upperTurkish(std::string(1, static_cast<char>(b))));
+        i += len;
+    }
+    return out;
+}
+
+int adoptLegacyNames(const std::string& folder) {
+    int renamed = 0;
+    std::error_code ec;
+    std::vector<std::string> legacy;
+    for (const auto& entry : fs::directory_iterator(native(folder), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!isUtf8(name)) legacy.push_back(name);
+    }
+    for (const std::string& name : legacy)
+        if (adoptName(native(folder), name) != name) ++renamed;
+    return renamed;
+}
 
 std::string native(const std::string& path) {
     std::string out = path;
@@ -84,8 +232,9 @@ std::string resolve(const std::string& path) {
         if (!fs::exists(candidate, ec)) {
             bool matched = false;
             for (const auto& entry : fs::directory_iterator(base, ec)) {
-                const std::string name = entry.path().filename().string();
+                std::string name = entry.path().filename().string();
                 if (sameFolded(name, part)) {
+                    name = adoptName(base, name);
                     candidate = base.back() == sep ? base + name : base + sep + name;
                     matched = true;
                     break;

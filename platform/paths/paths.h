@@ -1,9 +1,41 @@
 #pragma once
 // Paths: native separators, case-insensitive look-up of existing files, and
 // the program's folders.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvo::paths {
+
+// ---------------------------------------------------------------------------
+// Names at the file-system boundary.
+//
+// Every path the program carries is UTF-8, as the file system, Qt, the
+// command line and HOME give it; tables and the model keep names in 1254.
+// These functions are the only crossing between the two.
+
+// True when `text` is valid UTF-8.
+bool isUtf8(std::string_view text);
+// A name or path kept in a table or the model (1254) as the file system
+// names it.
+std::string fromTable(std::string_view cp1254);
+// A name or path from the system as a table keeps it; nullopt when it holds
+// a letter 1254 has no byte for. A name that is not UTF-8 (written raw in
+// 1254 by an earlier build) is already 1254 and comes back as it is.
+std::optional<std::string> toTable(std::string_view path);
+// A path inside a message or caption (1254 text): letters 1254 lacks
+// become '?'.
+std::string shown(std::string_view path);
+// A name read from the disk, decoded: UTF-8 stays, a raw 1254 name of an
+// earlier build is decoded.
+std::string decodedName(std::string_view onDisk);
+// Turkish upper-casing of a UTF-8 name: i gives İ, ı gives I, the small
+// Turkish letters their capitals; letters 1254 lacks stay as they are.
+std::string upperTurkishName(std::string_view utf8);
+// Files in `folder` whose names are not UTF-8 (raw 1254 bytes written by an
+// earlier build) are renamed to their decoded UTF-8 names, unless that
+// name is taken. Gives the number renamed.
+int adoptLegacyNames(const std::string& folder);
 
 // Accepts paths typed with '\' (as the program's settings and old files
 // hold them) and gives them with the native separator.
@@ -13,8 +45,10 @@ std::string native(const std::string& path);
 std::string join(const std::string& folder, const std::string& name);
 
 // The existing file or folder that `path` names, matching each component
-// case-insensitively (ASCII and Turkish letters of 1254) where the exact
-// name does not exist. Returns `path` (native) unchanged when nothing matches.
+// case-insensitively on the decoded names (ASCII and the Turkish letters,
+// i/İ/ı/I meeting) where the exact name does not exist. A file found under
+// a raw 1254 name of an earlier build is renamed to UTF-8 on the way.
+// Returns `path` (native) unchanged when nothing matches.
 std::string resolve(const std::string& path);
 
 // ---------------------------------------------------------------------------

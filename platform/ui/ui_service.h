@@ -64,6 +64,8 @@ public:
     virtual Choice groupAssignment(Owner owner, const std::string& ingredient,
                                    const std::vector<std::string>& groups) = 0;
 
+    // File and folder dialogs take and give paths as the file system names
+    // them (UTF-8); captions and filters are 1254 texts like every other.
     virtual std::optional<std::string> openFileName(Owner owner, const std::string& caption,
                                                     const std::string& folder,
                                                     const std::vector<FileFilter>& filters) = 0;

@@ -62,8 +62,10 @@ TEST(FilePaths, PathTexts) {
         {"", "", "", "", ""},
         {"C:\\Data\\new data.vqd", "new data.vqd", ".vqd", "C:\\Data\\new data", "C:\\Data\\NEW DATA.vqd"},
         {"C:\\Data\\a.b.VQD", "a.b.VQD", ".VQD", "C:\\Data\\a.b", "C:\\Data\\A_B.VQD"},
-        {"C:\\Data\\mix.VQD", "mix.VQD", ".VQD", "C:\\Data\\mix", "C:\\Data\\M\xDDX.VQD"},
-        {"/home/u/\xFE\x65ker.VQD", "\xFE\x65ker.VQD", ".VQD", "/home/u/\xFE\x65ker", "/home/u/\xDE" "EKER.VQD"},
+        {"C:\\Data\\mix.VQD", "mix.VQD", ".VQD", "C:\\Data\\mix", "C:\\Data\\M\u0130X.VQD"},
+        {"/home/g\u00fcl/\u015feker \u0131\u011fd\u0131r.VQD", "\u015feker \u0131\u011fd\u0131r.VQD", ".VQD",
+         "/home/g\u00fcl/\u015feker \u0131\u011fd\u0131r", "/home/g\u00fcl/\u015eEKER I\u011eDIR.VQD"},
+        {"/tmp/\u0434/\u0434 feed.vqd", "\u0434 feed.vqd", ".vqd", "/tmp/\u0434/\u0434 feed", "/tmp/\u0434/\u0434 FEED.vqd"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GETFILENAME(c.path), c.name) << c.path;

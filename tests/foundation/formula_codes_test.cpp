@@ -160,4 +160,28 @@ TEST_F(FormulaCodesTest, TheCodeWindowListsFilesWithAndWithoutCodes) {
     EXPECT_EQ(codeWindowRows(true)->size(), 1u);
 }
 
+// The window's rows and the catalogue hold names in 1254 while the disk
+// holds them in UTF-8; a raw 1254 name of an earlier build takes its UTF-8
+// name; a name 1254 cannot hold cannot be given a code and is not listed.
+TEST_F(FormulaCodesTest, TheCodeWindowCrossesNamesWithTurkishLetters) {
+    catalogue({});
+    for (const char* name : {"BROILER_STARTER.VQD", "LAYING_HEN.VQD", "PIG_GROWER.VQD"}) fs::remove(data_.problem(name));
+    test::writeFile(data_.problem("F\u0130N\u0130SHER.VQD"), "x");
+    test::writeFile(data_.problem("YEM\xDD \xC7\xD0.VQD"), "x");  // raw 1254
+    test::writeFile(data_.problem("\u0434.VQD"), "x");
+    auto entry = codeWindowRows(true);
+    ASSERT_TRUE(entry);
+    std::vector<std::string> files;
+    for (const CodeRow& r : *entry) files.push_back(r.file);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"F\xDDN\xDDSHER.VQD", "YEM\xDD \xC7\xD0.VQD"}));
+    EXPECT_TRUE(fs::exists(data_.problem("YEM\u0130 \u00c7\u011e.VQD")));
+
+    ASSERT_TRUE(storeFeedCodes({{"FIN", "F\xDDN\xDDSHER.VQD"}, {"YEM", "YEM\xDD \xC7\xD0.VQD"}}));
+    EXPECT_EQ(KODBUL(data_.problem("F\u0130N\u0130SHER.VQD")), "FIN");
+    EXPECT_EQ(KODBUL(data_.problem("yem\u0130 \u00e7\u011f.vqd")), "YEM");
+    const std::vector<CodeItem> list = GETFKODLIST();  // both files are found
+    EXPECT_EQ(list.size(), 3u);
+}
+
 }  // namespace

@@ -124,6 +124,11 @@ TEST(FtpFileList, FolderFieldShowsTheLast41CharactersOfALongText) {
     EXPECT_EQ(folderFieldText(fortyOne), "..." + fortyOne);
     const std::string longer = "xyz" + fortyOne;
     EXPECT_EQ(folderFieldText(longer), "..." + fortyOne);
+    // A local folder in UTF-8 is cut before a whole letter; a 1254 text
+    // (the server's folder) byte by byte as before.
+    EXPECT_EQ(folderFieldText("/g\u00fc" + forty), "..." + forty);
+    EXPECT_EQ(folderFieldText("/\u00fc" + forty.substr(1)), "...\u00fc" + forty.substr(1));
+    EXPECT_EQ(folderFieldText("/g\xFC\xFC" + forty), "...\xFC" + forty);
 }
 
 TEST(FtpFileList, DateTextsRoundTrip) {

@@ -115,6 +115,15 @@ TEST_F(FolderDialogsTest, OkGivesThePathLessItsTrailingBlanksAndCancelGivesNothi
         EXPECT_EQ(d.SFFTXTVAL, " /srv/Backup");
     }
     {
+        // Typed with Turkish letters (and one 1254 lacks): the path comes as
+        // the file system names it.
+        QOFOLDERDIALOGWINDOW d(nullptr, "");
+        show(d);
+        d.findChild<PBFILESLE*>()->setText(QString::fromUtf8("/media/Yedek \u00fcr\u00fcn/\u0434"));
+        button(d, "PBTAMAM")->click();
+        EXPECT_EQ(d.SFFTXTVAL, "/media/Yedek \u00fcr\u00fcn/\u0434");
+    }
+    {
         QOFOLDERDIALOGWINDOW d(nullptr, "");
         show(d);
         d.findChild<PBFILESLE*>()->TEXTVALUE("/srv/typed");

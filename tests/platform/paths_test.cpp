@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -76,4 +77,119 @@ TEST(Paths, IsInside) {
         {"/a/./b/c", "/a/b", true},
     };
     for (const Case& c : cases) EXPECT_EQ(paths::isInside(c.path, c.folder), c.inside) << c.path;
+}
+
+// ---------------------------------------------------------------------------
+// Names at the file-system boundary: UTF-8 on the disk, 1254 in the tables.
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(PathNames, TableNamesAndSystemNamesCrossBothWays) {
+    struct Case {
+        std::string table;  // 1254, as a table keeps it
+        std::string disk;   // UTF-8, as the file system names it
+    };
+    const Case cases[] = {
+        {"PLAIN.VQD", "PLAIN.VQD"},
+        {"F\xDDN\xDDSHER.VQD", "F\u0130N\u0130SHER.VQD"},
+        {"Yemler \xFCr\xFCn", "Yemler \u00fcr\u00fcn"},
+        {"Masa\xFCst\xFC", "Masa\u00fcst\u00fc"},
+        {"\xDE" "eker \xFD\xF0" "d\xFDr", "\u015eeker \u0131\u011fd\u0131r"},
+        {"YEM\xDD \xC7\xD0.VQD", "YEM\u0130 \u00c7\u011e.VQD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disk);
+        EXPECT_EQ(paths::fromTable(c.table), c.disk);
+        EXPECT_EQ(paths::toTable(c.disk), c.table);
+        EXPECT_EQ(paths::shown(c.disk), c.table);
+        EXPECT_TRUE(paths::isUtf8(c.disk));
+        // A raw 1254 name of an earlier build is 1254 already.
+        EXPECT_EQ(paths::toTable(c.table), c.table);
+        EXPECT_EQ(paths::decodedName(c.table), c.disk);
+    }
+    // A letter 1254 lacks cannot be kept in a table; a message shows '?'.
+    EXPECT_EQ(paths::toTable("/tmp/\u0434/A.VQD"), std::nullopt);
+    EXPECT_EQ(paths::shown("/tmp/\u0434/A.VQD"), "/tmp/?/A.VQD");
+    // A path that joins UTF-8 folders and a raw 1254 name: each part as it is.
+    const std::string mixed = "/home/g\u00fcl/F\xDDN\xDDSHER.VQD";
+    EXPECT_EQ(paths::decodedName(mixed), "/home/g\u00fcl/F\u0130N\u0130SHER.VQD");
+    EXPECT_EQ(paths::shown(mixed), "/home/g\xFCl/F\xDDN\xDDSHER.VQD");
+    EXPECT_EQ(paths::toTable(mixed), "/home/g\xFCl/F\xDDN\xDDSHER.VQD");
+    EXPECT_FALSE(paths::isUtf8("F\xDDN"));
+    EXPECT_FALSE(paths::isUtf8("\xC0\xAF"));  // an overlong '/'
+}
+
+TEST(PathNames, TurkishUpperCaseOfNames) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"broiler finisher", "BRO\u0130LER F\u0130N\u0130SHER"},
+        {"\u015feker \u0131\u011fd\u0131r", "\u015eEKER I\u011eDIR"},
+        {"yemler \u00fcr\u00fcn \u00e7\u00f6p", "YEMLER \u00dcR\u00dcN \u00c7\u00d6P"},
+        {"\u0434 feed", "\u0434 FEED"},  // kept as it is
+        {"f\xFDn", "FIN"},                // a raw 1254 name is decoded first
+    };
+    for (const auto& [name, upper] : cases) {
+        EXPECT_EQ(paths::upperTurkishName(name), upper) << name;
+        EXPECT_TRUE(paths::isUtf8(paths::upperTurkishName(name)));
+    }
+}
+
+TEST(PathNames, LookUpComparesTurkishCaseOnDecodedNames) {
+    test::TempFolders tmp;
+    const std::string root = tmp.path("t");
+    const std::string folder = root + "/Masa\u00fcst\u00fc/Yemler \u00fcr\u00fcn";
+    fs::create_directories(folder);
+    fs::create_directories(root + "/\u0434");
+    std::ofstream(folder + "/finisher.vqd") << "x";
+    std::ofstream(folder + "/\u015eEKER I\u011eDIR.VQD") << "x";
+    std::ofstream(root + "/\u0434/\u0434 feed.vqd") << "x";
+    const std::pair<std::string, std::string> cases[] = {
+        {root + "/MASA\u00dcST\u00dc/YEMLER \u00dcR\u00dcN/F\u0130N\u0130SHER.VQD", folder + "/finisher.vqd"},
+        {root + "/masa\u00fcst\u00fc/yemler \u00fcr\u00fcn/FINISHER.VQD", folder + "/finisher.vqd"},
+        {folder + "/\u015feker \u0131\u011fd\u0131r.vqd", folder + "/\u015eEKER I\u011eDIR.VQD"},
+        {folder + "/\u015eeker i\u011fdir.VQD", folder + "/\u015eEKER I\u011eDIR.VQD"},
+        {root + "/\u0434/\u0434 FEED.VQD", root + "/\u0434/\u0434 feed.vqd"},
+        // A 1254 name handed over raw is found too.
+        {folder + "/F\xDDN\xDDSHER.VQD", folder + "/finisher.vqd"},
+    };
+    for (const auto& [typed, found] : cases) EXPECT_EQ(paths::resolve(typed), found) << typed;
+    // Other letters stay apart.
+    EXPECT_EQ(paths::resolve(folder + "/SEKER IGDIR.VQD"), folder + "/SEKER IGDIR.VQD");
+}
+
+// Files an earlier build wrote with raw 1254 bytes in their names take
+// their UTF-8 names the first time the program meets them.
+TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
+    test::TempFolders tmp;
+    const std::string folder = tmp.path("Data");
+    fs::create_directories(folder);
+    std::ofstream(folder + "/F\xDDN\xDDSHER.VQD") << "one";
+    std::ofstream(folder + "/YEM\xDD \xC7\xD0.VQD") << "two";
+    std::ofstream(folder + "/A\xFD.VQD") << "raw";
+    std::ofstream(folder + "/A\u0131.VQD") << "taken";  // its UTF-8 name is taken: left alone
+    EXPECT_EQ(paths::adoptLegacyNames(folder), 2);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"A\u0131.VQD", "A\xFD.VQD", "F\u0130N\u0130SHER.VQD",
+                                                         "YEM\u0130 \u00c7\u011e.VQD"}));
+    EXPECT_EQ(test::readFile(folder + "/F\u0130N\u0130SHER.VQD"), "one");
+
+    // Met through a look-up (a code-table entry naming it), a raw name is
+    // renamed on the way and the look-up gives the new name.
+    std::ofstream(folder + "/BRO\xDDLER.VQD") << "three";
+    EXPECT_EQ(paths::resolve(folder + "/" + paths::fromTable("BRO\xDDLER.VQD")), folder + "/BRO\u0130LER.VQD");
+    EXPECT_EQ(test::readFile(folder + "/BRO\u0130LER.VQD"), "three");
+    EXPECT_FALSE(fs::exists(folder + "/BRO\xDDLER.VQD"));
+
+    // A folder under such a name is found but keeps its name.
+    fs::create_directories(folder + "/Yedek \xFCr\xFCn");
+    std::ofstream(folder + "/Yedek \xFCr\xFCn/A.DBF") << "four";
+    EXPECT_EQ(paths::adoptLegacyNames(folder), 0);
+    EXPECT_EQ(paths::resolve(folder + "/YEDEK \u00dcR\u00dcN/a.dbf"), folder + "/Yedek \xFCr\xFCn/A.DBF");
 }

@@ -139,6 +139,9 @@ TEST(HtmlPage, EntityTable) {
 TEST(HtmlPage, FileUrlOfAPathWithBlanksAndTurkishLetters) {
     EXPECT_EQ(fileUrl("/home/Ay\xFE" "e K/Logo_In/TLogox.png"), "file:///home/Ay%C5%9Fe%20K/Logo_In/TLogox.png");
     EXPECT_EQ(fileUrl("\\srv\\x.png"), "file:///srv/x.png");
+    // As the file system names it.
+    EXPECT_EQ(fileUrl("/home/g\u00fcl/Masa\u00fcst\u00fc/TLogox.png"),
+              "file:///home/g%C3%BCl/Masa%C3%BCst%C3%BC/TLogox.png");
 }
 
 TEST(ReportFiles, NamesFromTheProgramsClock) {

@@ -136,6 +136,28 @@ TEST_F(ReportWriterTest, SummaryForWordPadGoesToTheDataRootWithoutBlanks) {
     EXPECT_TRUE(reportExportTables().GLRPTSUMMARY);
 }
 
+// A problem in a folder with Turkish letters: the reports lie beside it and
+// in the data root under UTF-8 names; the heading names it in 1254.
+TEST_F(ReportWriterTest, TurkishLettersInTheFolderAndTheName) {
+    folder_ = folders.path("g\u00fcl/Masa\u00fcst\u00fc");
+    std::filesystem::create_directories(folder_);
+    problem_ = folder_ + "/BRO\u0130LER F\u0130N\u0130SHER.VQD";
+    test::loadIntoModel(smallProblem());
+    ASSERT_EQ(solve(1), 1);
+    const std::string path = folder_ + "/BRO\u0130LER F\u0130N\u0130SHER.TXT";
+    EXPECT_EQ(lastReport().GCLASTREPORT, path);
+    const std::vector<std::string> lines = test::reportLines(readAll(path));
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: BRO\xDDLER F\xDDN\xDDSHER.VQD", 100));
+    EXPECT_EQ(lines[6], left("                 Data/Report File Directory: " + paths::shown(folder_), 100));
+
+    settingValues().GLVIEWWORDPAD = true;
+    std::filesystem::create_directories(paths::dataRoot());
+    ASSERT_EQ(solve(2), 1);
+    EXPECT_EQ(lastReport().GCLASTREPORT, paths::join(paths::dataRoot(), "BRO\u0130LER_F\u0130N\u0130SHER.TXT"));
+    EXPECT_FALSE(readAll(lastReport().GCLASTREPORT).empty());
+}
+
 // A problem whose folder is gone cannot have its report written, whoever
 // runs the program.
 TEST_F(ReportWriterTest, UnwritableReportFailsAndKeepsTheLastReport) {
