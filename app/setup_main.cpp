@@ -1,8 +1,11 @@
 // First-run set-up: what an installer does on Windows. Records the program
 // folder in the registry store (VQpath) when it is missing, creates the
-// default folders, and writes the shipped reference database and example
-// problems where no tables exist yet. Running it again changes nothing that
-// is already there.
+// default folders, writes the installer's registry defaults (the report
+// viewer, the report sections, the units, the mixer capacity) where no value
+// is there yet, which the program's first start takes into its settings
+// store, and writes the shipped reference database and example problems
+// where no tables exist yet. Running it again changes nothing that is
+// already there.
 //
 //   tarvo-setup [PROGRAM_FOLDER [DATA_SOURCE_FOLDER]]
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <system_error>
 
 #include "foundation/sample_data.h"
+#include "foundation/settings_store.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
         installed = programFolder;
         std::cout << "Program folder: " << installed << "\n";
     }
+    for (const std::string& name : writeInstallerDefaults()) std::cout << "Default setting: " << name << "\n";
     fs::create_directories(installed, ec);
     paths::setProgramFolders(installed);
     const paths::Folders& f = paths::folders();
