@@ -325,7 +325,7 @@ bool PADWIN::SONKONT() {
     const ui::Answer a = ui::current().message(
         {"Warning...",
          " The text in the " + gui::fromQ(windowTitle()) + " file has changed.\n\nDo you want to save?",
-         ui::Icon::Question, ui::Buttons::YesNoCancel, this});
+         ui::Icon::Question, ui::Buttons::YesNoCancel, this, ui::Answer::No});
     if (a == ui::Answer::No) return true;
     if (a != ui::Answer::Yes) return false;
     // Yes closes only when the text was written.
