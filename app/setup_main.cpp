@@ -3,9 +3,9 @@
 // default folders, writes the installer's registry defaults (the report
 // viewer, the report sections, the units, the mixer capacity) where no value
 // is there yet, which the program's first start takes into its settings
-// store, and writes the shipped reference database and example problems
-// where no tables exist yet. Running it again changes nothing that is
-// already there.
+// store, and writes the shipped reference database, example problems and
+// the reports' logo where none exist yet. Running it again changes nothing
+// that is already there.
 //
 //   tarvo-setup [PROGRAM_FOLDER [DATA_SOURCE_FOLDER]]
 #include <filesystem>
@@ -60,7 +60,12 @@ int main(int argc, char** argv) {
         std::cerr << "tarvo-setup: " << probs.message << "\n";
         return 1;
     }
-    for (const auto* list : {&ref.written, &probs.written})
+    const SampleInstall logo = installLogo(TARVO_IMAGE_SOURCE, f.GCSYSDATADIR);
+    if (!logo.ok) {
+        std::cerr << "tarvo-setup: " << logo.message << "\n";
+        return 1;
+    }
+    for (const auto* list : {&ref.written, &probs.written, &logo.written})
         for (const auto& file : *list) std::cout << "Written: " << file << "\n";
     return 0;
 }
