@@ -69,7 +69,9 @@ void EXCEL_REPORT() {
         warn(kGenerateFailed + html);
         return;
     }
-    if (!ensureFolder(reportFolder(kExcelFolder)) || !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls) || !FILEEXISTS(xls)) {
+    if (!ensureFolder(reportFolder(kExcelFolder)) ||
+        !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, currentPageText("TARVO_Lun V 2.7E", kProgramSubtitle)) ||
+        !FILEEXISTS(xls)) {
         warn(kGenerateFailed + xls);
         return;
     }
