@@ -121,6 +121,10 @@ protected:
         env_.userTable.rows = {{"ADMIN", TRUPPERQO("gizli")}, {TRUPPERQO("ibrahim"), TRUPPERQO("\xFE" "ifre")}};
     }
     void TearDown() override {
+        // A real start makes the program folder (inside folders_) the
+        // current folder; it must not stay current once folders_ is gone.
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
         QOAPP::setFileOpener(nullptr);
         resetShellState();
         resetSessionUser();
@@ -283,10 +287,11 @@ struct LoginCase {
     bool ok;
 };
 
-// Lets the padlock's pause in typing run out.
+// Ends the padlock's pause in typing now and lets its check run.
 void waitForLockCheck(TOP_DLG_WIND& d) {
     auto* timer = d.findChild<QTimer*>("LOCKCHECK");
     ASSERT_NE(timer, nullptr);
+    if (timer->isActive()) timer->start(0);  // the pause is over at once
     while (timer->isActive()) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
