@@ -1,8 +1,11 @@
 // First-run set-up: what an installer does on Windows. Records the program
 // folder in the registry store (VQpath) when it is missing, creates the
-// default folders, and writes the shipped reference database and example
-// problems where no tables exist yet. Running it again changes nothing that
-// is already there.
+// default folders, writes the installer's registry defaults (the report
+// viewer, the report sections, the units, the mixer capacity) where no value
+// is there yet, which the program's first start takes into its settings
+// store, and writes the shipped reference database, example problems and
+// the reports' logo where none exist yet. Running it again changes nothing
+// that is already there.
 //
 //   tarvo-setup [PROGRAM_FOLDER [DATA_SOURCE_FOLDER]]
 //   tarvo-setup --server-account USER < password-file
@@ -18,6 +21,7 @@
 
 #include "foundation/sample_data.h"
 #include "foundation/server_account.h"
+#include "foundation/settings_store.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
         installed = programFolder;
         std::cout << "Program folder: " << installed << "\n";
     }
+    for (const std::string& name : writeInstallerDefaults()) std::cout << "Default setting: " << name << "\n";
     fs::create_directories(installed, ec);
     paths::setProgramFolders(installed);
     const paths::Folders& f = paths::folders();
@@ -77,7 +82,12 @@ int main(int argc, char** argv) {
         std::cerr << "tarvo-setup: " << probs.message << "\n";
         return 1;
     }
-    for (const auto* list : {&ref.written, &probs.written})
+    const SampleInstall logo = installLogo(TARVO_IMAGE_SOURCE, f.GCSYSDATADIR);
+    if (!logo.ok) {
+        std::cerr << "tarvo-setup: " << logo.message << "\n";
+        return 1;
+    }
+    for (const auto* list : {&ref.written, &probs.written, &logo.written})
         for (const auto& file : *list) std::cout << "Written: " << file << "\n";
     return 0;
 }

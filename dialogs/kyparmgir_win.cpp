@@ -213,9 +213,11 @@ void KYPARMGIR_WIN::POSTINIT() {
         report_information::unitIndex(report_information::currencies(), settings.GCCURRENCY, gaprmItem(2)));
     CB_AGRBIR->setCurrentIndex(
         report_information::unitIndex(report_information::weightUnits(), settings.GCWEIGHTUNIT, gaprmItem(3)));
-    SLE_SKADI->setText(gui::toQ(gaprmItem(4)));
-    SLE_KYADI->setText(gui::toQ(gaprmItem(5)));
-    SLE_HAZIR->setText(gui::toQ(gaprmItem(6)));
+    // A problem keeps 40 blanks for a name it has not got; shown as they are,
+    // they would fill the field and leave no room for a key.
+    SLE_SKADI->setText(gui::toQ(trimBlanks(gaprmItem(4))));
+    SLE_KYADI->setText(gui::toQ(trimBlanks(gaprmItem(5))));
+    SLE_HAZIR->setText(gui::toQ(trimBlanks(gaprmItem(6))));
     RB_DETAY->setChecked(true);
     FT_RAP_ARACI->setText(gui::toQ(kViewerNote).replace("\r\n", "\n"));
 }

@@ -21,6 +21,7 @@
 #include "foundation/system.h"
 #include "platform/clock/clock.h"
 #include "platform/launcher/launcher.h"
+#include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 
@@ -567,6 +568,36 @@ std::string COMMPATHANDEXE(const std::string& extension) {
     const std::string id = trim(answer->substr(0, answer->find('\n')));
     if (id.empty() || id.find('/') != std::string::npos || id.find("..") != std::string::npos) return {};
     return desktopEntryProgram(id);
+}
+
+bool startCalculator(ui::Owner owner) {
+    TKTASK task;
+    task.COMMANDLINE(trim(GETWINDOWSDIR()) + "\\system32\\calc.exe");
+    task.LAUNCH();
+    if (task.errorText().empty()) return true;
+    std::string names;
+    for (const auto& c : launcher::settings().calculators)
+        if (!c.empty()) names += (names.empty() ? "" : ", ") + c[0];
+    UYARI(owner, std::nullopt, "No calculator could be started.\r\nInstall one of these programs: " + names);
+    return false;
+}
+
+bool startReportViewer(const std::string& commandLine, const std::string& report) {
+    const std::vector<std::string> argv = launcher::commandFor(commandLine);
+    const std::string viewer = argv.empty() ? std::string("The viewer") : argv[0];
+    TKTASK task;
+    task.COMMANDLINE(argv);
+    if (!argv.empty()) task.LAUNCH();
+    std::string failure;
+    if (argv.empty() || !task.errorText().empty())
+        failure = viewer + " could not be started.";
+    else if (!launcher::openerSucceeded(task.PROCESSID()))
+        failure = viewer + " found no program to show the file.";
+    if (failure.empty()) return true;
+    std::string text = "The report could not be shown: " + failure;
+    if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + report;
+    UYARI2(text);
+    return false;
 }
 
 }  // namespace tarvo

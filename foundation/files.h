@@ -146,6 +146,18 @@ std::string COMMPATHANDEXE(const std::string& extension);
 // double quotes, or the whole command without quotes.
 std::string QOGETCMDEXE(const std::string& command);
 
+// --- Starting the calculator and the viewers ---------------------------------
+
+// Starts the calculator (the first installed one of the launcher settings
+// stands for the Windows calculator). When none can be started it says so,
+// naming the calculators it looked for, and answers false.
+bool startCalculator(ui::Owner owner = nullptr);
+// Runs a viewer's Windows command line (NOTEPAD.EXE or WRITE.EXE, with the
+// report file or without) and watches the viewer a moment. When it cannot be
+// started or finds no program for the file it says which program failed and
+// where the report is, and answers false.
+bool startReportViewer(const std::string& commandLine, const std::string& report);
+
 // --- Shared by the file helpers --------------------------------------------
 
 // Writes bytes to a temporary file beside `path`, flushes it to disk and

@@ -419,4 +419,25 @@ SampleInstall installExampleProblems(const std::string& sourceDir, const std::st
     return r;
 }
 
+SampleInstall installLogo(const std::string& imageDir, const std::string& sysDataDir) {
+    SampleInstall result;
+    const fs::path folder = fs::path(sysDataDir) / "Logo_In";
+    const fs::path target = folder / "TLogox.png";
+    std::error_code ec;
+    if (fs::exists(target, ec)) return result;
+    const fs::path source = fs::path(imageDir) / "KRVICO.png";
+    const fs::path temp = folder / "TLogox.png.new";
+    fs::create_directories(folder, ec);
+    if (!ec) fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        result.ok = false;
+        result.message = "The logo " + source.string() + " could not be copied to " + target.string();
+        return result;
+    }
+    result.written.push_back(target.string());
+    return result;
+}
+
 }  // namespace tarvo

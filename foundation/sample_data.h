@@ -27,4 +27,9 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
 SampleInstall installExampleProblems(const std::string& sourceDir, const std::string& sysDataDir,
                                      const std::string& problemDir);
 
+// Copies the program's logo (KRVICO.png of `imageDir`, the program's own
+// pictures) to `sysDataDir`/Logo_In/TLogox.png, which the HTML and PDF
+// reports show. A logo already there is left alone.
+SampleInstall installLogo(const std::string& imageDir, const std::string& sysDataDir);
+
 }  // namespace tarvo

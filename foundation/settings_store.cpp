@@ -9,6 +9,7 @@
 #include "foundation/server_account.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -222,6 +223,26 @@ void ONCEKIVERILER(REGFREECONTROL& store, const RegistryReader& registry) {
         const std::string old = registry(kPreviousSettingsKey, key);
         if (!trimField(old).empty()) store.PUTSTR(key, old);
     }
+}
+
+std::vector<std::pair<std::string, std::string>> installerDefaults() {
+    // "1,2,3,4,5,6,7" fills VQRapFor's 13 characters exactly.
+    return {{"VQRapEd", "1"},  {"VQRapFor", "1,2,3,4,5,6,7"}, {"VQParBir", "TL"},
+            {"VQAgrBir", "Kg"}, {"VQMixCapa", "1000.00"}};
+}
+
+std::vector<std::string> writeInstallerDefaults() {
+    std::vector<std::string> written;
+    for (const auto& [name, text] : installerDefaults()) {
+        registry::Value old;
+        if (registry::getValue(registry::Root::LocalMachine, kPreviousSettingsKey, name, old) == registry::kSuccess)
+            continue;
+        if (registry::setValue(registry::Root::LocalMachine, kPreviousSettingsKey, name,
+                               registry::stringValue(text)) != registry::kSuccess)
+            return {};
+        written.push_back(name);
+    }
+    return written;
 }
 
 RegistryReader registryReader(_CLASS_REGISTRY& registry) {

@@ -92,6 +92,16 @@ void ONCEKIVERILER(REGFREECONTROL& store, const RegistryReader& registry);
 // The same through a registry accessor (start-up passes its CLASS_HKLM).
 void ONCEKIVERILER(REGFREECONTROL& store, _CLASS_REGISTRY& registry);
 
+// What an installation puts under the program's settings key for the first
+// start, so that ONCEKIVERILER fills a new store from it: the program's own
+// report editor as viewer, all seven report sections, Turkish lira, kilograms
+// and a mixer of 1000.00. {value name, text}.
+std::vector<std::pair<std::string, std::string>> installerDefaults();
+// Writes each installer default whose registry value is missing (a value a
+// previous version or an administrator left there is kept) and returns the
+// names written; an empty list when the registry could not be written to.
+std::vector<std::string> writeInstallerDefaults();
+
 // The settings values the program reads once at start and the settings
 // dialog changes. All start FALSE or empty.
 struct SettingValues {

@@ -6,7 +6,6 @@
 #include "foundation/problem_model.h"
 #include "panes/context_menus.h"
 #include "platform/gui/qtext.h"
-#include "platform/launcher/tktask.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 
@@ -23,9 +22,7 @@ std::vector<QMenu*> HostWindow::childMenus() { return menu_ ? menu_->popups() : 
 QToolBar* HostWindow::childToolBar() { return menu_ ? menu_->toolBar() : nullptr; }
 
 void HostWindow::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
+    startCalculator(static_cast<QWidget*>(this));
 }
 
 void HostWindow::showMainTitle(const std::string& title) {

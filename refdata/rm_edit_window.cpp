@@ -20,7 +20,6 @@
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/window_helpers.h"
-#include "platform/launcher/tktask.h"
 #include "refdata/fiat_stok_yaz_win.h"
 #include "refdata/refdata_look.h"
 #include "refdata/rm_context_menu.h"
@@ -345,9 +344,7 @@ void RM_EDIT_WINDOW::PBYARD() {
 }
 
 void RM_EDIT_WINDOW::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimmed(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
+    startCalculator(static_cast<QWidget*>(this));
 }
 
 void registerReferenceMatrixEditor() {

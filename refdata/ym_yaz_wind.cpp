@@ -30,7 +30,6 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
-#include "platform/launcher/tktask.h"
 #include "refdata/refdata_look.h"
 
 namespace tarvo {
@@ -703,9 +702,7 @@ void YM_YAZ_WIND::DOIPTAL() {
 }
 
 void YM_YAZ_WIND::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimmed(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
+    startCalculator(static_cast<QWidget*>(this));
 }
 
 YM_YAZ_YENI_WIND::YM_YAZ_YENI_WIND(QWidget* owner, gui::ArrayServer* matrix, const std::string& start, int recNo)

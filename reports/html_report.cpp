@@ -131,6 +131,8 @@ void headAndTitle(Page& page, const HtmlPageText& t) {
         {"    ", ".text-center { text-align: center; }"},
         {"    ", ".text-left { text-align: left; }"},
         {"  ", ".italic { font-style: italic; }"},
+        // Printed (the PDF report) on A4, the paper of the mills.
+        {"  ", "@page { size: A4; margin: 12mm; }"},
         {"  ", "</style>"},
         {"", "</head>"},
         {"", "<body>"},

@@ -18,7 +18,11 @@ namespace fs = std::filesystem;
 std::vector<std::string> browserPrintCommand(const std::string& program, const std::string& htmlPath,
                                              const std::string& pdfPath, const std::string& profileDir,
                                              bool asRoot) {
-    std::vector<std::string> argv{program, "--headless", "--disable-gpu", "--print-to-pdf=" + pdfPath};
+    // The browser's own page header and footer (the page's file path and the
+    // time) are no part of a report; older browsers know only the second
+    // switch.
+    std::vector<std::string> argv{program,       "--headless", "--disable-gpu", "--print-to-pdf=" + pdfPath,
+                                  "--no-pdf-header-footer", "--print-to-pdf-no-header"};
     if (asRoot) argv.push_back("--no-sandbox");
     for (const char* s : {"--disable-background-networking", "--disable-component-update", "--no-first-run",
                           "--disable-sync"})

@@ -7,7 +7,6 @@
 #include "foundation/messages.h"
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
-#include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
 #include "reports/html_report.h"
 #include "reports/report_files.h"
@@ -41,7 +40,7 @@ void HTML_REPORT() {
         warn(std::string(kGenerateFailed) + "\r\n" + html);
         return;
     }
-    OPENWITHDEFAULTAPP(html);
+    showReportFile(html);
 }
 
 void PDF_REPORT(const PdfWait& wait) {
@@ -59,7 +58,7 @@ void PDF_REPORT(const PdfWait& wait) {
         warn(std::string(kGenerateFailed) + "\r\n" + pdf);
         return;
     }
-    OPENWITHDEFAULTAPP(pdf);
+    showReportFile(pdf);
 }
 
 void EXCEL_REPORT() {
@@ -69,11 +68,13 @@ void EXCEL_REPORT() {
         warn(kGenerateFailed + html);
         return;
     }
-    if (!ensureFolder(reportFolder(kExcelFolder)) || !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls) || !FILEEXISTS(xls)) {
+    if (!ensureFolder(reportFolder(kExcelFolder)) ||
+        !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, currentPageText("TARVO_Lun V 2.7E", kProgramSubtitle)) ||
+        !FILEEXISTS(xls)) {
         warn(kGenerateFailed + xls);
         return;
     }
-    OPENWITHDEFAULTAPP(xls);
+    showReportFile(xls);
 }
 
 bool FILEOPEN_REPORT(ui::Owner owner, ReportType type) {
@@ -98,17 +99,16 @@ bool FILEOPEN_REPORT(ui::Owner owner, ReportType type) {
     std::string ext = std::filesystem::path(*chosen).extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != std::string(".") + v.extension) return false;
-    OPENWITHDEFAULTAPP(*chosen);
+    showReportFile(*chosen);
     return true;
 }
 
 void WWORDPAD() {
     std::string line = trimBlanks(GETWINDOWSDIR()) + "\\WRITE.EXE";
-    const std::string& report = lastReport().GCLASTREPORT;
-    if (!report.empty() && FILEEXISTS(paths::resolve(report))) line += " " + report;
-    TKTASK task;
-    task.COMMANDLINE(line);
-    task.LAUNCH();
+    std::string report = lastReport().GCLASTREPORT;
+    if (report.empty() || !FILEEXISTS(paths::resolve(report))) report.clear();
+    if (!report.empty()) line += " " + report;
+    startReportViewer(line, report);
     KRVDEFAULTS();
 }
 

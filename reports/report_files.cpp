@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/messages.h"
 #include "platform/clock/clock.h"
 #include "platform/launcher/launcher.h"
 #include "platform/paths/paths.h"
@@ -74,6 +75,25 @@ bool OPENWITHDEFAULTAPP(const std::string& path) {
     if (argv.empty()) return false;
     argv.push_back(path);
     return launcher::current().start(argv).ok;
+}
+
+bool showReportFile(const std::string& path) {
+    std::vector<std::string> argv = launcher::settings().opener;
+    std::string failure;
+    if (argv.empty()) {
+        failure = "no program to open files is set.";
+    } else {
+        const std::string opener = argv[0];
+        argv.push_back(path);
+        const launcher::Started started = launcher::current().start(argv);
+        if (!started.ok)
+            failure = opener + " could not be started.";
+        else if (!launcher::openerSucceeded(started.pid))
+            failure = "no program on this computer opens " + fs::path(path).extension().string() + " files.";
+    }
+    if (failure.empty()) return true;
+    UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + path);
+    return false;
 }
 
 }  // namespace tarvo::reports

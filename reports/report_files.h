@@ -39,5 +39,9 @@ std::int64_t GETFILESIZE(const std::string& path);
 // Hands the file to the desktop's opener (launcher setting `opener`), the
 // path as one argument; true when the opener started. Shows nothing.
 bool OPENWITHDEFAULTAPP(const std::string& path);
+// OPENWITHDEFAULTAPP, then a moment's watch of the opener: when it cannot
+// be started or finds no application for the file's type, a warning says
+// so and where the report file is. True when the file was handed on.
+bool showReportFile(const std::string& path);
 
 }  // namespace tarvo::reports

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocument>
@@ -20,7 +21,6 @@
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/rich_text_io.h"
-#include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
 #include "shell/margin_dialog.h"
 #include "shell/pad_geometry.h"
@@ -290,6 +290,13 @@ bool PADWIN::RTFSAVEAS() {
 void PADWIN::FILEPRINT() {
     QPrinter printer;
     if (printerPreparer()) printerPreparer()(printer);
+    // Without a printer (and no file to print into) Qt prints into nothing;
+    // the user must hear of it.
+    if (printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        UYARI(static_cast<QWidget*>(this), std::nullopt,
+              "No printer is installed on this computer: the text was not printed.");
+        return;
+    }
     printReportDocument(*edit_->document(), printer);
 }
 
@@ -310,9 +317,7 @@ void PADWIN::SETMARGINS() {
 void PADWIN::SELECTALL() { edit_->selectAll(); }
 
 void PADWIN::WIN_HESMAK() {
-    TKTASK task;
-    task.COMMANDLINE(trimBlanks(GETWINDOWSDIR()) + "\\system32\\calc.exe");
-    task.LAUNCH();
+    startCalculator(static_cast<QWidget*>(this));
 }
 
 void PADWIN::CLOSEALL() {
@@ -325,7 +330,7 @@ bool PADWIN::SONKONT() {
     const ui::Answer a = ui::current().message(
         {"Warning...",
          " The text in the " + gui::fromQ(windowTitle()) + " file has changed.\n\nDo you want to save?",
-         ui::Icon::Question, ui::Buttons::YesNoCancel, this});
+         ui::Icon::Question, ui::Buttons::YesNoCancel, this, ui::Answer::No});
     if (a == ui::Answer::No) return true;
     if (a != ui::Answer::Yes) return false;
     // Yes closes only when the text was written.

@@ -31,7 +31,6 @@
 #include "foundation/messages.h"
 #include "foundation/files.h"
 #include "foundation/problem_model.h"
-#include "platform/launcher/tktask.h"
 #include "foundation/tables.h"
 #include "shell/shell_settings.h"
 #include "platform/clock/clock.h"
@@ -577,15 +576,13 @@ void SSHELLWINDOW::childMenuTriggered(QAction* a) {
 
 void SSHELLWINDOW::WNOTEPAD() {
     std::string line = GETWINDOWSDIR() + "\\System32\\NOTEPAD.EXE";
-    const std::string& report = lastReport().GCLASTREPORT;
+    std::string report = lastReport().GCLASTREPORT;
     std::error_code ec;
+    if (report.empty() || !std::filesystem::is_regular_file(paths::resolve(report), ec)) report.clear();
     // The report's path is quoted, so that a folder with blanks stays one
     // argument.
-    if (!report.empty() && std::filesystem::is_regular_file(paths::resolve(report), ec))
-        line += " \"" + report + "\"";
-    TKTASK task;
-    task.COMMANDLINE(line);
-    task.LAUNCH();
+    if (!report.empty()) line += " \"" + report + "\"";
+    startReportViewer(line, report);
     KRVDEFAULTS();
 }
 

@@ -130,7 +130,14 @@ TOP_DLG_WIND::TOP_DLG_WIND(UserDirectory& users, const std::string& lastUser, co
     connect(pbBakim_, &QPushButton::clicked, this, [this] { chooseApplication(false); });
     connect(cbBakim_, &QCheckBox::clicked, this, [this] { chooseApplication(false); });
     connect(cbUser_, &QComboBox::activated, this, [this] { LISTBOXSELECT(); });
-    connect(slePassword_, &QLineEdit::textEdited, this, [this] { EDITCHANGE(); });
+    // The password check is a slow hash (a fraction of a second): the
+    // padlock follows when typing pauses, never on the key itself.
+    lockCheck_ = new QTimer(this);
+    lockCheck_->setObjectName("LOCKCHECK");
+    lockCheck_->setSingleShot(true);
+    lockCheck_->setInterval(kLockCheckPauseMs);
+    connect(lockCheck_, &QTimer::timeout, this, [this] { EDITCHANGE(); });
+    connect(slePassword_, &QLineEdit::textEdited, this, [this] { lockCheck_->start(); });
     connect(slePassword_, &QLineEdit::returnPressed, this, [this] { PBTAMAMCLICK(); });
     connect(pbTamam_, &QPushButton::clicked, this, [this] { PBTAMAMCLICK(); });
     connect(pbExit_, &QPushButton::clicked, this, [this] { PBEXITCLICK(); });
@@ -145,7 +152,17 @@ void TOP_DLG_WIND::POSTINIT(const std::string& lastUser, const std::string& last
     for (const std::string& name : users_.userNames())
         if (!name.empty()) cbUser_->addItem(gui::toQ(name));
 
-    if (lastUser.empty() || lastPassword.empty()) {
+    // A later pass shows the last login only while it still holds: after the
+    // user was renamed or given a new password it would only count a wrong
+    // try toward the lock-out.
+    const bool lastUserThere = !lastUser.empty() && !lastPassword.empty() && users_.hasUser(lastUser);
+    if (lastUserThere && !users_.passwordMatches(lastUser, lastPassword)) {
+        cbUser_->setCurrentIndex(cbUser_->findText(gui::toQ(lastUser), Qt::MatchExactly));
+        positioned_ = lastUser;
+        slePassword_->setFocus();
+        return;
+    }
+    if (!lastUserThere) {
         cbUser_->setCurrentIndex(cbUser_->count() > 0 ? 0 : -1);
         const std::string first = normalized(cbUser_->currentText());
         if (first.empty() || !users_.hasUser(first)) {
@@ -201,6 +218,7 @@ bool TOP_DLG_WIND::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TOP_DLG_WIND::PBTAMAMCLICK() {
+    lockCheck_->stop();  // Ok checks the password itself
     if (lockedOut_) return;
     if (slePassword_->text().trimmed().isEmpty()) {
         slePassword_->setFocus();

@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace tarvo {
 
@@ -31,9 +32,13 @@ class TOP_DLG_WIND : public QDialog {
 public:
     // Wrong passwords allowed before the dialog takes no more tries.
     static constexpr int kMaxWrongPasswords = 3;
+    // The pause in typing after which the padlock shows whether the password
+    // is right.
+    static constexpr int kLockCheckPauseMs = 350;
 
     // `lastUser` and `lastPassword` are the last login of this program run
-    // (empty on the first pass).
+    // (empty on the first pass); they are shown only while they still log
+    // in.
     TOP_DLG_WIND(UserDirectory& users, const std::string& lastUser, const std::string& lastPassword,
                  QWidget* parent = nullptr);
 
@@ -84,6 +89,7 @@ private:
     QLabel* unlocked_;
     QPushButton* pbTamam_;
     QPushButton* pbExit_;
+    QTimer* lockCheck_;
 
     // The user the lock picture compares with (the record the users table
     // stands on); empty when none.

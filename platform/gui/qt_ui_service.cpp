@@ -121,7 +121,10 @@ ui::Answer QtUiService::message(const ui::Message& m) {
     box.setIcon(iconOf(m.icon));
     const auto buttons = buttonsOf(m.buttons);
     for (auto b : buttons) box.addButton(b);
-    box.setDefaultButton(buttons.front());
+    QMessageBox::StandardButton preferred = buttons.front();
+    for (auto b : buttons)
+        if (m.defaultAnswer && answerOf(b) == *m.defaultAnswer) preferred = b;
+    box.setDefaultButton(preferred);
     box.setEscapeButton(box.button(escapeOf(m.buttons)));
     return answerOf(box.exec());
 }

@@ -14,6 +14,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/clock/clock.h"
+
 extern char** environ;
 
 namespace tarvo::launcher {
@@ -157,6 +159,18 @@ Started RecordingLauncher::start(const std::vector<std::string>& argv) {
 std::optional<std::uint32_t> RecordingLauncher::exitCode(long pid) {
     if (pid <= 100000 || pid > 100000 + static_cast<long>(calls.size())) return std::nullopt;
     return code;
+}
+
+bool openerSucceeded(long pid) {
+    constexpr int kPolls = 15;
+    constexpr int kPollMs = 100;
+    for (int i = 0; i < kPolls; ++i) {
+        const std::optional<std::uint32_t> code = current().exitCode(pid);
+        if (!code) return true;
+        if (*code != kStillActive) return *code == 0;
+        clock::current().sleepMs(kPollMs);
+    }
+    return true;
 }
 
 Launcher& current() {

@@ -111,6 +111,13 @@ std::vector<std::string> splitCommandLine(const std::string& line);
 // it; any other line is split by splitCommandLine.
 std::vector<std::string> commandFor(const std::string& line);
 
+// Watches a just-started opener (xdg-open and the like) for a moment: false
+// when it ends with a code other than 0 within about 1.5 s, which is how an
+// opener says that no application takes the file; true while it runs, when
+// it ended well, or when the process is not one of ours. The pauses go
+// through the program's clock, so tests take no time.
+bool openerSucceeded(long pid);
+
 // Runs a short query program (argument vector, no shell), waits for it and
 // answers what it wrote to its standard output (at most 64 KiB); nothing
 // when it could not be started or did not end with 0.

@@ -24,6 +24,8 @@ struct Message {
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
     Owner owner = nullptr;
+    // The button that Enter presses; none: the first of the set.
+    std::optional<Answer> defaultAnswer;
 };
 
 // Result of a modal choice dialog: end value 1 Ok, 0 Cancel, 2 Skip, and the

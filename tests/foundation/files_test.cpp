@@ -375,3 +375,27 @@ TEST_F(Files, ProgramForPdfFiles) {
     ASSERT_EQ(cr.WRITESTRING("", "", "\"/opt/acro/reader\" \"%1\""), 0);
     EXPECT_EQ(COMMPATHANDEXE(".pdf"), "/opt/acro/reader");
 }
+
+namespace {
+
+// No calculator installed: the user hears which ones were looked for.
+TEST(Calculator, NoneInstalledSaysWhichWereLookedFor) {
+    test::ScopedScriptedUi ui;
+    launcher::RecordingLauncher rec;
+    launcher::ScopedLauncher installed(rec);
+    launcher::settings().calculators = {{"no-such-calculator-1"}, {"no-such-calculator-2", "--x"}};
+    EXPECT_FALSE(startCalculator());
+    EXPECT_TRUE(rec.calls.empty());
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].caption, "Warning...");
+    EXPECT_EQ(ui->messages()[0].text,
+              "No calculator could be started.\r\nInstall one of these programs: no-such-calculator-1, "
+              "no-such-calculator-2");
+    launcher::settings().calculators = {{"sh", "-c", "exit 0"}};
+    EXPECT_TRUE(startCalculator());
+    EXPECT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(ui->messages().size(), 1u);
+    launcher::resetSettings();
+}
+
+}  // namespace

@@ -85,3 +85,27 @@ TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reports' logo is the program's own picture; a logo the mill put there
+// itself stays.
+TEST_F(SampleDataTest, TheLogoIsInstalledOnce) {
+    const std::string images = std::string(TARVO_SOURCE_DIR) + "/resources/images";
+    const SampleInstall first = installLogo(images, sys_);
+    ASSERT_TRUE(first.ok) << first.message;
+    const fs::path logo = fs::path(sys_) / "Logo_In" / "TLogox.png";
+    ASSERT_EQ(first.written, std::vector<std::string>{logo.string()});
+    EXPECT_EQ(fs::file_size(logo), fs::file_size(fs::path(images) / "KRVICO.png"));
+    fs::resize_file(logo, 10);  // the mill's own picture
+    const SampleInstall again = installLogo(images, sys_);
+    EXPECT_TRUE(again.ok);
+    EXPECT_TRUE(again.written.empty());
+    EXPECT_EQ(fs::file_size(logo), 10u);
+
+    const SampleInstall missing = installLogo((dir_ / "none").string(), (dir_ / "other").string());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(fs::exists(dir_ / "other" / "Logo_In" / "TLogox.png.new"));
+}
+
+}  // namespace

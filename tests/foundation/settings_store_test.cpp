@@ -278,6 +278,52 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
     resetProblemModel();
 }
 
+// A new installation: the set-up writes the installer's values, and the
+// first start fills the new store with them, so a report has a viewer, all
+// its sections and units. A value already in the registry is kept, and a
+// store that holds a value keeps it.
+TEST_F(MigrationTest, TheFirstStartTakesTheInstallerDefaults) {
+    registry::setFolder((dir_ / "registry").string());
+    paths::resetFolders();
+    paths::folders().GCPROGDIR = folder();
+    resetSettingValues();
+    CLASS_HKLM writer;
+    writer.WORKING_SUBKEY("Software\\Pelvar_Int\\VQ7ESetings");
+    writer.WRITESTRING("", "VQParBir", "Cent");
+
+    const std::vector<std::string> written = writeInstallerDefaults();
+    EXPECT_EQ(written, (std::vector<std::string>{"VQRapEd", "VQRapFor", "VQAgrBir", "VQMixCapa"}));
+    EXPECT_TRUE(writeInstallerDefaults().empty());  // a second set-up changes nothing
+
+    CLASS_HKLM hklm;
+    ASSERT_TRUE(readSettingsAtStart(registryReader(hklm)));
+    const SettingValues& v = settingValues();
+    EXPECT_TRUE(v.GLVIEWPAD);
+    for (bool section : {v.GLRPTSELYM, v.GLRPTUNSELYM, v.GLRPTBM, v.GLRPTBMO, v.GLRPTYMLIM, v.GLRPTYMG, v.GLRPTYMK})
+        EXPECT_TRUE(section);
+    EXPECT_EQ(v.GCCURRENCY, "Cent");
+    EXPECT_EQ(v.GCWEIGHTUNIT, "Kg");
+    EXPECT_EQ(v.GCMIXCAPA, "1000.00");
+    {
+        REGFREECONTROL store(folder(), kSettingsStoreName);
+        ASSERT_EQ(store.RESULT(), 1);
+        EXPECT_EQ(store.GETSTR("VQRapFor"), "1,2,3,4,5,6,7");
+        store.PUTSTR("VQRapEd", "5");
+        store.PUTSTR("VQRapFor", "1,");
+    }
+    resetSettingValues();
+    ASSERT_TRUE(readSettingsAtStart(registryReader(hklm)));
+    EXPECT_TRUE(settingValues().GLVIEWPDF);
+    EXPECT_FALSE(settingValues().GLVIEWPAD);
+    EXPECT_TRUE(settingValues().GLRPTSELYM);
+    EXPECT_FALSE(settingValues().GLRPTBM);
+
+    registry::setFolder("");
+    paths::resetFolders();
+    resetSettingValues();
+    resetProblemModel();
+}
+
 TEST_F(MigrationTest, StartUpFailsWhenTheStoreCannotBeMade) {
     paths::resetFolders();
     paths::folders().GCPROGDIR = (dir_ / "not" / "there").string();

@@ -100,6 +100,26 @@ TEST_F(MessageBoxes, ButtonSetsAndAnswers) {
     }
 }
 
+// The first button is the default unless the message names another one.
+TEST_F(MessageBoxes, TheNamedDefaultButtonIsTheOneEnterPresses) {
+    const struct {
+        ui::Buttons buttons;
+        std::optional<ui::Answer> preferred;
+        int expected;
+    } cases[] = {
+        {ui::Buttons::YesNoCancel, std::nullopt, QMessageBox::Yes},
+        {ui::Buttons::YesNoCancel, ui::Answer::No, QMessageBox::No},
+        {ui::Buttons::YesNo, ui::Answer::No, QMessageBox::No},
+        {ui::Buttons::OkCancel, ui::Answer::Cancel, QMessageBox::Cancel},
+    };
+    for (const auto& c : cases) {
+        ui::Message m{"Warning...", "Save?", ui::Icon::Question, c.buttons};
+        m.defaultAnswer = c.preferred;
+        Seen seen = capture([&] { ui::current().message(m); }, QMessageBox::StandardButton(c.expected));
+        EXPECT_EQ(seen.defaultButton, c.expected);
+    }
+}
+
 TEST_F(MessageBoxes, AskYesNoIsTrueOnlyForYes) {
     bool yes = false;
     capture([&] { yes = askYesNo(nullptr, "Exit...", "Quit?"); }, QMessageBox::Yes);

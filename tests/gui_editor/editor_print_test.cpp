@@ -1,4 +1,5 @@
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 
 #include "editor_fixture.h"
@@ -26,6 +27,17 @@ TEST_F(EditorTest, PrintSendsTheTextThroughThePrinter) {
     EXPECT_TRUE(got.contains("TARVO REPORT FIRST LINE")) << got.toStdString();
     EXPECT_TRUE(got.contains(QString::fromUtf8("2 MİSIR 12.500"))) << got.toStdString();
     EXPECT_TRUE(got.contains("LAST LINE"));
+}
+
+// Without a printer, Print says so instead of printing into nothing.
+TEST_F(EditorTest, PrintWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this computer has a printer";
+    PADWIN::setPrinterPreparer({});
+    editors().REPORTPAD();
+    ASSERT_TRUE(shell_->route("FILEPRINT"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+    EXPECT_EQ(ui_->messages()[0].text, "No printer is installed on this computer: the text was not printed.");
 }
 
 }  // namespace

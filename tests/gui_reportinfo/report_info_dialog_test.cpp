@@ -295,6 +295,28 @@ TEST_F(ReportInfoTest, EnterMovesOnAndNamesKeepForty) {
     d.grab().save("/tmp/report_information.png");
 }
 
+// A new problem reserves 40 blanks for each name: the fields show nothing,
+// and a key typed where the cursor stands (no selection) is taken.
+TEST_F(ReportInfoTest, ReservedBlanksLeaveRoomForTyping) {
+    model().GAPRM.assign({"K", "1000.00", "TL", "Kg", std::string(40, ' '), "  Grower " + std::string(31, ' '),
+                          std::string(40, ' '), "       0.000"});
+    KYPARMGIR_WIN d(nullptr);
+    d.show();
+    for (const char* name : {"SLE_SKADI", "SLE_KYADI", "SLE_HAZIR"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* e = child<QLineEdit>(d, name);
+        press(e, Qt::Key_End);
+        for (QChar c : QStringLiteral("Ay")) press(e, 0, QString(c));
+        EXPECT_TRUE(e->text().endsWith(QStringLiteral("Ay"))) << e->text().toStdString();
+    }
+    EXPECT_EQ(child<QLineEdit>(d, "SLE_SKADI")->text(), QStringLiteral("Ay"));
+    EXPECT_EQ(child<QLineEdit>(d, "SLE_KYADI")->text(), QStringLiteral("GrowerAy"));
+    child<QPushButton>(d, "PBTAMAM")->click();
+    EXPECT_EQ(model().GAPRM[4], "Ay");
+    EXPECT_EQ(model().GAPRM[5], "GrowerAy");
+    EXPECT_EQ(model().GAPRM[6], "Ay");
+}
+
 // What the solver calls: the confirmed information, or nothing on Cancel.
 TEST_F(ReportInfoTest, AskRunsTheDialogModally) {
     onModal([](QWidget* w) { w->findChild<QPushButton*>("PBTAMAM")->click(); });

@@ -44,7 +44,9 @@ public:
             if (r.first == name) return true;
         return false;
     }
+    int checks = 0;  // password checks asked for
     bool passwordMatches(const std::string& name, const std::string& typed) override {
+        ++checks;
         for (const auto& r : rows)
             if (r.first == name) return r.second == typed;
         return false;
@@ -287,6 +289,14 @@ struct LoginCase {
     bool ok;
 };
 
+// Ends the padlock's pause in typing now and lets its check run.
+void waitForLockCheck(TOP_DLG_WIND& d) {
+    auto* timer = d.findChild<QTimer*>("LOCKCHECK");
+    ASSERT_NE(timer, nullptr);
+    if (timer->isActive()) timer->start(0);  // the pause is over at once
+    while (timer->isActive()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(StartTest, LoginComparesTrimmedTurkishUpperCase) {
     const LoginCase cases[] = {
         {"exact", "ADMIN", "GİZLİ", true},
@@ -305,6 +315,7 @@ TEST_F(StartTest, LoginComparesTrimmedTurkishUpperCase) {
         emit d.CBUSER()->activated(d.CBUSER()->currentIndex());
         d.SLEPASWORD()->setText(QString::fromUtf8(c.password));
         emit d.SLEPASWORD()->textEdited(d.SLEPASWORD()->text());
+        waitForLockCheck(d);
         EXPECT_EQ(d.UNLOCKEDBMP()->isVisibleTo(&d), c.ok);
         d.PBTAMAMCLICK();
         EXPECT_EQ(d.LOGONOK(), c.ok);
@@ -318,6 +329,52 @@ TEST_F(StartTest, LoginComparesTrimmedTurkishUpperCase) {
             EXPECT_EQ(ui_->messages()[0].text, "Invalid pasword!");
             EXPECT_TRUE(d.SLEPASWORD()->text().isEmpty());
         }
+    }
+}
+
+// The password check is slow: keys only restart the pause, the padlock
+// follows once typing stops, and Ok checks by itself.
+TEST_F(StartTest, ThePadlockWaitsForAPauseInTyping) {
+    TOP_DLG_WIND d(env_.userTable, "", "");
+    env_.userTable.checks = 0;
+    for (const char* typed : {"g", "gi", "giz", "gizl", "gizli"}) {
+        d.SLEPASWORD()->setText(typed);
+        emit d.SLEPASWORD()->textEdited(d.SLEPASWORD()->text());
+    }
+    EXPECT_EQ(env_.userTable.checks, 0);
+    EXPECT_FALSE(d.UNLOCKEDBMP()->isVisibleTo(&d));
+    waitForLockCheck(d);
+    EXPECT_EQ(env_.userTable.checks, 1);
+    EXPECT_TRUE(d.UNLOCKEDBMP()->isVisibleTo(&d));
+
+    d.SLEPASWORD()->setText("gizlix");
+    emit d.SLEPASWORD()->textEdited(d.SLEPASWORD()->text());
+    d.PBTAMAMCLICK();  // before the pause ran out
+    EXPECT_FALSE(d.findChild<QTimer*>("LOCKCHECK")->isActive());
+    EXPECT_EQ(ui_->messages().size(), 1u);  // "Invalid pasword!"
+}
+
+// A later pass after the name or the password changed: nothing stale is
+// shown, and the padlock stays closed.
+TEST_F(StartTest, ALaterPassShowsOnlyALoginThatStillHolds) {
+    const struct {
+        const char* what;
+        std::string user, password;
+        QString shownUser, shownPassword;
+        bool open;
+    } cases[] = {
+        {"unchanged", "ADMIN", TRUPPERQO("gizli"), "ADMIN", toQ(TRUPPERQO("gizli")), true},
+        {"password changed", "ADMIN", "OLD", "ADMIN", "", false},
+        {"user renamed", "ADMINX", TRUPPERQO("gizli"), "ADMIN", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        TOP_DLG_WIND d(env_.userTable, c.user, c.password);
+        EXPECT_EQ(d.CBUSER()->currentText(), c.shownUser);
+        EXPECT_EQ(d.SLEPASWORD()->text(), c.shownPassword);
+        EXPECT_EQ(d.UNLOCKEDBMP()->isVisibleTo(&d), c.open);
+        EXPECT_TRUE(ui_->messages().empty());
     }
 }
 

@@ -70,7 +70,7 @@ TEST(HtmlPage, SummaryWithEmptySelectedListsHasTheFiveLinesOnly) {
     ReportExportTables t = test::summaryTables();
     t.GARPTSEL.clear();
     const auto lines = test::reportLines(buildHtmlPage(t, test::pageText()));
-    ASSERT_EQ(lines.size(), 34u + 5u);
+    ASSERT_EQ(lines.size(), 35u + 5u);
     EXPECT_EQ(lines.back(), "  <h4 style=\"margin-top: 30px;\">&sect; CURRENT SOLUTION</h4>");
 }
 

@@ -114,7 +114,7 @@ TEST_F(PdfConversion, AStalePdfIsRemovedFirst) {
 TEST_F(PdfConversion, TheBrowserGetsOneArgumentPerSwitchAndFreshProfile) {
     const std::vector<std::string> argv = browserPrintCommand("/usr/bin/chromium", "/a b/p.html", "/c d/r.pdf", "/t/prof", true);
     const std::vector<std::string> expected{"/usr/bin/chromium", "--headless", "--disable-gpu", "--print-to-pdf=/c d/r.pdf",
-                                            "--no-sandbox", "--disable-background-networking",
+                                            "--no-pdf-header-footer", "--print-to-pdf-no-header", "--no-sandbox", "--disable-background-networking",
                                             "--disable-component-update", "--no-first-run", "--disable-sync",
                                             "--user-data-dir=/t/prof", "/a b/p.html"};
     EXPECT_EQ(argv, expected);
@@ -139,7 +139,12 @@ TEST(RealPdf, ChromiumPrintsTheFullPage) {
     launcher::settings().browsers = {"chromium"};
     const std::string html = tmp.path("Report_20240307_0905.html");
     const std::string pdf = tmp.path("Report_20240307_0905.pdf");
-    ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), test::pageText())));
+    // The page shows the installed logo.
+    HtmlPageText page = test::pageText();
+    page.logoPath = tmp.path("Logo_In/TLogox.png");
+    fs::create_directories(tmp.path("Logo_In"));
+    fs::copy_file(std::string(TARVO_SOURCE_DIR) + "/resources/images/KRVICO.png", page.logoPath);
+    ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), page)));
     // The program's own wait, with room for a slow first start.
     ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200, 150, 1000}));
     int code = -1;
@@ -149,6 +154,15 @@ TEST(RealPdf, ChromiumPrintsTheFullPage) {
                                  "Unit cost = 6.380 TL/Kg", "\xC5\x9E" "ahin Yem", "-0.120", "-5.000",
                                  "Yem Maddesi Ad\xC4\xB1", "<b>&\"'"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // No browser header or footer: neither the page's path nor its address.
+    EXPECT_EQ(text.find("Report_20240307_0905"), std::string::npos) << text;
+    EXPECT_EQ(text.find("file:"), std::string::npos) << text;
+    const std::string info = test::runCapture({launcher::findProgram("pdfinfo"), pdf}, &code);
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    if (const std::string pdfimages = launcher::findProgram("pdfimages"); !pdfimages.empty()) {
+        const std::string images = test::runCapture({pdfimages, "-list", pdf}, &code);
+        EXPECT_NE(images.find(" image "), std::string::npos) << "the logo is missing\n" << images;
+    }
 }
 
 }  // namespace

@@ -176,6 +176,51 @@ TEST_F(ReportCommands, SpreadsheetReportKeepsOneNameWhenTheMinuteTurns) {
     EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", xls}));
 }
 
+// A report whose viewer cannot show it says so and where the file is: the
+// opener is missing, or it ends with a failure (no application for the
+// type). An opener that ends well or keeps running says nothing.
+TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
+    const std::string html = sys + "/Html_Out/Report_20240307_0905.html";
+    const struct {
+        const char* what;
+        bool startFails;
+        std::uint32_t code;
+        const char* reason;  // "" when nothing is said
+    } cases[] = {
+        {"no application for the type", false, 3, "no program on this computer opens .html files."},
+        {"no opener", true, 0, "xdg-open could not be started."},
+        {"handed on", false, 0, ""},
+        {"still running", false, launcher::kStillActive, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        rec.fail = c.startFails;
+        rec.code = c.code;
+        HTML_REPORT();
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(ui->messages().empty());
+            continue;
+        }
+        ASSERT_EQ(ui->messages().size(), 1u);
+        EXPECT_EQ(ui->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui->messages()[0].text,
+                  "The report could not be shown: " + std::string(c.reason) + "\r\nThe report is saved in:\r\n" + html);
+    }
+}
+
+// The text viewers: a missing viewer names itself and the report.
+TEST_F(ReportCommands, ARichTextViewerThatFindsNoProgramNamesTheReport) {
+    const std::string report = sys + "/Data/LAYER.TXT";
+    ASSERT_TRUE(test::writeFile(report, "report"));
+    lastReport().GCLASTREPORT = report;
+    rec.code = 3;
+    WWORDPAD();
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].text, "The report could not be shown: xdg-open found no program to show the file."
+                                      "\r\nThe report is saved in:\r\n" + report);
+}
+
 TEST_F(ReportCommands, PdfReportWithoutABrowserWarnsWithThePdfPath) {
     launcher::settings().browsers = {tmp.path("no-browser")};
     PDF_REPORT();

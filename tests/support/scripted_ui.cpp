@@ -17,7 +17,7 @@ private:
 };
 
 ui::Answer ScriptedUi::message(const ui::Message& m) {
-    messages_.push_back({m.caption, m.text, m.icon, m.buttons});
+    messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer});
     if (m.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << m.caption << " / " << m.text;

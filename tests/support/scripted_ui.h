@@ -17,6 +17,7 @@ public:
         std::string text;
         ui::Icon icon;
         ui::Buttons buttons;
+        std::optional<ui::Answer> defaultAnswer;
     };
     struct ChoiceCall {
         std::string kind;  // "match" or "group"
