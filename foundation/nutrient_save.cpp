@@ -118,7 +118,12 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
                 message = "New Reference Matrix database could not be created.";
                 return false;
             }
-            return s.appendFrom(staged, live);
+            if (s.appendFrom(staged, live)) return true;
+            // The cause (a code too wide for its field, a damaged table)
+            // is named with the table, so the user knows what to mend.
+            message = "Could not add records to new Reference Matrix file!";
+            if (!s.lastFailure().empty()) message += "\r\n\r\nKRVREFMAT.DBF: " + s.lastFailure();
+            return false;
         };
         stages.push_back(std::move(matrix));
     }

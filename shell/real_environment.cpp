@@ -5,7 +5,9 @@
 #include "dialogs/grids.h"
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
+#include "foundation/messages.h"
 #include "foundation/problem_model.h"
+#include "foundation/replace_journal.h"
 #include "foundation/settings_store.h"
 #include "foundation/tables.h"
 #include "foundation/users.h"
@@ -90,6 +92,14 @@ void RealStartupEnvironment::createDataRoot() {
     std::error_code ec;
     const std::string root = paths::dataRoot();
     if (!root.empty() && !std::filesystem::is_directory(root, ec)) std::filesystem::create_directories(root, ec);
+    // A replace of the reference tables that a crash interrupted is carried
+    // to its end before any window reads the tables (the journal lives in
+    // the data root), and what crashed saves left beside the tables goes.
+    const paths::Folders& f = paths::folders();
+    const RecoveryReport report = finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR});
+    for (const std::string& kept : report.kept)
+        MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
+              "old tables are kept in:\r\n" + kept);
 }
 
 void RealStartupEnvironment::showSplash() {
