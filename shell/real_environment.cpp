@@ -96,7 +96,7 @@ void RealStartupEnvironment::createDataRoot() {
     // to its end before any window reads the tables (the journal lives in
     // the data root), and what crashed saves left beside the tables goes.
     const paths::Folders& f = paths::folders();
-    const RecoveryReport report = finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR});
+    const RecoveryReport report = finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR});
     for (const std::string& kept : report.kept)
         MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
               "old tables are kept in:\r\n" + kept);
