@@ -169,13 +169,11 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
 
     // A folder the user may not write to refuses the save before anything
     // is written, and says so (the failing step would only say "could not").
-    for (const TableStage& stage : stages) {
-        const std::string dir = fs::path(paths::resolve(stage.live)).parent_path().string();
-        if (!dir.empty() && ::access(dir.c_str(), W_OK) != 0) {
-            result.message = "The folder " + dir + " is not writable: the changes could not be saved.";
+    for (const TableStage& stage : stages)
+        if (const auto refused = folderNotWritableText(stage.live)) {
+            result.message = *refused;
             return result;
         }
-    }
 
     // Every name the replace will use is known before anything is written,
     // so the journal can name them all: a crash at any point leaves a

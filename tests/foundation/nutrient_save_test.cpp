@@ -16,6 +16,7 @@
 #include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 
 using namespace tarvo;
 namespace fs = std::filesystem;
@@ -547,32 +548,10 @@ TEST_F(NutrientSaveTest, AFolderThatIsNotWritableIsNamed) {
     e.definitions.rows[0][1] = "Weight";
     e.BMCHANGE = true;
     const auto before = snapshot();
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        // Root writes anywhere: the save runs as an ordinary user, who may
-        // write the tables but not create files in their folder.
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(tmp_.root(), ec))
-            fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0777) : fs::perms(0666), ec);
-        fs::permissions(tmp_.root(), fs::perms(0777), ec);
-        fs::permissions(dir_, fs::perms(0555), ec);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(5);
+    const std::string message = test::runWithoutWriteAccess(tmp_.root(), dir_, [&] {
         saveNutrientDefinitions(nullptr, e);
-        const std::string text = ui_->messages().empty() ? std::string() : ui_->messages().back().text;
-        (void)!::write(pipeEnds[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string message;
-    char buf[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    fs::permissions(dir_, fs::perms(0755));
+        return ui_->messages().empty() ? std::string() : ui_->messages().back().text;
+    });
     EXPECT_NE(message.find("The folder " + dir_ + " is not writable"), std::string::npos) << message;
     EXPECT_EQ(snapshot(), before);
 }
