@@ -97,15 +97,22 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
             if (row.size() >= kShortNameField) shortNames.push_back(trimmed(row[kShortNameField - 1]));
         const std::string live = paths::resolve(referencePath("KRVREFMAT.DBF"));
         long records = -1;
+        std::string fault;
         {
             dbf::Table t;
-            if (t.open(live, dbf::Share::Shared, dbf::Access::ReadOnly)) {
+            if (t.open(live, dbf::Share::Shared, dbf::Access::ReadOnly) && !t.isDamaged()) {
                 records = 0;
                 for (t.goTop(); !t.eof(); t.skip()) if (!t.deleted()) ++records;
+            } else {
+                fault = t.status().description;
             }
         }
         if (records < 0) {
-            INFOBILGI(owner, "The existing Reference Matrix database could not be opened!");
+            // A damaged matrix is named with its fault: carrying its values
+            // over would lose the records it cannot show.
+            std::string text = "The existing Reference Matrix database could not be opened!";
+            if (!fault.empty()) text += "\r\n\r\nKRVREFMAT.DBF: " + fault;
+            INFOBILGI(owner, text);
             return NutrientSaveOutcome::Failed;
         }
         TableStage matrix;

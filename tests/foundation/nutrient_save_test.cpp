@@ -542,6 +542,22 @@ TEST_F(NutrientSaveTest, AFailedRenameNamesTheTableAndTheCause) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// A damaged matrix is named with its fault and nothing is rebuilt from it.
+TEST_F(NutrientSaveTest, ADamagedMatrixIsNamedWithItsFault) {
+    std::string bytes = test::readFile(path("KRVREFMAT.DBF"));
+    bytes.resize(bytes.size() - 20);  // the last record cut short
+    ASSERT_TRUE(test::writeFile(path("KRVREFMAT.DBF"), bytes));
+    NutrientEdits e = load();
+    e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+    e.BMCHANGE = e.ALAN3DEG = true;
+    const auto before = snapshot();
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Failed);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_FALSE(ui_->messages().empty());
+    const std::string message = ui_->messages().back().text;
+    EXPECT_NE(message.find("KRVREFMAT.DBF: "), std::string::npos) << message;
+}
+
 // A reference folder the user may not write to refuses the save and says so.
 TEST_F(NutrientSaveTest, AFolderThatIsNotWritableIsNamed) {
     NutrientEdits e = load();
