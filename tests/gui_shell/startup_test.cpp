@@ -124,7 +124,12 @@ protected:
         resetSessionUser();
         shell::resetSettings();
         clock::install(nullptr);
+        // The real start moves into the program folder, a temporary one
+        // that goes with this test: later tests need a folder that exists.
+        std::error_code ec;
+        std::filesystem::current_path(startFolder_, ec);
     }
+    std::filesystem::path startFolder_ = std::filesystem::current_path();
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
