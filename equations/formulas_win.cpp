@@ -14,6 +14,7 @@
 #include "equations/frml_yardim_dlg.h"
 #include "equations/test_data_dlg.h"
 #include "foundation/equation_store.h"
+#include "foundation/composition_rules.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/ref_tables.h"
@@ -192,7 +193,7 @@ void FORMULAS_WIN::fillPickers() {
     for (const NutrientDefinition& d : *definitions) {
         const std::string name = trimmed(d.ABRRE);
         // An empty short name would only give an empty response or "[]".
-        if (!name.empty() && name != "WEIGHT") names.push_back(name);
+        if (!name.empty() && !refusedEquationResponse(name)) names.push_back(name);
     }
     if (spec_.sortedPickers) std::sort(names.begin(), names.end());
     for (QComboBox* box : {CB_RESP, CB_ISLEM}) {
@@ -273,6 +274,8 @@ void FORMULAS_WIN::PB_EKLE() {
     if (static_cast<int>(equation.size()) > width)
         return warn("The equation is longer than " + std::to_string(width) + " characters...", SLE_FORMUL);
     if (response.size() > 12) return warn("The response nutrient name is longer than 12 characters...", SLE_RNAME);
+    // A typed response must keep to what the pickers offer.
+    if (const auto refused = refusedEquationResponse(response)) return warn(*refused, SLE_RNAME);
     if (type.size() > 30) return warn("The feed ingredient type is longer than 30 characters...", CBE_YM_TIPI);
     grid_->commitEdit();
     gui::Row row = list_->emptyRow();

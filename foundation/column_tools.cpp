@@ -88,4 +88,13 @@ AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const Mi
     return out;
 }
 
+const char* feedAnalysisColumn(FeedAnalysis kind) { return kind == FeedAnalysis::DCAD ? "DCAD" : "ED"; }
+
+std::string feedAnalysisQuestion(FeedAnalysis kind) {
+    const std::string column = feedAnalysisColumn(kind);
+    return std::string(kind == FeedAnalysis::DCAD ? "Anion-Cation Difference (DCAD) data will be calculated!"
+                                                  : "Electrolyte Balance (ED) data will be calculated!") +
+           "\n\nThe values of the column " + column + " will be replaced.";
+}
+
 }  // namespace tarvo

@@ -60,4 +60,11 @@ struct AnalysisCell {
 };
 AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units);
 
+// The matrix column a calculator writes: "DCAD" or "ED".
+const char* feedAnalysisColumn(FeedAnalysis kind);
+// The question before a calculator runs: what is calculated, and that every
+// value of its column will be replaced (a column another program used for
+// something else would otherwise be lost unseen).
+std::string feedAnalysisQuestion(FeedAnalysis kind);
+
 }  // namespace tarvo

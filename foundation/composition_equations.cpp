@@ -54,6 +54,9 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
         return values[static_cast<std::size_t>(at)].AVALUE;
     });
     for (const FormEquation& e : equations) {
+        // An equation stored before the editors refused a WEIGHT response
+        // never overwrites it.
+        if (refusedEquationResponse(e.response)) continue;
         const int at = rowOf(values, e.response);
         if (at < 0) continue;
         CompositionValue& row = values[static_cast<std::size_t>(at)];

@@ -11,7 +11,8 @@
 //   - "For Empty Nut." leaves a row that has a value alone without even
 //     evaluating the equation; "For All Nut." overwrites;
 //   - only a result above 0 is stored (0.00004 is stored as "0.0000"),
-//     rounded half up to 4 decimals; a response without a row is skipped;
+//     rounded half up to 4 decimals; a response without a row is skipped,
+//     and so is WEIGHT (refusedEquationResponse);
 //   - an equation that fails (bad text, unclosed "[", division by 0, or a
 //     result too large for the 11-character value) stores nothing, is
 //     reported once with its own text and response, and the run goes on.

@@ -22,7 +22,7 @@ RescaleKind kindOf(const std::string& shortName) {
 bool qualifies(const CompositionValue& row, RescaleKind kind, const std::vector<std::string>& aminoAcids) {
     if (isBlankNumberText(row.AVALUE)) return false;
     const std::string name = trimmed(row.ABRRE);
-    if (name == "DM" || name == "WEIGHT") return false;
+    if (isReservedNutrient(name)) return false;
     if (kind == RescaleKind::DryMatter) return true;
     if (name.empty() || name == "CP") return false;
     for (const auto& a : aminoAcids)
@@ -32,6 +32,17 @@ bool qualifies(const CompositionValue& row, RescaleKind kind, const std::vector<
 
 }  // namespace
 
+bool isFixedWeightNutrient(std::string_view shortName) { return trimmed(shortName) == "WEIGHT"; }
+
+bool isReservedNutrient(std::string_view shortName) {
+    return isFixedWeightNutrient(shortName) || trimmed(shortName) == "DM";
+}
+
+std::optional<std::string> refusedEquationResponse(std::string_view response) {
+    if (!isFixedWeightNutrient(response)) return std::nullopt;
+    return trimmed(response) + " reserved field, it cannot be the response of an equation...";
+}
+
 std::optional<std::string> compositionNumber(double value) {
     const std::string text = numberText(value, 4);
     // numberText gives up decimals (or everything) rather than overflow.
@@ -40,7 +51,7 @@ std::optional<std::string> compositionNumber(double value) {
 }
 
 std::string acceptedCellValue(const std::string& shortName, const std::string& typed, int decimals) {
-    if (trimmed(shortName) == "WEIGHT") return "     1.0000";
+    if (isFixedWeightNutrient(shortName)) return "     1.0000";
     const std::string t = trimmed(typed);
     if (t.empty()) return blankNumberText();
     return SDAYA2(t, decimals, 4);

@@ -27,6 +27,18 @@ using CompositionValues = std::vector<CompositionValue>;
 // does not fit (the caller keeps the old text rather than a cut number).
 std::optional<std::string> compositionNumber(double value);
 
+// WEIGHT is "1.0000" in every ingredient: no form, picker or equation may
+// give it another value. The check every road shares (trimmed, exact).
+bool isFixedWeightNutrient(std::string_view shortName);
+
+// WEIGHT and DM: the reserved definitions every problem starts with; the
+// definition editor never deletes, moves or inserts before them.
+bool isReservedNutrient(std::string_view shortName);
+
+// Whether an equation may store its result into `response`: never into
+// WEIGHT. When refused, the warning the editors show.
+std::optional<std::string> refusedEquationResponse(std::string_view response);
+
 // The text a value cell keeps after an edit of the nutrient `shortName`:
 // the WEIGHT row always holds "     1.0000"; a blank text stays empty;
 // anything else goes through SDAYA2 with the nutrient's decimals.
@@ -64,7 +76,7 @@ void applyRescale(CompositionValues& values, int current, const RescaleRequest& 
                   const std::vector<std::string>& aminoAcids);
 
 // The most ingredients a reference matrix holds: codes are three digits in
-// the forms, the matrix's KOD field and the problem files.
+// the forms and the problem files (the matrix keeps five digits).
 inline constexpr int kMaxIngredients = 999;
 // Why an add, an insert or a Save as is refused at that size.
 std::string tooManyIngredientsText();

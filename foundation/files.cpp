@@ -452,6 +452,12 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+std::optional<std::string> folderNotWritableText(const std::string& path) {
+    const std::string dir = fs::path(locate(path)).parent_path().string();
+    if (dir.empty() || ::access(dir.c_str(), W_OK) == 0) return std::nullopt;
+    return "The folder " + dir + " is not writable: the changes could not be saved.";
+}
+
 bool WRITETEXT(const std::string& path, const std::string& text) { return writeFileAtomically(path, text); }
 
 bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& text) {

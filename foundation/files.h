@@ -8,6 +8,7 @@
 // Where Windows had drives and the Windows folder, see the notes below.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,5 +164,12 @@ bool startReportViewer(const std::string& commandLine, const std::string& report
 // Writes bytes to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`. False (and `path` untouched) on failure.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+// Every save writes beside the file it replaces. When this user may not
+// create files in the folder of `path`, the message that says so ("The
+// folder ... is not writable: the changes could not be saved."); nothing
+// otherwise. Asked before a save starts, so the user learns the real cause
+// instead of a failed step.
+std::optional<std::string> folderNotWritableText(const std::string& path);
 
 }  // namespace tarvo

@@ -97,15 +97,22 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
             if (row.size() >= kShortNameField) shortNames.push_back(trimmed(row[kShortNameField - 1]));
         const std::string live = paths::resolve(referencePath("KRVREFMAT.DBF"));
         long records = -1;
+        std::string fault;
         {
             dbf::Table t;
-            if (t.open(live, dbf::Share::Shared, dbf::Access::ReadOnly)) {
+            if (t.open(live, dbf::Share::Shared, dbf::Access::ReadOnly) && !t.isDamaged()) {
                 records = 0;
                 for (t.goTop(); !t.eof(); t.skip()) if (!t.deleted()) ++records;
+            } else {
+                fault = t.status().description;
             }
         }
         if (records < 0) {
-            INFOBILGI(owner, "The existing Reference Matrix database could not be opened!");
+            // A damaged matrix is named with its fault: carrying its values
+            // over would lose the records it cannot show.
+            std::string text = "The existing Reference Matrix database could not be opened!";
+            if (!fault.empty()) text += "\r\n\r\nKRVREFMAT.DBF: " + fault;
+            INFOBILGI(owner, text);
             return NutrientSaveOutcome::Failed;
         }
         TableStage matrix;
@@ -118,7 +125,12 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
                 message = "New Reference Matrix database could not be created.";
                 return false;
             }
-            return s.appendFrom(staged, live);
+            if (s.appendFrom(staged, live)) return true;
+            // The cause (a code too wide for its field, a damaged table)
+            // is named with the table, so the user knows what to mend.
+            message = "Could not add records to new Reference Matrix file!";
+            if (!s.lastFailure().empty()) message += "\r\n\r\nKRVREFMAT.DBF: " + s.lastFailure();
+            return false;
         };
         stages.push_back(std::move(matrix));
     }

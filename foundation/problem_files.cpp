@@ -177,6 +177,12 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::ReadOnly, path));
         return SaveFailure::ReadOnly;
     }
+    // The copy is written beside the file: a folder this user may not
+    // write to is named as the cause.
+    if (const auto refused = folderNotWritableText(path)) {
+        ERRMESS(owner, std::nullopt, *refused + "\n\n" + GETFILENAME2(path) + " is left as it was.");
+        return SaveFailure::Copy;
+    }
     const std::array<bool, 10> kept = readFlags();
     const std::string copy = besideName(path, "saving");
     std::error_code ec;

@@ -9,10 +9,7 @@
 namespace tarvo {
 
 std::vector<dbf::FieldDef> HKM_STRCREATE() {
-    std::vector<dbf::FieldDef> fields = {
-        {"KOD", 'N', 5, 0},   {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0},
-        {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0},
-    };
+    std::vector<dbf::FieldDef> fields = matrixFixedFields();
     static const char* const kNutrients[] = {
         "WEIGHT",     "DM",         "MOIST",      "CP",         "DCP",        "RDP",
         "RUP",        "BP_PROTEIN", "EE",         "CF",         "ASH",        "STARCH",
@@ -109,9 +106,13 @@ int MASCAN(const std::vector<dbf::FieldDef>& fields, const std::string& text) {
     return n;
 }
 
+std::vector<dbf::FieldDef> matrixFixedFields() {
+    return {{"KOD", 'N', 5, 0},   {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0},
+            {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0}};
+}
+
 std::vector<dbf::FieldDef> matrixFieldList(const std::vector<std::string>& shortNames) {
-    std::vector<dbf::FieldDef> fields = {{"KOD", 'N', 3, 0},    {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0},
-                                         {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0}};
+    std::vector<dbf::FieldDef> fields = matrixFixedFields();
     for (const std::string& raw : shortNames) {
         const std::string name = trim(raw);
         // The table layer matches field names without regard to case, so

@@ -53,8 +53,13 @@ std::string nutrientShortName(const std::string& typed);
 // How many fields of the list carry exactly the trimmed text as name.
 int MASCAN(const std::vector<dbf::FieldDef>& fields, const std::string& text);
 
-// The five fixed matrix fields (KOD three digits wide) followed by one C 11
-// field per short name, in order; empty and repeated names are skipped.
+// The five fixed fields of every matrix: KOD, YM_ADI, FIATI, STOKDA, GRUBU.
+// KOD is five digits wide wherever a matrix is made (first run, new matrix,
+// rebuild), so a code past 999 survives every rebuild.
+std::vector<dbf::FieldDef> matrixFixedFields();
+
+// The five fixed matrix fields followed by one C 11 field per short name,
+// in order; empty and repeated names are skipped.
 std::vector<dbf::FieldDef> matrixFieldList(const std::vector<std::string>& shortNames);
 
 // One record of KRVBMDESC.DBF as the editors use it; texts as stored.

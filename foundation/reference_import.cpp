@@ -81,6 +81,15 @@ bool RM_DONUSUM_RUTS(ui::Owner owner, const std::string& matrixPath, const std::
             EMESS(owner, t.missing);
             return false;
         }
+        // A damaged source table is named with its fault before anything
+        // is copied; the copy step would only say that copying failed.
+        dbf::Table check;
+        if (!check.open(paths::resolve(source), dbf::Share::Shared, dbf::Access::ReadOnly) || check.isDamaged()) {
+            EMESS(owner, std::string(t.file) + " in the selected folder could not be read: " +
+                             (check.status().description.empty() ? std::string("the table is damaged")
+                                                                 : check.status().description));
+            return false;
+        }
         sources.push_back(paths::resolve(source));
     }
     // A live table that is missing cannot be backed up: the set would not

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "foundation/column_tools.h"
 #include "foundation/equation_tables.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
@@ -130,6 +131,23 @@ bool writeTable(const std::string& path, const std::vector<dbf::FieldDef>& field
     return ok;
 }
 
+// ED of the current record: the electrolyte balance the matrix editor's
+// calculator would write, from the values just stored, so the shipped column
+// means what the calculator writes and running it changes nothing.
+bool putElectrolyteBalance(dbf::Table& t, const std::vector<NutrientDef>& defs) {
+    for (const char* f : {"ED", "DM", "POTASIUM", "SODIUM", "CHLORINE"})
+        if (t.fieldPos(f) == 0) return true;
+    auto percent = [&](const char* abbr) {
+        const auto d = std::find_if(defs.begin(), defs.end(), [&](const NutrientDef& n) { return n.abbr == abbr; });
+        return d != defs.end() && trimmed(d->unit) == "%";
+    };
+    const MineralRow row{t.get("DM"), t.get("POTASIUM"), t.get("SODIUM"), t.get("CHLORINE"), {}};
+    const MineralUnits units{percent("POTASIUM"), percent("SODIUM"), percent("CHLORINE"), true};
+    const AnalysisCell ed = feedAnalysisCell(FeedAnalysis::ED, row, units);
+    if (!ed.computed || !ed.text) return true;
+    return t.put("ED", *ed.text);
+}
+
 }  // namespace
 
 SampleInstall installReferenceData(const std::string& sourceDir, const std::string& sysDataDir) {
@@ -195,6 +213,7 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
                     if (d == defs->end()) continue;
                     t.put(kv[0], cell(kv[1], d->decimals));
                 }
+                if (!putElectrolyteBalance(t, *defs)) return false;
             }
             return true;
         }, r.message);

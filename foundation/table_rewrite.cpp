@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/files.h"
 #include "foundation/messages.h"
 
 namespace tarvo {
@@ -39,6 +40,11 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
         live.close();
         return r;
     };
+    if (const auto refused = folderNotWritableText(target)) {
+        r.status = {"Save", *refused};
+        live.close();
+        return r;
+    }
     dbf::Status st;
     if (!dbf::Table::create(temp, fields, &st)) return fail(st, "The table could not be created.");
     {

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "foundation/files.h"
+#include "foundation/replace_journal.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -36,18 +38,29 @@ bool fileExists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
-bool checkTable(const std::string& path, long expected) {
+// Whether a staged table is whole; when not, `why` says what is wrong.
+bool checkTable(const std::string& path, long expected, std::string& why) {
     dbf::Table t;
-    if (!t.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly) || t.isDamaged()) return false;
-    const bool ok = expected < 0 || static_cast<long>(t.recCount()) == expected;
+    if (!t.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly) || t.isDamaged()) {
+        why = t.status().description.empty() ? "the table is damaged" : t.status().description;
+        return false;
+    }
+    const long count = static_cast<long>(t.recCount());
     t.close();
-    return ok;
+    if (expected >= 0 && count != expected) {
+        why = "it holds " + std::to_string(count) + " records, " + std::to_string(expected) + " expected";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool FileSteps::createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields) {
-    return dbf::Table::create(path, fields);
+    dbf::Status status;
+    const bool ok = dbf::Table::create(path, fields, &status);
+    failure_ = ok ? std::string() : status.description;
+    return ok;
 }
 
 bool FileSteps::appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
@@ -65,19 +78,35 @@ bool FileSteps::appendRows(const std::string& path, const std::vector<std::vecto
 }
 
 bool FileSteps::appendFrom(const std::string& path, const std::string& source) {
+    failure_.clear();
     dbf::Table from;
-    if (!from.open(source, dbf::Share::Shared, dbf::Access::ReadOnly)) return false;
+    if (!from.open(source, dbf::Share::Shared, dbf::Access::ReadOnly)) {
+        failure_ = from.status().description;
+        return false;
+    }
     dbf::Table t;
-    if (!t.open(path, dbf::Share::Exclusive)) return false;
-    if (!t.appendFrom(from) || !t.commit()) return false;
+    if (!t.open(path, dbf::Share::Exclusive) || !t.appendFrom(from) || !t.commit()) {
+        failure_ = t.status().description;
+        return false;
+    }
     t.close();
+    failure_ = t.status().description;
     return t.status().ok();
 }
 
-bool FileSteps::copyTable(const std::string& source, const std::string& target) { return SFCOPY(source, target); }
+bool FileSteps::copyTable(const std::string& source, const std::string& target) {
+    errno = 0;
+    const bool ok = SFCOPY(source, target);
+    failure_ = ok || errno == 0 ? std::string() : std::error_code(errno, std::generic_category()).message();
+    return ok;
+}
 
 bool FileSteps::renameTable(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    failure_.clear();
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        failure_ = std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
     // The index and memo files go with the table; an old one that the new
     // table lacks would not fit it.
     for (const char* ext : {".CDX", ".FPT"}) {
@@ -137,70 +166,123 @@ std::function<bool(FileSteps&, const std::string&, std::string&)> stageRows(std:
 TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const TableSetOptions& options,
                                FileSteps& steps) {
     TableSetResult result;
-    std::vector<std::string> staged;
-    auto dropStaged = [&] {
-        for (const std::string& s : staged) steps.removeTable(s);
+
+    // A folder the user may not write to refuses the save before anything
+    // is written, and says so (the failing step would only say "could not").
+    for (const TableStage& stage : stages)
+        if (const auto refused = folderNotWritableText(stage.live)) {
+            result.message = *refused;
+            return result;
+        }
+
+    // Every name the replace will use is known before anything is written,
+    // so the journal can name them all: a crash at any point leaves a
+    // journal that the next start follows (replace_journal.h).
+    const bool privateFolder = options.rollbackFolder.empty();
+    std::string folder = options.rollbackFolder;
+    std::error_code ec;
+    fs::create_directories(paths::dataRoot(), ec);  // the journal's folder
+    if (privateFolder) folder = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
+    ReplaceJournal journal;
+    journal.pid = static_cast<long>(::getpid());
+    journal.folder = folder;
+    journal.privateFolder = privateFolder;
+    std::vector<bool> hadLive(stages.size(), false);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const std::string live = paths::resolve(stages[i].live);
+        hadLive[i] = fileExists(live);
+        const std::string copy =
+            hadLive[i] ? paths::join(folder, fs::path(stages[i].live).filename().string()) : std::string();
+        journal.tables.push_back({live, stagedName(stages[i].live), copy});
+    }
+    const std::string journalPath = newJournalPath();
+    if (!writeJournal(journalPath, journal)) {
+        result.message = options.backupFailureMessage;
+        if (!paths::dataRoot().empty())
+            result.message += "\r\n\r\nThe folder " + paths::dataRoot() + " is not writable.";
+        return result;
+    }
+    // Drops what the replace wrote (staged tables, copies, a private
+    // folder) and the journal; false when something stayed.
+    auto cleanUp = [&](std::size_t stagedFrom) {
+        journal.phase = ReplaceJournal::Phase::Cleanup;
+        bool all = writeJournal(journalPath, journal);
+        for (std::size_t i = stagedFrom; i < journal.tables.size(); ++i) steps.removeTable(journal.tables[i].staged);
+        for (const auto& t : journal.tables)
+            if (!t.copy.empty() && !steps.removeTable(t.copy)) all = false;
+        if (all && privateFolder && !steps.removeFolder(folder)) all = false;
+        // The journal goes last: while it is there, the next start finishes
+        // the clean-up.
+        if (all) {
+            std::error_code ec;
+            fs::remove(journalPath, ec);
+        }
+        return all;
     };
 
     // 1. Staging: nothing live is touched.
-    for (const TableStage& stage : stages) {
-        staged.push_back(stagedName(stage.live));
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const TableStage& stage = stages[i];
+        const std::string& staged = journal.tables[i].staged;
         std::string own;
-        if (!stage.build(steps, staged.back(), own) || !checkTable(staged.back(), stage.expectedRecords)) {
-            dropStaged();
+        std::string checked;
+        if (!stage.build(steps, staged, own) || !checkTable(staged, stage.expectedRecords, checked)) {
             result.message = own.empty() ? stage.failureMessage : own;
+            if (own.empty() && !checked.empty())
+                result.message += "\r\n\r\n" + fs::path(stage.live).filename().string() + ": " + checked;
+            cleanUp(0);
             return result;
         }
     }
 
     // 2. Roll-back copies of the live tables (a missing live table has none
     // and is removed again on a roll-back).
-    const bool privateFolder = options.rollbackFolder.empty();
-    std::string folder = options.rollbackFolder;
-    if (privateFolder) {
-        std::string pattern = paths::join(paths::dataRoot(), "rollback-XXXXXX");
-        std::error_code ec;
-        fs::create_directories(paths::dataRoot(), ec);
-        if (::mkdtemp(pattern.data()) != nullptr) folder = pattern;
-    }
-    std::vector<std::string> copies(stages.size());
-    std::vector<bool> hadLive(stages.size(), false);
-    auto dropCopies = [&] {
-        bool all = true;
-        for (const std::string& c : copies)
-            if (!c.empty() && !steps.removeTable(c)) all = false;
-        if (all && privateFolder && !folder.empty() && !steps.removeFolder(folder)) all = false;
-        return all;
-    };
-    bool copied = !folder.empty() && steps.makeFolder(folder);
+    bool copied = steps.makeFolder(folder);
+    std::string copyFailure = steps.lastFailure();
     for (std::size_t i = 0; copied && i < stages.size(); ++i) {
-        hadLive[i] = fileExists(paths::resolve(stages[i].live));
         if (!hadLive[i]) continue;
-        copies[i] = paths::join(folder, fs::path(stages[i].live).filename().string());
-        if (!steps.copyTable(paths::resolve(stages[i].live), copies[i])) copied = false;
+        if (!steps.copyTable(journal.tables[i].live, journal.tables[i].copy)) {
+            copied = false;
+            copyFailure = fs::path(stages[i].live).filename().string();
+            if (!steps.lastFailure().empty()) copyFailure += ": " + steps.lastFailure();
+        }
     }
     if (!copied) {
-        dropStaged();
-        dropCopies();
         result.message = options.backupFailureMessage;
+        if (!copyFailure.empty()) result.message += "\r\n\r\n" + copyFailure;
+        cleanUp(0);
         return result;
     }
 
     // 3. Replacement in order; a failure restores what was replaced.
+    journal.phase = ReplaceJournal::Phase::Replacing;
+    if (!writeJournal(journalPath, journal)) {
+        result.message = options.backupFailureMessage;
+        cleanUp(0);
+        return result;
+    }
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        if (steps.renameTable(staged[i], paths::resolve(stages[i].live))) continue;
-        bool restored = true;
-        for (std::size_t k = 0; k < i; ++k) {
-            const std::string live = paths::resolve(stages[k].live);
-            const bool back = hadLive[k] ? steps.copyTable(copies[k], live) : steps.removeTable(live);
+        const std::string live = journal.tables[i].live;
+        if (steps.renameTable(journal.tables[i].staged, live)) continue;
+        // The message names the step that failed: putting this table in
+        // place, and the system's reason.
+        const std::string file = fs::path(stages[i].live).filename().string();
+        result.message = "The new " + file + " could not replace the old one";
+        result.message += steps.lastFailure().empty() ? "." : ": " + steps.lastFailure();
+        journal.phase = ReplaceJournal::Phase::RollingBack;
+        bool restored = writeJournal(journalPath, journal);
+        for (std::size_t k = 0; restored && k < i; ++k) {
+            const bool back = hadLive[k] ? steps.copyTable(journal.tables[k].copy, journal.tables[k].live)
+                                         : steps.removeTable(journal.tables[k].live);
             if (!back) restored = false;
         }
-        staged.erase(staged.begin(), staged.begin() + static_cast<long>(i));
-        dropStaged();
-        result.message = stages[i].failureMessage;
-        if (restored && dropCopies()) {
+        if (restored && cleanUp(i)) {
             result.outcome = i == 0 ? TableSetOutcome::NotReplaced : TableSetOutcome::Restored;
+            if (i > 0) result.message += "\r\n\r\nThe tables already replaced were put back.";
         } else {
+            // The journal stays: the next start tries the restore again
+            // from the copies; the staged tables are not needed for that.
+            for (std::size_t k = i; k < stages.size(); ++k) steps.removeTable(journal.tables[k].staged);
             result.outcome = restored ? TableSetOutcome::Restored : TableSetOutcome::RestoreFailed;
             result.keptFolder = folder;
             if (!restored) result.message += "\r\n\r\n" + options.restoreFailureMessage + "\r\n" + folder;
@@ -208,7 +290,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         return result;
     }
     result.outcome = TableSetOutcome::Replaced;
-    if (!dropCopies()) result.keptFolder = folder;
+    if (!cleanUp(stages.size())) result.keptFolder = folder;
     return result;
 }
 

@@ -21,6 +21,13 @@
 // roll-back folder is removed with its copies; a named one is left in
 // place (empty).
 //
+// A crash is covered by a journal in the data root, written before the
+// first table is staged and updated before the renames (replace_journal.h):
+// the next start finishes or rolls back the replace and removes what it
+// left. Messages name the table and the step that failed, with the cause
+// the system or the table layer gave; a folder that may not be written to
+// refuses the save before anything is written.
+//
 // Every file operation passes through FileSteps, so a test can make the
 // n-th step fail and check that the tables are still all old or all new.
 #include <functional>
@@ -35,6 +42,9 @@ namespace tarvo {
 class FileSteps {
 public:
     virtual ~FileSteps() = default;
+    // Why the last step that failed failed, in words for the user (the
+    // table layer's or the system's); empty when it gave no cause.
+    const std::string& lastFailure() const { return failure_; }
     virtual bool createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields);
     // Appends one record per row, fields by position (texts as stored).
     virtual bool appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows);
@@ -48,6 +58,9 @@ public:
     virtual bool removeTable(const std::string& path);
     virtual bool makeFolder(const std::string& path);
     virtual bool removeFolder(const std::string& path);
+
+protected:
+    std::string failure_;
 };
 
 // The plain file steps.
@@ -71,7 +84,10 @@ public:
     bool removeFolder(const std::string& path) override;
 
 private:
-    bool next() { return ++calls_ != failAt_; }
+    bool next() {
+        failure_.clear();
+        return ++calls_ != failAt_;
+    }
     int failAt_;
     int calls_ = 0;
 };

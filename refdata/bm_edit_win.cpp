@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "foundation/composition_rules.h"
 #include "foundation/messages.h"
 #include "foundation/ref_tables.h"
 #include "foundation/reference_backup.h"
@@ -196,8 +197,7 @@ std::string BM_EDIT_WIN::shortNameOf(int row) const {
 }
 
 bool BM_EDIT_WIN::reserved(int row) const {
-    const std::string s = shortNameOf(row);
-    return s == "WEIGHT" || s == "DM";
+    return isReservedNutrient(shortNameOf(row));
 }
 
 void BM_EDIT_WIN::PBEKLE() {

@@ -132,29 +132,27 @@ void RM_EDIT_WINDOW::feedAnalysis(bool dcad) {
     if (!hasRows()) return;
     // Every column the run reads or writes must be there before anything
     // changes.
+    const FeedAnalysis kind = dcad ? FeedAnalysis::DCAD : FeedAnalysis::ED;
     std::vector<std::string> needed = {"DM", "POTASIUM", "SODIUM", "CHLORINE"};
     if (dcad) needed.push_back("SULFUR");
-    needed.push_back(dcad ? "DCAD" : "ED");
+    needed.push_back(feedAnalysisColumn(kind));
     for (const std::string& f : needed)
         if (server_->fieldPos(f) == 0) {
             UYARI(this, "Warning...", "The column " + f + " is not in the Reference Matrix!");
             return;
         }
-    if (!askYesNo(this, "Warning...",
-                  dcad ? "Anion-Cation Difference (DCAD) data will be calculated!"
-                       : "Electrolyte Balance (ED) data will be calculated!"))
-        return;
+    if (!askYesNo(this, "Warning...", feedAnalysisQuestion(kind))) return;
     auto percent = [this](const char* f) { return trimmed(unitOf(server_->fieldPos(f))) == "%"; };
     const MineralUnits units{percent("POTASIUM"), percent("SODIUM"), percent("CHLORINE"),
                              dcad ? percent("SULFUR") : true};
-    const int target = server_->fieldPos(dcad ? "DCAD" : "ED");
+    const int target = server_->fieldPos(feedAnalysisColumn(kind));
     bool skipped = false;
     grid_->suspendUpdate();
     server_->suspendNotification();
     for (int rec = 1; rec <= server_->recCount(); ++rec) {
         const MineralRow row{server_->get(rec, "DM"), server_->get(rec, "POTASIUM"), server_->get(rec, "SODIUM"),
                              server_->get(rec, "CHLORINE"), dcad ? server_->get(rec, "SULFUR") : std::string()};
-        const AnalysisCell cell = feedAnalysisCell(dcad ? FeedAnalysis::DCAD : FeedAnalysis::ED, row, units);
+        const AnalysisCell cell = feedAnalysisCell(kind, row, units);
         if (!cell.computed) continue;
         if (cell.text) server_->put(rec, target, *cell.text);
         else skipped = true;

@@ -33,7 +33,10 @@ RowList rowListOf(const gui::ArrayServer& server) {
     RowList list;
     list.rows = server.data();
     list.codeField = 1;
-    list.codeWidth = 3;
+    // Codes are written as wide as the matrix's own KOD field, so a saved
+    // row reads back exactly as the grid holds it.
+    const auto& fields = server.dbStruct();
+    list.codeWidth = fields.empty() ? 3 : fields.front().length;
     list.blank = server.emptyRow();
     return list;
 }

@@ -33,7 +33,8 @@ public:
     // Makes sure the users table and the formula-code table exist.
     virtual void prepareUsersTable() = 0;
     virtual void prepareFormulaCodeTable() = 0;
-    // Creates the default data folder when it is missing.
+    // Creates the default data folder when it is missing, and finishes a
+    // table-set replace that a crash interrupted (its journal is there).
     virtual void createDataRoot() = 0;
     virtual UserDirectory& users() = 0;
     // Shows the splash screen (returns after about half a second).

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
+#include "foundation/replace_journal.h"
 #include "foundation/settings_store.h"
 #include "foundation/tables.h"
 #include "foundation/users.h"
@@ -100,8 +101,16 @@ void RealStartupEnvironment::createDataRoot() {
     std::error_code ec;
     const std::string root = paths::dataRoot();
     if (!root.empty() && !std::filesystem::is_directory(root, ec)) std::filesystem::create_directories(root, ec);
-    // Saves a crash cut short left copies beside their problems.
-    removeStaleSaveCopies(paths::folders().GCDATADIR);
+    // A replace of the reference tables that a crash interrupted is carried
+    // to its end before any window reads the tables (the journal lives in
+    // the data root), and what crashed saves left beside the tables and the
+    // problems goes.
+    const paths::Folders& f = paths::folders();
+    const RecoveryReport report = finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR});
+    for (const std::string& kept : report.kept)
+        MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
+              "old tables are kept in:\r\n" + kept);
+    removeStaleSaveCopies(f.GCDATADIR);
 }
 
 void RealStartupEnvironment::showSplash() {

@@ -1222,7 +1222,13 @@ bool Table::appendFrom(Table& other) {
             } else {
                 good = put(mine, value);
             }
-            if (!good) d.ok();  // a value that does not fit stays blank
+            // A value that does not fit is never dropped in silence: the
+            // copy stops and says which value of which field did not fit.
+            if (!good)
+                return d.fail("Append error", "the value \"" + std::string(trimmed(value)) +
+                                                  "\" does not fit field " + to.name + " (" +
+                                                  std::string(1, to.type) + " " + std::to_string(to.length) +
+                                                  ")");
         }
     }
     if (!d.storeCurrent() || !d.flush()) return false;

@@ -120,7 +120,10 @@ public:
     bool zap();
     // Appends every (not deleted) record of another table, copying the fields
     // whose names the two tables share. Numbers are re-formatted to the
-    // receiving field's decimals; a value that does not fit stays blank.
+    // receiving field's decimals; character values are cut to the field.
+    // A number that does not fit its field stops the copy: false, and the
+    // status names the value and the field (the records
+    // appended so far stay; callers append into a table they can drop).
     bool appendFrom(const std::string& otherPath);
     // The same from a table already open (its position is kept).
     bool appendFrom(Table& other);

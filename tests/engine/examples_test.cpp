@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -55,6 +56,39 @@ TEST(ShippedExamples, ReadAndSolveToTheOptimum) {
         for (const auto& row : model().GAYM) total += numberTextValue(row.cell(7));
         EXPECT_NEAR(total, 100.0, 0.01);
     }
+    fs::remove_all(dir);
+    resetProblemModel();
+}
+
+// The pig example's energy limit is on the swine energy column, filled from
+// the matrix, and the optimum meets it.
+TEST(ShippedExamples, ThePigRationLimitsSwineDigestibleEnergy) {
+    const fs::path dir = fs::temp_directory_path() / ("tarvo_pig_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+    const std::string sys = (dir / "SysData").string();
+    ASSERT_TRUE(installReferenceData(source, sys).ok);
+    ASSERT_TRUE(installExampleProblems(source, sys, sys + "/Data").ok);
+    dbf::Table refmat, defs, t;
+    ASSERT_TRUE(refmat.open(sys + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+    ASSERT_TRUE(defs.open(sys + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+    ASSERT_TRUE(t.open(sys + "/Data/PIG_GROWER.VQD"));
+    test::ScopedScriptedUi ui;
+    resetProblemModel();
+    model().GLRMSOURCE = true;
+    ASSERT_EQ(APRODIZOLUSTUR(nullptr, t, refmat, defs).RESULT, 1);
+    const auto& names = model().GABMNAMES.get();
+    const auto at = std::find(names.begin(), names.end(), "DE_SWINE");
+    ASSERT_NE(at, names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "ED"), names.end());
+    const std::size_t j = static_cast<std::size_t>(at - names.begin());
+    EXPECT_NEAR(numberTextValue(model().GABM[j].cell(5)), 3.4, 1e-9);  // lower limit
+    EXPECT_NEAR(numberTextValue(model().GAAMAT[j][0]), 3.53, 1e-9);      // CORN
+    KY_OPTIMIZER solver(nullptr, true);
+    ASSERT_EQ(solver.RESULT(), 1);
+    ASSERT_TRUE(solver._LOPTI);
+    DOCOZAKTAR();
+    EXPECT_GE(numberTextValue(model().GABM[j].cell(7)), 3.4 - 1e-4);
     fs::remove_all(dir);
     resetProblemModel();
 }

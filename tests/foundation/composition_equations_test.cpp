@@ -63,6 +63,7 @@ TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
         {"ME", "[DM+1", true, kBlank, 1},          // unclosed "["
         {"ME", "1000000", true, kBlank, 1},        // does not fit 11 characters
         {"NOSUCH", "1/0", false, kBlank, 0},       // response without a row: not evaluated
+        {"WEIGHT", "[DM]*2", false, "     1.0000", 0},  // an old WEIGHT equation never overwrites it
     };
     for (const auto& c : cases) {
         CompositionValues v = rows();

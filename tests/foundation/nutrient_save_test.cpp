@@ -10,11 +10,13 @@
 
 #include "foundation/nutrient_save.h"
 #include "foundation/ref_tables.h"
+#include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 
 using namespace tarvo;
 namespace fs = std::filesystem;
@@ -228,6 +230,66 @@ TEST_F(NutrientSaveTest, TheMatrixIsRebuiltByColumnName) {
     }
 }
 
+// A matrix as the first run makes it (KOD five digits wide) with codes past
+// 999: a change of the short names keeps every code.
+TEST_F(NutrientSaveTest, ARebuildKeepsCodesPast999) {
+    std::vector<dbf::FieldDef> fields = {{"KOD", 'N', 5, 0}};
+    const auto rest = matrixFieldList({"WEIGHT", "DM", "CP", "CA"});
+    fields.insert(fields.end(), rest.begin() + 1, rest.end());
+    ASSERT_TRUE(dbf::Table::create(path("KRVREFMAT.DBF"), fields));
+    const int rows = 2000;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("KRVREFMAT.DBF"), dbf::Share::Exclusive));
+        for (int i = 1; i <= rows; ++i) {
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.putNumber("KOD", i));
+            t.put("YM_ADI", "feed " + std::to_string(i));
+        }
+    }
+    NutrientEdits e = load();
+    e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+    e.BMCHANGE = e.ALAN3DEG = true;
+    ui_->answer(ui::Answer::No);
+    ASSERT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+    const Rows matrix = readRows(path("KRVREFMAT.DBF"));
+    ASSERT_EQ(matrix.size(), static_cast<std::size_t>(rows));
+    for (int i = 1; i <= rows; ++i) ASSERT_EQ(trimmed(matrix[i - 1][0]), std::to_string(i)) << "row " << i;
+    // And the rebuilt matrix has the width the first run gives it.
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path("KRVREFMAT.DBF"), dbf::Share::Shared, dbf::Access::ReadOnly));
+    EXPECT_EQ(t.field(1).length, HKM_STRCREATE()[0].length);
+}
+
+// A code wider than the rebuilt field refuses the save and says which table
+// and field; nothing is blanked and nothing changes.
+TEST_F(NutrientSaveTest, ACodeTooWideForTheRebuildRefusesTheSave) {
+    std::vector<dbf::FieldDef> fields = {{"KOD", 'N', 7, 0}};
+    const auto rest = matrixFieldList({"WEIGHT", "DM", "CP", "CA"});
+    fields.insert(fields.end(), rest.begin() + 1, rest.end());
+    ASSERT_TRUE(dbf::Table::create(path("KRVREFMAT.DBF"), fields));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("KRVREFMAT.DBF"), dbf::Share::Exclusive));
+        for (int code : {1, 1234567}) {
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.putNumber("KOD", code));
+        }
+    }
+    NutrientEdits e = load();
+    e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+    e.BMCHANGE = e.ALAN3DEG = true;
+    const auto before = snapshot();
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Failed);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_FALSE(ui_->messages().empty());
+    const std::string message = ui_->messages().back().text;
+    EXPECT_NE(message.find("KRVREFMAT.DBF"), std::string::npos) << message;
+    EXPECT_NE(message.find("field KOD"), std::string::npos) << message;
+    EXPECT_NE(message.find("1234567"), std::string::npos) << message;
+    EXPECT_TRUE(e.ALAN3DEG);
+}
+
 TEST_F(NutrientSaveTest, FewerRowsThanRecordsAndABlankMiddleRowLeaveNoGap) {
     writeDefinitions({"WEIGHT", "DM", "CP", "CA", "P", "NA"});
     NutrientEdits e = load();
@@ -327,6 +389,186 @@ TEST_F(NutrientSaveTest, AFullDiskLeavesEveryTableAsItWas) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A file step that ends the process, as a crash or kill -9 would: before
+// the n-th step, or just after it.
+class KillingFileSteps : public FileSteps {
+public:
+    KillingFileSteps(int at, bool after) : at_(at), after_(after) {}
+    bool createTable(const std::string& p, const std::vector<dbf::FieldDef>& f) override {
+        return step([&] { return FileSteps::createTable(p, f); });
+    }
+    bool appendRows(const std::string& p, const std::vector<std::vector<std::string>>& r) override {
+        return step([&] { return FileSteps::appendRows(p, r); });
+    }
+    bool appendFrom(const std::string& p, const std::string& s) override {
+        return step([&] { return FileSteps::appendFrom(p, s); });
+    }
+    bool copyTable(const std::string& s, const std::string& t) override {
+        return step([&] { return FileSteps::copyTable(s, t); });
+    }
+    bool renameTable(const std::string& f, const std::string& t) override {
+        return step([&] { return FileSteps::renameTable(f, t); });
+    }
+    bool removeTable(const std::string& p) override {
+        return step([&] { return FileSteps::removeTable(p); });
+    }
+    bool makeFolder(const std::string& p) override {
+        return step([&] { return FileSteps::makeFolder(p); });
+    }
+    bool removeFolder(const std::string& p) override {
+        return step([&] { return FileSteps::removeFolder(p); });
+    }
+
+private:
+    template <class F>
+    bool step(F f) {
+        const bool last = ++calls_ == at_;
+        if (last && !after_) ::raise(SIGKILL);
+        const bool ok = f();
+        if (last) ::raise(SIGKILL);
+        return ok;
+    }
+    int at_;
+    bool after_;
+    int calls_ = 0;
+};
+
+// The save killed before and after each of its file steps: after the next
+// start's recovery the three tables are all old or all new, and nothing of
+// the save is left (staged tables, copies, roll-back folder, journal).
+TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
+    int killed = 0;
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 60);
+        bool finished = false;
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE("step " + std::to_string(n) + (after ? " done" : ""));
+            makeFixture("kill" + std::to_string(n) + (after ? "a" : "b"));
+            const std::string defsBefore = test::readFile(path("KRVBMDESC.DBF"));
+            const std::string listsBefore = test::readFile(path("KRVHTBMSPEC.DBF"));
+            const std::string matrixBefore = test::readFile(path("KRVREFMAT.DBF"));
+            NutrientEdits e = load();
+            e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+            e.BMCHANGE = e.ALAN3DEG = true;
+            ui_->answer(ui::Answer::No);  // no backup
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                KillingFileSteps steps(n, after);
+                ::_exit(saveNutrientDefinitions(nullptr, e, steps) == NutrientSaveOutcome::Saved ? 3 : 4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (WIFEXITED(status)) {
+                EXPECT_EQ(WEXITSTATUS(status), 3);
+                finished = true;
+            } else {
+                ASSERT_TRUE(WIFSIGNALED(status));
+                ++killed;
+            }
+            finishInterruptedReplaces({dir_});
+            const bool allOld = test::readFile(path("KRVBMDESC.DBF")) == defsBefore &&
+                                test::readFile(path("KRVHTBMSPEC.DBF")) == listsBefore &&
+                                test::readFile(path("KRVREFMAT.DBF")) == matrixBefore;
+            const bool allNew = readRows(path("KRVBMDESC.DBF")).size() == 5u &&
+                                readRows(path("KRVHTBMSPEC.DBF")).size() == 5u &&
+                                fieldNames(path("KRVREFMAT.DBF")).back() == "P" &&
+                                readRows(path("KRVREFMAT.DBF")).size() == 2u;
+            EXPECT_TRUE(allOld || allNew);
+            for (const auto& [file, bytes] : snapshot()) {
+                const std::string name = fs::path(file).filename().string();
+                EXPECT_EQ(name.find("~stg"), std::string::npos) << file;
+                EXPECT_EQ(name.find(".sav"), std::string::npos) << file;
+                EXPECT_EQ(name.find(".journal"), std::string::npos) << file;
+                EXPECT_EQ(file.find("rollback-"), std::string::npos) << file;
+            }
+            for (const auto& entry : fs::directory_iterator(paths::dataRoot()))
+                EXPECT_EQ(entry.path().filename().string().find("rollback-"), std::string::npos);
+        }
+        if (finished) break;
+    }
+    EXPECT_GT(killed, 10);
+}
+
+// Leftovers of a process that is gone are removed at the start; those of a
+// running one (this process) are not.
+TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> gone = {path("KRVREFMAT.DBF.sav" + dead + "_0"),
+                                           path("KRVBMDESC.~stg" + dead + "_3.DBF"),
+                                           paths::join(paths::dataRoot(), "rollback-" + dead + "_1/KRVREFMAT.DBF"),
+                                           paths::join(paths::dataRoot(), "rollback-Ab3xYz/KRVBMDESC.DBF")};
+    const std::vector<std::string> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
+                                           path("KRVBMDESC.~stg" + alive + "_3.DBF"),
+                                           paths::join(paths::dataRoot(), "rollback-" + alive + "_1/KRVREFMAT.DBF"),
+                                           path("KRVREFMAT.DBF.saved")};
+    for (const auto& f : gone) ASSERT_TRUE(test::writeFile(f, "x"));
+    for (const auto& f : kept) ASSERT_TRUE(test::writeFile(f, "x"));
+    finishInterruptedReplaces({dir_});
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(fs::path(f).parent_path()) && fs::path(f).parent_path() != dir_) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+}
+
+// The final rename of a table fails: the message names that table and the
+// system's cause, not an earlier step.
+TEST_F(NutrientSaveTest, AFailedRenameNamesTheTableAndTheCause) {
+    class RefusingRename : public FileSteps {
+    public:
+        bool renameTable(const std::string& from, const std::string& to) override {
+            if (to.find("KRVREFMAT.DBF") == std::string::npos) return FileSteps::renameTable(from, to);
+            failure_ = "Device or resource busy";
+            return false;
+        }
+    } steps;
+    NutrientEdits e = load();
+    e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+    e.BMCHANGE = e.ALAN3DEG = true;
+    const auto before = snapshot();
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e, steps), NutrientSaveOutcome::Failed);
+    ASSERT_FALSE(ui_->messages().empty());
+    const std::string message = ui_->messages().back().text;
+    EXPECT_NE(message.find("KRVREFMAT.DBF could not replace the old one: Device or resource busy"), std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("Could not add records"), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A damaged matrix is named with its fault and nothing is rebuilt from it.
+TEST_F(NutrientSaveTest, ADamagedMatrixIsNamedWithItsFault) {
+    std::string bytes = test::readFile(path("KRVREFMAT.DBF"));
+    bytes.resize(bytes.size() - 20);  // the last record cut short
+    ASSERT_TRUE(test::writeFile(path("KRVREFMAT.DBF"), bytes));
+    NutrientEdits e = load();
+    e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+    e.BMCHANGE = e.ALAN3DEG = true;
+    const auto before = snapshot();
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Failed);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_FALSE(ui_->messages().empty());
+    const std::string message = ui_->messages().back().text;
+    EXPECT_NE(message.find("KRVREFMAT.DBF: "), std::string::npos) << message;
+}
+
+// A reference folder the user may not write to refuses the save and says so.
+TEST_F(NutrientSaveTest, AFolderThatIsNotWritableIsNamed) {
+    NutrientEdits e = load();
+    e.definitions.rows[0][1] = "Weight";
+    e.BMCHANGE = true;
+    const auto before = snapshot();
+    const std::string message = test::runWithoutWriteAccess(tmp_.root(), dir_, [&] {
+        saveNutrientDefinitions(nullptr, e);
+        return ui_->messages().empty() ? std::string() : ui_->messages().back().text;
+    });
+    EXPECT_NE(message.find("The folder " + dir_ + " is not writable"), std::string::npos) << message;
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/tables.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
+#include "support/without_write_access.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -94,6 +95,21 @@ TEST_F(ProblemFilesTest, AFileMarkedReadOnlyAfterOpeningIsNotWritten) {
 
 // A full disk, made by a file-size limit in a child process: the copy or
 // the write of the changed sections fails part way.
+// A problem folder the user may not write to is named as the cause; the
+// file and the changed flags stay.
+TEST_F(ProblemFilesTest, AFolderThatIsNotWritableIsNamed) {
+    changeSomething();
+    const std::string before = test::readFile(path_);
+    const std::string message = test::runWithoutWriteAccess(data_.folders().root(), data_.dataFolder(), [&] {
+        const SaveFailure failure = saveProblemThroughCopy(nullptr);
+        const bool kept = model().GLYMCHANGED;
+        return (failure != SaveFailure::None && kept ? std::string() : std::string("saved|")) +
+               (ui_->messages().empty() ? std::string() : ui_->messages().back().text);
+    });
+    EXPECT_EQ(message.rfind("The folder " + data_.dataFolder() + " is not writable", 0), 0u) << message;
+    EXPECT_EQ(test::readFile(path_), before);
+}
+
 TEST_F(ProblemFilesTest, AFullDiskCostsNoFileAndKeepsTheChangedFlags) {
     const std::string before = test::readFile(path_);
     const auto size = static_cast<rlim_t>(before.size());

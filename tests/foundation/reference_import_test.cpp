@@ -174,6 +174,22 @@ TEST_F(ReferenceImportTest, AFailureAtAnyStepLeavesTheSetWhole) {
     }
 }
 
+// A damaged table in the source folder is named with its fault before
+// anything is copied, not reported as a failed copy.
+TEST_F(ReferenceImportTest, ADamagedSourceTableIsNamedWithItsFault) {
+    const std::string damaged = source_ + "/GBMFORMULAS.DBF";
+    std::string bytes = test::readFile(damaged);
+    bytes.resize(bytes.size() - 5);  // the last record cut short
+    ASSERT_TRUE(test::writeFile(damaged, bytes));
+    const auto before = liveBytes();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    const std::string message = ui_->messages()[0].text;
+    EXPECT_EQ(message.rfind("GBMFORMULAS.DBF in the selected folder could not be read: ", 0), 0u) << message;
+    EXPECT_EQ(message.find("Copying general equations file failed!"), std::string::npos) << message;
+    EXPECT_EQ(liveBytes(), before);
+}
+
 TEST_F(ReferenceImportTest, AnotherKindCopiesNothing) {
     const auto before = liveBytes();
     EXPECT_FALSE(RM_DONUSUM_RUTS(nullptr, source_ + "/KRVREFMAT.DBF", "VQ_26"));

@@ -44,10 +44,10 @@ TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
 
     dbf::Table defs;
     ASSERT_TRUE(defs.open(sys_ + "/KRVBMDESC.DBF"));
-    EXPECT_EQ(defs.recCount(), 84u);
+    EXPECT_EQ(defs.recCount(), 85u);
     dbf::Table refmat;
     ASSERT_TRUE(refmat.open(sys_ + "/KRVREFMAT.DBF"));
-    EXPECT_EQ(refmat.fieldCount(), 89);
+    EXPECT_EQ(refmat.fieldCount(), 90);
     // Record k of the definitions describes matrix field 5 + k.
     for (std::uint32_t k = 1; k <= defs.recCount(); ++k) {
         defs.go(k);

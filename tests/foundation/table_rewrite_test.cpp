@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 
 using namespace tarvo;
 namespace fs = std::filesystem;
@@ -108,6 +109,19 @@ TEST_F(TableRewriteTest, ATableHeldByAnotherProgramIsLeftAlone) {
     holder.wait();
     EXPECT_EQ(test::readFile(path_), before);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"KRVREFMAT.DBF"});
+}
+
+// A folder the user may not write to is named as the cause, and the table
+// stays as it was.
+TEST_F(TableRewriteTest, AFolderThatIsNotWritableIsNamed) {
+    writeMatrix(2);
+    const std::string before = test::readFile(path_);
+    const std::string message = test::runWithoutWriteAccess(tmp_.root(), dir_, [&] {
+        const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, newRows(3));
+        return r.ok ? std::string("saved") : r.status.description;
+    });
+    EXPECT_EQ(message, "The folder " + dir_ + " is not writable: the changes could not be saved.");
+    EXPECT_EQ(test::readFile(path_), before);
 }
 
 TEST_F(TableRewriteTest, AFullDiskLeavesTheTableByteIdentical) {

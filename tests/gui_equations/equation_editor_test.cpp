@@ -238,6 +238,11 @@ TEST_F(EquationEditorTest, AddRefusesWhatItCannotStoreWhole) {
         {&ingredientEquationEditor(), "", "ME", long120, "The equation is longer than 120 characters..."},
         {&ingredientEquationEditor(), std::string(31, 'x'), "ME", "[DM]",
          "The feed ingredient type is longer than 30 characters..."},
+        // A typed response keeps to what the pickers offer: never WEIGHT.
+        {&generalEquationEditor(), "", " WEIGHT ", "[DM]*2",
+         "WEIGHT reserved field, it cannot be the response of an equation..."},
+        {&ingredientEquationEditor(), "", "WEIGHT", "[DM]*2",
+         "WEIGHT reserved field, it cannot be the response of an equation..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

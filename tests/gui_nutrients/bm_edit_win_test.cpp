@@ -292,7 +292,12 @@ TEST_F(BmEditWinTest, AFailedSaveKeepsTheEditorAndItsRows) {
     fs::remove(path("KRVREFMAT.DBF"));
     win_->PBKAYDET();
     ASSERT_FALSE(ui_->messages().empty());
-    EXPECT_EQ(ui_->messages().back().text, "The existing Reference Matrix database could not be opened!");
+    // The message names the table and the cause after the step.
+    const std::string message = ui_->messages().back().text;
+    EXPECT_EQ(message.rfind("The existing Reference Matrix database could not be opened!\r\n\r\nKRVREFMAT.DBF: ", 0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     EXPECT_TRUE(win_->BMCHANGE());
     EXPECT_EQ(shorts().back(), "S");
     EXPECT_EQ(test::readFile(path("KRVBMDESC.DBF")), before.at("KRVBMDESC.DBF"));

@@ -7,6 +7,7 @@
 #include "dialogs/controls.h"
 #include "dialogs/small_dialogs.h"
 #include "foundation/ref_tables.h"
+#include "foundation/sample_data.h"
 #include "foundation/tables.h"
 #include "gui_dialogs/modal.h"
 #include "platform/clock/clock.h"
@@ -120,6 +121,34 @@ TEST_F(ColumnToolsGuiTest, FeedAnalysisFromTheToolsMenuWithUnitsByColumnName) {
         EXPECT_TRUE(w->RMCHANGE());
         w->RMCHANGE(false);
     }
+}
+
+// On the shipped reference data the electrolyte calculator asks before it
+// replaces the ED column, and the swine energy, a column of its own, stays.
+// The shipped ED already holds what the calculator computes.
+TEST_F(ColumnToolsGuiTest, TheElectrolyteCalculatorLeavesTheShippedSwineEnergyAlone) {
+    ASSERT_TRUE(installReferenceData(std::string(TARVO_SOURCE_DIR) + "/data", dir_).ok);
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const int rows = w->matrix()->recCount();
+    ASSERT_GT(rows, 10);
+    std::vector<std::string> energy, balance;
+    for (int rec = 1; rec <= rows; ++rec) {
+        energy.push_back(cell(w, rec, "DE_SWINE"));
+        balance.push_back(cell(w, rec, "ED"));
+    }
+    EXPECT_EQ(gui::ArrayServer::trimmed(energy[0]), "3.530");  // CORN
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(w->runCommand("ED_CALC"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    const std::string question = ui_->messages()[0].text;
+    EXPECT_NE(question.find("column ED will be replaced"), std::string::npos) << question;
+    for (int rec = 1; rec <= rows; ++rec) {
+        SCOPED_TRACE(cell(w, rec, "YM_ADI"));
+        EXPECT_EQ(cell(w, rec, "DE_SWINE"), energy[static_cast<std::size_t>(rec - 1)]);
+        EXPECT_EQ(cell(w, rec, "ED"), balance[static_cast<std::size_t>(rec - 1)]);
+    }
+    w->RMCHANGE(false);
 }
 
 TEST_F(ColumnToolsGuiTest, AMissingMineralColumnIsRefusedByName) {

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <filesystem>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 
 #include "foundation/settings_store.h"
@@ -183,6 +185,24 @@ TEST_F(StoreTest, CloseSavesTheRectangleOnlyWhenAskedToAndBeforeTheQuestion) {
         ui_->answer(ui::Answer::Yes);
         EXPECT_TRUE(w.close());
     }
+}
+
+// The start (either application: both pass through it) settles what a
+// crashed save left in the table folders before any window reads them.
+TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    paths::folders().GCSYSDATADIR = folders_.path("sys");
+    const std::string leftover = paths::folders().GCSYSDATADIR + "/KRVREFMAT.DBF.sav" + std::to_string(child) + "_0";
+    const std::string folder = paths::join(paths::dataRoot(), "rollback-" + std::to_string(child) + "_0");
+    ASSERT_TRUE(test::writeFile(leftover, "x"));
+    ASSERT_TRUE(test::writeFile(folder + "/KRVBMDESC.DBF", "x"));
+    shell::RealStartupEnvironment().createDataRoot();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(ui_->messages().empty());
 }
 
 }  // namespace

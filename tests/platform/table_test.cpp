@@ -324,6 +324,29 @@ TEST(Table, AppendFromCopiesSharedFieldsByName) {
     EXPECT_FALSE(d.appendFrom(d));
 }
 
+// APPEND FROM in dBASE leaves a number that does not fit blank; here the
+// copy stops and names the value and the field, so no code is lost unseen.
+TEST(Table, AppendFromRefusesANumberThatDoesNotFit) {
+    TempDir dir;
+    const std::string src = dir.file("WIDE.DBF");
+    const std::string dst = dir.file("NARROW.DBF");
+    ASSERT_TRUE(Table::create(src, {{"KOD", 'N', 5, 0}}));
+    ASSERT_TRUE(Table::create(dst, {{"KOD", 'N', 3, 0}}));
+    {
+        Table s;
+        ASSERT_TRUE(s.open(src, Share::Exclusive));
+        for (int code : {999, 1000}) {
+            ASSERT_TRUE(s.append());
+            ASSERT_TRUE(s.putNumber("KOD", code));
+        }
+    }
+    Table d;
+    ASSERT_TRUE(d.open(dst, Share::Exclusive));
+    EXPECT_FALSE(d.appendFrom(src));
+    EXPECT_NE(d.status().description.find("\"1000\" does not fit field KOD"), std::string::npos)
+        << d.status().description;
+}
+
 TEST(Table, FindsFileNamesCaseInsensitively) {
     TempDir dir;
     ASSERT_TRUE(Table::create(dir.file("krvrefmat.dbf"), {{"KOD", 'N', 5, 0}}));
