@@ -25,7 +25,7 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     Owner owner = nullptr;
     // The button that Enter presses; none: the first of the set.
-    std::optional<Answer> defaultAnswer;
+    std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 // Result of a modal choice dialog: end value 1 Ok, 0 Cancel, 2 Skip, and the
