@@ -12,6 +12,7 @@
 
 #include "compact/komb_belir_dlg.h"
 #include "platform/gui/qtext.h"
+#include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
 
@@ -151,6 +152,24 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
         } else {
             EXPECT_TRUE(ui_->messages().empty()) << c.typed;
             EXPECT_TRUE(d.changed()) << c.typed;
+        }
+    }
+}
+
+TEST_F(KombBelirTest, ARefusedLevelLeftByEnterOrTabWarnsAndTheDialogStaysOnIt) {
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        for (const char* typed : {"0", "2.5"}) {
+            SCOPED_TRACE(std::string(typed) + (leaveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+            KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
+            d.show();
+            const test::LeftCell left = test::typeAndLeave(*d.BROWSER, 1, 3, typed, leaveKey);
+            ASSERT_TRUE(left.editorOpened);
+            EXPECT_EQ(left.boxes, QStringList{gui::toQ(kLevelRefused)});
+            EXPECT_EQ(rows(d)[0][2], "2");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.BROWSER->currentRecNo(), 1);
+            EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+            EXPECT_FALSE(d.changed());
         }
     }
 }

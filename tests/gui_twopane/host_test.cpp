@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "platform/launcher/launcher.h"
+#include "support/refused_edit.h"
 #include "twopane/host_table.h"
 #include "twopane/pane_descriptors.h"
 #include "twopane/two_pane_menu.h"
@@ -173,6 +174,25 @@ TEST_F(TwoPaneTest, PaneColumns) {
     EXPECT_EQ(ing.footer(ing.columnPos("YMACOZUM")), "");
     EXPECT_EQ(nut.footer(nut.columnPos("BMACOZUM")), "");
     EXPECT_EQ(nut.footer(nut.columnPos("BMICON")), "");
+}
+
+TEST_F(TwoPaneTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCell) {
+    twopane::TwoPaneWindow& w = openWindow();
+    ProgramGrid& g = *w.firstPane()->BROWSER();
+    const int price = g.columnPos("YMPRICE");
+    ASSERT_GT(price, 0);
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        const std::string before = w.firstPane()->server()->get(1, "YMPRICE");
+        // Eight whole digits leave no room for the price's decimals.
+        const test::LeftCell left = test::typeAndLeave(g, 1, price, "12345678", leaveKey);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        EXPECT_EQ(w.firstPane()->server()->get(1, "YMPRICE"), before);
+        EXPECT_EQ(g.currentRecNo(), 1);
+        EXPECT_EQ(g.currentColumn(), price);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST_F(TwoPaneTest, FootersFollowTheSolveCount) {

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/gui/grid/array_server.h"
+#include "platform/ui/ui_service.h"
 
 namespace tarvo::gui {
 
@@ -211,6 +212,12 @@ public:
     // was stored.
     bool commitEdit();
     bool isEditing() const;
+    // After an editor's commit: the notes the edit hooks gave are shown
+    // only now, outside Qt's commit, and a refused text (`refused.recNo`
+    // not 0) brings the cursor and the focus back to its cell, which kept
+    // its old value. A commit by commitEdit() tells at its end; one by Qt
+    // (Tab, Enter, a click elsewhere) when control is back in the event loop.
+    void afterCommit(std::vector<ui::Message> notes, Cell refused);
 
     // ---- check marks (Check columns); recNo 0 means the current record
     bool isChecked(int pos, int recNo = 0) const;
@@ -283,6 +290,12 @@ private:
     int frozenWidth() const;
     QModelIndex indexOf(int recNo, int pos) const;
     void followServer(int preferredColumn);
+    void tellCommit();
+
+    struct HeldNote {
+        ui::Message message;
+        QPointer<QWidget> owner;  // the owner may close before the note shows
+    };
 
     QPointer<ArrayServer> server_;
     int clientId_ = 0;
@@ -304,6 +317,10 @@ private:
     int keptColumn_ = -1;  // the current column across a model reset
     int updateSuspend_ = 0;
     std::map<std::pair<int, int>, std::function<void()>> keys_;
+    std::vector<HeldNote> notes_;
+    Cell refused_;
+    int committing_ = 0;       // inside commitEdit()
+    bool tellQueued_ = false;  // a tellCommit() waits in the event loop
 };
 
 }  // namespace tarvo::gui

@@ -25,6 +25,14 @@ QString captionText(const std::string& caption) {
 
 }  // namespace
 
+// ================================================================ HeldNotes
+
+ui::Answer HeldNotes::message(const ui::Message& m) {
+    if (m.buttons != ui::Buttons::Ok) return next_.message(m);
+    held_.push_back(m);
+    return ui::Answer::Ok;
+}
+
 // ================================================================ GridModel
 
 GridModel::GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
@@ -282,9 +290,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     const int pos = index.column() + 1;
     if (!rec) return;
     std::string text = fromQ(now);
-    if (grid_->validateEdit && !grid_->validateEdit(rec, pos, text)) return;
-    if (!s->put(rec, c->field, text)) return;
-    if (grid_->afterEdit) grid_->afterEdit(rec, pos);
+    bool stored = false;
+    std::vector<ui::Message> notes;
+    {
+        HeldNotes held;
+        stored = (!grid_->validateEdit || grid_->validateEdit(rec, pos, text)) && s->put(rec, c->field, text);
+        if (stored && grid_->afterEdit) grid_->afterEdit(rec, pos);
+        notes = held.take();
+    }
+    grid_->afterCommit(std::move(notes), stored ? Grid::Cell{} : Grid::Cell{pos, 0, rec});
 }
 
 // ================================================================ FrozenView
