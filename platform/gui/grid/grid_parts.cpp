@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -368,6 +369,16 @@ void FrozenView::mousePressEvent(QMouseEvent* e) {
     const QPointF at = grid_->viewport()->mapFromGlobal(viewport()->mapToGlobal(e->position()));
     QMouseEvent mapped(e->type(), at, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
     grid_->mouseButtonDown(&mapped);
+}
+
+void FrozenView::contextMenuEvent(QContextMenuEvent* e) {
+    // The frozen columns (code, name) are where a user points at a row: the
+    // request goes to the grid as if made on its own cells, so the window's
+    // menu opens here too, at the same place.
+    const QPoint at = grid_->viewport()->mapFromGlobal(viewport()->mapToGlobal(e->pos()));
+    QContextMenuEvent mapped(e->reason(), at, e->globalPos(), e->modifiers());
+    QApplication::sendEvent(grid_->viewport(), &mapped);
+    e->setAccepted(mapped.isAccepted());
 }
 
 void FrozenView::focusInEvent(QFocusEvent* e) {
