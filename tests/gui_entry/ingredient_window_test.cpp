@@ -222,10 +222,11 @@ TEST_F(EntryTest, ClipboardActsOnlyOnInputColumns) {
     goTo(3, "YMULIMIT");
     window_->runCommand("PASTE");
     EXPECT_EQ(server().get(3, "YMULIMIT"), "      2.000");
-    // A pasted price does not mark prices changed.
+    // A pasted price marks prices changed, as a typed one does.
     goTo(3, "YMPRICE");
     window_->runCommand("PASTE");
-    EXPECT_FALSE(window_->pricesChanged());
+    EXPECT_TRUE(window_->pricesChanged());
+    ui_->answer(ui::Answer::No);
     close();
     EXPECT_FALSE(rules::GUCLIPCELL());
 }
