@@ -89,6 +89,7 @@ TEST_F(CompactTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheC
         EXPECT_EQ(ingredients.server()->get(1, "YMPRICE"), before);
         EXPECT_EQ(g.currentRecNo(), 1);
         EXPECT_EQ(g.currentColumn(), price);
+        EXPECT_TRUE(left.onlyCurrentSelected);
         EXPECT_TRUE(w.isVisible());
     }
 }

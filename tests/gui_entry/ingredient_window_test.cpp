@@ -80,6 +80,7 @@ TEST_F(EntryTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCel
         EXPECT_EQ(server().get(1, "YMPRICE"), "      7.000");
         EXPECT_EQ(grid().currentRecNo(), 1);
         EXPECT_EQ(grid().currentColumn(), price);
+        EXPECT_TRUE(left.onlyCurrentSelected);
         window_.reset();
         gridtest::settle();
     }

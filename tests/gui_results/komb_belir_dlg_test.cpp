@@ -169,6 +169,7 @@ TEST_F(KombBelirTest, ARefusedLevelLeftByEnterOrTabWarnsAndTheDialogStaysOnIt) {
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.BROWSER->currentRecNo(), 1);
             EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+            EXPECT_TRUE(left.onlyCurrentSelected);
             EXPECT_FALSE(d.changed());
         }
     }

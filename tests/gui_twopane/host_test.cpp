@@ -221,6 +221,7 @@ TEST_F(TwoPaneTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheC
         EXPECT_EQ(w.firstPane()->server()->get(1, "YMPRICE"), before);
         EXPECT_EQ(g.currentRecNo(), 1);
         EXPECT_EQ(g.currentColumn(), price);
+        EXPECT_TRUE(left.onlyCurrentSelected);
         EXPECT_TRUE(w.isVisible());
     }
 }

@@ -19,6 +19,7 @@ namespace tarvo::test {
 struct LeftCell {
     QStringList boxes;        // the texts of the boxes shown, in order
     bool editorOpened = false;
+    bool onlyCurrentSelected = false;  // the highlight is on the current cell alone
 };
 
 inline void settleEvents() {
@@ -65,6 +66,8 @@ inline LeftCell typeAndLeave(gui::Grid& grid, int rec, int pos, const QString& t
     }
     settleEvents();
     closer.stop();
+    const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+    seen.onlyCurrentSelected = selected.size() == 1 && selected.front() == grid.currentIndex();
     return seen;
 }
 

@@ -446,41 +446,41 @@ bool Grid::commitEdit() {
     if (state() == EditingState) finish(this);
     if (frozenView_ && frozenView_->editing()) finish(frozenView_);
     --committing_;
-    if (!committing_) tellCommit();
+    if (!committing_) tell(std::exchange(direct_, Telling{}));
     return true;
 }
 
 void Grid::afterCommit(std::vector<ui::Message> notes, Cell refused) {
+    Telling& t = committing_ ? direct_ : queued_;
     for (ui::Message& m : notes) {
         QPointer<QWidget> owner(static_cast<QWidget*>(m.owner));
-        notes_.push_back({std::move(m), owner});
+        t.notes.push_back({std::move(m), owner});
     }
-    if (refused.recNo) refused_ = refused;
-    if (committing_ || tellQueued_ || (notes_.empty() && !refused_.recNo)) return;
+    if (refused.recNo) t.refused = refused;
+    if (committing_ || tellQueued_ || (t.notes.empty() && !t.refused.recNo)) return;
     tellQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         tellQueued_ = false;
-        tellCommit();
+        tell(std::exchange(queued_, Telling{}));
     });
 }
 
-void Grid::tellCommit() {
-    const Cell refused = std::exchange(refused_, Cell{});
-    std::vector<HeldNote> notes = std::exchange(notes_, {});
+void Grid::tell(Telling t) {
+    const Cell& refused = t.refused;
     if (refused.recNo && server_ && refused.recNo <= server_->recCount() && column(refused.column)) {
         const QModelIndex at = indexOf(refused.recNo, refused.column);
         if (at.isValid()) setCurrentIndex(at);
         setFocus(Qt::OtherFocusReason);
     }
     const QPointer<Grid> self(this);
-    for (HeldNote& n : notes) {
+    for (HeldNote& n : t.notes) {
         n.message.owner = n.owner.data();
         ui::current().message(n.message);
         if (!self) return;
     }
     // The box gives the focus back to its window's last field; the refused
     // cell keeps it.
-    if (refused.recNo && !notes.empty()) setFocus(Qt::OtherFocusReason);
+    if (refused.recNo && !t.notes.empty()) setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- check marks

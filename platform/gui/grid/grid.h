@@ -290,12 +290,15 @@ private:
     int frozenWidth() const;
     QModelIndex indexOf(int recNo, int pos) const;
     void followServer(int preferredColumn);
-    void tellCommit();
-
     struct HeldNote {
         ui::Message message;
         QPointer<QWidget> owner;  // the owner may close before the note shows
     };
+    struct Telling {
+        std::vector<HeldNote> notes;
+        Cell refused;
+    };
+    void tell(Telling t);
 
     QPointer<ArrayServer> server_;
     int clientId_ = 0;
@@ -317,10 +320,14 @@ private:
     int keptColumn_ = -1;  // the current column across a model reset
     int updateSuspend_ = 0;
     std::map<std::pair<int, int>, std::function<void()>> keys_;
-    std::vector<HeldNote> notes_;
-    Cell refused_;
+    // What Qt's own commits gave is told from the event loop; what the
+    // commits of commitEdit() gave, at its end. A commitEdit() reached from
+    // inside Qt's handling of a key (a record change it causes) must not
+    // tell the former there, in the middle of that handling.
+    Telling queued_;
+    Telling direct_;
     int committing_ = 0;       // inside commitEdit()
-    bool tellQueued_ = false;  // a tellCommit() waits in the event loop
+    bool tellQueued_ = false;  // a tell of queued_ waits in the event loop
 };
 
 }  // namespace tarvo::gui
