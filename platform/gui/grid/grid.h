@@ -212,12 +212,6 @@ public:
     // was stored.
     bool commitEdit();
     bool isEditing() const;
-    // After an editor's commit: the notes the edit hooks gave are shown
-    // only now, outside Qt's commit, and a refused text (`refused.recNo`
-    // not 0) brings the cursor and the focus back to its cell, which kept
-    // its old value. A commit by commitEdit() tells at its end; one by Qt
-    // (Tab, Enter, a click elsewhere) when control is back in the event loop.
-    void afterCommit(std::vector<ui::Message> notes, Cell refused);
 
     // ---- check marks (Check columns); recNo 0 means the current record
     bool isChecked(int pos, int recNo = 0) const;
@@ -298,6 +292,13 @@ private:
         std::vector<HeldNote> notes;
         Cell refused;
     };
+    // After an editor's commit (the cell editor calls it): the notes the
+    // edit hooks gave are shown only now, outside Qt's commit, and a refused
+    // text (`refused.recNo` not 0) brings the cursor and the focus back to
+    // its cell, which kept its old value. A commit by commitEdit() tells at
+    // its end; one by Qt (Tab, Enter, a click elsewhere) when control is
+    // back in the event loop.
+    void afterCommit(std::vector<ui::Message> notes, Cell refused);
     void tell(Telling t);
 
     QPointer<ArrayServer> server_;
