@@ -13,7 +13,7 @@
 #include "entry/bym_grubu_win.h"
 #include "entry/entry_window.h"
 #include "equations/formulas_win.h"
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"

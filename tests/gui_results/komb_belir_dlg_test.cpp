@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "compact/komb_belir_dlg.h"
+#include "dialogs/komb_belir_dlg.h"
 #include "platform/gui/qtext.h"
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 #include "entry/entry_menus.h"
 #include "entry/matrix_menus.h"
 #include "gui_shell/toolbar_pictures.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "platform/gui/grid/grid.h"
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
 
 namespace tarvo::test {
 

@@ -1,4 +1,4 @@
-#include "compact/komb_belir_dlg.h"
+#include "dialogs/komb_belir_dlg.h"
 
 #include <QEvent>
 #include <QGridLayout>
