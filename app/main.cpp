@@ -13,7 +13,8 @@
 #include "entry/bym_grubu_win.h"
 #include "entry/entry_window.h"
 #include "equations/formulas_win.h"
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
+#include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
 #include "refdata/bm_edit_win.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     tarvo::gui::installToolTipRule();
+    tarvo::gui::ignoreDesktopIconTheme();
     tarvo::gui::QtUiService messages;
     tarvo::ui::ScopedService installed(messages);
 

@@ -1,6 +1,6 @@
 #include "compact/compact_panes.h"
 
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 #include "dialogs/grids.h"
 #include "panes/context_menus.h"
 #include "panes/member_flow.h"

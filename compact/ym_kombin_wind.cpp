@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QToolTip>
 
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 #include "dialogs/grids.h"
 #include "dialogs/image_classes.h"
 #include "foundation/problem_model.h"

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -129,10 +130,17 @@ bool GRUP_BELIR_DLG::refuseUsedName() {
     const std::string name = typedName();
     const auto& groups = model().GAYMGNAMES.get();
     if (!newGroup_ || name.empty() || std::find(groups.begin(), groups.end(), name) == groups.end()) return false;
-    SLE_GADI->setText(QString(20, QLatin1Char(' ')));
     ui::current().message({"Warning...", "Group name available. Enter another one...", ui::Icon::Information,
                            ui::Buttons::Ok, static_cast<QWidget*>(this)});
+    // The typed name stays, selected: the next key replaces it, and a
+    // slip of one letter can be mended.
     SLE_GADI->setFocus();
+    SLE_GADI->selectAll();
+    // Leaving the field deselects it after this check; select again then.
+    QTimer::singleShot(0, SLE_GADI, [field = SLE_GADI] {
+        field->setFocus();
+        field->selectAll();
+    });
     return true;
 }
 

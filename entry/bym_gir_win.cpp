@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "compact/result_dialogs.h"
+#include "dialogs/result_dialogs.h"
 #include "dialogs/ingredient_picker.h"
 #include "entry/entry_menus.h"
 #include "panes/ingredient_commands.h"

@@ -160,6 +160,8 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
         return out;
     }
     out.text = std::string(clip);
+    // A pasted price is a new price as a typed one is: the price question follows.
+    out.priceTyped = role == CellRole::Price;
     if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {
         out.tone = true;
         out.message = LimitMessage::FixedFirst;

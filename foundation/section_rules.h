@@ -99,7 +99,7 @@ struct CellOutcome {
     bool emptyUpper = false;
     bool tone = false;
     LimitMessage message = LimitMessage::None;
-    bool priceTyped = false;      // a price was typed (not pasted, not cleared)
+    bool priceTyped = false;      // a price was typed or pasted (not cleared)
     bool clearClipboard = false;  // the paste used up the clipboard
 };
 

@@ -123,7 +123,7 @@ TableWindowMenu::TableWindowMenu(QWidget* window, const std::vector<MenuEntry>& 
     shell::BuiltMenus built = shell::buildMenus(menu, keys, window);
     menus_ = std::move(built.popups);
     actions_ = std::move(built.byId);
-    toolBar_ = shell::buildToolBar(bar, actions_, window->style(), window);
+    toolBar_ = shell::buildToolBar(bar, actions_, window);
     toolBar_->setObjectName(toolbarName);
     toolBar_->hide();  // the main window shows it while the window is active
     // The popup named WINDOW lists the child windows (the first one when no

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compact/result_dialogs.h"
+#include "dialogs/result_dialogs.h"
 #include "dialogs/ingredient_picker.h"
 #include "foundation/messages.h"
 #include "foundation/picker_adds.h"

@@ -1,6 +1,6 @@
 #include "panes/member_flow.h"
 
-#include "compact/komb_belir_dlg.h"
+#include "dialogs/komb_belir_dlg.h"
 #include "dialogs/group_dialog.h"
 #include "foundation/messages.h"
 #include "panes/pane_host.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compact/result_dialogs.h"
+#include "dialogs/result_dialogs.h"
 #include "dialogs/grids.h"
 #include "dialogs/nutrient_picker.h"
 #include "foundation/formula_codes.h"

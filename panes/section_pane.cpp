@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -281,7 +280,7 @@ void SectionPane::dressColumns() {
         icon.editable = false;
         icon.alignment = Qt::AlignCenter;
         icon.footer = footers ? "# " : "";
-        icon.captionIcon = grid_->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+        icon.captionIcon = gui::loadIcon("URTDETAY", 16, 16);
         icon.icon = [this](const gui::ArrayServer& s, int rec) -> QIcon {
             const int sol = d_.cellOf(ColumnRole::Result);
             const rules::IconCells cells{s.get(rec, sol), s.get(rec, sol + 1), s.get(rec, d_.cellOf(ColumnRole::Fixed)),
@@ -519,6 +518,7 @@ void SectionPane::PASTE() {
     setCell(rec, cellOfGridColumn(grid_->currentColumn()), o.text);
     changed_ = true;
     grid_->refresh();
+    if (o.priceTyped && onPriceTyped) onPriceTyped();
     if (host_) host_->BASDURUM();
 }
 

@@ -74,7 +74,7 @@ STANDARDSHELLMENU::STANDARDSHELLMENU(QWidget* owner) : QObject(owner) {
         }
         QAction* a = action(b.id);
         if (!a) continue;
-        a->setIcon(gui::toolbarIcon(toolBar_->style(), b.image));
+        a->setIcon(gui::toolbarIcon(b.image));
         a->setIconVisibleInMenu(false);
         toolBar_->addAction(a);
         // The tooltip belongs to the button; the menu item keeps its text.

@@ -89,7 +89,7 @@ std::map<int, QAction*> fillMenu(QMenu* menu, const std::vector<MenuEntry>& entr
 }
 
 QToolBar* buildToolBar(const std::vector<ToolbarEntry>& buttons, const std::map<int, QAction*>& actions,
-                       QStyle* style, QWidget* parent) {
+                       QWidget* parent) {
     auto* bar = new QToolBar(parent);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(20, 20));
@@ -103,7 +103,7 @@ QToolBar* buildToolBar(const std::vector<ToolbarEntry>& buttons, const std::map<
         auto it = actions.find(b.id);
         if (it == actions.end()) continue;
         QAction* a = it->second;
-        a->setIcon(gui::toolbarIcon(style, b.image));
+        a->setIcon(gui::toolbarIcon(b.image));
         a->setToolTip(gui::toQ(b.tooltip));
         a->setIconVisibleInMenu(false);
         bar->addAction(a);

@@ -20,7 +20,6 @@ class QAction;
 class QMenu;
 class QObject;
 class QShortcut;
-class QStyle;
 class QToolBar;
 class QWidget;
 
@@ -43,7 +42,7 @@ std::map<int, QAction*> fillMenu(QMenu* menu, const std::vector<MenuEntry>& entr
 
 // A flat toolbar of the given buttons, each the action of its command.
 QToolBar* buildToolBar(const std::vector<ToolbarEntry>& buttons, const std::map<int, QAction*>& actions,
-                       QStyle* style, QWidget* parent);
+                       QWidget* parent);
 
 // An accelerator table on `window`: each key, while the focus is inside the
 // window, runs `run` with the method name of its command (looked up in

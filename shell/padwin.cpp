@@ -9,7 +9,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/rich_text_io.h"
+#include "platform/gui/toolbar_images.h"
 #include "platform/paths/paths.h"
 #include "shell/margin_dialog.h"
 #include "shell/pad_geometry.h"
@@ -86,37 +86,6 @@ protected:
 private:
     const int* page_;
 };
-
-// The picture of a toolbar image number; theme icons where the desktop has
-// them, the style's own otherwise.
-QIcon padIcon(QStyle* style, int image) {
-    struct Pic {
-        int image;
-        const char* theme;
-        QStyle::StandardPixmap fallback;
-    };
-    static const Pic pics[] = {
-        {43, "application-exit", QStyle::SP_DialogCloseButton},
-        {100, "document-new", QStyle::SP_FileIcon},
-        {2, "document-open", QStyle::SP_DialogOpenButton},
-        {3, "document-close", QStyle::SP_DialogDiscardButton},
-        {4, "document-save", QStyle::SP_DialogSaveButton},
-        {35, "document-save-as", QStyle::SP_DriveFDIcon},
-        {5, "document-print", QStyle::SP_ComputerIcon},
-        {12, "preferences-desktop-font", QStyle::SP_FileDialogDetailedView},
-        {101, "edit-cut", QStyle::SP_TrashIcon},
-        {31, "edit-copy", QStyle::SP_FileLinkIcon},
-        {102, "edit-paste", QStyle::SP_DialogApplyButton},
-        {21, "format-justify-left", QStyle::SP_ArrowLeft},
-        {22, "format-justify-center", QStyle::SP_ArrowUp},
-        {23, "format-justify-right", QStyle::SP_ArrowRight},
-        {48, "accessories-calculator", QStyle::SP_DesktopIcon},
-        {120, "help-contents", QStyle::SP_DialogHelpButton},
-    };
-    for (const Pic& p : pics)
-        if (p.image == image) return QIcon::fromTheme(p.theme, style->standardIcon(p.fallback));
-    return style->standardIcon(QStyle::SP_TitleBarMenuButton);
-}
 
 }  // namespace
 
@@ -186,7 +155,7 @@ void PADWIN::buildMenus() {
         auto found = set.byId.find(b.id);
         if (found == set.byId.end()) continue;
         const QString name = found->second->objectName();
-        QAction* a = toolBar_->addAction(padIcon(style(), b.image), gui::toQ(b.tooltip));
+        QAction* a = toolBar_->addAction(gui::toolbarIcon(b.image), gui::toQ(b.tooltip));
         a->setObjectName(name);
         a->setData(b.id);
         a->setToolTip(gui::toQ(b.tooltip));

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "compact/kod_gir_win.h"
+#include "dialogs/kod_gir_win.h"
 #include "dialogs/small_dialogs.h"
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"

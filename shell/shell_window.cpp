@@ -222,7 +222,7 @@ void SSHELLWINDOW::buildToolbar() {
         }
         QAction* a = action(b.id);
         if (!a) continue;
-        a->setIcon(gui::toolbarIcon(style(), b.image));
+        a->setIcon(gui::toolbarIcon(b.image));
         a->setToolTip(toQ(b.tooltip));
         a->setIconVisibleInMenu(false);
         toolBar_->addAction(a);

@@ -1,6 +1,6 @@
 #include "twopane/member_panes.h"
 
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 #include "compact/ym_kombin_wind.h"
 #include "dialogs/grids.h"
 #include "entry/bym_grubu_win.h"

@@ -49,4 +49,13 @@ QIcon loadIcon(std::string_view name, int width, int height) {
     return pm.isNull() ? QIcon() : QIcon(pm);
 }
 
+void ignoreDesktopIconTheme() {
+    // A theme of this name exists nowhere, and no folder is searched.
+    const QString none = QStringLiteral("tarvo-own-pictures-only");
+    QIcon::setThemeSearchPaths({});
+    QIcon::setFallbackSearchPaths({});
+    QIcon::setThemeName(none);
+    QIcon::setFallbackThemeName(none);
+}
+
 }  // namespace tarvo::gui

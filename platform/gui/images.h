@@ -29,4 +29,10 @@ QPixmap loadPixmap(std::string_view name, int width = 0, int height = 0);
 // The same image as an icon holding that one pixmap.
 QIcon loadIcon(std::string_view name, int width = 0, int height = 0);
 
+// Keeps the desktop's icon theme out of the program: a look-up by theme
+// name (Qt's own menus of text fields ask for "edit-cut" and the like)
+// finds nothing, so every picture shown is one of the catalogue's or none.
+// Called once at start-up.
+void ignoreDesktopIconTheme();
+
 }  // namespace tarvo::gui

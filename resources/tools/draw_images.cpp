@@ -448,6 +448,64 @@ void floppy(P& p) {
     p.setBrush(kDarkRed);
     p.drawRect(QRectF(17, 5, 3, 5));
 }
+void scissors(P& p) {
+    // Two blades crossing above two finger rings.
+    p.setPen(pen(QColor(90, 90, 100), 2.2));
+    p.drawLine(QPointF(11, 19), QPointF(22, 3));
+    p.drawLine(QPointF(21, 19), QPointF(10, 3));
+    p.setPen(pen(kDarkRed, 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(9, 24), 4.5, 4.5);
+    p.drawEllipse(QPointF(23, 24), 4.5, 4.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    p.drawEllipse(QPointF(16, 11.5), 1.6, 1.6);
+}
+void twoSheets(P& p) {
+    page(p, QRectF(4, 3, 16, 20));
+    lines(p, QRectF(4, 3, 16, 20), kGrey, 4);
+    page(p, QRectF(12, 9, 16, 20));
+    lines(p, QRectF(12, 9, 16, 20), kBlue, 4);
+}
+void clipboard(P& p) {
+    p.setPen(pen(QColor(90, 55, 20), 1.5));
+    p.setBrush(QColor(190, 130, 60));
+    p.drawRoundedRect(QRectF(5, 5, 22, 25), 2, 2);
+    page(p, QRectF(9, 9, 14, 18));
+    lines(p, QRectF(9, 11, 14, 16), kGrey, 3);
+    p.setPen(pen(kOutline, 1.2));
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRoundedRect(QRectF(11, 2, 10, 6), 1.5, 1.5);
+}
+void folder(P& p) {
+    p.setPen(pen(QColor(140, 100, 0), 1.5));
+    p.setBrush(QColor(230, 180, 50));
+    p.drawPolygon(QPolygonF({{3, 8}, {12, 8}, {14, 11}, {28, 11}, {28, 27}, {3, 27}}));
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygonF({{6, 15}, {30, 15}, {27, 27}, {3, 27}}));
+}
+void fontLetters(P& p) {
+    letter(p, "A", kBlue, QRectF(1, 2, 20, 28), 26);
+    letter(p, "a", kDarkRed, QRectF(16, 10, 15, 20), 16);
+}
+void alignedLines(P& p, Qt::Alignment a) {
+    p.setPen(pen(kOutline, 2.5));
+    const double widths[] = {24, 16, 24, 12, 20};
+    for (int i = 0; i < 5; ++i) {
+        const double w = widths[i], y = 6 + i * 5;
+        const double x = a == Qt::AlignLeft ? 4 : a == Qt::AlignRight ? 28 - w : 16 - w / 2;
+        p.drawLine(QPointF(x, y), QPointF(x + w, y));
+    }
+}
+void recordStep(P& p, bool down, bool toEnd) {
+    // The record triangles of the pads, turned to the rows' direction.
+    p.save();
+    p.translate(16, 16);
+    p.rotate(down ? 90 : -90);
+    p.translate(-16, -16);
+    triangle(p, false, toEnd);
+    p.restore();
+}
 void percent(P& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kGreen);
@@ -720,6 +778,19 @@ const std::map<QString, std::function<void(P&)>>& motifs() {
         {"IBM_MAGNIFUP", magnifier},
         {"IBM_CALUP", calendar},
         {"LIGHTBULB", bulb},
+        {"EDITCUT", scissors},
+        {"EDITCOPY", twoSheets},
+        {"EDITPASTE", clipboard},
+        {"FILEOPEN", folder},
+        {"SAVEAS", [](P& p) { floppy(p); pencil(p); }},
+        {"FONTSEL", fontLetters},
+        {"ALIGNLEFT", [](P& p) { alignedLines(p, Qt::AlignLeft); }},
+        {"ALIGNCENTER", [](P& p) { alignedLines(p, Qt::AlignHCenter); }},
+        {"ALIGNRIGHT", [](P& p) { alignedLines(p, Qt::AlignRight); }},
+        {"RECFIRST", [](P& p) { recordStep(p, false, true); }},
+        {"RECPREV", [](P& p) { recordStep(p, false, false); }},
+        {"RECNEXT", [](P& p) { recordStep(p, true, false); }},
+        {"RECLAST", [](P& p) { recordStep(p, true, true); }},
         {"KRVTOD", tipOfDay},
     };
     return m;

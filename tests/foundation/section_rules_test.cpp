@@ -119,6 +119,11 @@ TEST(SectionRules, PastedEntries) {
         EXPECT_EQ(o.clearClipboard, c.clearClipboard) << c.what;
         EXPECT_FALSE(o.priceTyped) << c.what;
     }
+    // A pasted price asks the price question as a typed one does.
+    const CellOutcome price = pastedEntry(entryShares(), CellRole::Price, "      9.500", {B, B, B});
+    EXPECT_TRUE(price.store);
+    EXPECT_EQ(price.text, "      9.500");
+    EXPECT_TRUE(price.priceTyped);
     const CellOutcome fixed = pastedEntry(entryShares(), CellRole::Fixed, "      4.000", {B, "      1.000", B});
     EXPECT_TRUE(fixed.emptyLower);
     EXPECT_FALSE(fixed.emptyUpper);

@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include "compact/komb_belir_dlg.h"
+#include "dialogs/komb_belir_dlg.h"
 #include "compact/ym_kombin_wind.h"
 #include "gui_dialogs/modal.h"
 #include "foundation/numbers.h"

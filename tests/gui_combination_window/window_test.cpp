@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "combination_fixture.h"
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 #include "shell/nav_dialog.h"
 #include "platform/gui/grid/grid.h"
 

@@ -4,6 +4,7 @@
 #include "compact/compact_panes.h"
 #include "compact_fixture.h"
 #include "shell/nav_dialog.h"
+#include "support/refused_edit.h"
 #include "twopane/two_pane_menu.h"
 
 namespace tarvo::compacttest {
@@ -70,6 +71,27 @@ TEST_F(CompactTest, PaneColumnsAsShown) {
     // total once a solve was made.
     EXPECT_EQ(w.pane(1)->BROWSER()->footer(8), "# ");
     EXPECT_EQ(w.pane(2)->BROWSER()->footerHeight(), 0);
+}
+
+TEST_F(CompactTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCell) {
+    compact::KY_COMPACT_WIN& w = openWindow();
+    panes::SectionPane& ingredients = *w.pane(1);
+    ProgramGrid& g = *ingredients.BROWSER();
+    const int price = g.columnPos("YMPRICE");
+    ASSERT_GT(price, 0);
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        const std::string before = ingredients.server()->get(1, "YMPRICE");
+        // Eight whole digits leave no room for the price's decimals.
+        const test::LeftCell left = test::typeAndLeave(g, 1, price, "12345678", leaveKey);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        EXPECT_EQ(ingredients.server()->get(1, "YMPRICE"), before);
+        EXPECT_EQ(g.currentRecNo(), 1);
+        EXPECT_EQ(g.currentColumn(), price);
+        EXPECT_TRUE(left.onlyCurrentSelected);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST_F(CompactTest, ActivePaneAndHelpFollowTheFocus) {

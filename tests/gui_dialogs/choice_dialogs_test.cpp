@@ -10,7 +10,7 @@
 #include "dialogs/cb_hsec.h"
 #include "dialogs/grup_atama_dlg.h"
 #include "modal.h"
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
 
 namespace tarvo {
 namespace {

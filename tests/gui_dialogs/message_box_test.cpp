@@ -8,7 +8,7 @@
 
 #include "foundation/messages.h"
 #include "modal.h"
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
 
 namespace tarvo {
 namespace {

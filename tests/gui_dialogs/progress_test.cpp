@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/progress_box.h"
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
 
 namespace tarvo {
 namespace {

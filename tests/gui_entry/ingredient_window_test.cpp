@@ -7,6 +7,7 @@
 #include "panes/context_menus.h"
 #include "panes/pane_host.h"
 #include "shell/shell_window.h"
+#include "support/refused_edit.h"
 #include "platform/paths/paths.h"
 #include <QComboBox>
 #include <QStatusBar>
@@ -64,6 +65,25 @@ TEST_F(EntryTest, LimitBesideAFixedValueWarnsAndStaysEmpty) {
     EXPECT_EQ(ui_->messages()[0].text, rules::kFixedFirstText);
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_FALSE(ui_->tonesPlayed().empty());
+}
+
+TEST_F(EntryTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCell) {
+    loadIngredients(false);
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        open();
+        const int price = columnOf("YMPRICE");
+        // Eight whole digits leave no room for the price's decimals.
+        const test::LeftCell left = test::typeAndLeave(grid(), 1, price, "12345678", leaveKey);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        EXPECT_EQ(server().get(1, "YMPRICE"), "      7.000");
+        EXPECT_EQ(grid().currentRecNo(), 1);
+        EXPECT_EQ(grid().currentColumn(), price);
+        EXPECT_TRUE(left.onlyCurrentSelected);
+        window_.reset();
+        gridtest::settle();
+    }
 }
 
 TEST_F(EntryTest, ClosingUnchangedWritesNothing) {
@@ -203,10 +223,11 @@ TEST_F(EntryTest, ClipboardActsOnlyOnInputColumns) {
     goTo(3, "YMULIMIT");
     window_->runCommand("PASTE");
     EXPECT_EQ(server().get(3, "YMULIMIT"), "      2.000");
-    // A pasted price does not mark prices changed.
+    // A pasted price marks prices changed, as a typed one does.
     goTo(3, "YMPRICE");
     window_->runCommand("PASTE");
-    EXPECT_FALSE(window_->pricesChanged());
+    EXPECT_TRUE(window_->pricesChanged());
+    ui_->answer(ui::Answer::No);
     close();
     EXPECT_FALSE(rules::GUCLIPCELL());
 }

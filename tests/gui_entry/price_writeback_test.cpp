@@ -69,6 +69,22 @@ TEST_F(PriceWriteBack, UntypedAndBlankPricesAreNotWritten) {
     EXPECT_FALSE(window_->pricesChanged());
 }
 
+TEST_F(PriceWriteBack, APastedPriceIsOfferedAsATypedOneIs) {
+    open();
+    type(1, "YMPRICE", "9,5");
+    window_->runCommand("COPY");
+    EXPECT_TRUE(window_->pricesChanged());
+    ui_->answer(ui::Answer::Yes);
+    window_->runCommand("YMFIAKAYDISOR");  // written; the flag is down again
+    ASSERT_FALSE(window_->pricesChanged());
+    goTo(3, "YMPRICE");  // SOY
+    window_->runCommand("PASTE");
+    EXPECT_TRUE(window_->pricesChanged());
+    ui_->answer(ui::Answer::Yes);
+    close();
+    EXPECT_EQ(prices()[2], "      9.500");
+}
+
 TEST_F(PriceWriteBack, NoWritesNothingAndClearsTheFlag) {
     open();
     type(1, "YMPRICE", "8");

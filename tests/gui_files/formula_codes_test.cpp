@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <filesystem>
 
-#include "compact/kod_gir_win.h"
+#include "dialogs/kod_gir_win.h"
 #include "files_fixture.h"
 #include "gui_dialogs/modal.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -332,6 +333,28 @@ TEST_F(GridFixture, FlippingALogicalCellGoesThroughTheEditHooks) {
 }
 
 // ---------------------------------------------------------------- frozen columns, footer
+
+TEST_F(GridFixture, ARightClickOnTheFrozenColumnsAsksForTheGridsMenu) {
+    grid->setFrozenColumns(2);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    settle();
+    std::vector<QPoint> asked;
+    QObject::connect(grid.get(), &QWidget::customContextMenuRequested, [&asked](const QPoint& p) { asked.push_back(p); });
+    for (const int pos : {2, 3}) {  // the name (frozen), then the price
+        asked.clear();
+        const QRect r = grid->cellRect(3, pos);
+        const bool frozen = pos <= grid->frozenColumns();
+        QWidget* viewport = frozen ? grid->frozenView()->viewport() : grid->viewport();
+        clickCell(*grid, 3, pos, Qt::RightButton);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, r.center(), viewport->mapToGlobal(r.center()));
+        QApplication::sendEvent(viewport, &e);
+        ASSERT_EQ(asked.size(), 1u) << pos;
+        // The grid hears the place in its own cells, as over any column.
+        EXPECT_EQ(grid->cellAt(asked[0]).column, pos);
+        EXPECT_EQ(grid->cellAt(asked[0]).recNo, 3);
+        EXPECT_EQ(grid->currentRecNo(), 3);
+    }
+}
 
 TEST_F(GridFixture, FrozenColumnsStayWhileScrollingSideways) {
     for (int c = 1; c <= grid->columnCount(); ++c) grid->column(c)->width = 140;

@@ -22,6 +22,7 @@
 #include "panes/context_menus.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
+#include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
 
@@ -131,6 +132,23 @@ protected:
     test::ScopedScriptedUi ui_;
     std::unique_ptr<entry::BAMAT_GIR_WIN> window_;
 };
+
+TEST_F(MatrixWindowTest, ARefusedValueLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCell) {
+    open();
+    const int corn = grid().columnPos(server().fieldName(3));  // CORN's column
+    ASSERT_GT(corn, 0);
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        // Nine whole digits leave no room for CP's two decimals.
+        const test::LeftCell left = test::typeAndLeave(grid(), 3, corn, "123456789", leaveKey);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        EXPECT_EQ(server().get(3, 3), "    10.0000");
+        EXPECT_EQ(grid().currentRecNo(), 3);
+        EXPECT_EQ(grid().currentColumn(), corn);
+        EXPECT_TRUE(left.onlyCurrentSelected);
+    }
+}
 
 TEST_F(MatrixWindowTest, ShowsOneRowPerNutrientAndOneColumnPerIngredient) {
     open();

@@ -106,7 +106,7 @@ TEST_F(GroupDialogTest, AUsedNameIsRefusedWhenLeavingTheFieldAtSaveAndThroughThe
         const bool refused = c.result != 1;
         EXPECT_EQ(refused, !ref_.ui->messages().empty() &&
                                ref_.ui->messages().back().text == "Group name available. Enter another one...");
-        if (refused) EXPECT_TRUE(d.SLE_GADI->text().trimmed().isEmpty());
+        if (refused) EXPECT_EQ(d.SLE_GADI->text().trimmed(), QString(c.name).trimmed());
         EXPECT_TRUE(ref_.ui->scriptDone());
     }
 }
@@ -122,7 +122,9 @@ TEST_F(GroupDialogTest, LeavingTheNameFieldChecksIt) {
     gridtest::settle();
     ASSERT_EQ(ref_.ui->messages().size(), 1u);
     EXPECT_EQ(ref_.ui->messages()[0].caption, "Warning...");
-    EXPECT_EQ(d.SLE_GADI->text(), QString(20, ' '));
+    // The typed name stays, selected, so the next key replaces it.
+    EXPECT_EQ(d.SLE_GADI->text(), "OTHERS");
+    EXPECT_EQ(d.SLE_GADI->selectedText(), "OTHERS");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QShortcut>
 #include <QToolBar>
 
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 #include "foundation/problem_model.h"
 #include "platform/clock/clock.h"
 #include "platform/gui/qtext.h"

@@ -10,8 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "compact/komb_belir_dlg.h"
+#include "dialogs/komb_belir_dlg.h"
 #include "platform/gui/qtext.h"
+#include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
 
@@ -155,6 +156,25 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
     }
 }
 
+TEST_F(KombBelirTest, ARefusedLevelLeftByEnterOrTabWarnsAndTheDialogStaysOnIt) {
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        for (const char* typed : {"0", "2.5"}) {
+            SCOPED_TRACE(std::string(typed) + (leaveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+            KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
+            d.show();
+            const test::LeftCell left = test::typeAndLeave(*d.BROWSER, 1, 3, typed, leaveKey);
+            ASSERT_TRUE(left.editorOpened);
+            EXPECT_EQ(left.boxes, QStringList{gui::toQ(kLevelRefused)});
+            EXPECT_EQ(rows(d)[0][2], "2");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.BROWSER->currentRecNo(), 1);
+            EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+            EXPECT_TRUE(left.onlyCurrentSelected);
+            EXPECT_FALSE(d.changed());
+        }
+    }
+}
+
 TEST_F(KombBelirTest, AnIngredientPickedSetsItsCodeAndTheOtherRowsIsRefusedSilently) {
     KOMB_BELIR_DLG d(nullptr, std::nullopt);
     pickName(d, 1, "MISIR");
@@ -203,13 +223,16 @@ TEST_F(KombBelirTest, LeavingOtherThanByOk) {
         bool closeBox;       // the close box instead of Cancel
         int result;
         std::vector<std::string> messages;
+        bool staysOpen = false;  // on the refused cell, nothing typed lost
     };
     const std::vector<Case> cases = {
         {"no edit: nothing asked", false, false, std::nullopt, false, 0, {}},
         {"Yes with valid input", true, false, ui::Answer::Yes, false, 1, {"Will the changes be saved?"}},
         {"Yes through the close box", true, false, ui::Answer::Yes, true, 1, {"Will the changes be saved?"}},
         {"Yes with a blank level", true, true, ui::Answer::Yes, false, 0,
-         {"Will the changes be saved?", "2. Feed ingredient layer not entered!"}},
+         {"Will the changes be saved?", "2. Feed ingredient layer not entered!"}, true},
+        {"Yes with a blank level through the close box", true, true, ui::Answer::Yes, true, 0,
+         {"Will the changes be saved?", "2. Feed ingredient layer not entered!"}, true},
         {"No", true, false, ui::Answer::No, true, 0, {"Will the changes be saved?"}},
     };
     for (const Case& c : cases) {
@@ -226,7 +249,13 @@ TEST_F(KombBelirTest, LeavingOtherThanByOk) {
             d.close();
         else
             d.OPBIPTAL->click();
-        EXPECT_FALSE(d.isVisible()) << c.what;
+        EXPECT_EQ(d.isVisible(), c.staysOpen) << c.what;
+        if (c.staysOpen) {
+            EXPECT_EQ(d.BROWSER->currentRecNo(), 2) << c.what;
+            EXPECT_EQ(d.BROWSER->currentColumn(), 3) << c.what;
+            EXPECT_EQ(gui::fromQ(d.SLE_KADI->text()), "K2") << c.what;
+            EXPECT_EQ(rows(d)[0][2], "2") << c.what;
+        }
         EXPECT_EQ(d.RESULT, c.result) << c.what;
         EXPECT_EQ(d.AKMBDATA.empty(), c.result == 0) << c.what;
         std::vector<std::string> shown;
@@ -250,14 +279,17 @@ TEST_F(KombBelirTest, ANewNameMustNotRepeatAnExistingOne) {
         d.SLE_KADI->clear();
         typeInto(d.SLE_KADI, "K1");
         QApplication::sendEvent(d.SLE_KADI, &out);
+        QCoreApplication::processEvents();
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
         EXPECT_EQ(ui_->messages()[0].text, "Combination available, change name...");
         EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Information);
-        EXPECT_EQ(d.SLE_KADI->text(), QString(20, ' '));
+        // The typed name stays, selected, so the next key replaces it.
+        EXPECT_EQ(d.SLE_KADI->text(), "K1");
+        EXPECT_EQ(d.SLE_KADI->selectedText(), "K1");
     }
-    // Taken over without leaving the field: by Ok (stays open) and by the
-    // close box (closes with nothing taken).
+    // Taken over without leaving the field: by Ok and by the close box
+    // (Yes to keeping the changes); the dialog stays open on the name.
     for (bool closeBox : {false, true}) {
         KOMB_BELIR_DLG d(nullptr, std::nullopt);
         ui_->clear();
@@ -271,8 +303,9 @@ TEST_F(KombBelirTest, ANewNameMustNotRepeatAnExistingOne) {
         } else {
             d.PBTAMAM();
         }
-        EXPECT_EQ(d.isVisible(), !closeBox);
+        EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.RESULT, 0);
+        EXPECT_EQ(d.SLE_KADI->selectedText(), "K1");
         ASSERT_FALSE(ui_->messages().empty());
         EXPECT_EQ(ui_->messages().back().text, "Combination available, change name...");
     }
@@ -305,6 +338,18 @@ TEST_F(KombBelirTest, EnterMovesToTheNextCell) {
     EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
     EXPECT_EQ(d.BROWSER->currentColumn(), 3);
     EXPECT_EQ(d.focusWidget(), d.SLE_KADI);
+}
+
+TEST_F(KombBelirTest, EnterInTheNameFieldGoesToOk) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    d.show();
+    d.activateWindow();
+    d.SLE_KADI->setFocus();
+    typeInto(d.SLE_KADI, "K2");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.SLE_KADI, &enter);
+    EXPECT_EQ(d.focusWidget(), d.OPBTAMAM);
+    EXPECT_TRUE(d.isVisible());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "compact/result_dialogs.h"
+#include "dialogs/result_dialogs.h"
 #include "platform/gui/qtext.h"
 #include "support/small_model.h"
 #include "../gui_dialogs/modal.h"

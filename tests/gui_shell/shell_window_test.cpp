@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTest>
+#include <QWidgetAction>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,7 @@
 #include "shell/shell_child.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
+#include "gui_shell/toolbar_pictures.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -274,6 +276,27 @@ TEST_F(ShellTest, FormulationMenuToolbarAndKeysAreTheProgramsOwn) {
     ASSERT_NE(band, nullptr);
     EXPECT_NE(w.GETOBDLG(), nullptr);
     EXPECT_FALSE(w.clockLabel()->text().isEmpty());
+}
+
+TEST_F(ShellTest, TheToolbarsShowOnlyThePicturesOfOurCatalogue) {
+    test::NoIconTheme bare;
+    test::ScopedScriptedUi ui;
+    const std::vector<QImage> ours = test::catalogue();
+    for (int mode : {1, 2}) {
+        SSHELLWINDOW w(nullptr, mode);
+        int buttons = 0;
+        for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+                ++buttons;
+                SCOPED_TRACE(std::to_string(mode) + ": " + a->toolTip().toStdString());
+                ASSERT_FALSE(a->icon().isNull());
+                const QImage shown = test::imageOf(a->icon());
+                EXPECT_NE(std::find(ours.begin(), ours.end(), shown), ours.end());
+            }
+        }
+        EXPECT_GT(buttons, 0) << mode;
+    }
 }
 
 TEST_F(ShellTest, MaintenanceMenuToolbarAndKeysAreTheProgramsOwn) {

@@ -1,9 +1,13 @@
 // The host table as built, the help topics, the menu and toolbar, and the
 // panes' results after a solve.
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "panes/context_menus.h"
 #include "platform/launcher/launcher.h"
+#include "support/refused_edit.h"
 #include "twopane/host_table.h"
 #include "twopane/pane_descriptors.h"
 #include "twopane/two_pane_menu.h"
@@ -173,6 +177,53 @@ TEST_F(TwoPaneTest, PaneColumns) {
     EXPECT_EQ(ing.footer(ing.columnPos("YMACOZUM")), "");
     EXPECT_EQ(nut.footer(nut.columnPos("BMACOZUM")), "");
     EXPECT_EQ(nut.footer(nut.columnPos("BMICON")), "");
+}
+
+TEST_F(TwoPaneTest, ARightClickOnTheFrozenCodeOrNameOpensThePanesRowMenu) {
+    twopane::TwoPaneWindow& w = openWindow();
+    gridtest::settle();
+    struct Case {
+        panes::SectionPane* pane;
+        int column;
+    };
+    std::vector<Case> cases;
+    for (panes::SectionPane* p : {w.firstPane(), w.secondPane()})
+        for (int column = 1; column <= p->BROWSER()->frozenColumns(); ++column) cases.push_back({p, column});
+    ASSERT_FALSE(cases.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane->objectName().toStdString() + " " + std::to_string(c.column));
+        ProgramGrid& g = *c.pane->BROWSER();
+        ASSERT_TRUE(g.frozenView()->isVisible());
+        gridtest::clickCell(g, 2, c.column, Qt::RightButton);
+        QWidget* part = g.frozenView()->viewport();
+        const QPoint at = g.cellRect(2, c.column).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, part->mapToGlobal(at));
+        QApplication::sendEvent(part, &e);
+        ASSERT_NE(c.pane->contextMenu(), nullptr);
+        EXPECT_TRUE(c.pane->contextMenu()->isVisible());
+        EXPECT_EQ(g.currentRecNo(), 2);
+        c.pane->contextMenu()->hide();
+    }
+}
+
+TEST_F(TwoPaneTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCell) {
+    twopane::TwoPaneWindow& w = openWindow();
+    ProgramGrid& g = *w.firstPane()->BROWSER();
+    const int price = g.columnPos("YMPRICE");
+    ASSERT_GT(price, 0);
+    for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        const std::string before = w.firstPane()->server()->get(1, "YMPRICE");
+        // Eight whole digits leave no room for the price's decimals.
+        const test::LeftCell left = test::typeAndLeave(g, 1, price, "12345678", leaveKey);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        EXPECT_EQ(w.firstPane()->server()->get(1, "YMPRICE"), before);
+        EXPECT_EQ(g.currentRecNo(), 1);
+        EXPECT_EQ(g.currentColumn(), price);
+        EXPECT_TRUE(left.onlyCurrentSelected);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST_F(TwoPaneTest, FootersFollowTheSolveCount) {

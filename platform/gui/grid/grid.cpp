@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/gui/grid/grid_parts.h"
 #include "platform/gui/qtext.h"
@@ -440,9 +442,45 @@ bool Grid::commitEdit() {
         QMetaObject::invokeMethod(v, "closeEditor", Q_ARG(QWidget*, ed),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     };
+    ++committing_;
     if (state() == EditingState) finish(this);
     if (frozenView_ && frozenView_->editing()) finish(frozenView_);
+    --committing_;
+    if (!committing_) tell(std::exchange(direct_, Telling{}));
     return true;
+}
+
+void Grid::afterCommit(std::vector<ui::Message> notes, Cell refused) {
+    Telling& t = committing_ ? direct_ : queued_;
+    for (ui::Message& m : notes) {
+        QPointer<QWidget> owner(static_cast<QWidget*>(m.owner));
+        t.notes.push_back({std::move(m), owner});
+    }
+    if (refused.recNo) t.refused = refused;
+    if (committing_ || tellQueued_ || (t.notes.empty() && !t.refused.recNo)) return;
+    tellQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tellQueued_ = false;
+        tell(std::exchange(queued_, Telling{}));
+    });
+}
+
+void Grid::tell(Telling t) {
+    const Cell& refused = t.refused;
+    if (refused.recNo && server_ && refused.recNo <= server_->recCount() && column(refused.column)) {
+        const QModelIndex at = indexOf(refused.recNo, refused.column);
+        if (at.isValid()) setCurrentIndex(at);
+        setFocus(Qt::OtherFocusReason);
+    }
+    const QPointer<Grid> self(this);
+    for (HeldNote& n : t.notes) {
+        n.message.owner = n.owner.data();
+        ui::current().message(n.message);
+        if (!self) return;
+    }
+    // The box gives the focus back to its window's last field; the refused
+    // cell keeps it.
+    if (refused.recNo && !t.notes.empty()) setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- check marks

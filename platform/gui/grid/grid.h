@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/gui/grid/array_server.h"
+#include "platform/ui/ui_service.h"
 
 namespace tarvo::gui {
 
@@ -283,6 +284,22 @@ private:
     int frozenWidth() const;
     QModelIndex indexOf(int recNo, int pos) const;
     void followServer(int preferredColumn);
+    struct HeldNote {
+        ui::Message message;
+        QPointer<QWidget> owner;  // the owner may close before the note shows
+    };
+    struct Telling {
+        std::vector<HeldNote> notes;
+        Cell refused;
+    };
+    // After an editor's commit (the cell editor calls it): the notes the
+    // edit hooks gave are shown only now, outside Qt's commit, and a refused
+    // text (`refused.recNo` not 0) brings the cursor and the focus back to
+    // its cell, which kept its old value. A commit by commitEdit() tells at
+    // its end; one by Qt (Tab, Enter, a click elsewhere) when control is
+    // back in the event loop.
+    void afterCommit(std::vector<ui::Message> notes, Cell refused);
+    void tell(Telling t);
 
     QPointer<ArrayServer> server_;
     int clientId_ = 0;
@@ -304,6 +321,14 @@ private:
     int keptColumn_ = -1;  // the current column across a model reset
     int updateSuspend_ = 0;
     std::map<std::pair<int, int>, std::function<void()>> keys_;
+    // What Qt's own commits gave is told from the event loop; what the
+    // commits of commitEdit() gave, at its end. A commitEdit() reached from
+    // inside Qt's handling of a key (a record change it causes) must not
+    // tell the former there, in the middle of that handling.
+    Telling queued_;
+    Telling direct_;
+    int committing_ = 0;       // inside commitEdit()
+    bool tellQueued_ = false;  // a tell of queued_ waits in the event loop
 };
 
 }  // namespace tarvo::gui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +25,14 @@ QString captionText(const std::string& caption) {
 }
 
 }  // namespace
+
+// ================================================================ HeldNotes
+
+ui::Answer HeldNotes::message(const ui::Message& m) {
+    if (m.buttons != ui::Buttons::Ok) return next_.message(m);
+    held_.push_back(m);
+    return ui::Answer::Ok;
+}
 
 // ================================================================ GridModel
 
@@ -282,9 +291,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     const int pos = index.column() + 1;
     if (!rec) return;
     std::string text = fromQ(now);
-    if (grid_->validateEdit && !grid_->validateEdit(rec, pos, text)) return;
-    if (!s->put(rec, c->field, text)) return;
-    if (grid_->afterEdit) grid_->afterEdit(rec, pos);
+    bool stored = false;
+    std::vector<ui::Message> notes;
+    {
+        HeldNotes held;
+        stored = (!grid_->validateEdit || grid_->validateEdit(rec, pos, text)) && s->put(rec, c->field, text);
+        if (stored && grid_->afterEdit) grid_->afterEdit(rec, pos);
+        notes = held.take();
+    }
+    grid_->afterCommit(std::move(notes), stored ? Grid::Cell{} : Grid::Cell{pos, 0, rec});
 }
 
 // ================================================================ FrozenView
@@ -354,6 +369,16 @@ void FrozenView::mousePressEvent(QMouseEvent* e) {
     const QPointF at = grid_->viewport()->mapFromGlobal(viewport()->mapToGlobal(e->position()));
     QMouseEvent mapped(e->type(), at, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
     grid_->mouseButtonDown(&mapped);
+}
+
+void FrozenView::contextMenuEvent(QContextMenuEvent* e) {
+    // The frozen columns (code, name) are where a user points at a row: the
+    // request goes to the grid as if made on its own cells, so the window's
+    // menu opens here too, at the same place.
+    const QPoint at = grid_->viewport()->mapFromGlobal(viewport()->mapToGlobal(e->pos()));
+    QContextMenuEvent mapped(e->reason(), at, e->globalPos(), e->modifiers());
+    QApplication::sendEvent(grid_->viewport(), &mapped);
+    e->setAccepted(mapped.isAccepted());
 }
 
 void FrozenView::focusInEvent(QFocusEvent* e) {

@@ -6,11 +6,61 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <vector>
+
+#include "platform/ui/ui_service.h"
+
 namespace tarvo::gui {
 class Grid;
 }
 
 namespace tarvo::gui::detail {
+
+// Holds the notes (Ok-only message boxes) that the edit hooks give while Qt
+// commits an editor. A modal box there would run an event loop inside the
+// commit, in which Qt deletes the editor it is still using; the grid shows
+// the held notes once the commit is over. Questions and other dialogs pass
+// on unchanged: a hook never asks inside a commit.
+class HeldNotes final : public ui::UiService {
+public:
+    HeldNotes() : next_(ui::current()), scope_(*this) {}
+    std::vector<ui::Message> take() { return std::move(held_); }
+
+    ui::Answer message(const ui::Message& m) override;
+    void tones(const std::vector<std::pair<int, int>>& seq) override { next_.tones(seq); }
+    ui::Choice matchDialog(ui::Owner o, const std::string& c, const std::string& n,
+                           const std::vector<std::string>& l) override {
+        return next_.matchDialog(o, c, n, l);
+    }
+    ui::Choice groupAssignment(ui::Owner o, const std::string& i, const std::vector<std::string>& g) override {
+        return next_.groupAssignment(o, i, g);
+    }
+    std::optional<std::string> openFileName(ui::Owner o, const std::string& c, const std::string& f,
+                                            const std::vector<ui::FileFilter>& l) override {
+        return next_.openFileName(o, c, f, l);
+    }
+    std::optional<std::string> saveFileName(ui::Owner o, const std::string& c, const std::string& p,
+                                            const std::vector<ui::FileFilter>& l) override {
+        return next_.saveFileName(o, c, p, l);
+    }
+    std::optional<SaveChoice> saveFile(ui::Owner o, const std::string& c, const std::string& p,
+                                       const std::vector<ui::FileFilter>& l) override {
+        return next_.saveFile(o, c, p, l);
+    }
+    std::optional<std::string> folderName(ui::Owner o, const std::string& c, const std::string& f) override {
+        return next_.folderName(o, c, f);
+    }
+    std::unique_ptr<ui::Progress> progress(ui::Owner o, const std::string& c) override {
+        return next_.progress(o, c);
+    }
+    void showWait(const std::string& t) override { next_.showWait(t); }
+    void hideWait() override { next_.hideWait(); }
+
+private:
+    ui::UiService& next_;
+    ui::ScopedService scope_;
+    std::vector<ui::Message> held_;
+};
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -59,6 +109,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void updateGeometries() override;

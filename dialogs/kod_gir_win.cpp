@@ -1,4 +1,4 @@
-#include "compact/kod_gir_win.h"
+#include "dialogs/kod_gir_win.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "compact/komb_belir_dlg.h"
+#include "dialogs/komb_belir_dlg.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dialogs/enter_moves_on.h"
@@ -95,9 +96,10 @@ KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::optional<CombinationRef> exi
     // Enter moves on as Tab does, in the grid and in the name field.
     EnterMovesOn::install(this, {BROWSER, SLE_KADI});
     BROWSER->installEventFilter(this);
+    // From the name, Enter (as Tab) reaches Ok first.
     setTabOrder(BROWSER, SLE_KADI);
-    setTabOrder(SLE_KADI, OPBIPTAL);
-    setTabOrder(OPBIPTAL, OPBTAMAM);
+    setTabOrder(SLE_KADI, OPBTAMAM);
+    setTabOrder(OPBTAMAM, OPBIPTAL);
 
     POSTINIT(existing);
 }
@@ -234,8 +236,15 @@ bool KOMB_BELIR_DLG::nameRefused() {
     const std::string name = gui::fromQ(SLE_KADI->text());
     if (isBlankText(name) || !combinationNameTaken(name)) return false;
     ui::current().message({"Warning...", kCombinationNameTaken, ui::Icon::Information, ui::Buttons::Ok, this});
-    SLE_KADI->setText(QString(kNameLength, QLatin1Char(' ')));
+    // The typed name stays, selected: the next key replaces it, and a
+    // slip of one letter can be mended.
     SLE_KADI->setFocus();
+    SLE_KADI->selectAll();
+    // Leaving the field deselects it after this check; select again then.
+    QTimer::singleShot(0, SLE_KADI, [field = SLE_KADI] {
+        field->setFocus();
+        field->selectAll();
+    });
     return true;
 }
 
@@ -271,25 +280,30 @@ void KOMB_BELIR_DLG::PBIPTAL() { reject(); }
 void KOMB_BELIR_DLG::reject() {
     if (!leaving_) {
         leaving_ = true;
-        SONKONT();
+        if (!SONKONT()) {
+            leaving_ = false;
+            return;
+        }
     }
     QDialog::reject();
 }
 
-void KOMB_BELIR_DLG::SONKONT() {
+bool KOMB_BELIR_DLG::SONKONT() {
     BROWSER->commitEdit();
     if (!changed_) {
         DOIPTAL();
-        return;
+        return true;
     }
     if (!askYesNo(this, "Warning...", "Will the changes be saved?")) {
         DOIPTAL();
-        return;
+        return true;
     }
-    // A refused input has been said; the dialog closes as it is.
-    if (!CHKGIRSTATUS()) return;
-    if (isNew_ && nameRefused()) return;
+    // The user asked to keep the input: a refused one has been said and the
+    // dialog stays on it, so nothing typed is lost.
+    if (!CHKGIRSTATUS()) return false;
+    if (isNew_ && nameRefused()) return false;
     DOKAYDET();
+    return true;
 }
 
 void KOMB_BELIR_DLG::DOKAYDET() {

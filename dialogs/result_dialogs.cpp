@@ -1,4 +1,4 @@
-#include "compact/result_dialogs.h"
+#include "dialogs/result_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "platform/gui/qt_ui_service.h"
+#include "dialogs/qt_ui_service.h"
 
 #include <QApplication>
 #include <QFileDialog>

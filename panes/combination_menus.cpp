@@ -1,4 +1,4 @@
-#include "compact/combination_menus.h"
+#include "panes/combination_menus.h"
 
 #include "shell/menu_tables.h"
 #include "shell/menu_rows.h"

@@ -66,8 +66,9 @@ public:
     // True when the input is complete; otherwise the first fault is shown
     // and the cursor goes to its cell or field.
     bool CHKGIRSTATUS();
-    // The question when the dialog is left other than by Ok.
-    void SONKONT();
+    // The question when the dialog is left other than by Ok; false when the
+    // input to keep is refused and the dialog stays open on it.
+    bool SONKONT();
     // Takes the input over (RESULT 1) or discards it (RESULT 0).
     void DOKAYDET();
     void DOIPTAL();
