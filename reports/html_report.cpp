@@ -12,6 +12,7 @@
 #include "platform/text/codec.h"
 #include "reports/cells.h"
 #include "reports/report_files.h"
+#include "reports/report_layout.h"
 #include "reports/report_writer.h"
 
 namespace tarvo::reports {
@@ -58,8 +59,6 @@ struct Cell {
     CellForm form;
     bool trim;
 };
-
-enum class TableKind { SelectedFull, SelectedSummary, Unselected, Limitation };
 
 // The form of cell n (1-based) of a data row; `lastRow` is the TOTAL row of
 // the selected table.
@@ -111,7 +110,6 @@ void tableBlock(Page& page, const ExportTable& header, const ExportTable& data, 
     page.add(2, "</table>");
 }
 
-bool filled(const ExportTable& header, const ExportTable& data) { return !header.empty() && !data.empty(); }
 
 void headAndTitle(Page& page, const HtmlPageText& t) {
     const char* const head[][2] = {
@@ -212,45 +210,24 @@ std::string fileUrl(const std::string& path) {
 }
 
 std::string buildHtmlPage(const ReportExportTables& t, const HtmlPageText& text) {
+    struct Parts final : ReportParts {
+        Page& page;
+        const ReportExportTables& t;
+        const HtmlPageText& text;
+        Parts(Page& p, const ReportExportTables& tables, const HtmlPageText& x) : page(p), t(tables), text(x) {}
+        void costLines() override { reports::costLines(page, t, text); }
+        void heading(const std::string& s) override { page.heading(s); }
+        void tableTitle(const std::string& s) override { page.tableTitle(s); }
+        void table(const ExportTable& header, const ExportTable& data, TableKind kind) override {
+            tableBlock(page, header, data, kind);
+        }
+        void footnote(const std::string& s) override { page.footnote(s); }
+    };
     Page page;
     headAndTitle(page, text);
-    if (t.GLRPTSUMMARY) {
-        costLines(page, t, text);
-        if (filled(t.GARPTSELHDR, t.GARPTSEL)) tableBlock(page, t.GARPTSELHDR, t.GARPTSEL, TableKind::SelectedSummary);
-        return std::move(page.text());
-    }
-    if (filled(t.GARPTSELHDR, t.GARPTSEL)) {
-        costLines(page, t, text);
-        page.tableTitle("a) Selected Feed Ingredients:");
-        tableBlock(page, t.GARPTSELHDR, t.GARPTSEL, TableKind::SelectedFull);
-    }
-    if (filled(t.GARPTUNSELHDR, t.GARPTUNSEL)) {
-        page.tableTitle("b) Unselected Feed Ingredients:");
-        tableBlock(page, t.GARPTUNSELHDR, t.GARPTUNSEL, TableKind::Unselected);
-    }
-    page.heading("\xA7 LIMITATIONS");
-    const struct {
-        const char* title;
-        const ExportTable& header;
-        const ExportTable& data;
-    } limits[] = {
-        {"a) Nutrients:", t.GARPTLIMHDR, t.GARPTBM},
-        {"b) Nutrient Ratios:", t.GARPTBMOHDR, t.GARPTBMO},
-        {"c) Feed Ingreients (%):", t.GARPTYMLIMHDR, t.GARPTYMLIM},
-        {"d) Feed Ingredient Groups (%):", t.GARPTYMGHDR, t.GARPTYMG},
-        {"e) Feed Ingredient Combinations (%):", t.GARPTYMKHDR, t.GARPTYMK},
-    };
-    for (const auto& l : limits) {
-        if (!filled(l.header, l.data)) continue;
-        page.tableTitle(l.title);
-        tableBlock(page, l.header, l.data, TableKind::Limitation);
-    }
-    if (t.GNRPTSELCOUNT != t.GNRPTFEEDCOUNT) {
-        page.footnote("*Marginal Price Change for Use.");
-        page.footnote("**The maximum price at which a feed ingredient can be purchased to be included in a formula.");
-    }
-    page.footnote("***The change in the formula cost corresponding to a one-unit change at the limit value.");
-    page.raw("</body></html>");
+    Parts parts(page, t, text);
+    walkReport(t, parts);
+    if (!t.GLRPTSUMMARY) page.raw("</body></html>");
     return std::move(page.text());
 }
 

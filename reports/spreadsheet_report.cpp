@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "platform/text/codec.h"
 #include "reports/cells.h"
+#include "reports/report_layout.h"
 
 namespace tarvo::reports {
 
@@ -83,7 +84,6 @@ private:
     std::string out_;
 };
 
-bool filled(const ExportTable& header, const ExportTable& data) { return !header.empty() && !data.empty(); }
 
 void costRows(Sheet& s, const ReportExportTables& t, const HtmlPageText& text) {
     s.row({"\xA7 MIXED FEED:", text.problemName + ".VQD"});
@@ -121,45 +121,22 @@ std::string workbook(const std::string& rows) {
 }  // namespace
 
 std::string buildSpreadsheet(const ReportExportTables& t, const HtmlPageText& text) {
+    struct Parts final : ReportParts {
+        Sheet& s;
+        const ReportExportTables& t;
+        const HtmlPageText& text;
+        Parts(Sheet& sheet, const ReportExportTables& tables, const HtmlPageText& x) : s(sheet), t(tables), text(x) {}
+        void costLines() override { costRows(s, t, text); }
+        void heading(const std::string& h) override { s.heading(h); }
+        void tableTitle(const std::string& h) override { s.heading(h); }
+        void table(const ExportTable& header, const ExportTable& data, TableKind) override { s.table(header, data); }
+        void footnote(const std::string& f) override { s.row({f}); }
+    };
     Sheet s;
     s.row({text.title + " - " + text.subtitle, text.date}, true);
     s.blank();
-    if (t.GLRPTSUMMARY) {
-        costRows(s, t, text);
-        if (filled(t.GARPTSELHDR, t.GARPTSEL)) s.table(t.GARPTSELHDR, t.GARPTSEL);
-        return workbook(s.text());
-    }
-    if (filled(t.GARPTSELHDR, t.GARPTSEL)) {
-        costRows(s, t, text);
-        s.heading("a) Selected Feed Ingredients:");
-        s.table(t.GARPTSELHDR, t.GARPTSEL);
-    }
-    if (filled(t.GARPTUNSELHDR, t.GARPTUNSEL)) {
-        s.heading("b) Unselected Feed Ingredients:");
-        s.table(t.GARPTUNSELHDR, t.GARPTUNSEL);
-    }
-    s.heading("\xA7 LIMITATIONS");
-    const struct {
-        const char* title;
-        const ExportTable& header;
-        const ExportTable& data;
-    } limits[] = {
-        {"a) Nutrients:", t.GARPTLIMHDR, t.GARPTBM},
-        {"b) Nutrient Ratios:", t.GARPTBMOHDR, t.GARPTBMO},
-        {"c) Feed Ingreients (%):", t.GARPTYMLIMHDR, t.GARPTYMLIM},
-        {"d) Feed Ingredient Groups (%):", t.GARPTYMGHDR, t.GARPTYMG},
-        {"e) Feed Ingredient Combinations (%):", t.GARPTYMKHDR, t.GARPTYMK},
-    };
-    for (const auto& l : limits) {
-        if (!filled(l.header, l.data)) continue;
-        s.heading(l.title);
-        s.table(l.header, l.data);
-    }
-    if (t.GNRPTSELCOUNT != t.GNRPTFEEDCOUNT) {
-        s.row({"*Marginal Price Change for Use."});
-        s.row({"**The maximum price at which a feed ingredient can be purchased to be included in a formula."});
-    }
-    s.row({"***The change in the formula cost corresponding to a one-unit change at the limit value."});
+    Parts parts(s, t, text);
+    walkReport(t, parts);
     return workbook(s.text());
 }
 
