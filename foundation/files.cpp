@@ -3,6 +3,7 @@
 #include "foundation/text_helpers.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -456,6 +457,12 @@ std::optional<std::string> folderNotWritableText(const std::string& path) {
     const std::string dir = fs::path(locate(path)).parent_path().string();
     if (dir.empty() || ::access(dir.c_str(), W_OK) == 0) return std::nullopt;
     return "The folder " + dir + " is not writable: the changes could not be saved.";
+}
+
+bool processRuns(long pid) {
+    if (pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool WRITETEXT(const std::string& path, const std::string& text) { return writeFileAtomically(path, text); }

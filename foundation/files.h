@@ -172,4 +172,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes);
 // instead of a failed step.
 std::optional<std::string> folderNotWritableText(const std::string& path);
 
+// Whether the process of number `pid` still runs (this one included). The
+// copies a save leaves beside its file carry their writer's number; those of
+// a process that is gone are leftovers of a crash.
+bool processRuns(long pid);
+
 }  // namespace tarvo

@@ -1,10 +1,8 @@
 #include "foundation/problem_files.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -47,8 +45,6 @@ std::string besideName(const std::string& target, const char* what) {
     const std::string name = "." + p.filename().string() + "." + what + "." + std::to_string(::getpid());
     return (p.parent_path() / name).string();
 }
-
-bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // A save or copy killed before its rename leaves its copy beside the file
 // (the old file itself is whole), named ".NAME.saving.PID" or

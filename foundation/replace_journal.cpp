@@ -1,11 +1,9 @@
 #include "foundation/replace_journal.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,14 +37,6 @@ const char* phaseName(ReplaceJournal::Phase p) {
 bool exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
-}
-
-// Whether the process that wrote a name is still running. This process
-// counts as running: its own replaces are settled by itself.
-bool running(long pid) {
-    if (pid <= 0) return false;
-    if (pid == static_cast<long>(::getpid())) return true;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // The pid of "<marker><pid>_<n>" inside `name`; with `atEnd` the number must
@@ -176,7 +166,7 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
             if (name.size() > std::string(kJournalSuffix).size() &&
                 name.compare(name.size() - std::string(kJournalSuffix).size(), std::string::npos, kJournalSuffix) == 0)
                 journals.push_back(e.path());
-            else if (const auto pid = pidAfter(name, ".tmp", true); pid && !running(*pid))
+            else if (const auto pid = pidAfter(name, ".tmp", true); pid && !processRuns(*pid))
                 removeFile(e.path().string());  // a journal write that never finished
         }
         for (const fs::path& p : journals) {
@@ -189,7 +179,7 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
             }
             ReplaceJournal j;
             const bool read = parseJournal(text, j);
-            if (read && running(j.pid)) {
+            if (read && processRuns(j.pid)) {
                 namedFolders.push_back(j.folder);
                 for (const auto& t : j.tables) namedFiles.push_back(t.staged);
                 continue;
@@ -212,7 +202,7 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
         for (const auto& e : fs::directory_iterator(root, ec)) {
             const std::string name = e.path().filename().string();
             if (name.rfind(kRollbackPrefix, 0) != 0 || !e.is_directory()) continue;
-            if (const auto pid = pidAfter(name + ".", "-", false); pid && running(*pid)) continue;
+            if (const auto pid = pidAfter(name + ".", "-", false); pid && processRuns(*pid)) continue;
             bool named = false;
             for (const auto& f : namedFolders) named = named || fs::equivalent(f, e.path(), ec);
             if (!named) fs::remove_all(e.path(), ec);
@@ -226,7 +216,7 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
             const std::string name = e.path().filename().string();
             std::optional<long> pid = pidAfter(name, ".~stg", false);
             if (!pid) pid = pidAfter(name, ".sav", true);
-            if (!pid || running(*pid)) continue;
+            if (!pid || processRuns(*pid)) continue;
             bool named = false;
             for (const auto& f : namedFiles) named = named || f == e.path().string();
             if (!named) removeFile(e.path().string());
