@@ -14,6 +14,7 @@
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 #include "support/without_write_access.h"
@@ -496,10 +497,8 @@ TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
 // Leftovers of a process that is gone are removed at the start; those of a
 // running one (this process) are not.
 TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const long child = test::goneProcessId();
+    ASSERT_GT(child, 0);
     const std::string dead = std::to_string(child);
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> gone = {path("KRVREFMAT.DBF.sav" + dead + "_0"),

@@ -12,6 +12,7 @@
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "support/without_write_access.h"
@@ -244,10 +245,8 @@ TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
 // keeps those of a save that may still run, and anything that only looks
 // like a copy.
 TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
-    const pid_t gone = fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0) _exit(0);
-    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const long gone = test::goneProcessId();
+    ASSERT_GT(gone, 0);
     const std::string dead = std::to_string(gone);
     const std::string live = std::to_string(getppid());
     struct Case {
@@ -275,10 +274,8 @@ TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
 // The start sweeps the data folder the same way, for every problem in it,
 // and leaves whatever is not a problem's copy alone.
 TEST_F(ProblemFilesTest, TheStartRemovesCopiesThatKilledSavesLeftOfAnyProblem) {
-    const pid_t gone = fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0) _exit(0);
-    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const long gone = test::goneProcessId();
+    ASSERT_GT(gone, 0);
     const std::string dead = std::to_string(gone);
     const std::string live = std::to_string(getppid());
     struct Case {

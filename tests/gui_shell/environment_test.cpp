@@ -190,10 +190,8 @@ TEST_F(StoreTest, CloseSavesTheRectangleOnlyWhenAskedToAndBeforeTheQuestion) {
 // The start (either application: both pass through it) settles what a
 // crashed save left in the table folders before any window reads them.
 TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const long child = test::goneProcessId();
+    ASSERT_GT(child, 0);
     paths::folders().GCSYSDATADIR = folders_.path("sys");
     const std::string leftover = paths::folders().GCSYSDATADIR + "/KRVREFMAT.DBF.sav" + std::to_string(child) + "_0";
     const std::string folder = paths::join(paths::dataRoot(), "rollback-" + std::to_string(child) + "_0");

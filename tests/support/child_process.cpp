@@ -9,6 +9,14 @@
 
 namespace tarvo::test {
 
+long goneProcessId() {
+    const pid_t child = ::fork();
+    if (child < 0) return 0;
+    if (child == 0) ::_exit(0);
+    if (::waitpid(child, nullptr, 0) != child) return 0;
+    return static_cast<long>(child);
+}
+
 std::string siblingProgram(const std::string& name) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -10,6 +10,11 @@ std::string siblingProgram(const std::string& name);
 // The same, under the name the instance-lock tests use.
 std::string helperPath(const std::string& name);
 
+// The number of a process that has run and is gone (a child that ended at
+// once and was waited for): what a crashed program leaves in file names.
+// 0 when no child could be made.
+long goneProcessId();
+
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& argv);
