@@ -13,8 +13,6 @@ namespace tarvo::classlib {
 
 namespace {
 
-constexpr size_t kMaxLine = 1024;
-
 // Suspends notifications for an import or export and tells the clients once
 // at the end, also when the work gave up half-way.
 class ImportExportFrame {
@@ -53,8 +51,8 @@ bool putTableValue(dbf::Table& t, int pos, const Value& v) {
     }
 }
 
-// The file's lines, at most kMaxLine characters each (a longer line goes on
-// in the next piece), without their CR LF; nullopt when it cannot be read.
+// The file's lines, whole whatever their length (a record is never split in
+// two rows), without their CR LF; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> readLines(const std::string& path, bool* empty) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -69,10 +67,7 @@ std::optional<std::vector<std::string>> readLines(const std::string& path, bool*
         size_t end = bytes.find('\n', start);
         std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        for (size_t k = 0; k < line.size() || k == 0; k += kMaxLine) {
-            lines.push_back(line.substr(k, kMaxLine));
-            if (line.size() <= kMaxLine) break;
-        }
+        lines.push_back(std::move(line));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -99,10 +94,12 @@ std::string padOrCut(std::string_view s, int length) {
 //    doubled; a field that starts with a quote is read up to its closing
 //    quote, separators inside included, and is not trimmed;
 //  - fixed width: a quote in a text is written twice and a text that
-//    starts with blanks gets an opening quote; quotes take no columns. The
+//    starts with blanks goes between quotes; quotes take no columns. The
 //    reader takes a doubled quote as one quote, drops a lone one (plain
 //    files may quote their texts) and keeps the leading blanks of a text
-//    that opens with a quote.
+//    that opens with a quote. The quote right after such a text's full
+//    width always closes it, so a next text that opens with a quote (or
+//    starts with a quote character) keeps its own.
 
 // A text field is padded again on reading, so of its blanks only the
 // leading ones are lost (a memo, which is not padded, loses its trailing
@@ -187,8 +184,9 @@ std::string unquotedColumns(std::string_view line) {
 }
 
 // The next `width` columns of a fixed-width line from `at`, quotes undone as
-// above; `opened` tells whether the column opened with a lone quote. Its
-// closing quote right after a full column is its own, not the next one's.
+// above; `opened` tells whether the column opened with a lone quote. The
+// quote right after a full opened column is its closing one, whatever
+// follows: the writer closes every text it opens.
 std::string takeColumn(std::string_view line, size_t& at, size_t width, bool& opened) {
     std::string out;
     opened = false;
@@ -204,7 +202,7 @@ std::string takeColumn(std::string_view line, size_t& at, size_t width, bool& op
             out += line[at++];
         }
     }
-    if (opened && at < line.size() && loneQuote()) ++at;
+    if (opened && out.size() == width && at < line.size() && line[at] == '"') ++at;
     return out;
 }
 
@@ -379,7 +377,7 @@ bool ARRAYSERVER::writeTextFile(const std::string& path, bool delimited, char se
             if (delimited)
                 bytes += needsQuotes(text, type, separator) ? quoted(text) : text;
             else
-                bytes += (blanksWouldBeLost(text, type) ? "\"" : "") + doubledQuotes(text);
+                bytes += blanksWouldBeLost(text, type) ? quoted(text) : doubledQuotes(text);
             if (delimited && p < FCOUNT()) bytes += separator;
         }
         bytes += "\r\n";

@@ -150,6 +150,64 @@ TEST(ArrayServerImport, AwkwardTextsReadBackEqualInEveryTextForm) {
     EXPECT_EQ(written.substr(0, 8), "\"a,b    ");
 }
 
+TEST(ArrayServerImport, FixedWidthTextsNextToEachOtherReadBackAndExportAgainAlike) {
+    // Blank-led texts side by side, and next to texts that hold or start
+    // with quotes: each column keeps its own quotes and blanks, and a second
+    // export of what was read is the first one byte for byte.
+    test::TempFolders tmp;
+    auto structure = Value::list({descriptor("A", "C", 6), descriptor("B", "C", 6)}).listRef();
+    const std::pair<const char*, const char*> cases[] = {
+        {"  x", "  y"},    {"  x", "\"b"},   {"  x\"", "  y"}, {"\"", "  y"},    {"  x", "\"\""},
+        {"  abcd", "  y"}, {"   ", "  y"},   {"  x", "plain"}, {"a\"", "  \"y"}, {"  \"", "\" z"},
+    };
+    auto rows = std::make_shared<ValueList>();
+    for (const auto& [a, b] : cases) rows->push_back(Value::list({Value(a), Value(b)}));
+    ARRAYSERVER source(structure, rows);
+    ASSERT_TRUE(source.COPYSDF(tmp.path("first.sdf")));
+    ARRAYSERVER back(structure, std::make_shared<ValueList>());
+    ASSERT_TRUE(back.APPENDSDF(tmp.path("first.sdf")));
+    ASSERT_EQ(back.RECCOUNT(), rows->size());
+    for (size_t r = 0; r < rows->size(); ++r) {
+        const ValueList& got = (*back.DATA())[r].items();
+        EXPECT_EQ(got[0].text(), source.USUAL2STRING(Value(cases[r].first), 1)) << r;
+        EXPECT_EQ(got[1].text(), source.USUAL2STRING(Value(cases[r].second), 2)) << r;
+    }
+    ASSERT_TRUE(back.COPYSDF(tmp.path("second.sdf")));
+    EXPECT_EQ(test::readFile(tmp.path("second.sdf")), test::readFile(tmp.path("first.sdf")));
+}
+
+TEST(ArrayServerImport, LinesLongerThanAThousandCharactersStayOneRecord) {
+    test::TempFolders tmp;
+    const std::string memo(2005, 'm');
+    struct Case {
+        const char* name;
+        ListRef structure;
+        Value first;
+    } cases[] = {
+        {"wide text", Value::list({descriptor("NAME", "C", 1030), descriptor("QTY", "N", 6, 2)}).listRef(),
+         Value("x")},
+        {"long memo", Value::list({descriptor("NOTE", "M", 10), descriptor("QTY", "N", 6, 2)}).listRef(),
+         Value(memo)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = std::make_shared<ValueList>();
+        rows->push_back(Value::list({c.first, Value(5)}));
+        rows->push_back(Value::list({c.first, Value(7)}));
+        ARRAYSERVER source(c.structure, rows);
+        const std::string file = tmp.path(std::string(c.name) + ".txt");
+        ASSERT_TRUE(source.COPYDELIMITED(file));
+        ARRAYSERVER back(c.structure, std::make_shared<ValueList>());
+        ASSERT_TRUE(back.APPENDDELIMITED(file));
+        ASSERT_EQ(back.RECCOUNT(), 2u);
+        for (size_t r = 0; r < 2; ++r) {
+            const ValueList& got = (*back.DATA())[r].items();
+            EXPECT_EQ(got[0].text(), source.USUAL2STRING(c.first, 1)) << r;
+            EXPECT_EQ(got[1].number(), r == 0 ? 5 : 7) << r;
+        }
+    }
+}
+
 TEST(ArrayServerImport, EmptyFileIsTrueAndSilentMissingFileIsFalse) {
     test::TempFolders tmp;
     ASSERT_TRUE(test::writeFile(tmp.path("empty.txt"), ""));
