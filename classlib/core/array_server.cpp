@@ -61,23 +61,29 @@ int ARRAYSERVER::FIELDPOS(const Value& field) const {
     return 0;
 }
 
+// The caller owns the rows and may store one shorter than the structure,
+// or no list at all: a field the current row lacks reads as the field's
+// default and takes no value.
+bool ARRAYSERVER::currentHolds(int position) const {
+    return position != 0 && !eof_ && current_ && size_t(position) <= current_->size();
+}
+
 Value ARRAYSERVER::FIELDGET(const Value& field) const {
     int p = FIELDPOS(field);
-    if (p != 0 && !eof_ && current_) return current_->at(size_t(p - 1));
+    if (currentHolds(p)) return (*current_)[size_t(p - 1)];
     return DEFAULTVALUE(p);
 }
 
 Value ARRAYSERVER::FIELDGETFORMATTED(const Value& field) const {
     int p = FIELDPOS(field);
-    if (p != 0 && !eof_ && current_)
-        return Value(DATAFIELD(p)->FIELDSPEC().TRANSFORM(current_->at(size_t(p - 1))));
+    if (currentHolds(p)) return Value(DATAFIELD(p)->FIELDSPEC().TRANSFORM((*current_)[size_t(p - 1)]));
     return DEFAULTVALUE(p);
 }
 
 Value ARRAYSERVER::FIELDPUT(const Value& field, const Value& value) {
     int p = FIELDPOS(field);
-    if (p != 0 && !eof_ && current_ && FIELDVALIDATE(p, value)) {
-        current_->at(size_t(p - 1)) = value;
+    if (currentHolds(p) && FIELDVALIDATE(p, value)) {
+        (*current_)[size_t(p - 1)] = value;
         NOTIFY(NOTIFYFIELDCHANGE, Value(DATAFIELD(p)->NAMESYM()));
         return value;
     }
@@ -131,6 +137,9 @@ bool ARRAYSERVER::askToMove() {
 
 void ARRAYSERVER::writeBack() {
     if (eof_ || !current_ || recno_ < 1 || recno_ > rows_->size()) return;
+    // An item the caller stored that is no row stays as it is: its empty
+    // copy holds nothing of the caller's.
+    if (!(*rows_)[recno_ - 1].isList()) return;
     (*rows_)[recno_ - 1] = Value(current_);
 }
 

@@ -131,6 +131,7 @@ private:
         int decimals = 0;
     };
     Descriptor descriptor(int position) const;  // from the structure list
+    bool currentHolds(int position) const;      // the current row has that field
     bool isHidden(std::uint32_t n);
     bool askToMove();
     void writeBack();

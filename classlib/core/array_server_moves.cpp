@@ -1,5 +1,6 @@
 // ARRAYSERVER: positioning over hidden rows, the filter, seek and sort.
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "classlib/core/array_server.h"
@@ -45,7 +46,8 @@ ARRAYSERVER& ARRAYSERVER::GOFORWARD(long count) {
 
 ARRAYSERVER& ARRAYSERVER::GOBACKWARD(long count) {
     const std::uint32_t start = recno_;
-    const long steps = count < 0 ? -count : count;
+    // LONG_MIN has no positive counterpart; so many steps reach the top anyway.
+    const long steps = count == LONG_MIN ? LONG_MAX : count < 0 ? -count : count;
     if (!(hideDeleted_ || filterActive_)) {
         long p = long(recno_) - steps;
         if (p <= 0) {
@@ -202,8 +204,11 @@ bool ARRAYSERVER::SEEK(const Value& key) {
     if (count_ == 0 || !askToMove()) return !eof_;
     writeBack();
     std::uint32_t found = 0;
-    for (std::uint32_t n = 1; n <= count_ && found == 0; ++n) {
-        const Value& row = (*rows_)[n - 1];
+    // The caller may have shortened its row list since the server counted
+    // it, and a key block may shorten it while it runs: the list's own
+    // length bounds every step.
+    for (std::uint32_t n = 1; n <= count_ && n <= rows_->size() && found == 0; ++n) {
+        const Value row = (*rows_)[n - 1];
         bool match;
         if (key.isBlock()) {
             const Value args[] = {row};

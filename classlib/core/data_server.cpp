@@ -47,9 +47,12 @@ void DataServer::UnRegisterClient(DataClient* client) {
 Value DataServer::NOTIFY(int code, const Value& description) {
     Value answer;
     if (code == NOTIFYINTENTTOMOVE) answer = true;
-    // A client may unregister while it is told; work on a snapshot.
+    // A client may unregister itself or others while it is told, and delete
+    // them too: work on a snapshot, and tell only those still registered
+    // when their turn comes.
     const std::vector<DataClient*> snapshot = clients_;
     for (DataClient* c : snapshot) {
+        if (std::find(clients_.begin(), clients_.end(), c) == clients_.end()) continue;
         Value a = c->NOTIFY(code, description);
         if (code == NOTIFYINTENTTOMOVE) {
             if (a.isLogical() && !a.logical()) answer = false;

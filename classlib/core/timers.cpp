@@ -37,6 +37,7 @@ JSTIMERCONTAINER::JSTIMERCONTAINER() {
 }
 
 JSTIMERCONTAINER::~JSTIMERCONTAINER() {
+    *alive_ = false;
     timer_.stop();
     if (target() == this) target() = nullptr;
 }
@@ -79,13 +80,16 @@ double JSTIMERCONTAINER::GETCOUNTDOWN(const QObject* client, std::string_view me
 
 void JSTIMERCONTAINER::RECEIVETIMER() {
     // The length is read anew each step: a called method may register or
-    // unregister clients.
+    // unregister clients, or delete this very container, after which the
+    // tick ends without another look at it.
+    const std::shared_ptr<bool> alive = alive_;
     for (size_t i = 0; i < records_.size(); ++i) {
         if (!records_[i].ISTIMETOSEND()) continue;
         QObject* client = clients_[i].data();
         const std::string method = records_[i].METHODNAME();
         if (client && hasMethodNamed(client, method)) {
             callMethodNamed(client, method);
+            if (!*alive) return;
         } else {
             clients_.erase(clients_.begin() + long(i));
             records_.erase(records_.begin() + long(i));

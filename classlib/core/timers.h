@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ private:
     std::vector<QPointer<QObject>> clients_;
     std::vector<JSTIMEDMETHOD> records_;
     QTimer timer_;
+    // Cleared by the destructor: a called method may delete its container,
+    // and the tick in progress must then stop touching it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The process-wide tick target: given a container, it becomes the target

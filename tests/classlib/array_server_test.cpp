@@ -1,6 +1,10 @@
 // The array server's rows, current row, write-back, notifications and moves.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
+#include <span>
+
 #include "array_server_fixture.h"
 
 namespace tarvo::classlib {
@@ -210,6 +214,9 @@ TEST(ArrayServerMoves, TableOfMoves) {
         {"GOTO beyond", {}, false, 3, [](ARRAYSERVER& s) { s.GOTO(9); }, 6, true, false},
         {"GOTO hidden row", {4}, false, 1, [](ARRAYSERVER& s) { s.GOTO(4); }, 4, false, false},
         {"RECNO assignment", {}, false, 1, [](ARRAYSERVER& s) { s.setRECNO(2); }, 2, false, false},
+        {"SKIP(LONG_MIN), nothing hidden", {}, false, 3, [](ARRAYSERVER& s) { s.SKIP(LONG_MIN); }, 1, false, true},
+        {"SKIP(LONG_MIN), filter", {}, true, 3, [](ARRAYSERVER& s) { s.SKIP(LONG_MIN); }, 3, false, true},
+        {"SKIP(LONG_MAX)", {2}, false, 3, [](ARRAYSERVER& s) { s.SKIP(LONG_MAX); }, 6, true, false},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,6 +387,111 @@ TEST(ArrayServerSort, MarksTravelWithTheirRows) {
     EXPECT_TRUE(s.SORT(Value(-1)));  // not a field: nothing changes
     EXPECT_TRUE(s.SORT(Value::symbol("qty")));
     EXPECT_EQ(nameAt(rows, 0), "B");
+}
+
+// --- rows and clients the caller changes under the server -------------------
+
+TEST(ArrayServerCallerRows, FieldsARowLacksReadAsDefaultsAndTakeNothing) {
+    // The caller's rows: one shorter than the structure, an empty one and
+    // one that is no list at all, each visited as the current row.
+    auto rows = std::make_shared<ValueList>();
+    rows->push_back(Value::list({Value("A")}));
+    rows->push_back(Value::list({}));
+    rows->push_back(Value("not a row"));
+    rows->push_back(Value::list({Value("D"), Value(4)}));
+    ARRAYSERVER s(nameQtyStructure(), rows);
+    struct Case {
+        std::uint32_t recno;
+        const char* name;  // what NAME reads
+    } cases[] = {{1, "A"}, {2, ""}, {3, ""}, {4, "D"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recno);
+        for (bool refreshed : {false, true}) {
+            s.GOTO(c.recno);
+            if (refreshed) s.REFRESH();  // the stored row itself, not a copy
+            EXPECT_EQ(s.FIELDGET(Value("NAME")).text(), c.name);
+            // Row 4's 7 of the first pass was written back by the move.
+            const double qty = c.recno == 4 ? (refreshed ? 7 : 4) : 0;
+            EXPECT_EQ(s.FIELDGET(Value("QTY")).number(), qty);
+            EXPECT_EQ(s.FIELDGETFORMATTED(Value(2)).isNumber(), c.recno != 4);
+            // A field the row lacks takes nothing: the default comes back.
+            EXPECT_EQ(s.FIELDPUT(Value("QTY"), Value(7.0)).number(), c.recno == 4 ? 7 : 0);
+            EXPECT_EQ(s.FIELDGET(Value("QTY")).number(), c.recno == 4 ? 7 : 0);
+        }
+    }
+    s.COMMIT();
+    EXPECT_EQ((*rows)[0].items().size(), 1u);
+    EXPECT_TRUE((*rows)[2].isText());
+}
+
+TEST(ArrayServerCallerRows, SeekAfterTheCallerShortenedItsRowList) {
+    struct Case {
+        const char* what;
+        Value key;
+        bool found;
+    } cases[] = {
+        {"text past the kept rows", Value("C"), false},
+        {"text in the kept rows", Value("A"), true},
+        {"block", Value::block([](std::span<const Value> a) { return Value(a[0].isList() && a[0].items()[0].text() == "E"); }),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rows = rowsOf({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
+        ARRAYSERVER s(nameQtyStructure(), rows);
+        s.GOTO(4);
+        rows->resize(2);
+        rows->shrink_to_fit();
+        EXPECT_EQ(s.SEEK(c.key), c.found);
+        if (c.found) {
+            EXPECT_EQ(s.RECNO(), 1u);
+            EXPECT_EQ(s.FIELDGET(Value("NAME")).text(), "A");
+        }
+        EXPECT_EQ(rows->size(), 2u);
+    }
+    // A key block that empties the list while the search runs.
+    auto rows = rowsOf({{"A", 1}, {"B", 2}, {"C", 3}});
+    ARRAYSERVER s(nameQtyStructure(), rows);
+    int asked = 0;
+    EXPECT_FALSE(s.SEEK(Value::block([&](std::span<const Value>) {
+        ++asked;
+        rows->clear();
+        rows->shrink_to_fit();
+        return Value(false);
+    })));
+    EXPECT_EQ(asked, 1);
+}
+
+// Unregisters and deletes another client when told, as a window closing a
+// view it owns would.
+struct ClosingClient : DataClient {
+    DataServer* server = nullptr;
+    std::unique_ptr<RecordingClient> other;
+    int told = 0;
+    Value NOTIFY(int, const Value&) override {
+        ++told;
+        if (other) {
+            server->UnRegisterClient(other.get());
+            other.reset();
+        }
+        return {};
+    }
+};
+
+TEST(ArrayServerCallerRows, AClientDeletedByAnotherDuringANoticeIsNotTold) {
+    ARRAYSERVER s(nameQtyStructure(), rowsOf({{"A", 1}, {"B", 2}}));
+    ClosingClient closing;
+    closing.server = &s;
+    closing.other = std::make_unique<RecordingClient>();
+    RecordingClient* other = closing.other.get();
+    RecordingClient last;
+    s.RegisterClient(&closing);
+    s.RegisterClient(other);
+    s.RegisterClient(&last);
+    EXPECT_TRUE(s.SKIP(1));
+    EXPECT_EQ(closing.told, 2);  // asked to move, then told of the move
+    EXPECT_EQ(last.codes(), (std::vector<int>{NOTIFYINTENTTOMOVE, NOTIFYRECORDCHANGE}));
+    EXPECT_EQ(s.clients().size(), 2u);
 }
 
 }  // namespace

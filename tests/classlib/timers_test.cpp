@@ -22,6 +22,20 @@ public slots:
 
 class Plain : public QObject {};
 
+// Ends its own container from the timed call, as a window closing its
+// timed view would; a second client stands behind it in the table.
+class Closer : public QObject {
+    Q_OBJECT
+public:
+    std::unique_ptr<JSTIMERCONTAINER>* container = nullptr;
+    int calls = 0;
+public slots:
+    void JSTIMEREVENT() {
+        ++calls;
+        container->reset();
+    }
+};
+
 // The container's timer needs the application object of the process.
 QCoreApplication& app() {
     static int argc = 1;
@@ -129,6 +143,28 @@ TEST(TimerContainer, EachContainerServesItsOwnClientsAtTheirOwnRate) {
         first.reset();
         second.REGISTERCLIENT(&later, std::nullopt, 0.0);
         EXPECT_TRUE(runUntil([&] { return later.events >= 3; }));
+    }
+}
+
+TEST(TimerContainer, AClientMayDeleteItsContainerFromItsTimedCall) {
+    app();
+    // Once served directly, once by the container's own timer.
+    for (bool byTimer : {false, true}) {
+        SCOPED_TRACE(byTimer ? "timer" : "direct");
+        Closer closer;
+        Ticked behind;
+        auto container = std::make_unique<JSTIMERCONTAINER>();
+        closer.container = &container;
+        container->REGISTERCLIENT(&closer, std::nullopt, 0.0);
+        container->REGISTERCLIENT(&behind, std::nullopt, 0.0);
+        if (byTimer)
+            ASSERT_TRUE(runUntil([&] { return !container; }));
+        else
+            container->RECEIVETIMER();
+        EXPECT_FALSE(container);
+        EXPECT_EQ(closer.calls, 1);
+        EXPECT_EQ(behind.events, 0);  // the tick ended with its container
+        EXPECT_EQ(tickTarget(), nullptr);
     }
 }
 
