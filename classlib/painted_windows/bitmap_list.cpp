@@ -128,8 +128,10 @@ BITMAPLISTBOX::BITMAPLISTBOX(QWidget* owner) : QListWidget(owner) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // A focused row that the user selects becomes the active one.
+    // The caret that the list itself moves while a row goes is no choice of
+    // the user's: a removal leaves the active index as it was.
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (focus_ && row >= 0) NACTIVEINDEX = row;
+        if (focus_ && !removing_ && row >= 0) NACTIVEINDEX = row;
     });
 }
 
@@ -153,7 +155,12 @@ BITMAPLISTBOX& BITMAPLISTBOX::REMOVENODE(std::optional<std::int32_t> id) {
     if (EMPTY()) return *this;
     if (BONDELETE && BONDELETE(*this)) return *this;
     const int row = rowOfId(target);
-    if (row >= 0) delete takeItem(row);
+    if (row >= 0) {
+        const bool wasRemoving = removing_;
+        removing_ = true;
+        delete takeItem(row);
+        removing_ = wasRemoving;
+    }
     if (const int pos = TREESEEK(nodes_, target)) nodes_.erase(nodes_.begin() + (pos - 1));
     return *this;
 }

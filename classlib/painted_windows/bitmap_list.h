@@ -133,6 +133,7 @@ private:
     std::vector<BitmapListNode> nodes_;
     std::int32_t lastId_ = 1;
     bool focus_ = false;
+    bool removing_ = false;  // a row is being taken out
 };
 
 }  // namespace tarvo::classlib

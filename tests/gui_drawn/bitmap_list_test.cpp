@@ -136,6 +136,43 @@ TEST(BitmapList, DeleteKeyRemovesTheActiveNodeAndKeepsTheIndex) {
     EXPECT_EQ(l.count(), 2);
 }
 
+TEST(BitmapList, DeleteKeysOnAFocusedListKeepTheActiveIndex) {
+    // The user walks to a row with Down and presses Delete twice; the list
+    // moves its own caret while a row goes, which must not move the active
+    // index.
+    struct Case {
+        int caret;
+        std::vector<std::int32_t> left;  // node IDs after both Deletes (N1 is ID 2)
+    } cases[] = {
+        {0, {4, 5, 6, 7}},
+        {1, {2, 5, 6, 7}},
+        {3, {2, 3, 4, 7}},
+        {4, {2, 3, 4, 5}},
+        {5, {2, 3, 4, 5, 6}},  // the second Delete stands past the last row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caret);
+        BITMAPLISTBOX l;
+        fill(l, 6);
+        int asked = 0;
+        l.BONDELETE = [&](BITMAPLISTBOX&) { return ++asked, false; };
+        l.show();
+        QApplication::setActiveWindow(&l);
+        l.setFocus();
+        ASSERT_TRUE(l.hasFocus());
+        l.setCurrentRow(0);
+        for (int i = 0; i < c.caret; ++i) QTest::keyClick(&l, Qt::Key_Down);
+        ASSERT_EQ(l.NACTIVEINDEX, c.caret);
+        QTest::keyClick(&l, Qt::Key_Delete);
+        EXPECT_EQ(l.NACTIVEINDEX, c.caret);
+        QTest::keyClick(&l, Qt::Key_Delete);
+        EXPECT_EQ(l.NACTIVEINDEX, c.caret);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(nodeIds(l), c.left);
+        EXPECT_EQ(rowIds(l), c.left);
+    }
+}
+
 TEST(BitmapList, DeleteOnAnEmptyListCallsNothing) {
     BITMAPLISTBOX l;
     int asked = 0;
