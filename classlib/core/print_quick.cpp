@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <dlfcn.h>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/paths/paths.h"
@@ -35,17 +38,44 @@ bool writeAll(int fd, const std::string& bytes) {
     }
     return true;
 }
+// How long a port may take no byte at all before the copy gives up. A
+// printer that is merely slow or feeding paper keeps taking bytes; one that
+// is stuck (switched off half-way, a line nobody reads) would otherwise hold
+// the program for ever.
+constexpr int kPortStallMs = 3000;
+
+// Writes everything to a port opened non-blocking, waiting for room as long
+// as the port keeps taking bytes; false when it fails or stalls.
+bool writeToPort(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        pollfd p{fd, POLLOUT, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, kPortStallMs);
+        } while (r < 0 && errno == EINTR);
+        if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    }
+    return true;
+}
+
 // A port is a character device that is there already. Nothing is created in
 // a missing port's place (root could make a plain file in /dev), and a file
-// or a folder is no printer: the copy fails and the buffer stays. The open
-// does not wait for a reader (a named pipe would hang it); the writes do.
+// or a folder is no printer: the copy fails and the buffer stays. Neither the
+// open nor the writes wait for ever: the port stays non-blocking and the
+// copy waits for room only while the port keeps taking bytes.
 int openPort(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
         ::close(fd);
         return -1;
     }
@@ -58,10 +88,16 @@ PRINTQUICK::PRINTQUICK() {
     if (folder_.empty()) return;
     bufferPath_ = paths::join(folder_, "Printer.Buf");
     fd_ = ::open(bufferPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ < 0) ::rmdir(folder_.c_str());
 }
 
 PRINTQUICK::~PRINTQUICK() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // Never printed: the buffer and its folder were the object's alone, and
+    // nobody asked for their contents.
+    ::close(fd_);
+    ::unlink(bufferPath_.c_str());
+    ::rmdir(folder_.c_str());
 }
 
 std::string PRINTQUICK::portPath(const std::string& port) {
@@ -108,7 +144,7 @@ PRINTQUICK& PRINTQUICK::RESETPRINTER() {
 
 PRINTQUICK& PRINTQUICK::PRINTIT(const std::string& port, bool eject) {
     if (eject) EJECTPAGE();
-    if (fd_ < 0) return *this;
+    if (fd_ < 0) return *this;  // printed once already, or no buffer
     ::close(fd_);
     fd_ = -1;  // later output reaches no file
     bool copied = false;
@@ -118,11 +154,14 @@ PRINTQUICK& PRINTQUICK::PRINTIT(const std::string& port, bool eject) {
         copied = true;
         char buf[8192];
         for (ssize_t n; (n = ::read(in, buf, sizeof buf)) != 0;) {
-            if (n < 0 || !writeAll(out, std::string(buf, size_t(n)))) {
+            if (n < 0 || !writeToPort(out, buf, size_t(n))) {
                 copied = false;
                 break;
             }
         }
+        // A stuck tty would hold the close until its queue drains: what the
+        // port did not take is dropped there (the buffer keeps it all).
+        if (!copied && ::isatty(out)) ::tcflush(out, TCOFLUSH);
         copied = ::close(out) == 0 && copied;
     } else if (out >= 0) {
         ::close(out);

@@ -8,9 +8,12 @@
 // temporary folder, so two objects (or two users) never share it. "LPTn" is
 // the port /dev/lp(n-1); any other port name is a device path. A port must
 // be a character device that exists: a missing port, a plain file or a
-// folder takes nothing and nothing is made in its place. PRINTIT deletes the
-// buffer only after a successful copy; output after PRINTIT reaches no file.
-// Nothing is reported: every operation returns the object.
+// folder takes nothing and nothing is made in its place. A port that takes
+// no byte for a few seconds ends the copy. PRINTIT deletes the buffer only
+// after a successful copy, so a failed one leaves it for the user; an object
+// that never prints removes its buffer and folder when it goes. Output after
+// PRINTIT reaches no file. Nothing is reported: every operation returns the
+// object.
 #include <cstdint>
 #include <string>
 
@@ -21,7 +24,7 @@ namespace tarvo::classlib {
 class PRINTQUICK {
 public:
     PRINTQUICK();
-    ~PRINTQUICK();  // closes an unprinted buffer and leaves it in place
+    ~PRINTQUICK();  // removes the buffer and its folder when PRINTIT never ran
     PRINTQUICK(const PRINTQUICK&) = delete;
     PRINTQUICK& operator=(const PRINTQUICK&) = delete;
 

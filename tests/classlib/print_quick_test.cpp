@@ -8,7 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "classlib/core/print_quick.h"
 #include "support/temp_folders.h"
@@ -107,6 +111,50 @@ TEST(PrintQuick, APortThatIsNoDeviceTakesNothingAndTheBufferStays) {
     }
     EXPECT_EQ(test::readFile(tmp.path("plain.txt")), "old");
     EXPECT_TRUE(fs::is_directory(tmp.path("folder")));
+}
+
+TEST(PrintQuick, APortThatNeverDrainsEndsTheCopyAndTheBufferStays) {
+    // Nobody reads the far end, so the port's queue fills and stays full.
+    // Should the copy wait for ever, the watchdog hangs the line up after
+    // a generous bound so that the test fails instead of hanging.
+    PrinterPort printer;
+    ASSERT_FALSE(printer.path.empty());
+    const std::string lots(1 << 20, 'x');
+    PRINTQUICK p;
+    p.MARGIN(0).QQOUT(Value(lots));
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool finished = false, hungUp = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!cv.wait_for(lock, std::chrono::seconds(30), [&] { return finished; })) {
+            hungUp = true;
+            ::close(printer.master);
+            printer.master = -1;
+        }
+    });
+    p.PRINTIT(printer.path);
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(hungUp) << "PRINTIT waited for a port that never drains";
+    EXPECT_EQ(test::readFile(p.bufferPath()), lots + "\f\r");  // kept for another try
+}
+
+TEST(PrintQuick, AnObjectThatNeverPrintsLeavesNoFolder) {
+    namespace fs = std::filesystem;
+    std::string buffer;
+    {
+        PRINTQUICK p;
+        p.QOUT(Value("never printed"));
+        buffer = p.bufferPath();
+        ASSERT_TRUE(fs::exists(buffer));
+    }
+    EXPECT_FALSE(fs::exists(buffer));
+    EXPECT_FALSE(fs::exists(fs::path(buffer).parent_path()));
 }
 
 TEST(PrintQuick, PortNames) {
