@@ -1,7 +1,10 @@
 #include "classlib/core/file_object.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +47,20 @@ std::uint32_t FILEOBJECT::UPDATEERR() {
 long FILEOBJECT::OPEN(int mode) {
     if (usable()) ::close(int(handle_));
     const int access = (mode & 3) == FO_WRITE ? O_WRONLY : (mode & 3) == FO_READWRITE ? O_RDWR : O_RDONLY;
-    int fd = awayFromZero(::open(path_.c_str(), access | O_CLOEXEC));
+    // The open does not wait for the far end of a named pipe (nor for a
+    // device's line): it is non-blocking, and the handle is made blocking
+    // again once it is there, so reads and writes behave as on any file. A
+    // pipe with no reader refuses a write-only open at once (ENXIO).
+    int fd = awayFromZero(::open(path_.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            err = errno;
+            ::close(fd);
+            fd = -1;
+        }
+    }
     // A folder opens for reading here, yet holds no bytes to read: it is
     // refused as a file, as it would be for writing.
     struct stat st {};
@@ -61,10 +76,19 @@ long FILEOBJECT::OPEN(int mode) {
 
 long FILEOBJECT::CREATE(int attributes) {
     if (usable()) ::close(int(handle_));
-    const mode_t perms = (attributes & FC_READONLY) ? 0444 : 0644;
-    const int fd = awayFromZero(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms));
+    const bool readOnly = (attributes & FC_READONLY) != 0;
+    const mode_t perms = readOnly ? 0444 : 0644;
+    int fd = awayFromZero(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms));
+    int err = fd < 0 ? errno : 0;
+    // The mode given to open() only reaches a file it makes: an existing
+    // file is made read-only here, or the call fails.
+    if (fd >= 0 && readOnly && ::fchmod(fd, 0444) != 0) {
+        err = errno;
+        ::close(fd);
+        fd = -1;
+    }
     handle_ = fd < 0 ? F_ERROR : fd;
-    record(fd < 0 ? errno : 0);
+    record(err);
     return handle_;
 }
 
@@ -87,15 +111,53 @@ long FILEOBJECT::READ(std::string& buffer, long count) {
         record(EBADF);
         return 0;
     }
-    std::string data(size_t(count), '\0');
-    const ssize_t n = ::read(int(handle_), data.data(), size_t(count));
-    if (n < 0) {
-        record(errno);
+    // The count is the caller's ceiling, not a size to reserve: a file is
+    // read in pieces as they come, so a huge count costs only what the file
+    // holds, and a read the memory cannot hold fails with ENOMEM, the file
+    // pointer back where it was. A pipe or a device is read once, as a
+    // single read would be: at most 1 MiB, never waiting a second time.
+    const int fd = int(handle_);
+    const off_t start = ::lseek(fd, 0, SEEK_CUR);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string data;
+    ssize_t n = 0;
+    try {
+        const size_t kPiece = regular ? size_t(1) << 16 : size_t(1) << 20;
+        size_t wanted = size_t(count);
+        while (wanted > 0) {
+            const size_t piece = std::min(wanted, kPiece);
+            const size_t had = data.size();
+            data.resize(had + piece);
+            const ssize_t got = ::read(fd, data.data() + had, piece);
+            if (got < 0) {
+                const int err = errno;
+                data.resize(had);
+                if (had == 0) {
+                    record(err);
+                    return 0;
+                }
+                break;  // the bytes read so far are the answer
+            }
+            data.resize(had + size_t(got));
+            wanted -= size_t(got);
+            // A short piece is all there is for now (the end, or a pipe or a
+            // device that has no more yet), as one read would have told.
+            if (!regular || size_t(got) < piece) break;
+        }
+        n = ssize_t(data.size());
+        // The read bytes replace the start of the caller's string.
+        if (buffer.size() < size_t(n)) buffer.resize(size_t(n));
+        buffer.replace(0, size_t(n), data, 0, size_t(n));
+    } catch (const std::bad_alloc&) {
+        if (start >= 0) ::lseek(fd, start, SEEK_SET);
+        record(ENOMEM);
+        return 0;
+    } catch (const std::length_error&) {
+        if (start >= 0) ::lseek(fd, start, SEEK_SET);
+        record(ENOMEM);
         return 0;
     }
-    // The read bytes replace the start of the caller's string.
-    if (buffer.size() < size_t(n)) buffer.resize(size_t(n));
-    buffer.replace(0, size_t(n), data, 0, size_t(n));
     lastErrno_ = 0;
     UPDATEERR();
     if (n == 0 && count > 0) {
@@ -108,8 +170,9 @@ long FILEOBJECT::READ(std::string& buffer, long count) {
 long FILEOBJECT::READTEXT(std::string& buffer, long count) { return READ(buffer, count); }
 
 std::string FILEOBJECT::READSTR(long count) {
-    std::string buffer(size_t(std::max(count, 0L)), '\0');
-    const long n = READ(buffer, count);
+    // READ grows the string to what it reads; nothing is reserved ahead.
+    std::string buffer;
+    const long n = READ(buffer, std::max(count, 0L));
     buffer.resize(size_t(n));
     return buffer;
 }

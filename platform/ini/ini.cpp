@@ -127,25 +127,29 @@ std::vector<Line> loadLines(const std::string& file) {
 // The file a name finally stands for: a symbolic link is followed to its
 // target (a chain of them too, relative ones from their own folder), so that
 // the link stays a link and the target gets the new text. A link to a file
-// not yet there stands for that file.
-std::string followLinks(const std::string& path) {
+// not yet there stands for that file. A chain that never ends (a loop) or
+// a link that cannot be read stands for no file: nullopt, and nothing is
+// written in the link's place.
+std::optional<std::string> followLinks(const std::string& path) {
     std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0; hops <= 40; ++hops) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
         std::string link(std::size_t(PATH_MAX), '\0');
         const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n <= 0) break;
+        if (n <= 0) return std::nullopt;
         link.resize(std::size_t(n));
         target = link.front() == '/' ? link : (fs::path(target).parent_path() / link).string();
     }
-    return target;
+    return std::nullopt;
 }
 
 bool storeLines(const std::string& name, const std::vector<Line>& lines) {
     std::string data;
     for (const Line& l : lines) data += l.text + l.end;
-    const std::string path = followLinks(name);
+    const std::optional<std::string> followed = followLinks(name);
+    if (!followed) return false;
+    const std::string& path = *followed;
     // The new file keeps the old one's permissions (a settings file may be
     // readable by its owner only).
     struct stat old {};

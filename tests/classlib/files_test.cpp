@@ -1,9 +1,11 @@
 // The INI-file class and the file object.
 #include <gtest/gtest.h>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,23 @@ TEST(IniFileClass, CreateRefusesAReadOnlyFileAndEmptiesALinksTarget) {
     EXPECT_TRUE(INIFILE(tmp.path("link.ini")).CREATE());
     EXPECT_TRUE(fs::is_symlink(tmp.path("link.ini")));
     EXPECT_EQ(test::readFile(target), "");
+}
+
+TEST(IniFileClass, ALinkLoopIsReportedAndStaysALink) {
+    namespace fs = std::filesystem;
+    test::TempFolders tmp;
+    fs::create_symlink("b.ini", tmp.path("a.ini"));
+    fs::create_symlink("a.ini", tmp.path("b.ini"));
+    fs::create_symlink("self.ini", tmp.path("self.ini"));
+    for (const char* name : {"a.ini", "self.ini"}) {
+        SCOPED_TRACE(name);
+        INIFILE ini(tmp.path(name));
+        EXPECT_FALSE(ini.SETSTRING("s", std::string("k"), std::string("1")));
+        EXPECT_FALSE(ini.CREATE());
+        EXPECT_TRUE(fs::is_symlink(tmp.path(name)));
+    }
+    EXPECT_EQ(fs::read_symlink(tmp.path("a.ini")), "b.ini");
+    EXPECT_EQ(fs::read_symlink(tmp.path("b.ini")), "a.ini");
 }
 
 // The derived reads and writes go through the virtual GETSTRING/SETSTRING.
@@ -184,6 +203,85 @@ TEST(FileObject, FileSizeLimitReadsAsDiskFull) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FileObject, ANamedPipeOpensWithoutWaitingForItsFarEnd) {
+    test::TempFolders tmp;
+    const std::string pipe = tmp.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // In a child with an alarm: an open that waits for a writer fails the
+    // test instead of hanging it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        int failures = 0;
+        FILEOBJECT reader(pipe);
+        if (reader.OPEN() <= 0 || reader.ERROR()) failures |= 1;
+        std::string buffer(4, '.');
+        // No writer: the read ends at once, at the end.
+        if (reader.READ(buffer) != 0 || reader.ERRORCODE() != FILEOBJECT::kReadAtEnd) failures |= 2;
+        FILEOBJECT writer(pipe);
+        // A reader is there now (the object above): the write-only open succeeds.
+        if (writer.OPEN(FILEOBJECT::FO_WRITE) <= 0 || writer.WRITE("ab") != 2) failures |= 4;
+        if (reader.READSTR(2) != "ab") failures |= 8;
+        reader.CLOSE();
+        writer.CLOSE();
+        // No reader: a write-only open is refused at once.
+        FILEOBJECT lonely(pipe);
+        if (lonely.OPEN(FILEOBJECT::FO_WRITE) != FILEOBJECT::F_ERROR || lonely.ERRORCODE() != std::uint32_t(ENXIO))
+            failures |= 16;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "an open waited for the pipe's far end";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FileObject, HugeReadCountsReadWhatThereIs) {
+    test::TempFolders tmp;
+    const std::string path = tmp.path("five.txt");
+    ASSERT_TRUE(test::writeFile(path, "abcde"));
+    FILEOBJECT f(path);
+    ASSERT_GT(f.OPEN(), 0);
+    for (long count : {LONG_MAX, LONG_MAX / 2, long(1) << 40}) {
+        SCOPED_TRACE(count);
+        f.GOTOP();
+        std::string buffer = "..";
+        EXPECT_EQ(f.READ(buffer, count), 5);
+        EXPECT_EQ(buffer, "abcde");
+        EXPECT_FALSE(f.ERROR());
+        f.SEEK(1);
+        EXPECT_EQ(f.READSTR(count), "bcde");
+        EXPECT_EQ(f.READSTR(count), "");
+        EXPECT_EQ(f.ERRORCODE(), FILEOBJECT::kReadAtEnd);
+    }
+    // Longer than one piece of the read, the whole file comes back.
+    const std::string big(300000, 'q');
+    ASSERT_TRUE(test::writeFile(path, big + "z"));
+    f.GOTOP();
+    EXPECT_EQ(f.READSTR(LONG_MAX), big + "z");
+    f.GOTOP();
+    EXPECT_EQ(f.READSTR(long(big.size())), big);
+    EXPECT_EQ(f.READSTR(1), "z");
+}
+
+TEST(FileObject, CreateReadOnlyMakesAnExistingFileReadOnlyToo) {
+    namespace fs = std::filesystem;
+    test::TempFolders tmp;
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing" : "new");
+        const std::string path = tmp.path(existing ? "old.txt" : "new.txt");
+        if (existing) ASSERT_TRUE(test::writeFile(path, "old contents"));
+        FILEOBJECT f(path);
+        ASSERT_GT(f.CREATE(FILEOBJECT::FC_READONLY), 0);
+        EXPECT_EQ(f.WRITE("kept"), 4);  // the handle still writes
+        f.CLOSE();
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(test::readFile(path), "kept");
+    }
 }
 
 }  // namespace
