@@ -1,5 +1,6 @@
 #include "classlib/core/filter_expression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct FilterExpression::Node {
     Value value;
     std::string name;
     std::shared_ptr<const Node> a, b;
+    // The terms of an .AND. or .OR. chain, evaluated in a loop: a long chain
+    // makes a wide node, not a deep tree.
+    std::vector<std::shared_ptr<const Node>> terms;
+    int height = 1;  // the levels of the tree from here down
 };
 
 namespace {
@@ -20,6 +25,9 @@ namespace {
 using NodePtr = std::shared_ptr<const FilterExpression::Node>;
 using Node = FilterExpression::Node;
 constexpr int kMaxDepth = 200;
+// Evaluating and freeing a tree go down it recursively: a text whose tree
+// would be deeper than this (a chain of thousands of "+", say) is not read.
+constexpr int kMaxHeight = 1000;
 
 class Parser {
 public:
@@ -55,8 +63,27 @@ private:
         if (!a || (op != Node::Neg && op != Node::Not && !b)) return nullptr;
         auto n = std::make_shared<Node>();
         n->op = op;
+        n->height = 1 + std::max(a->height, b ? b->height : 0);
+        if (n->height > kMaxHeight) return nullptr;
         n->a = std::move(a);
         n->b = std::move(b);
+        return n;
+    }
+    // term (word term)*, as one node of `op` when there is more than one.
+    template <class Next>
+    NodePtr chain(Node::Op op, std::string_view w, Next next) {
+        NodePtr first = next();
+        if (!first || !word(w)) return first;
+        auto n = std::make_shared<Node>();
+        n->op = op;
+        n->terms.push_back(std::move(first));
+        do {
+            NodePtr t = next();
+            if (!t) return nullptr;
+            n->terms.push_back(std::move(t));
+        } while (word(w));
+        for (const NodePtr& t : n->terms) n->height = std::max(n->height, 1 + t->height);
+        if (n->height > kMaxHeight) return nullptr;
         return n;
     }
     struct Depth {
@@ -68,15 +95,9 @@ private:
     NodePtr orExpr() {
         Depth g(depth_);
         if (depth_ > kMaxDepth) return nullptr;
-        NodePtr n = andExpr();
-        while (n && word(".OR.")) n = make(Node::Or, n, andExpr());
-        return n;
+        return chain(Node::Or, ".OR.", [this] { return andExpr(); });
     }
-    NodePtr andExpr() {
-        NodePtr n = notExpr();
-        while (n && word(".AND.")) n = make(Node::And, n, notExpr());
-        return n;
-    }
+    NodePtr andExpr() { return chain(Node::And, ".AND.", [this] { return notExpr(); }); }
     NodePtr notExpr() {
         Depth g(depth_);
         if (depth_ > kMaxDepth) return nullptr;
@@ -186,12 +207,15 @@ Value eval(const Node& n, const FilterExpression::Binder& bind) {
     }
     case Node::And:
     case Node::Or: {
-        Value a = eval(*n.a, bind);
-        if (!a.isLogical()) return {};
-        if (n.op == Node::And && !a.logical()) return Value(false);
-        if (n.op == Node::Or && a.logical()) return Value(true);
-        Value b = eval(*n.b, bind);
-        return b.isLogical() ? b : Value();
+        // Left to right, stopping at the first term that decides; a term
+        // that is no logical makes the whole nil.
+        const bool decides = n.op == Node::Or;
+        for (const NodePtr& t : n.terms) {
+            Value v = eval(*t, bind);
+            if (!v.isLogical()) return {};
+            if (v.logical() == decides) return Value(decides);
+        }
+        return Value(!decides);
     }
     default: break;
     }

@@ -58,5 +58,42 @@ TEST(FilterReader, TextsOutsideTheLanguageDoNotParse) {
     EXPECT_FALSE(FilterExpression::parse(deep + "1" + std::string(1000, ')') + " = 1"));
 }
 
+TEST(FilterReader, LongChainsAreReadOrRefusedWithoutExhaustingTheStack) {
+    // Thirty thousand terms: chains of .AND. and .OR. are read and mean what
+    // they say; a chain of arithmetic that deep is refused as unreadable.
+    auto repeated = [](const std::string& term, const std::string& joint, int n) {
+        std::string text = term;
+        for (int i = 1; i < n; ++i) text += joint + term;
+        return text;
+    };
+    constexpr int kTerms = 30000;
+    struct Case {
+        std::string text;
+        int want;  // 1 true, 0 false, -1 nil, -2 refused
+    };
+    const Case cases[] = {
+        {repeated("QTY > 2", " .AND. ", kTerms), 1},
+        {repeated("QTY > 2", " .AND. ", kTerms) + " .AND. .F.", 0},
+        {repeated("QTY > 3", " .OR. ", kTerms), 0},
+        {repeated("QTY > 3", " .OR. ", kTerms) + " .OR. OK", 1},
+        {repeated("OK", " .AND. ", kTerms) + " .AND. QTY", -1},
+        {repeated("(QTY > 2 .OR. OK)", " .AND. ", kTerms), 1},
+        {repeated("QTY", " + ", kTerms) + " > 0", -2},
+        {repeated(".NOT. ", "", 5000) + "OK", -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::optional<FilterExpression> e = FilterExpression::parse(c.text);
+        if (c.want == -2) {
+            EXPECT_FALSE(e);
+            continue;
+        }
+        ASSERT_TRUE(e);
+        Value v = e->evaluate(bind);
+        if (c.want < 0) EXPECT_TRUE(v.isNil());
+        else EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1));
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::classlib
