@@ -26,7 +26,7 @@ ARRAYSERVER::ARRAYSERVER(ListRef structure, ListRef rows)
     count_ = std::uint32_t(rows_->size());
     recno_ = 1;
     if (count_ > 0) {
-        current_ = copyList((*rows_)[0].listRef());
+        loadCopy();
         eof_ = bof_ = false;
     }
     deleted_.assign(count_, false);
@@ -137,14 +137,15 @@ bool ARRAYSERVER::askToMove() {
 
 void ARRAYSERVER::writeBack() {
     if (eof_ || !current_ || recno_ < 1 || recno_ > rows_->size()) return;
-    // An item the caller stored that is no row stays as it is: its empty
-    // copy holds nothing of the caller's.
-    if (!(*rows_)[recno_ - 1].isList()) return;
     (*rows_)[recno_ - 1] = Value(current_);
 }
 
 void ARRAYSERVER::loadCopy() {
-    if (recno_ >= 1 && recno_ <= rows_->size()) current_ = copyList((*rows_)[recno_ - 1].listRef());
+    if (recno_ < 1 || recno_ > rows_->size()) return;
+    // An item the caller stored that is no row gives no current row, so
+    // nothing is written back over it.
+    const ListRef& stored = (*rows_)[recno_ - 1].listRef();
+    current_ = stored ? copyList(stored) : nullptr;
 }
 
 bool ARRAYSERVER::APPEND() {

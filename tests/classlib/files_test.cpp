@@ -273,7 +273,9 @@ TEST(FileObject, CreateReadOnlyMakesAnExistingFileReadOnlyToo) {
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "existing" : "new");
         const std::string path = tmp.path(existing ? "old.txt" : "new.txt");
-        if (existing) ASSERT_TRUE(test::writeFile(path, "old contents"));
+        if (existing) {
+            ASSERT_TRUE(test::writeFile(path, "old contents"));
+        }
         FILEOBJECT f(path);
         ASSERT_GT(f.CREATE(FILEOBJECT::FC_READONLY), 0);
         EXPECT_EQ(f.WRITE("kept"), 4);  // the handle still writes
