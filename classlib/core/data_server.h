@@ -81,7 +81,8 @@ public:
     void UnRegisterClient(DataClient* client);
     const std::vector<DataClient*>& clients() const { return clients_; }
 
-    // Hands the notification to every client, in registration order. For
+    // Hands the notification to every client, in registration order; a
+    // client unregistered by another during the round is not told. For
     // code 2 the answer is false when any client says false, else true; for
     // the other codes it is the last client's answer that is not nil.
     virtual Value NOTIFY(int code, const Value& description = {});

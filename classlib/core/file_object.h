@@ -35,11 +35,16 @@ public:
     const std::string& FULLPATH() const { return path_; }
     bool EXISTS() const;  // FIND of the file name or pattern
 
-    long OPEN(int mode = FO_READ);  // a folder is no file: F_ERROR, EISDIR
+    // A folder is no file: F_ERROR, EISDIR. The open never waits (a named
+    // pipe without a writer opens for reading; without a reader a write-only
+    // open fails with ENXIO).
+    long OPEN(int mode = FO_READ);
+    // FC_READONLY makes an existing file read-only too.
     long CREATE(int attributes = FC_NORMAL);
     std::uint32_t CLOSE();
     std::uint32_t COMMIT();
-    // Reads into the caller's string; count -1: the string's length.
+    // Reads into the caller's string; count -1: the string's length. The
+    // count is a ceiling: a huge one reads what the file holds.
     long READ(std::string& buffer, long count = -1);
     long READTEXT(std::string& buffer, long count);  // no text mode here: as READ
     std::string READSTR(long count);

@@ -12,7 +12,8 @@
 //   - comparisons = (the platform's equality: a text equals another that it
 //     begins with), == (exact), != <> # < <= > >=, and $ (contained in);
 //   - .AND. .OR. .NOT. (also !), parentheses.
-// A text outside the language does not parse (nullopt). At evaluation a name
+// A text outside the language does not parse (nullopt), nor does one nested
+// or chained too deep to evaluate safely (long .AND./.OR. chains are fine). At evaluation a name
 // the binder does not know, or operands of kinds that do not go together,
 // make the result nil, which a filter takes as "hidden".
 #include <functional>
