@@ -1,9 +1,10 @@
 #include "classlib/core/print_quick.h"
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -45,23 +46,31 @@ bool writeAll(int fd, const std::string& bytes) {
 constexpr int kPortStallMs = 3000;
 
 // Writes everything to a port opened non-blocking, waiting for room as long
-// as the port keeps taking bytes; false when it fails or stalls.
+// as the port keeps taking bytes; false when it fails or stalls. The clock
+// decides, not poll() alone: a driver without a poll of its own (the
+// parallel port's) says "ready" at once whether it is or not.
 bool writeToPort(int fd, const char* data, size_t size) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kPortStallMs);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
         if (n > 0) {
             done += size_t(n);
+            deadline = Clock::now() + std::chrono::milliseconds(kPortStallMs);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
         pollfd p{fd, POLLOUT, 0};
-        int r;
-        do {
-            r = ::poll(&p, 1, kPortStallMs);
-        } while (r < 0 && errno == EINTR);
-        if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+        const int r = ::poll(&p, 1, int(left));
+        if (r < 0 && errno != EINTR) return false;
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+        // Ready by the driver's word yet refused just now: a short pause
+        // instead of a busy loop.
+        if (r > 0) ::usleep(10000);
     }
     return true;
 }
