@@ -31,11 +31,16 @@ using namespace tarvo;
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--server-account") {
         std::string password;
-        if (argc != 3 || !std::getline(std::cin, password) || password.empty()) {
+        if (argc != 3) {
             std::cerr << "tarvo-setup: usage: tarvo-setup --server-account USER < password-file\n";
             return 2;
         }
+        std::getline(std::cin, password);
         if (!password.empty() && password.back() == '\r') password.pop_back();
+        if (const std::string refusal = serverAccountRefusal(argv[2], password); !refusal.empty()) {
+            std::cerr << "tarvo-setup: the account is not recorded: " << refusal << "\n";
+            return 2;
+        }
         if (const long rc = storeServerAccount(argv[2], password)) {
             std::cerr << "tarvo-setup: the account could not be recorded (error " << rc << ")\n";
             return 1;

@@ -137,14 +137,53 @@ std::string folderFieldText(const std::string& text) {
     return "..." + text.substr(start);
 }
 
-bool GUNCELMI(const UpdateFacts& f, std::string& message) {
-    if (!f.localListHasRows) return false;
-    if (f.programDate && f.remoteRowIsSetup && *f.programDate >= f.remoteDate) return true;
-    if (f.localSetupDate && *f.localSetupDate >= f.remoteDate) {
-        message = f.localSetupPath + " setup file is update...";
-        return true;
+FileStamp fileStamp(year_month_day date, const std::string& time) {
+    FileStamp s;
+    s.date = date.ok() ? date : year_month_day{};
+    int h = -1, m = -1, sec = 0, used = 0;
+    const int n = std::sscanf(time.c_str(), "%2d:%2d%n:%2d%n", &h, &m, &used, &sec, &used);
+    if (n >= 2 && used == int(time.size()) && h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60)
+        s.time = hours{h} + minutes{m} + seconds{sec};
+    return s;
+}
+
+std::optional<bool> atLeastAsNew(const FileStamp& a, const FileStamp& b) {
+    if (a.date == year_month_day{} || b.date == year_month_day{}) return std::nullopt;
+    if (a.date != b.date) return sys_days(a.date) > sys_days(b.date);
+    if (!a.time || !b.time) return std::nullopt;
+    return *a.time >= *b.time;
+}
+
+UpdateVerdict updateVerdict(const UpdateFacts& f) {
+    if (!f.remoteListRead) return UpdateVerdict::ListUnread;
+    if (!f.remoteRowIsSetup) return UpdateVerdict::NotListed;
+    // No earlier download: the file is fetched without comparing dates.
+    if (!f.localListHasRows) return UpdateVerdict::Fetch;
+    if (f.remote.date == year_month_day{}) return UpdateVerdict::CannotCompare;
+    const std::optional<bool> program = f.program ? atLeastAsNew(*f.program, f.remote) : std::optional<bool>(false);
+    if (program == true) return UpdateVerdict::ProgramCurrent;
+    const std::optional<bool> local = f.localSetup ? atLeastAsNew(*f.localSetup, f.remote) : std::optional<bool>(false);
+    if (local == true) return UpdateVerdict::LocalCopyCurrent;
+    if (!program || !local) return UpdateVerdict::CannotCompare;
+    return UpdateVerdict::Fetch;
+}
+
+std::string updateMessage(UpdateVerdict verdict, const UpdateFacts& f) {
+    switch (verdict) {
+        case UpdateVerdict::Fetch: return {};
+        case UpdateVerdict::ProgramCurrent: return "Your program is up to date ...";
+        case UpdateVerdict::LocalCopyCurrent: return f.localSetupPath + " setup file is update...";
+        case UpdateVerdict::ListUnread:
+            return "The list of the server's folder could not be read, so the setup file cannot be compared.\r\n"
+                   "Nothing was downloaded ...";
+        case UpdateVerdict::NotListed:
+            return f.setupName + " is not in the server's folder.\r\nNothing was downloaded ...";
+        case UpdateVerdict::CannotCompare:
+            return "The date of " + f.setupName +
+                   " on the server cannot be told, so it cannot be compared with your program and the "
+                   "downloaded setup file.\r\nDownload it anyway?";
     }
-    return false;
+    return {};
 }
 
 }  // namespace tarvo

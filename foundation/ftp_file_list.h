@@ -102,16 +102,44 @@ struct ListSort {
 // whole letter.
 std::string folderFieldText(const std::string& text);
 
-// The update check's decision (GUNCELMI) from the dates found: true when no
-// download is needed; `message` is set when the local setup file is as new.
-struct UpdateFacts {
-    bool localListHasRows = false;
-    std::optional<std::chrono::year_month_day> programDate;     // the program file, when found
-    bool remoteRowIsSetup = false;                               // the selected remote row is the setup file
-    std::chrono::year_month_day remoteDate{};                    // empty when no row is selected
-    std::optional<std::chrono::year_month_day> localSetupDate;   // the downloaded setup file, when found
-    std::string localSetupPath;                                  // its folder and name, as shown
+// A file's last change as a list shows it: the date (empty when the list's
+// text could not be read) and the time of day, when it could be read.
+struct FileStamp {
+    std::chrono::year_month_day date{};
+    std::optional<std::chrono::seconds> time;  // since midnight
 };
-bool GUNCELMI(const UpdateFacts& facts, std::string& message);
+// The stamp of a date and an "hh:mm:ss" or "hh:mm" text.
+FileStamp fileStamp(std::chrono::year_month_day date, const std::string& time);
+// Whether `a` is at least as new as `b`: by date when the dates differ, by
+// time of day on the same date. Unknown (nullopt) when a date is empty, or
+// on the same date when a time is missing: a day alone cannot tell.
+std::optional<bool> atLeastAsNew(const FileStamp& a, const FileStamp& b);
+
+// The update check's decision (GUNCELMI) from what the window found. The
+// program never says a file is current unless its stamps prove it: a list
+// that could not be read, a file that is not on it or a date that cannot
+// be read is said as such.
+enum class UpdateVerdict {
+    Fetch,             // download: newer on the server, or no earlier download
+    ProgramCurrent,    // the installed program is at least as new
+    LocalCopyCurrent,  // the earlier download is at least as new
+    ListUnread,        // the server's folder list could not be read
+    NotListed,         // the setup file is not on the server's list
+    CannotCompare,     // the server's date, or a same-day time, is unknown
+};
+struct UpdateFacts {
+    bool remoteListRead = true;                   // the last listing of the server's folder worked
+    bool localListHasRows = false;                // an earlier download is listed
+    std::optional<FileStamp> program;             // the program file, when found
+    bool remoteRowIsSetup = false;                // the selected remote row is the setup file
+    FileStamp remote;                             // its stamp (empty date when unreadable)
+    std::optional<FileStamp> localSetup;          // the downloaded setup file, when found
+    std::string localSetupPath;                   // its folder and name, as shown
+    std::string setupName;                        // the setup file's name
+};
+UpdateVerdict updateVerdict(const UpdateFacts& facts);
+// What the window says for a verdict ("" for Fetch); for CannotCompare it is
+// the question whether to download anyway.
+std::string updateMessage(UpdateVerdict verdict, const UpdateFacts& facts);
 
 }  // namespace tarvo

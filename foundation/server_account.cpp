@@ -67,6 +67,13 @@ void readServerAccount(const RegistryReader& registry, SettingValues& values) {
     if (!host.empty()) values.ftpHost = host;
 }
 
+std::string serverAccountRefusal(const std::string& user, const std::string& password) {
+    if (trimmed(user).empty()) return "the user name is empty";
+    if (trimmed(user) != user) return "the user name \"" + user + "\" begins or ends with a blank";
+    if (password.empty()) return "the password (the first line of the standard input) is empty";
+    return {};
+}
+
 long storeServerAccount(const std::string& user, const std::string& password) {
     using namespace registry;
     if (trimmed(user).empty() || password.empty()) return kFileNotFound;

@@ -27,6 +27,12 @@ std::string serverPassword(const SettingValues& values);
 
 void readServerAccount(const RegistryReader& registry, SettingValues& values);
 
+// Why an account given to the setup program cannot be recorded, in words
+// ("" when it can): an empty user name or password is named as such, and a
+// user name with blanks around it is refused rather than trimmed into
+// another name.
+std::string serverAccountRefusal(const std::string& user, const std::string& password);
+
 // Writes an account to the registry store (HKLM, the settings key):
 // ServerUser, and ServerPassword in its stored form under the cipher key in
 // force (the store's FtpCipherKey, else the built-in key). 0 on success,

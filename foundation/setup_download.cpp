@@ -22,9 +22,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The number, and beside an internet number (which has no system text) the
-// cause in words: the client's own message when it is about that number.
-void showError(std::uint32_t code, const net::CSESSION& client) {
+bool writeAll(int fd, const char* bytes, std::uint32_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void showTransferError(std::uint32_t code, const net::CSESSION& client) {
     ui::Message m;
     m.caption = "ERROR";
     m.text = XINETERRORMSG(code);
@@ -38,9 +49,7 @@ void showError(std::uint32_t code, const net::CSESSION& client) {
     ui::current().message(m);
 }
 
-// A new temporary file in `folder`, hidden and named after the file it
-// will become; -1 when it cannot be made.
-int makeTemporary(const std::string& folder, const std::string& fileName, std::string& path) {
+int makeDownloadTemporary(const std::string& folder, const std::string& fileName, std::string& path) {
     std::string pattern = paths::join(folder, "." + fileName + ".XXXXXX");
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -54,19 +63,6 @@ int makeTemporary(const std::string& folder, const std::string& fileName, std::s
     ::fchmod(fd, 0666 & ~mask);
     return fd;
 }
-
-bool writeAll(int fd, const char* bytes, std::uint32_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<std::uint32_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::uint32_t localSize) {
     if (remoteSize == 0) return SetupCheck::Nothing;
@@ -87,7 +83,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     std::error_code ec;
     if (!ISDIR(folder)) fs::create_directories(paths::native(folder), ec);
     std::string temporary;
-    const int fd = ISDIR(folder) ? makeTemporary(paths::resolve(folder), fileName, temporary) : -1;
+    const int fd = ISDIR(folder) ? makeDownloadTemporary(paths::resolve(folder), fileName, temporary) : -1;
     if (fd < 0) {
         client.ERROR(net::error::kInvalidOperation);
         view.setStatus("Could not receive file " + fileName);
@@ -105,23 +101,38 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     std::uint32_t got = kDownloadChunk;
     std::uint64_t total = 0;
     bool failed = false;
+    bool stopped = false;
     while (got == kDownloadChunk) {
         if (!client.READFILE(file, buffer, kDownloadChunk, &got)) {
-            showError(static_cast<std::uint32_t>(client.ERROR()), client);
+            stopped = client.ERROR() == net::error::kOperationCancelled;
+            if (!stopped) showTransferError(static_cast<std::uint32_t>(client.ERROR()), client);
+            failed = true;
+            break;
+        }
+        // Past the measured size the file is not the one measured: stop
+        // before writing more than that.
+        if (total + got > remoteSize) {
+            client.ERROR(net::error::kConnectionAborted);
+            showTransferError(net::error::kConnectionAborted, client);
             failed = true;
             break;
         }
         if (got > 0 && !writeAll(fd, buffer, got)) {
-            showError(static_cast<std::uint32_t>(errno), client);
+            showTransferError(static_cast<std::uint32_t>(errno), client);
             failed = true;
             break;
         }
         total += got;
         view.stepBar();
         ui::YIELD();
+        if (view.stopAsked()) {
+            client.ERROR(net::error::kOperationCancelled);
+            stopped = failed = true;
+            break;
+        }
     }
     if (!failed && ::fsync(fd) != 0) {
-        showError(static_cast<std::uint32_t>(errno), client);
+        showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
     ::close(fd);
@@ -131,15 +142,16 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     // A count short of (or beyond) the measured size is a broken transfer.
     if (!failed && total != remoteSize) {
         client.ERROR(net::error::kConnectionAborted);
-        showError(net::error::kConnectionAborted, client);
+        showTransferError(net::error::kConnectionAborted, client);
         failed = true;
     }
     if (!failed && std::rename(temporary.c_str(), paths::resolve(paths::join(folder, fileName)).c_str()) != 0) {
-        showError(static_cast<std::uint32_t>(errno), client);
+        showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
     if (failed) {
         ::unlink(temporary.c_str());
+        if (stopped) view.setStatus("Download stopped");
         view.showBar(false);
         return false;
     }

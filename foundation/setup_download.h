@@ -37,10 +37,24 @@ public:
     virtual void showBar(bool shown) = 0;
     // The window that owns the download's boxes.
     virtual ui::Owner owner() = 0;
+    // True once the user asked to stop the download (looked at between
+    // chunks; a read waiting for the server is ended by the client's STOP).
+    virtual bool stopAsked() { return false; }
 };
+
+// A new, empty temporary file in `folder` for a download of `fileName`,
+// hidden and named after it (".NAME.XXXXXX"), made exclusively, so that no
+// file or link already there is opened or followed. It gets the
+// permissions any new file of the user gets. The open descriptor, its path
+// in `path`; -1 when it cannot be made (errno tells why).
+int makeDownloadTemporary(const std::string& folder, const std::string& fileName, std::string& path);
 
 // The bytes a download asks for at a time.
 inline constexpr std::uint32_t kDownloadChunk = 2500;
+
+// The box "ERROR" of a failed transfer: XINETERRORMSG of the number and,
+// beside an internet number (which has no system text), its cause in words.
+void showTransferError(std::uint32_t code, const net::CSESSION& client);
 
 // Fetches `fileName` (a plain name) through the connected client into
 // `folder`, which is made when missing. `remoteSize` is the measured size
@@ -49,8 +63,11 @@ inline constexpr std::uint32_t kDownloadChunk = 2500;
 // - the remote file cannot be opened: false, no message;
 // - the folder or the temporary file cannot be made: the client's error
 //   12016 and the status "Could not receive file " + name;
-// - a read fails, a write fails, the count differs from `remoteSize` or
-//   the rename fails: the box "ERROR" with XINETERRORMSG of the error.
+// - a read fails, a write fails, the count differs from `remoteSize` (the
+//   download stops as soon as it passes it) or the rename fails: the box
+//   "ERROR" with XINETERRORMSG of the error;
+// - the user stopped it (view.stopAsked, or the client's STOP): the
+//   client's error 12017 and the status "Download stopped", no box.
 // On success the status "File received" and the reinstall advice naming
 // the folder.
 bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::uint32_t remoteSize,

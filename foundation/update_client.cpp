@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "foundation/setup_download.h"
 #include "platform/clock/clock.h"
+#include "platform/net/net_errors.h"
 #include "platform/text/upper.h"
 #include "platform/ui/pump.h"
 
@@ -18,35 +20,75 @@ QOHTTP::QOHTTP(ui::Owner owner, const std::string& caption) : net::CHTTP(caption
     setIdleHook([] { ui::YIELD(); });
 }
 
-std::uint32_t QOHTTP::GETSIZE(const std::string& fileName) {
-    std::uint32_t count = 0;
+std::optional<std::uint32_t> QOHTTP::GETSIZE(const std::string& fileName) {
     ui::UiService& ui = ui::current();
-    ui.showWait("Checking the update status, Plese Wait!");
+    std::unique_ptr<ui::Progress> box = ui.progress(owner_, kSizeCheckCaption);
+    // Stop is looked at between chunks and while a read waits for the
+    // server, so that a stalled server can be left at once.
+    long passes = 0;
+    bool stopped = false;
+    const auto stopAsked = [&] {
+        if (!stopped && box && box->tick(++passes)) stopped = true;
+        return stopped;
+    };
+    setIdleHook([this, &stopAsked] {
+        ui::YIELD();
+        if (stopAsked()) STOP();
+    });
+    struct RestoreHook {
+        QOHTTP& c;
+        ~RestoreHook() { c.setIdleHook([] { ui::YIELD(); }); }
+    } restore{*this};
     ui::YIELD();
+
+    const auto tooLarge = [&] {
+        fail(net::error::kExtendedError, fileName + " on the server is larger than " + std::to_string(sizeLimit_) +
+                                             " bytes, too large for a setup file; the check was stopped");
+    };
     if (!requestHandle) {
         const net::HINTERNET file = OPENFILE(fileName, net::kGenericRead);
         if (!file) {
+            box.reset();
+            if (stopped || ERROR() == net::error::kOperationCancelled) return std::nullopt;
             clock::current().sleepMs(500);
             ui.showWait("Internet connection failed...");
             ui::YIELD();
             clock::current().sleepMs(500);
             ui.hideWait();
-            return 0;
+            return std::nullopt;
         }
         requestHandle = file;
     }
+    std::uint32_t count = 0;
+    bool failed = false;
+    if (const auto announced = announcedSize(requestHandle); announced && *announced > sizeLimit_) {
+        tooLarge();
+        failed = true;
+    }
     char buffer[kChunk];
-    for (;;) {
+    while (!failed) {
         std::uint32_t got = 0;
-        if (!READFILE(requestHandle, buffer, kChunk, &got)) break;
-        // Sizes of 4 GB and more are beyond the count: the read ends there.
-        if (got > std::numeric_limits<std::uint32_t>::max() - count) break;
+        if (!READFILE(requestHandle, buffer, kChunk, &got)) {
+            failed = true;
+            break;
+        }
+        if (got > sizeLimit_ - count) {
+            tooLarge();
+            failed = true;
+            break;
+        }
         count += got;
         if (got == 0) break;
         ui::YIELD();
+        if (stopAsked()) {
+            ERROR(net::error::kOperationCancelled);
+            failed = true;
+        }
     }
-    ui.hideWait();
-    return count;
+    box.reset();
+    if (!failed) return count;
+    if (ERROR() != net::error::kOperationCancelled) showTransferError(std::uint32_t(ERROR()), *this);
+    return std::nullopt;
 }
 
 std::string QOHTTP::GETRESPONSE() {

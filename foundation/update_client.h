@@ -5,9 +5,11 @@
 // address once to learn the web server's kind from the reply's header.
 //
 // Long reads let the window messages run after every chunk (ui::YIELD);
+// the size check is bounded (sizeLimit) and can be stopped;
 // the half-second notices wait on the injectable clock.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/net/http.h"
@@ -18,6 +20,12 @@ namespace tarvo {
 // The page DOCUMENT fetches, below the connected address.
 inline constexpr const char* kUpdateDocumentPath = "public_html/KRV_Lun27E-setup.exe";
 
+// The largest setup file the start-up check measures (1 GB).
+inline constexpr std::uint32_t kSetupSizeLimit = 1024u * 1024u * 1024u;
+
+// The caption of the size check's box.
+inline constexpr const char* kSizeCheckCaption = "Checking the update status, Plese Wait!";
+
 class QOHTTP : public net::CHTTP {
 public:
     // `owner` is the window that owns the client's boxes; the caption goes
@@ -25,10 +33,20 @@ public:
     QOHTTP(ui::Owner owner, const std::string& caption);
 
     // The bytes of the remote file, counted by reading it whole from the
-    // request handle (opened here when there is none, and left open); 0 when
-    // it cannot be opened (after "Internet connection failed..." for about a
-    // second) or when the first read fails.
-    std::uint32_t GETSIZE(const std::string& fileName);
+    // request handle (opened here when there is none, and left open), under
+    // a box whose Stop ends the check. Nothing when it cannot be told:
+    // - the file cannot be opened: after "Internet connection failed..."
+    //   for about a second;
+    // - a read fails (a cut body, a stall past the time-out) or the file is
+    //   larger than sizeLimit() (announced or counted): the box "ERROR" with
+    //   the number and its cause;
+    // - Stop was pressed: no more is said.
+    // ERROR() tells which.
+    std::optional<std::uint32_t> GETSIZE(const std::string& fileName);
+    // The largest file the check measures; a larger one is not a setup file
+    // and is not read to its end.
+    std::uint32_t sizeLimit() const { return sizeLimit_; }
+    void setSizeLimit(std::uint32_t bytes) { sizeLimit_ = bytes; }
     // The rest of the open request, read in 2500-byte chunks; kept as the
     // response text.
     std::string GETRESPONSE() override;
@@ -48,6 +66,7 @@ public:
 private:
     ui::Owner owner_;
     std::string document_;
+    std::uint32_t sizeLimit_ = kSetupSizeLimit;
 };
 
 }  // namespace tarvo

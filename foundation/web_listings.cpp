@@ -94,6 +94,22 @@ std::optional<year_month_day> isoDate(const std::string& text) {
     return d;
 }
 
+// "01.05.2027": the day-first dotted date of listings made in a German or
+// Turkish locale (day, month, then a four- or two-digit year).
+std::optional<year_month_day> dottedDate(const std::string& text) {
+    int d = 0, m = 0, y = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%2d.%2d.%4d%n", &d, &m, &y, &used) != 3 || used != int(text.size())) return std::nullopt;
+    const auto firstDot = text.find('.');
+    const std::size_t yearDigits = text.size() - text.rfind('.') - 1;
+    if (firstDot == 0 || firstDot > 2 || (yearDigits != 4 && yearDigits != 2)) return std::nullopt;
+    for (char c : text)
+        if (c != '.' && !std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    const year_month_day date = makeDate(y, m, d);
+    if (date == year_month_day{}) return std::nullopt;
+    return date;
+}
+
 // The cells of a table-form listing as plain text: every tag and "&nbsp;"
 // becomes a blank, so the date, time and size read as in the plain form.
 std::string withoutTags(const std::string& text) {
@@ -225,7 +241,9 @@ std::optional<ListEntry> __GETFILEAPACHE(const std::string& line, std::size_t po
     std::string rest = trimLeft(withoutTags(line.substr(close + 4)));
     const auto blank = rest.find(' ');
     const std::string date = rest.substr(0, blank);
-    e.date = isoDate(date).value_or(HTTPDATE2DATE(date, "-"));
+    if (const auto iso = isoDate(date)) e.date = *iso;
+    else if (const auto dotted = dottedDate(date)) e.date = *dotted;
+    else e.date = HTTPDATE2DATE(date, "-");
     rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
     if (const auto b2 = rest.find(' '); b2 != std::string::npos) {
         e.time = __GETVOTIME(rest.substr(0, b2));

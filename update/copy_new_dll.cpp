@@ -84,8 +84,9 @@ void COPYNEWDLL::FTPSTATUS(const std::string& text) { OFTPSTATUS->setText(gui::d
 void COPYNEWDLL::PBYES() {
     if (downloading_) return;
     downloading_ = true;
+    stopAsked_ = false;
     OPBYES->setEnabled(false);
-    OPBNO->setEnabled(false);
+    OPBNO->setText(QStringLiteral("&Cancel"));
     OFTDLL->setText(gui::displayText("Copying " + dll_ + " ...."));
     ui::YIELD();
     copied_ = GETLOWLEVEL();
@@ -93,7 +94,19 @@ void COPYNEWDLL::PBYES() {
     ENDDIALOG();
 }
 
-void COPYNEWDLL::PBNO() { ENDDIALOG(); }
+void COPYNEWDLL::PBNO() {
+    if (downloading_) return stopDownload();
+    ENDDIALOG();
+}
+
+void COPYNEWDLL::stopDownload() {
+    if (stopAsked_) return;
+    stopAsked_ = true;
+    OPBNO->setEnabled(false);
+    FTPSTATUS("Stopping the download ...");
+    // A read waiting for the server ends at once.
+    if (http_) http_->STOP();
+}
 
 bool COPYNEWDLL::GETLOWLEVEL() {
     if (!http_) return false;
@@ -106,12 +119,14 @@ void COPYNEWDLL::ENDDIALOG() {
 }
 
 void COPYNEWDLL::reject() {
-    if (downloading_) return;
+    if (downloading_) return stopDownload();
     ENDDIALOG();
 }
 
 void COPYNEWDLL::closeEvent(QCloseEvent* event) {
     if (downloading_) {
+        // The dialog closes once the stopped download has returned.
+        stopDownload();
         event->ignore();
         return;
     }

@@ -7,9 +7,11 @@
 //   dialog.exec();          // Yes downloads, No closes; COPIED() tells
 //
 // Whichever way the dialog ends, it closes the client's connection
-// (ENDDIALOG). While the download runs its buttons are disabled and the
-// close box and Escape do nothing: closing then would pull the connection
-// from under the read.
+// (ENDDIALOG). While the download runs, Yes is disabled and No becomes
+// Cancel: Cancel, Escape and the close box stop the download (at once, even
+// while a read waits for the server), and the dialog closes when the
+// download has returned, so the connection is never pulled from under a
+// read.
 #include <QDialog>
 #include <cstdint>
 #include <string>
@@ -72,12 +74,16 @@ private:
     void stepBar() override;
     void showBar(bool shown) override;
     ui::Owner owner() override { return static_cast<QWidget*>(this); }
+    bool stopAsked() override { return stopAsked_; }
+    // Cancel, Escape or the close box while the download runs.
+    void stopDownload();
 
     std::string dll_;
     QOHTTP* http_ = nullptr;
     std::uint32_t fileSize_ = 0;
     bool copied_ = false;
     bool downloading_ = false;
+    bool stopAsked_ = false;
 };
 
 }  // namespace tarvo

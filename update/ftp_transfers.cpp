@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "foundation/local_listing.h"
+#include "foundation/setup_download.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -38,10 +39,10 @@ void box(const std::string& caption, const std::string& text) {
 
 int chunks(std::uint32_t size) { return int(size / kChunk) + 2; }
 
-// The entry named exactly `name` among the folder's "*.EXE" files.
-std::optional<std::chrono::year_month_day> exeDate(const std::string& folder, const std::string& name) {
+// The stamp of the entry named exactly `name` among the folder's "*.EXE" files.
+std::optional<FileStamp> exeStamp(const std::string& folder, const std::string& name) {
     for (const auto& e : OURDIRAPI(paths::join(folder, "*.EXE")))
-        if (e.name == name) return e.date;
+        if (e.name == name) return fileStamp(e.date, e.time);
     return std::nullopt;
 }
 
@@ -59,13 +60,17 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     if (!c) return false;
     const net::HINTERNET file = c->OPENFILE(name, net::kGenericRead);
     FTPSTATUS("Retrieving file ...");
-    if (!file) return false;
+    if (!file) {
+        FTPSTATUS("File " + name + " could not be received");
+        return false;
+    }
     const std::string target = localPath(name);
-    const std::string temporary = target + ".part~";
+    // Made anew under a name of its own: a file or link already in the
+    // folder is never opened, so no byte lands outside it.
+    std::string temporary;
     std::error_code ec;
     int fd = -1;
-    if (!localDir_.empty() && !fs::is_directory(target, ec))
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!localDir_.empty() && !fs::is_directory(target, ec)) fd = makeDownloadTemporary(localDir_, name, temporary);
     if (fd < 0) {
         c->CLOSEFILE(file);
         c->ERROR(net::error::kInvalidOperation);
@@ -120,7 +125,7 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     c->CLOSEFILE(file);
     // The file changed on the server since the list was read: show it as it is now.
     if (result && total != size) __FILLFILEBOX({}, false);
-    if (result) FTPSTATUS("File received");
+    FTPSTATUS(result ? "File received" : "File " + name + " could not be received");
     return result;
 }
 
@@ -248,17 +253,32 @@ void FTPWIN::CREATEDIR() {
 
 bool FTPWIN::GUNCELMI(std::string& message) {
     UpdateFacts f;
+    f.remoteListRead = remoteListRead_;
     f.localListHasRows = localBox_->rowCountShown() > 0;
-    if (!f.localListHasRows) return false;
-    // The installed program's own date: its file is not a "*.EXE" here.
+    // The installed program's own stamp: its file is not a "*.EXE" here.
     struct stat program {};
-    if (::stat(places_.programFile.c_str(), &program) == 0 && S_ISREG(program.st_mode))
-        f.programDate = SYSTEMDATETIMETODATE(systemDateTimeFromUtc(program.st_mtime));
+    if (::stat(places_.programFile.c_str(), &program) == 0 && S_ISREG(program.st_mode)) {
+        const SystemDateTime t = systemDateTimeFromUtc(program.st_mtime);
+        f.program = fileStamp(SYSTEMDATETIMETODATE(t), SYSTEMDATETIMETOTIME(t));
+    }
     f.remoteRowIsSetup = fileBox_->GETITEMVALUE() == kFtpSetupFileName;
-    f.remoteDate = fileBox_->GETITEMDATE();
-    f.localSetupDate = exeDate(places_.setupFolder, kFtpSetupFileName);
-    f.localSetupPath = paths::join(places_.setupFolder, kFtpSetupFileName);
-    return tarvo::GUNCELMI(f, message);
+    f.remote = fileStamp(fileBox_->GETITEMDATE(), fileBox_->GETITEMTIME());
+    f.localSetup = exeStamp(places_.setupFolder, kFtpSetupFileName);
+    f.localSetupPath = paths::shown(paths::join(places_.setupFolder, kFtpSetupFileName));
+    f.setupName = kFtpSetupFileName;
+    const UpdateVerdict verdict = updateVerdict(f);
+    message = updateMessage(verdict, f);
+    if (verdict != UpdateVerdict::CannotCompare) return verdict != UpdateVerdict::Fetch;
+    // The program cannot tell: the user decides, and a No says nothing more.
+    ui::Message m;
+    m.caption = "Warning...";
+    m.text = message;
+    m.icon = ui::Icon::Question;
+    m.buttons = ui::Buttons::YesNo;
+    m.owner = this;
+    m.defaultAnswer = ui::Answer::No;
+    message.clear();
+    return ui::current().message(m) != ui::Answer::Yes;
 }
 
 void FTPWIN::FTPGETFILE() {
@@ -269,7 +289,10 @@ void FTPWIN::FTPGETFILE() {
         return box("Error...", problem + "\r\nThe setup file is not downloaded ...");
     }
     std::string message;
-    if (GUNCELMI(message)) return box("Warning...", message.empty() ? "Your program is up to date ..." : message);
+    if (GUNCELMI(message)) {
+        if (!message.empty()) box("Warning...", message);
+        return;
+    }
     std::uint32_t size = 0;
     const std::string name = CURRENTREMOTEFILE(false, &size);
     if (name.empty()) return;

@@ -287,9 +287,11 @@ void FTPWIN::CURDIR(const std::string& t) {
 
 void FTPWIN::SAVESETUP() {
     const SettingValues& values = settingValues();
+    // The folder is the account's, not the one the list was moved to: the
+    // field shows the server's name for it once connected ("/public_html").
     FtpSetup v{fieldText(user_),
                storedPassword(fieldText(password_), values.ftpCipherKey),
-               gui::fromQ(curDirField_->text()),
+               kBuiltInFolder,
                fieldText(server_),
                fieldText(proxy_),
                useHttp_->isChecked() ? "1" : "0"};
@@ -300,7 +302,7 @@ void FTPWIN::READSETUP() {
     const std::string& key = settingValues().ftpCipherKey;
     FtpSetup v = GETFTPSETUP(places_.settingsFile);
     const bool accepted = fieldText(user_) == v[0] && fieldText(password_) == plainPassword(v[1], key) &&
-                          gui::fromQ(curDirField_->text()) == v[2] && fieldText(server_) == v[3];
+                          v[2] == kBuiltInFolder && fieldText(server_) == v[3];
     if (!accepted) {
         SAVESETUP();
         v = GETFTPSETUP(places_.settingsFile);
@@ -339,10 +341,10 @@ void FTPWIN::FTPCONNECT() {
     if (auto* http = dynamic_cast<MYHTTP*>(connection_.get()); connected_ && http) connected_ = http->REACHSERVER();
     if (connected_) {
         setConnectedButtons(true);
-        const std::string folder = curDir_;
-        __FILLFILEBOX(folder, true);
-        CURDIR(folder.empty() ? curDir_ : folder);
-        FTPSTATUS("Connected");
+        // The field then shows the folder as the server names it, as every
+        // later listing does.
+        __FILLFILEBOX(curDir_, true);
+        if (remoteListRead_) FTPSTATUS("Connected");
         afterBusy();
     } else {
         busy_ = false;
@@ -441,6 +443,11 @@ void FTPWIN::__FILLFILEBOX(const std::string& folder, bool newFolder) {
     CURDIR(remoteCurDir());
     if (curDir_.empty()) RAISEFTPERROR(connection_.get());
     remoteRaw_ = remoteDirectory();
+    remoteListRead_ = connection_->ERROR() == 0;
+    if (!remoteListRead_) {
+        FTPSTATUS("The folder list could not be read");
+        RAISEFTPERROR(connection_.get());
+    }
     const auto rows = onlyNamed(__GETDIR(remoteRaw_), kFtpSetupFileName);
     fileBox_->FILLUSING(rows);
     fileBox_->CURRENTITEMNO(newFolder ? 1 : std::min(noted, int(rows.size())));

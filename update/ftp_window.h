@@ -13,8 +13,14 @@
 //   connection is destroyed while in use. Disconnect stops a transfer.
 // - The local side lists by absolute path and never changes the process's
 //   current folder; a folder that cannot be entered keeps the previous one.
-// - A download lands in a temporary file renamed over the local copy only
-//   when complete, so a failure keeps the old copy and leaves no part file.
+// - A download lands in a temporary file, made exclusively under a name of
+//   its own (no file or link already in the folder is followed), renamed
+//   over the local copy only when complete, so a failure keeps the old copy
+//   and leaves no part file.
+// - Get Updates calls a file current only when the dates and times prove
+//   it: a folder list that could not be read, a setup file missing from it
+//   or a date that cannot be read is said as such (foundation/
+//   ftp_file_list.h, updateVerdict).
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -116,6 +122,9 @@ private:
     std::unique_ptr<net::CSESSION> connection_;
     std::vector<net::FileEntry> localRaw_;
     std::vector<net::FileEntry> remoteRaw_;
+    // Whether the last listing of the server's folder worked: an empty list
+    // after a failed one says nothing about the server's files.
+    bool remoteListRead_ = false;
     std::string curDir_;
     std::string localDir_;
     // Why the local setup folder cannot be used; "" when it can.

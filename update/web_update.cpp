@@ -27,7 +27,11 @@ QWidget* mainWindow() {
 void GSLOADLIBRARYFROMWEB(const std::string& fileName, QOHTTP& client) {
     const std::vector<net::FileEntry> local = OURDIRAPI(paths::join(paths::setupFolder(), fileName));
     const std::uint32_t localSize = local.empty() ? 0 : local.front().size;
-    const std::uint32_t remoteSize = client.GETSIZE(fileName);
+    // A size that could not be measured has been reported by GETSIZE (or
+    // the user stopped the check): nothing is compared, nothing offered.
+    const std::optional<std::uint32_t> measured = client.GETSIZE(fileName);
+    if (!measured) return;
+    const std::uint32_t remoteSize = *measured;
     switch (setupCheckOutcome(remoteSize, !local.empty(), localSize)) {
         case SetupCheck::Nothing:
             return;

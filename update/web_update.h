@@ -4,10 +4,12 @@
 // dialog, the connection and the check.
 //
 // The check measures the setup file on the server (QOHTTP::GETSIZE reads
-// it whole) and compares it with the copy in the local setup folder
-// (paths::setupFolder): a larger remote file, or no local copy, is offered
-// in COPYNEWDLL; otherwise "Setup file is upto date!" shows for half a
-// second. Nothing runs the downloaded file; the user reinstalls by hand.
+// it whole, up to a bound, and can be stopped) and compares it with the
+// copy in the local setup folder (paths::setupFolder): a larger remote
+// file, or no local copy, is offered in COPYNEWDLL; otherwise "Setup file
+// is upto date!" shows for half a second. A size that could not be measured
+// is reported as the failure it is and compares nothing. Nothing runs the
+// downloaded file; the user reinstalls by hand.
 #include <memory>
 #include <string>
 

@@ -349,6 +349,15 @@ bool CSESSION::READFILE(HINTERNET file, void* buffer, std::uint32_t size, std::u
     return true;
 }
 
+std::optional<std::uint64_t> CSESSION::announcedSize(HINTERNET file) const {
+    const auto it = files_.find(file);
+    if (it == files_.end() || it->second->upload) return std::nullopt;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(it->second->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(length);
+}
+
 bool CSESSION::WRITEFILE(HINTERNET file, const void* buffer, std::uint32_t size, std::uint32_t* written) {
     if (written) *written = 0;
     Call call(*this);

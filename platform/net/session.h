@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ public:
     bool CLOSEFILE(HINTERNET file);
     // Reads up to `size` bytes (fewer only at the end); false on a failure.
     bool READFILE(HINTERNET file, void* buffer, std::uint32_t size, std::uint32_t* read);
+    // The size the server announced for an open download (HTTP's
+    // Content-Length), when it announced one; nothing for an upload.
+    std::optional<std::uint64_t> announcedSize(HINTERNET file) const;
     // Sends all `size` bytes or fails.
     bool WRITEFILE(HINTERNET file, const void* buffer, std::uint32_t size, std::uint32_t* written);
 

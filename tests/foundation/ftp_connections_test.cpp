@@ -204,5 +204,24 @@ TEST(ServerAccount, AnAccountStoredByTheSetupProgramIsReadBack) {
     EXPECT_NE(storeServerAccount("", "x"), 0);
 }
 
+TEST(ServerAccount, TheSetupProgramNamesWhatIsWrongWithAnAccount) {
+    const struct {
+        const char* user;
+        const char* password;
+        const char* refusal;
+    } cases[] = {
+        {"mill7", "S3cret pass!", ""},
+        {"", "x", "the user name is empty"},
+        {"   ", "x", "the user name is empty"},
+        // Taken whole or refused: never trimmed into another name.
+        {" mill7", "x", "the user name \" mill7\" begins or ends with a blank"},
+        {"mill7", "", "the password (the first line of the standard input) is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        EXPECT_EQ(serverAccountRefusal(c.user, c.password), c.refusal);
+    }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -140,31 +140,66 @@ TEST(FtpFileList, DateTextsRoundTrip) {
 }
 
 TEST(FtpFileList, UpdateDecision) {
-    const year_month_day server{year{2024}, month{5}, day{6}};
-    const year_month_day older{year{2024}, month{5}, day{1}};
+    using V = UpdateVerdict;
+    const auto at = [](int d, const char* time) {
+        return fileStamp(year_month_day{year{2024}, month{5}, day{unsigned(d)}}, time);
+    };
+    const FileStamp server = at(6, "12:00:00");
+    const FileStamp unreadable = fileStamp(year_month_day{}, "");
     const struct {
         const char* what;
+        bool listRead;
         bool localRows;
-        std::optional<year_month_day> program;
+        std::optional<FileStamp> program;
         bool remoteIsSetup;
-        year_month_day remote;
-        std::optional<year_month_day> localSetup;
-        bool upToDate;
-        const char* message;
+        FileStamp remote;
+        std::optional<FileStamp> localSetup;
+        V verdict;
     } cases[] = {
-        {"no local setup file", false, server, true, server, std::nullopt, false, ""},
-        {"program of the server's day", true, server, true, server, older, true, ""},
-        {"program older, local setup newer", true, older, true, server, server, true,
-         "/s/KRV_Lun27-setup.exe setup file is update..."},
-        {"both older", true, older, true, server, older, false, ""},
-        {"no remote row, local file", true, older, false, year_month_day{}, older, true,
-         "/s/KRV_Lun27-setup.exe setup file is update..."},
-        {"program missing", true, std::nullopt, true, server, older, false, ""},
+        {"no local setup file", true, false, at(6, "12:00:00"), true, server, std::nullopt, V::Fetch},
+        {"program as new to the second", true, true, at(6, "12:00:00"), true, server, at(1, "12:00:00"),
+         V::ProgramCurrent},
+        // Same day, earlier hour: a day alone would call it current.
+        {"program of the server's day, earlier", true, true, at(6, "08:00:00"), true, server, at(1, "12:00:00"),
+         V::Fetch},
+        {"program older, local setup newer", true, true, at(1, "12:00:00"), true, server, at(7, "00:00:00"),
+         V::LocalCopyCurrent},
+        {"both older", true, true, at(1, "12:00:00"), true, server, at(2, "12:00:00"), V::Fetch},
+        {"program missing", true, true, std::nullopt, true, server, at(2, "12:00:00"), V::Fetch},
+        // What the program cannot know, it does not call current.
+        {"the list could not be read", false, true, at(1, "12:00:00"), false, unreadable, at(7, "12:00:00"),
+         V::ListUnread},
+        {"no setup file on the server", true, true, at(1, "12:00:00"), false, unreadable, at(7, "12:00:00"),
+         V::NotListed},
+        {"no setup file on the server, none here", true, false, at(1, "12:00:00"), false, unreadable, std::nullopt,
+         V::NotListed},
+        {"the server's date unreadable", true, true, at(7, "12:00:00"), true, unreadable, at(7, "12:00:00"),
+         V::CannotCompare},
+        {"same day, the server's time unreadable", true, true, at(6, "12:00:00"), true, at(6, "10 o'clock"),
+         at(2, "12:00:00"), V::CannotCompare},
+        {"another day, the server's time unreadable", true, true, at(7, "12:00:00"), true, at(6, ""),
+         at(2, "12:00:00"), V::ProgramCurrent},
     };
     for (const auto& c : cases) {
-        UpdateFacts f{c.localRows, c.program, c.remoteIsSetup, c.remote, c.localSetup, "/s/KRV_Lun27-setup.exe"};
-        std::string message;
-        EXPECT_EQ(GUNCELMI(f, message), c.upToDate) << c.what;
-        EXPECT_EQ(message, c.message) << c.what;
+        SCOPED_TRACE(c.what);
+        UpdateFacts f{c.listRead, c.localRows, c.program, c.remoteIsSetup, c.remote, c.localSetup,
+                      "/s/KRV_Lun27-setup.exe", "KRV_Lun27-setup.exe"};
+        EXPECT_EQ(updateVerdict(f), c.verdict);
     }
+    UpdateFacts f;
+    f.localSetupPath = "/s/KRV_Lun27-setup.exe";
+    f.setupName = "KRV_Lun27-setup.exe";
+    EXPECT_EQ(updateMessage(V::Fetch, f), "");
+    EXPECT_EQ(updateMessage(V::ProgramCurrent, f), "Your program is up to date ...");
+    EXPECT_EQ(updateMessage(V::LocalCopyCurrent, f), "/s/KRV_Lun27-setup.exe setup file is update...");
+    EXPECT_EQ(updateMessage(V::NotListed, f), "KRV_Lun27-setup.exe is not in the server's folder.\r\nNothing was downloaded ...");
+}
+
+TEST(FtpFileList, FileStampsReadTheListsTimes) {
+    const year_month_day d{year{2024}, month{5}, day{6}};
+    EXPECT_EQ(fileStamp(d, "10:15:30").time, std::chrono::seconds(10 * 3600 + 15 * 60 + 30));
+    EXPECT_EQ(fileStamp(d, "10:15").time, std::chrono::seconds(10 * 3600 + 15 * 60));
+    for (const char* unreadable : {"", "24:00", "10:15 PM", "1015", "10:15:30x"})
+        EXPECT_FALSE(fileStamp(d, unreadable).time.has_value()) << unreadable;
+    EXPECT_EQ(fileStamp(year_month_day{year{2024}, month{2}, day{30}}, "10:15").date, year_month_day{});
 }

@@ -1,7 +1,10 @@
 // The web update's HTTP client against a web server of ours on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include "foundation/setup_download.h"
 #include "foundation/update_client.h"
+
+#include <filesystem>
 #include "platform/clock/clock.h"
 #include "platform/net/net_errors.h"
 #include "platform/ui/pump.h"
@@ -45,38 +48,149 @@ TEST_F(UpdateClientTest, GetSizeCountsTheWholeFile) {
     struct Case {
         const char* prefix;
         const char* file;
-        std::uint32_t size;
+        std::optional<std::uint32_t> size;
         std::vector<std::string> waits;
         int sleeps;
+        const char* error;  // the start of the box's text; "" for none
     } cases[] = {
-        {"", "f0", 0, {"Checking the update status, Plese Wait!"}, 0},
-        {"", "f2499", 2499, {"Checking the update status, Plese Wait!"}, 0},
-        {"", "f5000", 5000, {"Checking the update status, Plese Wait!"}, 0},
-        {"/trickle", "f5000", 5000, {"Checking the update status, Plese Wait!"}, 0},
-        {"/chunked", "f5000", 5000, {"Checking the update status, Plese Wait!"}, 0},
-        // A body cut after 2500 of 5000 bytes: the bytes before the failed read.
-        {"/cut", "f5000", 2500, {"Checking the update status, Plese Wait!"}, 0},
-        {"", "missing", 0, {"Checking the update status, Plese Wait!", "Internet connection failed..."}, 2},
+        {"", "f0", 0, {}, 0, ""},
+        {"", "f2499", 2499, {}, 0, ""},
+        {"", "f5000", 5000, {}, 0, ""},
+        {"/trickle", "f5000", 5000, {}, 0, ""},
+        {"/chunked", "f5000", 5000, {}, 0, ""},
+        // A body cut after 2500 of 5000 bytes cannot be measured: said so,
+        // never taken for the size.
+        {"/cut", "f5000", std::nullopt, {}, 0, "Internet Error 12030: The connection with the server was ended"},
+        {"", "missing", std::nullopt, {"Internet connection failed..."}, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.prefix) + "/" + c.file);
         ui_->clear();
         const int sleepsBefore = clock_.sleeps();
+        const int boxesBefore = ui_->progressBoxes();
         QOHTTP client(nullptr, "TARVO_Lun 2.7E Update Interface");
         ASSERT_TRUE(client.CONNECTREMOTE(base_ + c.prefix, "", ""));
         EXPECT_EQ(client.GETSIZE(c.file), c.size);
+        EXPECT_EQ(ui_->progressBoxes() - boxesBefore, 1);  // the box with Stop
         EXPECT_EQ(ui_->waits(), c.waits);
         EXPECT_FALSE(ui_->waitShown());
         EXPECT_EQ(clock_.sleeps() - sleepsBefore, c.sleeps);
-        EXPECT_TRUE(ui_->messages().empty());
+        if (*c.error) {
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+            EXPECT_EQ(ui_->messages()[0].text.rfind(c.error, 0), 0u) << ui_->messages()[0].text;
+        } else {
+            EXPECT_TRUE(ui_->messages().empty());
+        }
     }
 }
 
-TEST_F(UpdateClientTest, AnUnreachableServerGivesZeroAfterTheNotice) {
+// Servers that would keep the check going or make it count a part: a huge
+// announced length that stalls after a little, headers and then nothing,
+// and a body without end. Each is reported with its number and cause and
+// gives no size. The servers end on their own after a few seconds, so that
+// a check without a bound ends too.
+TEST_F(UpdateClientTest, AMeasureThatCannotEndIsStoppedAndReported) {
+    test::writeFile(folders_.path("www/f10000"), std::string(10000, 'x'));
+    test::TestServer bounded("http_server.py", folders_.path("www"), folders_.path("bounded.log"), {"--limit", "6"});
+    ASSERT_GT(bounded.port(), 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(bounded.port());
+    const struct {
+        const char* what;
+        const char* prefix;
+        const char* error;
+    } cases[] = {
+        {"10^12 bytes announced, 10 kB sent, then a stall", "/huge",
+         "Internet Error 12003: f10000 on the server is larger than 100000 bytes, too large for a setup file"},
+        {"headers, then a stall", "/stall", "Internet Error 12002: "},
+        {"a body without end", "/endless",
+         "Internet Error 12003: f10000 on the server is larger than 100000 bytes, too large for a setup file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        QOHTTP client(nullptr, "t");
+        client.setTimeouts(2000, 1000);
+        client.setSizeLimit(100000);
+        ASSERT_TRUE(client.CONNECTREMOTE(base + c.prefix, "", ""));
+        EXPECT_EQ(client.GETSIZE("f10000"), std::nullopt);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+        EXPECT_EQ(ui_->messages()[0].text.rfind(c.error, 0), 0u) << ui_->messages()[0].text;
+    }
+}
+
+TEST_F(UpdateClientTest, StopEndsTheMeasureWithoutAWord) {
+    for (const char* prefix : {"/slow", "/stall"}) {
+        SCOPED_TRACE(prefix);
+        ui_->clear();
+        QOHTTP client(nullptr, "t");
+        client.setTimeouts(2000, 1000);
+        ASSERT_TRUE(client.CONNECTREMOTE(base_ + prefix, "", ""));
+        ui_->stopAtPass(3);
+        EXPECT_EQ(client.GETSIZE("f5000"), std::nullopt);
+        ui_->stopAtPass(-1);
+        EXPECT_EQ(client.ERROR(), net::error::kOperationCancelled);
+        EXPECT_TRUE(ui_->messages().empty());
+        EXPECT_TRUE(ui_->waits().empty());
+    }
+}
+
+// What the download shows, noted; the test may ask it to stop.
+class NotedView : public DownloadView {
+public:
+    std::string status;
+    int steps = 0;
+    void setStatus(const std::string& text) override { status = text; }
+    void showStatus() override {}
+    void setBarRange(int, int) override {}
+    void setBarPosition(int) override {}
+    void stepBar() override { ++steps; }
+    void showBar(bool) override {}
+    ui::Owner owner() override { return nullptr; }
+    bool stopAsked() override { return steps >= stopAfter; }
+    int stopAfter = 1 << 30;
+};
+
+// The file the download reads has no end (it is not the one measured):
+// the download stops as soon as it passes the measured size, and nothing
+// lands in the folder. (The server ends after a few seconds, so that a
+// download without the bound ends too.)
+TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
+    test::TestServer bounded("http_server.py", folders_.path("www"), folders_.path("bounded.log"), {"--limit", "6"});
+    ASSERT_GT(bounded.port(), 0);
+    QOHTTP client(nullptr, "t");
+    ASSERT_TRUE(client.CONNECTREMOTE("http://127.0.0.1:" + std::to_string(bounded.port()) + "/endless", "", ""));
+    NotedView view;
+    const std::string folder = folders_.path("setup");
+    EXPECT_FALSE(downloadSetupFile(client, "f5000", 5000, folder, view));
+    EXPECT_LE(view.steps, 2);  // 2500 and 2500 bytes; the next read passes the size
+    EXPECT_EQ(client.ERROR(), net::error::kConnectionAborted);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("Internet Error 12030: ", 0), 0u) << ui_->messages()[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(UpdateClientTest, ADownloadAskedToStopEndsWithoutAWordAndLeavesNothing) {
+    test::writeFile(folders_.path("www/f50000"), std::string(50000, 'x'));
+    QOHTTP client(nullptr, "t");
+    ASSERT_TRUE(client.CONNECTREMOTE(base_ + "/slow", "", ""));
+    NotedView view;
+    view.stopAfter = 2;
+    const std::string folder = folders_.path("setup");
+    EXPECT_FALSE(downloadSetupFile(client, "f50000", 50000, folder, view));
+    EXPECT_EQ(view.steps, 2);
+    EXPECT_EQ(view.status, "Download stopped");
+    EXPECT_EQ(client.ERROR(), net::error::kOperationCancelled);
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(UpdateClientTest, AnUnreachableServerGivesNoSizeAfterTheNotice) {
     QOHTTP client(nullptr, "t");
     ASSERT_TRUE(client.CONNECTREMOTE("http://127.0.0.1:1", "", ""));
     const std::int64_t before = clock_.nowMs();
-    EXPECT_EQ(client.GETSIZE("f5000"), 0u);
+    EXPECT_EQ(client.GETSIZE("f5000"), std::nullopt);
     EXPECT_EQ(ui_->waits().back(), "Internet connection failed...");
     EXPECT_EQ(clock_.nowMs() - before, 1000);
     EXPECT_EQ(client.ERROR(), net::error::kCannotConnect);

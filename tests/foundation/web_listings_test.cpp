@@ -156,6 +156,9 @@ TEST(WebListingPages, CurrentListingsWithIsoDatesTablesAndNginx) {
         // nginx writes the exact size last on the line.
         {"nginx", "Server: nginx/1.22.1\r\n",
          "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>            06-May-2024 10:15     5000", 5000},
+        // A server set to a day-first locale writes the date with dots.
+        {"Apache 2.4, dotted day-first date", "Server: Apache/2.4.57\r\n",
+         "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>   06.05.2024 10:15  4.9K  ", 5017},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

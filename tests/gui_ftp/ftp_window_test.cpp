@@ -32,13 +32,13 @@ namespace {
 
 constexpr const char* kSetup = "KRV_Lun27-setup.exe";
 
-// Sets a file's modification time to noon UTC of a day.
-void setDay(const std::string& path, int y, int m, int d) {
+// Sets a file's modification time to an hour (noon unless told) UTC of a day.
+void setDay(const std::string& path, int y, int m, int d, int hour = 12) {
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = m - 1;
     tm.tm_mday = d;
-    tm.tm_hour = 12;
+    tm.tm_hour = hour;
     const timespec when{timegm(&tm), 0};
     const timespec times[2] = {when, when};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
@@ -120,7 +120,8 @@ TEST_F(FtpWindowTest, ConnectListsOnlyTheSetupFileAndDisconnectEmptiesTheList) {
     ASSERT_TRUE(w->connectedFlag()) << (ui_->messages().empty() ? "" : ui_->messages()[0].text);
     EXPECT_EQ(w->statusText(), "Connected");
     EXPECT_EQ(buttons(*w), "-DG");
-    EXPECT_EQ(field(*w, "CURDIR"), "public_html");
+    // The folder as the server names it, as every later listing shows it.
+    EXPECT_EQ(field(*w, "CURDIR"), "/public_html");
     ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
     EXPECT_EQ(w->FILEBOX()->row(0).namePart, "KRV_Lun27-setup");
     EXPECT_EQ(w->FILEBOX()->row(0).ext, "exe");
@@ -254,20 +255,74 @@ TEST_F(FtpWindowTest, GetUpdatesDownloadsANewerSetupFileWithTheAdvice) {
                                            "> directory,\r\nreinstall the program by running the downloaded "
                                            "<Setup> file...");
     EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    // The list refreshed after the download names the folder as the connect did.
+    EXPECT_EQ(field(*w, "CURDIR"), "/public_html");
+}
+
+TEST_F(FtpWindowTest, SettingsSavedAfterMovingAboutAreTheAccountsAndKeepTheProxy) {
+    {
+        auto w = open();
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        w->FTPGETFILE();  // refreshes the remote list
+        child<QLineEdit>(*w, "FTPPROXY")->setText("proxy:3128");
+        w->SAVESETUP();
+    }
+    EXPECT_EQ(GETFTPSETUP(places_.settingsFile)[2], "public_html");
+    auto w = open();
+    EXPECT_EQ(field(*w, "FTPPROXY"), "proxy:3128");  // not taken for a foreign account and rewritten
+    EXPECT_EQ(field(*w, "CURDIR"), "public_html");
+}
+
+// A link planted under the temporary name the download once used must not
+// carry the download out of the setup folder, nor become the setup file.
+TEST_F(FtpWindowTest, ALinkInTheSetupFolderDoesNotRedirectTheDownload) {
+    const std::string outside = folders_.path("outside/precious.txt");
+    ASSERT_TRUE(test::writeFile(outside, "precious"));
+    const std::string link = places_.setupFolder + "/" + kSetup + ".part~";
+    std::filesystem::create_directories(places_.setupFolder);
+    std::filesystem::create_symlink(outside, link);
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    w->FTPGETFILE();
+    EXPECT_EQ(test::readFile(outside), "precious");
+    const std::string copy = places_.setupFolder + "/" + kSetup;
+    EXPECT_FALSE(std::filesystem::is_symlink(copy));
+    EXPECT_EQ(setupCopy(), body_);
+    // Not the program's own: left as it was.
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), outside);
+}
+
+TEST_F(FtpWindowTest, AFailedDownloadSaysSoOnTheStatusLine) {
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    // Gone from the server after the list was read.
+    std::filesystem::remove(folders_.path("ftp/public_html/" + std::string(kSetup)));
+    w->FTPGETFILE();
+    EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
 }
 
 TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
     const std::string local = places_.setupFolder + "/" + kSetup;
     const struct {
         const char* what;
-        int programDay;  // of May 2024; the server's file is of the 6th
+        int programDay;  // of May 2024; the server's file is of the 6th, noon
+        int programHour;
         int localDay;    // 0: no local setup file
         const char* message;  // "" : downloaded
     } cases[] = {
-        {"no local setup file", 6, 0, ""},
-        {"program of the server's day", 6, 1, "Your program is up to date ..."},
-        {"local setup as new", 1, 7, " setup file is update..."},
-        {"both older", 1, 2, ""},
+        {"no local setup file", 6, 12, 0, ""},
+        {"program of the server's hour", 6, 12, 1, "Your program is up to date ..."},
+        // Dates and times are compared, not days.
+        {"program of the server's day, earlier", 6, 8, 1, ""},
+        {"local setup as new", 1, 12, 7, " setup file is update..."},
+        {"both older", 1, 12, 2, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,7 +332,7 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
             ASSERT_TRUE(test::writeFile(local, "old"));
             setDay(local, 2024, 5, c.localDay);
         }
-        setDay(places_.programFile, 2024, 5, c.programDay);
+        setDay(places_.programFile, 2024, 5, c.programDay, c.programHour);
         ui_->clear();
         auto w = open();
         w->FTPCONNECT();
@@ -295,15 +350,72 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
     }
 }
 
-TEST_F(FtpWindowTest, AnEmptyRemoteListWithALocalFileWarnsAboutTheLocalFile) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-    auto w = open();
-    w->CURDIR("/");
-    w->FTPCONNECT();
-    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 0);
-    w->FTPGETFILE();
-    ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text, places_.setupFolder + "/" + kSetup + " setup file is update...");
+// No setup file on the server: nothing to compare, so nothing is called
+// current, with or without an earlier download.
+TEST_F(FtpWindowTest, NoSetupFileOnTheServerIsSaidAsSuch) {
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier);
+        std::filesystem::remove_all(places_.setupFolder);
+        if (earlier) {
+            ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+        }
+        ui_->clear();
+        auto w = open();
+        w->CURDIR("/");
+        w->FTPCONNECT();
+        ASSERT_EQ(w->FILEBOX()->rowCountShown(), 0);
+        w->FTPGETFILE();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui_->messages()[0].text, std::string(kSetup) + " is not in the server's folder.\r\nNothing was downloaded ...");
+    }
+}
+
+// The server's listing fails (FTP MLSD answered 426, an HTTP listing page
+// answered 500, a redirect to a host that answers 401): the cause is shown
+// at connect, and Get Updates says it cannot compare instead of calling the
+// earlier download current.
+TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
+    test::TestServer failing("ftp_server.py", folders_.path("ftp"), folders_.path("failing.log"), {"--fail-listings"});
+    ASSERT_GT(failing.port(), 0);
+    ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/" + std::string(kSetup)), body_));
+    test::TestServer web("http_server.py", folders_.path("www"), folders_.path("www.log"));
+    ASSERT_GT(web.port(), 0);
+    const std::string webBase = "http://127.0.0.1:" + std::to_string(web.port());
+    const struct {
+        const char* what;
+        std::string host;
+        bool http;
+        const char* cause;  // in the box's text
+    } cases[] = {
+        {"MLSD answered 426", "127.0.0.1:" + std::to_string(failing.port()), false, "426"},
+        {"listing page answered 500", webBase + "/status/500", true, "status 500"},
+        {"redirect to a host answering 401", webBase + "/redirect/auth", true, "status 401"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An earlier download, dated after the server's file.
+        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 7);
+        account("tester", "T3st!pass", c.host);
+        ui_->clear();
+        auto w = open();
+        child<QCheckBox>(*w, "USEHTTP")->setChecked(c.http);
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        EXPECT_EQ(w->statusText(), "The folder list could not be read");
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
+        EXPECT_NE(ui_->messages()[0].text.find(c.cause), std::string::npos) << ui_->messages()[0].text;
+        ui_->clear();
+        w->FTPGUNCELLE();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+        EXPECT_EQ(ui_->messages()[0].text,
+                  "The list of the server's folder could not be read, so the setup file cannot be compared.\r\n"
+                  "Nothing was downloaded ...");
+        EXPECT_EQ(setupCopy(), "old");
+    }
 }
 
 TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
@@ -538,6 +650,8 @@ TEST_F(FtpWindowTest, UseHttpFetchesANewerSetupFileFromRoundedAndIsoDatedListing
         {"ISO dates", "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  2024-05-06 10:00  4.9K  ", 1, true},
         {"ISO dates, program as new", "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  2024-05-06 10:00  4.9K  ",
          6, false},
+        {"dotted day-first dates", "<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  06.05.2024 10:00  4.9K  ", 1,
+         true},
     };
     ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/" + std::string(kSetup)), body_));
     test::TestServer web("http_server.py", folders_.path("www"), folders_.path("www.log"));
@@ -566,6 +680,46 @@ TEST_F(FtpWindowTest, UseHttpFetchesANewerSetupFileFromRoundedAndIsoDatedListing
         } else {
             EXPECT_EQ(setupCopy(), "old");
             EXPECT_EQ(ui_->messages()[0].text, "Your program is up to date ...");
+        }
+    }
+}
+
+// A listed date the reader cannot read: the program cannot tell, asks
+// whether to download anyway, and never calls the file up to date.
+TEST_F(FtpWindowTest, AnUnreadableListedDateAsksInsteadOfCallingTheFileCurrent) {
+    ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/" + std::string(kSetup)), body_));
+    ASSERT_TRUE(test::writeFile(folders_.path("www/public_html/index.html"),
+                                "<html><body><pre>\n<a href=\"KRV_Lun27-setup.exe\">KRV_Lun27-setup.exe</a>  "
+                                "6th May 2024  10:00  4.9K\n</pre></body></html>\n"));
+    test::TestServer web("http_server.py", folders_.path("www"), folders_.path("www.log"));
+    ASSERT_GT(web.port(), 0);
+    account("tester", "T3st!pass", "http://127.0.0.1:" + std::to_string(web.port()) + "/s/apache");
+    setDay(places_.programFile, 2024, 5, 7);
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
+        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 7);
+        ui_->clear();
+        auto w = open();
+        child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+        EXPECT_EQ(w->FILEBOX()->row(0).date, "");
+        ui_->answer(answer);
+        w->FTPGUNCELLE();
+        ASSERT_GE(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(ui_->messages()[0].text, std::string("The date of ") + kSetup +
+                                               " on the server cannot be told, so it cannot be compared with your "
+                                               "program and the downloaded setup file.\r\nDownload it anyway?");
+        for (const auto& m : ui_->messages()) EXPECT_EQ(m.text.find("up to date"), std::string::npos);
+        if (answer == ui::Answer::Yes) {
+            EXPECT_EQ(setupCopy(), body_);
+            EXPECT_EQ(ui_->messages().back().caption, "Status...");
+        } else {
+            EXPECT_EQ(setupCopy(), "old");
+            EXPECT_EQ(ui_->messages().size(), 1u);
         }
     }
 }

@@ -196,19 +196,27 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
     const struct {
         const char* what;
         const char* prefix;
+        std::size_t size;
         std::size_t grownTo;  // the server's file changes before Yes; 0 no
+        bool serverEnds;      // the server ends while the download runs (last case)
     } cases[] = {
-        // The body is cut after half: the measure counts 2500 bytes, the
-        // download's second read fails.
-        {"body cut mid-way", "/cut", 0},
-        // A file that grew after it was measured: the count differs.
-        {"count differs", "", 6000},
+        // A file that grew after it was measured: the download stops as
+        // soon as it passes the measured size.
+        {"count differs", "", 5000, 6000, false},
+        // The connection breaks mid-way: a read fails.
+        {"connection cut mid-way", "/slow", 30000, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui_->clear();
-        serve(kSetupName, setupBody(5000));
+        serve(kSetupName, setupBody(c.size));
         ASSERT_TRUE(writeFile(localCopy(), "older copy"));
+        int tries = 0;
+        if (c.serverEnds) {
+            duringDownload_ = [&](COPYNEWDLL*) {
+                if (++tries == 2) server_.reset();
+            };
+        }
         bool copied = true;
         EXPECT_TRUE(check(base_ + c.prefix, [&](COPYNEWDLL* d) {
             if (c.grownTo) serve(kSetupName, setupBody(c.grownTo));
@@ -216,6 +224,7 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
             copied = d->COPIED();
             EXPECT_NE(d->OFTPSTATUS->text(), "File received");
         }));
+        duringDownload_ = nullptr;
         EXPECT_FALSE(copied);
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
@@ -244,24 +253,78 @@ TEST_F(SetupCheckTest, AFileInThePlaceOfTheFolderStopsTheDownload) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
-TEST_F(SetupCheckTest, CloseAndEscapeWaitForTheDownload) {
-    serve(kSetupName, setupBody(7600));
-    int tries = 0;
-    duringDownload_ = [&](COPYNEWDLL* d) {
-        if (++tries == 1) d->grab().save(QString::fromStdString(tarvo::test::picturePath("copy_new_dll_download")));
-        test::pressKey(d, Qt::Key_Escape);
-        d->close();
-        EXPECT_TRUE(d->isVisible());
+// While the download runs, Cancel, Escape and the close box stop it: the
+// older copy stays, nothing else is left, and the dialog closes with its
+// connection once the download has returned.
+TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
+    const struct {
+        const char* what;
+        std::function<void(COPYNEWDLL*)> act;
+    } cases[] = {
+        {"Cancel", [](COPYNEWDLL* d) { d->OPBNO->click(); }},
+        {"Escape", [](COPYNEWDLL* d) { test::pressKey(d, Qt::Key_Escape); }},
+        {"close box", [](COPYNEWDLL* d) { d->close(); }},
     };
-    bool copied = false;
-    EXPECT_TRUE(check(base_, [&](COPYNEWDLL* d) {
-        d->PBYES();
-        copied = d->COPIED();
-    }));
-    duringDownload_ = nullptr;
-    EXPECT_GT(tries, 0);
-    EXPECT_TRUE(copied);
-    EXPECT_EQ(readFile(localCopy()), setupBody(7600));
+    // Sent slowly, so that the download is still running when it is stopped.
+    serve(kSetupName, setupBody(30000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        ASSERT_TRUE(writeFile(localCopy(), "older copy"));
+        int tries = 0;
+        QString cancelText;
+        duringDownload_ = [&](COPYNEWDLL* d) {
+            if (++tries != 2) return;
+            if (std::string(c.what) == "Cancel") {
+                cancelText = d->OPBNO->text();
+                d->grab().save(QString::fromStdString(tarvo::test::picturePath("copy_new_dll_download")));
+            }
+            c.act(d);
+        };
+        bool copied = true;
+        QString status;
+        bool visibleAfter = true;
+        EXPECT_TRUE(check(base_ + "/slow", [&](COPYNEWDLL* d) {
+            d->PBYES();
+            copied = d->COPIED();
+            status = d->OFTPSTATUS->text();
+            visibleAfter = d->isVisible();
+        }));
+        duringDownload_ = nullptr;
+        EXPECT_GE(tries, 2);
+        if (std::string(c.what) == "Cancel") {
+            EXPECT_EQ(cancelText, "&Cancel");
+        }
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(status, "Download stopped");
+        EXPECT_FALSE(visibleAfter);
+        EXPECT_TRUE(ui_->messages().empty());
+        EXPECT_EQ(readFile(localCopy()), "older copy");
+        EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
+        EXPECT_FALSE(client_->connected());
+    }
+}
+
+// A size that could not be measured (10^12 bytes announced, 10 kB sent,
+// then nothing) is reported with its number and cause; the larger local
+// copy is not called up to date, and nothing is offered.
+TEST_F(SetupCheckTest, AFailedMeasureIsReportedNeverUpToDate) {
+    serve(kSetupName, setupBody(10000));
+    ASSERT_TRUE(writeFile(localCopy(), std::string(20000, 'o')));
+    client_ = std::make_unique<QOHTTP>(nullptr, kUpdateClientCaption);
+    // Bounded even without the size check's own bound.
+    client_->setTimeouts(2000, 1000);
+    ASSERT_TRUE(client_->CONNECTREMOTE(base_ + "/huge", "", ""));
+    test::ModalWatcher watcher([](QWidget* w) { ADD_FAILURE() << "offered: " << w->objectName().toStdString(); });
+    GSLOADLIBRARYFROMWEB(kSetupName, *client_);
+    EXPECT_EQ(watcher.seen(), 0);
+    EXPECT_FALSE(upToDateShown());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+    EXPECT_EQ(ui_->messages()[0].text.rfind("Internet Error 12003: KRV_Lun27E-setup.exe on the server is larger than ", 0),
+              0u)
+        << ui_->messages()[0].text;
+    EXPECT_EQ(readFile(localCopy()), std::string(20000, 'o'));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@ and stops when its standard input closes (or after --limit seconds).
 
 Users: "tester" / "T3st!pass" may do everything; "reader" / "r3ad" may only
 list and read. Every command the server receives goes to --log.
+With --fail-listings, every MLSD and LIST is answered "426" (connection
+closed, transfer aborted), as a server whose data connection broke does.
 """
 import argparse
 import logging
@@ -20,12 +22,18 @@ def main():
     p.add_argument("--root", required=True)
     p.add_argument("--log", required=True)
     p.add_argument("--limit", type=float, default=300)
+    p.add_argument("--fail-listings", action="store_true")
     a = p.parse_args()
     logging.basicConfig(filename=a.log, level=logging.DEBUG, format="%(message)s")
     auth = DummyAuthorizer()
     auth.add_user("tester", "T3st!pass", a.root, perm="elradfmwMT")
     auth.add_user("reader", "r3ad", a.root, perm="elr")
     handler = type("Handler", (FTPHandler,), {})
+    if a.fail_listings:
+        def refuse(self, path):
+            self.respond("426 Connection closed; transfer aborted.")
+        handler.ftp_MLSD = refuse
+        handler.ftp_LIST = refuse
     handler.authorizer = auth
     handler.masquerade_address = "127.0.0.1"
     handler.auth_failed_timeout = 0.1

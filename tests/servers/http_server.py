@@ -9,6 +9,8 @@ Path prefixes choose the behaviour of a request, in any order:
   /slow/          body sent in small pieces with pauses of 50 ms
   /cut/           full length announced, half the body sent, connection closed
   /stall/         headers sent, then nothing
+  /huge/          Content-Length of 10**12 announced, the body sent, then nothing
+  /endless/       the body sent again and again without end, in chunks
   /auth/          basic authentication with --user and --password required
   /redirect/      302 to the same path on host "localhost" (another host)
 A folder holding index.html is answered with that page, as real servers do
@@ -71,7 +73,7 @@ def main():
                 elif parts[0] == "status" and len(parts) > 1:
                     status = int(parts[1])
                     parts = parts[2:]
-                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "auth", "redirect"):
+                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect"):
                     mode.add(parts[0])
                     parts = parts[1:]
                 else:
@@ -110,6 +112,24 @@ def main():
                     piece = body[i:i + 700]
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
                 self.wfile.write(b"0\r\n\r\n")
+                return
+            if "endless" in mode:
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                piece = body or b"x"
+                try:
+                    while True:
+                        self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                except OSError:
+                    self.close_connection = True
+                return
+            if "huge" in mode:
+                self.send_header("Content-Length", str(10 ** 12))
+                self.end_headers()
+                self.wfile.write(body)
+                self.wfile.flush()
+                time.sleep(20)
+                self.close_connection = True
                 return
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
