@@ -349,16 +349,14 @@ std::string configFolder() {
     return orDefault(folderState().config, join(base, "tarvo"));
 }
 
-std::string runtimeFolder() {
-    if (!folderState().runtime.empty()) return orDefault(folderState().runtime, {});
-    const std::string xdg = envFolder("XDG_RUNTIME_DIR");
-    if (!xdg.empty()) return xdg;
-    // Without a session runtime folder, a private folder in the user's own
-    // configuration folder serves (never a guessable name in a shared /tmp).
-    const std::string own = join(configFolder(), "run");
+std::string lockFolder() {
+    if (!folderState().lockFolder.empty()) return orDefault(folderState().lockFolder, {});
+    // HOME alone names the place: a start with another runtime or
+    // configuration folder in its environment still meets the lock of a
+    // program already running on the same home.
+    const std::string own = join(homeFolder(), ".config/tarvo");
     std::error_code ec;
-    fs::create_directories(own, ec);
-    ::chmod(own.c_str(), 0700);
+    if (fs::create_directories(own, ec)) ::chmod(own.c_str(), 0700);
     return own;
 }
 

@@ -70,7 +70,7 @@ struct Folders {
     std::string setupFolder; // stands for "C:\KRV-Setup" (default ~/KRV-Setup)
     std::string documents;  // the user's documents folder
     std::string config;     // per-user configuration folder of the program
-    std::string runtime;    // per-user runtime folder (instance lock)
+    std::string lockFolder; // folder of the instance lock
     std::string temp;       // temporary files
     std::string localData;  // per-user application data
     std::string commonData; // application data shared by all users
@@ -108,7 +108,11 @@ std::string setupFolder();
 
 std::string documentsFolder();
 std::string configFolder();
-std::string runtimeFolder();
+// The folder of the instance lock: the home's own configuration folder
+// (~/.config/tarvo), one place for a home whatever XDG_RUNTIME_DIR or
+// XDG_CONFIG_HOME say, since the data root the lock guards belongs to the
+// home too. Made (private) when missing.
+std::string lockFolder();
 std::string tempFolder();
 std::string localDataFolder();
 std::string commonDataFolder();
