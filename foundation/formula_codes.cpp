@@ -181,6 +181,26 @@ void removeFeedCode(const std::string& code) {
     if (at > 0) list.erase(list.begin() + at);
 }
 
+paths::LegacyNames adoptLegacyProblemNames(const std::string& folder,
+                                           const std::vector<std::string>& registered) {
+    std::vector<std::string> wanted;
+    for (const std::string& name : registered) wanted.push_back(upperTrimmed(name));
+    return paths::adoptLegacyNames(folder, [&wanted](const std::string& decoded) {
+        if (isProblemFileName(decoded)) return true;
+        const std::optional<std::string> held = paths::toTable(decoded);
+        return held && std::find(wanted.begin(), wanted.end(), TRUPPERQO(*held)) != wanted.end();
+    });
+}
+
+std::string keptLegacyNamesText(const std::vector<std::string>& kept) {
+    std::string text =
+        "These files keep the names an earlier version gave them, because the data folder cannot be "
+        "written or their new names are taken, so the Open dialog cannot list them:\n";
+    for (const std::string& name : kept) text += "\n" + paths::shown(name);
+    text += "\n\nMake the data folder writable, or give the files other names, to open them here.";
+    return text;
+}
+
 std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode) {
     if (!FKDATAFOPEN()) return std::nullopt;
     std::vector<std::string> registeredNames;
@@ -200,7 +220,9 @@ std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode) {
     std::vector<CodeRow> rows;
     std::error_code ec;
     const std::string folder = paths::resolve(paths::folders().GCDATADIR);
-    paths::adoptLegacyNames(folder);
+    // A raw name that cannot take its UTF-8 name is still listed: the rows
+    // keep 1254 names, which is what such a name is.
+    adoptLegacyProblemNames(folder, registeredNames);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // The rows and the catalogue hold 1254 names; a file whose name
         // 1254 cannot hold cannot be registered.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -80,6 +81,17 @@ struct CodeRow {
     std::string file;
     bool operator==(const CodeRow&) const = default;
 };
+
+// Problem files an earlier build saved under raw 1254 names take their
+// UTF-8 names (see paths::adoptLegacyNames): a problem file (".VQD") or a
+// file `registered` names (catalogue file names, 1254) is the program's
+// own; any other file of the folder is left as it is. Gives the names that
+// stay raw.
+paths::LegacyNames adoptLegacyProblemNames(const std::string& folder,
+                                           const std::vector<std::string>& registered);
+// What the open command says of the raw names that stay (the open dialog
+// cannot list them): which files, why, and where they still open.
+std::string keptLegacyNamesText(const std::vector<std::string>& kept);
 
 // The problem files of the data folder (extension ".VQD" in any case,
 // names in folder order) with the catalogue: in entry mode those without a

@@ -60,6 +60,26 @@ bool ensureSodium() {
     return ready;
 }
 
+// The stored form of a text already in its compared form (normalized).
+std::string hashOfNormalized(std::string_view pw) {
+    if (!ensureSodium()) return {};
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.data(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    std::string hash(out);
+    sodium_memzero(out, sizeof out);
+    return hash;
+}
+
+// The hash that stands for a PASSWORD field's value: a plain password of an
+// older table is hashed as it stands, so it accepts exactly the typed texts
+// the plain value accepted; a hash stays. Empty when hashing fails.
+std::string hashedField(const std::string& stored) {
+    if (isPasswordHash(stored)) return stored;
+    return hashOfNormalized(trimBlanks(stored));
+}
+
 std::vector<dbf::FieldDef> usersStructure() {
     return {{"KULL_ID", 'C', kUserNameWidth, 0}, {"PASSWORD", 'C', kPasswordFieldWidth, 0}};
 }
@@ -80,10 +100,34 @@ bool buildIndex(dbf::Table& t, const std::string& indexPath) {
     return t.createIndex(indexPath, kUsersOrderName, "KULL_ID", true);
 }
 
+// A table whose PASSWORD field is wide enough but still holds plain
+// passwords (left by a build that hashed only at login) gets every one of
+// them hashed in place, deleted rows too. False after a failure was shown.
+bool hashPlainPasswords(const std::string& tablePath) {
+    DBSERVERR t;
+    if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
+    const int pos = t.fieldPos("PASSWORD");
+    bool ok = true;
+    bool changed = false;
+    for (std::uint32_t r = 1; ok && pos > 0 && r <= t.recCount(); ++r) {
+        ok = t.go(r);
+        const std::string stored = ok ? trimRight(t.get(pos)) : std::string();
+        if (!ok || isPasswordHash(stored)) continue;
+        const std::string hash = hashedField(stored);
+        ok = !hash.empty() && t.put(pos, hash);
+        changed = true;
+    }
+    if (changed) ok = t.commit() && ok;
+    t.close();
+    if (!ok) warn("Adding record to user file failed...");
+    return ok;
+}
+
 // An older table keeps passwords in a field too narrow for a hash. The table
 // is rebuilt with the wide field: every row (a deleted one too, still marked
 // deleted) is copied at its record number into a new file beside it, which
-// is then renamed over the old one.
+// is then renamed over the old one. Every plain password is hashed on the
+// way, so no plain password reaches the new table whoever logs in next.
 bool widenPasswordField(const std::string& tablePath) {
     DBSERVERR old;
     if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
@@ -104,8 +148,14 @@ bool widenPasswordField(const std::string& tablePath) {
         ok = fresh.isOpen() && fresh.status().ok();
         for (std::uint32_t r = 1; ok && r <= old.recCount(); ++r) {
             ok = old.go(r) && fresh.APPEND();
-            for (int i = 1; ok && i <= old.fieldCount(); ++i)
-                ok = fresh.put(old.field(i).name, trimRight(old.get(i)));
+            for (int i = 1; ok && i <= old.fieldCount(); ++i) {
+                std::string value = trimRight(old.get(i));
+                if (asciiUpper(old.field(i).name) == "PASSWORD") {
+                    value = hashedField(value);
+                    ok = !value.empty();
+                }
+                ok = ok && fresh.put(old.field(i).name, value);
+            }
             if (ok && old.deleted()) ok = fresh.deleteRecord();
         }
         ok = ok && fresh.commit();
@@ -138,17 +188,7 @@ bool isPasswordHash(std::string_view stored) {
     return trimBlanks(stored).rfind("$argon2", 0) == 0;
 }
 
-std::string hashPassword(std::string_view typed) {
-    if (!ensureSodium()) return {};
-    const std::string pw = normalizeUserText(typed);
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.data(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return {};
-    std::string hash(out);
-    sodium_memzero(out, sizeof out);
-    return hash;
-}
+std::string hashPassword(std::string_view typed) { return hashOfNormalized(normalizeUserText(typed)); }
 
 bool passwordMatches(std::string_view stored, std::string_view typed) {
     if (!ensureSodium()) return false;
@@ -217,10 +257,15 @@ bool KONTPWDBF(const std::string& folder) {
         if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
         const int pos = t.fieldPos("PASSWORD");
         const bool narrow = pos > 0 && t.field(pos).length < kPasswordFieldWidth;
+        bool plain = false;
+        for (std::uint32_t r = 1; !narrow && !plain && pos > 0 && r <= t.recCount(); ++r)
+            plain = t.go(r) && !isPasswordHash(t.get(pos));
         t.close();
         if (narrow) {
             if (!widenPasswordField(tablePath)) return false;
             needIndex = true;  // the index is made anew for the new file
+        } else if (plain && !hashPlainPasswords(tablePath)) {
+            return false;
         }
     }
     if (needIndex) {

@@ -115,8 +115,13 @@ bool newFileFlag() { return gNewFile; }
 bool FILEOPEN(SSHELLWINDOW& shell) {
     const std::string folder = paths::folders().GCDATADIR;
     // Problems an earlier build saved under raw 1254 names take their UTF-8
-    // names before the dialog lists the folder.
-    paths::adoptLegacyNames(paths::resolve(folder));
+    // names before the dialog lists the folder. The dialog cannot list a
+    // name that stays raw, so the user hears which files and why.
+    std::vector<std::string> registered;
+    for (const CodeItem& item : formulaCodes().GAFKODLIST)
+        if (item.value != kMixedCodes) registered.push_back(item.value);
+    const paths::LegacyNames legacy = adoptLegacyProblemNames(paths::resolve(folder), registered);
+    if (!legacy.kept.empty()) UYARI(ownerOf(shell), std::string("Warning..."), keptLegacyNamesText(legacy.kept));
     const std::optional<std::string> chosen = ui::current().openFileName(
         ownerOf(shell), "Open...", folder, {{"TARVO_Lun Data File(*.VQD)", "*.VQD"}});
     KRVDEFAULTS();
@@ -128,7 +133,7 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string&
     const ui::Owner owner = ownerOf(shell);
     if (trimBlanks(name).empty()) return false;
     // Found on the disk once here; every later step takes `path`.
-    const std::string path = paths::resolve(name);
+    std::string path = paths::resolve(name);
     const std::string shownName = paths::shown(GETFILENAME(path));
     if (!isProblemFileName(path)) {
         ERRMESS(owner, "Error...", shownName + " file is not a TARVO_Lun 2.7E data file...");
@@ -152,6 +157,10 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string&
         }
         if (!FILECLOSEINT(shell)) return false;
     }
+    // A problem file an earlier build saved under a raw 1254 name takes its
+    // UTF-8 name now; where the folder cannot be written it opens under the
+    // raw one.
+    path = paths::adoptLegacyName(path);
     if (FILEATTRIBUTES(path).CATTRIBUTES.find('R') != std::string::npos) FACLEARRO(path);
     if (!DATAFOPEN(path, owner)) {
         shell.MI_ENADISABLE();

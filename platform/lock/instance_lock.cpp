@@ -27,7 +27,7 @@ std::string lockFile(const std::string& name) {
         file.push_back(plain ? c : '_');
     }
     if (file.empty() || file.front() == '.') file.insert(file.begin(), '_');
-    return paths::join(paths::runtimeFolder(), file + ".lock");
+    return paths::join(paths::lockFolder(), file + ".lock");
 }
 
 Outcome acquire(const std::string& name) {

@@ -1,8 +1,9 @@
 #pragma once
 // Single-instance lock: the stand-in for a named system mutex.
 //
-// A lock file named after the mutex name lies in the runtime folder
-// (paths::runtimeFolder()). Taking the lock holds an open-file-description
+// A lock file named after the mutex name lies in the home's configuration
+// folder (paths::lockFolder()), one place per home whatever the
+// environment. Taking the lock holds an open-file-description
 // lock on it until the process ends; the system drops it when the process
 // ends, however it ends. Another process, and another take in this process,
 // is refused while the lock is held.

@@ -59,10 +59,10 @@ bool sameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
-// A file met on the disk under a raw 1254 name takes its UTF-8 name; gives
-// the name the entry has afterwards. Folders keep their names (the earlier
-// build made none with such letters; a user's own is left alone) and are
-// still found under their decoded names.
+// A file under a raw 1254 name takes its UTF-8 name; gives the name the
+// entry has afterwards. Folders keep their names (the earlier build made
+// none with such letters; a user's own is left alone) and are still found
+// under their decoded names.
 std::string adoptName(const std::string& folder, const std::string& name) {
     if (isUtf8(name)) return name;
     const std::string decoded = decodedName(name);
@@ -177,17 +177,31 @@ std::string upperTurkishName(std::string_view utf8) {
     return out;
 }
 
-int adoptLegacyNames(const std::string& folder) {
-    int renamed = 0;
+LegacyNames adoptLegacyNames(const std::string& folder,
+                             const std::function<bool(const std::string& decoded)>& ours) {
+    LegacyNames out;
     std::error_code ec;
     std::vector<std::string> legacy;
     for (const auto& entry : fs::directory_iterator(native(folder), ec)) {
         const std::string name = entry.path().filename().string();
-        if (!isUtf8(name)) legacy.push_back(name);
+        std::error_code typeEc;
+        if (!isUtf8(name) && entry.symlink_status(typeEc).type() == fs::file_type::regular &&
+            ours(decodedName(name)))
+            legacy.push_back(name);
     }
-    for (const std::string& name : legacy)
-        if (adoptName(native(folder), name) != name) ++renamed;
-    return renamed;
+    for (const std::string& name : legacy) {
+        if (adoptName(native(folder), name) != name) ++out.renamed;
+        else out.kept.push_back(name);
+    }
+    return out;
+}
+
+std::string adoptLegacyName(const std::string& path) {
+    const fs::path p(native(path));
+    const std::string name = p.filename().string();
+    if (name.empty() || isUtf8(name)) return native(path);
+    const std::string now = adoptName(p.parent_path().string(), name);
+    return (p.parent_path() / now).string();
 }
 
 std::string native(const std::string& path) {
@@ -232,9 +246,8 @@ std::string resolve(const std::string& path) {
         if (!fs::exists(candidate, ec)) {
             bool matched = false;
             for (const auto& entry : fs::directory_iterator(base, ec)) {
-                std::string name = entry.path().filename().string();
+                const std::string name = entry.path().filename().string();
                 if (sameFolded(name, part)) {
-                    name = adoptName(base, name);
                     candidate = base.back() == sep ? base + name : base + sep + name;
                     matched = true;
                     break;
@@ -349,16 +362,14 @@ std::string configFolder() {
     return orDefault(folderState().config, join(base, "tarvo"));
 }
 
-std::string runtimeFolder() {
-    if (!folderState().runtime.empty()) return orDefault(folderState().runtime, {});
-    const std::string xdg = envFolder("XDG_RUNTIME_DIR");
-    if (!xdg.empty()) return xdg;
-    // Without a session runtime folder, a private folder in the user's own
-    // configuration folder serves (never a guessable name in a shared /tmp).
-    const std::string own = join(configFolder(), "run");
+std::string lockFolder() {
+    if (!folderState().lockFolder.empty()) return orDefault(folderState().lockFolder, {});
+    // HOME alone names the place: a start with another runtime or
+    // configuration folder in its environment still meets the lock of a
+    // program already running on the same home.
+    const std::string own = join(homeFolder(), ".config/tarvo");
     std::error_code ec;
-    fs::create_directories(own, ec);
-    ::chmod(own.c_str(), 0700);
+    if (fs::create_directories(own, ec)) ::chmod(own.c_str(), 0700);
     return own;
 }
 

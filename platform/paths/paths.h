@@ -1,9 +1,11 @@
 #pragma once
 // Paths: native separators, case-insensitive look-up of existing files, and
 // the program's folders.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo::paths {
 
@@ -32,10 +34,26 @@ std::string decodedName(std::string_view onDisk);
 // Turkish upper-casing of a UTF-8 name: i gives İ, ı gives I, the small
 // Turkish letters their capitals; letters 1254 lacks stay as they are.
 std::string upperTurkishName(std::string_view utf8);
-// Files in `folder` whose names are not UTF-8 (raw 1254 bytes written by an
-// earlier build) are renamed to their decoded UTF-8 names, unless that
-// name is taken. Gives the number renamed.
-int adoptLegacyNames(const std::string& folder);
+// Names of an earlier build: that build wrote some of the program's files
+// under raw 1254 bytes, which neither Qt nor other programs list. Such a
+// file takes its decoded UTF-8 name where the program meets it, but only a
+// file the caller knows is the program's own: another program's Latin-1
+// name (also not UTF-8) is never touched.
+struct LegacyNames {
+    int renamed = 0;
+    // Raw names of the caller's files that keep them (the folder cannot be
+    // written, or the UTF-8 name is taken).
+    std::vector<std::string> kept;
+};
+// Renames the files (not folders) of `folder` whose names are not UTF-8 and
+// whose decoded names `ours` accepts; nothing else in the folder changes.
+LegacyNames adoptLegacyNames(const std::string& folder,
+                             const std::function<bool(const std::string& decoded)>& ours);
+// The same for one file the caller knows is the program's own: `path`
+// (resolved) whose last part is a raw 1254 name takes its decoded UTF-8
+// name. Gives the file's path afterwards (`path` itself when it keeps its
+// name).
+std::string adoptLegacyName(const std::string& path);
 
 // Accepts paths typed with '\' (as the program's settings and old files
 // hold them) and gives them with the native separator.
@@ -46,9 +64,11 @@ std::string join(const std::string& folder, const std::string& name);
 
 // The existing file or folder that `path` names, matching each component
 // case-insensitively on the decoded names (ASCII and the Turkish letters,
-// i/İ/ı/I meeting) where the exact name does not exist. A file found under
-// a raw 1254 name of an earlier build is renamed to UTF-8 on the way.
-// Returns `path` (native) unchanged when nothing matches.
+// i/İ/ı/I meeting) where the exact name does not exist. A raw 1254 name of
+// an earlier build is found under its decoded name and given as it is on
+// the disk: a look-up renames nothing (adoptLegacyName does, for the
+// program's own files). Returns `path` (native) unchanged when nothing
+// matches.
 std::string resolve(const std::string& path);
 
 // ---------------------------------------------------------------------------
@@ -70,7 +90,7 @@ struct Folders {
     std::string setupFolder; // stands for "C:\KRV-Setup" (default ~/KRV-Setup)
     std::string documents;  // the user's documents folder
     std::string config;     // per-user configuration folder of the program
-    std::string runtime;    // per-user runtime folder (instance lock)
+    std::string lockFolder; // folder of the instance lock
     std::string temp;       // temporary files
     std::string localData;  // per-user application data
     std::string commonData; // application data shared by all users
@@ -108,7 +128,11 @@ std::string setupFolder();
 
 std::string documentsFolder();
 std::string configFolder();
-std::string runtimeFolder();
+// The folder of the instance lock: the home's own configuration folder
+// (~/.config/tarvo), one place for a home whatever XDG_RUNTIME_DIR or
+// XDG_CONFIG_HOME say, since the data root the lock guards belongs to the
+// home too. Made (private) when missing.
+std::string lockFolder();
 std::string tempFolder();
 std::string localDataFolder();
 std::string commonDataFolder();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/paths/paths.h"
 
@@ -17,18 +18,29 @@ namespace {
 
 std::string g_folder;  // set by tests; empty: the default
 
+// One line under a key: a value, or a line the reader does not understand
+// (a comment, a value in a form it does not read), kept as it stands.
 struct Entry {
     std::string name;
     Value value;
+    bool kept = false;
+    std::string line;  // the kept line's text
 };
 
 struct Key {
     std::string path;  // components joined by '\', as first created
     std::vector<Entry> values;
+    // A heading the reader does not understand: the lines under it are
+    // kept, and it is no key.
+    bool kept = false;
+    // The heading line as the file holds it ("" for a key made here): it is
+    // written back as it stands, text after the ']' and all.
+    std::string heading;
 };
 
 struct Hive {
-    std::vector<Key> keys;  // the root key ("") is implicit
+    std::vector<std::string> preamble;  // kept lines before the first key
+    std::vector<Key> keys;              // the root key ("") is implicit
 };
 
 char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -75,6 +87,7 @@ const char* rootName(Root r) {
 }
 
 // --- text form -------------------------------------------------------------
+constexpr const char* kHeader = "TARVO registry 1";
 // TARVO registry 1
 // [Key\Path]
 // "name"="text"      @ for the default value
@@ -152,14 +165,23 @@ std::string formatValue(const Value& v) {
 }
 
 bool parseValue(const std::string& text, Value& v) {
+    // A value is read whole or not at all: text after the closing quote or
+    // a number with other characters is no value.
     if (!text.empty() && text[0] == '"') {
         std::size_t pos = 0;
         v.type = kRegSz;
-        return unquote(text, pos, v.data);
+        return unquote(text, pos, v.data) && pos == text.size();
     }
     if (text.rfind("dword:", 0) == 0) {
-        const unsigned long n = std::strtoul(text.c_str() + 6, nullptr, 16);
-        v = dwordValue(static_cast<std::uint32_t>(n));
+        const std::string digits = text.substr(6);
+        if (digits.empty() || digits.size() > 8) return false;
+        std::uint32_t n = 0;
+        for (char c : digits) {
+            const int d = hexDigit(c);
+            if (d < 0) return false;
+            n = n * 16 + static_cast<std::uint32_t>(d);
+        }
+        v = dwordValue(n);
         return true;
     }
     if (text.rfind("hex(", 0) == 0) {
@@ -180,36 +202,36 @@ bool parseValue(const std::string& text, Value& v) {
     return false;
 }
 
+// The file is edited by hand too (an installer sets values in it), so a
+// line the reader does not understand is kept where it stands and written
+// back unchanged; it is never read as a value. A heading that cannot be read
+// keeps the lines under it, unread, up to the next heading.
 Hive load(Root root) {
     Hive h;
     std::ifstream in(fileOf(root), std::ios::binary);
     if (!in) return h;
     std::string line;
-    Key* current = nullptr;
+    bool first = true;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        if (line.front() == '[') {
+        if (std::exchange(first, false) && line == kHeader) continue;
+        if (!line.empty() && line.front() == '[') {
             const auto close = line.rfind(']');
-            if (close == std::string::npos) {
-                current = nullptr;
-                continue;
-            }
-            h.keys.push_back({cleanPath(line.substr(1, close - 1)), {}});
-            current = &h.keys.back();
+            if (close == std::string::npos) h.keys.push_back({{}, {}, true, line});
+            else h.keys.push_back({cleanPath(line.substr(1, close - 1)), {}, false, line});
             continue;
         }
-        if (!current) continue;
+        Key* current = h.keys.empty() || h.keys.back().kept ? nullptr : &h.keys.back();
         std::string name;
         std::size_t pos = 0;
-        if (line.front() == '@') {
-            pos = 1;
-        } else if (!unquote(line, pos, name)) {
-            continue;
-        }
-        if (pos >= line.size() || line[pos] != '=') continue;
         Value v;
-        if (parseValue(line.substr(pos + 1), v)) current->values.push_back({name, v});
+        const bool named = !line.empty() && (line.front() == '@' ? (pos = 1, true) : unquote(line, pos, name));
+        if (current && named && pos < line.size() && line[pos] == '=' && parseValue(line.substr(pos + 1), v))
+            current->values.push_back({name, v});
+        else if (!h.keys.empty())
+            h.keys.back().values.push_back({{}, {}, true, line});
+        else
+            h.preamble.push_back(line);
     }
     return h;
 }
@@ -226,11 +248,14 @@ bool writeAll(int fd, const std::string& s) {
 
 long save(Root root, const Hive& h) {
     std::ostringstream out;
-    out << "TARVO registry 1\n";
+    out << kHeader << '\n';
+    for (const std::string& line : h.preamble) out << line << '\n';
     for (const Key& k : h.keys) {
-        out << '[' << k.path << "]\n";
-        for (const Entry& e : k.values)
-            out << (e.name.empty() ? std::string("@") : quote(e.name)) << '=' << formatValue(e.value) << '\n';
+        out << (k.heading.empty() ? '[' + k.path + ']' : k.heading) << '\n';
+        for (const Entry& e : k.values) {
+            if (e.kept) out << e.line << '\n';
+            else out << (e.name.empty() ? std::string("@") : quote(e.name)) << '=' << formatValue(e.value) << '\n';
+        }
     }
     const std::string target = fileOf(root);
     std::error_code ec;
@@ -249,7 +274,7 @@ long save(Root root, const Hive& h) {
 
 Key* findKey(Hive& h, const std::string& path) {
     for (Key& k : h.keys)
-        if (sameName(k.path, path)) return &k;
+        if (!k.kept && sameName(k.path, path)) return &k;
     return nullptr;
 }
 
@@ -346,7 +371,7 @@ long getValue(Root root, const std::string& key, const std::string& name, Value&
     Key* k = findKey(h, path);
     if (!k) return kFileNotFound;
     for (const Entry& e : k->values)
-        if (sameName(e.name, name)) {
+        if (!e.kept && sameName(e.name, name)) {
             out = e.value;
             return kSuccess;
         }
@@ -359,11 +384,17 @@ long setValue(Root root, const std::string& key, const std::string& name, const 
     Key* k = valuesOf(h, cleanPath(key), true);
     bool replaced = false;
     for (Entry& e : k->values)
-        if (sameName(e.name, name)) {
+        if (!e.kept && sameName(e.name, name)) {
             e.value = value;
             replaced = true;
         }
-    if (!replaced) k->values.push_back({name, value});
+    if (!replaced) {
+        // A new value goes after the key's last line but before the blank
+        // lines that part it from the next key.
+        auto at = k->values.end();
+        while (at != k->values.begin() && std::prev(at)->kept && std::prev(at)->line.empty()) --at;
+        k->values.insert(at, {name, value, false, {}});
+    }
     return save(root, h);
 }
 
@@ -383,7 +414,7 @@ long deleteValue(Root root, const std::string& key, const std::string& name) {
     Key* k = findKey(h, path);
     if (!k) return kFileNotFound;
     for (auto it = k->values.begin(); it != k->values.end(); ++it)
-        if (sameName(it->name, name)) {
+        if (!it->kept && sameName(it->name, name)) {
             k->values.erase(it);
             return save(root, h);
         }
@@ -398,7 +429,7 @@ long deleteKey(Root root, const std::string& key) {
     Key* k = findKey(h, path);
     if (!k) return kFileNotFound;
     for (const Key& other : h.keys)
-        if (sameName(parentOf(other.path), path) && !other.path.empty()) return kAccessDenied;
+        if (!other.kept && sameName(parentOf(other.path), path) && !other.path.empty()) return kAccessDenied;
     h.keys.erase(h.keys.begin() + (k - h.keys.data()));
     return save(root, h);
 }
@@ -409,7 +440,7 @@ long subkeys(Root root, const std::string& key, std::vector<std::string>& out) {
     const std::string path = cleanPath(key);
     if (!exists(h, path)) return kFileNotFound;
     for (const Key& k : h.keys) {
-        if (k.path.empty() || !sameName(parentOf(k.path), path)) continue;
+        if (k.kept || k.path.empty() || !sameName(parentOf(k.path), path)) continue;
         const auto p = k.path.rfind('\\');
         out.push_back(p == std::string::npos ? k.path : k.path.substr(p + 1));
     }

@@ -3,11 +3,15 @@
 #include <filesystem>
 
 #include "foundation/feed_codes.h"
+#include "foundation/files.h"
 #include "foundation/formula_codes.h"
+#include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
+#include "support/without_write_access.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -182,6 +186,49 @@ TEST_F(FormulaCodesTest, TheCodeWindowCrossesNamesWithTurkishLetters) {
     EXPECT_EQ(KODBUL(data_.problem("yem\u0130 \u00e7\u011f.vqd")), "YEM");
     const std::vector<CodeItem> list = GETFKODLIST();  // both files are found
     EXPECT_EQ(list.size(), 3u);
+}
+
+// Only the program's own raw names are renamed: a problem file or a file
+// the catalogue names. Another program's Latin-1 file in the data folder
+// keeps its name.
+TEST_F(FormulaCodesTest, RawNamesRenamedAreOnlyTheProgramsOwn) {
+    catalogue({{"NOTES", "NOT\xDDLAR.TXT"}});
+    test::writeFile(data_.problem("YEM\xDD.VQD"), "x");      // a problem file
+    test::writeFile(data_.problem("NOT\xDDLAR.TXT"), "x");   // named by the catalogue
+    test::writeFile(data_.problem("r\xE9sum\xE9.doc"), "a letter");  // neither
+    test::writeFile(data_.problem("\xE9t\xE9.vqd.bak"), "x");
+    ASSERT_TRUE(codeWindowRows(true));
+    EXPECT_TRUE(fs::exists(data_.problem("YEM\u0130.VQD")));
+    EXPECT_TRUE(fs::exists(data_.problem("NOT\u0130LAR.TXT")));
+    EXPECT_EQ(test::readFile(data_.problem("r\xE9sum\xE9.doc")), "a letter");
+    EXPECT_TRUE(fs::exists(data_.problem("\xE9t\xE9.vqd.bak")));
+    EXPECT_FALSE(fs::exists(data_.problem("r\u00e9sum\u00e9.doc")));
+}
+
+// In a data folder the user may not write to, a raw name stays: the code
+// window still lists it (its rows hold 1254 names), it still opens under
+// its decoded name, and the names that stay are known, so the open command
+// can say why its dialog does not list them.
+TEST_F(FormulaCodesTest, RawNamesInAFolderThatCannotBeWrittenAreListedAndOpen) {
+    catalogue({});
+    fs::rename(data_.problem("PIG_GROWER.VQD"), data_.problem("P\xDDG.VQD"));
+    const std::string message = test::runWithoutWriteAccess(data_.folders().root(), data_.dataFolder(), [&] {
+        std::string out;
+        const paths::LegacyNames legacy = adoptLegacyProblemNames(data_.dataFolder(), {});
+        for (const std::string& name : legacy.kept) out += "kept " + name + "|";
+        if (const auto rows = codeWindowRows(true))
+            for (const CodeRow& r : *rows) out += "row " + r.file + "|";
+        const std::string path = paths::adoptLegacyName(
+            paths::resolve(data_.dataFolder() + "/" + paths::fromTable("P\xDDG.VQD")));
+        if (DATAFOPEN(path)) out += "opened " + paths::shown(GETFILENAME(openProblemPath())) + "|";
+        closeProblemServer();
+        return out;
+    });
+    EXPECT_NE(message.find("kept P\xDDG.VQD|"), std::string::npos) << message;
+    EXPECT_NE(message.find("row P\xDDG.VQD|"), std::string::npos) << message;
+    EXPECT_NE(message.find("opened P\xDDG.VQD|"), std::string::npos) << message;
+    EXPECT_TRUE(fs::exists(data_.problem("P\xDDG.VQD")));
+    EXPECT_NE(keptLegacyNamesText({"P\xDDG.VQD"}).find("\nP\xDDG.VQD\n"), std::string::npos);
 }
 
 }  // namespace

@@ -58,10 +58,12 @@ protected:
         t.put("PASSWORD", hashPassword("PM63"));
         t.close();
     }
-    // A users table as the earlier version wrote it: plain passwords in 20.
+    // A users table as the earlier version wrote it: plain passwords in 20
+    // (or in a field of another width).
     void makeOldTable(const std::vector<std::pair<std::string, std::string>>& users,
-                      bool withIndex = true) {
-        ASSERT_TRUE(dbf::Table::create(tablePath(), {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}));
+                      bool withIndex = true, int passwordWidth = 20) {
+        ASSERT_TRUE(dbf::Table::create(tablePath(),
+                                       {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', passwordWidth, 0}}));
         dbf::Table t;
         ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
         if (withIndex) {
@@ -132,47 +134,69 @@ TEST_F(UsersTest, MissingIndexIsRebuiltKeepingRecords) {
     EXPECT_TRUE(checkLogin(folder(), "bqwx", "pm63").ok);
 }
 
-TEST_F(UsersTest, OldPlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
-    makeOldTable({{"BORA", "SECRET"}, {"ESKI", "OLD"}, {"CEM", "PAROLA"}});
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
-        ASSERT_TRUE(t.go(2) && t.deleteRecord());
-    }
-    ASSERT_TRUE(KONTPWDBF(folder()));
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
-        EXPECT_EQ(t.field(t.fieldPos("PASSWORD")).length, kPasswordFieldWidth);
-        ASSERT_EQ(t.recCount(), 3u);  // every row kept at its place, the deleted one still deleted
-        ASSERT_TRUE(t.go(2));
-        EXPECT_TRUE(t.deleted());
-        EXPECT_EQ(t.get("KULL_ID").substr(0, 4), "ESKI");
-    }
-    EXPECT_FALSE(fs::exists(tablePath() + ".new"));
-    EXPECT_FALSE(checkLogin(folder(), "ESKI", "OLD").found);  // a deleted row is nobody
-    EXPECT_NE(rawTable().find("SECRET"), std::string::npos);  // still plain: nobody logged in
+// The start-up check leaves no plain password behind, whoever logs in
+// next: an older table (narrow field) is rebuilt with every password
+// hashed, and a table an earlier build widened while hashing only at login
+// has its plain rows hashed in place. Each user still logs in as before.
+TEST_F(UsersTest, StartUpHashesEveryPlainPassword) {
+    for (const int width : {20, kPasswordFieldWidth}) {
+        SCOPED_TRACE(width);
+        fs::remove(tablePath());
+        fs::remove(indexPath());
+        // The widest row: a plain password as long as the old field allows.
+        makeOldTable({{"BORA", "SECRET"}, {"ESKI", "OLDPW"}, {"CEM", "PAROLA"},
+                      {"DERYA", "\xDE\xDD" "FRE"}, {"EMRE", "ABCDEFGHJKLMNOPQRSTU"}},
+                     true, width);
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
+            ASSERT_TRUE(t.go(2) && t.deleteRecord());
+        }
+        ASSERT_TRUE(KONTPWDBF(folder()));
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(tablePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
+            EXPECT_EQ(t.field(t.fieldPos("PASSWORD")).length, kPasswordFieldWidth);
+            ASSERT_EQ(t.recCount(), 5u);  // every row kept at its place, the deleted one still deleted
+            ASSERT_TRUE(t.go(2));
+            EXPECT_TRUE(t.deleted());
+            EXPECT_EQ(t.get("KULL_ID").substr(0, 4), "ESKI");
+        }
+        EXPECT_FALSE(fs::exists(tablePath() + ".new"));
+        const std::string raw = rawTable();
+        for (const char* pw : {"SECRET", "OLDPW", "PAROLA", "\xDE\xDD" "FRE", "ABCDEFGHJKLMNOPQRSTU"})
+            EXPECT_EQ(raw.find(pw), std::string::npos) << pw;
+        for (const auto& [id, pw] : rows()) EXPECT_TRUE(isPasswordHash(pw)) << id;
 
-    EXPECT_FALSE(checkLogin(folder(), "bora", "wrong").ok);
-    EXPECT_NE(rawTable().find("SECRET"), std::string::npos);  // a failed login changes nothing
-
-    EXPECT_TRUE(checkLogin(folder(), "bora", "secret").ok);
-    const std::string raw = rawTable();
-    EXPECT_EQ(raw.find("SECRET"), std::string::npos);
-    EXPECT_NE(raw.find("PAROLA"), std::string::npos);  // the other user has not logged in yet
-    const auto r = rows();
-    EXPECT_TRUE(isPasswordHash(r[0].second));
-    EXPECT_FALSE(isPasswordHash(r[2].second));
-
-    EXPECT_TRUE(checkLogin(folder(), "BORA", "SECRET").ok);
-    EXPECT_FALSE(checkLogin(folder(), "BORA", "SECRE").ok);
-    EXPECT_TRUE(checkLogin(folder(), "CEM", "parola").ok);
-    {
-        KSERVER users(folder());  // the deleted row's name stays taken
-        EXPECT_EQ(applyUserEdit(users, "CEM", "PAROLA", "N", "N", "ESKI", true),
-                  UserEditResult::DuplicateName);
+        EXPECT_FALSE(checkLogin(folder(), "ESKI", "OLDPW").found);  // a deleted row is nobody
+        EXPECT_FALSE(checkLogin(folder(), "bora", "wrong").ok);
+        EXPECT_TRUE(checkLogin(folder(), "bora", "secret").ok);
+        EXPECT_TRUE(checkLogin(folder(), "BORA", "SECRET").ok);
+        EXPECT_FALSE(checkLogin(folder(), "BORA", "SECRE").ok);
+        EXPECT_TRUE(checkLogin(folder(), "CEM", "parola").ok);
+        EXPECT_TRUE(checkLogin(folder(), "derya", "\xFEifre").ok);  // şifre, Turkish upper-cased
+        EXPECT_TRUE(checkLogin(folder(), "emre", "abcdefghjklmnopqrstu").ok);
+        {
+            KSERVER users(folder());  // the deleted row's name stays taken
+            EXPECT_EQ(applyUserEdit(users, "CEM", "PAROLA", "N", "N", "ESKI", true),
+                      UserEditResult::DuplicateName);
+        }
+        const std::string after = rawTable();
+        ASSERT_TRUE(KONTPWDBF(folder()));  // a table without plain passwords is left as it is
+        EXPECT_EQ(rawTable(), after);
     }
+}
+
+// A plain password that a table still holds (the start-up check could not
+// hash it) is accepted and replaced by its hash at that login.
+TEST_F(UsersTest, PlainPasswordMetAtLoginIsReplacedByItsHash) {
+    makeOldTable({{"BQWX", hashPassword("PM63")}, {"CEM", "PAROLA"}}, true, kPasswordFieldWidth);
+    EXPECT_FALSE(checkLogin(folder(), "cem", "wrong").ok);
+    EXPECT_NE(rawTable().find("PAROLA"), std::string::npos);  // a failed login changes nothing
+    EXPECT_TRUE(checkLogin(folder(), "cem", "parola").ok);
     EXPECT_EQ(rawTable().find("PAROLA"), std::string::npos);
+    EXPECT_TRUE(isPasswordHash(rows()[1].second));
+    EXPECT_TRUE(checkLogin(folder(), "CEM", "PAROLA").ok);
 }
 
 TEST_F(UsersTest, StartUpCheckFailuresAreShownAndGiveFalse) {

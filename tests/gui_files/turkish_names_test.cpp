@@ -179,6 +179,31 @@ TEST_F(TurkishNamesTest, RawNamesOfAnEarlierBuildAreRenamedAndKeepTheirCodes) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
+// The open command renames only the program's own raw names: another
+// program's Latin-1 file in the data folder keeps its name. A raw problem
+// name that cannot take its UTF-8 name (here that name is taken) is one the
+// dialog cannot list, so the user hears which file and why before the
+// dialog opens.
+TEST_F(TurkishNamesTest, TheOpenCommandRenamesOnlyProblemsAndNamesThoseItCannot) {
+    const std::string raw = data_.problem("YEM\xDD.VQD");
+    const std::string letter = data_.problem("r\xE9sum\xE9.doc");
+    fs::copy_file(shipped(), raw);
+    fs::copy_file(shipped(), data_.problem("YEM\u0130.VQD"));
+    fs::copy_file(shipped(), data_.problem("B\xDDR.VQD"));
+    ASSERT_TRUE(writeFile(letter, "a letter"));
+    ui_->cancelFile();
+    shell().runCommand("FILEOPEN");
+    EXPECT_FALSE(problemOpen());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
+    EXPECT_EQ(ui_->messages()[0].text, keptLegacyNamesText({"YEM\xDD.VQD"}));
+    EXPECT_NE(ui_->messages()[0].text.find("\nYEM\xDD.VQD\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(raw));
+    EXPECT_TRUE(fs::exists(data_.problem("B\u0130R.VQD")));
+    EXPECT_EQ(readFile(letter), "a letter");
+    EXPECT_FALSE(fs::exists(data_.problem("r\u00e9sum\u00e9.doc")));
+}
+
 // Messages are 1254 texts: a name from the disk is shown in its letters.
 TEST_F(TurkishNamesTest, MessagesNameTheFileInItsLetters) {
     const std::string folder = data_.folders().path("Masa\u00fcst\u00fc");

@@ -1,5 +1,5 @@
-// Test helper: takes the named instance lock in the given runtime folder and
-// prints "acquired", "held" or "failed". With a third argument "hold" it then
+// Test helper: takes the named instance lock in the given lock folder ("-":
+// the folder the environment gives, as the program finds it) and prints "acquired", "held" or "failed". With a third argument "hold" it then
 // waits until its standard input closes, keeping the lock.
 #include <cstdio>
 #include <string>
@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
-    tarvo::paths::folders().runtime = argv[1];
+    if (std::string(argv[1]) != "-") tarvo::paths::folders().lockFolder = argv[1];
     const auto outcome = tarvo::lock::acquire(argv[2]);
     const char* word = outcome == tarvo::lock::Outcome::Acquired       ? "acquired"
                        : outcome == tarvo::lock::Outcome::HeldElsewhere ? "held"

@@ -166,30 +166,41 @@ TEST(PathNames, LookUpComparesTurkishCaseOnDecodedNames) {
 }
 
 // Files an earlier build wrote with raw 1254 bytes in their names take
-// their UTF-8 names the first time the program meets them.
+// their UTF-8 names when the program meets them, but only the files the
+// caller knows are its own: another program's Latin-1 name (not UTF-8
+// either) and a folder stay as they are.
 TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     test::TempFolders tmp;
     const std::string folder = tmp.path("Data");
     fs::create_directories(folder);
+    auto problem = [](const std::string& decoded) { return decoded.ends_with(".VQD"); };
     std::ofstream(folder + "/F\xDDN\xDDSHER.VQD") << "one";
     std::ofstream(folder + "/YEM\xDD \xC7\xD0.VQD") << "two";
     std::ofstream(folder + "/A\xFD.VQD") << "raw";
     std::ofstream(folder + "/A\u0131.VQD") << "taken";  // its UTF-8 name is taken: left alone
-    EXPECT_EQ(paths::adoptLegacyNames(folder), 2);
+    std::ofstream(folder + "/r\xE9sum\xE9.doc") << "a letter";  // another program's Latin-1 name
+    fs::create_directories(folder + "/Yedek \xFCr\xFCn.VQD");
+    const paths::LegacyNames got = paths::adoptLegacyNames(folder, problem);
+    EXPECT_EQ(got.renamed, 2);
+    EXPECT_EQ(got.kept, std::vector<std::string>{"A\xFD.VQD"});
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"A\u0131.VQD", "A\xFD.VQD", "F\u0130N\u0130SHER.VQD",
-                                                         "YEM\u0130 \u00c7\u011e.VQD"}));
+                                                         "YEM\u0130 \u00c7\u011e.VQD", "Yedek \xFCr\xFCn.VQD",
+                                                         "r\xE9sum\xE9.doc"}));
     EXPECT_EQ(test::readFile(folder + "/F\u0130N\u0130SHER.VQD"), "one");
 
-    // Met through a look-up (a code-table entry naming it), a raw name is
-    // renamed on the way and the look-up gives the new name.
+    // A look-up finds a raw name under its decoded name and renames nothing;
+    // the caller that knows the file is its own renames it.
     std::ofstream(folder + "/BRO\xDDLER.VQD") << "three";
-    EXPECT_EQ(paths::resolve(folder + "/" + paths::fromTable("BRO\xDDLER.VQD")), folder + "/BRO\u0130LER.VQD");
+    const std::string found = paths::resolve(folder + "/" + paths::fromTable("BRO\xDDLER.VQD"));
+    EXPECT_EQ(found, folder + "/BRO\xDDLER.VQD");
+    EXPECT_EQ(paths::resolve(folder + "/R\u00c9SUM\u00c9.DOC"), folder + "/r\xE9sum\xE9.doc");
+    EXPECT_EQ(paths::adoptLegacyName(found), folder + "/BRO\u0130LER.VQD");
     EXPECT_EQ(test::readFile(folder + "/BRO\u0130LER.VQD"), "three");
-    EXPECT_FALSE(fs::exists(folder + "/BRO\xDDLER.VQD"));
+    EXPECT_EQ(paths::adoptLegacyName(folder + "/A\xFD.VQD"), folder + "/A\xFD.VQD");  // name taken
+    EXPECT_TRUE(fs::exists(folder + "/r\xE9sum\xE9.doc"));
 
     // A folder under such a name is found but keeps its name.
-    fs::create_directories(folder + "/Yedek \xFCr\xFCn");
-    std::ofstream(folder + "/Yedek \xFCr\xFCn/A.DBF") << "four";
-    EXPECT_EQ(paths::adoptLegacyNames(folder), 0);
-    EXPECT_EQ(paths::resolve(folder + "/YEDEK \u00dcR\u00dcN/a.dbf"), folder + "/Yedek \xFCr\xFCn/A.DBF");
+    std::ofstream(folder + "/Yedek \xFCr\xFCn.VQD/A.DBF") << "four";
+    EXPECT_EQ(paths::adoptLegacyNames(folder, problem).renamed, 0);
+    EXPECT_EQ(paths::resolve(folder + "/YEDEK \u00dcR\u00dcN.vqd/a.dbf"), folder + "/Yedek \xFCr\xFCn.VQD/A.DBF");
 }

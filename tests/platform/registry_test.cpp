@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "support/temp_folders.h"
@@ -149,4 +150,64 @@ TEST_F(Registry, WritesLeaveNoTemporaryFilesBehind) {
         files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"HKLM.reg", "HKLM.reg.lock"}));
+}
+
+// The file is edited by hand: what the reader does not understand (a
+// comment, a value in single quotes or without quotes, a broken heading) is
+// kept as it stands through writes, and never taken for a value.
+TEST_F(Registry, HandEditedLinesAreKeptThroughWrites) {
+    const std::string file = registry::fileOf(registry::Root::LocalMachine);
+    const std::string handWritten =
+        "TARVO registry 1\n"
+        "; set up by the mill's installer\n"
+        "[Software\\Pelvar_Int\\VQ7ESetings]\n"
+        "# program folder below\n"
+        "\"VQpath\"=\"/opt/tarvo\"\n"
+        "\"DefaultUser\"='MILL'\n"
+        "\"DefaultPassword\"=SECRET\n"
+        "FtpHost=\"ftp.example\"\n"
+        "\"FtpCipherKey\"=\"k1\" ; old key\n"
+        "\"Count\"=dword:2azz\n"
+        "\n"
+        "[Software\\Broken\n"
+        "\"Lost\"=\"not a value of any key\"\n"
+        "[Software\\Other]   ; set by hand\n"
+        "\"Kept\"=dword:0000002a\n";
+    ASSERT_TRUE(test::writeFile(file, handWritten));
+
+    CLASS_HKLM reg;
+    reg.WORKING_SUBKEY(paths::kSettingsKey);
+    EXPECT_EQ(reg.GETSTRING("", "VQpath"), "/opt/tarvo");
+    // Nothing of a line is taken unless the whole line is read.
+    for (const char* unread : {"DefaultUser", "DefaultPassword", "FtpHost", "FtpCipherKey", "Count"}) {
+        registry::Value v;
+        EXPECT_EQ(registry::getValue(registry::Root::LocalMachine, paths::kSettingsKey, unread, v),
+                  registry::kFileNotFound)
+            << unread;
+    }
+    EXPECT_FALSE(registry::keyExists(registry::Root::LocalMachine, "Software\\Broken"));
+    EXPECT_EQ(CLASS_HKLM().GETINT("Software\\Other", "Kept"), 42);
+
+    ASSERT_EQ(reg.WRITESTRING("", "VQpath", "/srv/tarvo"), 0);
+    ASSERT_EQ(reg.WRITESTRING("", "DefaultUser", "\xDE" "EF"), 0);
+    ASSERT_EQ(CLASS_HKLM().WRITEINT("Software\\Other", "New", 7), 0);
+    EXPECT_EQ(test::readFile(file),
+              "TARVO registry 1\n"
+              "; set up by the mill's installer\n"
+              "[Software\\Pelvar_Int\\VQ7ESetings]\n"
+              "# program folder below\n"
+              "\"VQpath\"=\"/srv/tarvo\"\n"
+              "\"DefaultUser\"='MILL'\n"
+              "\"DefaultPassword\"=SECRET\n"
+              "FtpHost=\"ftp.example\"\n"
+              "\"FtpCipherKey\"=\"k1\" ; old key\n"
+              "\"Count\"=dword:2azz\n"
+              "\"DefaultUser\"=\"\xDE" "EF\"\n"
+              "\n"
+              "[Software\\Broken\n"
+              "\"Lost\"=\"not a value of any key\"\n"
+              "[Software\\Other]   ; set by hand\n"
+              "\"Kept\"=dword:0000002a\n"
+              "\"New\"=dword:00000007\n");
+    EXPECT_EQ(reg.GETSTRING("", "DefaultUser"), "\xDE" "EF");
 }

@@ -23,13 +23,13 @@ TempFolders::TempFolders() {
     f.dataRoot = path("TARVO_LData");
     f.documents = path("Documents");
     f.config = path("config");
-    f.runtime = path("runtime");
+    f.lockFolder = path("lock");
     f.temp = path("tmp");
     f.localData = path("local");
     f.commonData = path("common");
     f.desktop = path("Desktop");
     f.setupFolder = path("KRV-Setup");
-    for (const std::string* p : {&f.documents, &f.config, &f.runtime, &f.temp})
+    for (const std::string* p : {&f.documents, &f.config, &f.lockFolder, &f.temp})
         fs::create_directories(*p);
     registry::setFolder(path("registry"));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Points every program folder (data root, documents, configuration, runtime,
-// temporary, registry store) into a fresh temporary folder for the lifetime
+// Points every program folder (data root, documents, configuration, instance
+// lock, temporary, registry store) into a fresh temporary folder for the lifetime
 // of the object, and puts the defaults back and removes the folder after.
 #include <string>
 
