@@ -21,7 +21,7 @@
 #include "refdata/animal_type_menus.h"
 #include "shell/command_table.h"
 #include "shell/pad_tables.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo {
 namespace {
@@ -37,7 +37,7 @@ std::vector<Table> toolbarTables() {
         {"editor", shell::editorToolbar()},             {"report pad", shell::standardPadToolbar()},
         {"ingredients", entry::ymGirMenuToolbar()},     {"nutrients", entry::bmGirMenuToolbar()},
         {"ratios", entry::bmoGirMenuToolbar()},         {"groups", entry::ymGrubuMenuToolbar()},
-        {"matrix", entry::amatGirMenuToolbar()},        {"two panes", twopane::ymBmBirMenuToolbar()},
+        {"matrix", entry::amatGirMenuToolbar()},        {"two panes", panes::ymBmBirMenuToolbar()},
         {"combinations", ymKombToolbarTable()},         {"animal types", refdata::htBmsMenuToolbar()},
     };
 }
