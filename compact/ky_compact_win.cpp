@@ -21,7 +21,7 @@
 #include "platform/launcher/tktask.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::compact {
 
@@ -111,8 +111,8 @@ KY_COMPACT_WIN::KY_COMPACT_WIN(SSHELLWINDOW* owner) : HostWindow(owner, "KY_COMP
         panes_[static_cast<std::size_t>(number - 1)] = pane;
     }
     setWidget(body);
-    menu_ = new panes::TableWindowMenu(this, twopane::ymBmBirMenuTable(), twopane::ymBmBirMenuKeys(),
-                                       twopane::ymBmBirMenuToolbar(), "YM_BM_BIR_MENU_TOOLBAR");
+    menu_ = new panes::TableWindowMenu(this, panes::ymBmBirMenuTable(), panes::ymBmBirMenuKeys(),
+                                       panes::ymBmBirMenuToolbar(), "YM_BM_BIR_MENU_TOOLBAR");
     resize(gui::dluSize(907, 392));
 
     // POSTINIT: a solve made earlier in this problem shows at once.

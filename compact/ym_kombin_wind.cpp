@@ -11,8 +11,7 @@
 #include "dialogs/image_classes.h"
 #include "foundation/problem_model.h"
 #include "foundation/section_rules.h"
-#include "panes/context_menus.h"
-#include "panes/member_flow.h"
+#include "panes/member_descriptors.h"
 #include "platform/gui/qtext.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -20,18 +19,6 @@
 namespace tarvo {
 
 namespace {
-
-// The shared add, define and delete flow, with this window's words.
-const panes::MemberFlow& windowFlow() {
-    static const panes::MemberFlow f = [] {
-        panes::MemberFlow c = panes::combinationFlow();
-        c.emptyRowCommand = "DOBOSKGIR";
-        c.deleteQuestion = "The selected combination is deleted!";
-        c.addFailedText = "Add record failed...\r\n\r\nTry again later!";
-        return c;
-    }();
-    return f;
-}
 
 entry::EntryMenus combinationMenus() {
     entry::EntryMenus m;
@@ -57,48 +44,8 @@ const StripTip kStripTips[] = {
 
 }  // namespace
 
-const panes::PaneDescriptor& combinationWindowPane() {
-    using panes::ColumnRole;
-    using panes::FooterKind;
-    static const panes::PaneDescriptor d = [] {
-        panes::PaneDescriptor p;
-        p.name = "YM_KOMBIN_WIND";
-        p.section = rules::Section::Combinations;
-        p.columns = {
-            {1, "YMK_KOD", 'N', 3, "\r\nCod", "Combination code", ColumnRole::Code, FooterKind::None},
-            {2, "YMK_NAME", 'C', 25, "Combination\r\nName", "Combination name", ColumnRole::Name, FooterKind::None},
-            {3, "YMK_FIX", 'C', 11, "Fixed,\r\n %", "Fixed limit entrace", ColumnRole::Fixed, FooterKind::None},
-            {4, "YMK_LLIMIT", 'C', 11, "Lower\r\nLimit, %", "Lower limit", ColumnRole::Lower, FooterKind::None},
-            {5, "YMK_ULIMIT", 'C', 11, "Upper\r\nLimit, %", "Upper limit", ColumnRole::Upper, FooterKind::None},
-            {6, "YMK_ACOZUM", 'C', 11, "Solution,\r\n %", "Active solution", ColumnRole::Result, FooterKind::None},
-            {7, "YMK_GFIAT", 'C', 11, "Shadow\r\nPrice", "Shadow price", ColumnRole::OtherResult, FooterKind::None},
-            {8, "YMK_OCOZUM", 'C', 11, "P. Solution,\r\n%", "Previous solution", ColumnRole::Result,
-             FooterKind::None},
-            {9, "YMK_CFARKI", 'C', 11, "Diff-I,\r\n %", "Solution-previous solution difference",
-             ColumnRole::OtherResult, FooterKind::None},
-            {10, "YMK_KCOZUM", 'C', 11, "S. Solution,\r\n%", "Saved solution", ColumnRole::Result, FooterKind::None},
-            {11, "YMK_KCFARKI", 'C', 11, "Diff-II,\r\n%", "Solution-saved solution difference",
-             ColumnRole::OtherResult, FooterKind::None},
-        };
-        p.limits = {rules::Normaliser::Share3, false, true};
-        p.iconLabel = "YMICON";
-        p.iconColumnAt = 6;
-        p.writeBack = panes::WriteBack::Replace;
-        p.afterSolve = panes::AfterSolve::CopyResults;
-        p.memberFlow = &windowFlow();
-        p.footers = false;
-        p.frozenColumns = 2;
-        p.startColumn = 2;
-        p.helpTopic = "Feed Ingredient Combinations";
-        p.contextMenu = &ymkContMenuTable();
-        p.makeGrid = [](QWidget* owner) -> ProgramGrid* { return new YMK_BBROWSER(owner); };
-        return p;
-    }();
-    return d;
-}
-
 YM_KOMBIN_WIND::YM_KOMBIN_WIND(SSHELLWINDOW* owner)
-    : EntryWindow(owner, "YM_KOMBIN_WIND", kCombinationWindowCaption, combinationWindowPane(), combinationMenus()) {
+    : EntryWindow(owner, "YM_KOMBIN_WIND", kCombinationWindowCaption, panes::combinationWindowPane(), combinationMenus()) {
     setWindowIcon(KRVLU27());
     for (const StripTip& t : kStripTips)
         if (QLineEdit* e = strip()->field(t.field)) e->setToolTip(t.tooltip);

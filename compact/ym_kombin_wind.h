@@ -55,9 +55,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The combination window's pane (its descriptor).
-const panes::PaneDescriptor& combinationWindowPane();
-
 // Texts of the window that its tests and callers share.
 inline constexpr const char* kCombinationWindowCaption = "Feed Ingredient Combination Window";
 inline constexpr const char* kCombinationNotEnoughData = "Not enough data was entered for the solution...";

@@ -32,9 +32,6 @@ public:
     bool solveRefused();
 };
 
-// The group pane of the entry window (its descriptor).
-const panes::PaneDescriptor& groupEntryPane();
-
 // Registers the window for YMGRUBU (menu, navigation bar).
 void installGroupWindow();
 

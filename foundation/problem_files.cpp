@@ -127,6 +127,8 @@ bool problemChanged() {
     return false;
 }
 
+void clearChangedFlags() { restoreFlags({}); }
+
 bool DATAFOPEN(const std::string& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
@@ -247,6 +249,7 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
         return false;
     }
     bool moved = false;
+    bool modelWritten = true;
     {
         dbf::Table copy;
         if (!copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
@@ -259,6 +262,14 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
         }
         source->commit();
         moved = copy.appendFrom(*source) && copy.commit();
+        // The edits not yet saved go into the copy only: the open file stays
+        // as it was last saved, and so do the changed flags, which speak of it.
+        if (moved && problemChanged()) {
+            const std::array<bool, 10> kept = readFlags();
+            modelWritten = PROBDBFUPDATE(copy, {}, owner).RESULT;
+            restoreFlags(kept);
+            moved = modelWritten;
+        }
         copy.close();
         moved = moved && copy.status().ok();
     }
@@ -268,6 +279,8 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
     }
     if (!moved) {
         fs::remove(temp, ec);
+        // The writer has named its own failure.
+        if (!modelWritten) return false;
         ERRMESS(owner, std::nullopt,
                 "Failed to transfer data to file saved differently...\r\n\r\nNow I will delete this file. "
                 "Then try again later.");

@@ -32,6 +32,8 @@ bool problemOpen();
 std::string openProblemPath();
 // True when any of the ten changed flags is set.
 bool problemChanged();
+// Clears the ten changed flags: the model equals the open file.
+void clearChangedFlags();
 
 // Opens `path` (resolved already) as GOPROBSERVER (shared, writable),
 // closing the one before.
@@ -69,10 +71,12 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // The message a failed save shows (the writer names its own failures).
 std::string saveFailureText(SaveFailure failure, const std::string& path);
 
-// Writes the open problem file's records into a new 35-field file at
-// `target` through a temporary file beside it, renamed over `target` only
-// when complete (an existing target survives any failure). Shows the
-// program's messages on failure.
+// Writes the open problem into a new 35-field file at `target`: the open
+// file's records with the model's unsaved sections written over them, so
+// the copy holds the problem as it stands while the open file and the
+// changed flags stay as they were. Goes through a temporary file beside
+// `target`, renamed over it only when complete (an existing target
+// survives any failure). Shows the program's messages on failure.
 bool copyProblemTo(const std::string& target, ui::Owner owner = nullptr);
 
 // The name a save-as choice stands for: the folder kept, the base name

@@ -247,9 +247,10 @@ bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, con
     const std::filesystem::path target(path);
     bool ok = ensureFolder(target.parent_path().string());
     if (ok) {
-        // A report of the same minute is replaced after a pause of a second;
-        // the new page is renamed over the old one, so a failed write leaves
-        // the old report whole.
+        // A page handed an existing file's name replaces it after a pause
+        // of a second (the report commands hand only new names); the new
+        // page is renamed over the old one, so a failed write leaves the
+        // old file whole.
         if (FILEEXISTS(path)) clock::current().sleepMs(1000);
         ok = writeFileAtomically(path, page);
     }

@@ -14,13 +14,47 @@ namespace tarvo::reports {
 
 namespace fs = std::filesystem;
 
-std::string MAKETIMESTAMP() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(clock::current().wallNow());
+namespace {
+
+std::string stampOf(std::chrono::system_clock::time_point when, const char* format) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d_%H%M", &tm);
+    std::strftime(buf, sizeof buf, format, &tm);
     return buf;
+}
+
+// A name is free only when the file system says nothing has it; a name it
+// cannot tell about counts as taken.
+bool nameTaken(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// The page, the PDF and the spreadsheet of one report share a stem, so a
+// stem is free only when none of the three report folders holds it.
+bool stemFree(const std::string& stem) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {kHtmlFolder, "html"}, {kPdfFolder, "pdf"}, {kExcelFolder, "xls"}};
+    for (const auto& [folder, extension] : kinds)
+        if (nameTaken(paths::join(reportFolder(folder), stem + "." + extension))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string MAKETIMESTAMP() { return stampOf(clock::current().wallNow(), "%Y%m%d_%H%M"); }
+
+std::string newReportStem() {
+    const auto now = clock::current().wallNow();
+    const std::string minute = "Report_" + stampOf(now, "%Y%m%d_%H%M");
+    if (stemFree(minute)) return minute;
+    const std::string second = "Report_" + stampOf(now, "%Y%m%d_%H%M%S");
+    if (stemFree(second)) return second;
+    for (int n = 2; n < 10000; ++n)
+        if (const std::string stem = second + "_" + std::to_string(n); stemFree(stem)) return stem;
+    return {};
 }
 
 std::string MAKEREPORTFILENAME(const std::string& name, const std::string& extension) {
@@ -48,7 +82,11 @@ std::string reportFolder(const std::string& folderName) {
 }
 
 std::string reportPath(const std::string& folderName, const std::string& extension) {
-    return paths::join(reportFolder(folderName), MAKEREPORTFILENAME("Report", extension));
+    const std::string stem = newReportStem();
+    if (stem.empty()) return {};
+    std::string ext = extension;
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return paths::join(reportFolder(folderName), stem + "." + ext);
 }
 
 bool ensureFolder(const std::string& folder) {

@@ -6,7 +6,9 @@
 // (Report_yyyymmdd_hhmm.ext), read from the program's clock, so a command
 // forms its names once and hands them on: the page, the PDF and the
 // spreadsheet of one report share one stamp even when the minute turns
-// while the command runs.
+// while the command runs. A new report never replaces an earlier one: when
+// the minute's name is taken it takes the seconds too
+// (Report_yyyymmdd_hhmmss), and then a number (Report_yyyymmdd_hhmmss_2).
 #include <cstdint>
 #include <string>
 
@@ -27,7 +29,12 @@ inline constexpr const char* kPdfFolder = "PDF_Out";
 inline constexpr const char* kExcelFolder = "Excel_Out";
 // The reference-database folder + the folder name.
 std::string reportFolder(const std::string& folderName);
-// reportFolder(folderName) + MAKEREPORTFILENAME("Report", extension).
+// The stem of a new report: "Report_" + the minute's stamp, or the seconds
+// and a number as above, free in all three report folders (a name the file
+// system cannot tell about counts as taken); "" when no name is free.
+std::string newReportStem();
+// reportFolder(folderName) + newReportStem() + "." + the extension in lower
+// case; "" when no name is free.
 std::string reportPath(const std::string& folderName, const std::string& extension);
 // Makes the folder (one level) when it is missing; true when it is there.
 bool ensureFolder(const std::string& folder);

@@ -235,11 +235,15 @@ bool FKAYDET(SSHELLWINDOW& shell) {
         !askYesNo(owner, "Warning...", paths::shown(GETFILENAME(target)) + " File available!\n\nOverwrite?",
                   ui::Icon::Error))
         return false;
-    if (!KAYDET(shell)) return false;
+    // The open windows' edits join the model; the copy takes them, and the
+    // source file stays as it was last saved.
+    if (!shell.GETDATAWINDOWS().empty()) shell.WHOCHANGES();
     if (!copyProblemTo(target, owner)) return false;
     status(shell, "The file was successfully saved as...");
     if (chosen->filterIndex != 1) return true;
     if (DATAFOPEN(target, owner)) {
+        // The copy holds the model as it stands: nothing is left to save.
+        clearChangedFlags();
         setFileCaption(shell, target, target);
         return true;
     }

@@ -23,7 +23,9 @@ bool FILEOPEN(SSHELLWINDOW& shell);
 bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string& mode);
 // Save: the open windows' edits, then the changed sections; true on success.
 bool KAYDET(SSHELLWINDOW& shell);
-// Save As; true when the copy was written.
+// Save As: the problem as it stands (unsaved edits included) goes into the
+// new file, the source file stays as it was last saved; for the problem
+// type the copy becomes the open problem. True when the copy was written.
 bool FKAYDET(SSHELLWINDOW& shell);
 // Close with the offer to save; false when the save failed (still open).
 bool FILECLOSEINT(SSHELLWINDOW& shell);

@@ -1,10 +1,9 @@
 #include "twopane/member_panes.h"
 
-#include "panes/combination_menus.h"
-#include "compact/ym_kombin_wind.h"
 #include "dialogs/grids.h"
-#include "entry/bym_grubu_win.h"
+#include "panes/combination_menus.h"
 #include "panes/context_menus.h"
+#include "panes/member_descriptors.h"
 #include "panes/member_flow.h"
 
 namespace tarvo::twopane {
@@ -29,7 +28,7 @@ const panes::MemberFlow& paneGroupFlow() {
 
 const PaneDescriptor& SUB_FORM_YMG() {
     static const PaneDescriptor d = [] {
-        PaneDescriptor p = entry::groupEntryPane();
+        PaneDescriptor p = panes::groupEntryPane();
         p.name = "SUB_FORM_YMG";
         panes::setCaptions(p, {
             {"YMGNAME", "Feed Inredient\r\nGroup Name"},
@@ -49,7 +48,7 @@ const PaneDescriptor& SUB_FORM_YMG() {
 
 const PaneDescriptor& SUB_FORM_YK_YMK() {
     static const PaneDescriptor d = [] {
-        PaneDescriptor p = combinationWindowPane();
+        PaneDescriptor p = panes::combinationWindowPane();
         p.name = "SUB_FORM_YK_YMK";
         panes::setTooltips(p, {
             {"YMK_FIX", "Fixed limit entry"},

@@ -25,7 +25,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "twopane/pane_descriptors.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::twopane {
 
@@ -77,8 +77,8 @@ TwoPaneWindow::TwoPaneWindow(SSHELLWINDOW* owner, const HostSpec& spec)
     stack->addWidget(second_, b.h);
     layout->addLayout(stack, 1);
     setWidget(body);
-    menu_ = new panes::TableWindowMenu(this, ymBmBirMenuTable(), ymBmBirMenuKeys(), ymBmBirMenuToolbar(),
-                                       "YM_BM_BIR_MENU_TOOLBAR");
+    menu_ = new panes::TableWindowMenu(this, panes::ymBmBirMenuTable(), panes::ymBmBirMenuKeys(),
+                                       panes::ymBmBirMenuToolbar(), "YM_BM_BIR_MENU_TOOLBAR");
     resize(gui::dluSize(spec_.size.w, spec_.size.h));
     POSTINIT();
     for (panes::SectionPane* p : {first_, second_}) {

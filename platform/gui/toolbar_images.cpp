@@ -13,7 +13,7 @@ const char* toolbarImageName(int image) {
         {43, "EXIS"},
         {1, "ICON_NEW"},
         {2, "FILEOPEN"},
-        {3, "COPKUTUX"},
+        {3, "FILECLOSE"},
         {4, "DISKUP"},
         {5, "PRINTERUP"},
         {35, "SAVEAS"},

@@ -484,6 +484,23 @@ void folder(P& p) {
     p.setBrush(kYellow);
     p.drawPolygon(QPolygonF({{6, 15}, {30, 15}, {27, 27}, {3, 27}}));
 }
+// The folder shut, with a red cross: the open problem file is put away
+// (the waste bin stays the picture of deleting).
+void closedFolder(P& p) {
+    p.setPen(pen(QColor(140, 100, 0), 1.5));
+    p.setBrush(QColor(230, 180, 50));
+    p.drawPolygon(QPolygonF({{2, 6}, {11, 6}, {13, 9}, {26, 9}, {26, 24}, {2, 24}}));
+    p.setBrush(kYellow);
+    p.drawRect(QRectF(2, 12, 24, 12));
+    p.setPen(pen(kDarkRed, 1.2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(24, 24), 7, 7);
+    p.save();
+    p.translate(16, 16);
+    p.scale(0.5, 0.5);
+    cross(p, kRed, 5);
+    p.restore();
+}
 void fontLetters(P& p) {
     letter(p, "A", kBlue, QRectF(1, 2, 20, 28), 26);
     letter(p, "a", kDarkRed, QRectF(16, 10, 15, 20), 16);
@@ -782,6 +799,7 @@ const std::map<QString, std::function<void(P&)>>& motifs() {
         {"EDITCOPY", twoSheets},
         {"EDITPASTE", clipboard},
         {"FILEOPEN", folder},
+        {"FILECLOSE", closedFolder},
         {"SAVEAS", [](P& p) { floppy(p); pencil(p); }},
         {"FONTSEL", fontLetters},
         {"ALIGNLEFT", [](P& p) { alignedLines(p, Qt::AlignLeft); }},

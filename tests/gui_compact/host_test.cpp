@@ -5,7 +5,7 @@
 #include "compact_fixture.h"
 #include "shell/nav_dialog.h"
 #include "support/refused_edit.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::compacttest {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(CompactTest, ActivePaneAndHelpFollowTheFocus) {
         c.focus->setFocus();
         gridtest::settle();
         EXPECT_EQ(w.activePaneNumber(), c.number);
-        w.windowMenu()->action(twopane::kContextHelpItem)->trigger();
+        w.windowMenu()->action(panes::kContextHelpItem)->trigger();
         EXPECT_EQ(w.lastHelpTopic(), c.topic);
     }
     // Help index, contents and About are the main window's.

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "compact_fixture.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::compacttest {
 namespace {
@@ -72,7 +72,7 @@ TEST_F(CompactTest, EditTwoPanesSolveReadAndClose) {
     type(nutrients, cp, "BMLLIMIT", "23");
     type(groups, grains, "YMGULIMIT", "65");
     rules::GUCLIPCELL() = std::string("      1.000");
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(m.GABM[static_cast<std::size_t>(cp - 1)].cell(5), "    23.0000");

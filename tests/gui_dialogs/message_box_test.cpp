@@ -120,6 +120,54 @@ TEST_F(MessageBoxes, TheNamedDefaultButtonIsTheOneEnterPresses) {
     }
 }
 
+// Escape and the title bar's close box answer a box that has a way out
+// (Ok, Cancel); a question with Yes and No only stays open until one of
+// them is pressed, so the reflex that means "wait" never answers No to
+// "Do you want to save?".
+TEST_F(MessageBoxes, EscapeAndTheCloseBoxLeaveAYesNoQuestionOpen) {
+    enum class Road { Escape, CloseBox };
+    const struct {
+        ui::Buttons buttons;
+        bool staysOpen;
+        ui::Answer answer;  // when open: the answer of the button pressed then
+    } cases[] = {
+        {ui::Buttons::YesNo, true, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, false, ui::Answer::Cancel},
+        {ui::Buttons::OkCancel, false, ui::Answer::Cancel},
+        {ui::Buttons::RetryCancel, false, ui::Answer::Cancel},
+        {ui::Buttons::Ok, false, ui::Answer::Ok},
+    };
+    for (const auto& c : cases) {
+        for (Road road : {Road::Escape, Road::CloseBox}) {
+            SCOPED_TRACE(int(c.buttons) * 10 + int(road));
+            bool open = false;
+            bool closeBoxShown = true;
+            test::onModal([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box) {
+                    w->close();
+                    return;
+                }
+                closeBoxShown = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+                if (road == Road::Escape) {
+                    QWidget* focused = QApplication::focusWidget();
+                    test::pressKey(focused && box->isAncestorOf(focused) ? focused : box, Qt::Key_Escape);
+                } else {
+                    box->close();
+                }
+                QCoreApplication::processEvents();
+                open = box->isVisible();
+                if (open) box->button(QMessageBox::No)->click();
+            });
+            const ui::Answer answer = ui::current().message(
+                {"Warning...", "A.VQD file's data changed!\n\nDo you want to save?", ui::Icon::Question, c.buttons});
+            EXPECT_EQ(open, c.staysOpen);
+            EXPECT_EQ(answer, c.answer);
+            if (c.staysOpen) EXPECT_FALSE(closeBoxShown);
+        }
+    }
+}
+
 TEST_F(MessageBoxes, AskYesNoIsTrueOnlyForYes) {
     bool yes = false;
     capture([&] { yes = askYesNo(nullptr, "Exit...", "Quit?"); }, QMessageBox::Yes);

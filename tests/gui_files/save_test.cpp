@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "files_fixture.h"
+#include "foundation/numbers.h"
 #include "foundation/picker_adds.h"
 #include "foundation/problem_file.h"
 #include "foundation/reference_lists.h"
@@ -153,15 +154,29 @@ TEST_F(SaveTest, QuitQuestionsPerMode) {
     EXPECT_EQ(texts(), std::vector<std::string>{"Are you sure you want to quit the maintenance app?"});
 }
 
+// The first ingredient's price as a file holds it.
+double firstPrice(const std::string& path) {
+    dbf::Table t;
+    if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly) || !t.go(1)) return -1;
+    return t.getNumber("YMFIAT");
+}
+
 TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
     const std::string folder = data_.folders().path("out");
     fs::create_directories(folder);
-    // The second type writes a copy; the source stays open.
+    const std::string saved = readFile(path_);
+    // The second type writes a copy with the unsaved edit; the source stays
+    // open, as it was last saved, and still has its edit to save.
+    model().GAYM[0].cell(4) = "     0.4444";
+    model().GLYMCHANGED = true;
     ui_->file(folder + "/copy two", 2);
     EXPECT_TRUE(shell::FKAYDET(shell()));
     EXPECT_TRUE(fs::exists(folder + "/COPY TWO.NQF")) << ::testing::PrintToString(texts()) << status();
     EXPECT_TRUE(sameFile(openProblemPath(), path_));
     EXPECT_EQ(status(), "The file was successfully saved as...");
+    EXPECT_EQ(readFile(path_), saved);
+    EXPECT_DOUBLE_EQ(firstPrice(folder + "/COPY TWO.NQF"), 0.4444);
+    EXPECT_TRUE(model().GLYMCHANGED);
 
     // Onto itself, in another letter case: refused.
     ui_->file(data_.problem("broiler_starter"), 1);
@@ -173,16 +188,28 @@ TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
     EXPECT_FALSE(shell::FKAYDET(shell()));
     EXPECT_EQ(status(), "No valid filename entered...");
 
-    // The problem type: the source is saved first, the copy becomes the problem.
+    // The problem type: the edits go into the copy, which becomes the
+    // problem; the source keeps every byte it was last saved with.
     model().GAYM[0].cell(4) = "     0.5555";
     model().GLYMCHANGED = true;
+    const double savedPrice = firstPrice(path_);
     ui_->file(folder + "/new feed", 1);
     EXPECT_TRUE(shell::FKAYDET(shell()));
     const std::string copy = folder + "/NEW FEED.VQD";
     EXPECT_TRUE(sameFile(openProblemPath(), copy));
     EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + copy);
     EXPECT_FALSE(problemChanged());
-    EXPECT_EQ(readFile(copy), readFile(path_));
+    EXPECT_EQ(readFile(path_), saved);
+    EXPECT_NE(savedPrice, 0.5555);
+    EXPECT_DOUBLE_EQ(firstPrice(copy), 0.5555);
+    // Both versions reopen as they were saved.
+    shell().runCommand("FILECLOSE");  // nothing changed: no question
+    for (const auto& [file, price] : {std::pair{copy, 0.5555}, std::pair{path_, savedPrice}}) {
+        ui_->file(file);
+        shell().runCommand("FILEOPEN");
+        ASSERT_TRUE(sameFile(openProblemPath(), file));
+        EXPECT_DOUBLE_EQ(numberTextValue(model().GAYM[0].cell(4)), price) << file;
+    }
 
     // An existing target is asked about; No leaves it alone.
     ASSERT_TRUE(writeFile(folder + "/OLD.VQD", "mine"));

@@ -9,7 +9,7 @@
 #include "panes/member_flow.h"
 #include "platform/gui/grid/grid.h"
 #include "shell/nav_dialog.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::groupstest {
 namespace {
@@ -156,7 +156,7 @@ TEST_F(MemberPanesTest, CombinationsDefinedLimitedSolvedAndTakenWithAnIngredient
     EXPECT_EQ(m.GAYMKMAT[0][static_cast<std::size_t>(ingredient("SOYBEAN MEAL 48") - 1)], "2");
 
     m.GLYMKCHANGED = false;
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_EQ(m.GAYMK.size(), 1u);
     EXPECT_EQ(m.GAYMKNAMES.size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(MemberPanesTest, GroupsShownANewGroupSolvedWithinItsLimit) {
     EXPECT_EQ(ui_->messages().back().text, "This feedstuff group is being deleted!");
     EXPECT_EQ(pane.rowCount(), 0);
     EXPECT_FALSE(m.GAYMGMAT.present());
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_TRUE(m.GAYMG.empty());
     EXPECT_TRUE(m.GAYMGNAMES.empty());

@@ -17,7 +17,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/shipped_data.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::ratiotest {
 namespace {
@@ -220,7 +220,7 @@ TEST_F(RatioRoadTest, ANutrientDeletedAboveTakesItsRatiosBelow) {
     EXPECT_EQ(left, (std::vector<std::string>{"1 CALCIUM/APHOSPOR", "2 CP/ME_PO"}));
     EXPECT_TRUE(w->paneFlag("BMOGDEG"));
 
-    w->windowMenu()->action(twopane::kCloseItem)->trigger();
+    w->windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     ASSERT_EQ(model().GABMO.size(), 2u);
     EXPECT_EQ(model().GABMO[1].code, 2);

@@ -21,26 +21,30 @@
 #include "refdata/animal_type_menus.h"
 #include "shell/command_table.h"
 #include "shell/pad_tables.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo {
 namespace {
 
-TEST(ToolbarPictures, EveryButtonOfEveryToolbarTableShowsItsCataloguePicture) {
-    test::NoIconTheme bare;
-    struct Table {
-        const char* what;
-        const std::vector<shell::ToolbarEntry>& bar;
-    };
-    const Table tables[] = {
+struct Table {
+    const char* what;
+    const std::vector<shell::ToolbarEntry>& bar;
+};
+
+std::vector<Table> toolbarTables() {
+    return {
         {"formulation", shell::formulationToolbar()},   {"maintenance", shell::maintenanceToolbar()},
         {"editor", shell::editorToolbar()},             {"report pad", shell::standardPadToolbar()},
         {"ingredients", entry::ymGirMenuToolbar()},     {"nutrients", entry::bmGirMenuToolbar()},
         {"ratios", entry::bmoGirMenuToolbar()},         {"groups", entry::ymGrubuMenuToolbar()},
-        {"matrix", entry::amatGirMenuToolbar()},        {"two panes", twopane::ymBmBirMenuToolbar()},
+        {"matrix", entry::amatGirMenuToolbar()},        {"two panes", panes::ymBmBirMenuToolbar()},
         {"combinations", ymKombToolbarTable()},         {"animal types", refdata::htBmsMenuToolbar()},
     };
-    for (const Table& t : tables) {
+}
+
+TEST(ToolbarPictures, EveryButtonOfEveryToolbarTableShowsItsCataloguePicture) {
+    test::NoIconTheme bare;
+    for (const Table& t : toolbarTables()) {
         for (const shell::ToolbarEntry& b : t.bar) {
             if (b.id == 0) continue;
             SCOPED_TRACE(std::string(t.what) + ": " + b.tooltip);
@@ -55,6 +59,23 @@ TEST(ToolbarPictures, EveryButtonOfEveryToolbarTableShowsItsCataloguePicture) {
     EXPECT_STREQ(gui::toolbarImageName(101), "EDITCUT");    // scissors
     EXPECT_STREQ(gui::toolbarImageName(31), "EDITCOPY");    // two sheets
     EXPECT_STREQ(gui::toolbarImageName(102), "EDITPASTE");  // a clipboard
+}
+
+// Closing the problem file is not deleting: no other command of any
+// toolbar (the child windows' Delete among them) shows Close's picture.
+TEST(ToolbarPictures, CloseHasAPictureOfItsOwn) {
+    test::NoIconTheme bare;
+    const int closeId = 21748;
+    QImage close;
+    for (const shell::ToolbarEntry& b : shell::formulationToolbar())
+        if (b.id == closeId) close = test::imageOf(gui::toolbarIcon(b.image));
+    ASSERT_FALSE(close.isNull());
+    for (const Table& t : toolbarTables()) {
+        for (const shell::ToolbarEntry& b : t.bar) {
+            if (b.id == 0 || b.id == closeId) continue;
+            EXPECT_NE(test::imageOf(gui::toolbarIcon(b.image)), close) << t.what << ": " << b.tooltip;
+        }
+    }
 }
 
 // A desktop whose icon theme has a picture for "edit-cut", as a Linux

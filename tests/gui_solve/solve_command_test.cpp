@@ -184,6 +184,9 @@ TEST_F(Viewer, SixViewersAfterASolveOrNot) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) << (c.afterSolve ? " after a solve" : ""));
         resetSettingValues();
         settingValues().*c.flag = true;
+        // A new report never replaces an earlier one: each case starts with
+        // empty report folders, so each takes the minute's name.
+        for (const char* folder : {"/Html_Out", "/PDF_Out", "/Excel_Out"}) fs::remove_all(env.sys + folder);
         env.desktop.calls.clear();
         env.ui->clear();
         pads = 0;

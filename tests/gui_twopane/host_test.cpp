@@ -10,7 +10,7 @@
 #include "support/refused_edit.h"
 #include "twopane/host_table.h"
 #include "twopane/pane_descriptors.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 #include "twopane_fixture.h"
 
 namespace tarvo::twopanetest {
@@ -75,7 +75,7 @@ TEST(TwoPaneMenu, ItemsToolbarAndKey) {
         {344, "&About...", "OHAKKINDA", "About TARVO_Lun 2.7E program..."},
     };
     std::vector<Item> built;
-    for (const shell::MenuEntry& e : twopane::ymBmBirMenuTable())
+    for (const shell::MenuEntry& e : panes::ymBmBirMenuTable())
         if (e.kind != shell::EntryKind::Separator)
             built.push_back({e.id, e.caption.c_str(), e.name.c_str(), e.statusText.c_str()});
     ASSERT_EQ(built.size(), std::size(items));
@@ -86,11 +86,11 @@ TEST(TwoPaneMenu, ItemsToolbarAndKey) {
         EXPECT_STREQ(built[i].status, items[i].status);
     }
     std::vector<std::pair<int, int>> bar;
-    for (const shell::ToolbarEntry& t : twopane::ymBmBirMenuToolbar()) bar.emplace_back(t.id, t.image);
+    for (const shell::ToolbarEntry& t : panes::ymBmBirMenuToolbar()) bar.emplace_back(t.id, t.image);
     EXPECT_EQ(bar, (std::vector<std::pair<int, int>>{{334, 43}, {0, 0}, {336, 90}, {338, 48}, {0, 0}, {340, 120}}));
-    ASSERT_EQ(twopane::ymBmBirMenuKeys().size(), 1u);
-    EXPECT_EQ(twopane::ymBmBirMenuKeys().front().key, "F1");
-    EXPECT_EQ(twopane::ymBmBirMenuKeys().front().id, 340);
+    ASSERT_EQ(panes::ymBmBirMenuKeys().size(), 1u);
+    EXPECT_EQ(panes::ymBmBirMenuKeys().front().key, "F1");
+    EXPECT_EQ(panes::ymBmBirMenuKeys().front().id, 340);
 }
 
 TEST_F(TwoPaneTest, HelpTopicFollowsTheFocus) {
@@ -106,7 +106,7 @@ TEST_F(TwoPaneTest, HelpTopicFollowsTheFocus) {
     for (const Case& c : cases) {
         c.focus->setFocus();
         gridtest::settle();
-        w.windowMenu()->action(twopane::kContextHelpItem)->trigger();
+        w.windowMenu()->action(panes::kContextHelpItem)->trigger();
         EXPECT_EQ(w.lastHelpTopic(), c.topic);
     }
     // F1 is the help index, which the main window serves.
@@ -119,7 +119,7 @@ TEST_F(TwoPaneTest, HelpTopicFollowsTheFocus) {
     launcher::ScopedLauncher scoped(launched);
     EXPECT_TRUE(w.runCommand("WIN_HESMAK"));
     EXPECT_LE(launched.calls.size(), 1u);
-    EXPECT_EQ(w.windowMenu()->action(twopane::kHelpIndexItem)->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w.windowMenu()->action(panes::kHelpIndexItem)->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w.lastHelpTopic(), topic);
 }
 

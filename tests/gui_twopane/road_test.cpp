@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "support/feed_problems.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 #include "twopane_fixture.h"
 
 namespace tarvo::twopanetest {
@@ -56,7 +56,7 @@ TEST_F(TwoPaneTest, ChangeARequirementSolveReadAndClose) {
 
     m.GLYMCHANGED = m.GLBMCHANGED = false;  // the solve itself marks both sections
     rules::GUCLIPCELL() = std::string("      1.000");
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(caption(), before);
@@ -72,7 +72,7 @@ TEST_F(TwoPaneTest, CloseWritesBackOnlyTheChangedPane) {
     const std::string before = captionBefore_;
     const int cp = recordOf(*w.secondPane(), "CP");
     type(*w.secondPane(), cp, "BMLLIMIT", "24");
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     const ProblemModel& m = model();
     EXPECT_EQ(m.GABM[static_cast<std::size_t>(cp - 1)].cell(5), "    24.0000");

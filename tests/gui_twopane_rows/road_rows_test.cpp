@@ -12,7 +12,7 @@
 #include "panes/ingredient_commands.h"
 #include "panes/nutrient_commands.h"
 #include "support/child_process.h"
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 
 namespace tarvo::twopanetest {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(RowsRoadTest, AddPriceLimitSolveCloseAndKeepThePrice) {
     EXPECT_GE(numberTextValue(ing.server()->get(now, "YMACOZUM")), 5.0 - 1e-9);
 
     ui_->answer(ui::Answer::Yes);  // "Save to base matrix?"
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_EQ(window(), nullptr);
     EXPECT_TRUE(ui_->scriptDone());
@@ -159,7 +159,7 @@ TEST_F(RowsRoadTest, APriceSaveThatFailsStaysPending) {
     EXPECT_FALSE(save->isEnabled());
     EXPECT_NE(dumpPrices().find(name + "|    987.000\n"), std::string::npos);
     // Nothing pending any more: closing asks nothing.
-    w.windowMenu()->action(twopane::kCloseItem)->trigger();
+    w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_TRUE(ui_->scriptDone());
     EXPECT_EQ(ui_->messages().size(), 3u);

@@ -201,7 +201,9 @@ TEST_F(HtmlWriting, WritesThePageAndMakesItsFolder) {
     EXPECT_TRUE(ui->messages().empty());
 }
 
-TEST_F(HtmlWriting, ASameMinuteReportReplacesTheOldFileAfterASecond) {
+// A page handed the name of an existing file replaces it (the report
+// commands never hand one: see ReportsOfOneMinuteNeverReplaceEachOther).
+TEST_F(HtmlWriting, APageOverAnExistingFileReplacesItAfterASecond) {
     const std::string path = reportPath(kHtmlFolder, "html");
     ASSERT_TRUE(test::writeFile(path, "old report"));
     ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", path));

@@ -155,25 +155,51 @@ TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
               "The report could not be generated: \r\n" + tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html");
 }
 
-// The spreadsheet of a report whose page replaces one of the same minute:
-// the pause of a second turns the minute, yet the page and the spreadsheet
-// keep the one name formed at the start. The company name never shows.
-TEST_F(ReportCommands, SpreadsheetReportKeepsOneNameWhenTheMinuteTurns) {
+// The spreadsheet of a report made in the minute of an earlier page: the
+// page is kept, and the new page and its spreadsheet share the one name
+// with the seconds. The company name never shows.
+TEST_F(ReportCommands, SpreadsheetReportBesideAnEarlierPageOfItsMinute) {
     clk->setWall(test::localTime(2024, 3, 7, 9, 5, 59));
     model().GAPRM.assign({"", "", "", "", "Acme", "", "", ""});
-    const std::string html = sys + "/Html_Out/Report_20240307_0905.html";
-    ASSERT_TRUE(test::writeFile(html, "old"));
+    const std::string old = sys + "/Html_Out/Report_20240307_0905.html";
+    ASSERT_TRUE(test::writeFile(old, "old"));
     EXCEL_REPORT();
-    const std::string xls = sys + "/Excel_Out/Report_20240307_0905.xls";
-    EXPECT_EQ(MAKETIMESTAMP(), "20240307_0906");
+    const std::string xls = sys + "/Excel_Out/Report_20240307_090559.xls";
     EXPECT_TRUE(fs::exists(xls));
-    EXPECT_EQ(std::distance(fs::directory_iterator(sys + "/Html_Out"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::exists(sys + "/Html_Out/Report_20240307_090559.html"));
+    EXPECT_EQ(test::readFile(old), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(sys + "/Html_Out"), fs::directory_iterator()), 2);
     EXPECT_NE(test::readFile(xls).find("TARVO_Lun V 2.7E - Least Cost Mixed Feed Formulation Program"), std::string::npos);
     // The notice comes before the file is opened.
     ASSERT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(ui->messages()[0].caption, "Mesage...");
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", xls}));
+}
+
+// Reports made in one minute never replace each other: the minute's name,
+// then the seconds, then a number; a name one kind of report took is
+// taken for the others too (a spreadsheet report writes its page as well).
+TEST_F(ReportCommands, ReportsOfOneMinuteNeverReplaceEachOther) {
+    const std::string stamp = sys + "/Html_Out/Report_20240307_0905";
+    HTML_REPORT();
+    ASSERT_TRUE(test::writeFile(stamp + ".html", "the first report"));
+    clk->advance(7000);
+    HTML_REPORT();
+    ASSERT_TRUE(test::writeFile(stamp + "07.html", "the second report"));
+    HTML_REPORT();  // the same second
+    EXCEL_REPORT();
+    const std::vector<std::vector<std::string>> opened = {
+        {"xdg-open", stamp + ".html"},
+        {"xdg-open", stamp + "07.html"},
+        {"xdg-open", stamp + "07_2.html"},
+        {"xdg-open", sys + "/Excel_Out/Report_20240307_090507_3.xls"},
+    };
+    EXPECT_EQ(rec.calls, opened);
+    EXPECT_EQ(test::readFile(stamp + ".html"), "the first report");
+    EXPECT_EQ(test::readFile(stamp + "07.html"), "the second report");
+    EXPECT_TRUE(fs::exists(stamp + "07_3.html"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(sys + "/Html_Out"), fs::directory_iterator()), 4);
 }
 
 // A report whose viewer cannot show it says so and where the file is: the

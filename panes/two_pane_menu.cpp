@@ -1,7 +1,7 @@
-#include "twopane/two_pane_menu.h"
+#include "panes/two_pane_menu.h"
 #include "shell/menu_rows.h"
 
-namespace tarvo::twopane {
+namespace tarvo::panes {
 
 namespace {
 
@@ -43,4 +43,4 @@ const std::vector<shell::ToolbarEntry>& ymBmBirMenuToolbar() {
     return bar;
 }
 
-}  // namespace tarvo::twopane
+}  // namespace tarvo::panes
