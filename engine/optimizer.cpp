@@ -215,6 +215,9 @@ void KY_OPTIMIZER::run(bool lAuto) {
         s.CALC_NEW_ABI();
     }
     _LOPTI = s.lopti;
+    // The results are read from the final basis: an ingredient held in it at
+    // level 0 would show no maximum price, so it is moved out where it can be.
+    s.priceOutZeroLevelColumns();
     MESSAGEEND();
     if (s.guardedPhaseEnds > 0) {
         // The steps kept coming back to the same basis and were cut short;

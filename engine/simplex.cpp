@@ -618,7 +618,6 @@ void RevisedSimplex::CHKOPTI() {
 // entries. It leaves on a non-zero entry of a real column in its row; a row
 // without one is redundant, and its artificial stays at 0 for good.
 void RevisedSimplex::driveOutArtificials() {
-    const std::size_t mm = static_cast<std::size_t>(m);
     for (int r = 0; r < m; ++r) {
         const int b = basis[static_cast<std::size_t>(r)];
         if (!isArtificial_[static_cast<std::size_t>(b)]) continue;
@@ -629,13 +628,7 @@ void RevisedSimplex::driveOutArtificials() {
         bool bestIsIngredient = true;
         for (int k = 0; k < N; ++k) {
             if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
-            double s = 0.0;
-            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-                const double a = vals_[static_cast<std::size_t>(e)];
-                const double v = binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + static_cast<std::size_t>(r)];
-                if (nonZero(a) && nonZero(v)) s = s + v * a;
-            }
-            s = settle(s);
+            const double s = rowEntry(r, k);
             if (!nonZero(s)) continue;
             const bool ingredient = k < n;
             if (bestCol < 0 || (bestIsIngredient && !ingredient) ||
@@ -658,6 +651,73 @@ void RevisedSimplex::driveOutArtificials() {
     smallestIndexRule_ = false;
     stalled_ = false;
     lastObjective_ = objective();
+}
+
+double RevisedSimplex::rowEntry(int r, int k) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    double s = 0.0;
+    for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+        const double a = vals_[static_cast<std::size_t>(e)];
+        const double v = binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + static_cast<std::size_t>(r)];
+        if (nonZero(a) && nonZero(v)) s = s + v * a;
+    }
+    return settle(s);
+}
+
+// The reduced costs of the last pricing pass belong to the final basis, so
+// the ratio test reads them; after a pivot they are priced again. The solve
+// itself is over: this changes the basis only, never a value, so it keeps
+// none of the solve's pivot rules (nor its guard against cycling, as each
+// row is visited once).
+int RevisedSimplex::priceOutZeroLevelColumns() {
+    if (!zeroLevelCleanUp || !lopti || lphase1 || unbounded || stalled_) return 0;
+    int pivots = 0;
+    for (int r = 0; r < m; ++r) {
+        const int j = basis[static_cast<std::size_t>(r)];
+        if (j >= n || nonZero(xb[static_cast<std::size_t>(r)])) continue;
+        // The row's entries over the non-basic columns; one tiny next to the
+        // largest is rounding noise of a true zero and no pivot.
+        double largest = 0.0;
+        std::vector<double> entries(cands.size(), 0.0);
+        for (std::size_t p = 0; p < cands.size(); ++p) {
+            entries[p] = rowEntry(r, cands[p]);
+            largest = std::max(largest, std::fabs(entries[p]));
+        }
+        const double noise = std::max(kTol, kPivotNoise * largest);
+        // Smallest ratio of reduced cost to the entry's size; among equal
+        // ratios a surplus or slack column before an ingredient (which would
+        // take the place at level 0 and lose its own maximum price), then
+        // the larger entry, then the lower column number.
+        int best = -1;
+        double bestRatio = 0.0;
+        for (std::size_t p = 0; p < cands.size(); ++p) {
+            const double a = entries[p];
+            if (!(a < -noise)) continue;
+            const double ratio = std::max(rcost[p], 0.0) / -a;
+            const int k = cands[p];
+            bool better = best < 0 || ratio < bestRatio - kTol;
+            if (!better && std::fabs(ratio - bestRatio) <= kTol) {
+                const int kb = cands[static_cast<std::size_t>(best)];
+                const bool ingredient = k < n, bestIngredient = kb < n;
+                better = ingredient != bestIngredient ? !ingredient
+                                                      : std::fabs(a) > std::fabs(entries[static_cast<std::size_t>(best)]);
+            }
+            if (better) {
+                best = static_cast<int>(p);
+                bestRatio = ratio;
+            }
+        }
+        if (best < 0) continue;
+        const int q = cands[static_cast<std::size_t>(best)];
+        direction(q, false);
+        if (!(d_[static_cast<std::size_t>(r)] < -kTol)) continue;
+        pivotOn(r, q);
+        CALC_BRINV();
+        CALC_NEW_ABI();
+        CALC_SPROD();
+        ++pivots;
+    }
+    return pivots;
 }
 
 // Direction of column q: its coefficients at the first pivot (the basis

@@ -72,6 +72,19 @@ public:
     void SETARTIAITOZERO();
     void CHKOPTI();
 
+    // After the optimum: an ingredient column left basic at level 0 says
+    // nothing about the price at which it would enter the mix. Each one is
+    // driven out of the basis by one dual-simplex step on its row (the
+    // entering column is the one whose reduced cost, over the row's
+    // negative entry, is smallest, so every reduced cost keeps its sign);
+    // as its level is 0 the values and the cost stay as they are, and its
+    // reduced cost then gives its maximum price. A row with no negative
+    // entry over the non-basic columns holds the ingredient at 0 whatever
+    // its price; it stays basic. At most one pivot per such column; the
+    // multipliers and reduced costs are taken again after each. Returns the
+    // number of pivots.
+    int priceOutZeroLevelColumns();
+
     // State read by the driver and the results.
     int m = 0;  // rows = basis positions
     int n = 0;  // ingredient columns
@@ -101,6 +114,9 @@ public:
     // them off, or only the eight-wide ones, to compare every way).
     static inline bool wideKernels = true;
     static inline bool eightWideKernels = true;
+    // Tests switch the clean-up after the optimum off to see the basis the
+    // solve itself ends with.
+    static inline bool zeroLevelCleanUp = true;
     // When set, every pivot appends its basis position and entering column
     // (tests use it to pin the pivot sequence).
     static inline std::vector<int>* pivotTrace = nullptr;
@@ -117,6 +133,8 @@ private:
     void makeEta(bool exact);
     void pivotOn(int r, int q);
     void driveOutArtificials();
+    // Entry of row r of the basis inverse times column k.
+    double rowEntry(int r, int k) const;
     void noteBasisChange();
     double objective() const;
 
