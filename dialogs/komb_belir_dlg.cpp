@@ -153,10 +153,10 @@ void KOMB_BELIR_DLG::setUpGrid(std::vector<CombinationRow> rows) {
     level->caption = "Level";
     level->editable = true;
     level->alignment = Qt::AlignCenter;
+    // A level is typed as it stands: what is not a number the grid refuses
+    // whole, and a number that is not a whole level above 0 the check below.
+    level->number = text::NumberSign::Unsigned;
 
-    // Only the level is typed: digits and the decimal marks, which the
-    // check then refuses with a word rather than silently.
-    BROWSER->editFilter = [](const std::string& text) { return CHGALPHA2(text); };
     BROWSER->validateEdit = [this](int recNo, int pos, std::string& text) { return validateCell(recNo, pos, text); };
     BROWSER->afterEdit = [server](int, int) { server->commit(); };
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "foundation/problem_model.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo::rules {
 
@@ -42,6 +43,8 @@ enum class Normaliser {
     Signed,     // SDAYA3(text, d, 4): values that may be negative
 };
 
+// Whether the cells of a normaliser hold values below zero.
+text::NumberSign signOf(Normaliser n);
 // Decimals the normaliser shows (3 or 4).
 int shownDecimals(Normaliser n);
 // The typed text as the cell stores it; `decimals` is d for Nutrient and
@@ -72,8 +75,8 @@ enum class LimitMessage {
 };
 inline constexpr const char* kFixedFirstCaption = "Warning...";
 inline constexpr const char* kFixedFirstText = "For Lower/Upper limit entry, first delete the fixed entry!";
-inline constexpr const char* kIncompatibleCaption = "Error...";
-inline constexpr const char* kIncompatibleText = "Incompatible data entry...";
+inline constexpr const char* kIncompatibleCaption = text::kIncompatibleEntryCaption;
+inline constexpr const char* kIncompatibleText = text::kIncompatibleEntryText;
 
 // How one kind of window treats a section's limit cells.
 struct LimitRules {
@@ -104,11 +107,15 @@ struct CellOutcome {
 };
 
 // A typed entry at edit end. `decimals` is the row's d for Nutrient and
-// Signed normalisers. An empty entry stores 11 blanks.
+// Signed normalisers. An empty entry stores 11 blanks; one the cell cannot
+// take whole (text::isNumberEntry, a minus only with the Signed
+// normaliser) or not fit is refused as Incompatible, never made into
+// another number.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);
 // A paste of `clip` (an 11-character cell value, stored as it is). A blank
-// clipboard stores nothing and says nothing.
+// clipboard stores nothing and says nothing; one that is not a number the
+// cell can take is refused as Incompatible.
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals = 4);
 

@@ -150,6 +150,15 @@ TEST_F(MatrixWindowTest, ARefusedValueLeftByEnterOrTabWarnsAfterTheCommitAndKeep
     }
 }
 
+TEST_F(MatrixWindowTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
+    open();
+    const int corn = grid().columnPos(server().fieldName(3));
+    ASSERT_GT(corn, 0);
+    // Matrix values may be negative: "5-" stands where "-5" would pass.
+    test::expectNumberJunkRefused(grid(), 3, corn, true, [this] { return server().get(3, 3); });
+    EXPECT_EQ(server().get(3, 3), "    10.0000");
+}
+
 TEST_F(MatrixWindowTest, ShowsOneRowPerNutrientAndOneColumnPerIngredient) {
     open();
     ASSERT_EQ(server().recCount(), 5);

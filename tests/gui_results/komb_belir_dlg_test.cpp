@@ -132,23 +132,30 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
     struct Case {
         const char* typed;
         const char* stored;
-        bool refused;
+        const char* caption;  // nullptr: taken
+        const char* message;
     };
     const std::vector<Case> cases = {
-        {"3", "3", false},  {"03", "3", false}, {"-4", "4", false},   // the minus cannot be typed
-        {"abc", "", false},                                            // nothing typable: blank
-        {"2.5", "2", true}, {"2,5", "2", true}, {"0", "2", true},      // refused: the cell keeps 2
+        {"3", "3", nullptr, nullptr}, {"03", "3", nullptr, nullptr},
+        // Not a number the cell can take: refused whole, never made into
+        // 4 or a blank level.
+        {"-4", "2", "Error...", "Incompatible data entry..."},
+        {"abc", "2", "Error...", "Incompatible data entry..."},
+        {"2x", "2", "Error...", "Incompatible data entry..."},
+        // A number that is no whole level above 0: the dialog's own word.
+        {"2.5", "2", "Warning...", kLevelRefused}, {"2,5", "2", "Warning...", kLevelRefused},
+        {"0", "2", "Warning...", kLevelRefused},
     };
     for (const Case& c : cases) {
         KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
         ui_->clear();
         typeLevel(d, 1, c.typed);
         EXPECT_EQ(rows(d)[0][2], c.stored) << c.typed;
-        if (c.refused) {
+        if (c.message) {
             ASSERT_EQ(ui_->messages().size(), 1u) << c.typed;
-            EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
-            EXPECT_EQ(ui_->messages()[0].text, kLevelRefused);
-            EXPECT_EQ(ui_->tonesPlayed().size(), 1u);
+            EXPECT_EQ(ui_->messages()[0].caption, c.caption);
+            EXPECT_EQ(ui_->messages()[0].text, c.message);
+            EXPECT_FALSE(d.changed()) << c.typed;
         } else {
             EXPECT_TRUE(ui_->messages().empty()) << c.typed;
             EXPECT_TRUE(d.changed()) << c.typed;
