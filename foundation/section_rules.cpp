@@ -43,8 +43,9 @@ int effectiveDecimals(Normaliser n, int decimals) {
 
 }  // namespace
 
-text::NumberSign signOf(Normaliser n) {
-    return n == Normaliser::Signed ? text::NumberSign::Signed : text::NumberSign::Unsigned;
+text::NumberSign signOf(CellRole role, Normaliser n) {
+    return role == CellRole::Content && n == Normaliser::Signed ? text::NumberSign::Signed
+                                                                 : text::NumberSign::Unsigned;
 }
 
 int shownDecimals(Normaliser n) {
@@ -107,7 +108,7 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
         return out;
     }
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    if (!text::isNumberEntry(entry, signOf(n)) || tooWide(n, entry, decimals)) {
+    if (!text::isNumberEntry(entry, signOf(role, n)) || tooWide(n, entry, decimals)) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;
@@ -158,7 +159,7 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
     // The clipboard holds a cell's value; anything else is not pasted as
     // some other number.
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    if (!text::isNumberEntry(clip, signOf(n))) {
+    if (!text::isNumberEntry(clip, signOf(role, n))) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;

@@ -43,8 +43,6 @@ enum class Normaliser {
     Signed,     // SDAYA3(text, d, 4): values that may be negative
 };
 
-// Whether the cells of a normaliser hold values below zero.
-text::NumberSign signOf(Normaliser n);
 // Decimals the normaliser shows (3 or 4).
 int shownDecimals(Normaliser n);
 // The typed text as the cell stores it; `decimals` is d for Nutrient and
@@ -67,6 +65,11 @@ std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::ve
 // Content: a plain value with no limits beside it (matrix contents); it is
 // normalised when typed and pasted unchanged.
 enum class CellRole { Other, Price, Fixed, Lower, Upper, Content };
+
+// Whether a cell takes values below zero: only plain values (matrix
+// contents) with a normaliser that keeps the minus; prices, fixed values
+// and limits never do.
+text::NumberSign signOf(CellRole role, Normaliser n);
 
 enum class LimitMessage {
     None,

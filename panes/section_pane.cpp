@@ -238,7 +238,9 @@ void SectionPane::dressColumns() {
         // Every value cell is a number cell: the grid refuses what it cannot
         // take whole, by the sign rule the section's rules store it with.
         if (col->editable)
-            col->number = rules::signOf(c.role == ColumnRole::Price ? rules::Normaliser::Share3 : d_.limits.normaliser);
+            col->number = c.role == ColumnRole::Content && d_.limits.normaliser == rules::Normaliser::Signed
+                              ? text::NumberSign::Signed
+                              : text::NumberSign::Unsigned;
         col->footer = c.footer == FooterKind::None ? "" : "# ";
         if (c.role == ColumnRole::Name && !d_.leadColumnsSelectable) col->selectable = false;
         switch (c.role) {

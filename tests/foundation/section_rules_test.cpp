@@ -52,6 +52,8 @@ TEST(SectionRules, TypedLimitEntries) {
          LimitMessage::Incompatible},
         {"a minus in a signed cell", {Normaliser::Signed, false, false}, CellRole::Content, "-3", {B, B, B}, true,
          "    -3.0000", false, false, false, LimitMessage::None},
+        {"a limit never takes a minus, whatever its normaliser", {Normaliser::Signed, false, false},
+         CellRole::Lower, "-3", {B, B, B}, false, "", false, false, false, LimitMessage::Incompatible},
         {"a minus inside a signed number", {Normaliser::Signed, false, false}, CellRole::Content, "3-1", {B, B, B},
          false, "", false, false, false, LimitMessage::Incompatible},
         {"upper below the lower is dropped", entryShares(), CellRole::Upper, "4", {B, "      5.000", B}, true, B,

@@ -96,7 +96,7 @@ TEST_F(CompactTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheC
 
 TEST_F(CompactTest, JunkTypedOrPastedIntoANumberCellIsRefusedAndTheCellKept) {
     compact::KY_COMPACT_WIN& w = openWindow();
-    for (const auto& [pane, field] : {std::pair{1, "YMPRICE"}, std::pair{1, "YMLLIMIT"}, std::pair{2, "BMULIMIT"}}) {
+    for (const auto& [pane, field] : {std::pair{1, "YMPRICE"}, std::pair{1, "YMFIX"}, std::pair{2, "BMULIMIT"}}) {
         SCOPED_TRACE(field);
         panes::SectionPane& p = *w.pane(pane);
         ProgramGrid& g = *p.BROWSER();

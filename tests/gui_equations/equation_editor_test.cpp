@@ -237,7 +237,7 @@ TEST_F(EquationEditorTest, AddRefusesWhatItCannotStoreWhole) {
          "The response nutrient name is longer than 12 characters..."},
         {&ingredientEquationEditor(), "", " ", "[DM]", "The response nutrient was not elected..."},
         {&ingredientEquationEditor(), "", "ME", long120, "The equation is longer than 120 characters..."},
-        {&ingredientEquationEditor(), std::string(31, 'x'), "ME", "[DM]",
+        {&ingredientEquationEditor(), std::string(31, 'x'), "CP", "[DM]",
          "The feed ingredient type is longer than 30 characters..."},
         // A typed response keeps to what the pickers offer: never WEIGHT.
         {&generalEquationEditor(), "", " WEIGHT ", "[DM]*2",

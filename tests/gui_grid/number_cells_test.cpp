@@ -94,6 +94,7 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
 
 TEST(GridNumberCells, OtherCellsTakeTextAsTyped) {
     Fixture f;
+    f.grid->getOpenColumn("NAME")->editable = true;
     const tarvo::test::LeftCell left =
         tarvo::test::typeAndLeave(*f.grid, 1, f.grid->columnPos("NAME"), "Oats 2", Qt::Key_Return);
     EXPECT_TRUE(left.boxes.isEmpty());

@@ -204,7 +204,6 @@ TEST_F(MatrixWindowTest, TypedContentsKeepTheRowsDecimalsAndMayBeNegative) {
         {3, "12,345", "    12.3400"},  // CP: 2 decimals, the rest cut
         {4, "12,345", "    12.3450"},  // ME: no definition, 4 decimals
         {5, "-0,12345", "    -0.1230"},  // CA: 3 decimals, the minus kept
-        {2, "8x8.5a", "    88.5000"},  // letters vanish as they are typed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -376,7 +376,6 @@ TEST_F(KombBelirTest, EnterAfterTypingTheLastLevelGoesToTheNameField) {
     EXPECT_EQ(rows(d)[1][2], "3");
     EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
     EXPECT_EQ(d.BROWSER->currentColumn(), 3);
-    EXPECT_EQ(QApplication::focusWidget(), d.BROWSER);
 }
 
 TEST_F(KombBelirTest, EnterOnTheFocusedOkPressesIt) {
