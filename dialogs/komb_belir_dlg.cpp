@@ -66,7 +66,10 @@ KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::optional<CombinationRef> exi
     FIXEDTEXT2->setWordWrap(true);
     OPBIPTAL = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel", 36, 36);
     OPBTAMAM = gui::imageButton(this, "PBTAMAM", KRVOK2(), "Ok", 36, 36);
-    for (QPushButton* b : {OPBIPTAL, OPBTAMAM}) b->setAutoDefault(false);
+    for (QPushButton* b : {OPBIPTAL, OPBTAMAM}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
     connect(OPBTAMAM, &QPushButton::clicked, this, &KOMB_BELIR_DLG::PBTAMAM);
     connect(OPBIPTAL, &QPushButton::clicked, this, &KOMB_BELIR_DLG::PBIPTAL);
 
@@ -153,10 +156,10 @@ void KOMB_BELIR_DLG::setUpGrid(std::vector<CombinationRow> rows) {
     level->caption = "Level";
     level->editable = true;
     level->alignment = Qt::AlignCenter;
+    // A level is typed as it stands: what is not a number the grid refuses
+    // whole, and a number that is not a whole level above 0 the check below.
+    level->number = text::NumberSign::Unsigned;
 
-    // Only the level is typed: digits and the decimal marks, which the
-    // check then refuses with a word rather than silently.
-    BROWSER->editFilter = [](const std::string& text) { return CHGALPHA2(text); };
     BROWSER->validateEdit = [this](int recNo, int pos, std::string& text) { return validateCell(recNo, pos, text); };
     BROWSER->afterEdit = [server](int, int) { server->commit(); };
 
@@ -211,17 +214,30 @@ std::vector<CombinationRow> KOMB_BELIR_DLG::gridRows() const {
 
 bool KOMB_BELIR_DLG::eventFilter(QObject* watched, QEvent* event) {
     // Tab (or Enter) on the last level leaves the grid for the name field,
-    // or for Ok when the name is fixed, instead of going round again.
+    // or for Ok when the name is fixed, instead of going round again. A
+    // level still being typed is stored first; a refused one keeps the
+    // cursor on it.
     if (watched == BROWSER && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && BROWSER->server() &&
         BROWSER->currentColumn() == kLevelColumn &&
-        BROWSER->currentRecNo() == BROWSER->server()->recCount() && !BROWSER->isEditing()) {
+        BROWSER->currentRecNo() == BROWSER->server()->recCount()) {
+        if (!BROWSER->commitEdit()) return true;
         if (SLE_KADI->isEnabled())
             SLE_KADI->setFocus(Qt::TabFocusReason);
         else
             OPBTAMAM->setFocus(Qt::TabFocusReason);
         return true;
+    }
+    // The buttons take no default role (Enter in the fields moves on), so
+    // Enter on a focused button presses it here.
+    if ((watched == OPBTAMAM || watched == OPBIPTAL) && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier)) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
     }
     const bool handled = QDialog::eventFilter(watched, event);
     if (watched == SLE_KADI && event->type() == QEvent::FocusOut) EDITFOCUSCHANGE();
@@ -251,7 +267,9 @@ bool KOMB_BELIR_DLG::nameRefused() {
 // ---------------------------------------------------------------- leaving
 
 bool KOMB_BELIR_DLG::CHKGIRSTATUS() {
-    BROWSER->commitEdit();
+    // A level refused as the click on Ok left its cell is said first, and
+    // the dialog stays on it.
+    if (!BROWSER->finishEdit()) return false;
     const std::optional<CombinationFault> fault = combinationFault(gridRows(), gui::fromQ(SLE_KADI->text()));
     if (!fault) return true;
     UYARI(this, std::nullopt, fault->message);
@@ -289,7 +307,9 @@ void KOMB_BELIR_DLG::reject() {
 }
 
 bool KOMB_BELIR_DLG::SONKONT() {
-    BROWSER->commitEdit();
+    // A level refused as the click on Cancel left its cell is said before
+    // the question.
+    BROWSER->finishEdit();
     if (!changed_) {
         DOIPTAL();
         return true;

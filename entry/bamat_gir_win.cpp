@@ -58,7 +58,6 @@ panes::PaneDescriptor matrixEntryPane() {
         p.columns.push_back({static_cast<int>(k) + 3, "MFLDNAME" + std::to_string(k + 1), 'C', 11,
                              matrix::ingredientCaption(ingredients[k]), "", ColumnRole::Content, FooterKind::None});
     p.limits = {rules::Normaliser::Signed, false, false};
-    p.signedTyping = true;
     p.rowsFromModel = matrix::matrixRows;
     p.writeBack = panes::WriteBack::Custom;
     p.writeBackRows = matrix::writeBackMatrix;

@@ -192,6 +192,7 @@ void FORMULAS_WIN::fillPickers() {
     std::vector<std::string> names;
     for (const NutrientDefinition& d : *definitions) {
         const std::string name = trimmed(d.ABRRE);
+        if (!name.empty()) nutrients_.push_back(name);
         // An empty short name would only give an empty response or "[]".
         if (!name.empty() && !refusedEquationResponse(name)) names.push_back(name);
     }
@@ -217,6 +218,19 @@ void FORMULAS_WIN::setUpGrid(const std::vector<dbf::FieldDef>& fields, TableRows
     grid_->setEditable(true);
     refdata::applyMaintenanceLook(*grid_, QColor(190, 190, 190));
     grid_->mayEdit = [](int, int pos) { return pos != 1; };
+    // A response typed into a row is held to what Add holds it to.
+    grid_->validateEdit = [this](int, int pos, std::string& text) {
+        if (!list_ || pos != list_->fieldPos("CEV_BM")) return true;
+        if (trimmed(text).empty()) {
+            warn(spec_.noResponseText, nullptr);
+            return false;
+        }
+        if (const auto refused = refusedEquationResponse(text, nutrients_)) {
+            warn(*refused, nullptr);
+            return false;
+        }
+        return true;
+    };
     grid_->recalculate();
     list_->goTop();
     grid_->setCurrentColumn(spec_.currentColumn);
@@ -275,7 +289,7 @@ void FORMULAS_WIN::PB_EKLE() {
         return warn("The equation is longer than " + std::to_string(width) + " characters...", SLE_FORMUL);
     if (response.size() > 12) return warn("The response nutrient name is longer than 12 characters...", SLE_RNAME);
     // A typed response must keep to what the pickers offer.
-    if (const auto refused = refusedEquationResponse(response)) return warn(*refused, SLE_RNAME);
+    if (const auto refused = refusedEquationResponse(response, nutrients_)) return warn(*refused, SLE_RNAME);
     if (type.size() > 30) return warn("The feed ingredient type is longer than 30 characters...", CBE_YM_TIPI);
     grid_->commitEdit();
     gui::Row row = list_->emptyRow();

@@ -107,6 +107,7 @@ private:
     bool saved_ = false;
     bool closing_ = false;
     bool filtering_ = false;
+    std::vector<std::string> nutrients_;  // the defined short names, for responses
     QString lastEquation_;  // the equation line before the last keystroke  // re-entry guard of the number field's filter
     int selected_ = 0;
     std::string helpTopic_;

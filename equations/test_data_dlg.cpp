@@ -49,10 +49,10 @@ TEST_DATA_DLG::TEST_DATA_DLG(QWidget* owner, const std::string& equationText, co
         col->selectable = c != 1;
         if (c == 1) col->alignment = Qt::AlignCenter;
     }
+    grid_->column(3)->number = text::NumberSign::Signed;
     grid_->setEditable(true);
     refdata::applyMaintenanceLook(*grid_, QColor(190, 190, 190));
     grid_->mayEdit = [](int, int pos) { return pos == 3; };
-    grid_->editFilter = [](const std::string& text) { return CHGALPHA1(text); };
     grid_->validateEdit = [](int, int, std::string& text) {
         if (!gui::ArrayServer::trimmed(text).empty()) text = SDAYA3(text, 4);
         return true;

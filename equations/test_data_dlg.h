@@ -2,8 +2,8 @@
 // TEST_DATA_DLG: the sample values for the references of one equation text.
 //
 // One row per reference occurrence (GETFOMULDAT); the user types values in
-// the Data column, which keeps only number characters while typing and is
-// normalised to 4 decimals when the edit ends. AFDATA is filled only when
+// the Data column, a number cell that takes a value whole (or refuses it
+// with a word) and normalises it to 4 decimals when the edit ends. AFDATA is filled only when
 // the user confirms, so a cancelled or closed dialog evaluates nothing.
 // The ingredient-type editor's INGRE_TEST_DATA_DLG is the same dialog with
 // its own captions (TestDialogLook).

@@ -43,6 +43,15 @@ std::optional<std::string> refusedEquationResponse(std::string_view response) {
     return trimmed(response) + " reserved field, it cannot be the response of an equation...";
 }
 
+std::optional<std::string> refusedEquationResponse(std::string_view response,
+                                                   const std::vector<std::string>& shortNames) {
+    if (auto refused = refusedEquationResponse(response)) return refused;
+    const std::string name = trimmed(response);
+    for (const std::string& s : shortNames)
+        if (trimmed(s) == name) return std::nullopt;
+    return name + " is not a defined nutrient, it cannot be the response of an equation...";
+}
+
 std::optional<std::string> compositionNumber(double value) {
     const std::string text = numberText(value, 4);
     // numberText gives up decimals (or everything) rather than overflow.

@@ -38,6 +38,11 @@ bool isReservedNutrient(std::string_view shortName);
 // Whether an equation may store its result into `response`: never into
 // WEIGHT. When refused, the warning the editors show.
 std::optional<std::string> refusedEquationResponse(std::string_view response);
+// As above, and the response must be one of the defined nutrients'
+// `shortNames` (an equation answering a name the matrix has no column for
+// would store nothing); compared trimmed and exact.
+std::optional<std::string> refusedEquationResponse(std::string_view response,
+                                                   const std::vector<std::string>& shortNames);
 
 // The text a value cell keeps after an edit of the nutrient `shortName`:
 // the WEIGHT row always holds "     1.0000"; a blank text stays empty;

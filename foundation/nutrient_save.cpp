@@ -95,6 +95,14 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
         std::vector<std::string> shortNames;
         for (const auto& row : work.definitions.rows)
             if (row.size() >= kShortNameField) shortNames.push_back(trimmed(row[kShortNameField - 1]));
+        // Definitions and matrix columns go one for one; a set that would
+        // not is refused before anything is written.
+        if (const auto lost = matrixColumnMismatch(shortNames)) {
+            INFOBILGI(owner, "The nutrient " + *lost +
+                                 " cannot have a column of its own in the Reference Matrix!\r\n\r\n"
+                                 "Nothing was saved.");
+            return NutrientSaveOutcome::Failed;
+        }
         const std::string live = paths::resolve(referencePath("KRVREFMAT.DBF"));
         long records = -1;
         std::string fault;

@@ -111,6 +111,24 @@ std::vector<dbf::FieldDef> matrixFixedFields() {
             {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0}};
 }
 
+bool isMatrixFixedField(const std::string& shortName) {
+    const std::string name = trim(shortName);
+    for (const auto& f : matrixFixedFields())
+        if (sameAsciiName(f.name, name)) return true;
+    return false;
+}
+
+std::optional<std::string> matrixColumnMismatch(const std::vector<std::string>& shortNames) {
+    const std::vector<dbf::FieldDef> fields = matrixFieldList(shortNames);
+    std::size_t k = kMatrixFixedFields;
+    for (const std::string& raw : shortNames) {
+        const std::string name = trim(raw);
+        if (k >= fields.size() || !sameAsciiName(fields[k].name, name)) return name;
+        ++k;
+    }
+    return std::nullopt;
+}
+
 std::vector<dbf::FieldDef> matrixFieldList(const std::vector<std::string>& shortNames) {
     std::vector<dbf::FieldDef> fields = matrixFixedFields();
     for (const std::string& raw : shortNames) {

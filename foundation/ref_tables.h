@@ -62,6 +62,18 @@ std::vector<dbf::FieldDef> matrixFixedFields();
 // in order; empty and repeated names are skipped.
 std::vector<dbf::FieldDef> matrixFieldList(const std::vector<std::string>& shortNames);
 
+// True when a short name is one of the five fixed fields (in any letter
+// case, as the table layer matches names): such a nutrient would have no
+// column of its own in the matrix.
+bool isMatrixFixedField(const std::string& shortName);
+
+// The first short name that would not get its own column, in order, in a
+// matrix built from `shortNames` (empty, repeated or a fixed field's); none
+// when definitions and matrix columns match one for one. Every nutrient
+// takes its unit and decimals from the definition at its position, so one
+// missing column shifts every later one onto its neighbour's.
+std::optional<std::string> matrixColumnMismatch(const std::vector<std::string>& shortNames);
+
 // One record of KRVBMDESC.DBF as the editors use it; texts as stored.
 struct NutrientDefinition {
     int KOD = 0;

@@ -5,6 +5,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo::rules {
 namespace {
@@ -41,6 +42,11 @@ int effectiveDecimals(Normaliser n, int decimals) {
 }
 
 }  // namespace
+
+text::NumberSign signOf(CellRole role, Normaliser n) {
+    return role == CellRole::Content && n == Normaliser::Signed ? text::NumberSign::Signed
+                                                                 : text::NumberSign::Unsigned;
+}
 
 int shownDecimals(Normaliser n) {
     switch (n) {
@@ -102,7 +108,7 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
         return out;
     }
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    if (tooWide(n, entry, decimals)) {
+    if (!text::isNumberEntry(entry, signOf(role, n)) || tooWide(n, entry, decimals)) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;
@@ -148,6 +154,14 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
     CellOutcome out;
     if (role == CellRole::Other || blank(clip)) {
         out.store = false;
+        return out;
+    }
+    // The clipboard holds a cell's value; anything else is not pasted as
+    // some other number.
+    const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
+    if (!text::isNumberEntry(clip, signOf(role, n))) {
+        out.store = false;
+        out.message = LimitMessage::Incompatible;
         return out;
     }
     const int d = effectiveDecimals(rules.normaliser, decimals);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "foundation/problem_model.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo::rules {
 
@@ -65,6 +66,11 @@ std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::ve
 // normalised when typed and pasted unchanged.
 enum class CellRole { Other, Price, Fixed, Lower, Upper, Content };
 
+// Whether a cell takes values below zero: only plain values (matrix
+// contents) with a normaliser that keeps the minus; prices, fixed values
+// and limits never do.
+text::NumberSign signOf(CellRole role, Normaliser n);
+
 enum class LimitMessage {
     None,
     FixedFirst,    // Warning... "For Lower/Upper limit entry, first delete the fixed entry!"
@@ -72,8 +78,8 @@ enum class LimitMessage {
 };
 inline constexpr const char* kFixedFirstCaption = "Warning...";
 inline constexpr const char* kFixedFirstText = "For Lower/Upper limit entry, first delete the fixed entry!";
-inline constexpr const char* kIncompatibleCaption = "Error...";
-inline constexpr const char* kIncompatibleText = "Incompatible data entry...";
+inline constexpr const char* kIncompatibleCaption = text::kIncompatibleEntryCaption;
+inline constexpr const char* kIncompatibleText = text::kIncompatibleEntryText;
 
 // How one kind of window treats a section's limit cells.
 struct LimitRules {
@@ -104,11 +110,15 @@ struct CellOutcome {
 };
 
 // A typed entry at edit end. `decimals` is the row's d for Nutrient and
-// Signed normalisers. An empty entry stores 11 blanks.
+// Signed normalisers. An empty entry stores 11 blanks; one the cell cannot
+// take whole (text::isNumberEntry, a minus only with the Signed
+// normaliser) or not fit is refused as Incompatible, never made into
+// another number.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);
 // A paste of `clip` (an 11-character cell value, stored as it is). A blank
-// clipboard stores nothing and says nothing.
+// clipboard stores nothing and says nothing; one that is not a number the
+// cell can take is refused as Incompatible.
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals = 4);
 

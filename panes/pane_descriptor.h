@@ -86,7 +86,6 @@ struct PaneDescriptor {
     rules::Section section = rules::Section::Ingredients;
     std::vector<PaneColumn> columns;   // in cell order
     rules::LimitRules limits;
-    bool signedTyping = false;         // the typing filter keeps "-"
     // The icon column: its label and the grid position it opens at (0: none).
     std::string iconLabel;
     int iconColumnAt = 0;

@@ -85,7 +85,6 @@ SectionPane::~SectionPane() {
     delete context_.data();
     if (grid_) {
         grid_->mayEdit = nullptr;
-        grid_->editFilter = nullptr;
         grid_->validateEdit = nullptr;
         grid_->afterEdit = nullptr;
     }
@@ -236,6 +235,12 @@ void SectionPane::dressColumns() {
         col->caption = withUnit(c.caption);
         col->tooltip = c.tooltip;
         col->editable = editableRole(c.role);
+        // Every value cell is a number cell: the grid refuses what it cannot
+        // take whole, by the sign rule the section's rules store it with.
+        if (col->editable)
+            col->number = c.role == ColumnRole::Content && d_.limits.normaliser == rules::Normaliser::Signed
+                              ? text::NumberSign::Signed
+                              : text::NumberSign::Unsigned;
         col->footer = c.footer == FooterKind::None ? "" : "# ";
         if (c.role == ColumnRole::Name && !d_.leadColumnsSelectable) col->selectable = false;
         switch (c.role) {
@@ -440,9 +445,6 @@ void SectionPane::wireHooks() {
             QTimer::singleShot(0, this, [this] { lockedSaid_ = false; });
         }
         return false;
-    };
-    grid_->editFilter = [this](const std::string& text) {
-        return d_.signedTyping ? CHGALPHA1(text) : CHGALPHA2(text);
     };
     grid_->validateEdit = [this](int rec, int pos, std::string& text) {
         const ColumnRole role = roleOfGridColumn(pos);

@@ -253,6 +253,13 @@ void BM_EDIT_WIN::BMEDIT() {
                 show(static_cast<int>(i + 1));
                 return;
             }
+        // A fixed field of the matrix (FIATI, KOD, ...) is there already
+        // too: the rebuild could give such a nutrient no column.
+        if (isMatrixFixedField(wanted)) {
+            info(this, "Warning...", "The nutrient entered is available in the Reference Matrix!");
+            show(p);
+            return;
+        }
         target[kShortName - 1] = dialog.SKISALTMA;
         edits_.ALAN3DEG = edits_.BMCHANGE = true;
     }

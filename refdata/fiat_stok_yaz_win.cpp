@@ -61,11 +61,11 @@ FIAT_STOK_YAZ_WIN::FIAT_STOK_YAZ_WIN(QWidget* owner, gui::ArrayServer* matrix, i
         col->selectable = cols[c - 1].selectable;
         col->editable = c == 3;
     }
+    grid_->column(3)->number = text::NumberSign::Unsigned;
     grid_->setEditable(true);
     grid_->setFrozenColumns(2);
     refdata::applyMaintenanceLook(*grid_, QColor(128, 128, 128));
     grid_->mayEdit = [](int, int pos) { return pos == 3; };
-    grid_->editFilter = [](const std::string& text) { return CHGALPHA2(text); };
     grid_->validateEdit = [](int, int pos, std::string& text) {
         if (pos == 3 && !trimmed(text).empty()) text = SDAYA(trimmed(text), 3);
         return true;

@@ -5,8 +5,8 @@
 // through GARMYMVALUES (matrix_handoff.h) and sets RESULT; the editor copies
 // prices and flags into its grid.
 //
-// Prices are typed through the never-negative filter (CHGALPHA2) and stored
-// as SDAYA(text, 3); stock flags flip by a press, Space or Enter on the
+// Prices are number cells that take no minus (a text they cannot take whole
+// is refused) and are stored as SDAYA(text, 3); stock flags flip by a press, Space or Enter on the
 // stock column (FSTOK_BBROWSER), or all at once. Save, Cancel and the close
 // box each hand back or discard exactly once; an open cell editor is stored
 // first. Delete does nothing here.

@@ -123,6 +123,7 @@ void RM_EDIT_WINDOW::setUpColumns() {
             col->caption = col->name + ",\r\n" + columns_[static_cast<std::size_t>(c - 6)].unit();
             col->alignment = Qt::AlignRight | Qt::AlignVCenter;
             col->editable = true;
+            col->number = text::NumberSign::Signed;
         }
         col->tooltip = CELLTOOLTIP(c);
     }
@@ -132,7 +133,6 @@ void RM_EDIT_WINDOW::setUpColumns() {
     grid_->setFrozenColumns(3);
     refdata::applyMaintenanceLook(*grid_, refdata::shadedRowColour());
     grid_->mayEdit = [](int, int pos) { return pos > kMatrixFixedFields; };
-    grid_->editFilter = [](const std::string& text) { return CHGALPHA1(text); };
     grid_->validateEdit = [this](int, int pos, std::string& text) {
         const std::string typed = trimmed(text);
         if (!typed.empty() && pos > kMatrixFixedFields) text = SDAYA3(typed, columnDecimals(pos), 4);

@@ -5,7 +5,7 @@
 // The whole table is read into an in-memory table at construction and shown
 // in an RMAT_BBROWSER grid, one column per field in field order; the table
 // stays closed while the user edits. Nutrient values are typed in place
-// (typing filter CHGALPHA1, SDAYA3 with the column's own decimals at the end
+// (signed number cells, SDAYA3 with the column's own decimals at the end
 // of an edit); prices and stock flags go through the price and stock list.
 // Save rewrites the table from the grid (matrix_store.h); a failed save
 // leaves the table as it was and the window changed. Closing asks to save

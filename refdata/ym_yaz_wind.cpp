@@ -23,6 +23,7 @@
 #include "foundation/matrix_handoff.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "platform/text/number_entry.h"
 #include "foundation/ref_tables.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
@@ -142,7 +143,7 @@ void YM_YAZ_WIND::buildControls() {
     YM_ADI_->setMaxLength(30);
     FIXEDTEXT3_ = named(new QLabel("Price:", this), "FIXEDTEXT3");
     FIATI_ = named(new QLineEdit(this), "FIATI");
-    FIATI_->setMaxLength(11);
+    // No length limit: a long paste is judged whole when the field is left.
     FIXEDTEXT4_ = named(new QLabel("Group:", this), "FIXEDTEXT4");
     grid_ = new QOY_BBROWSER(this);
     grid_->setObjectName("BROWSER");
@@ -194,14 +195,6 @@ void YM_YAZ_WIND::buildControls() {
     connect(CB_GRUB_, &QComboBox::currentTextChanged, this, [this] {
         if (!guard_) changed_ = true;
     });
-    // The price keeps only what can make a number while it is typed.
-    connect(FIATI_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = toQ(CHGALPHA1(fromQ(text)));
-        if (kept != text) {
-            FIATI_->setText(kept);
-            FIATI_->setCursorPosition(static_cast<int>(kept.size()));
-        }
-    });
     // An editable list passes its focus to its edit field: both are watched.
     watched_ = {YM_ADI_, FIATI_, CB_GRUB_, CB_GRUB_->lineEdit(), CB_HAYTUR_};
     for (QWidget* w : watched_) w->installEventFilter(this);
@@ -217,7 +210,6 @@ void YM_YAZ_WIND::buildControls() {
         before_ = rows_->get(rec, pos);
         return true;
     };
-    grid_->editFilter = [](const std::string& text) { return CHGALPHA1(text); };
     grid_->validateEdit = [this](int rec, int pos, std::string& text) {
         const std::size_t i = static_cast<std::size_t>(rec - 1);
         text = acceptedCellValue(rows_->get(rec, kAbrre), text, i < decimals_.size() ? decimals_[i] : 4);
@@ -379,6 +371,8 @@ void YM_YAZ_WIND::COLUMNFORMAT(std::vector<std::vector<std::string>> rows, bool 
         col->editable = c == valueColumn();
         col->selectable = c == valueColumn();
     }
+    // The values are stored never negative (acceptedCellValue).
+    grid_->column(valueColumn())->number = text::NumberSign::Unsigned;
     grid_->column(1)->width = 40;
     // Value columns hold 11 characters, blank at first in a new form.
     const int valueWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
@@ -468,6 +462,14 @@ void YM_YAZ_WIND::enterGrid() {
     grid_->setFocus();
 }
 
+bool YM_YAZ_WIND::priceRefused(const std::string& price) {
+    if (!text::isNumberEntry(price, text::NumberSign::Unsigned)) return true;
+    // SDAYA gives up decimals rather than overflow 11 characters: such a
+    // price would be stored cut.
+    const std::string stored = trimmed(SDAYA(price, 3));
+    return !trimmed(price).empty() && (stored.size() < 4 || stored[stored.size() - 4] != '.');
+}
+
 bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
     if (!grid_) return false;
     if (event->type() == QEvent::FocusIn) {
@@ -483,6 +485,17 @@ bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
             changed_ = true;
         } else if (watched == FIATI_ && fromQ(FIATI_->text()) != entryText_) {
             const std::string price = fromQ(FIATI_->text());
+            if (priceRefused(price)) {
+                // Taken whole or not at all: the old price comes back and
+                // the field gets the focus again once the leave is over.
+                FIATI_->setText(toQ(entryText_));
+                QTimer::singleShot(0, this, [this] {
+                    ERRMESS(this, std::string(text::kIncompatibleEntryCaption), text::kIncompatibleEntryText);
+                    FIATI_->setFocus();
+                    FIATI_->selectAll();
+                });
+                return QDialog::eventFilter(watched, event);
+            }
             if (!trimmed(price).empty()) FIATI_->setText(toQ(SDAYA(price, 3)));
             changed_ = true;
         } else if (watched == CB_HAYTUR_ && isVisible()) {

@@ -17,8 +17,8 @@
 // columns are out of step with the definitions still gets each value under
 // its own nutrient.
 //
-// In the grid: typed text is filtered (CHGALPHA1) and accepted through
-// SDAYA2 with the nutrient's decimals; WEIGHT is always "1.0000". With the
+// In the grid: values are number cells that take no minus (a text they
+// cannot take whole is refused) and are accepted through SDAYA2 with the nutrient's decimals; WEIGHT is always "1.0000". With the
 // interpolation switch ticked, a changed DM or CP value offers to rescale
 // the other values (composition_rules.h). Calculate runs the general or the
 // ingredient-type equations (composition_equations.h). An animal type in
@@ -121,6 +121,8 @@ protected:
     void reject() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A price the field cannot take whole (or store uncut).
+    static bool priceRefused(const std::string& price);
 
 private:
     void buildControls();

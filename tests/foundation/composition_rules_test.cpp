@@ -34,6 +34,17 @@ TEST(CompositionRules, AcceptedCellValues) {
     for (const auto& c : cases) EXPECT_EQ(acceptedCellValue(c.name, c.typed, c.decimals), c.kept) << c.typed;
 }
 
+TEST(CompositionRules, AnEquationAnswersOnlyIntoADefinedNutrientOtherThanWeight) {
+    const std::vector<std::string> defined = {"WEIGHT", "DM", "CP"};
+    EXPECT_EQ(refusedEquationResponse(" CP ", defined), std::nullopt);
+    EXPECT_EQ(refusedEquationResponse("WEIGHT", defined),
+              "WEIGHT reserved field, it cannot be the response of an equation...");
+    EXPECT_EQ(refusedEquationResponse("ME", defined),
+              "ME is not a defined nutrient, it cannot be the response of an equation...");
+    EXPECT_EQ(refusedEquationResponse("cp", defined),
+              "cp is not a defined nutrient, it cannot be the response of an equation...");
+}
+
 TEST(CompositionRules, DryMatterHalvedRescalesEveryValueButWeightByItsDecimals) {
     CompositionValues v = sample();
     v[1].AVALUE = "    45.0000";

@@ -175,6 +175,30 @@ TEST_F(NutrientSaveTest, AUnitOnlyChangeRewritesTheDefinitionsButNotTheMatrix) {
     }
 }
 
+// A short name the matrix cannot give a column of its own (a fixed field's)
+// would shift every later nutrient onto its neighbour's unit: the save is
+// refused before anything is written.
+TEST_F(NutrientSaveTest, DefinitionsTheMatrixColumnsWouldNotMatchAreNotSaved) {
+    for (const char* name : {"FIATI", "KOD", "YM_ADI", "STOKDA", "GRUBU", "fiati"}) {
+        SCOPED_TRACE(name);
+        ui_->clear();
+        NutrientEdits e = load();
+        e.definitions.rows.insert(e.definitions.rows.begin() + 2, {"  5", "Price", name, "TL", " 2"});
+        e.definitions.rows.push_back({"  6", "Phosphorus", "P", "%", " 2"});
+        e.BMCHANGE = e.ALAN3DEG = true;
+        const NutrientEdits kept = e;
+        const auto before = snapshot();
+        EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Failed);
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_EQ(texts()[0], std::string("The nutrient ") + name +
+                                  " cannot have a column of its own in the Reference Matrix!\r\n\r\n"
+                                  "Nothing was saved.");
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(e.definitions.rows, kept.definitions.rows);
+        EXPECT_TRUE(e.ALAN3DEG);
+    }
+}
+
 // The matrix after a change of the short names: its columns follow the
 // definitions, every value follows its column's name.
 TEST_F(NutrientSaveTest, TheMatrixIsRebuiltByColumnName) {

@@ -101,6 +101,17 @@ TEST(MatrixFields, OneBuilderSkipsEmptyAndRepeatedShortNames) {
     EXPECT_EQ(MASCAN(fields, "cp"), 0);  // exact
 }
 
+TEST(MatrixFields, EveryShortNameMustGetAColumnOfItsOwn) {
+    for (const char* fixed : {"FIATI", "KOD", "YM_ADI", "STOKDA", "GRUBU", " fiati ", "Grubu"})
+        EXPECT_TRUE(isMatrixFixedField(fixed)) << fixed;
+    for (const char* other : {"FIAT", "CP", "KODX", ""}) EXPECT_FALSE(isMatrixFixedField(other)) << other;
+
+    EXPECT_EQ(matrixColumnMismatch({"WEIGHT", "DM", "CP", "CALCIUM"}), std::nullopt);
+    EXPECT_EQ(matrixColumnMismatch({"WEIGHT", "DM", "FIATI", "CALCIUM"}), "FIATI");
+    EXPECT_EQ(matrixColumnMismatch({"WEIGHT", "DM", "CP", "cp"}), "cp");
+    EXPECT_EQ(matrixColumnMismatch({"WEIGHT", " ", "CP"}), "");
+}
+
 TEST_F(RefTablesTest, CreatedTablesAreReadByAnotherReader) {
     ASSERT_TRUE(CREATEDATAFILE_HTBS());
     ASSERT_TRUE(CREATEDATAFILE_HTKOD());

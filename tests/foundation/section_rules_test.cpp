@@ -38,8 +38,24 @@ TEST(SectionRules, TypedLimitEntries) {
          true, B, false, false, false, LimitMessage::None},
         {"comma entry stored with three decimals", entryShares(), CellRole::Lower, "12,5", {B, B, B}, true,
          "     12.500", false, false, false, LimitMessage::None},
-        {"minus sign is dropped", entryShares(), CellRole::Upper, "-3", {B, B, B}, true, "      3.000", false,
-         false, false, LimitMessage::None},
+        // What the cell cannot take whole is refused, never made into
+        // another number (3, 115, 1.23, 2.535 or an emptied cell).
+        {"a minus where no value is below zero", entryShares(), CellRole::Upper, "-3", {B, B, B}, false, "", false,
+         false, false, LimitMessage::Incompatible},
+        {"a letter between digits", entryShares(), CellRole::Price, "1e15", {B, B, B}, false, "", false, false,
+         false, LimitMessage::Incompatible},
+        {"two decimal marks", entryShares(), CellRole::Fixed, "1.2.3", {B, B, B}, false, "", false, false, false,
+         LimitMessage::Incompatible},
+        {"a pasted column of numbers", entryShares(), CellRole::Lower, "2.5\n3.5\n4.5", {B, B, B}, false, "",
+         false, false, false, LimitMessage::Incompatible},
+        {"letters only", entryShares(), CellRole::Price, "abc", {B, B, B}, false, "", false, false, false,
+         LimitMessage::Incompatible},
+        {"a minus in a signed cell", {Normaliser::Signed, false, false}, CellRole::Content, "-3", {B, B, B}, true,
+         "    -3.0000", false, false, false, LimitMessage::None},
+        {"a limit never takes a minus, whatever its normaliser", {Normaliser::Signed, false, false},
+         CellRole::Lower, "-3", {B, B, B}, false, "", false, false, false, LimitMessage::Incompatible},
+        {"a minus inside a signed number", {Normaliser::Signed, false, false}, CellRole::Content, "3-1", {B, B, B},
+         false, "", false, false, false, LimitMessage::Incompatible},
         {"upper below the lower is dropped", entryShares(), CellRole::Upper, "4", {B, "      5.000", B}, true, B,
          false, false, false, LimitMessage::None},
         {"upper equal to the lower empties the lower", entryShares(), CellRole::Upper, "5", {B, "      5.000", B},
@@ -108,6 +124,10 @@ TEST(SectionRules, PastedEntries) {
          LimitMessage::None, false},
         {"blank clipboard does nothing", entryShares(), CellRole::Lower, B, {B, B, B}, false, "",
          LimitMessage::None, false},
+        {"a clipboard that is no number is refused", entryShares(), CellRole::Price, "abc", {B, B, B}, false, "",
+         LimitMessage::Incompatible, false},
+        {"a negative clipboard into a cell without negatives", entryShares(), CellRole::Fixed, "     -2.000",
+         {B, B, B}, false, "", LimitMessage::Incompatible, false},
     };
     for (const Case& c : cases) {
         const CellOutcome o = pastedEntry(c.rules, c.role, c.clip, c.row);

@@ -2,6 +2,7 @@
 // them (a crossing limit is dropped without a tone, a paste refused beside
 // a fixed share empties the clipboard) and the Delete key in the grid.
 #include "combination_fixture.h"
+#include "support/refused_edit.h"
 
 namespace tarvo::combinationtest {
 namespace {
@@ -42,6 +43,16 @@ TEST_F(CombinationTest, TypedLimitsFollowTheOtherCellsWithoutATone) {
     EXPECT_TRUE(ui_->tonesPlayed().empty());
     EXPECT_TRUE(ui_->messages().empty());
     EXPECT_TRUE(window()->YMKGDEG());
+}
+
+TEST_F(CombinationTest, JunkTypedOrPastedIntoAShareIsRefusedAndTheShareKept) {
+    openWindow(oneCombination);
+    for (const char* field : {"YMK_FIX", "YMK_LLIMIT", "YMK_ULIMIT"}) {
+        SCOPED_TRACE(field);
+        test::expectNumberJunkRefused(grid(), 1, grid().columnPos(field), false,
+                                      [this, field] { return server().get(1, field); });
+    }
+    EXPECT_EQ(server().get(1, "YMK_LLIMIT"), "     10.000");
 }
 
 TEST_F(CombinationTest, APasteBesideAFixedShareIsRefusedAndEmptiesTheClipboard) {

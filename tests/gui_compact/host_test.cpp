@@ -94,6 +94,18 @@ TEST_F(CompactTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheC
     }
 }
 
+TEST_F(CompactTest, JunkTypedOrPastedIntoANumberCellIsRefusedAndTheCellKept) {
+    compact::KY_COMPACT_WIN& w = openWindow();
+    for (const auto& [pane, field] : {std::pair{1, "YMPRICE"}, std::pair{1, "YMFIX"}, std::pair{2, "BMULIMIT"}}) {
+        SCOPED_TRACE(field);
+        panes::SectionPane& p = *w.pane(pane);
+        ProgramGrid& g = *p.BROWSER();
+        const int pos = g.columnPos(field);
+        ASSERT_GT(pos, 0);
+        test::expectNumberJunkRefused(g, 1, pos, false, [&p, f = field] { return p.server()->get(1, f); });
+    }
+}
+
 TEST_F(CompactTest, ActivePaneAndHelpFollowTheFocus) {
     compact::KY_COMPACT_WIN& w = openWindow();
     EXPECT_EQ(w.activePaneNumber(), 1);  // the ingredient grid has the focus at first

@@ -86,6 +86,14 @@ TEST_F(EntryTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCel
     }
 }
 
+TEST_F(EntryTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {
+    loadIngredients(false);
+    open();
+    test::expectNumberJunkRefused(grid(), 1, columnOf("YMPRICE"), false,
+                                  [this] { return server().get(1, "YMPRICE"); });
+    EXPECT_EQ(server().get(1, "YMPRICE"), "      7.000");
+}
+
 TEST_F(EntryTest, ClosingUnchangedWritesNothing) {
     loadIngredients(true);
     open();

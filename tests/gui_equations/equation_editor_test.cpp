@@ -27,6 +27,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/child_process.h"
+#include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -236,13 +237,16 @@ TEST_F(EquationEditorTest, AddRefusesWhatItCannotStoreWhole) {
          "The response nutrient name is longer than 12 characters..."},
         {&ingredientEquationEditor(), "", " ", "[DM]", "The response nutrient was not elected..."},
         {&ingredientEquationEditor(), "", "ME", long120, "The equation is longer than 120 characters..."},
-        {&ingredientEquationEditor(), std::string(31, 'x'), "ME", "[DM]",
+        {&ingredientEquationEditor(), std::string(31, 'x'), "CP", "[DM]",
          "The feed ingredient type is longer than 30 characters..."},
         // A typed response keeps to what the pickers offer: never WEIGHT.
         {&generalEquationEditor(), "", " WEIGHT ", "[DM]*2",
          "WEIGHT reserved field, it cannot be the response of an equation..."},
         {&ingredientEquationEditor(), "", "WEIGHT", "[DM]*2",
          "WEIGHT reserved field, it cannot be the response of an equation..."},
+        // ... nor a name the nutrient definitions do not hold.
+        {&generalEquationEditor(), "", "ME", "[DM]*2",
+         "ME is not a defined nutrient, it cannot be the response of an equation..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -258,15 +262,55 @@ TEST_F(EquationEditorTest, AddRefusesWhatItCannotStoreWhole) {
     }
 }
 
+TEST_F(EquationEditorTest, JunkTypedOrPastedAsTestDataIsRefusedAndTheValueKept) {
+    TEST_DATA_DLG d(nullptr, "[DM]*2");
+    d.show();
+    settle();
+    ASSERT_GE(d.grid()->server()->recCount(), 1);
+    test::expectNumberJunkRefused(*d.grid(), 1, 3, true, [&d] { return d.grid()->server()->get(1, 3); });
+}
+
+TEST_F(EquationEditorTest, AResponseTypedIntoARowIsHeldToWhatAddTakes) {
+    writeGeneral({"A", "B"});
+    open(generalEquationEditor());
+    auto* grid = editor_->findChild<gui::Grid*>("BROWSER");
+    ASSERT_NE(grid, nullptr);
+    const int response = grid->columnPos("CEV_BM");
+    struct Case {
+        QString typed;
+        const char* box;  // nullptr: stored
+    } cases[] = {
+        {"WEIGHT", "WEIGHT reserved field, it cannot be the response of an equation..."},
+        {"ME", "ME is not a defined nutrient, it cannot be the response of an equation..."},
+        {" ", "Response nutrient was not elected..."},
+        {"CP", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const std::string before = editor_->list()->get(2, "CEV_BM");
+        const test::LeftCell left = test::typeAndLeave(*grid, 2, response, c.typed, Qt::Key_Return);
+        ASSERT_TRUE(left.editorOpened);
+        if (c.box) {
+            EXPECT_EQ(left.boxes, QStringList{c.box});
+            EXPECT_EQ(editor_->list()->get(2, "CEV_BM"), before);
+            EXPECT_EQ(grid->currentRecNo(), 2);
+            EXPECT_EQ(grid->currentColumn(), response);
+        } else {
+            EXPECT_TRUE(left.boxes.isEmpty());
+            EXPECT_EQ(gui::ArrayServer::trimmed(editor_->list()->get(2, "CEV_BM")), "CP");
+        }
+    }
+}
+
 TEST_F(EquationEditorTest, AddAppendsTheEntryAsANewLastRow) {
     writeGeneral({"A"});
     open(generalEquationEditor());
-    child<QLineEdit>("SLE_RNAME")->setText(" ME ");
+    child<QLineEdit>("SLE_RNAME")->setText(" MOIST ");
     child<QLineEdit>("SLE_FORMUL")->setText(" [DM]-[CP] ");
     click("PB_EKLE");
     click("PB_EKLE");  // the entry keeps its text
     EXPECT_EQ(column("NO"), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(column("CEV_BM"), (std::vector<std::string>{"A", "ME", "ME"}));
+    EXPECT_EQ(column("CEV_BM"), (std::vector<std::string>{"A", "MOIST", "MOIST"}));
     EXPECT_EQ(column("FORMUL"), (std::vector<std::string>{"[DM]*1", "[DM]-[CP]", "[DM]-[CP]"}));
     EXPECT_EQ(column("CHK"), (std::vector<std::string>{"F", "F", "F"}));
     EXPECT_TRUE(editor_->changed());
@@ -276,7 +320,7 @@ TEST_F(EquationEditorTest, AddAppendsTheEntryAsANewLastRow) {
     open(ingredientEquationEditor());
     auto* types = child<QComboBox>("CBE_YM_TIPI");
     types->setEditText(" Cereal ");
-    child<QLineEdit>("SLE_RNAME")->setText("ME");
+    child<QLineEdit>("SLE_RNAME")->setText("CP");
     child<QLineEdit>("SLE_FORMUL")->setText("[DM]*2");
     click("PB_EKLE");
     EXPECT_EQ(column("INGTIP"), (std::vector<std::string>{"Cereal"}));

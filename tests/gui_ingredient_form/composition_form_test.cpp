@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "form_fixture.h"
+#include "support/refused_edit.h"
 
 namespace tarvo::formtest {
 namespace {
@@ -52,6 +53,22 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
     EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
     EXPECT_TRUE(texts().empty());
     ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(FormTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(2);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        settle();
+        // The values are stored never negative: "-5" is refused, not made 5.
+        test::expectNumberJunkRefused(*f->browser(), 2, f->valueColumn(), false,
+                                      [f] { return f->rows()->get(2, f->valueColumn()); });
+        EXPECT_FALSE(f->YYCHANGE());
+        f->PBIPTAL();
+    });
     closeEditor(w);
 }
 
@@ -321,15 +338,30 @@ TEST_F(FormTest, TheTypeRunNeedsAChosenTypeAndThenRunsItsEquations) {
     closeEditor(w);
 }
 
-TEST_F(FormTest, ThePriceIsFilteredWhileTypedAndNormalisedWhenLeft) {
+TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->gotoRecord(1);
-    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
         f->priceField()->setFocus();
         settle();
+        const QString before = f->priceField()->text();
+        // What the price cannot take whole is refused when the field is
+        // left, never made into another price; the field keeps the focus.
+        for (const QString junk : {"1a2,5x", "-5", "1.2.3", "12345678901234"}) {
+            SCOPED_TRACE(junk.toStdString());
+            f->priceField()->clear();
+            for (QChar ch : junk) key(f->priceField(), ch.toUpper().unicode(), QString(ch));
+            EXPECT_EQ(f->priceField()->text(), junk);
+            key(f->priceField(), Qt::Key_Return, "\r");
+            settle();
+            EXPECT_EQ(f->priceField()->text(), before);
+            EXPECT_TRUE(f->priceField()->hasFocus());
+            EXPECT_FALSE(f->YYCHANGE());
+        }
+        EXPECT_EQ(texts(), std::vector<std::string>(4, "Error...|Incompatible data entry..."));
         f->priceField()->clear();
-        for (QChar ch : QString("1a2,5x")) key(f->priceField(), ch.toUpper().unicode(), QString(ch));
+        for (QChar ch : QString("12,5")) key(f->priceField(), ch.toUpper().unicode(), QString(ch));
         EXPECT_EQ(f->priceField()->text(), "12,5");
         EXPECT_FALSE(f->YYCHANGE());
         // Enter moves on through the header; leaving the animal-type list

@@ -150,6 +150,15 @@ TEST_F(MatrixWindowTest, ARefusedValueLeftByEnterOrTabWarnsAfterTheCommitAndKeep
     }
 }
 
+TEST_F(MatrixWindowTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
+    open();
+    const int corn = grid().columnPos(server().fieldName(3));
+    ASSERT_GT(corn, 0);
+    // Matrix values may be negative: "5-" stands where "-5" would pass.
+    test::expectNumberJunkRefused(grid(), 3, corn, true, [this] { return server().get(3, 3); });
+    EXPECT_EQ(server().get(3, 3), "    10.0000");
+}
+
 TEST_F(MatrixWindowTest, ShowsOneRowPerNutrientAndOneColumnPerIngredient) {
     open();
     ASSERT_EQ(server().recCount(), 5);
@@ -195,7 +204,6 @@ TEST_F(MatrixWindowTest, TypedContentsKeepTheRowsDecimalsAndMayBeNegative) {
         {3, "12,345", "    12.3400"},  // CP: 2 decimals, the rest cut
         {4, "12,345", "    12.3450"},  // ME: no definition, 4 decimals
         {5, "-0,12345", "    -0.1230"},  // CA: 3 decimals, the minus kept
-        {2, "8x8.5a", "    88.5000"},  // letters vanish as they are typed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

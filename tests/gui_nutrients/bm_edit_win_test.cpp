@@ -261,6 +261,29 @@ TEST_F(BmEditWinTest, AShortNameInUseIsRefusedWholeButALongerOneIsNoMatch) {
     EXPECT_EQ(win_->currentRow(), blank - 1);
 }
 
+TEST_F(BmEditWinTest, AShortNameOfAFixedMatrixFieldIsRefusedAsAShortNameInUseIs) {
+    for (const char* name : {"FIATI", "KOD", "YM_ADI", "STOKDA", "GRUBU"}) {
+        SCOPED_TRACE(name);
+        ui_->clear();
+        const auto before = tableBytes();
+        open();
+        win_->PBEKLE();
+        const int blank = win_->currentRow();
+        edit({"Price", name, "TL", "2"});
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text, "The nutrient entered is available in the Reference Matrix!");
+        EXPECT_EQ(trimmed(win_->edits().definitions.rows[blank - 1][2]), "");
+        EXPECT_EQ(trimmed(win_->edits().definitions.rows[blank - 1][1]), "");
+        EXPECT_FALSE(win_->ALAN3DEG());
+        EXPECT_FALSE(win_->BMCHANGE());
+        // Nothing to save: matrix and definitions stay as they were.
+        win_->PBKAYDET();
+        EXPECT_EQ(ui_->messages().back().text, "No changes have been made yet...");
+        EXPECT_EQ(tableBytes(), before);
+        win_.reset();
+    }
+}
+
 TEST_F(BmEditWinTest, AddReusesABlankRowAndShiftMovesTheListRowWithIt) {
     open();
     win_->goRow(4);

@@ -7,6 +7,7 @@
 #include "gui_grid/grid_helpers.h"
 #include "platform/gui/qtext.h"
 #include "refdata/fiat_stok_yaz_win.h"
+#include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 
 namespace tarvo {
@@ -70,13 +71,12 @@ TEST_F(PriceStockTest, TheListCopiesTheFourColumnsAndLeavesTheMatrixAlone) {
     EXPECT_FALSE(dialog_->clipperKeys());
 }
 
-TEST_F(PriceStockTest, PricesAreFilteredWhileTypedAndNormalisedAtTheEnd) {
+TEST_F(PriceStockTest, PricesAreTakenAsTypedAndNormalisedAtTheEnd) {
     struct Case {
         QString typed, shown;
         std::string stored;
     } cases[] = {
-        {"12,5x", "12,5", "     12.500"},
-        {"-3", "3", "      3.000"},
+        {"12,5", "12,5", "     12.500"},
         {"1.23456", "1.23456", "      1.234"},
     };
     for (const auto& c : cases) {
@@ -92,6 +92,12 @@ TEST_F(PriceStockTest, PricesAreFilteredWhileTypedAndNormalisedAtTheEnd) {
     // Delete offers nothing here: the price stays.
     key(&grid(), Qt::Key_Delete);
     EXPECT_EQ(dialog_->list()->get(1, 3), "      1.234");
+}
+
+TEST_F(PriceStockTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {
+    test::expectNumberJunkRefused(grid(), 1, 3, false, [this] { return dialog_->list()->get(1, 3); });
+    EXPECT_EQ(dialog_->list()->get(1, 3), "      7.250");
+    EXPECT_FALSE(dialog_->FSCHANGE());
 }
 
 TEST_F(PriceStockTest, SaveWithoutAChangeHandsNothingBack) {

@@ -27,6 +27,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/child_process.h"
+#include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -162,7 +163,7 @@ TEST_F(RmEditTest, AFailedLoadOpensNothing) {
     EXPECT_FALSE(fs::exists(matrixPath()));
 }
 
-TEST_F(RmEditTest, TypedValuesAreFilteredAndNormalisedWithTheColumnsDecimals) {
+TEST_F(RmEditTest, TypedValuesAreNormalisedWithTheColumnsDecimals) {
     writeMatrix();
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
@@ -174,7 +175,6 @@ TEST_F(RmEditTest, TypedValuesAreFilteredAndNormalisedWithTheColumnsDecimals) {
         {7, "12,5", "    12.5000"},
         {8, "12,34567", "    12.3456"},  // cut to 4
         {9, "12,34567", "    12.3457"},  // cut to 6, rounded to 4
-        {8, "1x2a", "    12.0000"},      // letters never reach the cell
         {9, "-0,5", "    -0.5000"},
     };
     for (const auto& c : cases) {
@@ -182,13 +182,27 @@ TEST_F(RmEditTest, TypedValuesAreFilteredAndNormalisedWithTheColumnsDecimals) {
         EXPECT_EQ(w->matrix()->get(1, c.column), c.stored) << gui::fromQ(c.typed);
     }
     EXPECT_TRUE(w->RMCHANGE());
-    // The filter works while typing: the editor holds digits only.
+    // The editor keeps what is typed; the cell takes it whole or not at all.
     w->browser()->setCurrentColumn(8);
     typeText(*w->browser(), "7b");
     ASSERT_NE(gridtest::editor(*w->browser()), nullptr);
-    EXPECT_EQ(gridtest::editor(*w->browser())->text(), "7");
+    EXPECT_EQ(gridtest::editor(*w->browser())->text(), "7b");
     key(gridtest::editor(*w->browser()), Qt::Key_Escape);
     ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+TEST_F(RmEditTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    for (const int column : {7, 8}) {
+        SCOPED_TRACE(column);
+        test::expectNumberJunkRefused(*w->browser(), 1, column, true,
+                                      [w, column] { return w->matrix()->get(1, column); });
+    }
+    EXPECT_FALSE(w->RMCHANGE());
     closeEditor(w);
 }
 

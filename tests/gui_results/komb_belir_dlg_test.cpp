@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "dialogs/komb_belir_dlg.h"
 #include "platform/gui/qtext.h"
@@ -132,23 +134,30 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
     struct Case {
         const char* typed;
         const char* stored;
-        bool refused;
+        const char* caption;  // nullptr: taken
+        const char* message;
     };
     const std::vector<Case> cases = {
-        {"3", "3", false},  {"03", "3", false}, {"-4", "4", false},   // the minus cannot be typed
-        {"abc", "", false},                                            // nothing typable: blank
-        {"2.5", "2", true}, {"2,5", "2", true}, {"0", "2", true},      // refused: the cell keeps 2
+        {"3", "3", nullptr, nullptr}, {"03", "3", nullptr, nullptr},
+        // Not a number the cell can take: refused whole, never made into
+        // 4 or a blank level.
+        {"-4", "2", "Error...", "Incompatible data entry..."},
+        {"abc", "2", "Error...", "Incompatible data entry..."},
+        {"2x", "2", "Error...", "Incompatible data entry..."},
+        // A number that is no whole level above 0: the dialog's own word.
+        {"2.5", "2", "Warning...", kLevelRefused}, {"2,5", "2", "Warning...", kLevelRefused},
+        {"0", "2", "Warning...", kLevelRefused},
     };
     for (const Case& c : cases) {
         KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
         ui_->clear();
         typeLevel(d, 1, c.typed);
         EXPECT_EQ(rows(d)[0][2], c.stored) << c.typed;
-        if (c.refused) {
+        if (c.message) {
             ASSERT_EQ(ui_->messages().size(), 1u) << c.typed;
-            EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
-            EXPECT_EQ(ui_->messages()[0].text, kLevelRefused);
-            EXPECT_EQ(ui_->tonesPlayed().size(), 1u);
+            EXPECT_EQ(ui_->messages()[0].caption, c.caption);
+            EXPECT_EQ(ui_->messages()[0].text, c.message);
+            EXPECT_FALSE(d.changed()) << c.typed;
         } else {
             EXPECT_TRUE(ui_->messages().empty()) << c.typed;
             EXPECT_TRUE(d.changed()) << c.typed;
@@ -338,6 +347,84 @@ TEST_F(KombBelirTest, EnterMovesToTheNextCell) {
     EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
     EXPECT_EQ(d.BROWSER->currentColumn(), 3);
     EXPECT_EQ(d.focusWidget(), d.SLE_KADI);
+}
+
+TEST_F(KombBelirTest, EnterAfterTypingTheLastLevelGoesToTheNameField) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    d.show();
+    pickName(d, 1, "CORN");
+    typeLevel(d, 1, "2");
+    pickName(d, 2, "SOY");
+    // Typed and left with Enter in the cell's editor, as the user does.
+    const test::LeftCell left = test::typeAndLeave(*d.BROWSER, 2, 3, "3", Qt::Key_Return);
+    ASSERT_TRUE(left.editorOpened);
+    EXPECT_TRUE(left.boxes.isEmpty());
+    EXPECT_EQ(rows(d)[1][2], "3");
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+    EXPECT_FALSE(d.BROWSER->isEditing());
+    EXPECT_EQ(QApplication::focusWidget(), d.SLE_KADI);
+    // What is typed next is the name, and no ingredient list opened.
+    typeInto(QApplication::focusWidget(), "K2");
+    EXPECT_EQ(d.SLE_KADI->text(), "K2");
+    EXPECT_EQ(d.findChild<QComboBox*>(), nullptr);
+    EXPECT_EQ(rows(d)[0][1], padTo("CORN", 40));
+
+    // A refused last level keeps the cursor on it.
+    const test::LeftCell refused = test::typeAndLeave(*d.BROWSER, 2, 3, "0", Qt::Key_Return);
+    EXPECT_EQ(refused.boxes, QStringList{gui::toQ(kLevelRefused)});
+    EXPECT_EQ(rows(d)[1][2], "3");
+    EXPECT_EQ(d.BROWSER->currentRecNo(), 2);
+    EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+}
+
+TEST_F(KombBelirTest, EnterOnTheFocusedOkPressesIt) {
+    KOMB_BELIR_DLG d(nullptr, std::nullopt);
+    d.show();
+    d.activateWindow();
+    fillNew(d);
+    typeInto(d.SLE_KADI, "K2");
+    d.OPBTAMAM->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.OPBTAMAM, &enter);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.RESULT, 1);
+    EXPECT_EQ(d.CKMBNAME, "K2");
+}
+
+TEST_F(KombBelirTest, ARefusedLevelLeftByAClickOnOkShowsTheRefusalAndStays) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "Ok" : "Cancel");
+        KOMB_BELIR_DLG d(nullptr, std::nullopt);
+        d.show();
+        pickName(d, 1, "CORN");
+        pickName(d, 2, "SOY");
+        typeLevel(d, 2, "3");
+        test::ShownBoxes shown;
+        d.activateWindow();
+        d.BROWSER->setFocus();
+        d.BROWSER->gotoRecord(1);
+        d.BROWSER->setCurrentColumn(3);
+        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
+        auto* e = qobject_cast<QLineEdit*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        typeInto(e, "0");
+        QTest::mouseClick(ok ? d.OPBTAMAM : d.OPBIPTAL, Qt::LeftButton);
+        test::settleEvents();
+        if (ok) {
+            // The refusal, not the fault of the level it left blank.
+            EXPECT_EQ(shown.texts(), QStringList{gui::toQ(kLevelRefused)});
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.BROWSER->currentRecNo(), 1);
+            EXPECT_EQ(d.BROWSER->currentColumn(), 3);
+        } else {
+            // Cancel says the refusal first, then asks as it always does.
+            EXPECT_EQ(shown.texts(), (QStringList{gui::toQ(kLevelRefused), "Will the changes be saved?"}));
+            EXPECT_FALSE(d.isVisible());
+        }
+        EXPECT_EQ(d.RESULT, 0);
+    }
 }
 
 TEST_F(KombBelirTest, EnterInTheNameFieldGoesToOk) {

@@ -226,6 +226,14 @@ TEST_F(TwoPaneTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheC
     }
 }
 
+TEST_F(TwoPaneTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {
+    twopane::TwoPaneWindow& w = openWindow();
+    ProgramGrid& g = *w.firstPane()->BROWSER();
+    const int price = g.columnPos("YMPRICE");
+    ASSERT_GT(price, 0);
+    test::expectNumberJunkRefused(g, 1, price, false, [&w] { return w.firstPane()->server()->get(1, "YMPRICE"); });
+}
+
 TEST_F(TwoPaneTest, FootersFollowTheSolveCount) {
     twopane::TwoPaneWindow& w = openWindow();
     ProblemModel& m = model();

@@ -5,11 +5,17 @@
 // commit of the editor would run while Qt still uses the editor it deletes.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/gui/grid/grid.h"
 #include "dialogs/qt_ui_service.h"
@@ -30,9 +36,64 @@ inline void settleEvents() {
     }
 }
 
+// The program's real message boxes for as long as it lives: each box is
+// closed by a timer as soon as it is up, its text kept; a question is
+// answered No.
+class ShownBoxes {
+public:
+    ShownBoxes() : installed_(service_) {
+        closer_.setInterval(0);
+        QObject::connect(&closer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_ << box->text();
+                box->done(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+            }
+        });
+        closer_.start();
+    }
+    const QStringList& texts() const { return texts_; }
+
+private:
+    gui::QtUiService service_;
+    ui::ScopedService installed_;
+    QTimer closer_;
+    QStringList texts_;
+};
+
 // Opens the editor on (rec, pos), types `text` over the old value and
 // presses `leaveKey` (Qt::Key_Return or Qt::Key_Tab) in the editor.
+// How the text reaches the cell's editor.
+enum class Entry {
+    Typed,   // one key press per character
+    Pasted,  // Ctrl+V with the text on the system clipboard
+};
+
+inline LeftCell enterAndLeave(gui::Grid& grid, int rec, int pos, const QString& text, int leaveKey, Entry how);
+
 inline LeftCell typeAndLeave(gui::Grid& grid, int rec, int pos, const QString& text, int leaveKey) {
+    return enterAndLeave(grid, rec, pos, text, leaveKey, Entry::Typed);
+}
+
+inline LeftCell pasteAndLeave(gui::Grid& grid, int rec, int pos, const QString& text, int leaveKey) {
+    return enterAndLeave(grid, rec, pos, text, leaveKey, Entry::Pasted);
+}
+
+// Texts no number cell may take, each with what the old typing filter made
+// of it: 115, 1.23, 2.535, an emptied cell, and 5 from "-5" where no value
+// is below zero ("5-" stands in where one is).
+struct Junk {
+    QString text;
+    Entry how;
+};
+inline std::vector<Junk> numberJunk(bool signedCell) {
+    return {{"1e15", Entry::Typed},    {"1.2.3", Entry::Typed},
+            {"abc", Entry::Typed},     {signedCell ? "5-" : "-5", Entry::Typed},
+            {"1e15", Entry::Pasted},   {"2.5\n3.5\n4.5", Entry::Pasted},
+            {"abc", Entry::Pasted},    {signedCell ? "5-" : "-5", Entry::Pasted}};
+}
+inline const char* entryName(Entry how) { return how == Entry::Typed ? "typed" : "pasted"; }
+
+inline LeftCell enterAndLeave(gui::Grid& grid, int rec, int pos, const QString& text, int leaveKey, Entry how) {
     gui::QtUiService service;
     ui::ScopedService installed(service);
     LeftCell seen;
@@ -55,9 +116,15 @@ inline LeftCell typeAndLeave(gui::Grid& grid, int rec, int pos, const QString& t
         seen.editorOpened = true;
         editor->setFocus();
         editor->selectAll();
-        for (QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(editor, &press);
+        if (how == Entry::Typed) {
+            for (QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(editor, &press);
+            }
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(editor, &paste);
         }
         QKeyEvent leave(QEvent::KeyPress, leaveKey, Qt::NoModifier);
         QApplication::sendEvent(editor, &leave);
@@ -69,6 +136,23 @@ inline LeftCell typeAndLeave(gui::Grid& grid, int rec, int pos, const QString& t
     const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
     seen.onlyCurrentSelected = selected.size() == 1 && selected.front() == grid.currentIndex();
     return seen;
+}
+
+// Enters every text of numberJunk into the cell (rec, pos) and leaves it
+// with Enter: each is refused with "Incompatible data entry..." and
+// `stored()` (the cell's value where the window keeps it) stays as it was.
+template <class Stored>
+void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell, Stored stored) {
+    for (const Junk& j : numberJunk(signedCell)) {
+        SCOPED_TRACE(std::string(entryName(j.how)) + " \"" + j.text.toStdString() + "\"");
+        const auto before = stored();
+        const LeftCell left = enterAndLeave(grid, rec, pos, j.text, Qt::Key_Return, j.how);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_EQ(left.boxes, QStringList{"Incompatible data entry..."});
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(grid.currentRecNo(), rec);
+        EXPECT_EQ(grid.currentColumn(), pos);
+    }
 }
 
 }  // namespace tarvo::test

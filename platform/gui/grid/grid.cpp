@@ -446,8 +446,18 @@ bool Grid::commitEdit() {
     if (state() == EditingState) finish(this);
     if (frozenView_ && frozenView_->editing()) finish(frozenView_);
     --committing_;
+    const bool refused = direct_.refused.recNo != 0;
     if (!committing_) tell(std::exchange(direct_, Telling{}));
-    return true;
+    return !refused;
+}
+
+bool Grid::finishEdit() {
+    if (!commitEdit()) return false;
+    if (committing_) return true;
+    Telling held = std::exchange(queued_, Telling{});
+    const bool refused = held.refused.recNo != 0;
+    tell(std::move(held));
+    return !refused;
 }
 
 void Grid::afterCommit(std::vector<ui::Message> notes, Cell refused) {
@@ -541,6 +551,35 @@ bool Grid::toggleCheck(int pos, int recNo) {
     if (c->kind == GridColumn::Kind::Field && server_->fieldType(c->field) == 'L')
         return server_->put(recNo, c->field, server_->logical(recNo, c->field) ? "F" : "T");
     return false;
+}
+
+std::optional<text::NumberSign> Grid::numberCell(int pos) const {
+    const GridColumn* c = column(pos);
+    if (!c || c->kind != GridColumn::Kind::Field) return std::nullopt;
+    if (c->number) return c->number;
+    if (server_ && server_->fieldType(c->field) == 'N') return text::NumberSign::Signed;
+    return std::nullopt;
+}
+
+bool Grid::numberRefused(int pos, const std::string& text) const {
+    const std::optional<text::NumberSign> sign = numberCell(pos);
+    if (!sign) return false;
+    if (!text::isNumberEntry(text, *sign)) return true;
+    const GridColumn* c = column(pos);
+    if (!server_ || server_->fieldType(c->field) != 'N') return false;
+    // A numeric field writes the number at its width; one that does not fit
+    // would come out longer than the field, or cut.
+    const FieldDesc& f = server_->dbStruct()[static_cast<std::size_t>(c->field - 1)];
+    std::string v = ArrayServer::trimmed(text);
+    if (v.empty()) return false;
+    std::replace(v.begin(), v.end(), ',', '.');
+    // More decimals than the field keeps would be rounded away.
+    if (const auto point = v.find('.'); point != std::string::npos) {
+        const auto last = v.find_last_not_of('0');
+        if (last > point && static_cast<int>(last - point) > f.decimals) return true;
+    }
+    return static_cast<int>(ArrayServer::formatNumber(ArrayServer::numberValue(v), f.length, f.decimals).size()) >
+           f.length;
 }
 
 bool Grid::userToggle(int pos, int recNo) {

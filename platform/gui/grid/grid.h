@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/gui/grid/array_server.h"
+#include "platform/text/number_entry.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo::gui {
@@ -108,6 +109,14 @@ struct GridColumn {
     // them (compared without surrounding blanks); the chosen text still
     // goes through validateEdit and afterEdit.
     std::vector<std::string> choices;
+    // Field columns holding numbers (number texts in character fields): a
+    // typed or pasted text is stored only when the cell can take it whole
+    // (text::isNumberEntry); any other is refused after the commit with
+    // "Incompatible data entry...", the cell keeping its value, before
+    // validateEdit sees it. The editor cuts nothing, so a long paste is
+    // judged as it was pasted. Numeric ('N') fields are number cells with a
+    // sign unless this says otherwise, and must also fit their width.
+    std::optional<text::NumberSign> number;
 };
 
 class Grid : public QTableView {
@@ -178,9 +187,16 @@ public:
     void unbindKey(int key, Qt::KeyboardModifiers mods);
 
     // ---- edit hooks (recNo and column position of the edited cell)
+    // The sign rule of a number cell's column; nothing for other columns.
+    std::optional<text::NumberSign> numberCell(int pos) const;
+    // True when a number cell cannot take `text` whole (see GridColumn::number).
+    bool numberRefused(int pos, const std::string& text) const;
+
     // Edit start: false refuses to open the editor.
     std::function<bool(int recNo, int pos)> mayEdit;
     // Every change of the editor's text while typing: the text to keep.
+    // Not for number cells: a filter that drops what it cannot take joins
+    // the digits around it into another number.
     std::function<std::string(const std::string& text)> editFilter;
     // Edit end with a changed text: may rewrite the text; false refuses it
     // and the cell keeps its value.
@@ -209,8 +225,14 @@ public:
     // Deletes the current record on the server (marks it deleted).
     bool deleteCurrent();
     // Stores a value still in the cell editor; true when there was none or it
-    // was stored.
+    // was stored, false when it was refused (said, the cursor on its cell).
     bool commitEdit();
+    // As commitEdit, and shows at once what Qt's own commits are still
+    // holding for the event loop: a press on a button commits the cell's
+    // editor as the focus leaves it, just before the button's command runs.
+    // For commands outside the grid's key handling; false when a text was
+    // refused there or here, the cursor back on its cell.
+    bool finishEdit();
     bool isEditing() const;
 
     // ---- check marks (Check columns); recNo 0 means the current record

@@ -241,7 +241,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     e->setObjectName(QStringLiteral("gridCellEditor"));
     e->setFrame(false);
     if (const GridColumn* c = grid_->column(index.column() + 1)) e->setAlignment(c->alignment);
-    if (const ArrayServer* s = grid_->server()) {
+    // A number cell takes a paste uncut: the commit judges it whole.
+    if (const ArrayServer* s = grid_->server(); s && !grid_->numberCell(index.column() + 1)) {
         const GridColumn* c = grid_->column(index.column() + 1);
         if (c && c->kind == GridColumn::Kind::Field) {
             const int len = s->dbStruct()[static_cast<size_t>(c->field - 1)].length;
@@ -293,7 +294,10 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     std::string text = fromQ(now);
     bool stored = false;
     std::vector<ui::Message> notes;
-    {
+    if (grid_->numberRefused(pos, text)) {
+        notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
+                         ui::Buttons::Ok, grid_->window()});
+    } else {
         HeldNotes held;
         stored = (!grid_->validateEdit || grid_->validateEdit(rec, pos, text)) && s->put(rec, c->field, text);
         if (stored && grid_->afterEdit) grid_->afterEdit(rec, pos);

@@ -1,0 +1,104 @@
+// Number cells take a typed or pasted text whole or refuse it with a word:
+// nothing the user entered is made into another number on the way.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "grid_helpers.h"
+#include "support/refused_edit.h"
+
+using namespace gridtest;
+using tarvo::test::Entry;
+
+namespace {
+
+// PRICE takes no minus, SHARE may be negative, CODE is a numeric field of
+// three whole digits (a number cell by its type).
+struct Fixture {
+    QWidget window;
+    ArrayServer server{ingredientFields(), ingredientRows()};
+    Grid* grid = new Grid(&window);
+    int validated = 0;
+
+    Fixture() {
+        grid->resize(520, 220);
+        grid->use(&server);
+        grid->setEditable(true);
+        for (const char* name : {"CODE", "PRICE", "SHARE"}) grid->getOpenColumn(name)->editable = true;
+        grid->getOpenColumn("PRICE")->number = tarvo::text::NumberSign::Unsigned;
+        grid->getOpenColumn("SHARE")->number = tarvo::text::NumberSign::Signed;
+        grid->recalculate();
+        grid->validateEdit = [this](int, int, std::string&) {
+            ++validated;
+            return true;
+        };
+        window.resize(560, 260);
+        window.show();
+        settle();
+    }
+};
+
+TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
+    struct Case {
+        const char* field;
+        QString text;
+        Entry how;
+        const char* stored;  // nullptr: refused, the cell keeps its value
+    };
+    const Case cases[] = {
+        // Each refused text is one the typing filter used to make into
+        // another number without a word.
+        {"PRICE", "1e15", Entry::Typed, nullptr},           // was 115
+        {"PRICE", "-5", Entry::Typed, nullptr},             // was 5
+        {"PRICE", "1.2.3", Entry::Typed, nullptr},          // was 1.23
+        {"PRICE", "abc", Entry::Typed, nullptr},            // emptied the price
+        {"PRICE", "2.5\n3.5\n4.5", Entry::Pasted, nullptr}, // was 2.535
+        {"PRICE", "1e15", Entry::Pasted, nullptr},
+        {"PRICE", "12,5", Entry::Typed, "12,5"},            // the window's rules take it on
+        {"PRICE", "9.75", Entry::Pasted, "9.75"},
+        {"SHARE", "-5", Entry::Typed, "-5"},
+        {"SHARE", "5-", Entry::Typed, nullptr},
+        {"SHARE", "-2.5\t1", Entry::Pasted, nullptr},
+        {"SHARE", "-2.5", Entry::Pasted, "-2.5"},
+        // A paste longer than the field is judged whole, not cut to fit.
+        {"SHARE", "123456789012345x", Entry::Pasted, nullptr},
+        {"CODE", "12", Entry::Typed, " 12"},
+        {"CODE", "2.5", Entry::Typed, nullptr},   // a whole-number field would round it
+        {"CODE", "1234", Entry::Pasted, nullptr}, // wider than the field
+        {"CODE", "1x", Entry::Typed, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(c.field) + " " + tarvo::test::entryName(c.how) + " \"" + c.text.toStdString() +
+                         (leaveKey == Qt::Key_Tab ? "\" Tab" : "\" Enter"));
+            Fixture f;
+            const int column = f.grid->columnPos(c.field);
+            const std::string before = f.server.get(2, c.field);
+            const tarvo::test::LeftCell left =
+                tarvo::test::enterAndLeave(*f.grid, 2, column, c.text, leaveKey, c.how);
+            ASSERT_TRUE(left.editorOpened);
+            if (c.stored) {
+                EXPECT_TRUE(left.boxes.isEmpty());
+                EXPECT_EQ(f.server.get(2, c.field), c.stored);
+                EXPECT_EQ(f.validated, 1);
+            } else {
+                EXPECT_EQ(left.boxes, QStringList{"Incompatible data entry..."});
+                EXPECT_EQ(f.server.get(2, c.field), before);
+                EXPECT_EQ(f.validated, 0);  // the window's check never sees it
+                EXPECT_EQ(f.grid->currentRecNo(), 2);
+                EXPECT_EQ(f.grid->currentColumn(), column);
+            }
+        }
+    }
+}
+
+TEST(GridNumberCells, OtherCellsTakeTextAsTyped) {
+    Fixture f;
+    f.grid->getOpenColumn("NAME")->editable = true;
+    const tarvo::test::LeftCell left =
+        tarvo::test::typeAndLeave(*f.grid, 1, f.grid->columnPos("NAME"), "Oats 2", Qt::Key_Return);
+    EXPECT_TRUE(left.boxes.isEmpty());
+    EXPECT_EQ(f.server.get(1, "NAME"), "Oats 2");
+}
+
+}  // namespace
