@@ -141,7 +141,7 @@ bool GUNCELMI(const UpdateFacts& f, std::string& message) {
     if (!f.localListHasRows) return false;
     if (f.programDate && f.remoteRowIsSetup && *f.programDate >= f.remoteDate) return true;
     if (f.localSetupDate && *f.localSetupDate >= f.remoteDate) {
-        message = f.localSetupPath + " setup file is update...";
+        message = paths::shown(f.localSetupPath) + " setup file is update...";
         return true;
     }
     return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/net/ftp_listing.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -110,7 +111,7 @@ struct UpdateFacts {
     bool remoteRowIsSetup = false;                               // the selected remote row is the setup file
     std::chrono::year_month_day remoteDate{};                    // empty when no row is selected
     std::optional<std::chrono::year_month_day> localSetupDate;   // the downloaded setup file, when found
-    std::string localSetupPath;                                  // its folder and name, as shown
+    paths::Path localSetupPath;                                  // its folder and name
 };
 bool GUNCELMI(const UpdateFacts& facts, std::string& message);
 

@@ -43,56 +43,56 @@ int twoDigits(const std::string& text, std::size_t at) {
 int HOUR(const std::string& time) { return twoDigits(time, 0); }
 int MINUTE(const std::string& time) { return twoDigits(time, 3); }
 
-std::string reportFolder(const std::string& folderName) {
-    return paths::join(paths::native(paths::folders().GCSYSDATADIR), folderName);
+paths::Path reportFolder(const std::string& folderName) {
+    return paths::Path(paths::native(paths::folders().GCSYSDATADIR)) / folderName;
 }
 
-std::string reportPath(const std::string& folderName, const std::string& extension) {
-    return paths::join(reportFolder(folderName), MAKEREPORTFILENAME("Report", extension));
+paths::Path reportPath(const std::string& folderName, const std::string& extension) {
+    return reportFolder(folderName) / MAKEREPORTFILENAME("Report", extension);
 }
 
-bool ensureFolder(const std::string& folder) {
+bool ensureFolder(const paths::Path& folder) {
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) return true;
-    fs::create_directory(folder, ec);
-    return fs::is_directory(folder, ec);
+    if (fs::is_directory(folder.fs(), ec)) return true;
+    fs::create_directory(folder.fs(), ec);
+    return fs::is_directory(folder.fs(), ec);
 }
 
-bool FILEEXISTS(const std::string& path) {
+bool FILEEXISTS(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(path.fs(), ec);
 }
 
-std::int64_t GETFILESIZE(const std::string& path) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
+std::int64_t GETFILESIZE(const paths::Path& path) {
+    std::ifstream f(path.fs(), std::ios::binary | std::ios::ate);
     if (!f) return 0;
     const auto size = f.tellg();
     return size < 0 ? 0 : static_cast<std::int64_t>(size);
 }
 
-bool OPENWITHDEFAULTAPP(const std::string& path) {
+bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress) {
     std::vector<std::string> argv = launcher::settings().opener;
     if (argv.empty()) return false;
-    argv.push_back(path);
+    argv.push_back(fileOrAddress);
     return launcher::current().start(argv).ok;
 }
 
-bool showReportFile(const std::string& path) {
+bool showReportFile(const paths::Path& path) {
     std::vector<std::string> argv = launcher::settings().opener;
     std::string failure;
     if (argv.empty()) {
         failure = "no program to open files is set.";
     } else {
         const std::string opener = argv[0];
-        argv.push_back(path);
+        argv.push_back(path.native());
         const launcher::Started started = launcher::current().start(argv);
         if (!started.ok)
-            failure = opener + " could not be started.";
+            failure = paths::shown(opener) + " could not be started.";
         else if (!launcher::openerSucceeded(started.pid))
-            failure = "no program on this computer opens " + fs::path(path).extension().string() + " files.";
+            failure = "no program on this computer opens " + paths::shown(path.fs().extension().string()) + " files.";
     }
     if (failure.empty()) return true;
-    UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + path);
+    UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + paths::shown(path));
     return false;
 }
 

@@ -256,8 +256,8 @@ bool FTPWIN::GUNCELMI(std::string& message) {
         f.programDate = SYSTEMDATETIMETODATE(systemDateTimeFromUtc(program.st_mtime));
     f.remoteRowIsSetup = fileBox_->GETITEMVALUE() == kFtpSetupFileName;
     f.remoteDate = fileBox_->GETITEMDATE();
-    f.localSetupDate = exeDate(places_.setupFolder, kFtpSetupFileName);
-    f.localSetupPath = paths::join(places_.setupFolder, kFtpSetupFileName);
+    f.localSetupDate = exeDate(places_.setupFolder.native(), kFtpSetupFileName);
+    f.localSetupPath = places_.setupFolder / kFtpSetupFileName;
     return tarvo::GUNCELMI(f, message);
 }
 
@@ -265,7 +265,7 @@ void FTPWIN::FTPGETFILE() {
     if (!connected_) return box("Error...", "Connection failed ...");
     if (!setupFolderProblem_.empty() || localDir_.empty()) {
         const std::string problem =
-            setupFolderProblem_.empty() ? "The folder " + places_.setupFolder + " cannot be used" : setupFolderProblem_;
+            setupFolderProblem_.empty() ? "The folder " + paths::shown(places_.setupFolder) + " cannot be used" : setupFolderProblem_;
         return box("Error...", problem + "\r\nThe setup file is not downloaded ...");
     }
     std::string message;
@@ -282,7 +282,7 @@ void FTPWIN::FTPGETFILE() {
         __FILLLOCALBOX({}, true);
         ui::Message m;
         m.caption = "Status...";
-        m.text = "After exiting the program, pass to the <" + places_.setupFolder + "> directory,\r\n" +
+        m.text = "After exiting the program, pass to the <" + paths::shown(places_.setupFolder) + "> directory,\r\n" +
                  "reinstall the program by running the downloaded <Setup> file...";
         m.icon = ui::Icon::Information;
         m.buttons = ui::Buttons::Ok;

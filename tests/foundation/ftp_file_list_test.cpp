@@ -162,7 +162,8 @@ TEST(FtpFileList, UpdateDecision) {
         {"program missing", true, std::nullopt, true, server, older, false, ""},
     };
     for (const auto& c : cases) {
-        UpdateFacts f{c.localRows, c.program, c.remoteIsSetup, c.remote, c.localSetup, "/s/KRV_Lun27-setup.exe"};
+        UpdateFacts f{c.localRows, c.program,    c.remoteIsSetup,
+                      c.remote,    c.localSetup, paths::Path("/s/KRV_Lun27-setup.exe")};
         std::string message;
         EXPECT_EQ(GUNCELMI(f, message), c.upToDate) << c.what;
         EXPECT_EQ(message, c.message) << c.what;

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "foundation/ftp_settings.h"
@@ -45,7 +46,7 @@ void setDay(const std::string& path, int y, int m, int d) {
 }
 
 class FtpWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         resetSettingValues();
         body_ = std::string(5000, 'n');
@@ -61,7 +62,7 @@ protected:
         setDay(folders_.path("prog/tarvo"), 2024, 5, 1);
         places_.settingsFile = folders_.path("prog/KRVFTP.INI");
         places_.programFile = folders_.path("prog/tarvo");
-        places_.setupFolder = folders_.path("KRV-Setup");
+        places_.setupFolder = paths::Path(folders_.path("KRV-Setup"));
     }
     void TearDown() override { resetSettingValues(); }
 
@@ -107,8 +108,8 @@ TEST_F(FtpWindowTest, OpensWithTheBuiltInAccountAndMakesTheSetupFolder) {
     EXPECT_EQ(field(*w, "CURDIR"), "public_html");
     EXPECT_EQ(w->statusText(), "No connection");
     EXPECT_EQ(buttons(*w), "C--");
-    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder));
-    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(places_.setupFolder).string());
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.native()));
+    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(places_.setupFolder.native()).string());
     EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
     EXPECT_FALSE(std::filesystem::exists(places_.settingsFile));  // opening writes no settings
     EXPECT_TRUE(ui_->messages().empty());
@@ -250,14 +251,14 @@ TEST_F(FtpWindowTest, GetUpdatesDownloadsANewerSetupFileWithTheAdvice) {
     ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
-    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + places_.setupFolder +
+    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + places_.setupFolder.native() +
                                            "> directory,\r\nreinstall the program by running the downloaded "
                                            "<Setup> file...");
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
 }
 
 TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
-    const std::string local = places_.setupFolder + "/" + kSetup;
+    const std::string local = places_.setupFolder.native() + "/" + kSetup;
     const struct {
         const char* what;
         int programDay;  // of May 2024; the server's file is of the 6th
@@ -271,8 +272,8 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(places_.setupFolder);
-        std::filesystem::create_directories(places_.setupFolder);
+        std::filesystem::remove_all(places_.setupFolder.native());
+        std::filesystem::create_directories(places_.setupFolder.native());
         if (c.localDay) {
             ASSERT_TRUE(test::writeFile(local, "old"));
             setDay(local, 2024, 5, c.localDay);
@@ -295,19 +296,73 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
     }
 }
 
+// The window's messages that name the setup folder show it in the user's
+// letters: each is 1254 text, and the box decodes it from 1254.
+TEST_F(FtpWindowTest, MessagesNameASetupFolderInTheUsersLetters) {
+    struct Road {
+        const char* what;
+        // Runs the road; gives the message the window showed.
+        std::function<std::string(FtpWindowTest& t)> run;
+    };
+    const Road roads[] = {
+        {"the folder cannot be used",
+         [](FtpWindowTest& t) {
+             EXPECT_TRUE(test::writeFile(t.places_.setupFolder.native(), "not a folder"));
+             auto w = t.open();
+             const std::string status = w->statusText();
+             w->FTPCONNECT();
+             w->FTPGUNCELLE();
+             EXPECT_EQ(t.ui_->messages().size(), 1u);
+             std::filesystem::remove(t.places_.setupFolder.fs());
+             return status + "|" + (t.ui_->messages().empty() ? std::string() : t.ui_->messages()[0].text);
+         }},
+        {"the setup file is already here",
+         [](FtpWindowTest& t) {
+             EXPECT_TRUE(test::writeFile((t.places_.setupFolder / kSetup).native(), "old"));
+             auto w = t.open();
+             w->CURDIR("/");
+             w->FTPCONNECT();
+             w->FTPGETFILE();
+             std::filesystem::remove_all(t.places_.setupFolder.fs());
+             return t.ui_->messages().empty() ? std::string() : t.ui_->messages()[0].text;
+         }},
+        {"downloaded: where to find it",
+         [](FtpWindowTest& t) {
+             auto w = t.open();
+             w->FTPCONNECT();
+             w->FTPGUNCELLE();
+             std::filesystem::remove_all(t.places_.setupFolder.fs());
+             return t.ui_->messages().empty() ? std::string() : t.ui_->messages()[0].text;
+         }},
+    };
+    const std::string homes[] = {"g\u00fcl", "\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k"};
+    for (const std::string& home : homes) {
+        places_.setupFolder = paths::Path(folders_.path(home + "/KRV-Setup"));
+        std::filesystem::create_directories(folders_.path(home));
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.what) + " in " + home);
+            ui_->clear();
+            const std::string shown = text::cp1254ToUtf8(road.run(*this));
+            EXPECT_NE(shown.find(places_.setupFolder.native()), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("\u00c3"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("\u00c5"), std::string::npos) << shown;
+        }
+    }
+}
+
 TEST_F(FtpWindowTest, AnEmptyRemoteListWithALocalFileWarnsAboutTheLocalFile) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
     auto w = open();
     w->CURDIR("/");
     w->FTPCONNECT();
     ASSERT_EQ(w->FILEBOX()->rowCountShown(), 0);
     w->FTPGETFILE();
     ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text, places_.setupFolder + "/" + kSetup + " setup file is update...");
+    EXPECT_EQ(ui_->messages()[0].text, places_.setupFolder.native() + "/" + kSetup + " setup file is update...");
 }
 
 TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
-    std::filesystem::create_directories(places_.setupFolder + "/" + kSetup);
+    std::filesystem::create_directories(places_.setupFolder.native() + "/" + kSetup);
     auto w = open();
     w->FTPCONNECT();
     w->FTPGETFILE();
@@ -315,16 +370,16 @@ TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
     EXPECT_EQ(w->connection()->ERROR(), 12016);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "FTP error12016");
-    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder + "/" + kSetup));
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.native() + "/" + kSetup));
 }
 
 TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder, "not a folder"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native(), "not a folder"));
     const auto before = std::filesystem::current_path();
     std::filesystem::create_directories(folders_.path("cwd"));
     std::filesystem::current_path(folders_.path("cwd"));
     auto w = open();
-    const std::string problem = "The folder " + places_.setupFolder + " cannot be used: a file is in its place";
+    const std::string problem = "The folder " + places_.setupFolder.native() + " cannot be used: a file is in its place";
     EXPECT_EQ(w->statusText(), problem);
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -334,12 +389,12 @@ TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded)
     EXPECT_EQ(ui_->messages()[0].caption, "Error...");
     EXPECT_EQ(ui_->messages()[0].text, problem + "\r\nThe setup file is not downloaded ...");
     EXPECT_TRUE(std::filesystem::is_empty(folders_.path("cwd")));
-    EXPECT_EQ(test::readFile(places_.setupFolder), "not a folder");
+    EXPECT_EQ(test::readFile(places_.setupFolder.native()), "not a folder");
 }
 
 TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefreshed) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-    setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+    setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -355,7 +410,7 @@ TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefres
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
     ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
     EXPECT_EQ(w->FILEBOX()->row(0).sizeText, "7300");
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
 }
 
 TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
@@ -375,7 +430,7 @@ TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
     w->FTPCONNECT();
     w->FTPGETFILE();
     EXPECT_EQ(w->statusText(), "File received");
-    EXPECT_TRUE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_TRUE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
     EXPECT_EQ(setupCopy(), "");
 }
 
@@ -404,8 +459,8 @@ TEST_F(FtpWindowTest, ExitAskedMidTransferWaitsForItsEndAndSaysSo) {
 }
 
 TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-    setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+    setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -418,7 +473,7 @@ TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
     EXPECT_EQ(setupCopy(), "old");
     EXPECT_EQ(std::vector<std::string>{kSetup}, [&] {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder))
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder.native()))
             names.push_back(e.path().filename());
         return names;
     }());
@@ -447,7 +502,7 @@ TEST_F(FtpWindowTest, ListColumnsAreWideEnoughForTheSetupFilesTexts) {
 }
 
 TEST_F(FtpWindowTest, AReadOnlyUsersUploadIsRefused) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "local"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "local"));
     account("reader", "r3ad", "127.0.0.1:" + std::to_string(server_->port()));
     auto w = open();
     w->FTPCONNECT();
@@ -481,11 +536,11 @@ TEST_F(FtpWindowTest, ServerCommandsNeedAConnection) {
 }
 
 TEST_F(FtpWindowTest, DeleteSetupFileErasesTheSelectedLocalFile) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "local"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "local"));
     auto w = open();
     ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
     w->DELETEFILE();
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
     EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
     w->DELETEFILE();  // nothing selected: nothing happens
     EXPECT_TRUE(ui_->messages().empty());
@@ -549,8 +604,8 @@ TEST_F(FtpWindowTest, UseHttpFetchesANewerSetupFileFromRoundedAndIsoDatedListing
                                     "<html><body><pre>\n" + std::string(c.line) + "\n</pre></body></html>\n"));
         setDay(places_.programFile, 2024, 5, c.programDay);
         // An earlier download, older than the listed file.
-        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
         ui_->clear();
         auto w = open();
         child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
