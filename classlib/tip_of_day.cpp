@@ -204,7 +204,7 @@ void WINTIPOFDAY::done(int result) {
 LIGHTBULB::LIGHTBULB() : QPixmap(gui::loadPixmap("LIGHTBULB")) {}
 
 UFBITMAPFROMDISK::UFBITMAPFROMDISK(const Value&, const std::string& fileName) {
-    load(gui::toQ(fileName));
+    load(gui::pathToQ(fileName));
 }
 
 }  // namespace tarvo::classlib

@@ -196,7 +196,7 @@ void KY_COMPACT_WIN::SONKONT() {
     if (ingredients_) ingredients_->YMFIAKAYDISOR();
     rules::GUCLIPCELL().reset();
     if (SSHELLWINDOW* main = owner()) {
-        if (!shellState().GCSHELLCAPTION.empty()) main->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
+        if (!shellState().GCSHELLCAPTION.isEmpty()) main->setWindowTitle(shellState().GCSHELLCAPTION);
         main->SHOWLEFTPANE(true);
     }
 }

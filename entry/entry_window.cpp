@@ -104,8 +104,8 @@ bool EntryWindow::runCommand(const QString& name) {
 void EntryWindow::SONKONT2() { writeBackPanes(); }
 
 void EntryWindow::SONKONT() {
-    if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.empty())
-        main->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
+    if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.isEmpty())
+        main->setWindowTitle(shellState().GCSHELLCAPTION);
     closePanes();
     afterWriteBackOnClose();
     rules::GUCLIPCELL().reset();

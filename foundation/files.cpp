@@ -453,10 +453,10 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-std::optional<std::string> folderNotWritableText(const std::string& path) {
-    const std::string dir = fs::path(locate(path)).parent_path().string();
+std::optional<std::string> folderNotWritableText(const paths::Path& path) {
+    const paths::Path dir(fs::path(locate(path.native())).parent_path());
     if (dir.empty() || ::access(dir.c_str(), W_OK) == 0) return std::nullopt;
-    return "The folder " + dir + " is not writable: the changes could not be saved.";
+    return "The folder " + paths::shown(dir) + " is not writable: the changes could not be saved.";
 }
 
 bool processRuns(long pid) {
@@ -474,7 +474,7 @@ bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& t
     }
     // The viewers open this path as it stands, so it names the file that was
     // written: the data root mapped, an existing file in its own case.
-    lastReport().GCLASTREPORT = locate(path);
+    lastReport().GCLASTREPORT = paths::Path(locate(path));
     lastReport().GCLASTREPORTTEXT = text;
     return true;
 }
@@ -595,9 +595,9 @@ bool startCalculator(ui::Owner owner) {
     return false;
 }
 
-bool startReportViewer(const std::string& commandLine, const std::string& report) {
+bool startReportViewer(const std::string& commandLine, const paths::Path& report) {
     const std::vector<std::string> argv = launcher::commandFor(commandLine);
-    const std::string viewer = argv.empty() ? std::string("The viewer") : argv[0];
+    const std::string viewer = argv.empty() ? std::string("The viewer") : paths::shown(argv[0]);
     TKTASK task;
     task.COMMANDLINE(argv);
     if (!argv.empty()) task.LAUNCH();
@@ -608,7 +608,7 @@ bool startReportViewer(const std::string& commandLine, const std::string& report
         failure = viewer + " found no program to show the file.";
     if (failure.empty()) return true;
     std::string text = "The report could not be shown: " + failure;
-    if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + report;
+    if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + paths::shown(report);
     UYARI2(text);
     return false;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -19,7 +20,7 @@ namespace tarvo {
 // --- Program-wide values ---------------------------------------------------
 
 struct LastReport {
-    std::string GCLASTREPORT;      // path of the last report file written
+    paths::Path GCLASTREPORT;      // path of the last report file written
     std::string GCLASTREPORTTEXT;  // its text
 };
 LastReport& lastReport();
@@ -157,7 +158,7 @@ bool startCalculator(ui::Owner owner = nullptr);
 // report file or without) and watches the viewer a moment. When it cannot be
 // started or finds no program for the file it says which program failed and
 // where the report is, and answers false.
-bool startReportViewer(const std::string& commandLine, const std::string& report);
+bool startReportViewer(const std::string& commandLine, const paths::Path& report);
 
 // --- Shared by the file helpers --------------------------------------------
 
@@ -170,7 +171,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes);
 // folder ... is not writable: the changes could not be saved."); nothing
 // otherwise. Asked before a save starts, so the user learns the real cause
 // instead of a failed step.
-std::optional<std::string> folderNotWritableText(const std::string& path);
+std::optional<std::string> folderNotWritableText(const paths::Path& path);
 
 // Whether the process of number `pid` still runs (this one included). The
 // copies a save leaves beside its file carry their writer's number; those of

@@ -172,7 +172,7 @@ std::string updateMessage(UpdateVerdict verdict, const UpdateFacts& f) {
     switch (verdict) {
         case UpdateVerdict::Fetch: return {};
         case UpdateVerdict::ProgramCurrent: return "Your program is up to date ...";
-        case UpdateVerdict::LocalCopyCurrent: return f.localSetupPath + " setup file is update...";
+        case UpdateVerdict::LocalCopyCurrent: return paths::shown(f.localSetupPath) + " setup file is update...";
         case UpdateVerdict::ListUnread:
             return "The list of the server's folder could not be read, so the setup file cannot be compared.\r\n"
                    "Nothing was downloaded ...";

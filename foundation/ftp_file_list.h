@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/net/ftp_listing.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 

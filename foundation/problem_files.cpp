@@ -177,8 +177,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     }
     // The copy is written beside the file: a folder this user may not
     // write to is named as the cause.
-    if (const auto refused = folderNotWritableText(path)) {
-        ERRMESS(owner, std::nullopt, *refused + "\n\n" + GETFILENAME2(path) + " is left as it was.");
+    if (const auto refused = folderNotWritableText(paths::Path(path))) {
+        ERRMESS(owner, std::nullopt, *refused + "\n\n" + paths::shown(GETFILENAME2(path)) + " is left as it was.");
         return SaveFailure::Copy;
     }
     const std::array<bool, 10> kept = readFlags();

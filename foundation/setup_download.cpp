@@ -71,7 +71,7 @@ SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::ui
 }
 
 bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::uint32_t remoteSize,
-                       const std::string& folder, DownloadView& view) {
+                       const paths::Path& folder, DownloadView& view) {
     const net::HINTERNET file = client.OPENFILE(fileName, net::kGenericRead);
     view.setStatus("Receiving file ...");
     view.showStatus();
@@ -81,9 +81,9 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     }
 
     std::error_code ec;
-    if (!ISDIR(folder)) fs::create_directories(paths::native(folder), ec);
+    if (!ISDIR(folder.native())) fs::create_directories(paths::native(folder.native()), ec);
     std::string temporary;
-    const int fd = ISDIR(folder) ? makeDownloadTemporary(paths::resolve(folder), fileName, temporary) : -1;
+    const int fd = ISDIR(folder.native()) ? makeDownloadTemporary(paths::resolve(folder.native()), fileName, temporary) : -1;
     if (fd < 0) {
         client.ERROR(net::error::kInvalidOperation);
         view.setStatus("Could not receive file " + fileName);
@@ -145,7 +145,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         showTransferError(net::error::kConnectionAborted, client);
         failed = true;
     }
-    if (!failed && std::rename(temporary.c_str(), paths::resolve(paths::join(folder, fileName)).c_str()) != 0) {
+    if (!failed && std::rename(temporary.c_str(), paths::resolve((folder / fileName).native()).c_str()) != 0) {
         showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
@@ -159,7 +159,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     view.setStatus("File received");
     ui::Message advice;
     advice.caption = "Warning...";
-    advice.text = "Current setup file downloaded to " + paths::native(folder) +
+    advice.text = "Current setup file downloaded to " + paths::shown(paths::native(folder.native())) +
                   " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
                   "Note: Before the installation, Backup your data...";
     advice.icon = ui::Icon::Information;

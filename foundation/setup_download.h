@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/net/session.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -71,6 +72,6 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client);
 // On success the status "File received" and the reinstall advice naming
 // the folder.
 bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::uint32_t remoteSize,
-                       const std::string& folder, DownloadView& view);
+                       const paths::Path& folder, DownloadView& view);
 
 }  // namespace tarvo

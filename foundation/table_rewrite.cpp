@@ -40,7 +40,7 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
         live.close();
         return r;
     };
-    if (const auto refused = folderNotWritableText(target)) {
+    if (const auto refused = folderNotWritableText(paths::Path(target))) {
         r.status = {"Save", *refused};
         live.close();
         return r;

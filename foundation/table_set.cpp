@@ -170,7 +170,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // A folder the user may not write to refuses the save before anything
     // is written, and says so (the failing step would only say "could not").
     for (const TableStage& stage : stages)
-        if (const auto refused = folderNotWritableText(stage.live)) {
+        if (const auto refused = folderNotWritableText(paths::Path(stage.live))) {
             result.message = *refused;
             return result;
         }
@@ -199,7 +199,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     if (!writeJournal(journalPath, journal)) {
         result.message = options.backupFailureMessage;
         if (!paths::dataRoot().empty())
-            result.message += "\r\n\r\nThe folder " + paths::dataRoot() + " is not writable.";
+            result.message += "\r\n\r\nThe folder " + paths::shown(paths::dataRoot()) + " is not writable.";
         return result;
     }
     // Drops what the replace wrote (staged tables, copies, a private
@@ -229,7 +229,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         if (!stage.build(steps, staged, own) || !checkTable(staged, stage.expectedRecords, checked)) {
             result.message = own.empty() ? stage.failureMessage : own;
             if (own.empty() && !checked.empty())
-                result.message += "\r\n\r\n" + fs::path(stage.live).filename().string() + ": " + checked;
+                result.message += "\r\n\r\n" + paths::shown(fs::path(stage.live).filename().string()) + ": " + checked;
             cleanUp(0);
             return result;
         }
@@ -266,7 +266,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         if (steps.renameTable(journal.tables[i].staged, live)) continue;
         // The message names the step that failed: putting this table in
         // place, and the system's reason.
-        const std::string file = fs::path(stages[i].live).filename().string();
+        const std::string file = paths::shown(fs::path(stages[i].live).filename().string());
         result.message = "The new " + file + " could not replace the old one";
         result.message += steps.lastFailure().empty() ? "." : ": " + steps.lastFailure();
         journal.phase = ReplaceJournal::Phase::RollingBack;
@@ -285,7 +285,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
             for (std::size_t k = i; k < stages.size(); ++k) steps.removeTable(journal.tables[k].staged);
             result.outcome = restored ? TableSetOutcome::Restored : TableSetOutcome::RestoreFailed;
             result.keptFolder = folder;
-            if (!restored) result.message += "\r\n\r\n" + options.restoreFailureMessage + "\r\n" + folder;
+            if (!restored) result.message += "\r\n\r\n" + options.restoreFailureMessage + "\r\n" + paths::shown(folder);
         }
         return result;
     }

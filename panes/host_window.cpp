@@ -29,7 +29,7 @@ void HostWindow::showMainTitle(const std::string& title) {
     SSHELLWINDOW* main = owner();
     if (!main) return;
     if (!shown_) {
-        shellState().GCSHELLCAPTION = gui::fromQ(main->windowTitle());
+        shellState().GCSHELLCAPTION = main->windowTitle();
         shown_ = true;
     }
     main->setWindowTitle(gui::toQ(title));

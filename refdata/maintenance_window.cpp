@@ -60,7 +60,7 @@ void MaintenanceWindow::GOBOTTOM() {
 void MaintenanceWindow::SONKONT() {
     if (checked_) return;
     checked_ = true;
-    if (captionTaken_ && owner()) owner()->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
+    if (captionTaken_ && owner()) owner()->setWindowTitle(shellState().GCSHELLCAPTION);
     closeCheck();
 }
 
@@ -70,7 +70,7 @@ void MaintenanceWindow::showEvent(QShowEvent* e) {
     // editor again must not keep the editor's own caption as the old one.
     if (!captionTaken_ && owner()) {
         captionTaken_ = true;
-        shellState().GCSHELLCAPTION = gui::fromQ(owner()->windowTitle());
+        shellState().GCSHELLCAPTION = owner()->windowTitle();
         owner()->setWindowTitle(gui::toQ(kProgramCaption + gui::fromQ(windowTitle())));
     }
 }

@@ -242,17 +242,16 @@ HtmlPageText currentPageText(const std::string& title, const std::string& subtit
     return t;
 }
 
-bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const std::string& path) {
+bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path) {
     const std::string page = buildHtmlPage(reportExportTables(), currentPageText(title, subtitle));
-    const std::filesystem::path target(path);
-    bool ok = ensureFolder(target.parent_path().string());
+    bool ok = ensureFolder(paths::Path(path.fs().parent_path()));
     if (ok) {
         // A page handed an existing file's name replaces it after a pause
         // of a second (the report commands hand only new names); the new
         // page is renamed over the old one, so a failed write leaves the
         // old file whole.
         if (FILEEXISTS(path)) clock::current().sleepMs(1000);
-        ok = writeFileAtomically(path, page);
+        ok = writeFileAtomically(path.native(), page);
     }
     if (!ok) MESS("The report could not be saved!");
     return ok;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths/paths.h"
 #include "reports/export_tables.h"
 
 namespace tarvo::reports {
@@ -51,6 +52,6 @@ HtmlPageText currentPageText(const std::string& title, const std::string& subtit
 // `path` (the folder is made when missing; a file of that name is replaced
 // through a new file renamed over it, after a pause of 1 s). On failure
 // "The report could not be saved!" and false.
-bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const std::string& path);
+bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path);
 
 }  // namespace tarvo::reports

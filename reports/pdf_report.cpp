@@ -57,7 +57,7 @@ bool printWith(const std::string& program, const std::string& htmlPath, const st
             ended = finished();
             // An ended browser writes nothing more: its file decides now.
             if (ended) {
-                done = GETFILESIZE(pdfPath) > 0;
+                done = GETFILESIZE(paths::Path(pdfPath)) > 0;
                 break;
             }
         }
@@ -68,7 +68,7 @@ bool printWith(const std::string& program, const std::string& htmlPath, const st
 
 }  // namespace
 
-bool CONVERTWITHANYBROWSER(const std::string& htmlPath, const std::string& pdfPath, const PdfWait& wait) {
+bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait) {
     ui::UiService& ui = ui::current();
     ui.showWait("The PDF report is being prepared! Please wait...");
     bool done = false;
@@ -76,7 +76,7 @@ bool CONVERTWITHANYBROWSER(const std::string& htmlPath, const std::string& pdfPa
         const std::string program = launcher::findProgram(name);
         if (program.empty()) continue;
         bool ended = false;
-        if (printWith(program, htmlPath, pdfPath, wait, ended)) {
+        if (printWith(program, htmlPath.native(), pdfPath.native(), wait, ended)) {
             done = true;
             break;
         }

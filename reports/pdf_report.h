@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::reports {
 
 // The poll of one browser: `polls` tests `intervalMs` apart, then one more
@@ -37,6 +39,6 @@ std::vector<std::string> browserPrintCommand(const std::string& program, const s
 // prepared! Please wait..."; true when a browser left a non-empty PDF.
 // Otherwise "Error: The PDF report could not be created..." (caption
 // "Error...") and false.
-bool CONVERTWITHANYBROWSER(const std::string& htmlPath, const std::string& pdfPath, const PdfWait& wait = {});
+bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait = {});
 
 }  // namespace tarvo::reports

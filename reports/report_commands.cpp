@@ -22,8 +22,8 @@ constexpr const char* kProgramSubtitle = "Least Cost Mixed Feed Formulation Prog
 void warn(const std::string& text) { UYARI2(text); }
 
 // The file of another report folder that carries the page's stamp.
-std::string besidePage(const std::string& html, const char* folder, const char* extension) {
-    return paths::join(reportFolder(folder), std::filesystem::path(html).stem().string() + "." + extension);
+paths::Path besidePage(const paths::Path& html, const char* folder, const char* extension) {
+    return reportFolder(folder) / (html.fs().stem().string() + "." + extension);
 }
 
 }  // namespace
@@ -35,43 +35,43 @@ std::string reportSubtitle() {
 }
 
 void HTML_REPORT() {
-    const std::string html = reportPath(kHtmlFolder, "html");
+    const paths::Path html = reportPath(kHtmlFolder, "html");
     if (!RAPORHTMLOLUSTUR("TARVO_Lun S 2.7E", reportSubtitle(), html) || !FILEEXISTS(html)) {
-        warn(std::string(kGenerateFailed) + "\r\n" + html);
+        warn(std::string(kGenerateFailed) + "\r\n" + paths::shown(html));
         return;
     }
     showReportFile(html);
 }
 
 void PDF_REPORT(const PdfWait& wait) {
-    const std::string html = reportPath(kHtmlFolder, "html");
-    const std::string pdf = besidePage(html, kPdfFolder, "pdf");
+    const paths::Path html = reportPath(kHtmlFolder, "html");
+    const paths::Path pdf = besidePage(html, kPdfFolder, "pdf");
     if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", reportSubtitle(), html)) {
-        warn(kGenerateFailed + html);
+        warn(kGenerateFailed + paths::shown(html));
         return;
     }
     if (!ensureFolder(reportFolder(kPdfFolder)) || !CONVERTWITHANYBROWSER(html, pdf, wait)) {
-        warn(kGenerateFailed + pdf);
+        warn(kGenerateFailed + paths::shown(pdf));
         return;
     }
     if (!FILEEXISTS(pdf)) {
-        warn(std::string(kGenerateFailed) + "\r\n" + pdf);
+        warn(std::string(kGenerateFailed) + "\r\n" + paths::shown(pdf));
         return;
     }
     showReportFile(pdf);
 }
 
 void EXCEL_REPORT() {
-    const std::string html = reportPath(kHtmlFolder, "html");
-    const std::string xls = besidePage(html, kExcelFolder, "xls");
+    const paths::Path html = reportPath(kHtmlFolder, "html");
+    const paths::Path xls = besidePage(html, kExcelFolder, "xls");
     if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", kProgramSubtitle, html)) {
-        warn(kGenerateFailed + html);
+        warn(kGenerateFailed + paths::shown(html));
         return;
     }
     if (!ensureFolder(reportFolder(kExcelFolder)) ||
         !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, currentPageText("TARVO_Lun V 2.7E", kProgramSubtitle)) ||
         !FILEEXISTS(xls)) {
-        warn(kGenerateFailed + xls);
+        warn(kGenerateFailed + paths::shown(xls));
         return;
     }
     showReportFile(xls);
@@ -92,22 +92,23 @@ bool FILEOPEN_REPORT(ui::Owner owner, ReportType type) {
     const Values& v = values[static_cast<int>(type)];
     const std::string pattern = std::string("*.") + v.extension;
     const std::optional<std::string> chosen =
-        ui::current().openFileName(owner, v.caption, reportFolder(v.folder), {{v.filterText, pattern}});
+        ui::current().openFileName(owner, v.caption, reportFolder(v.folder).native(), {{v.filterText, pattern}});
     KRVDEFAULTS();
     if (!chosen || chosen->empty()) return false;
     // Only a file of the command's own type is handed on.
     std::string ext = std::filesystem::path(*chosen).extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != std::string(".") + v.extension) return false;
-    showReportFile(*chosen);
+    showReportFile(paths::Path(*chosen));
     return true;
 }
 
 void WWORDPAD() {
     std::string line = trimBlanks(GETWINDOWSDIR()) + "\\WRITE.EXE";
-    std::string report = lastReport().GCLASTREPORT;
-    if (report.empty() || !FILEEXISTS(paths::resolve(report))) report.clear();
-    if (!report.empty()) line += " " + report;
+    paths::Path report = lastReport().GCLASTREPORT;
+    if (report.empty() || !FILEEXISTS(paths::Path(paths::resolve(report.native())))) report = {};
+    // The command line is UTF-8, as the launcher takes it.
+    if (!report.empty()) line += " " + report.native();
     startReportViewer(line, report);
     KRVDEFAULTS();
 }

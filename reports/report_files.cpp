@@ -27,9 +27,9 @@ std::string stampOf(std::chrono::system_clock::time_point when, const char* form
 
 // A name is free only when the file system says nothing has it; a name it
 // cannot tell about counts as taken.
-bool nameTaken(const std::string& path) {
+bool nameTaken(const paths::Path& path) {
     std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+    return fs::symlink_status(path.fs(), ec).type() != fs::file_type::not_found;
 }
 
 // The page, the PDF and the spreadsheet of one report share a stem, so a
@@ -38,7 +38,7 @@ bool stemFree(const std::string& stem) {
     const std::pair<const char*, const char*> kinds[] = {
         {kHtmlFolder, "html"}, {kPdfFolder, "pdf"}, {kExcelFolder, "xls"}};
     for (const auto& [folder, extension] : kinds)
-        if (nameTaken(paths::join(reportFolder(folder), stem + "." + extension))) return false;
+        if (nameTaken(reportFolder(folder) / (stem + "." + extension))) return false;
     return true;
 }
 
@@ -77,60 +77,60 @@ int twoDigits(const std::string& text, std::size_t at) {
 int HOUR(const std::string& time) { return twoDigits(time, 0); }
 int MINUTE(const std::string& time) { return twoDigits(time, 3); }
 
-std::string reportFolder(const std::string& folderName) {
-    return paths::join(paths::native(paths::folders().GCSYSDATADIR), folderName);
+paths::Path reportFolder(const std::string& folderName) {
+    return paths::Path(paths::native(paths::folders().GCSYSDATADIR)) / folderName;
 }
 
-std::string reportPath(const std::string& folderName, const std::string& extension) {
+paths::Path reportPath(const std::string& folderName, const std::string& extension) {
     const std::string stem = newReportStem();
     if (stem.empty()) return {};
     std::string ext = extension;
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return paths::join(reportFolder(folderName), stem + "." + ext);
+    return reportFolder(folderName) / (stem + "." + ext);
 }
 
-bool ensureFolder(const std::string& folder) {
+bool ensureFolder(const paths::Path& folder) {
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) return true;
-    fs::create_directory(folder, ec);
-    return fs::is_directory(folder, ec);
+    if (fs::is_directory(folder.fs(), ec)) return true;
+    fs::create_directory(folder.fs(), ec);
+    return fs::is_directory(folder.fs(), ec);
 }
 
-bool FILEEXISTS(const std::string& path) {
+bool FILEEXISTS(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(path.fs(), ec);
 }
 
-std::int64_t GETFILESIZE(const std::string& path) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
+std::int64_t GETFILESIZE(const paths::Path& path) {
+    std::ifstream f(path.fs(), std::ios::binary | std::ios::ate);
     if (!f) return 0;
     const auto size = f.tellg();
     return size < 0 ? 0 : static_cast<std::int64_t>(size);
 }
 
-bool OPENWITHDEFAULTAPP(const std::string& path) {
+bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress) {
     std::vector<std::string> argv = launcher::settings().opener;
     if (argv.empty()) return false;
-    argv.push_back(path);
+    argv.push_back(fileOrAddress);
     return launcher::current().start(argv).ok;
 }
 
-bool showReportFile(const std::string& path) {
+bool showReportFile(const paths::Path& path) {
     std::vector<std::string> argv = launcher::settings().opener;
     std::string failure;
     if (argv.empty()) {
         failure = "no program to open files is set.";
     } else {
         const std::string opener = argv[0];
-        argv.push_back(path);
+        argv.push_back(path.native());
         const launcher::Started started = launcher::current().start(argv);
         if (!started.ok)
-            failure = opener + " could not be started.";
+            failure = paths::shown(opener) + " could not be started.";
         else if (!launcher::openerSucceeded(started.pid))
-            failure = "no program on this computer opens " + fs::path(path).extension().string() + " files.";
+            failure = "no program on this computer opens " + paths::shown(path.fs().extension().string()) + " files.";
     }
     if (failure.empty()) return true;
-    UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + path);
+    UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + paths::shown(path));
     return false;
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::reports {
 
 // yyyymmdd_hhmm of the program's clock (local time).
@@ -28,27 +30,27 @@ inline constexpr const char* kHtmlFolder = "Html_Out";
 inline constexpr const char* kPdfFolder = "PDF_Out";
 inline constexpr const char* kExcelFolder = "Excel_Out";
 // The reference-database folder + the folder name.
-std::string reportFolder(const std::string& folderName);
+paths::Path reportFolder(const std::string& folderName);
 // The stem of a new report: "Report_" + the minute's stamp, or the seconds
 // and a number as above, free in all three report folders (a name the file
 // system cannot tell about counts as taken); "" when no name is free.
 std::string newReportStem();
-// reportFolder(folderName) + newReportStem() + "." + the extension in lower
-// case; "" when no name is free.
-std::string reportPath(const std::string& folderName, const std::string& extension);
+// reportFolder(folderName) / newReportStem() + "." + the extension in lower
+// case; an empty path when no name is free.
+paths::Path reportPath(const std::string& folderName, const std::string& extension);
 // Makes the folder (one level) when it is missing; true when it is there.
-bool ensureFolder(const std::string& folder);
+bool ensureFolder(const paths::Path& folder);
 
 // True when a file of that path exists.
-bool FILEEXISTS(const std::string& path);
+bool FILEEXISTS(const paths::Path& path);
 // The size in bytes; 0 when the file cannot be opened for reading.
-std::int64_t GETFILESIZE(const std::string& path);
+std::int64_t GETFILESIZE(const paths::Path& path);
 // Hands the file to the desktop's opener (launcher setting `opener`), the
 // path as one argument; true when the opener started. Shows nothing.
-bool OPENWITHDEFAULTAPP(const std::string& path);
+bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress);
 // OPENWITHDEFAULTAPP, then a moment's watch of the opener: when it cannot
 // be started or finds no application for the file's type, a warning says
 // so and where the report file is. True when the file was handed on.
-bool showReportFile(const std::string& path);
+bool showReportFile(const paths::Path& path);
 
 }  // namespace tarvo::reports

@@ -140,10 +140,10 @@ std::string buildSpreadsheet(const ReportExportTables& t, const HtmlPageText& te
     return workbook(s.text());
 }
 
-bool HTMLTOEXCELWITHLOGOOPTIMIZED(const std::string& htmlPath, const std::string& xlsPath,
+bool HTMLTOEXCELWITHLOGOOPTIMIZED(const paths::Path& htmlPath, const paths::Path& xlsPath,
                                   const HtmlPageText& text) {
-    if (!std::ifstream(htmlPath, std::ios::binary)) return false;
-    if (!writeFileAtomically(xlsPath, buildSpreadsheet(reportExportTables(), text))) return false;
+    if (!std::ifstream(htmlPath.fs(), std::ios::binary)) return false;
+    if (!writeFileAtomically(xlsPath.native(), buildSpreadsheet(reportExportTables(), text))) return false;
     MESS("When opening Excel, click 'Yes', the compatibility issue will not be a problem");
     return true;
 }

@@ -26,7 +26,7 @@ std::string buildSpreadsheet(const ReportExportTables& tables, const HtmlPageTex
 // and of the same report), then shows the notice about the spreadsheet
 // program's compatibility question. False when the page cannot be read or
 // the file not written.
-bool HTMLTOEXCELWITHLOGOOPTIMIZED(const std::string& htmlPath, const std::string& xlsPath,
+bool HTMLTOEXCELWITHLOGOOPTIMIZED(const paths::Path& htmlPath, const paths::Path& xlsPath,
                                   const HtmlPageText& text);
 
 }  // namespace tarvo::reports

@@ -46,9 +46,10 @@ bool existing(const std::string& resolved) {
 void setFileCaption(SSHELLWINDOW& shell, const std::string& path, const std::string& resolved) {
     const std::string folder = fs::path(resolved).parent_path().string();
     const bool inData = sameFile(folder, paths::folders().GCDATADIR);
-    const std::string caption = kCaptionPrefix + paths::shown(inData ? GETFILENAME(resolved) : path);
+    // A Qt caption shows the path's own letters, even those 1254 lacks.
+    const QString caption = gui::toQ(kCaptionPrefix) + gui::pathToQ(inData ? GETFILENAME(resolved) : path);
     shellState().GCSHELLCAPTION = caption;
-    shell.setWindowTitle(gui::toQ(caption));
+    shell.setWindowTitle(caption);
 }
 
 // The box shows GAFKODLIST; its item data is the entry's value.

@@ -117,7 +117,7 @@ bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
             gui::readRtf(shell::readWholeFile(path), *w->ODCRICHEDIT()->document());
         } else if (tail == "TXT") {
             const LastReport& last = lastReport();
-            const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
+            const std::string text = path == last.GCLASTREPORT.native() ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
             if (text.empty()) {
                 ERRMESS(&shell_, std::nullopt, paths::shown(name) + " file cannot open...");
                 RE_REMOVECHILD(w);
@@ -139,9 +139,9 @@ bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
 }
 
 void ReportEditors::REPORTPAD() {
-    if (!shellState().GCSHELLCAPTION.empty()) shell_.setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
+    if (!shellState().GCSHELLCAPTION.isEmpty()) shell_.setWindowTitle(shellState().GCSHELLCAPTION);
     shell_.CLOSECHILDREN();
-    const std::string& report = lastReport().GCLASTREPORT;
+    const std::string& report = lastReport().GCLASTREPORT.native();
     std::error_code ec;
     if (!report.empty() && std::filesystem::is_regular_file(onDisk(report), ec))
         RE_NEWEDITWINDOW(report);

@@ -13,8 +13,9 @@ class SSHELLWINDOW;
 class DataWindow;
 
 struct ShellState {
-    // The main window's caption, kept for the windows that change it.
-    std::string GCSHELLCAPTION;
+    // The main window's caption, kept for the windows that change it. A Qt
+    // string: a file's path in it shows every letter, even one 1254 lacks.
+    QString GCSHELLCAPTION;
     // True only while the solve command shows its report.
     bool GLAFTERSOLVE = false;
     // The main window of the current pass (set at its set-up).

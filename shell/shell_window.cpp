@@ -286,7 +286,7 @@ void SSHELLWINDOW::POSTINIT() {
         setCentralWidget(split_);
         buildFormulaCodeBand();
         MI_ENADISABLE();
-        shellState().GCSHELLCAPTION = gui::fromQ(windowTitle());
+        shellState().GCSHELLCAPTION = windowTitle();
         shell::formulationSetUp(*this);
     } else {
         setCentralWidget(mdi_);
@@ -576,12 +576,12 @@ void SSHELLWINDOW::childMenuTriggered(QAction* a) {
 
 void SSHELLWINDOW::WNOTEPAD() {
     std::string line = GETWINDOWSDIR() + "\\System32\\NOTEPAD.EXE";
-    std::string report = lastReport().GCLASTREPORT;
+    paths::Path report = lastReport().GCLASTREPORT;
     std::error_code ec;
-    if (report.empty() || !std::filesystem::is_regular_file(paths::resolve(report), ec)) report.clear();
+    if (report.empty() || !std::filesystem::is_regular_file(paths::resolve(report.native()), ec)) report = {};
     // The report's path is quoted, so that a folder with blanks stays one
-    // argument.
-    if (!report.empty()) line += " \"" + report + "\"";
+    // argument of the command line (which is UTF-8, as the launcher takes it).
+    if (!report.empty()) line += " \"" + report.native() + "\"";
     startReportViewer(line, report);
     KRVDEFAULTS();
 }

@@ -165,8 +165,8 @@ void TwoPaneWindow::DELBMO(const std::string& nutrient) {
 }
 
 void TwoPaneWindow::SONKONT() {
-    if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.empty())
-        main->setWindowTitle(gui::toQ(shellState().GCSHELLCAPTION));
+    if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.isEmpty())
+        main->setWindowTitle(shellState().GCSHELLCAPTION);
     closePanes();
     // Prices typed in the ingredient pane are offered to the reference
     // matrix once more.

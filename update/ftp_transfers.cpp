@@ -263,8 +263,8 @@ bool FTPWIN::GUNCELMI(std::string& message) {
     }
     f.remoteRowIsSetup = fileBox_->GETITEMVALUE() == kFtpSetupFileName;
     f.remote = fileStamp(fileBox_->GETITEMDATE(), fileBox_->GETITEMTIME());
-    f.localSetup = exeStamp(places_.setupFolder, kFtpSetupFileName);
-    f.localSetupPath = paths::shown(paths::join(places_.setupFolder, kFtpSetupFileName));
+    f.localSetup = exeStamp(places_.setupFolder.native(), kFtpSetupFileName);
+    f.localSetupPath = places_.setupFolder / kFtpSetupFileName;
     f.setupName = kFtpSetupFileName;
     const UpdateVerdict verdict = updateVerdict(f);
     message = updateMessage(verdict, f);
@@ -285,7 +285,7 @@ void FTPWIN::FTPGETFILE() {
     if (!connected_) return box("Error...", "Connection failed ...");
     if (!setupFolderProblem_.empty() || localDir_.empty()) {
         const std::string problem =
-            setupFolderProblem_.empty() ? "The folder " + places_.setupFolder + " cannot be used" : setupFolderProblem_;
+            setupFolderProblem_.empty() ? "The folder " + paths::shown(places_.setupFolder) + " cannot be used" : setupFolderProblem_;
         return box("Error...", problem + "\r\nThe setup file is not downloaded ...");
     }
     std::string message;
@@ -305,7 +305,7 @@ void FTPWIN::FTPGETFILE() {
         __FILLLOCALBOX({}, true);
         ui::Message m;
         m.caption = "Status...";
-        m.text = "After exiting the program, pass to the <" + places_.setupFolder + "> directory,\r\n" +
+        m.text = "After exiting the program, pass to the <" + paths::shown(places_.setupFolder) + "> directory,\r\n" +
                  "reinstall the program by running the downloaded <Setup> file...";
         m.icon = ui::Icon::Information;
         m.buttons = ui::Buttons::Ok;

@@ -70,16 +70,16 @@ FTPWIN::FTPWIN(QWidget* owner, FtpWindowPlaces places) : QDialog(owner), places_
     struct stat st{};
     if (::stat(places_.settingsFile.c_str(), &st) == 0) READSETUP();
     std::error_code ec, made;
-    if (!fs::is_directory(places_.setupFolder, ec)) fs::create_directories(places_.setupFolder, made);
-    if (!fs::is_directory(places_.setupFolder, ec)) {
+    if (!fs::is_directory(places_.setupFolder.fs(), ec)) fs::create_directories(places_.setupFolder.fs(), made);
+    if (!fs::is_directory(places_.setupFolder.fs(), ec)) {
         // No download may land elsewhere than the folder the advice names.
-        const bool fileInPlace = fs::exists(places_.setupFolder, ec);
-        setupFolderProblem_ = "The folder " + places_.setupFolder + " cannot be used: " +
+        const bool fileInPlace = fs::exists(places_.setupFolder.fs(), ec);
+        setupFolderProblem_ = "The folder " + paths::shown(places_.setupFolder) + " cannot be used: " +
                               (fileInPlace || !made ? std::string("a file is in its place") : made.message());
         FTPSTATUS(setupFolderProblem_);
         return;
     }
-    __FILLLOCALBOX(places_.setupFolder, true);
+    __FILLLOCALBOX(places_.setupFolder.native(), true);
 }
 
 FTPWIN::~FTPWIN() {

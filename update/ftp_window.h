@@ -43,7 +43,7 @@ class MYLISTVIEW;
 struct FtpWindowPlaces {
     std::string settingsFile;  // GCPROGDIR + "KRVFTP.INI"
     std::string programFile;   // the running program ("TARVO_Lun27.EXE" on Windows)
-    std::string setupFolder;   // the download folder ("C:\KRV-Setup")
+    paths::Path setupFolder;   // the download folder ("C:\KRV-Setup")
     static FtpWindowPlaces defaults();
 };
 

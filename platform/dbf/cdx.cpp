@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::dbf {
 
 namespace {
@@ -477,7 +479,7 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string* 
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        if (error) *error = "Cannot create a temporary file beside " + path + ": " + std::strerror(errno);
+        if (error) *error = "Cannot create a temporary file beside " + paths::shown(path) + ": " + std::strerror(errno);
         return false;
     }
     // Keep the permissions of the file we replace; a new one gets the usual.
@@ -511,7 +513,7 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string* 
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        if (error) *error = "Cannot write the index " + path + ": " + std::strerror(err ? err : EIO);
+        if (error) *error = "Cannot write the index " + paths::shown(path) + ": " + std::strerror(err ? err : EIO);
     }
     return ok;
 }
@@ -736,7 +738,7 @@ std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            if (error) *error = "Cannot open the index " + path + ": " + std::strerror(errno);
+            if (error) *error = "Cannot open the index " + paths::shown(path) + ": " + std::strerror(errno);
             return std::nullopt;
         }
         char buf[65536];
@@ -746,7 +748,7 @@ std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error
             if (n < 0) {
                 const int err = errno;
                 ::close(fd);
-                if (error) *error = "Cannot read the index " + path + ": " + std::strerror(err);
+                if (error) *error = "Cannot read the index " + paths::shown(path) + ": " + std::strerror(err);
                 return std::nullopt;
             }
             if (n == 0) break;
@@ -756,7 +758,7 @@ std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error
     }
     std::string why;
     std::optional<CdxFile> out = parse(bytes, &why, typeOf);
-    if (!out && error) *error = "The index " + path + " is damaged or not a compound index: " + why + ".";
+    if (!out && error) *error = "The index " + paths::shown(path) + " is damaged or not a compound index: " + why + ".";
     return out;
 }
 
@@ -820,7 +822,7 @@ std::optional<CdxFile> CdxFile::parse(std::string_view bytes, std::string* error
 
 bool CdxFile::write(const std::string& path, std::string* error) const {
     auto fail = [&](const std::string& why) {
-        if (error) *error = "Cannot write the index " + path + ": " + why + ".";
+        if (error) *error = "Cannot write the index " + paths::shown(path) + ": " + why + ".";
         return false;
     };
     const std::uint32_t version = previousVersion(path) + 1;

@@ -70,9 +70,10 @@ void stampDate(unsigned char* header) {
     header[3] = static_cast<unsigned char>(tm.tm_mday);
 }
 
+// The file's name as a status text (1254) shows it.
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return paths::shown(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 std::string inUseElsewhere(const std::string& path) {

@@ -188,9 +188,10 @@ Indexes& Indexes::operator=(Indexes&&) noexcept = default;
 
 namespace {
 
+// The file's name as a status text (1254) shows it.
 std::string nameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return paths::shown(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 // Fills a tag with the keys of every record of the table.

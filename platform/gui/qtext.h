@@ -16,6 +16,7 @@ inline std::string fromQ(const QString& s) { return text::utf8ToCp1254(s.toStdSt
 
 // Paths cross as the file system names them (UTF-8), never through 1254.
 inline QString pathToQ(const std::string& path) { return QString::fromStdString(paths::decodedName(path)); }
+inline QString pathToQ(const paths::Path& path) { return pathToQ(path.native()); }
 inline std::string pathFromQ(const QString& s) { return s.toStdString(); }
 
 }  // namespace tarvo::gui

@@ -151,6 +151,23 @@ std::string shown(std::string_view path) {
     return out;
 }
 
+std::string shown(const Path& path) { return shown(std::string_view(path.native())); }
+
+Path fromTablePath(std::string_view cp1254) { return Path(fromTable(cp1254)); }
+
+Path Path::operator/(std::string_view utf8Name) const { return Path(join(native_, std::string(utf8Name))); }
+
+Path Path::parent() const {
+    const auto sep = native_.find_last_of("/\\");
+    if (sep == std::string::npos) return Path();
+    return Path(sep == 0 ? native_.substr(0, 1) : native_.substr(0, sep));
+}
+
+std::string Path::name() const {
+    const auto sep = native_.find_last_of("/\\");
+    return sep == std::string::npos ? native_ : native_.substr(sep + 1);
+}
+
 std::string decodedName(std::string_view onDisk) {
     std::string out;
     eachPart(onDisk, out, [](std::string_view part, std::string& o) {
@@ -336,7 +353,7 @@ void setProgramFolders(const std::string& programFolder) {
 
 std::string dataRoot() { return orDefault(folderState().dataRoot, join(homeFolder(), "TARVO_LData")); }
 
-std::string setupFolder() { return orDefault(folderState().setupFolder, join(homeFolder(), "KRV-Setup")); }
+Path setupFolder() { return Path(orDefault(folderState().setupFolder, join(homeFolder(), "KRV-Setup"))); }
 
 std::string mapDataRoot(const std::string& path) {
     static const std::string windowsRoot = "c:\\tarvo_ldata";

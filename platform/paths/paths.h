@@ -2,12 +2,52 @@
 // Paths: native separators, case-insensitive look-up of existing files, and
 // the program's folders.
 #include <functional>
+#include <compare>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvo::paths {
+
+// ---------------------------------------------------------------------------
+// A file-system path.
+//
+// Paths are UTF-8, as the file system, Qt, the command line and HOME give
+// them; messages, captions and tables are 1254 text in std::string. A Path
+// has no conversion to std::string and no `+` with one, so gluing a path
+// into a message does not compile: the message takes shown(path), which
+// gives the user's letters in 1254. The bytes for a system call are
+// native().
+class Path {
+public:
+    Path() = default;
+    // A path as the system names it (UTF-8). A name kept in a table (1254)
+    // becomes one through fromTablePath().
+    explicit Path(std::string utf8) : native_(std::move(utf8)) {}
+    explicit Path(const char* utf8) : native_(utf8 ? utf8 : "") {}
+    explicit Path(const std::filesystem::path& p) : native_(p.string()) {}
+
+    // The bytes the file system takes.
+    const std::string& native() const { return native_; }
+    const char* c_str() const { return native_.c_str(); }
+    std::filesystem::path fs() const { return std::filesystem::path(native_); }
+    bool empty() const { return native_.empty(); }
+
+    // The folder joined with a name or relative path below it (join()).
+    Path operator/(std::string_view utf8Name) const;
+    // The folder part (without the last separator); empty without one.
+    Path parent() const;
+    // The text after the last separator (UTF-8).
+    std::string name() const;
+
+    friend bool operator==(const Path&, const Path&) = default;
+    friend std::strong_ordering operator<=>(const Path&, const Path&) = default;
+
+private:
+    std::string native_;
+};
 
 // ---------------------------------------------------------------------------
 // Names at the file-system boundary.
@@ -25,9 +65,15 @@ std::string fromTable(std::string_view cp1254);
 // a letter 1254 has no byte for. A name that is not UTF-8 (written raw in
 // 1254 by an earlier build) is already 1254 and comes back as it is.
 std::optional<std::string> toTable(std::string_view path);
-// A path inside a message or caption (1254 text): letters 1254 lacks
-// become '?'.
-std::string shown(std::string_view path);
+// A path inside a message, caption or status line (1254 text): the user's
+// letters, and '?' for a letter 1254 lacks (as every text from Qt is
+// taken). The one way a path enters a 1254 text.
+std::string shown(const Path& path);
+// The same for a UTF-8 name or path held as text (a file name taken from a
+// path, an entry of a listing).
+std::string shown(std::string_view utf8);
+// A path named in a table (1254) as the file system names it.
+Path fromTablePath(std::string_view cp1254);
 // A name read from the disk, decoded: UTF-8 stays, a raw 1254 name of an
 // earlier build is decoded.
 std::string decodedName(std::string_view onDisk);
@@ -124,7 +170,7 @@ std::string mapDataRoot(const std::string& path);
 
 // The local setup folder that stands for "C:\KRV-Setup": where both update
 // roads put the setup files they fetch. Not created here.
-std::string setupFolder();
+Path setupFolder();
 
 std::string documentsFolder();
 std::string configFolder();

@@ -275,7 +275,7 @@ TEST_F(Files, ReportFilesAndTexts) {
     ASSERT_TRUE(writeFile(report, "old"));
     EXPECT_TRUE(RFILEANDTEXT(nullptr, report, "new\r\ntext"));
     EXPECT_EQ(readFile(report), "new\r\ntext");
-    EXPECT_EQ(lastReport().GCLASTREPORT, report);
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), report);
     EXPECT_EQ(lastReport().GCLASTREPORTTEXT, "new\r\ntext");
     EXPECT_TRUE(ui->messages().empty());
 
@@ -284,7 +284,7 @@ TEST_F(Files, ReportFilesAndTexts) {
     EXPECT_EQ(ui->messages()[0].caption, "Error...");
     EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
     EXPECT_EQ(ui->messages()[0].icon, ui::Icon::Error);
-    EXPECT_EQ(lastReport().GCLASTREPORT, report);
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), report);
 
     EXPECT_TRUE(WRITETEXT(tmp.path("PROG/a.txt"), "again"));  // the existing file, whatever the case
     EXPECT_EQ(readFile(report), "again");
@@ -305,8 +305,8 @@ TEST_F(Files, LastReportNamesTheFileThatWasWritten) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(RFILEANDTEXT(nullptr, c.given, "report")) << c.given;
-        EXPECT_EQ(lastReport().GCLASTREPORT, c.written);
-        EXPECT_EQ(readFile(lastReport().GCLASTREPORT), "report");
+        EXPECT_EQ(lastReport().GCLASTREPORT.native(), c.written);
+        EXPECT_EQ(readFile(lastReport().GCLASTREPORT.native()), "report");
     }
 }
 

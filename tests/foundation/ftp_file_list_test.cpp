@@ -183,11 +183,11 @@ TEST(FtpFileList, UpdateDecision) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UpdateFacts f{c.listRead, c.localRows, c.program, c.remoteIsSetup, c.remote, c.localSetup,
-                      "/s/KRV_Lun27-setup.exe", "KRV_Lun27-setup.exe"};
+                      paths::Path("/s/KRV_Lun27-setup.exe"), "KRV_Lun27-setup.exe"};
         EXPECT_EQ(updateVerdict(f), c.verdict);
     }
     UpdateFacts f;
-    f.localSetupPath = "/s/KRV_Lun27-setup.exe";
+    f.localSetupPath = paths::Path("/s/KRV_Lun27-setup.exe");
     f.setupName = "KRV_Lun27-setup.exe";
     EXPECT_EQ(updateMessage(V::Fetch, f), "");
     EXPECT_EQ(updateMessage(V::ProgramCurrent, f), "Your program is up to date ...");

@@ -154,7 +154,7 @@ TEST_F(EditorTest, ReportPadShowsTheReportAsWrittenEvenAfterTheFileChanged) {
 TEST_F(EditorTest, ReportPadWithoutAReportOpensANewText) {
     shell_->route("REPORTPAD");
     EXPECT_EQ(captions(), std::vector<std::string>{"Untitled1"});
-    lastReport().GCLASTREPORT = data("GONE.TXT");  // deleted since
+    lastReport().GCLASTREPORT = paths::Path(data("GONE.TXT"));  // deleted since
     shell_->route("REPORTPAD");
     EXPECT_EQ(captions(), (std::vector<std::string>{"Untitled1", "Untitled2"}));
 }

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "foundation/ftp_settings.h"
@@ -45,7 +46,7 @@ void setDay(const std::string& path, int y, int m, int d, int hour = 12) {
 }
 
 class FtpWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         resetSettingValues();
         body_ = std::string(5000, 'n');
@@ -61,7 +62,7 @@ protected:
         setDay(folders_.path("prog/tarvo"), 2024, 5, 1);
         places_.settingsFile = folders_.path("prog/KRVFTP.INI");
         places_.programFile = folders_.path("prog/tarvo");
-        places_.setupFolder = folders_.path("KRV-Setup");
+        places_.setupFolder = paths::Path(folders_.path("KRV-Setup"));
     }
     void TearDown() override { resetSettingValues(); }
 
@@ -107,8 +108,8 @@ TEST_F(FtpWindowTest, OpensWithTheBuiltInAccountAndMakesTheSetupFolder) {
     EXPECT_EQ(field(*w, "CURDIR"), "public_html");
     EXPECT_EQ(w->statusText(), "No connection");
     EXPECT_EQ(buttons(*w), "C--");
-    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder));
-    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(places_.setupFolder).string());
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.native()));
+    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(places_.setupFolder.native()).string());
     EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
     EXPECT_FALSE(std::filesystem::exists(places_.settingsFile));  // opening writes no settings
     EXPECT_TRUE(ui_->messages().empty());
@@ -251,10 +252,10 @@ TEST_F(FtpWindowTest, GetUpdatesDownloadsANewerSetupFileWithTheAdvice) {
     ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
-    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + places_.setupFolder +
+    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + places_.setupFolder.native() +
                                            "> directory,\r\nreinstall the program by running the downloaded "
                                            "<Setup> file...");
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
     // The list refreshed after the download names the folder as the connect did.
     EXPECT_EQ(field(*w, "CURDIR"), "/public_html");
 }
@@ -279,7 +280,7 @@ TEST_F(FtpWindowTest, SettingsSavedAfterMovingAboutAreTheAccountsAndKeepTheProxy
 TEST_F(FtpWindowTest, ALinkInTheSetupFolderDoesNotRedirectTheDownload) {
     const std::string outside = folders_.path("outside/precious.txt");
     ASSERT_TRUE(test::writeFile(outside, "precious"));
-    const std::string link = places_.setupFolder + "/" + kSetup + ".part~";
+    const std::string link = places_.setupFolder.native() + "/" + kSetup + ".part~";
     std::filesystem::create_directories(places_.setupFolder);
     std::filesystem::create_symlink(outside, link);
     auto w = open();
@@ -287,7 +288,7 @@ TEST_F(FtpWindowTest, ALinkInTheSetupFolderDoesNotRedirectTheDownload) {
     ASSERT_TRUE(w->connectedFlag());
     w->FTPGETFILE();
     EXPECT_EQ(test::readFile(outside), "precious");
-    const std::string copy = places_.setupFolder + "/" + kSetup;
+    const std::string copy = places_.setupFolder.native() + "/" + kSetup;
     EXPECT_FALSE(std::filesystem::is_symlink(copy));
     EXPECT_EQ(setupCopy(), body_);
     // Not the program's own: left as it was.
@@ -305,11 +306,11 @@ TEST_F(FtpWindowTest, AFailedDownloadSaysSoOnTheStatusLine) {
     EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
 }
 
 TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
-    const std::string local = places_.setupFolder + "/" + kSetup;
+    const std::string local = places_.setupFolder.native() + "/" + kSetup;
     const struct {
         const char* what;
         int programDay;  // of May 2024; the server's file is of the 6th, noon
@@ -326,8 +327,8 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(places_.setupFolder);
-        std::filesystem::create_directories(places_.setupFolder);
+        std::filesystem::remove_all(places_.setupFolder.native());
+        std::filesystem::create_directories(places_.setupFolder.native());
         if (c.localDay) {
             ASSERT_TRUE(test::writeFile(local, "old"));
             setDay(local, 2024, 5, c.localDay);
@@ -357,7 +358,7 @@ TEST_F(FtpWindowTest, NoSetupFileOnTheServerIsSaidAsSuch) {
         SCOPED_TRACE(earlier);
         std::filesystem::remove_all(places_.setupFolder);
         if (earlier) {
-            ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
+            ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
         }
         ui_->clear();
         auto w = open();
@@ -395,8 +396,8 @@ TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // An earlier download, dated after the server's file.
-        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 7);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 7);
         account("tester", "T3st!pass", c.host);
         ui_->clear();
         auto w = open();
@@ -419,7 +420,7 @@ TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
 }
 
 TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
-    std::filesystem::create_directories(places_.setupFolder + "/" + kSetup);
+    std::filesystem::create_directories(places_.setupFolder.native() + "/" + kSetup);
     auto w = open();
     w->FTPCONNECT();
     w->FTPGETFILE();
@@ -427,16 +428,16 @@ TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
     EXPECT_EQ(w->connection()->ERROR(), 12016);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "FTP error12016");
-    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder + "/" + kSetup));
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.native() + "/" + kSetup));
 }
 
 TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder, "not a folder"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native(), "not a folder"));
     const auto before = std::filesystem::current_path();
     std::filesystem::create_directories(folders_.path("cwd"));
     std::filesystem::current_path(folders_.path("cwd"));
     auto w = open();
-    const std::string problem = "The folder " + places_.setupFolder + " cannot be used: a file is in its place";
+    const std::string problem = "The folder " + places_.setupFolder.native() + " cannot be used: a file is in its place";
     EXPECT_EQ(w->statusText(), problem);
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -446,12 +447,12 @@ TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded)
     EXPECT_EQ(ui_->messages()[0].caption, "Error...");
     EXPECT_EQ(ui_->messages()[0].text, problem + "\r\nThe setup file is not downloaded ...");
     EXPECT_TRUE(std::filesystem::is_empty(folders_.path("cwd")));
-    EXPECT_EQ(test::readFile(places_.setupFolder), "not a folder");
+    EXPECT_EQ(test::readFile(places_.setupFolder.native()), "not a folder");
 }
 
 TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefreshed) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-    setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+    setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -467,7 +468,7 @@ TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefres
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
     ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
     EXPECT_EQ(w->FILEBOX()->row(0).sizeText, "7300");
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup + ".part~"));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
 }
 
 TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
@@ -487,7 +488,7 @@ TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
     w->FTPCONNECT();
     w->FTPGETFILE();
     EXPECT_EQ(w->statusText(), "File received");
-    EXPECT_TRUE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_TRUE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
     EXPECT_EQ(setupCopy(), "");
 }
 
@@ -516,8 +517,8 @@ TEST_F(FtpWindowTest, ExitAskedMidTransferWaitsForItsEndAndSaysSo) {
 }
 
 TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-    setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+    setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -530,7 +531,7 @@ TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
     EXPECT_EQ(setupCopy(), "old");
     EXPECT_EQ(std::vector<std::string>{kSetup}, [&] {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder))
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder.native()))
             names.push_back(e.path().filename());
         return names;
     }());
@@ -559,7 +560,7 @@ TEST_F(FtpWindowTest, ListColumnsAreWideEnoughForTheSetupFilesTexts) {
 }
 
 TEST_F(FtpWindowTest, AReadOnlyUsersUploadIsRefused) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "local"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "local"));
     account("reader", "r3ad", "127.0.0.1:" + std::to_string(server_->port()));
     auto w = open();
     w->FTPCONNECT();
@@ -593,11 +594,11 @@ TEST_F(FtpWindowTest, ServerCommandsNeedAConnection) {
 }
 
 TEST_F(FtpWindowTest, DeleteSetupFileErasesTheSelectedLocalFile) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "local"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "local"));
     auto w = open();
     ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
     w->DELETEFILE();
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder + "/" + kSetup));
+    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
     EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
     w->DELETEFILE();  // nothing selected: nothing happens
     EXPECT_TRUE(ui_->messages().empty());
@@ -663,8 +664,8 @@ TEST_F(FtpWindowTest, UseHttpFetchesANewerSetupFileFromRoundedAndIsoDatedListing
                                     "<html><body><pre>\n" + std::string(c.line) + "\n</pre></body></html>\n"));
         setDay(places_.programFile, 2024, 5, c.programDay);
         // An earlier download, older than the listed file.
-        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 2);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
         ui_->clear();
         auto w = open();
         child<QCheckBox>(*w, "USEHTTP")->setChecked(true);

@@ -753,9 +753,9 @@ TEST_F(ShellTest, NotepadGetsTheLastReport) {
     launcher::RecordingLauncher rec;
     launcher::install(&rec);
     SSHELLWINDOW w(nullptr, 1);
-    lastReport().GCLASTREPORT = folders_.path("My Report.TXT");
+    lastReport().GCLASTREPORT = paths::Path(folders_.path("My Report.TXT"));
     w.WNOTEPAD();  // no such file yet: an empty editor
-    test::writeFile(lastReport().GCLASTREPORT, "x");
+    test::writeFile(lastReport().GCLASTREPORT.native(), "x");
     w.WNOTEPAD();
     launcher::install(nullptr);
     resetLastReport();

@@ -68,7 +68,7 @@ TEST_F(SolveCommand, SolvesShowsTheViewerThenWritesBack) {
     for (const ModelRow& r : model().GAYM) total += numberTextValue(r.cell(7));
     EXPECT_NEAR(total, 100.0, 0.01);
     EXPECT_TRUE(fs::exists(env.sys + "/Data/LAYER.TXT"));
-    EXPECT_EQ(lastReport().GCLASTREPORT, env.sys + "/Data/LAYER.TXT");
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), env.sys + "/Data/LAYER.TXT");
 }
 
 TEST_F(SolveCommand, TheNavigationBarItemSolvesToo) {
@@ -136,7 +136,7 @@ protected:
         t.optimum = true;
         report = env.tmp.path("My Feeds/LAYER ONE.TXT");
         test::writeFile(report, "report");
-        lastReport().GCLASTREPORT = report;
+        lastReport().GCLASTREPORT = paths::Path(report);
         launcher::settings().textViewer = {"text-viewer"};
         launcher::settings().richTextViewer = {"rich-viewer"};
         launcher::settings().browsers = {"/bin/true"};

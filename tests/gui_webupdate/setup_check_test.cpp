@@ -10,6 +10,7 @@
 #include "../gui_dialogs/modal.h"
 #include "update/web_update.h"
 #include "web_update_fixture.h"
+#include "platform/text/codec.h"
 #include "support/temp_folders.h"
 
 namespace tarvo {
@@ -180,6 +181,24 @@ TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
         EXPECT_TRUE(upToDateShown());
         std::filesystem::remove_all(setupFolder());
         std::filesystem::remove(folders_.path("log.txt"));
+    }
+}
+
+// The advice names the setup folder in the user's letters: the message is
+// 1254 text and the box decodes it from 1254.
+TEST_F(SetupCheckTest, TheAdviceNamesTheSetupFolderInTheUsersLetters) {
+    for (const std::string home : {"g\u00fcl", "\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k"}) {
+        SCOPED_TRACE(home);
+        ui_->clear();
+        paths::folders().setupFolder = folders_.path(home + "/KRV-Setup");
+        serve(kSetupName, setupBody(5000));
+        EXPECT_TRUE(check(base_, [](COPYNEWDLL* d) { d->PBYES(); }));
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        const std::string shown = text::cp1254ToUtf8(ui_->messages()[0].text);
+        EXPECT_EQ(shown, "Current setup file downloaded to " + setupFolder() +
+                             " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
+                             "Note: Before the installation, Backup your data...");
+        EXPECT_EQ(readFile(localCopy()), setupBody(5000));
     }
 }
 

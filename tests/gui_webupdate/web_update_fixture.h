@@ -86,7 +86,7 @@ protected:
         clock::install(nullptr);
     }
 
-    std::string setupFolder() const { return paths::setupFolder(); }
+    std::string setupFolder() const { return paths::setupFolder().native(); }
     std::string localCopy() const { return setupFolder() + "/" + kSetupName; }
     void serve(const std::string& relative, const std::string& bytes) {
         ASSERT_TRUE(writeFile(folders_.path("www/" + relative), bytes));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <type_traits>
 
 #include "platform/paths/paths.h"
 
@@ -203,4 +205,28 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     std::ofstream(folder + "/Yedek \xFCr\xFCn.VQD/A.DBF") << "four";
     EXPECT_EQ(paths::adoptLegacyNames(folder, problem).renamed, 0);
     EXPECT_EQ(paths::resolve(folder + "/YEDEK \u00dcR\u00dcN.vqd/a.dbf"), folder + "/Yedek \xFCr\xFCn.VQD/A.DBF");
+}
+
+// A path is no text: it cannot become a std::string, nor be glued to one,
+// so a message takes it only through shown().
+template <class A, class B>
+concept Gluable = requires(A a, B b) { a + b; };
+static_assert(!std::is_convertible_v<paths::Path, std::string>);
+static_assert(!std::is_convertible_v<std::string, paths::Path>);
+static_assert(!Gluable<std::string, paths::Path> && !Gluable<paths::Path, std::string>);
+static_assert(!Gluable<const char*, paths::Path> && !Gluable<paths::Path, const char*>);
+
+TEST(Paths, APathJoinsAndIsShownInTheUsersLetters) {
+    const paths::Path home("/home/\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k");
+    const paths::Path file = home / "Data\\F\u0130N\u0130SHER.VQD";
+    EXPECT_EQ(file.native(), "/home/\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k/Data/F\u0130N\u0130SHER.VQD");
+    EXPECT_EQ(file.name(), "F\u0130N\u0130SHER.VQD");
+    EXPECT_EQ(file.parent(), home / "Data");
+    EXPECT_EQ(paths::Path("/a").parent(), paths::Path("/"));
+    EXPECT_TRUE(paths::Path("a").parent().empty());
+    // 1254 text, which the box decodes back to the same letters.
+    EXPECT_EQ(paths::shown(file), "/home/\xDEim\xFE" "ek \xDDlkiz \xFD\xFE\xFDk/Data/F\xDDN\xDDSHER.VQD");
+    EXPECT_EQ(paths::shown(paths::Path("/tmp/\u0434")), "/tmp/?");
+    // A name kept in a table becomes the path the file system knows.
+    EXPECT_EQ(paths::fromTablePath("F\xDDN\xDDSHER.VQD"), paths::Path("F\u0130N\u0130SHER.VQD"));
 }

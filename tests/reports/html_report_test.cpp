@@ -167,12 +167,12 @@ TEST(ReportFiles, HourAndMinute) {
 TEST(ReportFiles, SizeAndExistence) {
     test::TempFolders tmp;
     const std::string file = tmp.path("a.pdf");
-    EXPECT_FALSE(FILEEXISTS(file));
-    EXPECT_EQ(GETFILESIZE(file), 0);
+    EXPECT_FALSE(FILEEXISTS(paths::Path(file)));
+    EXPECT_EQ(GETFILESIZE(paths::Path(file)), 0);
     ASSERT_TRUE(test::writeFile(file, "12345"));
-    EXPECT_TRUE(FILEEXISTS(file));
-    EXPECT_EQ(GETFILESIZE(file), 5);
-    EXPECT_FALSE(FILEEXISTS(tmp.root()));  // a folder is no file
+    EXPECT_TRUE(FILEEXISTS(paths::Path(file)));
+    EXPECT_EQ(GETFILESIZE(paths::Path(file)), 5);
+    EXPECT_FALSE(FILEEXISTS(paths::Path(tmp.root())));  // a folder is no file
 }
 
 class HtmlWriting : public ::testing::Test {
@@ -191,9 +191,9 @@ protected:
 };
 
 TEST_F(HtmlWriting, WritesThePageAndMakesItsFolder) {
-    const std::string path = reportPath(kHtmlFolder, "html");
+    const std::string path = reportPath(kHtmlFolder, "html").native();
     EXPECT_EQ(path, tmp.path("SysData/Html_Out/Report_20240307_0905.html"));
-    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", path));
+    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", paths::Path(path)));
     const std::string page = test::readFile(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\r\n"));
     EXPECT_TRUE(hasLine(page, "          <h4 style=\"margin: 0;\">07/03/2024</h4>"));
@@ -204,9 +204,9 @@ TEST_F(HtmlWriting, WritesThePageAndMakesItsFolder) {
 // A page handed the name of an existing file replaces it (the report
 // commands never hand one: see ReportsOfOneMinuteNeverReplaceEachOther).
 TEST_F(HtmlWriting, APageOverAnExistingFileReplacesItAfterASecond) {
-    const std::string path = reportPath(kHtmlFolder, "html");
+    const std::string path = reportPath(kHtmlFolder, "html").native();
     ASSERT_TRUE(test::writeFile(path, "old report"));
-    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", path));
+    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", paths::Path(path)));
     EXPECT_TRUE(test::readFile(path).starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(clk->nowMs(), 1000);
     // Nothing but the report is left in the folder.

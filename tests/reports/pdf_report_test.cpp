@@ -88,7 +88,7 @@ TEST_F(PdfConversion, BrowsersInTurn) {
         for (const auto& [name, body] : c.browsers)
             launcher::settings().browsers.push_back(body.empty() ? tmp.path("bin/absent-" + name)
                                                                  : browser(name, body));
-        EXPECT_EQ(CONVERTWITHANYBROWSER(html, pdf, kShortWait), c.ok);
+        EXPECT_EQ(CONVERTWITHANYBROWSER(paths::Path(html), paths::Path(pdf), kShortWait), c.ok);
         EXPECT_EQ(ran(), c.ran);
         EXPECT_EQ(ui->waits(), std::vector<std::string>{"The PDF report is being prepared! Please wait..."});
         EXPECT_FALSE(ui->waitShown());
@@ -107,7 +107,7 @@ TEST_F(PdfConversion, BrowsersInTurn) {
 TEST_F(PdfConversion, AStalePdfIsRemovedFirst) {
     ASSERT_TRUE(test::writeFile(pdf, "%PDF old report"));
     launcher::settings().browsers = {browser("edge", "exit 0")};
-    EXPECT_FALSE(CONVERTWITHANYBROWSER(html, pdf, kShortWait));
+    EXPECT_FALSE(CONVERTWITHANYBROWSER(paths::Path(html), paths::Path(pdf), kShortWait));
     EXPECT_FALSE(fs::exists(pdf));
 }
 
@@ -146,7 +146,7 @@ TEST(RealPdf, ChromiumPrintsTheFullPage) {
     fs::copy_file(std::string(TARVO_SOURCE_DIR) + "/resources/images/KRVICO.png", page.logoPath);
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), page)));
     // The program's own wait, with room for a slow first start.
-    ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200, 150, 1000}));
+    ASSERT_TRUE(CONVERTWITHANYBROWSER(paths::Path(html), paths::Path(pdf), PdfWait{200, 150, 1000}));
     int code = -1;
     const std::string text = test::runCapture({launcher::findProgram("timeout"), "60", launcher::findProgram("pdftotext"), "-layout", pdf, "-"}, &code);
     ASSERT_EQ(code, 0);

@@ -115,7 +115,7 @@ TEST_F(ReportCommands, WordPadGetsTheReportPathAsOneArgument) {
     WWORDPAD();  // no report yet: an empty document
     const std::string report = tmp.path("My Feeds/LAYER ONE.TXT");
     ASSERT_TRUE(test::writeFile(report, "report"));
-    lastReport().GCLASTREPORT = report;
+    lastReport().GCLASTREPORT = paths::Path(report);
     WWORDPAD();
     fs::remove(report);
     WWORDPAD();  // deleted since: an empty document again
@@ -239,7 +239,7 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
 TEST_F(ReportCommands, ARichTextViewerThatFindsNoProgramNamesTheReport) {
     const std::string report = sys + "/Data/LAYER.TXT";
     ASSERT_TRUE(test::writeFile(report, "report"));
-    lastReport().GCLASTREPORT = report;
+    lastReport().GCLASTREPORT = paths::Path(report);
     rec.code = 3;
     WWORDPAD();
     ASSERT_EQ(ui->messages().size(), 1u);

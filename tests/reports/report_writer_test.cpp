@@ -106,7 +106,7 @@ TEST_F(ReportWriterTest, FullReportLiesNextToTheProblem) {
     const std::string path = folder_ + "/My Feed.TXT";
     const std::string text = readAll(path);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(lastReport().GCLASTREPORT, path);
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), path);
     EXPECT_EQ(lastReport().GCLASTREPORTTEXT, text);
     const std::vector<std::string> lines = test::reportLines(text);
     EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: My Feed.VQD", 100));
@@ -130,7 +130,7 @@ TEST_F(ReportWriterTest, SummaryForWordPadGoesToTheDataRootWithoutBlanks) {
     ASSERT_EQ(solve(2), 1);
     EXPECT_EQ(reportFilePath(PROBFILEBASE(), true), "C:\\TARVO_LData\\My_Feed.TXT");
     const std::string path = paths::join(paths::dataRoot(), "My_Feed.TXT");
-    EXPECT_EQ(lastReport().GCLASTREPORT, path);
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), path);
     EXPECT_FALSE(readAll(path).empty());
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/My Feed.TXT"));
     EXPECT_TRUE(reportExportTables().GLRPTSUMMARY);
@@ -145,7 +145,7 @@ TEST_F(ReportWriterTest, TurkishLettersInTheFolderAndTheName) {
     test::loadIntoModel(smallProblem());
     ASSERT_EQ(solve(1), 1);
     const std::string path = folder_ + "/BRO\u0130LER F\u0130N\u0130SHER.TXT";
-    EXPECT_EQ(lastReport().GCLASTREPORT, path);
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), path);
     const std::vector<std::string> lines = test::reportLines(readAll(path));
     ASSERT_GT(lines.size(), 6u);
     EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: BRO\xDDLER F\xDDN\xDDSHER.VQD", 100));
@@ -154,21 +154,21 @@ TEST_F(ReportWriterTest, TurkishLettersInTheFolderAndTheName) {
     settingValues().GLVIEWWORDPAD = true;
     std::filesystem::create_directories(paths::dataRoot());
     ASSERT_EQ(solve(2), 1);
-    EXPECT_EQ(lastReport().GCLASTREPORT, paths::join(paths::dataRoot(), "BRO\u0130LER_F\u0130N\u0130SHER.TXT"));
-    EXPECT_FALSE(readAll(lastReport().GCLASTREPORT).empty());
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), paths::join(paths::dataRoot(), "BRO\u0130LER_F\u0130N\u0130SHER.TXT"));
+    EXPECT_FALSE(readAll(lastReport().GCLASTREPORT.native()).empty());
 }
 
 // A problem whose folder is gone cannot have its report written, whoever
 // runs the program.
 TEST_F(ReportWriterTest, UnwritableReportFailsAndKeepsTheLastReport) {
-    lastReport().GCLASTREPORT = "/earlier/report.TXT";
+    lastReport().GCLASTREPORT = paths::Path("/earlier/report.TXT");
     test::loadIntoModel(smallProblem());
     problem_ = folders.path("Gone") + "/My Feed.VQD";
     EXPECT_EQ(solve(1), 0);
     ASSERT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(ui->messages()[0].caption, "Error...");
     EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
-    EXPECT_EQ(lastReport().GCLASTREPORT, "/earlier/report.TXT");
+    EXPECT_EQ(lastReport().GCLASTREPORT.native(), "/earlier/report.TXT");
     EXPECT_FALSE(reportExportTables().GARPTSEL.empty());
     EXPECT_FALSE(reportExportTables().GARPTBM.empty());
 }

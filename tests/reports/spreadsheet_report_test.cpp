@@ -36,7 +36,7 @@ TEST(Spreadsheet, TheTablesAsAWorkbookOfCells) {
     const std::string xls = tmp.path("p.xls");
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), test::pageText())));
     ASSERT_TRUE(test::writeFile(xls, "an older file of the same name, longer than nothing"));
-    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, test::pageText()));
+    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(html), paths::Path(xls), test::pageText()));
     const std::string book = test::readFile(xls);
     EXPECT_EQ(book, buildSpreadsheet(test::fullTables(), test::pageText()));
     EXPECT_TRUE(book.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -65,9 +65,9 @@ TEST(Spreadsheet, TheTablesAsAWorkbookOfCells) {
 TEST(Spreadsheet, AMissingPageOrFolderFailsWithoutTheNotice) {
     test::TempFolders tmp;
     test::ScopedScriptedUi ui;
-    EXPECT_FALSE(HTMLTOEXCELWITHLOGOOPTIMIZED(tmp.path("none.html"), tmp.path("p.xls"), test::pageText()));
+    EXPECT_FALSE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(tmp.path("none.html")), paths::Path(tmp.path("p.xls")), test::pageText()));
     ASSERT_TRUE(test::writeFile(tmp.path("p.html"), "<html>\r\n"));
-    EXPECT_FALSE(HTMLTOEXCELWITHLOGOOPTIMIZED(tmp.path("p.html"), tmp.path("no/such/p.xls"), test::pageText()));
+    EXPECT_FALSE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(tmp.path("p.html")), paths::Path(tmp.path("no/such/p.xls")), test::pageText()));
     EXPECT_TRUE(ui->messages().empty());
 }
 
@@ -84,7 +84,7 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
     const std::string html = tmp.path("Report.html");
     const std::string xls = tmp.path("Report.xls");
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(tables, test::pageText())));
-    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, test::pageText()));
+    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(html), paths::Path(xls), test::pageText()));
     int code = -1;
     // Bounded: a LibreOffice that hangs fails the test instead of holding it.
     const std::string out = test::runCapture(

@@ -1,0 +1,162 @@
+// Every message that names a folder or file shows it in the user's own
+// letters. A path is UTF-8 and a message is 1254 text: a path glued into a
+// message unconverted comes out of the box as "gÃ¼l". Each road below runs
+// with its files in a home named with Turkish letters and hands back the
+// message as the ui service got it; the box decodes it from 1254.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "foundation/files.h"
+#include "foundation/ftp_file_list.h"
+#include "foundation/problem_file.h"
+#include "foundation/problem_files.h"
+#include "foundation/ref_tables.h"
+#include "foundation/table_rewrite.h"
+#include "foundation/table_set.h"
+#include "foundation/tables.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "platform/text/codec.h"
+#include "reports/report_commands.h"
+#include "reports/report_files.h"
+#include "support/scripted_ui.h"
+#include "support/shipped_data.h"
+#include "support/without_write_access.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PathInMessage : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(data_.installed());
+        resetLastReport();
+        launcher::resetSettings();
+    }
+    void TearDown() override {
+        resetLastReport();
+        launcher::resetSettings();
+        setReferenceFolderSource([this] { return data_.sysData(); });
+    }
+    // The last message the ui service got, "" when none.
+    std::string lastMessage() { return ui_->messages().empty() ? std::string() : ui_->messages().back().text; }
+
+    // A folder the user may not write to: the save's message, from a child
+    // that runs as an ordinary user.
+    std::string withoutWriteAccess(const std::string& folder, const std::function<std::string()>& save) {
+        return test::runWithoutWriteAccess(data_.folders().root(), folder, save);
+    }
+
+    test::ScopedScriptedUi ui_;
+    test::ShippedData data_;
+    launcher::RecordingLauncher rec_;
+    launcher::ScopedLauncher useRec_{rec_};
+};
+
+struct Road {
+    const char* what;
+    // Runs the road with its files in `home`; gives the message and the
+    // path it must name.
+    std::function<std::pair<std::string, std::string>(PathInMessage&, const std::string& home)> run;
+};
+
+TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
+    const std::string homes[] = {"g\u00fcl", "\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k"};
+    const Road roads[] = {
+        {"report page not shown",
+         [](PathInMessage& t, const std::string& home) {
+             const std::string page = home + "/Html_Out/Report_20240307_0905.html";
+             EXPECT_TRUE(test::writeFile(page, "<html></html>"));
+             t.rec_.fail = true;
+             reports::showReportFile(paths::Path(page));
+             return std::pair{t.lastMessage(), page};
+         }},
+        {"text viewer finds no program",
+         [](PathInMessage& t, const std::string& home) {
+             const std::string report = home + "/LAYER.TXT";
+             EXPECT_TRUE(test::writeFile(report, "report"));
+             lastReport().GCLASTREPORT = paths::Path(report);
+             t.rec_.code = 3;
+             reports::WWORDPAD();
+             return std::pair{t.lastMessage(), report};
+         }},
+        {"problem save, folder not writable",
+         [](PathInMessage& t, const std::string& home) {
+             const std::string folder = home + "/Data";
+             fs::create_directories(folder);
+             const std::string problem = folder + "/BROILER_STARTER.VQD";
+             fs::copy_file(t.data_.problem("BROILER_STARTER.VQD"), problem, fs::copy_options::overwrite_existing);
+             EXPECT_TRUE(DATAFOPEN(problem));
+             APRODIZOLUSTUR reader(nullptr);
+             model().GAPRM[1] = "2000.00";
+             model().GLPRMCHANGED = model().GLYMCHANGED = true;
+             const std::string message = t.withoutWriteAccess(folder, [&] {
+                 saveProblemThroughCopy(nullptr);
+                 return t.lastMessage();
+             });
+             resetTableServers();
+             return std::pair{message, folder};
+         }},
+        {"matrix or equation save, folder not writable",
+         [](PathInMessage& t, const std::string& home) {
+             const std::string folder = home + "/SysData";
+             fs::create_directories(folder);
+             fs::copy_file(t.data_.sysData() + "/KRVREFMAT.DBF", folder + "/KRVREFMAT.DBF",
+                           fs::copy_options::overwrite_existing);
+             setReferenceFolderSource([folder] { return folder; });
+             const std::string message = t.withoutWriteAccess(folder, [&] {
+                 const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, {});
+                 return r.ok ? std::string("saved") : r.status.description;
+             });
+             resetTableServers();
+             return std::pair{message, folder};
+         }},
+        {"definitions save, folder not writable",
+         [](PathInMessage& t, const std::string& home) {
+             const std::string folder = home + "/Definitions";
+             fs::create_directories(folder);
+             TableStage stage;
+             stage.live = folder + "/KRVBESMAD.DBF";
+             stage.build = stageRows(matrixFieldList({}), {});
+             stage.failureMessage = "not saved";
+             const std::string message =
+                 t.withoutWriteAccess(folder, [&] { return replaceTableSet({stage}).message; });
+             return std::pair{message, folder};
+         }},
+        {"setup file already downloaded",
+         [](PathInMessage&, const std::string& home) {
+             UpdateFacts f;
+             f.localListHasRows = true;
+             f.remoteDate = std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::May, std::chrono::day{6}};
+             f.localSetupDate = f.remoteDate;
+             const std::string setup = home + "/KRV-Setup/KRV_Lun27-setup.exe";
+             f.localSetupPath = paths::Path(setup);
+             std::string message;
+             EXPECT_TRUE(GUNCELMI(f, message));
+             return std::pair{message, setup};
+         }},
+    };
+    for (const std::string& name : homes) {
+        const std::string home = data_.folders().path(name);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.what) + " in " + name);
+            ui_->clear();
+            rec_.fail = false;
+            rec_.code = launcher::kStillActive;
+            const auto [message, path] = road.run(*this, home);
+            ASSERT_FALSE(message.empty());
+            // As the box shows it: the message decoded from 1254.
+            const std::string shown = text::cp1254ToUtf8(message);
+            EXPECT_NE(shown.find(path), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("\u00c3"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("\u00c5"), std::string::npos) << shown;
+        }
+    }
+}
+
+}  // namespace
