@@ -135,7 +135,7 @@ struct UpdateFacts {
     bool remoteRowIsSetup = false;                // the selected remote row is the setup file
     FileStamp remote;                             // its stamp (empty date when unreadable)
     std::optional<FileStamp> localSetup;          // the downloaded setup file, when found
-    std::string localSetupPath;                   // its folder and name, as shown
+    paths::Path localSetupPath;                   // its folder and name
     std::string setupName;                        // the setup file's name
 };
 UpdateVerdict updateVerdict(const UpdateFacts& facts);
