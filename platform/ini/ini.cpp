@@ -124,40 +124,22 @@ std::vector<Line> loadLines(const std::string& file) {
     return data ? splitLines(*data) : std::vector<Line>{};
 }
 
-// The file a name finally stands for: a symbolic link is followed to its
-// target (a chain of them too, relative ones from their own folder), so that
-// the link stays a link and the target gets the new text. A link to a file
-// not yet there stands for that file.
-std::string followLinks(const std::string& path) {
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string link(std::size_t(PATH_MAX), '\0');
-        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n <= 0) break;
-        link.resize(std::size_t(n));
-        target = link.front() == '/' ? link : (fs::path(target).parent_path() / link).string();
-    }
-    return target;
-}
-
 bool storeLines(const std::string& name, const std::vector<Line>& lines) {
     std::string data;
     for (const Line& l : lines) data += l.text + l.end;
-    const std::string path = followLinks(name);
-    // The new file keeps the old one's permissions (a settings file may be
-    // readable by its owner only).
+    // A link stays a link and the file it names gets the new text.
+    const std::string path = dbf::io::followLinks(name);
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
     // A read-only file refuses the write, as it does on Windows: the rename
     // below would otherwise replace it, and for root the write bits say
     // nothing, so a file without any write bit counts as read-only too.
     if (existed && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
+    // The new file keeps the old one's permissions (a settings file may be
+    // readable by its owner only).
     std::string tempName;
     const int fd = dbf::io::makeTempBeside(path, &tempName);
     if (fd < 0) return false;
-    if (existed) ::fchmod(fd, old.st_mode & 07777);
     if (!data.empty() && !dbf::io::writeAt(fd, data.data(), data.size(), 0)) {
         ::close(fd);
         ::unlink(tempName.c_str());
