@@ -21,6 +21,7 @@
 #include "foundation/messages.h"
 #include "foundation/system.h"
 #include "platform/clock/clock.h"
+#include "platform/dbf/file_io.h"
 #include "platform/launcher/launcher.h"
 #include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
@@ -119,8 +120,6 @@ std::vector<std::string> companions(const std::string& table) {
     }
     return out;
 }
-
-std::atomic<unsigned> g_tempCounter{0};
 
 bool writeAll(int fd, const std::string& s) {
     std::size_t done = 0;
@@ -434,23 +433,20 @@ bool DELETEFILES(const std::string& folder, const std::vector<std::string>& name
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     if (trim(path).empty()) return false;
-    const std::string target = locate(path);
+    // A link stays a link: the file it names gets the new bytes.
+    const std::string target = dbf::io::followLinks(locate(path));
     std::error_code ec;
     if (fs::is_directory(target, ec)) return false;
-    const std::string tmp =
-        target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1));
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The temporary name carries the writer mark and the file the writer
+    // lock until it is renamed (a start removes it when a kill left it).
+    std::string tmp;
+    const int fd = dbf::io::makeTempBeside(target, &tmp);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
-    struct stat st {};
-    if (ok && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ok && std::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);
+    return ok;
 }
 
 std::optional<std::string> folderNotWritableText(const paths::Path& path) {

@@ -103,7 +103,10 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
         return r;
     }
 
-    const std::string target = live.path();
+    // The copy carries the writer mark and lock of every temporary table
+    // (a kill half way leaves a copy the next start removes); a table
+    // reached through a link is replaced where the link points.
+    const std::string target = dbf::io::followLinks(live.path());
     std::string temp;
     const int fd = dbf::io::makeTempBeside(target, &temp);
     if (fd < 0) {

@@ -1,8 +1,13 @@
 #include "foundation/problem_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +17,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
+#include "platform/dbf/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -48,9 +54,10 @@ std::string besideName(const std::string& target, const char* what) {
 
 // A save or copy killed before its rename leaves its copy beside the file
 // (the old file itself is whole), named ".NAME.saving.PID" or
-// ".NAME.copy.PID". The process number tells whether that save could still
-// be running; the copies of processes that are gone are removed, so crashes
-// do not pile up full-size files. `only` limits the sweep to the copies of
+// ".NAME.copy.PID". A save holds the writer lock on its copy until the
+// rename: a copy whose lock can be taken is the leftover of a save that is
+// gone (a process number used again cannot fake that), and is removed, so
+// crashes do not pile up full-size files. `only` limits the sweep to the copies of
 // one file name; otherwise every problem file's copies are swept.
 void removeStaleCopiesIn(const fs::path& folder, const std::string& only) {
     std::error_code ec;
@@ -71,9 +78,8 @@ void removeStaleCopiesIn(const fs::path& folder, const std::string& only) {
         const bool exported = name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".NQF";
         const bool ours = only.empty() ? isProblemFileName(name) || exported : name == only;
         if (!ours) continue;
-        const long pid = std::stol(digits);
         std::error_code ignored;
-        if (pid > 0 && !processRuns(pid) && e.is_regular_file(ignored)) fs::remove(e.path(), ignored);
+        if (e.is_regular_file(ignored) && !e.is_symlink(ignored)) dbf::io::removeIfWriterGone(e.path().string());
     }
 }
 
@@ -166,26 +172,66 @@ bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner) {
     return ok;
 }
 
+namespace {
+
+// A new file at `path` holding the bytes of `source`, with its mode, under
+// the writer lock of the returned descriptor; -1 when it cannot be made.
+int heldCopyOf(const std::string& source, const std::string& path) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return -1;
+    struct stat st {};
+    const int fd = ::fstat(in, &st) == 0 ? ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
+                                         : -1;
+    bool ok = fd >= 0 && dbf::io::holdWriterLock(fd) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    std::vector<char> buf(1 << 16);
+    for (std::uint64_t at = 0; ok;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = dbf::io::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
+        at += static_cast<std::uint64_t>(n);
+    }
+    ::close(in);
+    if (!ok && fd >= 0) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     if (!slot) return SaveFailure::NoProblem;
     if (!problemChanged()) return SaveFailure::None;
     const std::string path = slot->path();
+    // A problem reached through a symbolic link is saved where the link
+    // points: the copy is written beside that file and renamed over it, so
+    // the link stays a link.
+    const std::string file = dbf::io::followLinks(path);
     if (markedReadOnly(path)) {
         ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::ReadOnly, path));
         return SaveFailure::ReadOnly;
     }
     // The copy is written beside the file: a folder this user may not
     // write to is named as the cause.
-    if (const auto refused = folderNotWritableText(paths::Path(path))) {
+    if (const auto refused = folderNotWritableText(paths::Path(file))) {
         ERRMESS(owner, std::nullopt, *refused + "\n\n" + paths::shown(GETFILENAME2(path)) + " is left as it was.");
         return SaveFailure::Copy;
     }
     const std::array<bool, 10> kept = readFlags();
-    const std::string copy = besideName(path, "saving");
+    const std::string copy = besideName(file, "saving");
     std::error_code ec;
+    int held = -1;  // holds the writer lock on the copy until the rename
     auto fail = [&](SaveFailure why) {
         fs::remove(copy, ec);
+        if (held >= 0) ::close(held);
+        held = -1;
         restoreFlags(kept);
         if (why != SaveFailure::Write) ERRMESS(owner, std::nullopt, saveFailureText(why, path));
         return why;
@@ -193,8 +239,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
     fs::remove(copy, ec);
-    if (!fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec) || ec)
-        return fail(SaveFailure::Copy);
+    held = heldCopyOf(file, copy);
+    if (held < 0) return fail(SaveFailure::Copy);
     {
         dbf::Table target;
         if (!target.open(copy, dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
@@ -206,13 +252,14 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // The copy is complete: it replaces the file, and the problem server
     // follows it.
     slot.reset();
-    fs::rename(copy, path, ec);
+    fs::rename(copy, file, ec);
     if (ec) {
         const SaveFailure why = fail(SaveFailure::Replace);
         slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
         if (!slot->isOpen()) slot.reset();
         return why;
     }
+    ::close(held);
     slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     if (!slot->isOpen() || !slot->status().ok()) {
         slot.reset();
@@ -241,20 +288,29 @@ std::string saveFailureText(SaveFailure failure, const std::string& path) {
 bool copyProblemTo(const std::string& target, ui::Owner owner) {
     auto& source = tableServers().GOPROBSERVER;
     if (!source) return false;
-    const std::string temp = besideName(target, "copy");
+    // A target that is a symbolic link gets the copy where it points.
+    const std::string file = dbf::io::followLinks(paths::resolve(target));
+    const std::string temp = besideName(file, "copy");
     std::error_code ec;
     fs::remove(temp, ec);
     if (!dbf::Table::create(temp, DATAFILESTRUCT())) {
         ERRMESS(owner, std::nullopt, paths::shown(GETFILENAME(target)) + " file could not be created...");
         return false;
     }
-    bool moved = false;
+    // The copy is held (the writer lock) until it has its name, so that no
+    // sweep takes it for a killed copy's leftover; it takes the mode of the
+    // file it replaces.
+    const int held = ::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0 && held >= 0) ::fchmod(held, old.st_mode & 07777);
+    bool moved = held >= 0 && dbf::io::holdWriterLock(held);
     bool modelWritten = true;
     {
         dbf::Table copy;
-        if (!copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
+        if (!moved || !copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
             copy.close();
             fs::remove(temp, ec);
+            if (held >= 0) ::close(held);
             ERRMESS(owner, std::nullopt,
                     "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try "
                     "again later!");
@@ -274,11 +330,12 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
         moved = moved && copy.status().ok();
     }
     if (moved) {
-        fs::rename(temp, paths::resolve(target), ec);
+        fs::rename(temp, file, ec);
         moved = !ec;
     }
+    if (!moved) fs::remove(temp, ec);
+    ::close(held);
     if (!moved) {
-        fs::remove(temp, ec);
         // The writer has named its own failure.
         if (!modelWritten) return false;
         ERRMESS(owner, std::nullopt,

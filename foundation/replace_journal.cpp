@@ -1,5 +1,6 @@
 #include "foundation/replace_journal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 
 #include "foundation/files.h"
 #include "foundation/table_set.h"
+#include "platform/dbf/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -59,6 +61,51 @@ bool removeFile(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
     return !ec;
+}
+
+bool allDigits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// "<prefix><pid>_<n><suffix>" exactly: the pid, or nothing.
+std::optional<long> pidOfExactName(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), std::string::npos, suffix) != 0)
+        return std::nullopt;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto bar = middle.find('_');
+    if (bar == std::string::npos || !allDigits(middle.substr(0, bar)) || !allDigits(middle.substr(bar + 1)) ||
+        bar > 9)
+        return std::nullopt;
+    return std::stol(middle.substr(0, bar));
+}
+
+std::string upperAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// An absolute path without "." or ".." steps: a path a replace wrote.
+bool plainAbsolute(const std::string& path) {
+    const fs::path p(path);
+    if (path.empty() || !p.is_absolute() || path.find('\0') != std::string::npos) return false;
+    for (const auto& part : p.relative_path())
+        if (part == "." || part == "..") return false;
+    return p.has_filename();
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    return paths::isInside(a, b) && paths::isInside(b, a);
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace
@@ -116,15 +163,52 @@ std::string newJournalPath() {
                                  std::to_string(g_journals.fetch_add(1)) + kJournalSuffix);
 }
 
-std::string privateRollbackName(unsigned n) {
-    return kRollbackPrefix + std::to_string(::getpid()) + "_" + std::to_string(n);
+bool JournalHold::write(const ReplaceJournal& journal) {
+    if (path_.empty()) return false;
+    std::string tmp;
+    const int fd = dbf::io::makeTempBeside(path_, &tmp);
+    if (fd < 0) return false;
+    const std::string text = journalText(journal);
+    // The new journal holds the lock before it takes the name; the one it
+    // replaces lets go after.
+    if (!dbf::io::writeAt(fd, text.data(), text.size(), 0)) {
+        ::unlink(tmp.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (!dbf::io::replaceWith(fd, tmp, path_, nullptr)) {
+        ::close(fd);
+        return false;
+    }
+    release();
+    fd_ = fd;
+    return true;
 }
 
-bool writeJournal(const std::string& path, const ReplaceJournal& journal) {
-    return !path.empty() && writeFileAtomically(path, journalText(journal));
+bool JournalHold::remove() {
+    const bool removed = removeFile(path_);
+    release();
+    return removed;
 }
 
-bool finishReplace(const std::string& journalPath, const ReplaceJournal& given, FileSteps& steps) {
+bool JournalHold::adopt() {
+    release();
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;  // cannot tell: left alone
+    if (!dbf::io::holdWriterLock(fd)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void JournalHold::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool finishReplace(JournalHold& held, const ReplaceJournal& given, FileSteps& steps) {
     ReplaceJournal j = given;
     if (j.phase == ReplaceJournal::Phase::Replacing) {
         // Finish: the staged tables still there go in place; a staged
@@ -133,7 +217,7 @@ bool finishReplace(const std::string& journalPath, const ReplaceJournal& given, 
         for (const auto& t : j.tables)
             if (exists(t.staged) && !steps.renameTable(t.staged, t.live)) done = false;
         j.phase = done ? ReplaceJournal::Phase::Cleanup : ReplaceJournal::Phase::RollingBack;
-        if (!writeJournal(journalPath, j)) return false;
+        if (!held.write(j)) return false;
     }
     if (j.phase == ReplaceJournal::Phase::RollingBack) {
         for (const auto& t : j.tables) {
@@ -141,7 +225,7 @@ bool finishReplace(const std::string& journalPath, const ReplaceJournal& given, 
             if (!back) return false;  // the copies stay for the next try
         }
         j.phase = ReplaceJournal::Phase::Cleanup;
-        if (!writeJournal(journalPath, j)) return false;
+        if (!held.write(j)) return false;
     }
     bool clean = true;
     for (const auto& t : j.tables) {
@@ -149,73 +233,166 @@ bool finishReplace(const std::string& journalPath, const ReplaceJournal& given, 
         if (!t.copy.empty() && !steps.removeTable(t.copy)) clean = false;
     }
     if (clean && j.privateFolder && !j.folder.empty() && !steps.removeFolder(j.folder)) clean = false;
-    return clean && removeFile(journalPath);
+    return clean && held.remove();
 }
 
-RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFolders) {
+std::optional<std::string> journalRefusal(const std::string& journalFile, const ReplaceJournal& j,
+                                          const std::vector<std::string>& programFolders) {
+    const std::string root = paths::dataRoot();
+    const std::string pid = std::to_string(j.pid);
+    const auto journalPid = pidOfExactName(fs::path(journalFile).filename().string(), kJournalPrefix, kJournalSuffix);
+    if (!journalPid || *journalPid != j.pid) return std::string("Its name is not one this program gives its journals.");
+    auto outside = [](const std::string& what, const std::string& path) {
+        return "It names " + what + " that this program does not write:\r\n" + paths::shown(path);
+    };
+    std::vector<std::string> folders;
+    for (const std::string& f : programFolders)
+        if (!f.empty()) folders.push_back(f);
+    if (!root.empty()) folders.push_back(root);
+    auto programFolder = [&](const std::string& dir) {
+        for (const std::string& f : folders)
+            if (sameFolder(dir, f)) return true;
+        return false;
+    };
+
+    // The roll-back folder: a private one is "rollback-<pid>_<n>" in the
+    // data root; one the caller named lies inside the program's folders but
+    // is none of them (its copies would stand where the tables stand).
+    if (!plainAbsolute(j.folder)) return outside("a roll-back folder", j.folder);
+    const std::string folderName = fs::path(j.folder).filename().string();
+    if (j.privateFolder) {
+        const auto folderPid = pidOfExactName(folderName, kRollbackPrefix, "");
+        if (!folderPid || *folderPid != j.pid || !sameFolder(fs::path(j.folder).parent_path().string(), root))
+            return outside("a roll-back folder", j.folder);
+    } else {
+        bool inside = false;
+        for (const std::string& f : folders) inside = inside || paths::isInside(j.folder, f);
+        if (!inside || programFolder(j.folder)) return outside("a roll-back folder", j.folder);
+    }
+    for (const auto& t : j.tables) {
+        // The live table: a table file directly in one of the program's folders.
+        const fs::path live(t.live);
+        if (!plainAbsolute(t.live) || upperAscii(live.extension().string()) != ".DBF" ||
+            !programFolder(live.parent_path().string()))
+            return outside("a table", t.live);
+        // The staged table: beside it, named after it with the writer's number.
+        const fs::path staged(t.staged);
+        const std::string stem = live.stem().string() + ".~stg" + pid + "_";
+        const std::string name = staged.filename().string();
+        if (!plainAbsolute(t.staged) || staged.parent_path() != live.parent_path() ||
+            name.size() <= stem.size() + live.extension().string().size() || name.compare(0, stem.size(), stem) != 0 ||
+            !allDigits(name.substr(stem.size(), name.size() - stem.size() - live.extension().string().size())) ||
+            staged.extension() != live.extension())
+            return outside("a new table", t.staged);
+        // The roll-back copy: the table's own name in the roll-back folder.
+        if (!t.copy.empty() && (!plainAbsolute(t.copy) || fs::path(t.copy).parent_path() != fs::path(j.folder) ||
+                                fs::path(t.copy).filename() != live.filename()))
+            return outside("a roll-back copy", t.copy);
+    }
+    return std::nullopt;
+}
+
+RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFolders,
+                                         const std::vector<std::string>& otherFolders) {
     RecoveryReport report;
     const std::string root = paths::dataRoot();
     std::error_code ec;
     std::vector<std::string> namedFolders;  // roll-back folders of journals still there
     std::vector<std::string> namedFiles;
+    auto protect = [&](const ReplaceJournal& j) {
+        namedFolders.push_back(j.folder);
+        for (const auto& t : j.tables) namedFiles.push_back(t.staged);
+    };
     if (!root.empty() && fs::is_directory(root, ec)) {
+        // The roll-back folders are listed before the journals are read: a
+        // replace writes its journal before it makes its folder and removes
+        // the folder before the journal, so a folder listed here whose
+        // journal is not found after it has no writer left.
+        std::vector<fs::path> rollbackFolders;
         std::vector<fs::path> journals;
         for (const auto& e : fs::directory_iterator(root, ec)) {
             const std::string name = e.path().filename().string();
-            if (name.rfind(kJournalPrefix, 0) != 0) continue;
-            if (name.size() > std::string(kJournalSuffix).size() &&
+            std::error_code kind;
+            if (pidOfExactName(name, kRollbackPrefix, "") && e.is_directory(kind) && !e.is_symlink(kind))
+                rollbackFolders.push_back(e.path());
+        }
+        for (const auto& e : fs::directory_iterator(root, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() > std::string(kJournalSuffix).size() && name.rfind(kJournalPrefix, 0) == 0 &&
                 name.compare(name.size() - std::string(kJournalSuffix).size(), std::string::npos, kJournalSuffix) == 0)
                 journals.push_back(e.path());
-            else if (const auto pid = pidAfter(name, ".tmp", true); pid && !processRuns(*pid))
-                removeFile(e.path().string());  // a journal write that never finished
         }
         for (const fs::path& p : journals) {
-            std::string text;
-            {
-                std::ifstream in(p, std::ios::binary);
-                std::ostringstream s;
-                s << in.rdbuf();
-                text = s.str();
+            std::error_code kind;
+            if (fs::is_symlink(fs::symlink_status(p, kind)) || !fs::is_regular_file(fs::symlink_status(p, kind))) {
+                report.setAside.push_back({p.string(), "It is not a plain file."});
+                continue;
             }
+            JournalHold held(p.string());
+            const bool gone = held.adopt();
             ReplaceJournal j;
-            const bool read = parseJournal(text, j);
-            if (read && processRuns(j.pid)) {
-                namedFolders.push_back(j.folder);
-                for (const auto& t : j.tables) namedFiles.push_back(t.staged);
+            const bool read = parseJournal(readText(p), j);
+            if (!gone) {
+                // Its writer still holds it (or it cannot be opened to
+                // tell): what it names is not touched.
+                if (read) protect(j);
                 continue;
             }
             if (!read) {
-                // A journal nobody can read was never acted on: it is only
-                // written whole, so this one is not ours to follow.
+                // Journals are only written whole: this one is not ours.
+                report.setAside.push_back({p.string(), "It cannot be read as a journal of this program."});
                 continue;
             }
-            if (finishReplace(p.string(), j, realFileSteps())) {
+            if (const auto refused = journalRefusal(p.string(), j, tableFolders)) {
+                report.setAside.push_back({p.string(), *refused});
+                protect(j);
+                continue;
+            }
+            if (finishReplace(held, j, realFileSteps())) {
                 ++report.finished;
             } else {
                 report.kept.push_back(j.folder);
-                namedFolders.push_back(j.folder);
-                for (const auto& t : j.tables) namedFiles.push_back(t.staged);
+                protect(j);
             }
         }
-        // Roll-back folders that no journal names: from a replace that had
-        // not yet touched the live tables, or from before journals.
-        for (const auto& e : fs::directory_iterator(root, ec)) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind(kRollbackPrefix, 0) != 0 || !e.is_directory()) continue;
-            if (const auto pid = pidAfter(name + ".", "-", false); pid && processRuns(*pid)) continue;
+        const long self = static_cast<long>(::getpid());
+        for (const fs::path& folder : rollbackFolders) {
+            if (pidOfExactName(folder.filename().string(), kRollbackPrefix, "") == self) continue;
             bool named = false;
-            for (const auto& f : namedFolders) named = named || fs::equivalent(f, e.path(), ec);
-            if (!named) fs::remove_all(e.path(), ec);
+            for (const auto& f : namedFolders) named = named || fs::equivalent(f, folder, ec);
+            if (!named) fs::remove_all(folder, ec);
         }
     }
-    // Staged and saved tables whose writer is gone.
-    for (const std::string& folder : tableFolders) {
-        if (folder.empty() || !fs::is_directory(folder, ec)) continue;
+    // Staged and saved tables whose writer is gone, and temporary files
+    // whose writer no longer holds them.
+    std::vector<std::string> swept = tableFolders;
+    swept.push_back(root);
+    for (const std::string& f : otherFolders) swept.push_back(f);
+    for (std::size_t i = 0; i < swept.size(); ++i) {
+        const std::string& folder = swept[i];
+        bool again = folder.empty() || !fs::is_directory(folder, ec);
+        for (std::size_t k = 0; k < i && !again; ++k) again = !swept[k].empty() && sameFolder(swept[k], folder);
+        if (again) continue;
+        const bool tables = i < tableFolders.size();
         for (const auto& e : fs::directory_iterator(folder, ec)) {
-            if (!e.is_regular_file()) continue;
+            std::error_code kind;
+            if (!e.is_regular_file(kind) || e.is_symlink(kind)) continue;
             const std::string name = e.path().filename().string();
-            std::optional<long> pid = pidAfter(name, ".~stg", false);
-            if (!pid) pid = pidAfter(name, ".sav", true);
+            if (dbf::io::isMarkedTempName(name)) {
+                dbf::io::removeIfWriterGone(e.path().string());
+                continue;
+            }
+            if (!tables) continue;
+            // A rewrite holds its new table under the writer lock until the
+            // rename.
+            if (pidAfter(name, ".sav", true)) {
+                dbf::io::removeIfWriterGone(e.path().string());
+                continue;
+            }
+            // A staged table is its journal's: one that no journal names,
+            // of a process that is gone, was left by a replace from before
+            // journals.
+            const std::optional<long> pid = pidAfter(name, ".~stg", false);
             if (!pid || processRuns(*pid)) continue;
             bool named = false;
             for (const auto& f : namedFiles) named = named || f == e.path().string();
@@ -223,6 +400,10 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
         }
     }
     return report;
+}
+
+std::string privateRollbackName(unsigned n) {
+    return kRollbackPrefix + std::to_string(::getpid()) + "_" + std::to_string(n);
 }
 
 }  // namespace tarvo

@@ -15,11 +15,26 @@
 //               every table is restored from its copy.
 // The journal is removed last, once nothing of the replace is left.
 //
-// At start (finishInterruptedReplaces) every journal whose process is gone is
-// carried out to its end; then the leftovers of replaces and single-table
-// saves whose process is gone (staged "NAME.~stg<pid>_<n>.DBF", saved
-// "NAME.sav<pid>_<n>", "rollback-..." folders no journal names) are removed.
+// The replacing process holds the writer lock on its journal (JournalHold)
+// from the first write to the removal: the lock is dropped by any end of the
+// process, crash and kill -9 included, and a process number used again
+// cannot fake it. At start (finishInterruptedReplaces) every journal whose
+// lock can be taken is the journal of a replace whose writer is gone. It is
+// carried out to its end only when every path it names is one such a
+// replace writes: a live table in the program's own folders, its staged
+// table beside it ("NAME.~stg<pid>_<n>.DBF"), its roll-back copy in the
+// journal's roll-back folder ("rollback-<pid>_<n>" in the data root, or a
+// folder inside the program's folders). Any other journal, and one that
+// cannot be read, is set aside: left in place and named to the user, and
+// nothing it names is touched.
+//
+// Then the leftovers whose writer is gone are removed: "rollback-<pid>_<n>"
+// folders in the data root that no journal names (a folder of any other name
+// is the user's), staged and saved tables of processes that are gone, and
+// temporary files with the writer mark whose writer lock can be taken.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -46,21 +61,60 @@ bool parseJournal(const std::string& text, ReplaceJournal& journal);
 
 // A new journal path in the data root for this process; empty without one.
 std::string newJournalPath();
-// Writes the journal through a flushed temporary file renamed into place.
-bool writeJournal(const std::string& path, const ReplaceJournal& journal);
+
+// A journal held by its writer. Every write goes through a flushed
+// temporary file that takes the writer lock before it is renamed into
+// place, so the journal under its name is always held while this object
+// lives; the lock goes with the object (or the process).
+class JournalHold {
+public:
+    explicit JournalHold(std::string path) : path_(std::move(path)) {}
+    ~JournalHold() { release(); }
+    JournalHold(const JournalHold&) = delete;
+    JournalHold& operator=(const JournalHold&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool write(const ReplaceJournal& journal);
+    // Removes the journal, then lets go of it.
+    bool remove();
+    // Takes the writer lock of a journal found on disk: true when it could
+    // be taken, that is when its writer is gone; this process carries the
+    // replace on then.
+    bool adopt();
+    void release();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // Carries one journal's replace to its end with `steps`: true when nothing
 // of it is left (the journal file is removed then).
-bool finishReplace(const std::string& journalPath, const ReplaceJournal& journal, FileSteps& steps);
+bool finishReplace(JournalHold& held, const ReplaceJournal& journal, FileSteps& steps);
+
+// Why a journal may not be acted on (a text for the user, paths shown), or
+// nothing when every path it names is one its replace writes. `journalFile`
+// is the journal's own path; `programFolders` are the folders the program's
+// tables live in (the data root counts as one too).
+std::optional<std::string> journalRefusal(const std::string& journalFile, const ReplaceJournal& journal,
+                                          const std::vector<std::string>& programFolders);
 
 struct RecoveryReport {
+    struct SetAside {
+        std::string journal;  // its path
+        std::string reason;   // journalRefusal's text
+    };
     int finished = 0;                 // journals carried out
     std::vector<std::string> kept;    // roll-back folders that could not be settled
+    std::vector<SetAside> setAside;   // journals left alone
 };
 
 // The start's recovery described above, over the data root and the given
-// table folders (the reference folder, the problem folder).
-RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFolders);
+// table folders (the reference folder, the problem folder, the program
+// folder): these are the program's own folders a journal may name.
+// `otherFolders` are swept for temporary files only (the settings folder).
+RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFolders,
+                                         const std::vector<std::string>& otherFolders = {});
 
 // The file name of a private roll-back folder of this process.
 std::string privateRollbackName(unsigned n);

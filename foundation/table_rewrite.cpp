@@ -1,5 +1,7 @@
 #include "foundation/table_rewrite.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "platform/dbf/file_io.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -30,13 +33,18 @@ void removeTableFiles(const std::string& path) {
 RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     RewriteResult r;
     r.opened = true;
-    const std::string target = live.path();
+    // A table reached through a symbolic link is replaced where it points.
+    const std::string target = dbf::io::followLinks(live.path());
     const std::vector<dbf::FieldDef> fields = live.structure();
     const std::string temp = temporaryBeside(target);
+    // The new table holds the writer lock until it has its name, so a start
+    // meanwhile does not take it for a killed rewrite's leftover.
+    int held = -1;
     auto fail = [&](const dbf::Status& st, const char* fallback) {
         r.status = st;
         if (r.status.ok()) r.status = {"Save", fallback};
         removeTableFiles(temp);
+        if (held >= 0) ::close(held);
         live.close();
         return r;
     };
@@ -47,6 +55,10 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     }
     dbf::Status st;
     if (!dbf::Table::create(temp, fields, &st)) return fail(st, "The table could not be created.");
+    held = ::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (held < 0 || !dbf::io::holdWriterLock(held)) return fail({}, "The table could not be created.");
+    // It takes the place of the live table: it keeps that table's mode.
+    if (struct stat old {}; ::stat(target.c_str(), &old) == 0) ::fchmod(held, old.st_mode & 07777);
     {
         dbf::Table t;
         if (!t.open(temp, dbf::Share::Exclusive)) return fail(t.status(), "The table could not be opened.");
@@ -66,6 +78,7 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
         std::error_code ec(errno, std::generic_category());
         return fail({"Rename", ec.message()}, "");
     }
+    ::close(held);
     live.close();
     r.ok = true;
     return r;

@@ -33,6 +33,12 @@ std::string withExtension(const std::string& path, const char* ext) {
     return p.string();
 }
 
+std::string absoluteOf(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(fs::path(path), ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -183,20 +189,24 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     std::error_code ec;
     fs::create_directories(paths::dataRoot(), ec);  // the journal's folder
     if (privateFolder) folder = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
+    // The journal names every path whole: the next start acts only on
+    // absolute paths without "." or ".." steps.
+    folder = absoluteOf(folder);
     ReplaceJournal journal;
     journal.pid = static_cast<long>(::getpid());
     journal.folder = folder;
     journal.privateFolder = privateFolder;
     std::vector<bool> hadLive(stages.size(), false);
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        const std::string live = paths::resolve(stages[i].live);
+        const std::string live = absoluteOf(paths::resolve(stages[i].live));
         hadLive[i] = fileExists(live);
-        const std::string copy =
-            hadLive[i] ? paths::join(folder, fs::path(stages[i].live).filename().string()) : std::string();
-        journal.tables.push_back({live, stagedName(stages[i].live), copy});
+        const std::string copy = hadLive[i] ? (fs::path(folder) / fs::path(live).filename()).string() : std::string();
+        journal.tables.push_back({live, stagedName(live), copy});
     }
-    const std::string journalPath = newJournalPath();
-    if (!writeJournal(journalPath, journal)) {
+    // The journal is held (its writer lock) for the whole replace: a start
+    // meanwhile sees that its writer still runs.
+    JournalHold held(newJournalPath());
+    if (!held.write(journal)) {
         result.message = options.backupFailureMessage;
         if (!paths::dataRoot().empty())
             result.message += "\r\n\r\nThe folder " + paths::shown(paths::dataRoot()) + " is not writable.";
@@ -206,17 +216,14 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // folder) and the journal; false when something stayed.
     auto cleanUp = [&](std::size_t stagedFrom) {
         journal.phase = ReplaceJournal::Phase::Cleanup;
-        bool all = writeJournal(journalPath, journal);
+        bool all = held.write(journal);
         for (std::size_t i = stagedFrom; i < journal.tables.size(); ++i) steps.removeTable(journal.tables[i].staged);
         for (const auto& t : journal.tables)
             if (!t.copy.empty() && !steps.removeTable(t.copy)) all = false;
         if (all && privateFolder && !steps.removeFolder(folder)) all = false;
         // The journal goes last: while it is there, the next start finishes
         // the clean-up.
-        if (all) {
-            std::error_code ec;
-            fs::remove(journalPath, ec);
-        }
+        if (all) held.remove();
         return all;
     };
 
@@ -256,7 +263,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
 
     // 3. Replacement in order; a failure restores what was replaced.
     journal.phase = ReplaceJournal::Phase::Replacing;
-    if (!writeJournal(journalPath, journal)) {
+    if (!held.write(journal)) {
         result.message = options.backupFailureMessage;
         cleanUp(0);
         return result;
@@ -270,7 +277,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         result.message = "The new " + file + " could not replace the old one";
         result.message += steps.lastFailure().empty() ? "." : ": " + steps.lastFailure();
         journal.phase = ReplaceJournal::Phase::RollingBack;
-        bool restored = writeJournal(journalPath, journal);
+        bool restored = held.write(journal);
         for (std::size_t k = 0; restored && k < i; ++k) {
             const bool back = hadLive[k] ? steps.copyTable(journal.tables[k].copy, journal.tables[k].live)
                                          : steps.removeTable(journal.tables[k].live);

@@ -1,6 +1,7 @@
 #include "foundation/users.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -96,6 +97,12 @@ bool openExclusive(DBSERVERR& t, const std::string& path, const std::string& pre
     return false;
 }
 
+// The users table and its index are readable by their owner only: they
+// hold the password hashes (plain passwords, in an older table).
+void keepPrivate(const std::string& path) {
+    if (exists(path)) ::chmod(path.c_str(), 0600);
+}
+
 bool buildIndex(dbf::Table& t, const std::string& indexPath) {
     return t.createIndex(indexPath, kUsersOrderName, "KULL_ID", true);
 }
@@ -143,6 +150,7 @@ bool widenPasswordField(const std::string& tablePath) {
     std::error_code ec;
     fs::remove(temp, ec);
     bool ok = dbf::Table::create(temp, structure);
+    if (ok) keepPrivate(temp);
     if (ok) {
         DBSERVERR fresh(temp, false, false);
         ok = fresh.isOpen() && fresh.status().ok();
@@ -215,6 +223,7 @@ bool CREAPWDBF(const std::string& folder) {
         warn("File creation failed...");
         return false;
     }
+    keepPrivate(temp);
     {
         DBSERVERR t;
         if (!openExclusive(t, temp, "File opening failed : ")) {
@@ -243,6 +252,7 @@ bool CREAPWDBF(const std::string& folder) {
     }
     t.commit();
     t.close();
+    keepPrivate(indexPath);
     return true;
 }
 
@@ -250,6 +260,9 @@ bool KONTPWDBF(const std::string& folder) {
     const std::string tablePath = tablePathIn(folder);
     std::string indexPath = indexPathIn(folder);
     if (!exists(tablePath)) return CREAPWDBF(folder);
+    // A table of an older build may be readable by everyone.
+    keepPrivate(tablePath);
+    keepPrivate(indexPath);
 
     bool needIndex = !exists(indexPath);
     {
@@ -278,6 +291,7 @@ bool KONTPWDBF(const std::string& folder) {
         }
         t.commit();
         t.close();
+        keepPrivate(indexPath);
     }
     return true;
 }

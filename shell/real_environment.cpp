@@ -106,10 +106,17 @@ void RealStartupEnvironment::createDataRoot() {
     // the data root), and what crashed saves left beside the tables and the
     // problems goes.
     const paths::Folders& f = paths::folders();
-    const RecoveryReport report = finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR});
+    // Temporary files of killed writes are looked for in the settings
+    // folder too (the settings files are written through them).
+    const RecoveryReport report =
+        finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR}, {paths::configFolder()});
     for (const std::string& kept : report.kept)
         MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
-              "old tables are kept in:\r\n" + kept);
+              "old tables are kept in:\r\n" + paths::shown(kept));
+    for (const RecoveryReport::SetAside& journal : report.setAside)
+        MESS2("A journal of an interrupted change of the reference tables was set aside:\r\n" +
+              paths::shown(journal.journal) + "\r\n\r\n" + journal.reason +
+              "\r\n\r\nNothing it names has been changed, and the journal is left where it is.");
     removeStaleSaveCopies(f.GCDATADIR);
 }
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dbf/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::dbf {
@@ -476,15 +477,15 @@ std::string padName(std::string_view name) {
 }
 
 bool writeWhole(const std::string& path, const std::string& bytes, std::string* error) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // The temporary file keeps the permissions of the file it replaces (a
+    // new one gets those any new file of the user gets) and carries the
+    // writer mark, so a kill half way leaves nothing a start cannot judge.
+    std::string temp;
+    const int fd = io::makeTempBeside(path, &temp);
     if (fd < 0) {
         if (error) *error = "Cannot create a temporary file beside " + paths::shown(path) + ": " + std::strerror(errno);
         return false;
     }
-    // Keep the permissions of the file we replace; a new one gets the usual.
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     bool ok = true;
@@ -503,11 +504,13 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string* 
         ok = false;
         err = errno;
     }
-    if (::close(fd) != 0 && ok) {
+    // Renamed before it is closed: until then the writer lock says the
+    // file is still being written.
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }

@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/clock/clock.h"
@@ -95,15 +100,124 @@ bool waitLock(int fd, std::uint64_t offset, LockKind kind) {
 
 void unlock(int fd, std::uint64_t offset) { setLock(fd, offset, F_UNLCK); }
 
+namespace {
+
+// The six characters that make a temporary name unique.
+std::string randomTail() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned long long> counter{0};
+    static const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    std::uint64_t x = seed ^ (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    std::string tail;
+    for (int i = 0; i < 6; ++i) {
+        x ^= x >> 31;
+        x *= 0x94D049BB133111EBull;
+        x ^= x >> 29;
+        tail += kChars[x % (sizeof kChars - 1)];
+    }
+    return tail;
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+unsigned newFileMode() {
+    // The umask can only be read by setting it; /proc tells it without
+    // touching it (other threads may create files meanwhile).
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return 0666u & ~mask;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
+std::string followLinks(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string link(std::size_t(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0) break;
+        link.resize(std::size_t(n));
+        if (link.front() == '/') {
+            target = link;
+        } else {
+            const auto slash = target.find_last_of('/');
+            target = slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+        }
+    }
+    return target;
+}
+
+bool holdWriterLock(int fd) { return tryLock(fd, kWriterLockByte, LockKind::Write); }
+
 int makeTempBeside(const std::string& target, std::string* tempName) {
-    std::vector<char> name(target.begin(), target.end());
-    const char suffix[] = ".tmpXXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the NUL
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    ::fchmod(fd, 0644);
-    *tempName = name.data();
-    return fd;
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const std::string stem = target + ".tmp" + std::to_string(::getpid()) + "_";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = stem + randomTail();
+        // Made with 0666: the system takes the umask (and a default ACL of
+        // the folder) off, as for any new file of the user.
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // A sweep that opened the new name before the lock was taken holds
+        // it now and removes the file: this name is given up for another.
+        if (!holdWriterLock(fd)) {
+            const int err = errno;
+            if (sameFile(fd, name)) ::unlink(name.c_str());
+            ::close(fd);
+            if (lockWasBusy(err)) continue;
+            errno = err;
+            return -1;
+        }
+        if (replaces) ::fchmod(fd, old.st_mode & 07777);
+        *tempName = name;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool isMarkedTempName(const std::string& name) {
+    const auto at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    std::size_t i = at + 4;
+    const std::size_t pidStart = i;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+    if (i == pidStart || i >= name.size() || name[i] != '_') return false;
+    ++i;
+    if (name.size() - i != 6) return false;
+    for (; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+bool removeIfWriterGone(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    // Only a plain file is a leftover of a write; a read lock conflicts
+    // with the writer's write lock, so it can be taken only when no writer
+    // holds the file.
+    const bool gone = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, kWriterLockByte, LockKind::Read);
+    const bool removed = gone && sameFile(fd, path) && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 bool replaceWith(int tempFd, const std::string& tempName, const std::string& target,

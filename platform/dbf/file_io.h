@@ -37,7 +37,39 @@ void unlock(int fd, std::uint64_t offset);
 
 // A temporary file beside `target` (same folder, so rename is atomic).
 // Returns the open descriptor and its name; -1 on failure.
+//
+// Its name carries a writer mark, "TARGET.tmp<pid>_XXXXXX", and the
+// descriptor holds the writer lock on it (holdWriterLock) until it is
+// closed: a temporary file that a killed writer left behind can then be
+// told from one still being written (removeIfWriterGone). The file takes
+// the permissions of the file it will replace, or those any new file of
+// the user gets (0666 less the umask) when there is none.
 int makeTempBeside(const std::string& target, std::string* tempName);
+
+// Whether `name` (a file name, no folder) is one makeTempBeside makes.
+bool isMarkedTempName(const std::string& name);
+
+// The writer lock: a write lock on a byte of its own (beyond any table,
+// apart from the table locks), held by the process that writes a file for
+// as long as that file is its work in progress. Locks of this kind belong to
+// the open file, not to a process number: a crash or kill -9 drops them,
+// and a process number used again later cannot fake them.
+constexpr std::uint64_t kWriterLockByte = 0x7FFFFFFCull;
+bool holdWriterLock(int fd);
+
+// Removes `path` when its writer is gone: the file can be opened and the
+// writer lock taken. The lock stays held until the file is unlinked, so a
+// writer that starts on the same file meanwhile finds it taken. False when
+// the writer still holds the file, or when this cannot be told (the file
+// cannot be opened); then nothing is removed.
+bool removeIfWriterGone(const std::string& path);
+
+// The mode a new file of this user gets: 0666 less the umask.
+unsigned newFileMode();
+// The file a save of `path` replaces: symbolic links followed to the file
+// they name (the target need not exist yet). A save writes beside that file
+// and renames over it, so the link stays and the linked file gets the change.
+std::string followLinks(const std::string& path);
 
 // Flushes and renames `tempName` over `target`; on failure removes the
 // temporary file and leaves the target as it was. The descriptor stays open

@@ -605,10 +605,12 @@ struct Table::Impl final : IndexHost {
         auto* h = reinterpret_cast<unsigned char*>(headerBytes.data());
         stampDate(h);
         put32(h + 4, newCount);
+        // The copy takes the table's place (the linked file's, when the
+        // table is reached through a link): it keeps the table's permissions.
+        const std::string target = io::followLinks(path);
         std::string tempName;
-        const int tfd = io::makeTempBeside(path, &tempName);
+        const int tfd = io::makeTempBeside(target, &tempName);
         if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
-        // The copy takes the table's place: it keeps the table's permissions.
         struct stat st;
         if (::fstat(fd, &st) == 0) ::fchmod(tfd, st.st_mode & 07777);
         auto abandon = [&](const std::string& what) {
@@ -638,7 +640,7 @@ struct Table::Impl final : IndexHost {
         buf.push_back(static_cast<char>(kEndMark));
         if (!io::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
         std::string error;
-        if (!io::replaceWith(tfd, tempName, path, &error)) {
+        if (!io::replaceWith(tfd, tempName, target, &error)) {
             ::close(tfd);
             return fail("Write error", "cannot replace " + fileNameOf(path) + ": " + error);
         }
@@ -679,7 +681,8 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     const std::string problem = checkStructure(fields);
     if (!problem.empty()) return report("Invalid structure", problem);
 
-    const std::string target = paths::resolve(path);
+    // A table reached through a symbolic link is made where the link points.
+    const std::string target = io::followLinks(paths::resolve(path));
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (held < 0 && errno != ENOENT) {

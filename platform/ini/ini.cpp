@@ -158,10 +158,11 @@ bool storeLines(const std::string& name, const std::vector<Line>& lines) {
     // below would otherwise replace it, and for root the write bits say
     // nothing, so a file without any write bit counts as read-only too.
     if (existed && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
+    // The new file keeps the old one's permissions (a settings file may be
+    // readable by its owner only).
     std::string tempName;
     const int fd = dbf::io::makeTempBeside(path, &tempName);
     if (fd < 0) return false;
-    if (existed) ::fchmod(fd, old.st_mode & 07777);
     if (!data.empty() && !dbf::io::writeAt(fd, data.data(), data.size(), 0)) {
         ::close(fd);
         ::unlink(tempName.c_str());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
+#include "platform/dbf/file_io.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
@@ -518,24 +521,29 @@ TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
     EXPECT_GT(killed, 10);
 }
 
-// Leftovers of a process that is gone are removed at the start; those of a
-// running one (this process) are not.
+// Leftovers of a writer that is gone are removed at the start; those of a
+// running one (this process, a rewrite that holds its new table) are not,
+// nor a folder of the user's that merely begins like a roll-back folder.
 TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     const long child = test::goneProcessId();
     ASSERT_GT(child, 0);
     const std::string dead = std::to_string(child);
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> gone = {path("KRVREFMAT.DBF.sav" + dead + "_0"),
+                                           path("KRVHATUKOD.DBF.sav" + alive + "_1"),  // nobody holds it
                                            path("KRVBMDESC.~stg" + dead + "_3.DBF"),
-                                           paths::join(paths::dataRoot(), "rollback-" + dead + "_1/KRVREFMAT.DBF"),
-                                           paths::join(paths::dataRoot(), "rollback-Ab3xYz/KRVBMDESC.DBF")};
+                                           paths::join(paths::dataRoot(), "rollback-" + dead + "_1/KRVREFMAT.DBF")};
     const std::vector<std::string> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
                                            path("KRVBMDESC.~stg" + alive + "_3.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-" + alive + "_1/KRVREFMAT.DBF"),
+                                           paths::join(paths::dataRoot(), "rollback-Ab3xYz/KRVBMDESC.DBF"),
                                            path("KRVREFMAT.DBF.saved")};
     for (const auto& f : gone) ASSERT_TRUE(test::writeFile(f, "x"));
     for (const auto& f : kept) ASSERT_TRUE(test::writeFile(f, "x"));
+    const int held = ::open(kept[0].c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(held >= 0 && dbf::io::holdWriterLock(held));
     finishInterruptedReplaces({dir_});
+    ::close(held);
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(fs::path(f).parent_path()) && fs::path(f).parent_path() != dir_) << f;
     for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;

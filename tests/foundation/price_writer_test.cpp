@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/price_writer.h"
 #include "foundation/ref_tables.h"
+#include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
@@ -200,6 +205,36 @@ TEST_F(PriceWriterTest, ATableHeldByAnotherOpenIsNotTouched) {
     ASSERT_EQ(ui_->messages().size(), 2u);
     EXPECT_EQ(ui_->messages()[1].text.rfind("Could not open the database file KRVREFMAT.DBF! : ", 0), 0u)
         << ui_->messages()[1].text;
+}
+
+// A write-back killed half way leaves its temporary copy of the whole
+// matrix beside it; the next start removes it (its writer is gone), and
+// the table is as it was.
+TEST_F(PriceWriterTest, AKilledWriteBackLeavesNoCopyAfterTheNextStart) {
+    class KilledInTheMiddle : public PriceWriteSteps {
+    public:
+        bool writePrice(dbf::Table& copy, std::uint32_t rec, const std::string& price) override {
+            PriceWriteSteps::writePrice(copy, rec, price);
+            ::raise(SIGKILL);
+            return false;
+        }
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dbf::Table live;
+        if (!live.open(path_, dbf::Share::Exclusive)) ::_exit(3);
+        KilledInTheMiddle steps;
+        writePricesInto(live, {{1, "CORN", "     12.000"}}, steps);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(folderNames().size(), 1u);  // the copy is there
+    finishInterruptedReplaces({dir_});
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"KRVREFMAT.DBF"});
+    EXPECT_EQ(test::readFile(path_), before_);
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "foundation/problem_file.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "platform/dbf/file_io.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
@@ -75,6 +78,28 @@ TEST_F(ProblemFilesTest, SaveWritesThroughACopyAndASecondSaveChangesNoByte) {
         *f = true;
     ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
     EXPECT_EQ(test::readFile(path_), once);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+// A problem opened through a symbolic link is saved into the file the link
+// names: the copy is made beside that file and renamed over it, so the link
+// stays a link and the linked file gets the change.
+TEST_F(ProblemFilesTest, AProblemOpenedThroughALinkIsSavedIntoTheLinkedFile) {
+    const std::string linkFolder = data_.dataFolder() + "/links";
+    fs::create_directories(linkFolder);
+    const std::string link = linkFolder + "/LINKED.VQD";
+    fs::create_symlink(path_, link);
+    ASSERT_TRUE(DATAFOPEN(link));
+    changeSomething();
+    ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(openProblemPath(), link);
+    EXPECT_EQ(std::distance(fs::directory_iterator(linkFolder), fs::directory_iterator()), 1);  // the link alone
+    closeProblemServer();
+    ASSERT_TRUE(DATAFOPEN(path_));
+    const ProblemModel read = readBack();
+    EXPECT_EQ(read.GAYM[0].cell(4), "    99.0000");
+    EXPECT_EQ(read.GAPRM[1], "2000.00");
     EXPECT_TRUE(ui_->messages().empty());
 }
 
@@ -240,10 +265,25 @@ TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
     EXPECT_EQ(t.fieldCount(), 35);
 }
 
+// Holds the writer lock on a file, as a save that still runs holds its copy.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_TRUE(fd_ >= 0 && dbf::io::holdWriterLock(fd_)) << path;
+    }
+    ~HeldFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
 // A save killed before its rename leaves a full-size copy beside the file.
-// Opening the problem removes the copies of saves whose process is gone and
-// keeps those of a save that may still run, and anything that only looks
-// like a copy.
+// Opening the problem removes the copies whose writer lock can be taken
+// (their save is gone, whatever process now has its number) and keeps those
+// of a save that still holds its copy, and anything that only looks like a
+// copy.
 TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
     const long gone = test::goneProcessId();
     ASSERT_GT(gone, 0);
@@ -251,19 +291,25 @@ TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
     const std::string live = std::to_string(getppid());
     struct Case {
         std::string name;
+        bool held;  // its writer still holds it
         bool removed;
     };
     const std::vector<Case> cases = {
-        {".BROILER_STARTER.VQD.saving." + dead, true},
-        {".BROILER_STARTER.VQD.copy." + dead, true},
-        {".BROILER_STARTER.VQD.saving." + live, false},  // that save may still be running
-        {".OTHER.VQD.saving." + dead, false},             // another problem's copy
-        {".BROILER_STARTER.VQD.saving.x" + dead, false},  // not a process number
-        {"BROILER_STARTER.VQD.saving." + dead, false},    // not hidden: not ours
+        {".BROILER_STARTER.VQD.saving." + dead, false, true},
+        {".BROILER_STARTER.VQD.copy." + dead, false, true},
+        {".BROILER_STARTER.VQD.saving." + live, true, false},  // that save still runs
+        {".BROILER_STARTER.VQD.copy." + live, false, true},    // its number went to another process
+        {".OTHER.VQD.saving." + dead, false, false},             // another problem's copy
+        {".BROILER_STARTER.VQD.saving.x" + dead, false, false},  // not a process number
+        {"BROILER_STARTER.VQD.saving." + dead, false, false},    // not hidden: not ours
     };
     closeProblemServer();
     const std::string before = test::readFile(path_);
-    for (const Case& c : cases) ASSERT_TRUE(test::writeFile(data_.problem(c.name), before));
+    std::vector<std::unique_ptr<HeldFile>> holds;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::writeFile(data_.problem(c.name), before));
+        if (c.held) holds.push_back(std::make_unique<HeldFile>(data_.problem(c.name)));
+    }
     ASSERT_TRUE(DATAFOPEN(path_));
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;
@@ -280,17 +326,23 @@ TEST_F(ProblemFilesTest, TheStartRemovesCopiesThatKilledSavesLeftOfAnyProblem) {
     const std::string live = std::to_string(getppid());
     struct Case {
         std::string name;
+        bool held;  // its writer still holds it
         bool removed;
     };
     const std::vector<Case> cases = {
-        {".LAYING_HEN.VQD.saving." + dead, true},
-        {".PIG_GROWER.VQD.copy." + dead, true},
-        {".EXPORT.NQF.copy." + dead, true},
-        {".LAYING_HEN.VQD.saving." + live, false},  // that save may still be running
-        {".notes.txt.saving." + dead, false},        // not a problem's copy
-        {".LAYING_HEN.VQD.backup." + dead, false},   // not a save's copy
+        {".LAYING_HEN.VQD.saving." + dead, false, true},
+        {".PIG_GROWER.VQD.copy." + dead, false, true},
+        {".EXPORT.NQF.copy." + dead, false, true},
+        {".LAYING_HEN.VQD.saving." + live, true, false},  // that save still runs
+        {".PIG_GROWER.VQD.saving." + live, false, true},  // its number went to another process
+        {".notes.txt.saving." + dead, false, false},        // not a problem's copy
+        {".LAYING_HEN.VQD.backup." + dead, false, false},   // not a save's copy
     };
-    for (const Case& c : cases) ASSERT_TRUE(test::writeFile(data_.problem(c.name), "copy"));
+    std::vector<std::unique_ptr<HeldFile>> holds;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::writeFile(data_.problem(c.name), "copy"));
+        if (c.held) holds.push_back(std::make_unique<HeldFile>(data_.problem(c.name)));
+    }
     removeStaleSaveCopies(data_.dataFolder());
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;

@@ -203,5 +203,35 @@ TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
+// A real start over a home whose data root holds a user's backup folder
+// named "rollback-yedek" (backups are offered into the data root) and a
+// journal that is not one this program wrote: the backup survives whole,
+// nothing the journal names is touched, and the start names the journal.
+TEST_F(StoreTest, TheStartKeepsAUsersBackupAndNamesAForeignJournal) {
+    paths::folders().GCSYSDATADIR = folders_.path("sys");
+    std::filesystem::create_directories(paths::folders().GCSYSDATADIR);
+    const std::string backup = paths::join(paths::dataRoot(), "rollback-yedek");
+    const char* tables[] = {"KRVBMDESC.DBF", "KRVREFMAT.DBF", "KRVHTBMSPEC.DBF",
+                            "KRVHATUKOD.DBF", "KRVYMGRUP.DBF", "KRVFKOD.DBF"};
+    for (const char* t : tables) ASSERT_TRUE(test::writeFile(backup + "/" + t, std::string("backup of ") + t));
+    const std::string letter = folders_.path("Belgelerim/mektup.doc");
+    ASSERT_TRUE(test::writeFile(letter, "a letter"));
+    // Its writer is gone: only what it names decides.
+    const std::string pid = std::to_string(test::goneProcessId());
+    const std::string journal = paths::join(paths::dataRoot(), "replace-" + pid + "_0.journal");
+    const std::string folder = paths::join(paths::dataRoot(), "rollback-" + pid + "_0");
+    ASSERT_TRUE(test::writeFile(journal, "tarvo table set replace\npid\t" + pid + "\nphase\trollingback\nfolder\t" +
+                                             folder + "\nprivate\t1\ntable\t" + letter + "\t" + letter + ".~stg" +
+                                             pid + "_0\t\nend\n"));
+    shell::RealStartupEnvironment().createDataRoot();
+    for (const char* t : tables) EXPECT_EQ(test::readFile(backup + "/" + t), std::string("backup of ") + t) << t;
+    EXPECT_EQ(test::readFile(letter), "a letter");
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("replace-" + pid + "_0.journal"), std::string::npos)
+        << ui_->messages()[0].text;
+    EXPECT_NE(ui_->messages()[0].text.find("mektup.doc"), std::string::npos) << ui_->messages()[0].text;
+}
+
 }  // namespace
 }  // namespace tarvo
