@@ -163,7 +163,9 @@ TEST_F(MessageBoxes, EscapeAndTheCloseBoxLeaveAYesNoQuestionOpen) {
                 {"Warning...", "A.VQD file's data changed!\n\nDo you want to save?", ui::Icon::Question, c.buttons});
             EXPECT_EQ(open, c.staysOpen);
             EXPECT_EQ(answer, c.answer);
-            if (c.staysOpen) EXPECT_FALSE(closeBoxShown);
+            if (c.staysOpen) {
+                EXPECT_FALSE(closeBoxShown);
+            }
         }
     }
 }

@@ -154,11 +154,11 @@ TEST_F(SaveTest, QuitQuestionsPerMode) {
     EXPECT_EQ(texts(), std::vector<std::string>{"Are you sure you want to quit the maintenance app?"});
 }
 
-// The first ingredient's price as a file holds it.
+// The first ingredient's fixed limit (the cell the test edits) as a file holds it.
 double firstPrice(const std::string& path) {
     dbf::Table t;
     if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly) || !t.go(1)) return -1;
-    return t.getNumber("YMFIAT");
+    return t.getNumber("YMSABIT");
 }
 
 TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {

@@ -181,6 +181,7 @@ TEST_F(ReportCommands, SpreadsheetReportBesideAnEarlierPageOfItsMinute) {
 // then the seconds, then a number; a name one kind of report took is
 // taken for the others too (a spreadsheet report writes its page as well).
 TEST_F(ReportCommands, ReportsOfOneMinuteNeverReplaceEachOther) {
+    rec.code = 0;  // each viewer ends well at once: the clock stands still
     const std::string stamp = sys + "/Html_Out/Report_20240307_0905";
     HTML_REPORT();
     ASSERT_TRUE(test::writeFile(stamp + ".html", "the first report"));
@@ -220,6 +221,8 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case's report takes the minute's name in an empty folder.
+        fs::remove_all(sys + "/Html_Out");
         ui->clear();
         rec.fail = c.startFails;
         rec.code = c.code;
