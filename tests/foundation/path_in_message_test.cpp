@@ -132,12 +132,15 @@ TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
          [](PathInMessage&, const std::string& home) {
              UpdateFacts f;
              f.localListHasRows = true;
-             f.remoteDate = std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::May, std::chrono::day{6}};
-             f.localSetupDate = f.remoteDate;
+             f.remoteRowIsSetup = true;
+             f.remote = fileStamp(
+                 std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::May, std::chrono::day{6}}, "12:00:00");
+             f.localSetup = f.remote;
              const std::string setup = home + "/KRV-Setup/KRV_Lun27-setup.exe";
              f.localSetupPath = paths::Path(setup);
-             std::string message;
-             EXPECT_TRUE(GUNCELMI(f, message));
+             const UpdateVerdict verdict = updateVerdict(f);
+             EXPECT_EQ(verdict, UpdateVerdict::LocalCopyCurrent);
+             const std::string message = updateMessage(verdict, f);
              return std::pair{message, setup};
          }},
     };
