@@ -163,7 +163,7 @@ TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
     ASSERT_TRUE(client.CONNECTREMOTE("http://127.0.0.1:" + std::to_string(bounded.port()) + "/endless", "", ""));
     NotedView view;
     const std::string folder = folders_.path("setup");
-    EXPECT_FALSE(downloadSetupFile(client, "f5000", 5000, folder, view));
+    EXPECT_FALSE(downloadSetupFile(client, "f5000", 5000, paths::Path(folder), view));
     EXPECT_LE(view.steps, 2);  // 2500 and 2500 bytes; the next read passes the size
     EXPECT_EQ(client.ERROR(), net::error::kConnectionAborted);
     ASSERT_EQ(ui_->messages().size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(UpdateClientTest, ADownloadAskedToStopEndsWithoutAWordAndLeavesNothing) {
     NotedView view;
     view.stopAfter = 2;
     const std::string folder = folders_.path("setup");
-    EXPECT_FALSE(downloadSetupFile(client, "f50000", 50000, folder, view));
+    EXPECT_FALSE(downloadSetupFile(client, "f50000", 50000, paths::Path(folder), view));
     EXPECT_EQ(view.steps, 2);
     EXPECT_EQ(view.status, "Download stopped");
     EXPECT_EQ(client.ERROR(), net::error::kOperationCancelled);

@@ -281,7 +281,7 @@ TEST_F(FtpWindowTest, ALinkInTheSetupFolderDoesNotRedirectTheDownload) {
     const std::string outside = folders_.path("outside/precious.txt");
     ASSERT_TRUE(test::writeFile(outside, "precious"));
     const std::string link = places_.setupFolder.native() + "/" + kSetup + ".part~";
-    std::filesystem::create_directories(places_.setupFolder);
+    std::filesystem::create_directories(places_.setupFolder.fs());
     std::filesystem::create_symlink(outside, link);
     auto w = open();
     w->FTPCONNECT();
@@ -356,7 +356,7 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
 TEST_F(FtpWindowTest, NoSetupFileOnTheServerIsSaidAsSuch) {
     for (const bool earlier : {true, false}) {
         SCOPED_TRACE(earlier);
-        std::filesystem::remove_all(places_.setupFolder);
+        std::filesystem::remove_all(places_.setupFolder.fs());
         if (earlier) {
             ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
         }
@@ -698,8 +698,8 @@ TEST_F(FtpWindowTest, AnUnreadableListedDateAsksInsteadOfCallingTheFileCurrent) 
     setDay(places_.programFile, 2024, 5, 7);
     for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
-        ASSERT_TRUE(test::writeFile(places_.setupFolder + "/" + kSetup, "old"));
-        setDay(places_.setupFolder + "/" + kSetup, 2024, 5, 7);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 7);
         ui_->clear();
         auto w = open();
         child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
