@@ -94,8 +94,11 @@ TEST_F(SectionPaneTest, RowDecimalsAndTheLockedFixedValue) {
     EXPECT_EQ(at(2, "BMLLIMIT"), "     1.2359");
     typeIn(1, "BMFIX", "2");
     EXPECT_EQ(at(1, "BMFIX"), "     1.0000");
-    // Typing keeps a minus only where the descriptor says so.
+    // A minus where the descriptor takes none is refused whole: the old
+    // value stays, and the digits are not taken for another number.
     typeIn(3, "BMULIMIT", "-5");
+    EXPECT_EQ(at(3, "BMULIMIT"), "           ");
+    typeIn(3, "BMULIMIT", "5");
     EXPECT_EQ(at(3, "BMULIMIT"), "     5.0000");
     EXPECT_TRUE(host_->pane->SONKONT2());
     EXPECT_TRUE(model().GLBMCHANGED);
