@@ -227,7 +227,7 @@ Hive load(Root root) {
         Value v;
         const bool named = !line.empty() && (line.front() == '@' ? (pos = 1, true) : unquote(line, pos, name));
         if (current && named && pos < line.size() && line[pos] == '=' && parseValue(line.substr(pos + 1), v))
-            current->values.push_back({name, v});
+            current->values.push_back({name, v, false, {}});
         else if (!h.keys.empty())
             h.keys.back().values.push_back({{}, {}, true, line});
         else
@@ -289,7 +289,7 @@ Key* makeKey(Hive& h, const std::string& path, bool& created) {
     std::string spelled = path;
     if (const Key* p = parent.empty() ? nullptr : findKey(h, parent))
         spelled = p->path + path.substr(parent.size());
-    h.keys.push_back({spelled, {}});
+    h.keys.push_back({spelled, {}, false, {}});
     created = true;
     return &h.keys.back();
 }
@@ -300,7 +300,7 @@ Key* valuesOf(Hive& h, const std::string& path, bool create) {
     if (!path.empty() && !create) return nullptr;
     bool created = false;
     if (path.empty()) {
-        h.keys.insert(h.keys.begin(), Key{"", {}});
+        h.keys.insert(h.keys.begin(), Key{"", {}, false, {}});
         return &h.keys.front();
     }
     return makeKey(h, path, created);
