@@ -762,25 +762,30 @@ double KY_OPTIMIZER::shadowPrice(std::size_t nLpRow) const {
     return _ADUAL[i] * sign * scale;
 }
 
+std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>& basis,
+                                                          const std::vector<double>& reducedCosts, std::size_t n) {
+    std::vector<bool> basic(n, false);
+    for (int b : basis) {
+        if (b >= 1 && static_cast<std::size_t>(b) <= n) basic[static_cast<std::size_t>(b - 1)] = true;
+    }
+    std::vector<std::optional<double>> out(n);
+    std::size_t q = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (basic[j]) continue;
+        out[j] = q < reducedCosts.size() ? reducedCosts[q] : 0.0;
+        ++q;
+    }
+    return out;
+}
+
 void KY_OPTIMIZER::takeEntryPrices() {
     using Kind = engine::RevisedSimplex::EntryPrice::Kind;
     const std::vector<engine::RevisedSimplex::EntryPrice> entry = simplex_->lp.entryPrices();
     const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
     entryFalls_.assign(n, std::nullopt);
     entrySteps_.assign(n, 0);
-    if (entry.size() != n) {
-        // No optimum: the q-th non-basic ingredient column has the q-th
-        // reduced cost of the last pricing pass.
-        std::vector<bool> basic(n, false);
-        for (int b : _ABASIS) {
-            if (b >= 1 && static_cast<std::size_t>(b) <= n) basic[static_cast<std::size_t>(b - 1)] = true;
-        }
-        std::size_t q = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            if (basic[j]) continue;
-            entryFalls_[j] = q < _ARCOST.size() ? _ARCOST[q] : 0.0;
-            ++q;
-        }
+    if (entry.size() != n) {  // no optimum
+        entryFalls_ = basisEntryReducedCosts(_ABASIS, _ARCOST, n);
         return;
     }
     for (std::size_t j = 0; j < n; ++j) {

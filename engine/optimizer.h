@@ -91,6 +91,12 @@ std::string limitBreakMark(const LimitLists& limits, bool optimum, unsigned nRow
 std::vector<std::string> combinationLevels(const std::vector<std::string>& names,
                                            const std::vector<std::vector<double>>& matrix, unsigned nRow);
 
+// What the final basis alone says of the entry prices of n ingredient
+// columns: the q-th column outside `basis` (1-based column numbers) has the
+// q-th of `reducedCosts` (0 where the list is short); a basic column none.
+std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>& basis,
+                                                          const std::vector<double>& reducedCosts, std::size_t n);
+
 // Installs the report side (not owned); nullptr removes it.
 void installSolveReports(SolveReports* reports);
 SolveReports* solveReports();

@@ -148,18 +148,10 @@ SolutionShares solutionShares(const SolutionReportInput& in) {
         sh.x[j] = v;
         if (v != 0.0) sh.cost += cb * v;
     }
-    sh.entry.assign(n, std::nullopt);
-    if (in.entryReducedCosts.size() == n) {
-        for (std::size_t j = 0; j < n; ++j) {
-            if (sh.x[j] == 0.0) sh.entry[j] = in.entryReducedCosts[j];
-        }
-    } else {
-        std::size_t k = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            if (sh.basic[j]) continue;
-            sh.entry[j] = k < in.reducedCosts.size() ? in.reducedCosts[k] : 0.0;
-            ++k;
-        }
+    sh.entry = in.entryReducedCosts.size() == n ? in.entryReducedCosts
+                                                : basisEntryReducedCosts(in.basis, in.reducedCosts, n);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (sh.x[j] != 0.0) sh.entry[j].reset();
     }
     for (std::size_t j = 0; j < n; ++j) sh.basicCount += sh.basic[j] && !sh.entry[j] ? 1 : 0;
     return sh;
