@@ -48,6 +48,9 @@ QOSLE* makeEdit(QWidget* parent, const char* name, const char* description, bool
 // An edit whose text turns to Turkish upper case as it is typed.
 void upperCaseAsTyped(QLineEdit* e) {
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+        // A letter 1254 lacks would come back as '?': such a text stays as
+        // typed, for Ok to refuse it whole.
+        if (!paths::toTable(text.toStdString())) return;
         const QString upper = gui::toQ(TRUPPERQO(gui::fromQ(text)));
         if (upper == text) return;
         const int cursor = e->cursorPosition();
@@ -217,6 +220,18 @@ void NEWPASSWORDDIALOG::EDITCHANGE() {
 
 void NEWPASSWORDDIALOG::PBTAMAM() {
     if (!OUSERS || !OUSERS->isOpen()) return;
+    // The users table keeps 1254 letters only: a password with other letters
+    // would be kept with '?' for each, so that every such password of the
+    // same length would open the account. Refused whole, like a name.
+    const std::pair<QLineEdit*, const char*> kept[] = {
+        {NEWPASSWORDSLE, "new password"}, {RETYPEPASSWORDSLE, "new password"}, {SLENEWUSER, "user name"}};
+    for (const auto& [edit, what] : kept) {
+        if (const auto refusal = paths::tableNameRefusal(edit->text().toStdString(), what)) {
+            ERRMESS(this, std::nullopt, *refusal);
+            edit->setFocus();
+            return;
+        }
+    }
     const UserEditResult r = applyUserEdit(
         *OUSERS, sessionUser().GCUSERID, gui::fromQ(CURRENTPASSWORDSLE->text()),
         gui::fromQ(NEWPASSWORDSLE->text()), gui::fromQ(RETYPEPASSWORDSLE->text()),

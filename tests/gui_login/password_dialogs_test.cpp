@@ -253,6 +253,41 @@ TEST_F(LoginDialogsTest, DuplicateNameIsRefusedWithTheWarning) {
     d.reject();
 }
 
+// A password the users table cannot keep letter for letter would be kept
+// with '?' for each letter, and any such password of its length would open
+// the account: it is refused, and nothing is written.
+TEST_F(LoginDialogsTest, APasswordOrNameTheTableCannotKeepIsRefused) {
+    const struct {
+        const char* password;
+        const char* name;
+    } cases[] = {
+        {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "mert"},  // "пароль"
+        {"kilit", "\xD0\xB4\xD0\xBE\xD0\xBC"},                              // "дом"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        ui_->clear();
+        NEWPASSWORDDIALOG d(nullptr, "Add New User", true);
+        show(d);
+        focus(child<QLineEdit>(d, "CURRENTPASSWORDSLE"));
+        type(child<QLineEdit>(d, "CURRENTPASSWORDSLE"), "PM63");
+        type(child<QLineEdit>(d, "NEWPASSWORDSLE"), QString::fromUtf8(c.password));
+        focus(child<QLineEdit>(d, "RETYPEPASSWORDSLE"));
+        type(child<QLineEdit>(d, "RETYPEPASSWORDSLE"), QString::fromUtf8(c.password));
+        focus(child<QLineEdit>(d, "SLENEWUSER"));
+        type(child<QLineEdit>(d, "SLENEWUSER"), QString::fromUtf8(c.name));
+        child<QPushButton>(d, "PBTAMAM")->click();
+
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_NE(ui_->messages()[0].text.find("cannot keep"), std::string::npos);
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+        EXPECT_TRUE(tableIsFree());
+        EXPECT_FALSE(checkLogin(dir_.string(), "MERT", "??????").found);
+        EXPECT_FALSE(checkLogin(dir_.string(), "???", "KILIT").found);
+    }
+}
+
 TEST_F(LoginDialogsTest, EscapeInAnyEditCancelsThePasswordDialog) {
     for (const char* edit : {"CURRENTPASSWORDSLE", "NEWPASSWORDSLE", "RETYPEPASSWORDSLE", "SLENEWUSER"}) {
         NEWPASSWORDDIALOG d(nullptr, "Add New User", true);
