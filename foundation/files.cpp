@@ -597,16 +597,28 @@ bool startReportViewer(const std::string& commandLine, const paths::Path& report
     TKTASK task;
     task.COMMANDLINE(argv);
     if (!argv.empty()) task.LAUNCH();
-    std::string failure;
-    if (argv.empty() || !task.errorText().empty())
-        failure = viewer + " could not be started.";
-    else if (!launcher::openerSucceeded(task.PROCESSID()))
-        failure = viewer + " found no program to show the file.";
-    if (failure.empty()) return true;
-    std::string text = "The report could not be shown: " + failure;
-    if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + paths::shown(report);
-    UYARI2(text);
-    return false;
+    auto notShown = [report](const std::string& failure) {
+        std::string text = "The report could not be shown: " + failure;
+        if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + paths::shown(report);
+        UYARI2(text);
+    };
+    if (argv.empty() || !task.errorText().empty()) {
+        notShown(viewer + " could not be started.");
+        return false;
+    }
+    launcher::watchExit(task.PROCESSID(), [notShown, viewer](std::uint32_t code) {
+        switch (launcher::openerEnd(code)) {
+        case launcher::OpenerEnd::Shown:
+            break;
+        case launcher::OpenerEnd::NoProgram:
+            notShown(viewer + " found no program to show the file.");
+            break;
+        case launcher::OpenerEnd::Failed:
+            notShown(viewer + " failed to show the file.");
+            break;
+        }
+    });
+    return true;
 }
 
 }  // namespace tarvo

@@ -48,9 +48,10 @@ std::int64_t GETFILESIZE(const paths::Path& path);
 // Hands the file to the desktop's opener (launcher setting `opener`), the
 // path as one argument; true when the opener started. Shows nothing.
 bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress);
-// OPENWITHDEFAULTAPP, then a moment's watch of the opener: when it cannot
-// be started or finds no application for the file's type, a warning says
-// so and where the report file is. True when the file was handed on.
+// OPENWITHDEFAULTAPP, and the opener watched to its end from the event
+// loop: when it cannot be started, finds no application for the file's
+// type or ends with any other failure, whenever that is, a warning says so
+// and where the report file is. True when the opener started.
 bool showReportFile(const paths::Path& path);
 
 }  // namespace tarvo::reports
