@@ -431,22 +431,28 @@ bool DELETEFILES(const std::string& folder, const std::vector<std::string>& name
     return deleteNames(dir, names);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    if (trim(path).empty()) return false;
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
+    auto failed = [why](int err) {
+        if (why) *why = dbf::io::errnoText(err != 0 ? err : EIO);
+        return false;
+    };
+    if (trim(path).empty()) return failed(ENOENT);
     // A link stays a link: the file it names gets the new bytes.
     const std::string target = dbf::io::followLinks(locate(path));
     std::error_code ec;
-    if (fs::is_directory(target, ec)) return false;
+    if (fs::is_directory(target, ec)) return failed(EISDIR);
     // The temporary name carries the writer mark and the file the writer
     // lock until it is renamed (a start removes it when a kill left it).
     std::string tmp;
     const int fd = dbf::io::makeTempBeside(target, &tmp);
-    if (fd < 0) return false;
+    if (fd < 0) return failed(errno);
+    errno = 0;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ok && std::rename(tmp.c_str(), target.c_str()) == 0;
+    const int err = errno;
     if (!ok) ::unlink(tmp.c_str());
     ::close(fd);
-    return ok;
+    return ok || failed(err);
 }
 
 std::optional<std::string> folderNotWritableText(const paths::Path& path) {

@@ -164,8 +164,9 @@ bool startReportViewer(const std::string& commandLine, const paths::Path& report
 // --- Shared by the file helpers --------------------------------------------
 
 // Writes bytes to a temporary file beside `path`, flushes it to disk and
-// renames it over `path`. False (and `path` untouched) on failure.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// renames it over `path`. False (and `path` untouched) on failure, `why`
+// then holding the system's reason.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
 // Every save writes beside the file it replaces. When this user may not
 // create files in the folder of `path`, the message that says so ("The

@@ -89,11 +89,14 @@ paths::Path reportPath(const std::string& folderName, const std::string& extensi
     return reportFolder(folderName) / (stem + "." + ext);
 }
 
-bool ensureFolder(const paths::Path& folder) {
+bool ensureFolder(const paths::Path& folder, std::string* why) {
     std::error_code ec;
     if (fs::is_directory(folder.fs(), ec)) return true;
     fs::create_directory(folder.fs(), ec);
-    return fs::is_directory(folder.fs(), ec);
+    std::error_code check;
+    if (fs::is_directory(folder.fs(), check)) return true;
+    if (why) *why = ec ? ec.message() : std::make_error_code(std::errc::not_a_directory).message();
+    return false;
 }
 
 bool FILEEXISTS(const paths::Path& path) {

@@ -38,8 +38,9 @@ std::string newReportStem();
 // reportFolder(folderName) / newReportStem() + "." + the extension in lower
 // case; an empty path when no name is free.
 paths::Path reportPath(const std::string& folderName, const std::string& extension);
-// Makes the folder (one level) when it is missing; true when it is there.
-bool ensureFolder(const paths::Path& folder);
+// Makes the folder (one level) when it is missing; true when it is there,
+// else `why` holds the system's reason.
+bool ensureFolder(const paths::Path& folder, std::string* why = nullptr);
 
 // True when a file of that path exists.
 bool FILEEXISTS(const paths::Path& path);

@@ -107,9 +107,9 @@ TEST_F(ReportViewerWatch, AViewerThatStaysOpenIsLeftAloneAndSaysNothing) {
         SCOPED_TRACE(road.what);
         ui->clear();
         const std::size_t watchedBefore = launcher::watchedProcesses();
-        const std::string running = tmp.path("running"), close = tmp.path("close");
-        fs::remove(running);
-        fs::remove(close);
+        // Each road's viewer has its own files; the close file, once made,
+        // stays, so no viewer outlives the test whatever fails.
+        const std::string running = tmp.path(std::string("running-") + road.what), close = tmp.path(std::string("close-") + road.what);
         const std::string viewer = script("window", "echo $$ > '" + running + "'\nwhile [ ! -e '" + close +
                                                         "' ]; do sleep 0.1; done\nexit 0\n");
         road.show(viewer, report);

@@ -3,6 +3,8 @@
 // PDF and spreadsheet reports with a recording launcher and a fake clock.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "foundation/files.h"
@@ -148,7 +150,8 @@ TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
     HTML_REPORT();
     EXPECT_TRUE(rec.calls.empty());
     ASSERT_EQ(ui->messages().size(), 2u);
-    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!");
+    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!\r\n\r\n" + tmp.path("missing/SysData") +
+                                          "/Html_Out/Report_20240307_0905.html\r\nError: " + std::strerror(ENOENT));
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
     EXPECT_EQ(ui->messages()[1].icon, ui::Icon::Warning);
     EXPECT_EQ(ui->messages()[1].text,
