@@ -431,22 +431,28 @@ bool DELETEFILES(const std::string& folder, const std::vector<std::string>& name
     return deleteNames(dir, names);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    if (trim(path).empty()) return false;
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
+    auto failed = [why](int err) {
+        if (why) *why = dbf::io::errnoText(err != 0 ? err : EIO);
+        return false;
+    };
+    if (trim(path).empty()) return failed(ENOENT);
     // A link stays a link: the file it names gets the new bytes.
     const std::string target = dbf::io::followLinks(locate(path));
     std::error_code ec;
-    if (fs::is_directory(target, ec)) return false;
+    if (fs::is_directory(target, ec)) return failed(EISDIR);
     // The temporary name carries the writer mark and the file the writer
     // lock until it is renamed (a start removes it when a kill left it).
     std::string tmp;
     const int fd = dbf::io::makeTempBeside(target, &tmp);
-    if (fd < 0) return false;
+    if (fd < 0) return failed(errno);
+    errno = 0;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ok && std::rename(tmp.c_str(), target.c_str()) == 0;
+    const int err = errno;
     if (!ok) ::unlink(tmp.c_str());
     ::close(fd);
-    return ok;
+    return ok || failed(err);
 }
 
 std::optional<std::string> folderNotWritableText(const paths::Path& path) {
@@ -597,16 +603,28 @@ bool startReportViewer(const std::string& commandLine, const paths::Path& report
     TKTASK task;
     task.COMMANDLINE(argv);
     if (!argv.empty()) task.LAUNCH();
-    std::string failure;
-    if (argv.empty() || !task.errorText().empty())
-        failure = viewer + " could not be started.";
-    else if (!launcher::openerSucceeded(task.PROCESSID()))
-        failure = viewer + " found no program to show the file.";
-    if (failure.empty()) return true;
-    std::string text = "The report could not be shown: " + failure;
-    if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + paths::shown(report);
-    UYARI2(text);
-    return false;
+    auto notShown = [report](const std::string& failure) {
+        std::string text = "The report could not be shown: " + failure;
+        if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + paths::shown(report);
+        UYARI2(text);
+    };
+    if (argv.empty() || !task.errorText().empty()) {
+        notShown(viewer + " could not be started.");
+        return false;
+    }
+    launcher::watchExit(task.PROCESSID(), [notShown, viewer](std::uint32_t code) {
+        switch (launcher::openerEnd(code)) {
+        case launcher::OpenerEnd::Shown:
+            break;
+        case launcher::OpenerEnd::NoProgram:
+            notShown(viewer + " found no program to show the file.");
+            break;
+        case launcher::OpenerEnd::Failed:
+            notShown(viewer + " failed to show the file.");
+            break;
+        }
+    });
+    return true;
 }
 
 }  // namespace tarvo

@@ -155,16 +155,18 @@ std::string QOGETCMDEXE(const std::string& command);
 // naming the calculators it looked for, and answers false.
 bool startCalculator(ui::Owner owner = nullptr);
 // Runs a viewer's Windows command line (NOTEPAD.EXE or WRITE.EXE, with the
-// report file or without) and watches the viewer a moment. When it cannot be
-// started or finds no program for the file it says which program failed and
-// where the report is, and answers false.
+// report file or without) and watches the viewer to its end from the event
+// loop. When it cannot be started (answering false), or whenever it ends
+// finding no program for the file or failing, it says which program failed
+// and where the report is.
 bool startReportViewer(const std::string& commandLine, const paths::Path& report);
 
 // --- Shared by the file helpers --------------------------------------------
 
 // Writes bytes to a temporary file beside `path`, flushes it to disk and
-// renames it over `path`. False (and `path` untouched) on failure.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// renames it over `path`. False (and `path` untouched) on failure, `why`
+// then holding the system's reason.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
 // Every save writes beside the file it replaces. When this user may not
 // create files in the folder of `path`, the message that says so ("The

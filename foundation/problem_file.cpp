@@ -100,8 +100,9 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF() {
 }
 
 bool DATAFILECREATE(const std::string& path, ui::Owner owner) {
-    if (dbf::Table::create(path, DATAFILESTRUCT())) return true;
-    ERRMESS(owner, std::nullopt, paths::shown(path) + " file could not be created...");
+    dbf::Status st;
+    if (dbf::Table::create(path, DATAFILESTRUCT(), &st)) return true;
+    ERRMESS(owner, std::nullopt, paths::shown(path) + " file could not be created...\r\n\r\nError: " + st.description);
     return false;
 }
 

@@ -175,10 +175,14 @@ bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner) {
 namespace {
 
 // A new file at `path` holding the bytes of `source`, with its mode, under
-// the writer lock of the returned descriptor; -1 when it cannot be made.
-int heldCopyOf(const std::string& source, const std::string& path) {
+// the writer lock of the returned descriptor; -1 when it cannot be made,
+// `why` then holding the system's reason.
+int heldCopyOf(const std::string& source, const std::string& path, std::string& why) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return -1;
+    if (in < 0) {
+        why = dbf::io::errnoText(errno);
+        return -1;
+    }
     struct stat st {};
     const int fd = ::fstat(in, &st) == 0 ? ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
                                          : -1;
@@ -194,6 +198,7 @@ int heldCopyOf(const std::string& source, const std::string& path) {
         ok = dbf::io::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
         at += static_cast<std::uint64_t>(n);
     }
+    if (!ok) why = dbf::io::errnoText(errno != 0 ? errno : EIO);
     ::close(in);
     if (!ok && fd >= 0) {
         ::unlink(path.c_str());
@@ -228,33 +233,36 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     const std::string copy = besideName(file, "saving");
     std::error_code ec;
     int held = -1;  // holds the writer lock on the copy until the rename
-    auto fail = [&](SaveFailure why) {
+    // `cause` is the system's or the table layer's reason; the writer of
+    // the sections has shown its own failure already (`shown`).
+    auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
         fs::remove(copy, ec);
         if (held >= 0) ::close(held);
         held = -1;
         restoreFlags(kept);
-        if (why != SaveFailure::Write) ERRMESS(owner, std::nullopt, saveFailureText(why, path));
+        if (!shown) ERRMESS(owner, std::nullopt, saveFailureText(why, path, cause));
         return why;
     };
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
     fs::remove(copy, ec);
-    held = heldCopyOf(file, copy);
-    if (held < 0) return fail(SaveFailure::Copy);
+    std::string why;
+    held = heldCopyOf(file, copy, why);
+    if (held < 0) return fail(SaveFailure::Copy, why);
     {
         dbf::Table target;
         if (!target.open(copy, dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
-            return fail(SaveFailure::Copy);
-        if (!PROBDBFUPDATE(target, {}, owner).RESULT) return fail(SaveFailure::Write);
+            return fail(SaveFailure::Copy, target.status().description);
+        if (!PROBDBFUPDATE(target, {}, owner).RESULT) return fail(SaveFailure::Write, {}, true);
         target.close();
-        if (!target.status().ok()) return fail(SaveFailure::Write);
+        if (!target.status().ok()) return fail(SaveFailure::Write, target.status().description);
     }
     // The copy is complete: it replaces the file, and the problem server
     // follows it.
     slot.reset();
     fs::rename(copy, file, ec);
     if (ec) {
-        const SaveFailure why = fail(SaveFailure::Replace);
+        const SaveFailure why = fail(SaveFailure::Replace, ec.message());
         slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
         if (!slot->isOpen()) slot.reset();
         return why;
@@ -269,7 +277,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     return SaveFailure::None;
 }
 
-std::string saveFailureText(SaveFailure failure, const std::string& path) {
+std::string saveFailureText(SaveFailure failure, const std::string& path, const std::string& cause) {
     const std::string name = paths::shown(GETFILENAME2(path));
     switch (failure) {
     case SaveFailure::ReadOnly:
@@ -277,7 +285,8 @@ std::string saveFailureText(SaveFailure failure, const std::string& path) {
     case SaveFailure::Copy:
     case SaveFailure::Write:
     case SaveFailure::Replace:
-        return "The problem file could not be saved!\n\n" + name + " is left as it was.";
+        return "The problem file could not be saved!\n\n" + name + " is left as it was." +
+               (cause.empty() ? std::string() : "\n\nError: " + cause);
     case SaveFailure::Reopen:
         return "Error while opening file " + name + " : the saved file could not be opened again.";
     default:
@@ -293,8 +302,10 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
     const std::string temp = besideName(file, "copy");
     std::error_code ec;
     fs::remove(temp, ec);
-    if (!dbf::Table::create(temp, DATAFILESTRUCT())) {
-        ERRMESS(owner, std::nullopt, paths::shown(GETFILENAME(target)) + " file could not be created...");
+    dbf::Status created;
+    if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
+        ERRMESS(owner, std::nullopt, paths::shown(GETFILENAME(target)) + " file could not be created...\r\n\r\nError: " +
+                                         created.description);
         return false;
     }
     // The copy is held (the writer lock) until it has its name, so that no

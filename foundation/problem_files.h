@@ -68,8 +68,9 @@ enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen
 // open and the user has been told why. Reopen means the new file is in
 // place but could not be opened again (GOPROBSERVER is then unset).
 SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
-// The message a failed save shows (the writer names its own failures).
-std::string saveFailureText(SaveFailure failure, const std::string& path);
+// The message a failed save shows (the writer names its own failures), with
+// the reason the system or the table layer gave when there is one.
+std::string saveFailureText(SaveFailure failure, const std::string& path, const std::string& cause = {});
 
 // Writes the open problem into a new 35-field file at `target`: the open
 // file's records with the model's unsaved sections written over them, so

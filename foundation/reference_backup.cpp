@@ -1,5 +1,6 @@
 #include "foundation/reference_backup.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -122,9 +123,15 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTar
         const ReferenceTable& t = referenceTables()[i];
         // An older copy is found whatever the case of its name and replaced.
         const std::string to = paths::resolve(paths::join(target, t.file));
+        errno = 0;
         if (!copier(sources[i], to)) {
+            // The copy that failed is named, with the system's reason when
+            // it gave one (a full disk, a folder that cannot be written).
+            const int err = errno;
             ui::current().hideWait();
-            ERRMESS(owner, "Error...", std::string(t.messageName) + " file not copied...");
+            std::string text = std::string(t.messageName) + " file not copied...\r\n\r\n" + paths::shown(to);
+            if (err != 0) text += "\r\nError: " + std::error_code(err, std::generic_category()).message();
+            ERRMESS(owner, "Error...", text);
             KRVDEFAULTS();
             return BackupOutcome::CopyFailed;
         }

@@ -112,10 +112,19 @@ REGFREECONTROL::~REGFREECONTROL() { KAPAT(); }
 bool REGFREECONTROL::DBFFILECREATE() {
     dbf::Status st;
     if (!dbf::Table::create(path_, GETDBFSTRUCT(), &st)) {
-        MESS2(GETFILENAME(path_) + " file was not created!");
+        notCreated(statusText(st));
         return false;
     }
     return true;
+}
+
+// The store lives in the program folder: a folder that cannot take it is
+// named with the system's reason, so the user knows what to mend.
+void REGFREECONTROL::notCreated(const std::string& cause) const {
+    std::string text = GETFILENAME(path_) + " file was not created!\r\n\r\nFolder: " +
+                       paths::shown(fs::path(path_).parent_path().string());
+    if (!cause.empty()) text += "\r\nError: " + cause;
+    MESS2(text);
 }
 
 bool REGFREECONTROL::DATAFILEOPEN() {
@@ -155,6 +164,7 @@ bool REGFREECONTROL::rebuild() {
     fs::remove(temp, ec);
     dbf::Status st;
     bool ok = dbf::Table::create(temp, GETDBFSTRUCT(), &st);
+    std::string cause = ok ? std::string() : statusText(st);
     if (ok) {
         DBSERVERR fresh(temp, false, false);
         ok = fresh.isOpen() && fresh.status().ok() && fresh.APPEND();
@@ -163,15 +173,17 @@ bool REGFREECONTROL::rebuild() {
                 if (fresh.fieldPos(fieldName) > 0) fresh.put(fieldName, trimField(value));
             ok = fresh.commit();
         }
+        if (!ok) cause = statusText(fresh.status());
         fresh.close();
     }
     if (ok) {
         fs::rename(temp, path_, ec);
         ok = !ec;
+        if (ec) cause = ec.message();
     }
     if (!ok) {
         fs::remove(temp, ec);
-        MESS2(GETFILENAME(path_) + " file was not created!");
+        notCreated(cause);
         return false;
     }
     return DATAFILEOPEN();

@@ -62,6 +62,8 @@ private:
     bool DBFFILECREATE();
     bool DATAFILEOPEN();
     bool rebuild();
+    // Says that the store could not be made, in which folder and why.
+    void notCreated(const std::string& cause) const;
 
     std::unique_ptr<DBSERVERR> server_;
     std::string path_;

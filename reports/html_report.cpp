@@ -244,16 +244,17 @@ HtmlPageText currentPageText(const std::string& title, const std::string& subtit
 
 bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path) {
     const std::string page = buildHtmlPage(reportExportTables(), currentPageText(title, subtitle));
-    bool ok = ensureFolder(paths::Path(path.fs().parent_path()));
+    std::string why;
+    bool ok = ensureFolder(paths::Path(path.fs().parent_path()), &why);
     if (ok) {
         // A page handed an existing file's name replaces it after a pause
         // of a second (the report commands hand only new names); the new
         // page is renamed over the old one, so a failed write leaves the
         // old file whole.
         if (FILEEXISTS(path)) clock::current().sleepMs(1000);
-        ok = writeFileAtomically(path.native(), page);
+        ok = writeFileAtomically(path.native(), page, &why);
     }
-    if (!ok) MESS("The report could not be saved!");
+    if (!ok) MESS("The report could not be saved!\r\n\r\n" + paths::shown(path) + "\r\nError: " + why);
     return ok;
 }
 

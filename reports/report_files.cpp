@@ -89,11 +89,14 @@ paths::Path reportPath(const std::string& folderName, const std::string& extensi
     return reportFolder(folderName) / (stem + "." + ext);
 }
 
-bool ensureFolder(const paths::Path& folder) {
+bool ensureFolder(const paths::Path& folder, std::string* why) {
     std::error_code ec;
     if (fs::is_directory(folder.fs(), ec)) return true;
     fs::create_directory(folder.fs(), ec);
-    return fs::is_directory(folder.fs(), ec);
+    std::error_code check;
+    if (fs::is_directory(folder.fs(), check)) return true;
+    if (why) *why = ec ? ec.message() : std::make_error_code(std::errc::not_a_directory).message();
+    return false;
 }
 
 bool FILEEXISTS(const paths::Path& path) {
@@ -116,22 +119,37 @@ bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress) {
 }
 
 bool showReportFile(const paths::Path& path) {
+    auto notShown = [path](const std::string& failure) {
+        UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + paths::shown(path));
+    };
     std::vector<std::string> argv = launcher::settings().opener;
-    std::string failure;
     if (argv.empty()) {
-        failure = "no program to open files is set.";
-    } else {
-        const std::string opener = argv[0];
-        argv.push_back(path.native());
-        const launcher::Started started = launcher::current().start(argv);
-        if (!started.ok)
-            failure = paths::shown(opener) + " could not be started.";
-        else if (!launcher::openerSucceeded(started.pid))
-            failure = "no program on this computer opens " + paths::shown(path.fs().extension().string()) + " files.";
+        notShown("no program to open files is set.");
+        return false;
     }
-    if (failure.empty()) return true;
-    UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + paths::shown(path));
-    return false;
+    const std::string opener = argv[0];
+    argv.push_back(path.native());
+    const launcher::Started started = launcher::current().start(argv);
+    if (!started.ok) {
+        notShown(paths::shown(opener) + " could not be started.");
+        return false;
+    }
+    // An opener may take seconds to find that nothing takes the file, and a
+    // viewer may fail long after it opened: the answer comes when it ends.
+    const std::string type = paths::shown(path.fs().extension().string());
+    launcher::watchExit(started.pid, [notShown, type](std::uint32_t code) {
+        switch (launcher::openerEnd(code)) {
+        case launcher::OpenerEnd::Shown:
+            break;
+        case launcher::OpenerEnd::NoProgram:
+            notShown("no program on this computer opens " + type + " files.");
+            break;
+        case launcher::OpenerEnd::Failed:
+            notShown("the program that opens " + type + " files failed to show it.");
+            break;
+        }
+    });
+    return true;
 }
 
 }  // namespace tarvo::reports

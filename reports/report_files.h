@@ -38,8 +38,9 @@ std::string newReportStem();
 // reportFolder(folderName) / newReportStem() + "." + the extension in lower
 // case; an empty path when no name is free.
 paths::Path reportPath(const std::string& folderName, const std::string& extension);
-// Makes the folder (one level) when it is missing; true when it is there.
-bool ensureFolder(const paths::Path& folder);
+// Makes the folder (one level) when it is missing; true when it is there,
+// else `why` holds the system's reason.
+bool ensureFolder(const paths::Path& folder, std::string* why = nullptr);
 
 // True when a file of that path exists.
 bool FILEEXISTS(const paths::Path& path);
@@ -48,9 +49,10 @@ std::int64_t GETFILESIZE(const paths::Path& path);
 // Hands the file to the desktop's opener (launcher setting `opener`), the
 // path as one argument; true when the opener started. Shows nothing.
 bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress);
-// OPENWITHDEFAULTAPP, then a moment's watch of the opener: when it cannot
-// be started or finds no application for the file's type, a warning says
-// so and where the report file is. True when the file was handed on.
+// OPENWITHDEFAULTAPP, and the opener watched to its end from the event
+// loop: when it cannot be started, finds no application for the file's
+// type or ends with any other failure, whenever that is, a warning says so
+// and where the report file is. True when the opener started.
 bool showReportFile(const paths::Path& path);
 
 }  // namespace tarvo::reports

@@ -320,8 +320,8 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     const std::string made = (fs::path(target).parent_path() / ("." + paths::fromTable(fileName) + ".new")).string();
     std::error_code ec;
     fs::remove(made, ec);
-    if (!dbf::Table::create(made, DATAFILESTRUCT())) {
-        ERRMESS(owner, "Error...", fileName + " file could not be created...");
+    if (dbf::Status st; !dbf::Table::create(made, DATAFILESTRUCT(), &st)) {
+        ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + st.description);
         return;
     }
     if (!ADDFEEDKOD(code, fileName, owner)) {
@@ -336,10 +336,11 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     }
     fs::rename(made, target, ec);
     if (ec) {
+        const std::string why = ec.message();
         fs::remove(made, ec);
         removeFeedCode(code);
         fillBox(shell);
-        ERRMESS(owner, "Error...", fileName + " file could not be created...");
+        ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + why);
         return;
     }
     formulaCodes().GUNEWHTKOD = dialog.IHAYTURU;

@@ -14,7 +14,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/clock/clock.h"
+#include <QCoreApplication>
+#include <QTimer>
 
 extern char** environ;
 
@@ -22,7 +23,11 @@ namespace tarvo::launcher {
 namespace {
 
 Launcher* g_installed = nullptr;
+// Counts installs: a watch begun under one launcher cannot ask another.
+std::uint64_t g_generation = 0;
+std::size_t g_watched = 0;
 constexpr int kQueryLimitMs = 5000;
+constexpr int kWatchIntervalMs = 250;
 
 Settings& settingsState() {
     static Settings s;
@@ -161,27 +166,55 @@ std::optional<std::uint32_t> RecordingLauncher::exitCode(long pid) {
     return code;
 }
 
-bool openerSucceeded(long pid) {
-    constexpr int kPolls = 15;
-    constexpr int kPollMs = 100;
-    for (int i = 0; i < kPolls; ++i) {
-        const std::optional<std::uint32_t> code = current().exitCode(pid);
-        if (!code) return true;
-        if (*code != kStillActive) return *code == 0;
-        clock::current().sleepMs(kPollMs);
-    }
-    return true;
+OpenerEnd openerEnd(std::uint32_t code) {
+    if (code == 0) return OpenerEnd::Shown;
+    if (code == 3) return OpenerEnd::NoProgram;
+    return OpenerEnd::Failed;
 }
+
+void watchExit(long pid, std::function<void(std::uint32_t code)> onEnd) {
+    const std::optional<std::uint32_t> first = current().exitCode(pid);
+    if (!first) return;
+    if (*first != kStillActive) {
+        onEnd(*first);
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // A look every quarter second costs one waitpid; the timer belongs to
+    // the application, so it goes with the event loop and never outlives it.
+    auto* timer = new QTimer(app);
+    timer->setInterval(kWatchIntervalMs);
+    const std::uint64_t generation = g_generation;
+    ++g_watched;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pid, generation, onEnd = std::move(onEnd)] {
+        std::optional<std::uint32_t> code;
+        if (generation == g_generation) code = current().exitCode(pid);
+        if (code && *code == kStillActive) return;
+        timer->stop();
+        timer->deleteLater();
+        --g_watched;
+        // The answer may open a box with an event loop of its own: the
+        // watch has ended before, so it is given once.
+        if (code) onEnd(*code);
+    });
+    timer->start();
+}
+
+std::size_t watchedProcesses() { return g_watched; }
 
 Launcher& current() {
     static ProcessLauncher process;
     return g_installed ? *g_installed : process;
 }
 
-void install(Launcher* l) { g_installed = l; }
+void install(Launcher* l) {
+    g_installed = l;
+    ++g_generation;
+}
 
-ScopedLauncher::ScopedLauncher(Launcher& l) : previous_(g_installed) { g_installed = &l; }
-ScopedLauncher::~ScopedLauncher() { g_installed = previous_; }
+ScopedLauncher::ScopedLauncher(Launcher& l) : previous_(g_installed) { install(&l); }
+ScopedLauncher::~ScopedLauncher() { install(previous_); }
 
 Settings& settings() { return settingsState(); }
 void resetSettings() { settingsState() = Settings{}; }

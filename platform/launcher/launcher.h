@@ -4,9 +4,11 @@
 // A program is always started from an argument vector: argv[0] is the
 // program (looked up on PATH when it holds no '/'), the rest are passed to
 // it as they are; no shell ever sees them. Nothing waits for a started
-// program. The viewers, the calculator and the browsers are settings with
+// program; a viewer's end is watched from the event loop. The viewers, the calculator and the browsers are settings with
 // Linux defaults; tests install a RecordingLauncher.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,12 +113,22 @@ std::vector<std::string> splitCommandLine(const std::string& line);
 // it; any other line is split by splitCommandLine.
 std::vector<std::string> commandFor(const std::string& line);
 
-// Watches a just-started opener (xdg-open and the like) for a moment: false
-// when it ends with a code other than 0 within about 1.5 s, which is how an
-// opener says that no application takes the file; true while it runs, when
-// it ended well, or when the process is not one of ours. The pauses go
-// through the program's clock, so tests take no time.
-bool openerSucceeded(long pid);
+// How an opener (xdg-open and the like) ended: 0 is shown; 3 is how an
+// opener says that no application takes the file's type; any other code
+// (4: the application was found and failed, or a signal) is a failure.
+enum class OpenerEnd { Shown, NoProgram, Failed };
+OpenerEnd openerEnd(std::uint32_t code);
+
+// Watches a started process to its end without waiting for it: `onEnd`
+// runs with its exit code at once when it has already ended, else from the
+// event loop whenever it ends, however late. Nothing runs when the process
+// is not one of ours, when another launcher is installed meanwhile (its
+// end cannot be told), or when there is no event loop to watch from. A
+// watched process is never stopped: a viewer still open when the program
+// ends goes on, and its watch ends with the program's event loop.
+void watchExit(long pid, std::function<void(std::uint32_t code)> onEnd);
+// How many processes are being watched now.
+std::size_t watchedProcesses();
 
 // Runs a short query program (argument vector, no shell), waits for it and
 // answers what it wrote to its standard output (at most 64 KiB); nothing

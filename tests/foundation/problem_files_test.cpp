@@ -16,6 +16,7 @@
 #include "foundation/tables.h"
 #include "platform/dbf/file_io.h"
 #include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "support/without_write_access.h"
@@ -166,6 +167,19 @@ TEST_F(ProblemFilesTest, AFullDiskCostsNoFileAndKeepsTheChangedFlags) {
         for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
         EXPECT_EQ(files, 3) << "a copy was left behind";
     }
+}
+
+// A disk that fills while the file is copied is named as the cause; the
+// file is left as it was.
+TEST_F(ProblemFilesTest, AFullDiskIsNamedAsTheCause) {
+    const auto size = static_cast<rlim_t>(test::readFile(path_).size());
+    const std::string message = test::runWithFullDisk(size / 2, [&] {
+        changeSomething();
+        saveProblemThroughCopy();
+        return ui_->messages().empty() ? std::string() : ui_->messages().back().text;
+    });
+    EXPECT_EQ(message, "The problem file could not be saved!\n\nBROILER_STARTER.VQD is left as it was.\n\nError: " +
+                           test::fullDiskReason());
 }
 
 TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "foundation/files.h"
@@ -106,19 +108,24 @@ TEST_F(ReferenceBackupTest, AMissingTableIsNamedAndNothingIsCopied) {
 
 TEST_F(ReferenceBackupTest, AMissingTargetFolderFailsAtTheFirstTable) {
     EXPECT_EQ(backupReferenceTables(nullptr, backup()), BackupOutcome::CopyFailed);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Referance matrix database file not copied..."});
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Referance matrix database file not copied...\r\n\r\n" +
+                                                backup("KRVREFMAT.DBF") + "\r\nError: " + std::strerror(ENOENT)});
     EXPECT_FALSE(ui_->waitShown());
 }
 
 TEST_F(ReferenceBackupTest, ACopyThatFailsKeepsTheOlderBackup) {
     for (const ReferenceTable& t : referenceTables())
         ASSERT_TRUE(test::writeFile(backup(t.file), std::string("old ") + t.file));
+    // The third copy finds the disk full: the file and the cause are named.
     int calls = 0;
     auto failThird = [&](const std::string& from, const std::string& to) {
-        return ++calls != 3 && SFCOPY(from, to);
+        if (++calls != 3) return SFCOPY(from, to);
+        errno = ENOSPC;
+        return false;
     };
     EXPECT_EQ(backupReferenceTables(nullptr, backup(), failThird), BackupOutcome::CopyFailed);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Animal type nutrient filter database file not copied..."});
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Animal type nutrient filter database file not copied...\r\n\r\n" +
+                                                backup(referenceTables()[2].file) + "\r\nError: " + std::strerror(ENOSPC)});
     const auto& tables = referenceTables();
     for (std::size_t i = 0; i < tables.size(); ++i)
         EXPECT_EQ(test::readFile(backup(tables[i].file)), std::string(i < 2 ? "new " : "old ") + tables[i].file);

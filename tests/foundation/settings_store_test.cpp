@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +14,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "support/scripted_ui.h"
+#include "support/without_write_access.h"
 
 using namespace tarvo;
 namespace fs = std::filesystem;
@@ -170,11 +173,37 @@ TEST_F(SettingsStoreTest, SecondStoreWhileOneIsOpenFailsWithMessage) {
     EXPECT_EQ(ui_->messages()[0].text.rfind("TARVO_Lun27E.OSF data file was not opened! : ", 0), 0u);
 }
 
-TEST_F(SettingsStoreTest, FolderThatCannotHoldTheStoreGivesResultZero) {
-    REGFREECONTROL store((dir_ / "missing" / "deeper").string(), kSettingsStoreName);
-    EXPECT_EQ(store.RESULT(), 0);
-    ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text, "TARVO_Lun27E.OSF file was not created!");
+// A program folder that cannot take the store (missing, or not writable on
+// a first start) is named in the user's letters, with the system's reason.
+TEST_F(SettingsStoreTest, FolderThatCannotHoldTheStoreIsNamedWithTheCause) {
+    const struct {
+        const char* what;
+        fs::path folder;
+        bool locked;  // the folder exists and takes no new files
+        int err;
+    } cases[] = {
+        {"missing", dir_ / "missing" / "deeper", false, ENOENT},
+        {"not writable", dir_ / "Program g\u00fcl \u015eim\u015fek", true, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        auto attempt = [&] {
+            REGFREECONTROL store(c.folder.string(), kSettingsStoreName);
+            return std::to_string(store.RESULT()) + "|" + (ui_->messages().empty() ? "" : ui_->messages().back().text);
+        };
+        std::string answer;
+        if (c.locked) {
+            fs::create_directories(c.folder);
+            answer = test::runWithoutWriteAccess(folder(), c.folder.string(), attempt);
+        } else {
+            answer = attempt();
+        }
+        const std::string expected = "0|TARVO_Lun27E.OSF file was not created!\r\n\r\nFolder: " +
+                                     paths::shown(c.folder.string()) + "\r\nError: ";
+        EXPECT_EQ(answer.rfind(expected, 0), 0u) << answer;
+        EXPECT_NE(answer.find(std::strerror(c.err), expected.size()), std::string::npos) << answer;
+    }
 }
 
 TEST_F(SettingsStoreTest, DamagedStoreIsReportedAndLeftAlone) {

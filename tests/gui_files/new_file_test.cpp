@@ -106,7 +106,8 @@ TEST_F(NewFileTest, AFailedReplaceRemovesTheCode) {
     fs::create_directories(data_.problem("BUSY.VQD/inside"));
     ui_->answer(ui::Answer::Yes);  // "... file is exist! ... Should it be written on?"
     runNew(shell(), "busy", "BZ");
-    EXPECT_EQ(ui_->messages().back().text, "BUSY.VQD file could not be created...");
+    EXPECT_EQ(ui_->messages().back().text, "BUSY.VQD file could not be created...\r\n\r\nError: " +
+                                               std::make_error_code(std::errc::is_a_directory).message());
     EXPECT_FALSE(feedCodeRegistered("BZ"));
     EXPECT_EQ(shell().OCB()->count(), 1);
     EXPECT_FALSE(problemOpen());

@@ -2,6 +2,8 @@
 // UTF-8), its cell rules, and the report file names and writing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "html_fixtures.h"
@@ -10,6 +12,7 @@
 #include "report_fixtures.h"
 #include "reports/html_report.h"
 #include "reports/report_files.h"
+#include "support/full_disk.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -213,12 +216,36 @@ TEST_F(HtmlWriting, APageOverAnExistingFileReplacesItAfterASecond) {
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(HtmlWriting, AFolderThatCannotBeMadeSaysSo) {
-    paths::folders().GCSYSDATADIR = tmp.path("missing/SysData");
-    EXPECT_FALSE(RAPORHTMLOLUSTUR("T", "S", reportPath(kHtmlFolder, "html")));
-    ASSERT_EQ(ui->messages().size(), 1u);
-    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!");
-    EXPECT_EQ(ui->messages()[0].caption, "Mesage...");
+// A page that cannot be written names its file and the system's reason: a
+// folder that cannot be made, or a disk that fills while the page is written.
+TEST_F(HtmlWriting, APageThatCannotBeWrittenSaysWhichAndWhy) {
+    const std::string page = tmp.path("SysData/Html_Out/Report_20240307_0905.html");
+    const struct {
+        const char* what;
+        bool folderMissing;
+        std::string reason;
+    } cases[] = {
+        {"folder cannot be made", true, std::strerror(ENOENT)},
+        {"disk full", false, test::fullDiskReason()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        std::string path = page;
+        std::string answer;
+        if (c.folderMissing) {
+            paths::folders().GCSYSDATADIR = tmp.path("missing/SysData");
+            path = tmp.path("missing/SysData/Html_Out/Report_20240307_0905.html");
+            answer = RAPORHTMLOLUSTUR("T", "S", paths::Path(path)) ? "written" : ui->messages().at(0).caption + "|" + ui->messages().at(0).text;
+        } else {
+            answer = test::runWithFullDisk(100, [&] {
+                const bool ok = RAPORHTMLOLUSTUR("T", "S", paths::Path(path));
+                return ok ? std::string("written") : ui->messages().at(0).caption + "|" + ui->messages().at(0).text;
+            });
+        }
+        EXPECT_EQ(answer, "Mesage...|The report could not be saved!\r\n\r\n" + path + "\r\nError: " + c.reason);
+        EXPECT_FALSE(fs::exists(path));
+    }
 }
 
 }  // namespace

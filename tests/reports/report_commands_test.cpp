@@ -3,6 +3,8 @@
 // PDF and spreadsheet reports with a recording launcher and a fake clock.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "foundation/files.h"
@@ -148,7 +150,8 @@ TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
     HTML_REPORT();
     EXPECT_TRUE(rec.calls.empty());
     ASSERT_EQ(ui->messages().size(), 2u);
-    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!");
+    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!\r\n\r\n" + tmp.path("missing/SysData") +
+                                          "/Html_Out/Report_20240307_0905.html\r\nError: " + std::strerror(ENOENT));
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
     EXPECT_EQ(ui->messages()[1].icon, ui::Icon::Warning);
     EXPECT_EQ(ui->messages()[1].text,
@@ -204,8 +207,9 @@ TEST_F(ReportCommands, ReportsOfOneMinuteNeverReplaceEachOther) {
 }
 
 // A report whose viewer cannot show it says so and where the file is: the
-// opener is missing, or it ends with a failure (no application for the
-// type). An opener that ends well or keeps running says nothing.
+// opener is missing, it finds no application for the type, or the
+// application it found fails. An opener that ends well or keeps running
+// says nothing.
 TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
     const std::string html = sys + "/Html_Out/Report_20240307_0905.html";
     const struct {
@@ -215,6 +219,8 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
         const char* reason;  // "" when nothing is said
     } cases[] = {
         {"no application for the type", false, 3, "no program on this computer opens .html files."},
+        {"the application failed", false, 4, "the program that opens .html files failed to show it."},
+        {"the opener was killed", false, 128 + 9, "the program that opens .html files failed to show it."},
         {"no opener", true, 0, "xdg-open could not be started."},
         {"handed on", false, 0, ""},
         {"still running", false, launcher::kStillActive, ""},
@@ -238,16 +244,28 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
     }
 }
 
-// The text viewers: a missing viewer names itself and the report.
-TEST_F(ReportCommands, ARichTextViewerThatFindsNoProgramNamesTheReport) {
+// The text viewers: a viewer that finds no program, or fails, names itself
+// and the report.
+TEST_F(ReportCommands, ARichTextViewerThatCannotShowTheReportNamesIt) {
     const std::string report = sys + "/Data/LAYER.TXT";
     ASSERT_TRUE(test::writeFile(report, "report"));
     lastReport().GCLASTREPORT = paths::Path(report);
-    rec.code = 3;
-    WWORDPAD();
-    ASSERT_EQ(ui->messages().size(), 1u);
-    EXPECT_EQ(ui->messages()[0].text, "The report could not be shown: xdg-open found no program to show the file."
-                                      "\r\nThe report is saved in:\r\n" + report);
+    const struct {
+        std::uint32_t code;
+        const char* reason;
+    } cases[] = {
+        {3, "xdg-open found no program to show the file."},
+        {4, "xdg-open failed to show the file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ui->clear();
+        rec.code = c.code;
+        WWORDPAD();
+        ASSERT_EQ(ui->messages().size(), 1u);
+        EXPECT_EQ(ui->messages()[0].text, "The report could not be shown: " + std::string(c.reason) +
+                                              "\r\nThe report is saved in:\r\n" + report);
+    }
 }
 
 TEST_F(ReportCommands, PdfReportWithoutABrowserWarnsWithThePdfPath) {

@@ -1,0 +1,126 @@
+// A report's viewer is watched to its end from the event loop: an opener
+// that finds no program only after seconds, or a viewer that fails, is
+// still told to the user, and a viewer that stays open is left alone.
+// The viewers are small shell scripts standing in for xdg-open.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QTest>
+#include <filesystem>
+#include <functional>
+
+#include "foundation/files.h"
+#include "platform/launcher/launcher.h"
+#include "platform/paths/paths.h"
+#include "reports/report_files.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class ReportViewerWatch : public ::testing::Test {
+protected:
+    ~ReportViewerWatch() override { launcher::resetSettings(); }
+
+    // An executable shell script in the temporary folder; its path.
+    std::string script(const std::string& name, const std::string& body) {
+        const std::string path = tmp.path(name);
+        EXPECT_TRUE(test::writeFile(path, "#!/bin/sh\n" + body));
+        fs::permissions(path, fs::perms(0755));
+        return path;
+    }
+
+    test::TempFolders tmp;
+    test::ScopedScriptedUi ui;
+};
+
+struct Road {
+    const char* what;
+    // Hands the report to `viewer` by the road's own command.
+    std::function<void(const std::string& viewer, const std::string& report)> show;
+    // The reason the road gives when the viewer finds no program, and when it fails.
+    std::function<std::string(const std::string& viewer)> noProgram, failed;
+};
+
+const Road kRoads[] = {
+    {"report page (opener setting)",
+     [](const std::string& viewer, const std::string& report) {
+         launcher::settings().opener = {viewer};
+         reports::showReportFile(paths::Path(report));
+     },
+     [](const std::string&) { return std::string("no program on this computer opens .html files."); },
+     [](const std::string&) { return std::string("the program that opens .html files failed to show it."); }},
+    {"text viewer (command line)",
+     [](const std::string& viewer, const std::string& report) { startReportViewer(viewer + " " + report, paths::Path(report)); },
+     [](const std::string& viewer) { return viewer + " found no program to show the file."; },
+     [](const std::string& viewer) { return viewer + " failed to show the file."; }},
+};
+
+}  // namespace
+
+// xdg-open on a loaded machine answers "no method available" (3) after a few
+// seconds, and a viewer that exists may fail (4): either is said, however
+// late, with the place of the report.
+TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
+    const std::string report = tmp.path("Html_Out/Report_20240307_0905.html");
+    ASSERT_TRUE(test::writeFile(report, "<html></html>"));
+    const struct {
+        const char* what;
+        int code;
+        bool noProgram;  // else: the viewer failed
+    } ends[] = {
+        {"no program after 3 s", 3, true},
+        {"viewer failed after 3 s", 4, false},
+    };
+    for (const Road& road : kRoads) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(road.what) + ": " + end.what);
+            ui->clear();
+            const std::size_t watchedBefore = launcher::watchedProcesses();
+            const std::string viewer = script("viewer" + std::to_string(end.code), "sleep 3\nexit " + std::to_string(end.code) + "\n");
+            road.show(viewer, report);
+            // The command returned at once; the answer comes from the event loop.
+            EXPECT_TRUE(ui->messages().empty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->messages().empty(); }, kWaitMs));
+            const std::string reason = end.noProgram ? road.noProgram(viewer) : road.failed(viewer);
+            EXPECT_EQ(ui->messages()[0].caption, "Warning...");
+            EXPECT_EQ(ui->messages()[0].text,
+                      "The report could not be shown: " + reason + "\r\nThe report is saved in:\r\n" + report);
+            EXPECT_EQ(launcher::watchedProcesses(), watchedBefore);
+        }
+    }
+}
+
+// A viewer that opens its window keeps running: that is success, it is not
+// stopped when the command returns, and closing it well later says nothing.
+TEST_F(ReportViewerWatch, AViewerThatStaysOpenIsLeftAloneAndSaysNothing) {
+    const std::string report = tmp.path("Html_Out/Report_20240307_0905.html");
+    ASSERT_TRUE(test::writeFile(report, "<html></html>"));
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.what);
+        ui->clear();
+        const std::size_t watchedBefore = launcher::watchedProcesses();
+        // Each road's viewer has its own files; the close file, once made,
+        // stays, so no viewer outlives the test whatever fails.
+        const std::string running = tmp.path(std::string("running-") + road.what), close = tmp.path(std::string("close-") + road.what);
+        const std::string viewer = script("window", "echo $$ > '" + running + "'\nwhile [ ! -e '" + close +
+                                                        "' ]; do sleep 0.1; done\nexit 0\n");
+        road.show(viewer, report);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !test::readFile(running).empty(); }, kWaitMs));
+        const long pid = std::stol(test::readFile(running));
+        // Several looks of the watch go by while the window is open.
+        QTest::qWait(1000);
+        EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0) << "the viewer was stopped";
+        EXPECT_EQ(launcher::watchedProcesses(), watchedBefore + 1);
+        ASSERT_TRUE(test::writeFile(close, ""));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return launcher::watchedProcesses() == watchedBefore; }, kWaitMs));
+        EXPECT_TRUE(ui->messages().empty());
+    }
+}
