@@ -1,6 +1,7 @@
 // The program's entry: makes the application, installs the message service
 // and the program's own start-up environment, and runs start-up.
 #include <QApplication>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // QApplication takes the user's locale for everything. The system's
+    // reasons for a failure (strerror) go into the program's own messages,
+    // which are English 1254 text: in a Turkish locale they would come in
+    // Turkish UTF-8 and show garbled, so they stay in the C locale's words.
+    std::setlocale(LC_MESSAGES, "C");
     QApplication::setApplicationName("TARVO_Lun27E");
     // The program ends when start-up returns, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
