@@ -10,6 +10,7 @@
 #include "foundation/sample_data.h"
 #include "support/feed_problems.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -20,7 +21,7 @@ namespace {
 // file reader and solved: each has an optimum, agreeing with GLPK, and the
 // mix keeps every limit.
 TEST(ShippedExamples, ReadAndSolveToTheOptimum) {
-    const fs::path dir = fs::temp_directory_path() / ("tarvo_examples_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / (std::string(test::kTurkishName) + " examples " + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
     const std::string sys = (dir / "SysData").string();
@@ -63,7 +64,7 @@ TEST(ShippedExamples, ReadAndSolveToTheOptimum) {
 // The pig example's energy limit is on the swine energy column, filled from
 // the matrix, and the optimum meets it.
 TEST(ShippedExamples, ThePigRationLimitsSwineDigestibleEnergy) {
-    const fs::path dir = fs::temp_directory_path() / ("tarvo_pig_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / (std::string(test::kTurkishName) + " pig " + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
     const std::string sys = (dir / "SysData").string();

@@ -1,7 +1,8 @@
 #pragma once
 // Test double of the ui service: records every message box and answers
 // questions, choices and file dialogs from a script. A question that the
-// script does not answer fails the running test.
+// script does not answer fails the running test, and so does a text that
+// shows a UTF-8 name read as 1254 (misdecoded.h).
 #include <deque>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ public:
                                        const std::vector<ui::FileFilter>&) override;
     std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override;
     std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string& caption) override;
-    void showWait(const std::string& text) override { waitShown_ = true; waits_.push_back(text); }
+    void showWait(const std::string& text) override;
     void hideWait() override { waitShown_ = false; }
 
 private:
