@@ -51,8 +51,13 @@ ACTALERT::ACTALERT(QWidget* owner) : NEWDIALOGWINDOW(owner) {
 
 void ACTALERT::ITERATION() {
     ++NITERATION;
-    OFTBASLIK->setText(QStringLiteral("iteration: %1").arg(NITERATION));
+    OFTBASLIK->setText(fixedText.isEmpty() ? QStringLiteral("iteration: %1").arg(NITERATION) : fixedText);
     YIELD();
+}
+
+void ACTALERT::showText(const QString& text) {
+    fixedText = text;
+    OFTBASLIK->setText(text);
 }
 
 bool ACTALERT::YIELD() {

@@ -1,6 +1,7 @@
 #pragma once
 // The solver's progress box and the wait box.
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -30,9 +31,14 @@ public:
     QPushButton* OPBDURDUR = nullptr;   // PBDURDUR
     std::uint32_t NITERATION = 0;
     bool LDURDUR = false;               // Stop was pressed
+    QString fixedText;                  // shown instead of the count when set
 
-    // One refresh: counts, shows "iteration: n", lets pending input run.
+    // One refresh: counts, shows "iteration: n" (or the fixed text of a
+    // wait), lets pending input run.
     void ITERATION();
+    // Makes the box a wait with a Stop button: it shows `text` from now on
+    // instead of the count.
+    void showText(const QString& text);
     // Lets every pending event run; always true.
     bool YIELD();
 

@@ -104,8 +104,10 @@ ui::Answer answerOf(int button) {
 
 class QtProgress final : public ui::Progress {
 public:
-    QtProgress(QWidget* owner, const std::string& caption) : box_(new ACTALERT(owner)) {
+    QtProgress(QWidget* owner, const std::string& caption, const std::string& text = {})
+        : box_(new ACTALERT(owner)) {
         if (!caption.empty()) box_->setWindowTitle(toQ(caption));
+        if (!text.empty()) box_->showText(toQ(text));
         box_->show();
         box_->raise();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -232,6 +234,11 @@ std::optional<std::string> QtUiService::folderName(ui::Owner owner, const std::s
 
 std::unique_ptr<ui::Progress> QtUiService::progress(ui::Owner owner, const std::string& caption) {
     return std::make_unique<QtProgress>(widgetOf(owner), caption);
+}
+
+std::unique_ptr<ui::Progress> QtUiService::waitWithStop(ui::Owner owner, const std::string& caption,
+                                                        const std::string& text) {
+    return std::make_unique<QtProgress>(widgetOf(owner), caption, text);
 }
 
 void QtUiService::showWait(const std::string& text) {

@@ -54,6 +54,9 @@ public:
     // ticks at its refresh passes and acts on a true answer at its next
     // pass. An empty caption keeps the box's own caption.
     std::unique_ptr<ui::Progress> progress(ui::Owner owner, const std::string& caption) override;
+    // ACTALERT showing `text` in place of the count.
+    std::unique_ptr<ui::Progress> waitWithStop(ui::Owner owner, const std::string& caption,
+                                               const std::string& text) override;
 
     void showWait(const std::string& text) override;
     void hideWait() override;

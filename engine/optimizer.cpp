@@ -235,6 +235,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     _ARCOST = s.rcost;
     _ABASIS.clear();
     for (int b : s.basis) _ABASIS.push_back(b + 1);
+    takeEntryPrices();
 
     if (lAuto) {
         AUTOSOLUTION();
@@ -284,6 +285,8 @@ void KY_OPTIMIZER::SETARSTONULL() {
     _AXB.clear();
     _ADUAL.clear();
     _ARCOST.clear();
+    entryFalls_.clear();
+    entrySteps_.clear();
     _ABASIS.clear();
     _ARESYM.clear();
     _ARESYMG.clear();
@@ -759,6 +762,42 @@ double KY_OPTIMIZER::shadowPrice(std::size_t nLpRow) const {
     return _ADUAL[i] * sign * scale;
 }
 
+std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>& basis,
+                                                          const std::vector<double>& reducedCosts, std::size_t n) {
+    std::vector<bool> basic(n, false);
+    for (int b : basis) {
+        if (b >= 1 && static_cast<std::size_t>(b) <= n) basic[static_cast<std::size_t>(b - 1)] = true;
+    }
+    std::vector<std::optional<double>> out(n);
+    std::size_t q = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (basic[j]) continue;
+        out[j] = q < reducedCosts.size() ? reducedCosts[q] : 0.0;
+        ++q;
+    }
+    return out;
+}
+
+void KY_OPTIMIZER::takeEntryPrices() {
+    using Kind = engine::RevisedSimplex::EntryPrice::Kind;
+    const std::vector<engine::RevisedSimplex::EntryPrice> entry = simplex_->lp.entryPrices();
+    const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
+    entryFalls_.assign(n, std::nullopt);
+    entrySteps_.assign(n, 0);
+    if (entry.size() != n) {  // no optimum
+        entryFalls_ = basisEntryReducedCosts(_ABASIS, _ARCOST, n);
+        return;
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        const auto& e = entry[j];
+        entrySteps_[j] = e.kind == Kind::Undecided ? -1 : e.steps;
+        // A column whose search gave up keeps the final basis's reading: its
+        // reduced cost when non-basic (the program's reading of old, which
+        // may lie above the price at which it enters), none when basic.
+        if (e.kind == Kind::Enters || (e.kind == Kind::Undecided && !e.basic)) entryFalls_[j] = e.fall;
+    }
+}
+
 bool KY_OPTIMIZER::AUTOSOLUTION() {
     ProblemModel& md = model();
     _ARESYM.clear();
@@ -769,7 +808,6 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     double cost = 0.0;
     double total = 0.0;
     std::size_t k = 0;
-    std::size_t q = 0;
     const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
     std::vector<double> X(n, 0.0);
     std::vector<int> position(n, -1);
@@ -781,18 +819,22 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     for (std::size_t j = 0; j < n; ++j) {
         double x = 0.0;
         ResultEntry e;
-        if (position[j] >= 0) {
+        const std::optional<double> fall = j < entryFalls_.size() ? entryFalls_[j] : std::nullopt;
+        if (fall) {
+            // Outside the mix (non-basic, or basic at level 0): its maximum price.
+            e.first = blanks;
+            const double mp = _APRICE[j] - std::fabs(*fall);
+            e.second = feq(mp, 0.0) ? rightAlign("0.000") : mp < 0.0 ? rightAlign("< 0.000") : numberText(mp, 3);
+        } else if (position[j] >= 0) {
             const std::size_t p = static_cast<std::size_t>(position[j]);
             x = _AXB[p];
             e.first = numberText(MROUND(x * 100.0, 3), 3);
             cost = cost + _ACB[p] * x;
             e.second = blanks;
         } else {
+            // Non-basic, and the limits hold it at 0 whatever its price.
             e.first = blanks;
-            const double rc = q < _ARCOST.size() ? _ARCOST[q] : 0.0;
-            ++q;
-            const double mp = _APRICE[j] - std::fabs(rc);
-            e.second = feq(mp, 0.0) ? rightAlign("0.000") : mp < 0.0 ? rightAlign("< 0.000") : numberText(mp, 3);
+            e.second = rightAlign("< 0.000");
         }
         total = total + x * 100.0;
         X[j] = x;

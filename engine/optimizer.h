@@ -91,6 +91,12 @@ std::string limitBreakMark(const LimitLists& limits, bool optimum, unsigned nRow
 std::vector<std::string> combinationLevels(const std::vector<std::string>& names,
                                            const std::vector<std::vector<double>>& matrix, unsigned nRow);
 
+// What the final basis alone says of the entry prices of n ingredient
+// columns: the q-th column outside `basis` (1-based column numbers) has the
+// q-th of `reducedCosts` (0 where the list is short); a basic column none.
+std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>& basis,
+                                                          const std::vector<double>& reducedCosts, std::size_t n);
+
 // Installs the report side (not owned); nullptr removes it.
 void installSolveReports(SolveReports* reports);
 SolveReports* solveReports();
@@ -157,6 +163,18 @@ public:
     // The reduced costs of the last pricing pass, one per column that is
     // neither basic nor artificial, in increasing column order.
     const std::vector<double>& ARCOST() const { return _ARCOST; }
+    // Per ingredient column outside the mix, how far its price must fall
+    // before the column enters the mix, taken over every optimal basis (so
+    // the price less this is the maximum price a buyer can pay); no value
+    // for a column in the mix and for one the limits hold at 0 whatever its
+    // price. Without an optimum, the final basis's reduced costs. A column
+    // basic at level 0 with a value here is outside the mix like a
+    // non-basic one.
+    const std::vector<std::optional<double>>& entryReducedCosts() const { return entryFalls_; }
+    // Per ingredient column, the basis changes its entry price took beyond
+    // the final basis (0 where that basis showed it); -1 where the search
+    // gave up and the column keeps the final basis's reading.
+    const std::vector<int>& entrySearchSteps() const { return entrySteps_; }
     // Per ratio row, the 1-based rows of its numerator and denominator
     // nutrients (the first row of each name).
     const std::vector<int>& ABMONUMROWS() const { return bmoNumRows_; }
@@ -226,6 +244,9 @@ private:
     void MESSAGEEND();
 
     // Solution values.
+    // The entry price of every ingredient column outside the mix, from the
+    // final state of the simplex (entryReducedCosts()).
+    void takeEntryPrices();
     bool AUTOSOLUTION();
     void COPYRESULTS();
 
@@ -264,6 +285,8 @@ private:
     std::vector<int> _ABASIS;
     std::vector<double> _ADUAL;
     std::vector<double> _ARCOST;
+    std::vector<std::optional<double>> entryFalls_;
+    std::vector<int> entrySteps_;
     double _FARTCOST = 1.0;
     int _NDIGITS = 10;
     double _FTOL = 1e-9;

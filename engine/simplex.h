@@ -85,6 +85,43 @@ public:
     // number of pivots.
     int priceOutZeroLevelColumns();
 
+    // The price at which an ingredient column outside the mix would enter
+    // it. One basis gives a reduced cost d, and the price less d is where
+    // the column would enter if that basis were the only optimal one; at an
+    // optimum where several limits meet, other optimal bases may price the
+    // column lower still, and the column only enters below the lowest of
+    // them. entryPrices() finds that lowest price by lowering the column's
+    // price step by step on a copy of the final state (values, basis and
+    // multipliers of the solve stay as they are):
+    //  - a non-basic column whose entry would move the mix (every row that
+    //    blocks it holds a positive value) enters as soon as its reduced
+    //    cost turns negative: the final basis's reading is exact, and no
+    //    copy is made;
+    //  - otherwise the column is pivoted in at level 0 and its price is
+    //    lowered until another column prices out; that column comes in, and
+    //    when it lifts the ingredient above 0 the price reached is the one
+    //    at which it enters. When it cannot (a degenerate step) the basis
+    //    changes and the lowering goes on; when no column in the
+    //    ingredient's row can ever price out, the limits hold it at 0
+    //    whatever its price.
+    // Ties go to the lowest column number (entering) and the lowest basic
+    // column (leaving), so the steps do not cycle in practice; they are
+    // still capped, and a column whose search reaches the cap is
+    // Undecided: it keeps what the final basis says of it (its reduced cost
+    // when non-basic, no maximum price when basic at 0), which is not known
+    // to be the price at which it enters.
+    struct EntryPrice {
+        enum class Kind { InMix, Enters, HeldAtZero, Undecided };
+        Kind kind = Kind::InMix;
+        // How far the price must fall before the column enters (Enters);
+        // the final basis's reduced cost (Undecided, non-basic).
+        double fall = 0.0;
+        bool basic = false;  // basic at level 0 in the final basis
+        int steps = 0;       // basis changes the search made
+    };
+    // One entry per ingredient column; only after an optimum.
+    std::vector<EntryPrice> entryPrices() const;
+
     // State read by the driver and the results.
     int m = 0;  // rows = basis positions
     int n = 0;  // ingredient columns
@@ -114,8 +151,9 @@ public:
     // them off, or only the eight-wide ones, to compare every way).
     static inline bool wideKernels = true;
     static inline bool eightWideKernels = true;
-    // Tests switch the clean-up after the optimum off to see the basis the
-    // solve itself ends with.
+    // Tests switch the work after the optimum off (the clean-up of
+    // zero-level columns and the search for entry prices) to see what the
+    // basis the solve itself ends with says.
     static inline bool zeroLevelCleanUp = true;
     // When set, every pivot appends its basis position and entering column
     // (tests use it to pin the pivot sequence).
@@ -135,6 +173,11 @@ private:
     void driveOutArtificials();
     // Entry of row r of the basis inverse times column k.
     double rowEntry(int r, int k) const;
+    // The basis inverse times column q, settled, into `out` (no state changes).
+    void directionInto(int q, std::vector<double>& out) const;
+    // The search of entryPrices() for column j, on this (a copy); `row` is
+    // its basis position, or -1 when non-basic.
+    EntryPrice searchEntryPrice(int j, int row, double fall);
     void noteBasisChange();
     double objective() const;
 

@@ -22,7 +22,9 @@ QOHTTP::QOHTTP(ui::Owner owner, const std::string& caption) : net::CHTTP(caption
 
 std::optional<std::uint32_t> QOHTTP::GETSIZE(const std::string& fileName) {
     ui::UiService& ui = ui::current();
-    std::unique_ptr<ui::Progress> box = ui.progress(owner_, kSizeCheckCaption);
+    // The program's wait box, with a Stop button so that a stalled server can
+    // be left; it says what is being waited for, not a count of passes.
+    std::unique_ptr<ui::Progress> box = ui.waitWithStop(owner_, kWaitCaption, kSizeCheckCaption);
     // Stop is looked at between chunks and while a read waits for the
     // server, so that a stalled server can be left at once.
     long passes = 0;

@@ -23,8 +23,9 @@ inline constexpr const char* kUpdateDocumentPath = "public_html/KRV_Lun27E-setup
 // The largest setup file the start-up check measures (1 GB).
 inline constexpr std::uint32_t kSetupSizeLimit = 1024u * 1024u * 1024u;
 
-// The caption of the size check's box.
+// The text and caption of the size check's wait box.
 inline constexpr const char* kSizeCheckCaption = "Checking the update status, Plese Wait!";
+inline constexpr const char* kWaitCaption = "Processing Message...";
 
 class QOHTTP : public net::CHTTP {
 public:

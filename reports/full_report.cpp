@@ -103,19 +103,18 @@ void appendUnselectedTable(const SolutionReportInput& in, const SolutionShares& 
     tables.GARPTUNSELHDR.push_back({right("Kod", 3), centre("Ad\xFD", 25), centre(unitLabel, 11),
                                     centre("MPCFU*", 13), centre("Price", 11)});
 
-    // A basic column at 0 heads the table; it is not exported.
+    // A column the limits hold at 0 (without an entry price) heads the
+    // table; it is not exported.
     for (std::size_t j = 0; j < in.columns.size(); ++j) {
-        if (!sh.basic[j] || sh.x[j] != 0.0) continue;
+        if (sh.entry[j] || sh.x[j] != 0.0) continue;
         const IngredientColumn& c = in.columns[j];
         text += line(joined(10, {code(c.code), left(c.name, 25), num(std::abs(c.price), 11, 3),
                                  num(-c.price, 11, 3), right("< 0.000", 11)}));
     }
     std::vector<KeyedRow> rows;
-    std::size_t k = 0;
     for (std::size_t j = 0; j < in.columns.size(); ++j) {
-        if (sh.basic[j]) continue;
-        const double d = k < in.reducedCosts.size() ? in.reducedCosts[k] : 0.0;
-        ++k;
+        if (!sh.entry[j]) continue;
+        const double d = *sh.entry[j];
         const IngredientColumn& c = in.columns[j];
         const double mpcfu = d > 0.0 ? -d : d;
         const double q = c.price - std::abs(d);
@@ -147,9 +146,14 @@ SolutionShares solutionShares(const SolutionReportInput& in) {
         const double cb = p < in.basisCosts.size() ? in.basisCosts[p] : 0.0;
         sh.basic[j] = true;
         sh.x[j] = v;
-        ++sh.basicCount;
         if (v != 0.0) sh.cost += cb * v;
     }
+    sh.entry = in.entryReducedCosts.size() == n ? in.entryReducedCosts
+                                                : basisEntryReducedCosts(in.basis, in.reducedCosts, n);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (sh.x[j] != 0.0) sh.entry[j].reset();
+    }
+    for (std::size_t j = 0; j < n; ++j) sh.basicCount += sh.basic[j] && !sh.entry[j] ? 1 : 0;
     return sh;
 }
 

@@ -32,6 +32,11 @@ struct SolutionReportInput {
     std::vector<double> basisCosts;
     // Reduced costs of the non-basic, non-artificial columns, column order.
     std::vector<double> reducedCosts;
+    // Per ingredient column, how far its price must fall before it enters
+    // the mix, over every optimal basis (KY_OPTIMIZER::entryReducedCosts).
+    // Left empty, the reports read the reduced costs of the final basis:
+    // the q-th non-basic ingredient column has the q-th one.
+    std::vector<std::optional<double>> entryReducedCosts;
 
     // The row list: name, type text ("Fixed", "Lower", "Upper", "No") and
     // limits of every row, in the five sections nutrients, ratios,

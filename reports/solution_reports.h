@@ -7,6 +7,7 @@
 // ingredient tables are sorted once, largest key first with equal keys in
 // column order (a strict comparison under a stable sort), and the text lines
 // and the export rows are both made from that one order.
+#include <optional>
 #include <string>
 
 #include "reports/export_tables.h"
@@ -33,11 +34,16 @@ ReportOutput buildSummaryReport(const SolutionReportInput& in, const ReportHeadi
 
 // The shares of the ingredient columns (the basic value, 0 for a column
 // outside the basis), the unit cost before rounding (cost coefficient times
-// value over the basic ingredient columns) and the number of basic
-// ingredient columns, a basic column at 0 included.
+// value over the basic ingredient columns), how far the price of each
+// column outside the mix must fall before it enters (none for a column in
+// the mix or one the limits hold at 0), and the number of ingredient
+// columns the reports count as in the basis: the basic ones, a basic
+// column at 0 included unless it has an entry price (it is then listed
+// among the unselected like a non-basic one).
 struct SolutionShares {
     std::vector<double> x;
     std::vector<bool> basic;
+    std::vector<std::optional<double>> entry;
     double cost = 0.0;
     int basicCount = 0;
 };

@@ -19,6 +19,7 @@ SolutionReportInput fromSolver(const KY_OPTIMIZER& s) {
     in.basisValues = s.AXB();
     in.basisCosts = s.ACB();
     in.reducedCosts = s.ARCOST();
+    in.entryReducedCosts = s.entryReducedCosts();
     in.rowNames = s.AROWNAMES();
     in.rowTypes = s.AROWTYPES();
     in.limits = s.ALIMITS();

@@ -93,6 +93,14 @@ public:
 
     // Starts a modal progress box; it closes when the returned object dies.
     virtual std::unique_ptr<Progress> progress(Owner owner, const std::string& caption) = 0;
+    // The same box for a wait that is not a count of passes: it shows `text`
+    // where the solver's box counts its iterations, and keeps its Stop
+    // button. A service without such a box gives its progress box.
+    virtual std::unique_ptr<Progress> waitWithStop(Owner owner, const std::string& caption,
+                                                   const std::string& text) {
+        (void)text;
+        return progress(owner, caption);
+    }
 
     // The modeless "Processing Message..." wait box.
     virtual void showWait(const std::string& text) = 0;

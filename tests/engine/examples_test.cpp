@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/optimizer.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/sample_data.h"
 #include "support/feed_problems.h"
+#include "support/shipped_data.h"
 #include "support/scripted_ui.h"
-#include "support/temp_folders.h"
 
-namespace fs = std::filesystem;
 using namespace tarvo;
 
 namespace {
@@ -21,26 +19,13 @@ namespace {
 // file reader and solved: each has an optimum, agreeing with GLPK, and the
 // mix keeps every limit.
 TEST(ShippedExamples, ReadAndSolveToTheOptimum) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(test::kTurkishName) + " examples " + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
-    const std::string sys = (dir / "SysData").string();
-    ASSERT_TRUE(installReferenceData(source, sys).ok);
-    const SampleInstall probs = installExampleProblems(source, sys, sys + "/Data");
-    ASSERT_TRUE(probs.ok) << probs.message;
-    ASSERT_EQ(probs.written.size(), 3u);
-
-    dbf::Table refmat, defs;
-    ASSERT_TRUE(refmat.open(sys + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-    ASSERT_TRUE(defs.open(sys + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-    for (const auto& path : probs.written) {
+    test::ShippedExamples examples;
+    ASSERT_TRUE(examples.installed()) << examples.message();
+    ASSERT_EQ(examples.problems().size(), 3u);
+    for (const auto& path : examples.problems()) {
         SCOPED_TRACE(path);
         test::ScopedScriptedUi ui;
-        dbf::Table t;
-        ASSERT_TRUE(t.open(path));
-        resetProblemModel();
-        model().GLRMSOURCE = true;  // as the program opens it by default
-        ASSERT_EQ(APRODIZOLUSTUR(nullptr, t, refmat, defs).RESULT, 1);
+        ASSERT_TRUE(examples.load(path));
         EXPECT_TRUE(ui->choiceCalls().empty());  // every name is in the reference data
 
         const test::GlpkOutcome glpk = test::glpkSolveModel();
@@ -57,27 +42,15 @@ TEST(ShippedExamples, ReadAndSolveToTheOptimum) {
         for (const auto& row : model().GAYM) total += numberTextValue(row.cell(7));
         EXPECT_NEAR(total, 100.0, 0.01);
     }
-    fs::remove_all(dir);
-    resetProblemModel();
 }
 
 // The pig example's energy limit is on the swine energy column, filled from
 // the matrix, and the optimum meets it.
 TEST(ShippedExamples, ThePigRationLimitsSwineDigestibleEnergy) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(test::kTurkishName) + " pig " + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
-    const std::string sys = (dir / "SysData").string();
-    ASSERT_TRUE(installReferenceData(source, sys).ok);
-    ASSERT_TRUE(installExampleProblems(source, sys, sys + "/Data").ok);
-    dbf::Table refmat, defs, t;
-    ASSERT_TRUE(refmat.open(sys + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-    ASSERT_TRUE(defs.open(sys + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-    ASSERT_TRUE(t.open(sys + "/Data/PIG_GROWER.VQD"));
+    test::ShippedExamples examples;
+    ASSERT_TRUE(examples.installed()) << examples.message();
     test::ScopedScriptedUi ui;
-    resetProblemModel();
-    model().GLRMSOURCE = true;
-    ASSERT_EQ(APRODIZOLUSTUR(nullptr, t, refmat, defs).RESULT, 1);
+    ASSERT_TRUE(examples.load(examples.problem("PIG_GROWER.VQD")));
     const auto& names = model().GABMNAMES.get();
     const auto at = std::find(names.begin(), names.end(), "DE_SWINE");
     ASSERT_NE(at, names.end());
@@ -90,8 +63,6 @@ TEST(ShippedExamples, ThePigRationLimitsSwineDigestibleEnergy) {
     ASSERT_TRUE(solver._LOPTI);
     DOCOZAKTAR();
     EXPECT_GE(numberTextValue(model().GABM[j].cell(7)), 3.4 - 1e-4);
-    fs::remove_all(dir);
-    resetProblemModel();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct Group {
     std::uint64_t multiplier;
     int seeds;
     std::uint64_t expected;
-    std::uint64_t withCleanUp;  // the same with the clean-up of the final basis
+    std::uint64_t withCleanUp;  // the same with the work after the optimum (clean-up, entry prices)
 };
 
 std::uint64_t fingerprint(const Group& g) {
@@ -79,17 +79,18 @@ std::uint64_t fingerprint(const Group& g) {
     return f.h;
 }
 
-// The solve alone, without the clean-up of the final basis that follows it,
-// keeps its hashes; the clean-up has hashes of its own.
+// The solve alone, without the work after the optimum (the clean-up of the
+// final basis and the search for entry prices), keeps its hashes; that work
+// has hashes of its own.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
     const Group groups[] = {
-        {"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull, 0xfbeb252fe46a72b8ull},
-        {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull, 0x7e8043fff662bb56ull},
-        {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull, 0xfc051f40d5592c34ull},
-        {"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull, 0xf1153d28ab2adefaull},
-        {"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull, 0xf3f71126e07993e2ull},
-        {"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull, 0x0b6bc6283d04cd01ull},
-        {"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull, 0x91d75b958debc2fbull},
+        {"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull, 0xe544de70555b8af4ull},
+        {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull, 0x5d43c9923a38f78dull},
+        {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull, 0xa028bd3e5b033d58ull},
+        {"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull, 0x56eed9f342c4757full},
+        {"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull, 0x974a6e7337c50a56ull},
+        {"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull, 0x1fee7abc47f50017ull},
+        {"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull, 0x313e5e7719e7199full},
     };
     // Every machine must give the same results whichever inner loops its
     // processor allows: the plain ones, four-wide or eight-wide.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
+#include <algorithm>
 
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
@@ -16,8 +16,8 @@
 #include "reports/solver_input.h"
 #include "support/feed_problems.h"
 #include "support/scripted_ui.h"
+#include "support/shipped_data.h"
 
-namespace fs = std::filesystem;
 using namespace tarvo;
 using test::FeedProblem;
 
@@ -30,11 +30,13 @@ constexpr double kInMix = 1e-7;
 class Capture final : public SolveReports {
 public:
     reports::SolutionReportInput in;
+    std::vector<int> steps;
     std::optional<ReportInformation> reportInformation(ui::Owner) override {
         return ReportInformation{"1000", "TL", "Kg", "", "", "", 1};
     }
     bool SONUCDOSYA(const KY_OPTIMIZER& s) override {
         in = reports::fromSolver(s);
+        steps = s.entrySearchSteps();
         return true;
     }
     bool SONUCOZET(const KY_OPTIMIZER&) override { return false; }
@@ -45,8 +47,10 @@ struct LeftOut {
     std::size_t column = 0;     // 0-based ingredient column of the solve
     std::size_t row = 0;        // its ingredient row in the model
     double price = 0.0;
-    bool basic = false;         // still basic at level 0: held out whatever its price
-    double maximumPrice = 0.0;  // price less its reduced cost (non-basic only)
+    bool basic = false;         // still basic (at level 0) in the final basis
+    bool held = false;          // no maximum price: held out whatever its price
+    double maximumPrice = 0.0;  // the price at which it would enter (not held)
+    int steps = 0;              // basis changes the engine took to find it
 };
 
 struct Solved {
@@ -75,18 +79,15 @@ Solved solveForReport() {
     installSolveReports(nullptr);
     s.in = capture.in;
     const reports::SolutionShares sh = reports::solutionShares(s.in);
-    std::size_t k = 0;
     for (std::size_t j = 0; j < s.in.columns.size(); ++j) {
         LeftOut o;
         o.column = j;
         o.row = rowOfCode(s.in.columns[j].code);
         o.price = s.in.columns[j].price;
         o.basic = sh.basic[j];
-        if (!sh.basic[j]) {
-            const double d = k < s.in.reducedCosts.size() ? s.in.reducedCosts[k] : 0.0;
-            ++k;
-            o.maximumPrice = o.price - std::fabs(d);
-        }
+        o.held = !sh.entry[j];
+        if (sh.entry[j]) o.maximumPrice = o.price - std::fabs(*sh.entry[j]);
+        o.steps = j < capture.steps.size() ? capture.steps[j] : 0;
         if (sh.x[j] == 0.0) s.out.push_back(o);
     }
     return s;
@@ -210,6 +211,75 @@ TEST_F(MaximumPrice, ZeroLevelIngredientGetsThePriceAtWhichItEnters) {
     }
 }
 
+// WHEAT BRAN's price is worth 29/9 to the basis the solve ends with, whose
+// multipliers put nothing on protein. The optimum's multipliers are not
+// unique: protein may carry any value from 0 up to where FISH MEAL would
+// price in (44/129), and the higher it is the less WHEAT BRAN (low in
+// protein) is worth; it enters only below 29/9 - (10/3)(44/129) = 807/387.
+TEST_F(MaximumPrice, OutOfTheMixIngredientGetsThePriceOfTheLeastFavourableOptimum) {
+    const FeedProblem p = degenerateRation();
+    const double exact = 807.0 / 387.0;
+    test::loadIntoModel(p);
+    const Solved s = solveForReport();
+    ASSERT_TRUE(s.optimum);
+    const auto bran = std::find_if(s.out.begin(), s.out.end(), [](const LeftOut& o) { return o.column == 3; });
+    ASSERT_NE(bran, s.out.end());
+    ASSERT_FALSE(bran->held);
+    EXPECT_NEAR(bran->maximumPrice, exact, 1e-9);
+    EXPECT_GT(bran->steps, 0);
+    EXPECT_EQ(model().GARESYM[3], (ResultEntry{kBlank, "      2.085"}));
+    checkMaximumPrice(*bran);
+
+    // GLPK's basis leaves it non-basic with that reduced cost.
+    glp_prob* lp = test::glpkProblemFromModel();
+    ASSERT_EQ(test::glpkSolve(lp).status, GLP_OPT);
+    const int col = static_cast<int>(bran->row) + 1;
+    if (glp_get_col_stat(lp, col) != GLP_BS) {
+        EXPECT_NEAR(glp_get_obj_coef(lp, col) - glp_get_col_dual(lp, col), bran->maximumPrice, 0.001);
+    }
+    glp_delete_prob(lp);
+
+    // The text report and the export table the other reports are made from.
+    reports::ReportSections sections;
+    sections.unselected = true;
+    const reports::ReportOutput full = reports::buildFullReport(s.in, sections, {});
+    const std::size_t line = full.text.find("WHEAT BRAN");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(full.text.substr(line, full.text.find('\n', line) - line).find("-4.915" + std::string(7, ' ') + "2.085"), std::string::npos);
+    bool exported = false;
+    for (const reports::ExportRow& row : full.tables.GARPTUNSEL) {
+        if (trimBlanks(row[1]) == "WHEAT BRAN") exported = trimBlanks(row[3]) == "-4.915" && trimBlanks(row[4]) == "2.085";
+    }
+    EXPECT_TRUE(exported);
+}
+
+// A ration where five limits meet at the optimum: I4's price must fall
+// through two changes of basis, each leaving the mix as it is, before a
+// column comes in that lifts I4 above 0, at a price of 1.000.
+TEST_F(MaximumPrice, EntryPriceFoundThroughSeveralDegenerateBases) {
+    FeedProblem p;
+    p.ingredients = {{"I1", 5.0, {}, {}, {}}, {"I2", 5.0, {}, {}, {}}, {"I3", 1.0, {}, {}, {}},
+                     {"I4", 8.0, {}, {}, {}}, {"I5", 2.0, {}, {}, {}}, {"I6", 2.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N1", {}, {}, 1.0}, {"N2", {}, {}, 1.5}, {"N3", {}, 2.5, {}},
+                   {"N4", {}, 1.5, {}}};
+    p.contents = {{1, 1, 1, 1, 1, 1}, {3, 0, 1, 0, 1, 0}, {2, 2, 2, 0, 1, 2}, {0, 1, 2, 2, 3, 3}, {1, 2, 1, 1, 2, 1}};
+    test::loadIntoModel(p);
+    const Solved s = solveForReport();
+    ASSERT_TRUE(s.optimum);
+    const auto i4 = std::find_if(s.out.begin(), s.out.end(), [](const LeftOut& o) { return o.column == 3; });
+    ASSERT_NE(i4, s.out.end());
+    ASSERT_FALSE(i4->held);
+    EXPECT_GE(i4->steps, 2);
+    EXPECT_NEAR(i4->maximumPrice, 1.0, 1e-9);
+    EXPECT_EQ(model().GARESYM[3], (ResultEntry{kBlank, "      1.000"}));
+    checkMaximumPrice(*i4);
+    for (const LeftOut& o : s.out) {
+        SCOPED_TRACE(s.in.columns[o.column].name);
+        if (o.held) EXPECT_LE(shareAtPrice(o.row, o.column, o.price - 100.0), kInMix);
+        else checkMaximumPrice(o);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -231,38 +301,73 @@ TEST_F(MaximumPrice, IngredientHeldAtZeroByTheLimitsKeepsItsDegenerateRow) {
     EXPECT_LE(shareAtPrice(barley.row, barley.column, barley.price - 100.0), kInMix);
 }
 
-// On the problems the solver's tests and benchmark solve: the clean-up
-// changes neither the mix nor its cost, and every ingredient shown with a
-// maximum price stays out 0.01 above it. (Below it, an ingredient enters
-// where the basis holds the only multipliers of the optimum; at an optimum
-// where several limits meet, the maximum price read from one basis can lie
-// above the price at which it really enters, which the fixture above
-// does not have.) Returns how many ingredients the clean-up moved out.
-int checkSolve(const FeedProblem* p, const std::string& what) {
+// What the checks below saw, over all problems.
+struct Tally {
+    int checked = 0;       // ingredients outside the mix checked by re-solving
+    int moved = 0;         // basic at 0 without the work after the optimum, priced with it
+    int pricedAtZero = 0;  // still basic at 0 in the final basis, yet priced
+    int held = 0;          // held at 0 by the limits whatever the price
+    int stepped = 0;       // found only after a change of basis
+    int searched = 0;      // found after more than one change of basis
+    int mostSteps = 0;
+};
+
+// On the problems the solver's tests and benchmark solve: the work after the
+// optimum changes neither the mix nor its cost, every ingredient outside the
+// mix shows a maximum price a buyer can use (0.01 below it the ingredient
+// enters, 0.01 above it stays out) or, without one, stays out even far below
+// its own price, and the full report lists every priced one among the
+// unselected with that price.
+void checkSolve(const FeedProblem* p, const std::string& what, Tally& tally) {
     engine::RevisedSimplex::zeroLevelCleanUp = false;
     if (p) test::loadIntoModel(*p);
     const ProblemModel saved = model();
     const Solved before = solveForReport();
-    const ResultList mixBefore = model().GARESYM;
     engine::RevisedSimplex::zeroLevelCleanUp = true;
     model() = saved;
     const Solved after = solveForReport();
     EXPECT_EQ(after.optimum, before.optimum) << what;
-    if (!after.optimum) return 0;
+    if (!after.optimum) return;
     const reports::SolutionShares x0 = reports::solutionShares(before.in), x1 = reports::solutionShares(after.in);
     EXPECT_EQ(x0.x, x1.x) << what;
     EXPECT_EQ(x0.cost, x1.cost) << what;
-    int moved = 0;
+    reports::ReportSections sections;
+    sections.unselected = true;
+    const reports::ReportOutput full = reports::buildFullReport(after.in, sections, {});
     for (const LeftOut& o : after.out) {
-        if (o.basic) continue;
-        SCOPED_TRACE(what + ", ingredient " + after.in.columns[o.column].name);
-        moved += std::any_of(before.out.begin(), before.out.end(),
-                             [&](const LeftOut& b) { return b.column == o.column && b.basic; })
-                     ? 1
-                     : 0;
-        EXPECT_LE(shareAtPrice(o.row, o.column, o.maximumPrice + 0.01), kInMix) << "max price " << o.maximumPrice;
+        const std::string& name = after.in.columns[o.column].name;
+        SCOPED_TRACE(what + ", ingredient " + name);
+        EXPECT_GE(o.steps, 0) << "the search for its entry price gave up";
+        ++tally.checked;
+        tally.stepped += o.steps > 0 ? 1 : 0;
+        tally.searched += o.steps > 1 ? 1 : 0;
+        tally.mostSteps = std::max(tally.mostSteps, o.steps);
+        if (o.held) {
+            ++tally.held;
+            EXPECT_LE(shareAtPrice(o.row, o.column, o.price - 100.0), kInMix);
+            continue;
+        }
+        checkMaximumPrice(o);
+        tally.moved += std::any_of(before.out.begin(), before.out.end(),
+                                   [&](const LeftOut& b) { return b.column == o.column && b.basic; })
+                           ? 1
+                           : 0;
+        tally.pricedAtZero += o.basic ? 1 : 0;
+        const auto row = std::find_if(full.tables.GARPTUNSEL.begin(), full.tables.GARPTUNSEL.end(),
+                                      [&](const reports::ExportRow& r) { return trimBlanks(r[1]) == trimBlanks(name); });
+        ASSERT_NE(row, full.tables.GARPTUNSEL.end()) << "not listed among the unselected";
+        if (o.maximumPrice > 0.0005) EXPECT_NEAR(numberTextValue((*row)[4]), o.maximumPrice, 0.0005);
     }
-    return moved;
+}
+
+void recordTally(const Tally& t) {
+    ::testing::Test::RecordProperty("checked", t.checked);
+    ::testing::Test::RecordProperty("moved", t.moved);
+    ::testing::Test::RecordProperty("pricedAtZero", t.pricedAtZero);
+    ::testing::Test::RecordProperty("held", t.held);
+    ::testing::Test::RecordProperty("stepped", t.stepped);
+    ::testing::Test::RecordProperty("searched", t.searched);
+    ::testing::Test::RecordProperty("mostSteps", t.mostSteps);
 }
 
 TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
@@ -278,11 +383,11 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
         {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 7919u, 40},
         {"kernels", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 20},
     };
-    int moved = 0;
+    Tally tally;
     for (const Set& set : sets) {
         for (int seed = 1; seed <= set.seeds; ++seed) {
             const FeedProblem p = test::generateFeedProblem(static_cast<std::uint64_t>(seed) * set.seedStep, set.options);
-            moved += checkSolve(&p, std::string(set.name) + " seed " + std::to_string(seed));
+            checkSolve(&p, std::string(set.name) + " seed " + std::to_string(seed), tally);
         }
     }
     struct Bench {
@@ -292,31 +397,24 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
     for (const Bench& b : {Bench{{20, 15, 2, 2, 1, 1, true, 0.0}, 11}, Bench{{60, 40, 3, 3, 1, 2, true, 0.0}, 12},
                            Bench{{85, 120, 4, 4, 1, 3, true, 0.0}, 13}}) {
         const FeedProblem p = test::generateFeedProblem(b.seed, b.options);
-        moved += checkSolve(&p, "benchmark seed " + std::to_string(b.seed));
+        checkSolve(&p, "benchmark seed " + std::to_string(b.seed), tally);
     }
-    EXPECT_GT(moved, 0);
+    recordTally(tally);
+    // Both roads were taken: columns moved out of the basis, and columns left
+    // basic at 0 that still have a price at which they enter.
+    EXPECT_GT(tally.moved, 0);
+    EXPECT_GT(tally.pricedAtZero, 0);
 }
 
 TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisInTheShippedExamples) {
-    const fs::path dir = fs::temp_directory_path() / ("tarvo_maxprice_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
-    const std::string sys = (dir / "SysData").string();
-    ASSERT_TRUE(installReferenceData(source, sys).ok);
-    const SampleInstall probs = installExampleProblems(source, sys, sys + "/Data");
-    ASSERT_TRUE(probs.ok) << probs.message;
-    dbf::Table refmat, defs;
-    ASSERT_TRUE(refmat.open(sys + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-    ASSERT_TRUE(defs.open(sys + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-    for (const auto& path : probs.written) {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(path));
-        resetProblemModel();
-        model().GLRMSOURCE = true;
-        ASSERT_EQ(APRODIZOLUSTUR(nullptr, t, refmat, defs).RESULT, 1);
-        checkSolve(nullptr, path);
+    test::ShippedExamples examples;
+    ASSERT_TRUE(examples.installed()) << examples.message();
+    Tally tally;
+    for (const auto& path : examples.problems()) {
+        ASSERT_TRUE(examples.load(path)) << path;
+        checkSolve(nullptr, path, tally);
     }
-    fs::remove_all(dir);
+    recordTally(tally);
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST_F(UpdateClientTest, GetSizeCountsTheWholeFile) {
         ASSERT_TRUE(client.CONNECTREMOTE(base_ + c.prefix, "", ""));
         EXPECT_EQ(client.GETSIZE(c.file), c.size);
         EXPECT_EQ(ui_->progressBoxes() - boxesBefore, 1);  // the box with Stop
+        // It says what it waits for; the solver's count of passes means nothing here.
+        ASSERT_FALSE(ui_->stopWaits().empty());
+        EXPECT_EQ(ui_->stopWaits().back(), kSizeCheckCaption);
         EXPECT_EQ(ui_->waits(), c.waits);
         EXPECT_FALSE(ui_->waitShown());
         EXPECT_EQ(clock_.sleeps() - sleepsBefore, c.sleeps);

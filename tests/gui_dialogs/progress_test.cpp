@@ -36,6 +36,21 @@ TEST(ProgressBox, StartsReadyCountsRefreshesAndCloses) {
     EXPECT_EQ(findProgressBox(), nullptr);
 }
 
+// A wait that is not a count of passes keeps its own text through every
+// refresh, and its Stop button.
+TEST(ProgressBox, AWaitWithStopShowsItsTextNotACount) {
+    gui::QtUiService service;
+    auto progress = service.waitWithStop(nullptr, "Processing Message...", "Checking the update status, Plese Wait!");
+    ACTALERT* box = findProgressBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Processing Message...");
+    EXPECT_EQ(box->OFTBASLIK->text(), "Checking the update status, Plese Wait!");
+    EXPECT_FALSE(progress->tick(1));
+    EXPECT_FALSE(progress->tick(2));
+    EXPECT_EQ(box->OFTBASLIK->text(), "Checking the update status, Plese Wait!");
+    EXPECT_TRUE(box->OPBDURDUR->isVisible());
+}
+
 TEST(ProgressBox, StopClickedDuringARefreshIsReported) {
     gui::QtUiService service;
     auto progress = service.progress(nullptr, "");

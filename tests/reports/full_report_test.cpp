@@ -214,6 +214,32 @@ TEST(FullReport, ExportRowsAreTheCellsOfTheirLines) {
     }
 }
 
+// With the solver's entry prices, a column basic at 0 that has one is out
+// of the mix like a non-basic one: listed and exported among the unselected,
+// not counted as selected. A column the limits hold at 0 (no entry price)
+// heads the table unexported, basic or not.
+TEST(FullReport, EntryPricesDecideWhichColumnsAreListedAsUnselected) {
+    SolutionReportInput in = allBasic().in;
+    in.entryReducedCosts = {std::nullopt, std::nullopt, 0.3};
+    ReportOutput out = buildFullReport(in, test::allSections(), test::fixedHeading());
+    EXPECT_EQ(out.tables.GNRPTSELCOUNT, 2);
+    ASSERT_EQ(out.tables.GARPTUNSEL.size(), 1u);
+    EXPECT_EQ(out.tables.GARPTUNSEL[0], (ExportRow{"  3", left("Limestone", 25), "      0.800", "     -0.300", "      0.500"}));
+    EXPECT_NE(out.text.find("b) Unselected Feed Ingredients:"), std::string::npos);
+    EXPECT_NE(out.text.find("**: The maximum price"), std::string::npos);
+
+    in = zeroLevelHeads().in;  // Corn non-basic, Limestone basic at 0
+    in.entryReducedCosts = {std::nullopt, std::nullopt, std::nullopt};
+    out = buildFullReport(in, test::allSections(), test::fixedHeading());
+    EXPECT_EQ(out.tables.GNRPTSELCOUNT, 2);
+    EXPECT_TRUE(out.tables.GARPTUNSEL.empty());
+    for (const char* name : {"Corn", "Limestone"}) {
+        const std::size_t at = out.text.find(left(name, 25));
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_NE(out.text.substr(at, out.text.find('\n', at) - at).find("    < 0.000"), std::string::npos) << name;
+    }
+}
+
 TEST(FullReport, ExportTablesOfTheOptimum) {
     const ReportOutput out = buildFullReport(optimumWithUnselected().in, test::allSections(), test::fixedHeading());
     const ReportExportTables& t = out.tables;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "misdecoded.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo::test {
@@ -56,6 +57,8 @@ public:
     const std::vector<FileCall>& fileCalls() const { return fileCalls_; }
     long lastPass() const { return lastPass_; }
     int progressBoxes() const { return progressBoxes_; }
+    // Texts of the progress boxes opened as waits with Stop.
+    const std::vector<std::string>& stopWaits() const { return stopWaits_; }
     bool waitShown() const { return waitShown_; }
     // True when every scripted answer has been used.
     bool scriptDone() const { return answers_.empty() && choices_.empty() && files_.empty(); }
@@ -75,6 +78,13 @@ public:
                                        const std::vector<ui::FileFilter>&) override;
     std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override;
     std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string& caption) override;
+    // A progress box that records the text it would show.
+    std::unique_ptr<ui::Progress> waitWithStop(ui::Owner owner, const std::string& caption,
+                                               const std::string& text) override {
+        expectNotMisdecoded(text, "the text of a progress box");
+        stopWaits_.push_back(text);
+        return progress(owner, caption);
+    }
     void showWait(const std::string& text) override;
     void hideWait() override { waitShown_ = false; }
 
@@ -90,6 +100,7 @@ private:
     std::vector<ChoiceCall> choiceCalls_;
     std::vector<std::pair<int, int>> tones_;
     std::vector<std::string> waits_;
+    std::vector<std::string> stopWaits_;
     std::vector<FileCall> fileCalls_;
     long stopAt_ = -1;
     long lastPass_ = 0;

@@ -54,6 +54,52 @@ private:
     bool installed_ = false;
 };
 
+// The example problems shipped with the program, installed with the
+// reference data into a temporary folder (the program's folders point into
+// it while the object lives); load() reads one as the program opens it.
+class ShippedExamples {
+public:
+    ShippedExamples() {
+        sys_ = folders_.path("SysData");
+        const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+        const SampleInstall reference = installReferenceData(source, sys_);
+        const SampleInstall probs =
+            reference.ok ? installExampleProblems(source, sys_, sys_ + "/Data") : reference;
+        message_ = probs.message;
+        problems_ = probs.written;
+        installed_ = probs.ok &&
+                     refmat_.open(sys_ + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly) &&
+                     defs_.open(sys_ + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly);
+    }
+    ~ShippedExamples() { resetProblemModel(); }
+    ShippedExamples(const ShippedExamples&) = delete;
+    ShippedExamples& operator=(const ShippedExamples&) = delete;
+
+    bool installed() const { return installed_; }
+    const std::string& message() const { return message_; }
+    // The problem files written, and one of them by its file name.
+    const std::vector<std::string>& problems() const { return problems_; }
+    std::string problem(const std::string& name) const { return sys_ + "/Data/" + name; }
+    // Reads a problem file into a fresh problem model with the shipped
+    // reference tables, the matrix taken from the reference data as the
+    // program opens a file by default; true when it was read.
+    bool load(const std::string& path) {
+        dbf::Table t;
+        if (!t.open(path)) return false;
+        resetProblemModel();
+        model().GLRMSOURCE = true;
+        return APRODIZOLUSTUR(nullptr, t, refmat_, defs_).RESULT == 1;
+    }
+
+private:
+    TempFolders folders_;
+    std::string sys_;
+    std::string message_;
+    std::vector<std::string> problems_;
+    dbf::Table refmat_, defs_;
+    bool installed_ = false;
+};
+
 // Writes a problem file of the older 25-field layout holding one
 // ingredient and two nutrients.
 inline void writeOlderProblemFile(const std::string& path) {

@@ -1,0 +1,167 @@
+// The price at which an ingredient outside the mix would enter it, taken
+// over every optimal basis rather than the one the solve ended with (see
+// RevisedSimplex::entryPrices in simplex.h).
+//
+// Why lowering the price finds it: while the column's price falls, a basis
+// whose reduced costs all stay at or above 0 is still optimal and keeps the
+// mix, with the column at 0, so the cost is unchanged. The first price at
+// which a column coming in lifts the ingredient above 0 is where the mix
+// starts to change: any lower price makes that mix cheaper than the old
+// one, so every optimum then takes the ingredient.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/simplex.h"
+
+namespace tarvo::engine {
+namespace {
+
+// Direction entries at most this fraction of the largest are rounding noise
+// of a true zero, as in the ratio test of the solve.
+double noiseOf(const std::vector<double>& dir) {
+    double largest = 0.0;
+    for (double v : dir) largest = std::max(largest, std::fabs(v));
+    return std::max(kTol, kPivotNoise * largest);
+}
+
+// The row that blocks a column's entry at a step of 0: among the rows whose
+// direction entry counts and whose value is 0, the one whose basic column
+// has the lowest number. -1 when every blocking row holds a positive value
+// (or none blocks): the column then enters at a positive level.
+int zeroStepRow(const std::vector<double>& dir, const std::vector<double>& xb, const std::vector<int>& basis) {
+    const double noise = noiseOf(dir);
+    int row = -1;
+    for (std::size_t i = 0; i < dir.size(); ++i) {
+        if (!(dir[i] > noise) || nonZero(xb[i])) continue;
+        if (row < 0 || basis[i] < basis[static_cast<std::size_t>(row)]) row = static_cast<int>(i);
+    }
+    return row;
+}
+
+}  // namespace
+
+void RevisedSimplex::directionInto(int q, std::vector<double>& out) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    out.assign(mm, 0.0);
+    for (int e = colStart_[static_cast<std::size_t>(q)]; e < colStart_[static_cast<std::size_t>(q) + 1]; ++e) {
+        const double a = vals_[static_cast<std::size_t>(e)];
+        if (!nonZero(a)) continue;
+        const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm];
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (nonZero(col[i])) out[i] = out[i] + col[i] * a;
+        }
+    }
+    for (double& v : out) v = settle(v);
+}
+
+std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
+    std::vector<EntryPrice> out;
+    if (!zeroLevelCleanUp || !lopti || lphase1 || unbounded || stalled_) return out;
+    out.resize(static_cast<std::size_t>(n));
+    std::vector<int> position(static_cast<std::size_t>(n), -1);
+    for (int r = 0; r < m; ++r) {
+        if (basis[static_cast<std::size_t>(r)] < n) position[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = r;
+    }
+    std::vector<double> reduced(static_cast<std::size_t>(n), 0.0);
+    for (std::size_t p = 0; p < cands.size(); ++p) {
+        if (cands[p] < n) reduced[static_cast<std::size_t>(cands[p])] = rcost[p];
+    }
+    // The copies' pivots are no part of the solve's pivot sequence.
+    std::vector<int>* const trace = pivotTrace;
+    pivotTrace = nullptr;
+    std::vector<double> dir;
+    for (int j = 0; j < n; ++j) {
+        const std::size_t uj = static_cast<std::size_t>(j);
+        const int row = position[uj];
+        if (row >= 0 && nonZero(xb[static_cast<std::size_t>(row)])) continue;  // in the mix
+        if (row < 0) {
+            directionInto(j, dir);
+            if (zeroStepRow(dir, xb, basis) < 0) {
+                out[uj].kind = EntryPrice::Kind::Enters;
+                out[uj].fall = reduced[uj];
+                continue;
+            }
+        }
+        RevisedSimplex copy(*this);
+        out[uj] = copy.searchEntryPrice(j, row, row < 0 ? reduced[uj] : 0.0);
+    }
+    pivotTrace = trace;
+    return out;
+}
+
+RevisedSimplex::EntryPrice RevisedSimplex::searchEntryPrice(int j, int row, double fall) {
+    EntryPrice e;
+    e.basic = row >= 0;
+    const std::size_t uj = static_cast<std::size_t>(j);
+    const double ownPrice = cost[uj];
+    const double basisReading = fall;
+    // A degenerate step changes the basis without moving the price; far
+    // more of them than there are rows means the steps go round.
+    const int cap = 3 * m + 10;
+    if (row < 0) {
+        // Lowered by its reduced cost the column prices at 0; its entry is
+        // blocked at 0, so it comes in at level 0 and the mix stays.
+        cost[uj] = ownPrice - fall;
+        direction(j, false);
+        const int l = zeroStepRow(d_, xb, basis);
+        if (l < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            e.fall = fall;
+            return e;
+        }
+        pivotOn(l, j);
+        CALC_BRINV();
+        CALC_NEW_ABI();
+        row = l;
+        ++e.steps;
+    }
+    const std::size_t ur = static_cast<std::size_t>(row);
+    std::vector<double> entries;
+    while (e.steps <= cap) {
+        cost[uj] = ownPrice - fall;
+        cb[ur] = cost[uj];
+        CALC_SPROD();
+        // Lowering the price by s moves the reduced cost of non-basic k by
+        // s times its entry in the column's row: only negative entries can
+        // bring another column to 0. One tiny next to the largest is noise.
+        entries.assign(cands.size(), 0.0);
+        double largest = 0.0;
+        for (std::size_t p = 0; p < cands.size(); ++p) {
+            entries[p] = rowEntry(row, cands[p]);
+            largest = std::max(largest, std::fabs(entries[p]));
+        }
+        const double noise = std::max(kTol, kPivotNoise * largest);
+        int best = -1;
+        double step = 0.0;
+        for (std::size_t p = 0; p < cands.size(); ++p) {
+            if (!(entries[p] < -noise)) continue;
+            const double s = std::max(rcost[p], 0.0) / -entries[p];
+            if (best < 0 || s < step - kTol) {  // equal steps: the lowest column number
+                best = static_cast<int>(p);
+                step = s;
+            }
+        }
+        if (best < 0) {
+            e.kind = EntryPrice::Kind::HeldAtZero;
+            return e;
+        }
+        fall += step;
+        const int k = cands[static_cast<std::size_t>(best)];
+        direction(k, false);
+        const int l = zeroStepRow(d_, xb, basis);
+        if (l < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            e.fall = fall;
+            return e;
+        }
+        pivotOn(l, k);
+        CALC_BRINV();
+        CALC_NEW_ABI();
+        ++e.steps;
+    }
+    e.kind = EntryPrice::Kind::Undecided;
+    e.fall = basisReading;
+    return e;
+}
+
+}  // namespace tarvo::engine
