@@ -144,6 +144,15 @@ bool GRUP_BELIR_DLG::refuseUsedName() {
     return true;
 }
 
+bool GRUP_BELIR_DLG::refuseUnkeptName() {
+    if (!newGroup_) return false;
+    const std::optional<std::string> refusal = paths::tableNameRefusal(SLE_GADI->text().toStdString(), "group name");
+    if (!refusal) return false;
+    ERRMESS(static_cast<QWidget*>(this), "Error...", *refusal);
+    SLE_GADI->setFocus();
+    return true;
+}
+
 bool GRUP_BELIR_DLG::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SLE_GADI && event->type() == QEvent::FocusOut && !ended_) refuseUsedName();
     return QDialog::eventFilter(watched, event);
@@ -172,7 +181,7 @@ void GRUP_BELIR_DLG::PBKAYDET() {
         SLE_GADI->setFocus();
         return;
     }
-    if (refuseUsedName()) return;
+    if (refuseUnkeptName() || refuseUsedName()) return;
     if (checkChanged_) DOKAYDET();
     else DOIPTAL();
     end();
@@ -186,7 +195,7 @@ void GRUP_BELIR_DLG::SONKONT() {
                 warn(this, "Group name not entered!");
                 return;  // ends with RESULT still 0
             }
-            if (refuseUsedName()) return;
+            if (refuseUnkeptName() || refuseUsedName()) return;
             DOKAYDET();
         } else {
             DOIPTAL();

@@ -70,6 +70,9 @@ private:
     void DOIPTAL();
     // Refuses a name the problem already uses: message, field blanked, focus back.
     bool refuseUsedName();
+    // A typed name the tables cannot keep whole is refused (said, the focus
+    // on the field); true when refused.
+    bool refuseUnkeptName();
     std::string typedName() const;
     void end();
 

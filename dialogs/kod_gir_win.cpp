@@ -53,12 +53,16 @@ KOD_GIR_WIN::KOD_GIR_WIN(QWidget* owner, bool entryMode) : QDialog(owner), entry
     layout->addWidget(BROWSER, 1);
     layout->addLayout(buttons);
 
-    const std::optional<std::vector<CodeRow>> found = codeWindowRows(entryMode);
+    std::vector<std::string> unkept;
+    const std::optional<std::vector<CodeRow>> found = codeWindowRows(entryMode, &unkept);
     if (!found) {
         closedAtOnce_ = true;
         RESULT = 0;
         return;
     }
+    // A file left out of the list is named, so that its missing row says
+    // something the user can act on.
+    if (!unkept.empty()) infoBox(owner, "Warning...", unkeptProblemNamesText(unkept));
     std::vector<gui::Row> rows;
     for (const CodeRow& r : *found) rows.push_back({r.code, r.file});
     auto* server = new gui::ArrayServer({{"KOD_NAME", 'C', kCodeWidth, 0}, {"DFILE_NAME", 'C', kFileWidth, 0}},

@@ -10,7 +10,10 @@
 //
 // A typed code is refused ("This mixed feed code is available!") when the
 // catalogue holds it in any letter case, and also when another row of this
-// window already has it: two files must never share one code.
+// window already has it: two files must never share one code. A code with
+// a letter the catalogue cannot keep is refused whole by the grid. A
+// problem file whose name the catalogue cannot keep cannot take a code: it
+// is no row, and entry mode names such files as it opens.
 #include <QDialog>
 #include <string>
 #include <vector>

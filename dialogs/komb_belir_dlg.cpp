@@ -270,6 +270,12 @@ bool KOMB_BELIR_DLG::CHKGIRSTATUS() {
     // A level refused as the click on Ok left its cell is said first, and
     // the dialog stays on it.
     if (!BROWSER->finishEdit()) return false;
+    if (isNew_)
+        if (const auto refusal = paths::tableNameRefusal(SLE_KADI->text().toStdString(), "combination name")) {
+            ERRMESS(this, "Error...", *refusal);
+            SLE_KADI->setFocus();
+            return false;
+        }
     const std::optional<CombinationFault> fault = combinationFault(gridRows(), gui::fromQ(SLE_KADI->text()));
     if (!fault) return true;
     UYARI(this, std::nullopt, fault->message);

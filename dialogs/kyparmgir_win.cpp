@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "dialogs/controls.h"
 #include "dialogs/enter_moves_on.h"
 #include "dialogs/image_classes.h"
 #include "foundation/arrays.h"
+#include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
@@ -251,6 +253,14 @@ void KYPARMGIR_WIN::PBTAMAM() {
     // A click moves the focus first, which normalises an edited capacity; a
     // comma left in it would split the problem file's parameter line.
     if (capacityEdited_ || MIXCAPA->text().contains(',')) normaliseCapacity();
+    // The names are kept in the problem file: taken whole or refused.
+    for (auto [field, what] : {std::pair{SLE_SKADI, "company name"}, std::pair{SLE_KYADI, "mixed feed name"},
+                               std::pair{SLE_HAZIR, "preparer's name"}})
+        if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what)) {
+            ERRMESS(this, "Error...", *refusal);
+            field->setFocus();
+            return;
+        }
     CMCAPAX = trimBlanks(gui::fromQ(MIXCAPA->text()));
     CPBIRIX = GETPARBIR();
     CABIRIX = GETAGIRBIR();

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/controls.h"
 #include "dialogs/image_classes.h"
@@ -142,12 +143,14 @@ void YENIDOSYADLG::PBTAMAM() {
         SLE_DADI->setFocus();
         return;
     }
-    // The name is kept in the formula codes, whose letters are Turkish ones.
-    if (!paths::toTable(gui::pathFromQ(SLE_DADI->text()))) {
-        ERRMESS(this, "Error...",
-                "The file name holds a letter that the formula codes cannot keep.\n\nPlease change this name...");
-        SLE_DADI->setFocus();
-        return;
+    // The code and the name are kept in the formula codes, whose letters
+    // are Turkish ones: taken whole or refused, never kept with '?'.
+    for (auto [field, what] : {std::pair{SLE_KYKODU, "code"}, std::pair{SLE_DADI, "file name"}}) {
+        if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what)) {
+            ERRMESS(this, "Error...", *refusal);
+            field->setFocus();
+            return;
+        }
     }
     if (CB_HTURU->currentText().trimmed() == QLatin1String(kNoAnimalType)) IHAYTURU = 0;
     done(1);

@@ -201,7 +201,16 @@ std::string keptLegacyNamesText(const std::vector<std::string>& kept) {
     return text;
 }
 
-std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode) {
+std::string unkeptProblemNamesText(const std::vector<std::string>& unkept) {
+    std::string text =
+        "These problem files are not listed: their names hold a letter or sign that the formula codes cannot "
+        "keep, so they cannot take a code:\n";
+    for (const std::string& name : unkept) text += "\n" + paths::shown(name);
+    text += "\n\nSave each under a name in Turkish or Western European letters (File, Save As) to give it a code.";
+    return text;
+}
+
+std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode, std::vector<std::string>* unkept) {
     if (!FKDATAFOPEN()) return std::nullopt;
     std::vector<std::string> registeredNames;
     std::vector<std::string> registeredCodes;
@@ -226,8 +235,12 @@ std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // The rows and the catalogue hold 1254 names; a file whose name
         // 1254 cannot hold cannot be registered.
-        const std::optional<std::string> held = paths::toTable(it->path().filename().string());
-        if (!held) continue;
+        const std::string onDisk = it->path().filename().string();
+        const std::optional<std::string> held = paths::toTable(onDisk);
+        if (!held) {
+            if (entryMode && unkept && isProblemFileName(onDisk) && it->is_regular_file(ec)) unkept->push_back(onDisk);
+            continue;
+        }
         const std::string& name = *held;
         if (!isProblemFileName(name) || !it->is_regular_file(ec)) continue;
         const auto found = std::find(registeredNames.begin(), registeredNames.end(), TRUPPERQO(name));

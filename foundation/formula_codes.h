@@ -97,8 +97,13 @@ std::string keptLegacyNamesText(const std::vector<std::string>& kept);
 // names in folder order) with the catalogue: in entry mode those without a
 // code, each with a blank code; in view mode those with one, with their
 // code and the registered name upper-cased. nullopt when the catalogue
-// cannot be opened (its opener has said why).
-std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode);
+// cannot be opened (its opener has said why). A problem file whose name
+// the catalogue cannot keep (paths::tableNameRefusal) cannot take a code and
+// is no row; in entry mode its name (UTF-8) goes to `unkept` when given.
+std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode, std::vector<std::string>* unkept = nullptr);
+// What the code window says of those files: which, why, and how one takes a
+// code.
+std::string unkeptProblemNamesText(const std::vector<std::string>& unkept);
 // Appends one catalogue record per row with a non-blank code, code and
 // file name as given, and rebuilds the code index. False when the
 // catalogue cannot be opened (nothing stored).

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/enter_moves_on.h"
+#include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/ref_tables.h"
 #include "platform/gui/dialog_units.h"
@@ -17,6 +18,11 @@ namespace tarvo {
 namespace {
 
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
+
+// The field's name in the refusal of a text the tables cannot keep.
+const char* fieldName(const QLineEdit* e, const QLineEdit* name, const QLineEdit* shortName) {
+    return e == name ? "nutrient name" : e == shortName ? "short name" : "unit";
+}
 
 }  // namespace
 
@@ -79,6 +85,8 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
 QLineEdit* BM_EKLE_DLG::field(const char* name) const { return findChild<QLineEdit*>(name); }
 
 void BM_EKLE_DLG::normalise(QLineEdit* e) {
+    // A text the tables cannot keep stays as typed, for Ok to refuse.
+    if (paths::tableNameRefusal(e->text().toStdString(), "text")) return;
     const std::string text = gui::fromQ(e->text());
     std::string fixed = text;
     if (e == name_) fixed = text.substr(0, 30);
@@ -88,6 +96,13 @@ void BM_EKLE_DLG::normalise(QLineEdit* e) {
 }
 
 void BM_EKLE_DLG::PB_OK() {
+    for (QLineEdit* e : {name_, shortName_, unit_})
+        if (const auto refusal =
+                paths::tableNameRefusal(e->text().toStdString(), fieldName(e, name_, shortName_))) {
+            ERRMESS(this, "Error...", *refusal);
+            e->setFocus();
+            return;
+        }
     for (QLineEdit* e : {name_, shortName_, unit_, decimals_}) normalise(e);
     for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
         if (trimmed(gui::fromQ(e->text())).empty()) {

@@ -225,6 +225,13 @@ bool FKAYDET(SSHELLWINDOW& shell) {
         status(shell, "No valid filename entered...");
         return false;
     }
+    // A problem file is given its formula code by its name, which the
+    // catalogue keeps in 1254: a name it cannot keep could never take one.
+    if (chosen->filterIndex == 1)
+        if (const auto refusal = paths::tableNameRefusal(GETFILENAME(named), "file name")) {
+            ERRMESS(owner, "Error...", *refusal);
+            return false;
+        }
     // An existing file under another spelling is the one written over.
     const std::string target = paths::resolve(named);
     if (sameResolvedFile(target, source)) {

@@ -142,6 +142,15 @@ std::optional<std::string> toTable(std::string_view path) {
     return out;
 }
 
+std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_view what) {
+    if (toTable(utf8)) return std::nullopt;
+    const std::string name(what);
+    return "The " + name +
+           " holds a letter or sign that the program's tables cannot keep: they keep Turkish and Western "
+           "European letters.\n\nPlease change this " +
+           name + "...";
+}
+
 std::string shown(std::string_view path) {
     std::string out;
     eachPart(path, out, [](std::string_view part, std::string& o) {

@@ -65,6 +65,12 @@ std::string fromTable(std::string_view cp1254);
 // a letter 1254 has no byte for. A name that is not UTF-8 (written raw in
 // 1254 by an earlier build) is already 1254 and comes back as it is.
 std::optional<std::string> toTable(std::string_view path);
+// The one rule for a name typed or chosen where a table must keep it (a
+// problem file's name, a formula code, a grid cell): nothing when a table
+// can keep every letter of `utf8`, else the refusal to show, naming what was
+// typed (`what`: "file name", "code", ...). Such a name is refused whole,
+// never kept with '?' for a letter: the stored name would match nothing.
+std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_view what);
 // A path inside a message, caption or status line (1254 text): the user's
 // letters, and '?' for a letter 1254 lacks (as every text from Qt is
 // taken). The one way a path enters a 1254 text.

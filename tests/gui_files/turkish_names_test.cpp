@@ -227,9 +227,7 @@ TEST_F(TurkishNamesTest, ANewNameTheCodesCannotKeepIsRefused) {
         d->PBIPTAL();
     });
     shell().runCommand("YENIDOSYAGIR");
-    EXPECT_EQ(texts(), std::vector<std::string>{
-                           "The file name holds a letter that the formula codes cannot keep.\n\nPlease change this "
-                           "name..."});
+    EXPECT_EQ(texts(), std::vector<std::string>{*paths::tableNameRefusal("\u0434 feed", "file name")});
     EXPECT_FALSE(feedCodeRegistered("D1"));
     EXPECT_FALSE(problemOpen());
 }

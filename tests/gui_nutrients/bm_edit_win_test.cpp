@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/scripted_ui.h"
+#include "support/table_names.h"
 #include "support/temp_folders.h"
 
 using namespace tarvo;
@@ -243,6 +245,49 @@ TEST_F(BmEditWinTest, ReservedNutrientsAreRefusedAndNothingChanges) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text, "DM reserved field, don't try to delete/change it...");
     EXPECT_TRUE(win_->shiftAction()->isEnabled());
+}
+
+// Each text of the definition is kept in the nutrient tables: a letter they
+// cannot keep refuses it whole, with the field named.
+TEST_F(BmEditWinTest, ATextTheTablesCannotKeepIsRefusedWhole) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"SLE_BMADI", "nutrient name"}, {"SLE_KISALTMA", "short name"}, {"SLE_BRIM", "unit"}};
+    for (const auto& [field, what] : fields) {
+        for (const test::TableName& name : test::kTableNames) {
+            SCOPED_TRACE(std::string(field) + " " + name.typed);
+            ui_->clear();
+            BM_EKLE_DLG d(nullptr, {"", "", "", ""}, 11);
+            d.show();
+            for (const auto& [f, text] : {std::pair{"SLE_BMADI", "Lysine"}, std::pair{"SLE_KISALTMA", "LYS"},
+                                          std::pair{"SLE_BRIM", "%"}, std::pair{"SLE_DESIM", "2"}}) {
+                QLineEdit* e = d.field(f);
+                e->setFocus();
+                // Key by key with its text (the test library's key clicks
+                // know only Latin-1 letters); a sign beyond the first 65536
+                // comes in one key as its two halves.
+                const QString typed = std::string(f) == field ? QString::fromUtf8(name.typed) : QString(text);
+                for (const char32_t cp : typed.toUcs4()) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&cp, 1));
+                    QApplication::sendEvent(e, &press);
+                }
+            }
+            d.findChild<QPushButton*>("PB_OK")->click();
+            if (!name.kept) {
+                ASSERT_EQ(ui_->messages().size(), 1u);
+                EXPECT_EQ(ui_->messages()[0].text, *paths::tableNameRefusal(name.typed, what));
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(d.result(), 0);
+                EXPECT_EQ(d.field(field)->text(), QString::fromUtf8(name.typed));
+                continue;
+            }
+            EXPECT_TRUE(ui_->messages().empty());
+            EXPECT_EQ(d.result(), 1);
+            const std::string kept = name.kept;
+            EXPECT_EQ(d.SBMADI, std::string(field) == "SLE_BMADI" ? kept : "Lysine");
+            EXPECT_EQ(d.SKISALTMA, std::string(field) == "SLE_KISALTMA" ? nutrientShortName(kept) : "LYS");
+            EXPECT_EQ(d.SBRIM, std::string(field) == "SLE_BRIM" ? kept : "%");
+        }
+    }
 }
 
 TEST_F(BmEditWinTest, AShortNameInUseIsRefusedWholeButALongerOneIsNoMatch) {

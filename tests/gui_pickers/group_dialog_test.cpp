@@ -8,6 +8,7 @@
 #include "gui_grid/grid_helpers.h"
 #include "platform/gui/qtext.h"
 #include "reference_data.h"
+#include "support/table_names.h"
 
 using namespace tarvo;
 using pickertest::ReferenceFolder;
@@ -25,6 +26,11 @@ protected:
     static std::vector<bool> checks(GRUP_BELIR_DLG& d) {
         std::vector<bool> out;
         for (int rec = 1; rec <= d.BROWSER->server()->recCount(); ++rec) out.push_back(d.BROWSER->server()->logical(rec, 1));
+        return out;
+    }
+    static std::vector<std::string> texts(ReferenceFolder& ref) {
+        std::vector<std::string> out;
+        for (const auto& m : ref.ui->messages()) out.push_back(m.text);
         return out;
     }
     static void toggle(GRUP_BELIR_DLG& d, int rec) {
@@ -108,6 +114,29 @@ TEST_F(GroupDialogTest, AUsedNameIsRefusedWhenLeavingTheFieldAtSaveAndThroughThe
                                ref_.ui->messages().back().text == "Group name available. Enter another one...");
         if (refused) EXPECT_EQ(d.SLE_GADI->text().trimmed(), QString(c.name).trimmed());
         EXPECT_TRUE(ref_.ui->scriptDone());
+    }
+}
+
+TEST_F(GroupDialogTest, ANameTheTablesCannotKeepIsRefusedWhole) {
+    for (const test::TableName& name : test::kTableNames) {
+        SCOPED_TRACE(name.typed);
+        ref_.ui->clear();
+        GRUP_BELIR_DLG d(nullptr);
+        d.show();
+        toggle(d, 1);
+        toggle(d, 3);
+        d.SLE_GADI->setText(QString::fromUtf8(name.typed));
+        d.PBKAYDET();
+        if (!name.kept) {
+            EXPECT_EQ(texts(ref_), std::vector<std::string>{*paths::tableNameRefusal(name.typed, "group name")});
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.RESULT, 0);
+            EXPECT_TRUE(d.CGRPNAME.empty());
+            continue;
+        }
+        EXPECT_TRUE(ref_.ui->messages().empty());
+        EXPECT_EQ(d.RESULT, 1);
+        EXPECT_EQ(d.CGRPNAME, name.kept);
     }
 }
 

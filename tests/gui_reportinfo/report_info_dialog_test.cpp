@@ -18,6 +18,8 @@
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "platform/gui/qtext.h"
+#include "support/scripted_ui.h"
+#include "support/table_names.h"
 
 using namespace tarvo;
 
@@ -34,7 +36,8 @@ void press(QWidget* w, int key, const QString& text = {}) {
 void type(QLineEdit* e, const QString& text) {
     e->selectAll();
     press(e, Qt::Key_Delete);
-    for (QChar c : text) press(e, 0, QString(c));
+    // A sign beyond the first 65536 comes in one key as its two halves.
+    for (const char32_t cp : text.toUcs4()) press(e, 0, QString::fromUcs4(&cp, 1));
 }
 
 // Runs `act` on the modal dialog once its exec() has started.
@@ -235,6 +238,35 @@ TEST_F(ReportInfoTest, OkHandsOnTheValuesAndStoresMarkedParameters) {
     const std::vector<std::string> prm = {"K", "2.50", "Cent", "Ton", "Acme  Feed", "Old Feed", "Old Hand",
                                           "       0.000"};
     EXPECT_EQ(model().GAPRM.get(), prm);
+}
+
+// The names are kept in the problem file: one it cannot keep is refused
+// whole, the field named, and nothing is stored.
+TEST_F(ReportInfoTest, ANameTheProblemFileCannotKeepIsRefusedWhole) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"SLE_SKADI", "company name"}, {"SLE_KYADI", "mixed feed name"}, {"SLE_HAZIR", "preparer's name"}};
+    const std::vector<std::string> before = model().GAPRM.get();
+    for (const auto& [field, what] : fields) {
+        for (const test::TableName& name : test::kTableNames) {
+            SCOPED_TRACE(std::string(field) + " " + name.typed);
+            test::ScopedScriptedUi ui;
+            model().GAPRM.assign(before);
+            KYPARMGIR_WIN d(nullptr);
+            type(child<QLineEdit>(d, field), QString::fromUtf8(name.typed));
+            child<QPushButton>(d, "PBTAMAM")->click();
+            if (!name.kept) {
+                ASSERT_EQ(ui->messages().size(), 1u);
+                EXPECT_EQ(ui->messages()[0].text, *paths::tableNameRefusal(name.typed, what));
+                EXPECT_NE(d.result(), QDialog::Accepted);
+                EXPECT_EQ(model().GAPRM.get(), before);
+                continue;
+            }
+            EXPECT_TRUE(ui->messages().empty());
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            const std::size_t at = std::string(field) == "SLE_SKADI" ? 4 : std::string(field) == "SLE_KYADI" ? 5 : 6;
+            EXPECT_EQ(model().GAPRM[at], name.kept);
+        }
+    }
 }
 
 TEST_F(ReportInfoTest, OkWithoutChangesStoresNothing) {

@@ -17,6 +17,7 @@
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
+#include "support/table_names.h"
 
 namespace tarvo {
 namespace {
@@ -40,8 +41,10 @@ protected:
     static Rows rows(const KOMB_BELIR_DLG& d) { return d.BROWSER->server() ? d.BROWSER->server()->data() : Rows{}; }
 
     static void typeInto(QWidget* w, const QString& text) {
-        for (QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        // A sign beyond the first 65536 comes in one key as its two halves.
+        for (const char32_t cp : text.toUcs4()) {
+            const QString ch = QString::fromUcs4(&cp, 1);
+            QKeyEvent press(QEvent::KeyPress, ch.size() == 1 ? ch.at(0).toUpper().unicode() : 0, Qt::NoModifier, ch);
             QApplication::sendEvent(w, &press);
         }
     }
@@ -221,6 +224,29 @@ TEST_F(KombBelirTest, OkShowsTheFirstFaultAndStaysOpen) {
     EXPECT_EQ(d.RESULT, 1);
     EXPECT_EQ(d.CKMBNAME, "CORN-SOY");
     EXPECT_EQ(d.AKMBDATA[1], (CombinationRow{" 13", padTo("SOY", 40), "3"}));
+}
+
+TEST_F(KombBelirTest, ANameTheTablesCannotKeepIsRefusedWhole) {
+    for (const test::TableName& name : test::kTableNames) {
+        SCOPED_TRACE(name.typed);
+        ui_->clear();
+        KOMB_BELIR_DLG d(nullptr, std::nullopt);
+        d.show();
+        fillNew(d);
+        typeInto(d.SLE_KADI, QString::fromUtf8(name.typed));
+        d.PBTAMAM();
+        if (!name.kept) {
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            EXPECT_EQ(ui_->messages()[0].text, *paths::tableNameRefusal(name.typed, "combination name"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.RESULT, 0);
+            EXPECT_TRUE(d.CKMBNAME.empty());
+            continue;
+        }
+        EXPECT_TRUE(ui_->messages().empty());
+        EXPECT_EQ(d.RESULT, 1);
+        EXPECT_EQ(d.CKMBNAME, name.kept);
+    }
 }
 
 TEST_F(KombBelirTest, LeavingOtherThanByOk) {

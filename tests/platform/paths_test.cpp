@@ -130,6 +130,28 @@ TEST(PathNames, TableNamesAndSystemNamesCrossBothWays) {
     EXPECT_FALSE(paths::isUtf8("\xC0\xAF"));  // an overlong '/'
 }
 
+// A name a table must keep is refused whole when it holds a letter or sign
+// 1254 lacks; Turkish and Western European letters are kept.
+TEST(PathNames, ANameATableCannotKeepIsRefusedInOneMessage) {
+    const std::pair<const char*, bool> cases[] = {
+        {"\u043a\u04341", false},
+        {"\u0434\u043e\u043c.VQD", false},
+        {"yem \U0001F414", false},
+        {"\u015eim\u015fek \u0131\u011f\u00fc", true},
+        {"Cr\u00e8me br\u00fbl\u00e9e \u20ac5", true},
+        {"", true},
+    };
+    for (const auto& [name, kept] : cases) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> refusal = paths::tableNameRefusal(name, "code");
+        EXPECT_EQ(!refusal, kept);
+        if (refusal)
+            EXPECT_EQ(*refusal,
+                      "The code holds a letter or sign that the program's tables cannot keep: they keep Turkish "
+                      "and Western European letters.\n\nPlease change this code...");
+    }
+}
+
 TEST(PathNames, TurkishUpperCaseOfNames) {
     const std::pair<std::string, std::string> cases[] = {
         {"broiler finisher", "BRO\u0130LER F\u0130N\u0130SHER"},

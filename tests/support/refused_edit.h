@@ -111,14 +111,21 @@ inline LeftCell enterAndLeave(gui::Grid& grid, int rec, int pos, const QString& 
     grid.gotoRecord(rec);
     grid.setCurrentColumn(pos);
     static_cast<QAbstractItemView&>(grid).edit(grid.currentIndex());
-    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+    // A frozen cell's editor lives in the frozen part.
+    QWidget* opened = grid.indexWidget(grid.currentIndex());
+    if (!opened && grid.frozenView()) opened = grid.frozenView()->indexWidget(grid.currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(opened);
     if (editor) {
         seen.editorOpened = true;
         editor->setFocus();
         editor->selectAll();
         if (how == Entry::Typed) {
-            for (QChar ch : text) {
-                QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            // One key per character, as a keyboard gives it: a sign beyond
+            // the first 65536 comes in one key as its two halves.
+            for (const char32_t cp : text.toUcs4()) {
+                const QString ch = QString::fromUcs4(&cp, 1);
+                const int key = ch.size() == 1 ? ch.at(0).toUpper().unicode() : 0;
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
                 QApplication::sendEvent(editor, &press);
             }
         } else {

@@ -199,7 +199,10 @@ public:
     // the digits around it into another number.
     std::function<std::string(const std::string& text)> editFilter;
     // Edit end with a changed text: may rewrite the text; false refuses it
-    // and the cell keeps its value.
+    // and the cell keeps its value. A typed or pasted text holding a letter
+    // the tables cannot keep never reaches it: the grid refuses it after the
+    // commit with paths::tableNameRefusal's message, the cell keeping its
+    // value.
     std::function<bool(int recNo, int pos, std::string& text)> validateEdit;
     // After the value was stored.
     std::function<void(int recNo, int pos)> afterEdit;

@@ -294,7 +294,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     std::string text = fromQ(now);
     bool stored = false;
     std::vector<ui::Message> notes;
-    if (grid_->numberRefused(pos, text)) {
+    // The server keeps 1254 text: a letter it has no byte for would be
+    // stored as '?', another value than the one typed.
+    if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
+        notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid_->window()});
+    } else if (grid_->numberRefused(pos, text)) {
         notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
                          ui::Buttons::Ok, grid_->window()});
     } else {
