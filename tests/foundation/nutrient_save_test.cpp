@@ -599,7 +599,7 @@ TEST_F(NutrientSaveTest, AFolderThatIsNotWritableIsNamed) {
         saveNutrientDefinitions(nullptr, e);
         return ui_->messages().empty() ? std::string() : ui_->messages().back().text;
     });
-    EXPECT_NE(message.find("The folder " + dir_ + " is not writable"), std::string::npos) << message;
+    EXPECT_NE(message.find("The folder " + paths::shown(dir_) + " is not writable"), std::string::npos) << message;
     EXPECT_EQ(snapshot(), before);
 }
 

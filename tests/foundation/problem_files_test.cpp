@@ -14,6 +14,7 @@
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "platform/paths/paths.h"
 #include "platform/dbf/file_io.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
@@ -133,7 +134,7 @@ TEST_F(ProblemFilesTest, AFolderThatIsNotWritableIsNamed) {
         return (failure != SaveFailure::None && kept ? std::string() : std::string("saved|")) +
                (ui_->messages().empty() ? std::string() : ui_->messages().back().text);
     });
-    EXPECT_EQ(message.rfind("The folder " + data_.dataFolder() + " is not writable", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("The folder " + paths::shown(data_.dataFolder()) + " is not writable", 0), 0u) << message;
     EXPECT_EQ(test::readFile(path_), before);
 }
 

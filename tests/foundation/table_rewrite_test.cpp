@@ -10,6 +10,7 @@
 #include "foundation/ref_tables.h"
 #include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
+#include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
@@ -120,7 +121,7 @@ TEST_F(TableRewriteTest, AFolderThatIsNotWritableIsNamed) {
         const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, newRows(3));
         return r.ok ? std::string("saved") : r.status.description;
     });
-    EXPECT_EQ(message, "The folder " + dir_ + " is not writable: the changes could not be saved.");
+    EXPECT_EQ(message, "The folder " + paths::shown(dir_) + " is not writable: the changes could not be saved.");
     EXPECT_EQ(test::readFile(path_), before);
 }
 

@@ -122,7 +122,7 @@ TEST_F(EditorTest, ADropOfThreeFilesOpensTheReportFilesAndNamesTheOther) {
     QMimeData mime;
     QList<QUrl> urls;
     for (const char* f : {"d/one.txt", "d/two.doc", "d/missing.txt", "d/three.rtf"})
-        urls << QUrl::fromLocalFile(gui::toQ(folders_.path(f)));
+        urls << QUrl::fromLocalFile(gui::pathToQ(folders_.path(f)));
     mime.setUrls(urls);
     // Entered first, as a real drag is: the drop goes to the entered target.
     QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);

@@ -11,6 +11,7 @@
 #include "platform/gui/qtext.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
+#include "support/temp_folders.h"
 #include <QMdiArea>
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ class EntrySolve : public EntryTest {
 protected:
     void SetUp() override {
         EntryTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("tarvo_entry_" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " entry " + std::to_string(::getpid()));
         fs::remove_all(dir_);
         const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
         sys_ = (dir_ / "SysData").string();

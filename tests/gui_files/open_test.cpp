@@ -48,7 +48,7 @@ TEST_F(OpenTest, AFileOutsideTheDataFolderShowsItsPathAndAReadOnlyMarkIsCleared)
     fs::permissions(outside, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ASSERT_TRUE(shell::DOOPENFILE(shell(), outside, "E"));
-    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + outside);
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + paths::shown(outside));
     EXPECT_NE(fs::status(outside).permissions() & fs::perms::owner_write, fs::perms::none);
 }
 

@@ -197,7 +197,7 @@ TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
     EXPECT_TRUE(shell::FKAYDET(shell()));
     const std::string copy = folder + "/NEW FEED.VQD";
     EXPECT_TRUE(sameFile(openProblemPath(), copy));
-    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + copy);
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + paths::shown(copy));
     EXPECT_FALSE(problemChanged());
     EXPECT_EQ(readFile(path_), saved);
     EXPECT_NE(savedPrice, 0.5555);

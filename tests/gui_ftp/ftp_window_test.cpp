@@ -20,6 +20,7 @@
 #include "foundation/server_account.h"
 #include "foundation/settings_store.h"
 #include "platform/gui/qtext.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
 #include "shell/shell_state.h"
 #include "support/scripted_ui.h"
@@ -252,7 +253,7 @@ TEST_F(FtpWindowTest, GetUpdatesDownloadsANewerSetupFileWithTheAdvice) {
     ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
-    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + places_.setupFolder.native() +
+    EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + paths::shown(places_.setupFolder) +
                                            "> directory,\r\nreinstall the program by running the downloaded "
                                            "<Setup> file...");
     EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
@@ -437,7 +438,7 @@ TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded)
     std::filesystem::create_directories(folders_.path("cwd"));
     std::filesystem::current_path(folders_.path("cwd"));
     auto w = open();
-    const std::string problem = "The folder " + places_.setupFolder.native() + " cannot be used: a file is in its place";
+    const std::string problem = "The folder " + paths::shown(places_.setupFolder) + " cannot be used: a file is in its place";
     EXPECT_EQ(w->statusText(), problem);
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());

@@ -10,6 +10,7 @@
 #include "../gui_dialogs/modal.h"
 #include "update/web_update.h"
 #include "web_update_fixture.h"
+#include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 #include "support/temp_folders.h"
 
@@ -171,7 +172,7 @@ TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
         EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Information);
-        EXPECT_EQ(ui_->messages()[0].text, "Current setup file downloaded to " + setupFolder() +
+        EXPECT_EQ(ui_->messages()[0].text, "Current setup file downloaded to " + paths::shown(setupFolder()) +
                                                " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
                                                "Note: Before the installation, Backup your data...");
         EXPECT_FALSE(client_->connected());

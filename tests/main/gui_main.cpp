@@ -1,5 +1,50 @@
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <gtest/gtest.h>
+
+#include "support/misdecoded.h"
+
+namespace {
+
+// Every caption, label, message box and status line a GUI test brings up is
+// looked at as the user would see it: a path glued into a 1254 text without
+// its conversion shows as "gÃ¼l" and fails the running test.
+class MisdecodedWatch final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        switch (event->type()) {
+        case QEvent::WindowTitleChange:
+            check(w->windowTitle(), "a window caption");
+            break;
+        case QEvent::Show:
+            if (w->isWindow()) check(w->windowTitle(), "a window caption");
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                check(box->text(), "a message box");
+                check(box->informativeText(), "a message box");
+            } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                check(label->text(), "a label");
+            }
+            break;
+        case QEvent::Paint:
+            if (auto* bar = qobject_cast<QStatusBar*>(w)) check(bar->currentMessage(), "a status line");
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void check(const QString& text, const char* where) {
+        if (!text.isEmpty()) tarvo::test::expectNotMisdecodedUtf8(text.toStdString(), where);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Tests never need a display. The offscreen screen is the smallest the
@@ -9,5 +54,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARVO_SOURCE_DIR "/tests/main/offscreen_screen.json");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    MisdecodedWatch watch;
+    app.installEventFilter(&watch);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/dbf/cdx.h"
+#include "support/temp_folders.h"
 
 using namespace tarvo::dbf;
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ std::uint32_t be32(const std::string& b, std::size_t at) {
 class CdxFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "cdxtestXXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " cdx XXXXXX")).string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }

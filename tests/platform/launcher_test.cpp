@@ -118,7 +118,9 @@ TEST_F(LauncherSettings, FakeProgramReceivesItsArgumentsUntouched) {
     const std::string prog = test::helperPath("argv_recorder");
     const std::string marker = folders.path("marker");
     TKTASK task;
-    task.COMMANDLINE("\"" + prog + "\" \"a b\" $(touch " + marker + ") \xFE\xDD");
+    // The marker's path holds blanks: quoted, as a shell would still run
+    // the substitution inside double quotes.
+    task.COMMANDLINE("\"" + prog + "\" \"a b\" \"$(touch " + marker + ")\" \xFE\xDD");
     task.LAUNCH();
     ASSERT_TRUE(task.errorText().empty()) << task.errorText();
     // It waits on the FIFO, so it is running.
@@ -129,7 +131,7 @@ TEST_F(LauncherSettings, FakeProgramReceivesItsArgumentsUntouched) {
     EXPECT_EQ(process.waitExit(task.PROCESSID()), 0u);
     EXPECT_FALSE(task.ISTASK());
     EXPECT_EQ(task.RETURNCODE(), 0u);
-    EXPECT_EQ(readLines(out), (Argv{prog, "a b", "$(touch", marker + ")", "\xFE\xDD"}));
+    EXPECT_EQ(readLines(out), (Argv{prog, "a b", "$(touch " + marker + ")", "\xFE\xDD"}));
     EXPECT_FALSE(std::filesystem::exists(marker));
 
     // An exit code other than 0 counts as a task.

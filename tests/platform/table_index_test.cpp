@@ -9,6 +9,7 @@
 #include "platform/dbf/cdx.h"
 #include "platform/dbf/table.h"
 #include "support/child_process.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using tarvo::dbf::Access;
@@ -21,7 +22,7 @@ namespace {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "tarvo_index_XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " index XXXXXX")).string();
         path_ = ::mkdtemp(tmpl.data());
     }
     ~TempDir() {

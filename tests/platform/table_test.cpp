@@ -13,6 +13,7 @@
 #include "platform/clock/clock.h"
 #include "platform/dbf/file_io.h"
 #include "support/child_process.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using tarvo::dbf::Access;
@@ -26,7 +27,7 @@ namespace {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "tarvo_table_XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " table XXXXXX")).string();
         path_ = ::mkdtemp(tmpl.data());
     }
     ~TempDir() {

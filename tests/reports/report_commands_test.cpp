@@ -155,7 +155,7 @@ TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
     EXPECT_EQ(ui->messages()[1].icon, ui::Icon::Warning);
     EXPECT_EQ(ui->messages()[1].text,
-              "The report could not be generated: \r\n" + tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html");
+              "The report could not be generated: \r\n" + paths::shown(tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html"));
 }
 
 // The spreadsheet of a report made in the minute of an earlier page: the
@@ -240,7 +240,7 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
         ASSERT_EQ(ui->messages().size(), 1u);
         EXPECT_EQ(ui->messages()[0].caption, "Warning...");
         EXPECT_EQ(ui->messages()[0].text,
-                  "The report could not be shown: " + std::string(c.reason) + "\r\nThe report is saved in:\r\n" + html);
+                  "The report could not be shown: " + std::string(c.reason) + "\r\nThe report is saved in:\r\n" + paths::shown(html));
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(ReportCommands, ARichTextViewerThatCannotShowTheReportNamesIt) {
         WWORDPAD();
         ASSERT_EQ(ui->messages().size(), 1u);
         EXPECT_EQ(ui->messages()[0].text, "The report could not be shown: " + std::string(c.reason) +
-                                              "\r\nThe report is saved in:\r\n" + report);
+                                              "\r\nThe report is saved in:\r\n" + paths::shown(report));
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(ReportCommands, PdfReportWithoutABrowserWarnsWithThePdfPath) {
     ASSERT_EQ(ui->messages().size(), 2u);
     EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
-    EXPECT_EQ(ui->messages()[1].text, "The report could not be generated: " + sys + "/PDF_Out/Report_20240307_0905.pdf");
+    EXPECT_EQ(ui->messages()[1].text, "The report could not be generated: " + paths::shown(sys + "/PDF_Out/Report_20240307_0905.pdf"));
     EXPECT_TRUE(rec.calls.empty());
     // The folder is made for the next try.
     EXPECT_TRUE(fs::is_directory(sys + "/PDF_Out"));

@@ -110,7 +110,7 @@ TEST_F(ReportWriterTest, FullReportLiesNextToTheProblem) {
     EXPECT_EQ(lastReport().GCLASTREPORTTEXT, text);
     const std::vector<std::string> lines = test::reportLines(text);
     EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: My Feed.VQD", 100));
-    EXPECT_EQ(lines[6], left("                 Data/Report File Directory: " + folder_, 100));
+    EXPECT_EQ(lines[6], left("                 Data/Report File Directory: " + paths::shown(folder_), 100));
     // The date and time of the program's clock.
     const std::time_t t = std::chrono::system_clock::to_time_t(clock_.wallNow());
     std::tm tm{};

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <QString>
+#include <QUrl>
 
 #include "html_fixtures.h"
 #include "platform/launcher/launcher.h"
@@ -86,9 +88,13 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(tables, test::pageText())));
     ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(html), paths::Path(xls), test::pageText()));
     int code = -1;
+    // The profile is named by a URL: blanks and letters beyond ASCII in the
+    // folder's name are percent-encoded.
+    const std::string profileUrl =
+        QUrl::fromLocalFile(QString::fromStdString(tmp.path("lo-profile"))).toEncoded().toStdString();
     // Bounded: a LibreOffice that hangs fails the test instead of holding it.
     const std::string out = test::runCapture(
-        {launcher::findProgram("timeout"), "180", soffice, "-env:UserInstallation=file://" + tmp.path("lo-profile"), "--headless", "--norestore",
+        {launcher::findProgram("timeout"), "180", soffice, "-env:UserInstallation=" + profileUrl, "--headless", "--norestore",
          "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false",
          "--outdir", tmp.path("csv"), xls},
         &code);

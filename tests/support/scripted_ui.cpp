@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "misdecoded.h"
+
 namespace tarvo::test {
 
 class ScriptedProgress final : public ui::Progress {
@@ -17,6 +19,8 @@ private:
 };
 
 ui::Answer ScriptedUi::message(const ui::Message& m) {
+    expectNotMisdecoded(m.caption, "the caption of a message");
+    expectNotMisdecoded(m.text, "a message");
     messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer});
     if (m.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
     if (answers_.empty()) {
@@ -28,6 +32,12 @@ ui::Answer ScriptedUi::message(const ui::Message& m) {
     return a;
 }
 
+void ScriptedUi::showWait(const std::string& text) {
+    expectNotMisdecoded(text, "the wait box");
+    waitShown_ = true;
+    waits_.push_back(text);
+}
+
 void ScriptedUi::tones(const std::vector<std::pair<int, int>>& seq) {
     tones_.insert(tones_.end(), seq.begin(), seq.end());
 }
@@ -35,6 +45,7 @@ void ScriptedUi::tones(const std::vector<std::pair<int, int>>& seq) {
 ui::Choice ScriptedUi::matchDialog(ui::Owner, const std::string& caption, const std::string& name,
                                    const std::vector<std::string>& candidates) {
     choiceCalls_.push_back({"match", caption, name, candidates});
+    expectNotMisdecoded(caption, "the caption of a matching dialog");
     if (choices_.empty()) {
         ADD_FAILURE() << "unexpected matching dialog for " << name;
         return {0, 0};
@@ -73,27 +84,32 @@ std::optional<std::string> ScriptedUi::openFileName(ui::Owner, const std::string
                                                     const std::string& folder,
                                                     const std::vector<ui::FileFilter>& filters) {
     fileCalls_.push_back({caption, folder, filters});
+    expectNotMisdecoded(caption, "the caption of a file dialog");
     return nextFile("open-file");
 }
 
-std::optional<std::string> ScriptedUi::saveFileName(ui::Owner, const std::string&, const std::string&,
+std::optional<std::string> ScriptedUi::saveFileName(ui::Owner, const std::string& caption, const std::string&,
                                                     const std::vector<ui::FileFilter>&) {
+    expectNotMisdecoded(caption, "the caption of a save dialog");
     return nextFile("save-file");
 }
 
-std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string&, const std::string&,
+std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string& caption, const std::string&,
                                                              const std::vector<ui::FileFilter>&) {
+    expectNotMisdecoded(caption, "the caption of a save dialog");
     int index = 1;
     std::optional<std::string> path = nextFile("save-file", &index);
     if (!path) return std::nullopt;
     return SaveChoice{*path, index};
 }
 
-std::optional<std::string> ScriptedUi::folderName(ui::Owner, const std::string&, const std::string&) {
+std::optional<std::string> ScriptedUi::folderName(ui::Owner, const std::string& caption, const std::string&) {
+    expectNotMisdecoded(caption, "the caption of a folder dialog");
     return nextFile("folder");
 }
 
-std::unique_ptr<ui::Progress> ScriptedUi::progress(ui::Owner, const std::string&) {
+std::unique_ptr<ui::Progress> ScriptedUi::progress(ui::Owner, const std::string& caption) {
+    expectNotMisdecoded(caption, "the caption of a progress box");
     ++progressBoxes_;
     return std::make_unique<ScriptedProgress>(*this);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Test double of the ui service: records every message box and answers
 // questions, choices and file dialogs from a script. A question that the
-// script does not answer fails the running test.
+// script does not answer fails the running test, and so does a text that
+// shows a UTF-8 name read as 1254 (misdecoded.h).
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "misdecoded.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo::test {
@@ -79,10 +81,11 @@ public:
     // A progress box that records the text it would show.
     std::unique_ptr<ui::Progress> waitWithStop(ui::Owner owner, const std::string& caption,
                                                const std::string& text) override {
+        expectNotMisdecoded(text, "the text of a progress box");
         stopWaits_.push_back(text);
         return progress(owner, caption);
     }
-    void showWait(const std::string& text) override { waitShown_ = true; waits_.push_back(text); }
+    void showWait(const std::string& text) override;
     void hideWait() override { waitShown_ = false; }
 
 private:

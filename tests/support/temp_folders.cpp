@@ -14,7 +14,10 @@ namespace tarvo::test {
 namespace fs = std::filesystem;
 
 TempFolders::TempFolders() {
-    std::string pattern = (fs::temp_directory_path() / "tarvo_test_XXXXXX").string();
+    // A home named as the program's users name theirs: Turkish letters and
+    // blanks in every path a test makes, so a path that reaches a message
+    // or a table unconverted shows up in the test, not at the user's.
+    std::string pattern = (fs::temp_directory_path() / (std::string(kTurkishName) + " XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (::mkdtemp(buf.data())) root_ = buf.data();

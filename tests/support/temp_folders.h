@@ -1,10 +1,16 @@
 #pragma once
 // Points every program folder (data root, documents, configuration, instance
 // lock, temporary, registry store) into a fresh temporary folder for the lifetime
-// of the object, and puts the defaults back and removes the folder after.
+// of the object, and puts the defaults back and removes the folder after. The
+// folder's name holds Turkish letters (kTurkishName).
 #include <string>
 
 namespace tarvo::test {
+
+// A folder name with Turkish letters (dotted and dotless i, cedilla, breve)
+// and blanks, as the users' homes are named; every temporary folder of the
+// tests lies below one so named.
+inline constexpr const char* kTurkishName = "g\u00fcl \u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k";
 
 class TempFolders {
 public:
