@@ -109,7 +109,7 @@ TEST_F(ReferenceBackupTest, AMissingTableIsNamedAndNothingIsCopied) {
 TEST_F(ReferenceBackupTest, AMissingTargetFolderFailsAtTheFirstTable) {
     EXPECT_EQ(backupReferenceTables(nullptr, backup()), BackupOutcome::CopyFailed);
     EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Referance matrix database file not copied...\r\n\r\n" +
-                                                backup("KRVREFMAT.DBF") + "\r\nError: " + std::strerror(ENOENT)});
+                                                paths::shown(backup("KRVREFMAT.DBF")) + "\r\nError: " + std::strerror(ENOENT)});
     EXPECT_FALSE(ui_->waitShown());
 }
 
@@ -125,7 +125,7 @@ TEST_F(ReferenceBackupTest, ACopyThatFailsKeepsTheOlderBackup) {
     };
     EXPECT_EQ(backupReferenceTables(nullptr, backup(), failThird), BackupOutcome::CopyFailed);
     EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Animal type nutrient filter database file not copied...\r\n\r\n" +
-                                                backup(referenceTables()[2].file) + "\r\nError: " + std::strerror(ENOSPC)});
+                                                paths::shown(backup(referenceTables()[2].file)) + "\r\nError: " + std::strerror(ENOSPC)});
     const auto& tables = referenceTables();
     for (std::size_t i = 0; i < tables.size(); ++i)
         EXPECT_EQ(test::readFile(backup(tables[i].file)), std::string(i < 2 ? "new " : "old ") + tables[i].file);

@@ -58,9 +58,13 @@ const Road kRoads[] = {
      [](const std::string&) { return std::string("no program on this computer opens .html files."); },
      [](const std::string&) { return std::string("the program that opens .html files failed to show it."); }},
     {"text viewer (command line)",
-     [](const std::string& viewer, const std::string& report) { startReportViewer(viewer + " " + report, paths::Path(report)); },
-     [](const std::string& viewer) { return viewer + " found no program to show the file."; },
-     [](const std::string& viewer) { return viewer + " failed to show the file."; }},
+     // The program and the report are quoted, as a command line with blanks in
+     // its paths must be.
+     [](const std::string& viewer, const std::string& report) {
+         startReportViewer("\"" + viewer + "\" \"" + report + "\"", paths::Path(report));
+     },
+     [](const std::string& viewer) { return paths::shown(viewer) + " found no program to show the file."; },
+     [](const std::string& viewer) { return paths::shown(viewer) + " failed to show the file."; }},
 };
 
 }  // namespace
@@ -92,7 +96,7 @@ TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
             const std::string reason = end.noProgram ? road.noProgram(viewer) : road.failed(viewer);
             EXPECT_EQ(ui->messages()[0].caption, "Warning...");
             EXPECT_EQ(ui->messages()[0].text,
-                      "The report could not be shown: " + reason + "\r\nThe report is saved in:\r\n" + report);
+                      "The report could not be shown: " + reason + "\r\nThe report is saved in:\r\n" + paths::shown(report));
             EXPECT_EQ(launcher::watchedProcesses(), watchedBefore);
         }
     }

@@ -243,7 +243,7 @@ TEST_F(HtmlWriting, APageThatCannotBeWrittenSaysWhichAndWhy) {
                 return ok ? std::string("written") : ui->messages().at(0).caption + "|" + ui->messages().at(0).text;
             });
         }
-        EXPECT_EQ(answer, "Mesage...|The report could not be saved!\r\n\r\n" + path + "\r\nError: " + c.reason);
+        EXPECT_EQ(answer, "Mesage...|The report could not be saved!\r\n\r\n" + paths::shown(path) + "\r\nError: " + c.reason);
         EXPECT_FALSE(fs::exists(path));
     }
 }

@@ -150,8 +150,9 @@ TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
     HTML_REPORT();
     EXPECT_TRUE(rec.calls.empty());
     ASSERT_EQ(ui->messages().size(), 2u);
-    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!\r\n\r\n" + tmp.path("missing/SysData") +
-                                          "/Html_Out/Report_20240307_0905.html\r\nError: " + std::strerror(ENOENT));
+    EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!\r\n\r\n" +
+                                          paths::shown(tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html") +
+                                          "\r\nError: " + std::strerror(ENOENT));
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
     EXPECT_EQ(ui->messages()[1].icon, ui::Icon::Warning);
     EXPECT_EQ(ui->messages()[1].text,
