@@ -98,22 +98,28 @@ RevisedSimplex::EntryPrice RevisedSimplex::searchEntryPrice(int j, int row, doub
     // A degenerate step changes the basis without moving the price; far
     // more of them than there are rows means the steps go round.
     const int cap = 3 * m + 10;
+    // Column q comes in at the current price: true when it lifts the
+    // ingredient above 0 (the price is found); else it takes the row that
+    // blocks it at level 0, which it returns in `blocked`.
+    const auto enters = [&](int q, int& blocked) {
+        direction(q, false);
+        blocked = zeroStepRow(d_, xb, basis);
+        if (blocked < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            e.fall = fall;
+            return true;
+        }
+        pivotOn(blocked, q);
+        CALC_BRINV();
+        CALC_NEW_ABI();
+        ++e.steps;
+        return false;
+    };
     if (row < 0) {
         // Lowered by its reduced cost the column prices at 0; its entry is
         // blocked at 0, so it comes in at level 0 and the mix stays.
         cost[uj] = ownPrice - fall;
-        direction(j, false);
-        const int l = zeroStepRow(d_, xb, basis);
-        if (l < 0) {
-            e.kind = EntryPrice::Kind::Enters;
-            e.fall = fall;
-            return e;
-        }
-        pivotOn(l, j);
-        CALC_BRINV();
-        CALC_NEW_ABI();
-        row = l;
-        ++e.steps;
+        if (enters(j, row)) return e;
     }
     const std::size_t ur = static_cast<std::size_t>(row);
     std::vector<double> entries;
@@ -124,13 +130,7 @@ RevisedSimplex::EntryPrice RevisedSimplex::searchEntryPrice(int j, int row, doub
         // Lowering the price by s moves the reduced cost of non-basic k by
         // s times its entry in the column's row: only negative entries can
         // bring another column to 0. One tiny next to the largest is noise.
-        entries.assign(cands.size(), 0.0);
-        double largest = 0.0;
-        for (std::size_t p = 0; p < cands.size(); ++p) {
-            entries[p] = rowEntry(row, cands[p]);
-            largest = std::max(largest, std::fabs(entries[p]));
-        }
-        const double noise = std::max(kTol, kPivotNoise * largest);
+        const double noise = rowEntries(row, entries);
         int best = -1;
         double step = 0.0;
         for (std::size_t p = 0; p < cands.size(); ++p) {
@@ -146,18 +146,8 @@ RevisedSimplex::EntryPrice RevisedSimplex::searchEntryPrice(int j, int row, doub
             return e;
         }
         fall += step;
-        const int k = cands[static_cast<std::size_t>(best)];
-        direction(k, false);
-        const int l = zeroStepRow(d_, xb, basis);
-        if (l < 0) {
-            e.kind = EntryPrice::Kind::Enters;
-            e.fall = fall;
-            return e;
-        }
-        pivotOn(l, k);
-        CALC_BRINV();
-        CALC_NEW_ABI();
-        ++e.steps;
+        int blocked = -1;
+        if (enters(cands[static_cast<std::size_t>(best)], blocked)) return e;
     }
     e.kind = EntryPrice::Kind::Undecided;
     e.fall = basisReading;

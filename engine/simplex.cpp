@@ -664,6 +664,16 @@ double RevisedSimplex::rowEntry(int r, int k) const {
     return settle(s);
 }
 
+double RevisedSimplex::rowEntries(int r, std::vector<double>& entries) const {
+    entries.assign(cands.size(), 0.0);
+    double largest = 0.0;
+    for (std::size_t p = 0; p < cands.size(); ++p) {
+        entries[p] = rowEntry(r, cands[p]);
+        largest = std::max(largest, std::fabs(entries[p]));
+    }
+    return std::max(kTol, kPivotNoise * largest);
+}
+
 // The reduced costs of the last pricing pass belong to the final basis, so
 // the ratio test reads them; after a pivot they are priced again. The solve
 // itself is over: this changes the basis only, never a value, so it keeps
@@ -675,15 +685,8 @@ int RevisedSimplex::priceOutZeroLevelColumns() {
     for (int r = 0; r < m; ++r) {
         const int j = basis[static_cast<std::size_t>(r)];
         if (j >= n || nonZero(xb[static_cast<std::size_t>(r)])) continue;
-        // The row's entries over the non-basic columns; one tiny next to the
-        // largest is rounding noise of a true zero and no pivot.
-        double largest = 0.0;
-        std::vector<double> entries(cands.size(), 0.0);
-        for (std::size_t p = 0; p < cands.size(); ++p) {
-            entries[p] = rowEntry(r, cands[p]);
-            largest = std::max(largest, std::fabs(entries[p]));
-        }
-        const double noise = std::max(kTol, kPivotNoise * largest);
+        std::vector<double> entries;
+        const double noise = rowEntries(r, entries);
         // Smallest ratio of reduced cost to the entry's size; among equal
         // ratios a surplus or slack column before an ingredient (which would
         // take the place at level 0 and lose its own maximum price), then

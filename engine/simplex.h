@@ -173,6 +173,10 @@ private:
     void driveOutArtificials();
     // Entry of row r of the basis inverse times column k.
     double rowEntry(int r, int k) const;
+    // Row r's entries over the non-basic columns (in the order of cands);
+    // gives the size at or below which an entry is rounding noise of a
+    // true zero (tiny next to the largest), and so no pivot.
+    double rowEntries(int r, std::vector<double>& entries) const;
     // The basis inverse times column q, settled, into `out` (no state changes).
     void directionInto(int q, std::vector<double>& out) const;
     // The search of entryPrices() for column j, on this (a copy); `row` is
