@@ -6,12 +6,12 @@
 // outside the child changes but the files it writes.
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include "support/in_child.h"
 
 namespace tarvo::test {
 
@@ -21,26 +21,13 @@ inline std::string fullDiskReason() { return std::strerror(EFBIG); }
 // Runs `body` in a forked child whose files cannot grow past `limit` bytes;
 // returns the text `body` returned ("" when no child could be made).
 inline std::string runWithFullDisk(rlim_t limit, const std::function<std::string()>& body) {
-    int ends[2];
-    if (::pipe(ends) != 0) return {};
-    const pid_t child = ::fork();
-    if (child < 0) return {};
-    if (child == 0) {
-        ::close(ends[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{limit, limit};
-        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(5);
-        const std::string text = body();
-        (void)!::write(ends[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t got; (got = ::read(ends[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(got));
-    ::close(ends[0]);
-    ::waitpid(child, nullptr, 0);
-    return text;
+    return runInChild(
+        [limit] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{limit, limit};
+            return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+        },
+        body);
 }
 
 }  // namespace tarvo::test
