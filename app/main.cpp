@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     tarvo::installCombinationWindow();
     tarvo::compact::installCompactWindow();
     tarvo::entry::EntryWindow::setProblemOpener(
-        [](tarvo::SSHELLWINDOW& shell, const std::string& path, const std::string& mode) {
+        [](tarvo::SSHELLWINDOW& shell, const tarvo::paths::Path& path, const std::string& mode) {
             tarvo::shell::DOOPENFILE(shell, path, mode);
         });
     tarvo::installDateFieldCalendar();

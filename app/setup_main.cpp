@@ -49,30 +49,31 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::error_code ec;
-    const std::string self = fs::read_symlink("/proc/self/exe", ec).parent_path().string();
-    const std::string programFolder = argc > 1 ? fs::absolute(argv[1]).string() : self;
-    const std::string source = argc > 2 ? std::string(argv[2]) : std::string(TARVO_DATA_SOURCE);
+    const paths::Path self(fs::read_symlink("/proc/self/exe", ec).parent_path());
+    const paths::Path programFolder = argc > 1 ? paths::Path(fs::absolute(argv[1])) : self;
+    const paths::Path source(argc > 2 ? std::string(argv[2]) : std::string(TARVO_DATA_SOURCE));
 
-    std::string installed = paths::readProgramFolder();
+    // The console takes the paths as the system names them.
+    paths::Path installed = paths::readProgramFolder();
     if (installed.empty()) {
         const long rc = registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey,
                                            paths::kProgramFolderValue,
-                                           registry::stringValue(programFolder));
+                                           registry::stringValue(programFolder.native()));
         if (rc != 0) {
             std::cerr << "tarvo-setup: the program folder could not be recorded (error " << rc << ")\n";
             return 1;
         }
         installed = programFolder;
-        std::cout << "Program folder: " << installed << "\n";
+        std::cout << "Program folder: " << installed.native() << "\n";
     }
     for (const std::string& name : writeInstallerDefaults()) std::cout << "Default setting: " << name << "\n";
-    fs::create_directories(installed, ec);
+    fs::create_directories(installed.fs(), ec);
     paths::setProgramFolders(installed);
     const paths::Folders& f = paths::folders();
-    for (const std::string& dir : {paths::dataRoot(), f.GCSYSDATADIR, f.GCDATADIR}) {
-        fs::create_directories(dir, ec);
+    for (const paths::Path& dir : {paths::dataRoot(), f.GCSYSDATADIR, f.GCDATADIR}) {
+        fs::create_directories(dir.fs(), ec);
         if (ec) {
-            std::cerr << "tarvo-setup: " << dir << ": " << ec.message() << "\n";
+            std::cerr << "tarvo-setup: " << dir.native() << ": " << ec.message() << "\n";
             return 1;
         }
     }
@@ -87,12 +88,12 @@ int main(int argc, char** argv) {
         std::cerr << "tarvo-setup: " << probs.message << "\n";
         return 1;
     }
-    const SampleInstall logo = installLogo(TARVO_IMAGE_SOURCE, f.GCSYSDATADIR);
+    const SampleInstall logo = installLogo(paths::Path(TARVO_IMAGE_SOURCE), f.GCSYSDATADIR);
     if (!logo.ok) {
         std::cerr << "tarvo-setup: " << logo.message << "\n";
         return 1;
     }
     for (const auto* list : {&ref.written, &probs.written, &logo.written})
-        for (const auto& file : *list) std::cout << "Written: " << file << "\n";
+        for (const paths::Path& file : *list) std::cout << "Written: " << file.native() << "\n";
     return 0;
 }

@@ -45,10 +45,10 @@ void setAllChanged() {
 
 int main() {
     using namespace tarvo;
-    const std::string folder = paths::makeTempFolder("file_bench");
-    const std::string path = paths::join(folder, "BENCH.VQD");
-    const std::string refPath = paths::join(folder, "KRVREFMAT.DBF");
-    const std::string defPath = paths::join(folder, "KRVBMDESC.DBF");
+    const paths::Path folder = paths::makeTempFolder("file_bench");
+    const paths::Path path = paths::join(folder, "BENCH.VQD");
+    const paths::Path refPath = paths::join(folder, "KRVREFMAT.DBF");
+    const paths::Path defPath = paths::join(folder, "KRVBMDESC.DBF");
     if (!dbf::Table::create(refPath, {{"KOD", 'N', 5, 0}, {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0},
                                       {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0}}) ||
         !dbf::Table::create(defPath, {{"KOD", 'N', 3, 0}, {"ABRRE", 'C', 10, 0}, {"UNIT", 'C', 11, 0}}) ||
@@ -64,7 +64,7 @@ int main() {
         std::fprintf(stderr, "file_bench: the first save failed\n");
         return 2;
     }
-    const auto size = fs::file_size(path);
+    const auto size = fs::file_size(path.fs());
 
     dbf::Table refmat, defs;
     refmat.open(refPath, dbf::Share::Shared, dbf::Access::ReadOnly);
@@ -80,7 +80,7 @@ int main() {
         setAllChanged();
         ok = saveProblemThroughCopy() == SaveFailure::None && ok;
     });
-    const std::string copy = paths::join(folder, "COPY.VQD");
+    const paths::Path copy = paths::join(folder, "COPY.VQD");
     const double copyUs = medianMicroseconds(31, [&] {
         dbf::Table::create(copy, DATAFILESTRUCT());
         dbf::Table target;
@@ -92,6 +92,6 @@ int main() {
     resetTableServers();
     refmat.close();
     defs.close();
-    fs::remove_all(folder);
+    fs::remove_all(folder.fs());
     return ok ? 0 : 1;
 }

@@ -32,12 +32,12 @@ namespace {
 constexpr int kIngredients = 500;
 constexpr int kNutrients = 90;
 
-const std::string& folder() {
-    static const std::string dir = [] {
+const paths::Path& folder() {
+    static const paths::Path dir = [] {
         std::string tmpl = (fs::temp_directory_path() / "tarvo_refdata_bench_XXXXXX").string();
-        std::string made(::mkdtemp(tmpl.data()));
+        const paths::Path made(::mkdtemp(tmpl.data()));
         setReferenceFolderSource([made] { return made; });
-        paths::folders().dataRoot = made + "/root";
+        paths::folders().dataRoot = made / "root";
         return made;
     }();
     return dir;
@@ -50,10 +50,10 @@ std::string numberText(double v) {
 }
 
 void makeTables() {
-    const std::string dir = folder();
+    const paths::Path& dir = folder();
     dbf::Table defs;
-    dbf::Table::create(dir + "/KRVBMDESC.DBF", BM_CREATESTRUCT());
-    defs.open(dir + "/KRVBMDESC.DBF", dbf::Share::Exclusive);
+    dbf::Table::create(dir / "KRVBMDESC.DBF", BM_CREATESTRUCT());
+    defs.open(dir / "KRVBMDESC.DBF", dbf::Share::Exclusive);
     std::vector<std::string> names;
     for (int n = 1; n <= kNutrients; ++n) {
         names.push_back("N" + std::to_string(n));
@@ -66,8 +66,8 @@ void makeTables() {
     }
     defs.close();
     dbf::Table lists;
-    dbf::Table::create(dir + "/KRVHTBMSPEC.DBF", DBF_STRSTRUCT_HTBS());
-    lists.open(dir + "/KRVHTBMSPEC.DBF", dbf::Share::Exclusive);
+    dbf::Table::create(dir / "KRVHTBMSPEC.DBF", DBF_STRSTRUCT_HTBS());
+    lists.open(dir / "KRVHTBMSPEC.DBF", dbf::Share::Exclusive);
     for (int n = 1; n <= kNutrients; ++n) {
         lists.append();
         lists.putNumber("KOD", n);
@@ -75,10 +75,10 @@ void makeTables() {
     }
     lists.close();
     for (const char* f : {"KRVHATUKOD.DBF", "GBMFORMULAS.DBF", "INGFORMULAS.DBF"})
-        dbf::Table::create(dir + "/" + f, {{"TEXT", 'C', 10, 0}});
+        dbf::Table::create(dir / f, {{"TEXT", 'C', 10, 0}});
     dbf::Table m;
-    dbf::Table::create(dir + "/KRVREFMAT.DBF", matrixFieldList(names));
-    m.open(dir + "/KRVREFMAT.DBF", dbf::Share::Exclusive);
+    dbf::Table::create(dir / "KRVREFMAT.DBF", matrixFieldList(names));
+    m.open(dir / "KRVREFMAT.DBF", dbf::Share::Exclusive);
     for (int i = 1; i <= kIngredients; ++i) {
         m.append();
         m.putNumber("KOD", i);
@@ -118,19 +118,19 @@ public:
     ui::Choice matchDialog(ui::Owner, const std::string&, const std::string&,
                            const std::vector<std::string>&) override { return {}; }
     ui::Choice groupAssignment(ui::Owner, const std::string&, const std::vector<std::string>&) override { return {}; }
-    std::optional<std::string> openFileName(ui::Owner, const std::string&, const std::string&,
+    std::optional<paths::Path> openFileName(ui::Owner, const std::string&, const paths::Path&,
                                             const std::vector<ui::FileFilter>&) override { return {}; }
-    std::optional<std::string> saveFileName(ui::Owner, const std::string&, const std::string&,
+    std::optional<paths::Path> saveFileName(ui::Owner, const std::string&, const paths::Path&,
                                             const std::vector<ui::FileFilter>&) override { return {}; }
-    std::optional<SaveChoice> saveFile(ui::Owner, const std::string&, const std::string&,
+    std::optional<SaveChoice> saveFile(ui::Owner, const std::string&, const paths::Path&,
                                        const std::vector<ui::FileFilter>&) override { return {}; }
-    std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override { return {}; }
+    std::optional<paths::Path> folderName(ui::Owner, const std::string&, const paths::Path&) override { return {}; }
     std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string&) override { return {}; }
     void showWait(const std::string&) override {}
     void hideWait() override {}
 };
 
-std::vector<std::vector<std::string>> readRows(const std::string& path) {
+std::vector<std::vector<std::string>> readRows(const paths::Path& path) {
     std::vector<std::vector<std::string>> rows;
     dbf::Table t;
     t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly);
@@ -150,8 +150,8 @@ void BM_RebuildAfterSwap(benchmark::State& state) {
     clock::install(&fake);
     for (auto _ : state) {
         NutrientEdits e;
-        e.definitions.rows = readRows(folder() + "/KRVBMDESC.DBF");
-        e.lists.rows = readRows(folder() + "/KRVHTBMSPEC.DBF");
+        e.definitions.rows = readRows(folder() / "KRVBMDESC.DBF");
+        e.lists.rows = readRows(folder() / "KRVHTBMSPEC.DBF");
         e.lists.blank = std::vector<std::string>(DBF_STRSTRUCT_HTBS().size(), "F");
         moveRow(e.definitions, 40, 30, &e.lists);
         e.BMCHANGE = e.ALAN3DEG = true;
@@ -163,17 +163,17 @@ void BM_RebuildAfterSwap(benchmark::State& state) {
 
 void BM_ImportDataSet(benchmark::State& state) {
     makeTables();
-    const std::string source = folder() + "/old";
-    fs::create_directories(source);
+    const paths::Path source = folder() / "old";
+    fs::create_directories(source.fs());
     for (const char* f : {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF", "KRVHATUKOD.DBF", "GBMFORMULAS.DBF",
                           "INGFORMULAS.DBF"})
-        fs::copy_file(folder() + "/" + f, source + "/" + f, fs::copy_options::overwrite_existing);
+        fs::copy_file((folder() / f).fs(), (source / f).fs(), fs::copy_options::overwrite_existing);
     QuietUi quiet;
     ui::ScopedService service(quiet);
     clock::FakeClock fake;
     clock::install(&fake);
     for (auto _ : state)
-        if (!RM_DONUSUM_RUTS(nullptr, source + "/KRVREFMAT.DBF", "VQ_27")) state.SkipWithError("import failed");
+        if (!RM_DONUSUM_RUTS(nullptr, source / "KRVREFMAT.DBF", "VQ_27")) state.SkipWithError("import failed");
     state.counters["pauses"] = benchmark::Counter(fake.sleeps(), benchmark::Counter::kAvgIterations);
     clock::install(nullptr);
 }
@@ -190,6 +190,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    fs::remove_all(folder(), ec);
+    fs::remove_all(folder().fs(), ec);
     return 0;
 }

@@ -73,14 +73,14 @@ void measure(const char* name, int runs) {
 }
 
 // Fills the problem model from a .VQD file.
-bool loadProblemFile(const std::string& path) {
+bool loadProblemFile(const tarvo::paths::Path& path) {
     using namespace tarvo;
     namespace fs = std::filesystem;
-    const std::string folder = fs::path(path).parent_path().string();
-    std::string refPath = paths::resolve(paths::join(folder, "KRVREFMAT.DBF"));
-    std::string defPath = paths::resolve(paths::join(folder, "KRVBMDESC.DBF"));
-    const bool fromFolder = fs::exists(refPath) && fs::exists(defPath);
-    std::string temp;
+    const paths::Path folder = path.parent();
+    paths::Path refPath = paths::resolve(paths::join(folder, "KRVREFMAT.DBF"));
+    paths::Path defPath = paths::resolve(paths::join(folder, "KRVBMDESC.DBF"));
+    const bool fromFolder = fs::exists(refPath.fs()) && fs::exists(defPath.fs());
+    paths::Path temp;
     if (!fromFolder) {
         temp = paths::makeTempFolder("solve_bench");
         refPath = paths::join(temp, "KRVREFMAT.DBF");
@@ -99,7 +99,7 @@ bool loadProblemFile(const std::string& path) {
         model().GLRMSOURCE = fromFolder;
         ok = APRODIZOLUSTUR(nullptr, problem, refmat, defs).RESULT == 1;
     }
-    if (!temp.empty()) fs::remove_all(temp);
+    if (!temp.empty()) fs::remove_all(temp.fs());
     return ok;
 }
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         int failed = 0;
         for (int i = 1; i < argc; ++i) {
-            if (!loadProblemFile(argv[i])) {
+            if (!loadProblemFile(paths::Path(argv[i]))) {
                 std::fprintf(stderr, "%s: %s could not be read\n", argv[0], argv[i]);
                 ++failed;
                 continue;

@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kRecords = 100'000;
 
-const std::string& folder() {
-    static const std::string dir = [] {
+const tarvo::paths::Path& folder() {
+    static const tarvo::paths::Path dir = [] {
         std::string tmpl = (fs::temp_directory_path() / "tarvo_bench_XXXXXX").string();
-        return std::string(::mkdtemp(tmpl.data()));
+        return tarvo::paths::Path(::mkdtemp(tmpl.data()));
     }();
     return dir;
 }
@@ -35,7 +35,7 @@ std::string codeOf(int i) {
     return buf;
 }
 
-bool fill(const std::string& path) {
+bool fill(const tarvo::paths::Path& path) {
     if (!Table::create(path, {{"CODE", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"QTY", 'N', 11, 3}, {"OK", 'L', 1, 0}}))
         return false;
     Table t;
@@ -51,11 +51,11 @@ bool fill(const std::string& path) {
 }
 
 // One filled table with its index, made once for the read, seek and pack steps.
-const std::string& prepared() {
-    static const std::string path = [] {
-        const std::string p = folder() + "/READ.DBF";
+const tarvo::paths::Path& prepared() {
+    static const tarvo::paths::Path path = [] {
+        const tarvo::paths::Path p = folder() / "READ.DBF";
         Table t;
-        if (!fill(p) || !t.open(p, Share::Exclusive) || !t.createIndex(folder() + "/READ.CDX", "CODE", "CODE"))
+        if (!fill(p) || !t.open(p, Share::Exclusive) || !t.createIndex(folder() / "READ.CDX", "CODE", "CODE"))
             std::abort();
         return p;
     }();
@@ -68,7 +68,7 @@ void rate(benchmark::State& state, double perIteration) {
 }
 
 void BM_CreateAndFill(benchmark::State& state) {
-    const std::string p = folder() + "/FILL.DBF";
+    const tarvo::paths::Path p = folder() / "FILL.DBF";
     for (auto _ : state)
         if (!fill(p)) state.SkipWithError("fill failed");
     rate(state, kRecords);
@@ -90,7 +90,7 @@ void BM_ReadSequential(benchmark::State& state) {
 
 void BM_SeekByIndex(benchmark::State& state) {
     Table t;
-    if (!t.open(prepared(), Share::Shared, Access::ReadOnly) || !t.setIndex(folder() + "/READ.CDX"))
+    if (!t.open(prepared(), Share::Shared, Access::ReadOnly) || !t.setIndex(folder() / "READ.CDX"))
         state.SkipWithError("open failed");
     std::mt19937 random(42);
     std::uniform_int_distribution<int> pick(0, kRecords - 1);
@@ -105,15 +105,15 @@ void BM_CreateIndex(benchmark::State& state) {
     Table t;
     if (!t.open(prepared(), Share::Exclusive)) state.SkipWithError("open failed");
     for (auto _ : state)
-        if (!t.createIndex(folder() + "/BUILD.CDX", "CODE", "CODE")) state.SkipWithError("index failed");
+        if (!t.createIndex(folder() / "BUILD.CDX", "CODE", "CODE")) state.SkipWithError("index failed");
     rate(state, kRecords);
 }
 
 void BM_Pack(benchmark::State& state) {
-    const std::string p = folder() + "/PACK.DBF";
+    const tarvo::paths::Path p = folder() / "PACK.DBF";
     for (auto _ : state) {
         state.PauseTiming();
-        fs::copy_file(prepared(), p, fs::copy_options::overwrite_existing);
+        fs::copy_file(prepared().fs(), p.fs(), fs::copy_options::overwrite_existing);
         Table t;
         if (!t.open(p, Share::Exclusive)) state.SkipWithError("open failed");
         for (t.goTop(); !t.eof(); t.skip(10)) t.deleteRecord();
@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    fs::remove_all(folder(), ec);
+    fs::remove_all(folder().fs(), ec);
     return 0;
 }

@@ -203,7 +203,7 @@ void WINTIPOFDAY::done(int result) {
 
 LIGHTBULB::LIGHTBULB() : QPixmap(gui::loadPixmap("LIGHTBULB")) {}
 
-UFBITMAPFROMDISK::UFBITMAPFROMDISK(const Value&, const std::string& fileName) {
+UFBITMAPFROMDISK::UFBITMAPFROMDISK(const Value&, const paths::Path& fileName) {
     load(gui::pathToQ(fileName));
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/paths/paths.h"
 #include "classlib/core/value.h"
 
 class QCheckBox;
@@ -88,7 +89,7 @@ public:
 
 class UFBITMAPFROMDISK : public QPixmap {
 public:
-    UFBITMAPFROMDISK(const Value& ignored, const std::string& fileName);
+    UFBITMAPFROMDISK(const Value& ignored, const paths::Path& fileName);
 };
 
 }  // namespace tarvo::classlib

@@ -10,10 +10,11 @@
 
 namespace tarvo {
 
-std::string joinBrowsedFolder(const std::string& folder, const std::string& fileName) {
+paths::Path joinBrowsedFolder(const paths::Path& folder, const std::string& fileName) {
     if (fileName.empty()) return folder;
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + fileName;
-    return folder + "/" + fileName;
+    const std::string& f = folder.native();
+    if (!f.empty() && (f.back() == '/' || f.back() == '\\')) return paths::Path(f + fileName);
+    return paths::Path(f + "/" + fileName);
 }
 
 PathFieldGeometry pathFieldGeometry(const QRect& given) {
@@ -26,8 +27,8 @@ PathFieldGeometry pathFieldGeometry(const QRect& given) {
 FILESLE::FILESLE(QWidget* owner) : RIGHTSLE(owner) {}
 
 // The field holds a path: it crosses as the file system names it.
-std::string FILESLE::TEXTVALUE() const { return gui::pathFromQ(text()); }
-void FILESLE::TEXTVALUE(const std::string& value) { setText(gui::pathToQ(value)); }
+paths::Path FILESLE::TEXTVALUE() const { return gui::pathFromQ(text()); }
+void FILESLE::TEXTVALUE(const paths::Path& value) { setText(gui::pathToQ(value)); }
 
 void FILESLE::MOUSEBUTTONDOUBLECLICK() {
     std::vector<ui::FileFilter> filters;
@@ -35,11 +36,11 @@ void FILESLE::MOUSEBUTTONDOUBLECLICK() {
         filters.push_back({i < XFILTERDESC.size() ? XFILTERDESC[i] : XFILTER[i], XFILTER[i]});
     if (filters.empty()) filters.push_back({"All FIles", "*.*"});
 
-    std::optional<std::string> chosen;
+    std::optional<paths::Path> chosen;
     if (NDIALOGTYPE == 1) {
         chosen = ui::current().openFileName(this, "", TEXTVALUE(), filters);
     } else if (NDIALOGTYPE == 2) {
-        chosen = ui::current().folderName(this, SFDIALOGCAPTION, "");
+        chosen = ui::current().folderName(this, SFDIALOGCAPTION, paths::Path());
         if (chosen && !chosen->empty()) chosen = joinBrowsedFolder(*chosen, SDBFNAME);
     } else {
         chosen = ui::current().saveFileName(this, "", TEXTVALUE(), filters);

@@ -22,12 +22,13 @@
 #include <vector>
 
 #include "dialogs/right_sle.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
 // A chosen folder with the file name added: one separator between them, none
 // added when the folder already ends with one (a root such as "/").
-std::string joinBrowsedFolder(const std::string& folder, const std::string& fileName);
+paths::Path joinBrowsedFolder(const paths::Path& folder, const std::string& fileName);
 
 // Where the field and its button go, from the rectangle the field was given:
 // the field loses 30 pixels of width; the button (30 wide, one pixel taller)
@@ -43,14 +44,15 @@ class FILESLE : public RIGHTSLE {
 public:
     explicit FILESLE(QWidget* owner = nullptr);
 
-    std::string SDBFNAME;            // added to a chosen folder (folder dialog)
+    std::string SDBFNAME;            // file name (UTF-8) added to a chosen folder (folder dialog)
     int NDIALOGTYPE = 1;             // 1 open-file, 2 folder, other save-as
     std::string SFDIALOGCAPTION;     // caption of the folder dialog
     std::vector<std::string> XFILTER;      // "*.DBF", "*.*"
     std::vector<std::string> XFILTERDESC;  // their descriptions, same order
 
-    std::string TEXTVALUE() const;
-    void TEXTVALUE(const std::string& value);
+    // The field's text is a path as the file system names it.
+    paths::Path TEXTVALUE() const;
+    void TEXTVALUE(const paths::Path& value);
 
     // Asks for a path with the dialog NDIALOGTYPE chooses and writes the
     // answer into the field; a cancelled dialog changes nothing.

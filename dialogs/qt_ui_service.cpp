@@ -193,8 +193,8 @@ ui::Choice QtUiService::groupAssignment(ui::Owner owner, const std::string& ingr
     return {end, static_cast<int>(dlg.NSELECTED)};
 }
 
-std::optional<std::string> QtUiService::openFileName(ui::Owner owner, const std::string& caption,
-                                                     const std::string& folder,
+std::optional<paths::Path> QtUiService::openFileName(ui::Owner owner, const std::string& caption,
+                                                     const paths::Path& folder,
                                                      const std::vector<ui::FileFilter>& filters) {
     const QString path = QFileDialog::getOpenFileName(widgetOf(owner), toQ(caption), pathToQ(folder),
                                                       filterString(filters));
@@ -202,8 +202,8 @@ std::optional<std::string> QtUiService::openFileName(ui::Owner owner, const std:
     return pathFromQ(path);
 }
 
-std::optional<std::string> QtUiService::saveFileName(ui::Owner owner, const std::string& caption,
-                                                     const std::string& initialPath,
+std::optional<paths::Path> QtUiService::saveFileName(ui::Owner owner, const std::string& caption,
+                                                     const paths::Path& initialPath,
                                                      const std::vector<ui::FileFilter>& filters) {
     const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption),
                                                       pathToQ(initialPath), filterString(filters));
@@ -212,7 +212,7 @@ std::optional<std::string> QtUiService::saveFileName(ui::Owner owner, const std:
 }
 
 std::optional<ui::UiService::SaveChoice> QtUiService::saveFile(ui::Owner owner, const std::string& caption,
-                                                              const std::string& initialPath,
+                                                              const paths::Path& initialPath,
                                                               const std::vector<ui::FileFilter>& filters) {
     const QString all = filterString(filters);
     QString chosen;
@@ -224,8 +224,8 @@ std::optional<ui::UiService::SaveChoice> QtUiService::saveFile(ui::Owner owner, 
     return SaveChoice{pathFromQ(path), at < 0 ? 1 : static_cast<int>(at) + 1};
 }
 
-std::optional<std::string> QtUiService::folderName(ui::Owner owner, const std::string& caption,
-                                                   const std::string& folder) {
+std::optional<paths::Path> QtUiService::folderName(ui::Owner owner, const std::string& caption,
+                                                   const paths::Path& folder) {
     const QString path =
         QFileDialog::getExistingDirectory(widgetOf(owner), toQ(caption), pathToQ(folder));
     if (path.isEmpty()) return std::nullopt;

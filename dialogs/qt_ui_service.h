@@ -36,17 +36,17 @@ public:
     ui::Choice groupAssignment(ui::Owner owner, const std::string& ingredient,
                                const std::vector<std::string>& groups) override;
 
-    std::optional<std::string> openFileName(ui::Owner owner, const std::string& caption,
-                                            const std::string& folder,
+    std::optional<paths::Path> openFileName(ui::Owner owner, const std::string& caption,
+                                            const paths::Path& folder,
                                             const std::vector<ui::FileFilter>& filters) override;
-    std::optional<std::string> saveFileName(ui::Owner owner, const std::string& caption,
-                                            const std::string& initialPath,
+    std::optional<paths::Path> saveFileName(ui::Owner owner, const std::string& caption,
+                                            const paths::Path& initialPath,
                                             const std::vector<ui::FileFilter>& filters) override;
     std::optional<SaveChoice> saveFile(ui::Owner owner, const std::string& caption,
-                                       const std::string& initialPath,
+                                       const paths::Path& initialPath,
                                        const std::vector<ui::FileFilter>& filters) override;
-    std::optional<std::string> folderName(ui::Owner owner, const std::string& caption,
-                                          const std::string& folder) override;
+    std::optional<paths::Path> folderName(ui::Owner owner, const std::string& caption,
+                                          const paths::Path& folder) override;
 
     // The progress box ACTALERT. tick() is one refresh of the box: it shows
     // "iteration: n" (n counts the ticks of this box), lets pending input

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "panes/host_window.h"
+#include "platform/paths/paths.h"
 #include "panes/pane_host.h"
 #include "panes/section_pane.h"
 #include "shell/command_table.h"
@@ -66,7 +67,7 @@ public:
     void LISTBOXSELECT(int index);
     // Opens a problem file in a mode ("H": without touching the code box);
     // the file commands install it. Nothing opens without one.
-    using ProblemOpener = std::function<void(SSHELLWINDOW& shell, const std::string& path, const std::string& mode)>;
+    using ProblemOpener = std::function<void(SSHELLWINDOW& shell, const paths::Path& path, const std::string& mode)>;
     static void setProblemOpener(ProblemOpener opener);
 
     void CONTEXTHELP();

@@ -4,7 +4,7 @@
 
 namespace tarvo::entry {
 
-FormulaCodeChoice formulaCodeChoice(const std::string& itemValue, const std::string& dataFolder, bool problemOpen) {
+FormulaCodeChoice formulaCodeChoice(const std::string& itemValue, const paths::Path& dataFolder, bool problemOpen) {
     const std::string value = trimBlanks(itemValue);
     FormulaCodeChoice c;
     if (value == kFormulaCodeHeader) {
@@ -14,7 +14,7 @@ FormulaCodeChoice formulaCodeChoice(const std::string& itemValue, const std::str
     if (value.empty() || value == "." || value == ".." || dataFolder.empty()) return c;
     if (value.find('/') != std::string::npos || value.find('\\') != std::string::npos) return c;
     c.kind = FormulaCodeChoice::Kind::OpenFile;
-    c.path = dataFolder + "/" + value;
+    c.path = paths::join(dataFolder, paths::fromTable(value));
     return c;
 }
 

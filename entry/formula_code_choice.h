@@ -9,6 +9,8 @@
 // the open problem's code.
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::entry {
 
 inline constexpr const char* kFormulaCodeHeader = "< Mixed feed codes >";
@@ -16,9 +18,9 @@ inline constexpr const char* kFormulaCodeHeader = "< Mixed feed codes >";
 struct FormulaCodeChoice {
     enum class Kind { Nothing, OpenFile, BackToOpenCode };
     Kind kind = Kind::Nothing;
-    std::string path;  // OpenFile: data folder + "/" + file name
+    paths::Path path;  // OpenFile: the file name (a table's, 1254) inside the data folder
 };
 
-FormulaCodeChoice formulaCodeChoice(const std::string& itemValue, const std::string& dataFolder, bool problemOpen);
+FormulaCodeChoice formulaCodeChoice(const std::string& itemValue, const paths::Path& dataFolder, bool problemOpen);
 
 }  // namespace tarvo::entry

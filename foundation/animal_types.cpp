@@ -22,11 +22,11 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::string referencePath(const char* file) { return paths::join(referenceFolder(), file); }
+paths::Path referencePath(const char* file) { return referenceFolder() / file; }
 
 bool existsInReferenceFolder(const char* file) {
     std::error_code ec;
-    return !referenceFolder().empty() && std::filesystem::exists(paths::resolve(referencePath(file)), ec);
+    return !referenceFolder().empty() && std::filesystem::exists(paths::resolve(referencePath(file)).fs(), ec);
 }
 
 // The structure of a live table as its opener sees it; empty when the
@@ -201,7 +201,7 @@ bool saveAnimalTypes(ui::Owner owner, AnimalTypeEdits& edits, FileSteps& steps) 
 }
 
 bool createAnimalTypesTable() {
-    const std::string path = paths::resolve(referencePath(kTypesFile));
+    const paths::Path path = paths::resolve(referencePath(kTypesFile));
     if (referenceFolder().empty() || !dbf::Table::create(path, HTKOD_STRUCT())) {
         MESS2("Animal type codes database could not be created...");
         return false;

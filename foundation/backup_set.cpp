@@ -10,7 +10,7 @@
 namespace tarvo {
 namespace fs = std::filesystem;
 
-std::string backupSetFolder() { return paths::join(paths::dataRoot(), "RMD_Yed"); }
+paths::Path backupSetFolder() { return paths::dataRoot() / "RMD_Yed"; }
 
 const std::vector<std::string>& referenceTableSet() {
     static const std::vector<std::string> names = {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF",
@@ -19,16 +19,16 @@ const std::vector<std::string>& referenceTableSet() {
 }
 
 bool VTYEDEKLE(ui::Owner owner, const std::vector<std::string>& tables) {
-    const std::string folder = backupSetFolder();
+    const paths::Path folder = backupSetFolder();
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string source = referenceFolder();
+    fs::create_directories(folder.fs(), ec);
+    paths::Path source = referenceFolder();
     if (source.empty()) source = paths::folders().GCSYSDATADIR;
     bool all = true;
     for (const std::string& name : tables) {
         // An older copy is found whatever the case of its name and replaced.
-        const std::string to = paths::resolve(paths::join(folder, name));
-        const std::string from = paths::resolve(paths::join(source, name));
+        const paths::Path to = paths::resolve(folder / name);
+        const paths::Path from = paths::resolve(source / name);
         if (source.empty() || !SFCOPY(from, to)) {
             all = false;
             ui::current().message(

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
 
 // The backup folder: the data root's "RMD_Yed".
-std::string backupSetFolder();
+paths::Path backupSetFolder();
 
 // The four reference tables in the order they are backed up.
 const std::vector<std::string>& referenceTableSet();

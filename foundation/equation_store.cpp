@@ -24,7 +24,7 @@ bool openEquationTable(EquationTableKind kind, const std::string& missingText, c
         ui::current().message({"Warning...", missingText, ui::Icon::Information, ui::Buttons::Ok, nullptr});
         return false;
     }
-    const std::string path = equationTablePath(kind);
+    const paths::Path path = equationTablePath(kind);
     clearReadOnlyInReferenceFolder(path);
     server = std::make_unique<DBSERVERR>(path, false, false, "DBFCDX");
     if (!server->isOpen() || !server->status().ok() || server->isReadOnly()) {

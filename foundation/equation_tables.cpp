@@ -31,14 +31,14 @@ std::vector<dbf::FieldDef> FDBF_CREATESTRUCT(EquationTableKind kind) {
             {"ACIKLA", 'C', 35, 0}};
 }
 
-std::string equationTablePath(EquationTableKind kind) {
+paths::Path equationTablePath(EquationTableKind kind) {
     return paths::resolve(paths::join(referenceFolder(), equationTableInfo(kind).fileName));
 }
 
 bool equationTableExists(EquationTableKind kind) {
     if (referenceFolder().empty()) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(equationTablePath(kind), ec);
+    return std::filesystem::is_regular_file(equationTablePath(kind).fs(), ec);
 }
 
 bool CREATEFORMULDBF(EquationTableKind kind, ui::Owner owner) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -34,7 +35,7 @@ std::vector<dbf::FieldDef> FDBF_CREATESTRUCT(EquationTableKind kind);
 
 // The table's path in the reference-database folder, as found on disk
 // (case-insensitively) when it exists.
-std::string equationTablePath(EquationTableKind kind);
+paths::Path equationTablePath(EquationTableKind kind);
 bool equationTableExists(EquationTableKind kind);
 
 // Creates the kind's table, empty, in the reference-database folder. On

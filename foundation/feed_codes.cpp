@@ -28,9 +28,9 @@ std::string trimmedUpper(const std::string& text) {
     return TRUPPERQO(std::string_view(text).substr(first, last - first + 1));
 }
 
-bool exists(const std::string& path) {
+bool exists(const paths::Path& path) {
     std::error_code ec;
-    return fs::exists(paths::resolve(path), ec);
+    return fs::exists(paths::resolve(path).fs(), ec);
 }
 
 // The file names of the older example set.
@@ -57,7 +57,7 @@ const std::vector<std::pair<std::string, std::string>>& feedCodeExamples() {
     return rows;
 }
 
-bool CREAFKODDBF(const std::string& path) {
+bool CREAFKODDBF(const paths::Path& path) {
     if (!dbf::Table::create(path, {{"FEED_KOD", 'C', 20, 0}, {"DATA_FNAME", 'C', 256, 0}})) {
         MESS2("Failed to create Mixed Feed codes database...");
         return false;
@@ -81,9 +81,9 @@ bool CREAFKODDBF(const std::string& path) {
 }
 
 bool FKODDFKONTROL() {
-    const std::string folder = referenceFolder();
-    const std::string table = paths::join(folder, kTable);
-    const std::string index = paths::join(folder, kIndex);
+    const paths::Path folder = referenceFolder();
+    const paths::Path table = paths::join(folder, kTable);
+    const paths::Path index = paths::join(folder, kIndex);
     if (exists(table)) CHKFORORNEK();
     if (!exists(table) && !CREAFKODDBF(table)) return false;
     if (!exists(index)) {
@@ -137,10 +137,9 @@ void CHKFORORNEK() {
     server.close();
     for (const std::string& file : exampleFiles) {
         if (keptFiles.count(file)) continue;  // still named by a user's row
-        const std::string path =
-            paths::resolve(paths::join(paths::join(referenceFolder(), "Data"), paths::fromTable(file)));
+        const paths::Path path = paths::resolve(referenceFolder() / "Data" / paths::fromTable(file));
         std::error_code ec;
-        if (fs::is_regular_file(path, ec)) fs::remove(path, ec);
+        if (fs::is_regular_file(path.fs(), ec)) fs::remove(path.fs(), ec);
     }
 }
 
@@ -157,7 +156,7 @@ bool QOREINDEX() {
     if (s.GCFKODINDEX.empty()) s.GCFKODINDEX = paths::join(referenceFolder(), kIndex);
     server.clearIndex();
     std::error_code ec;
-    if (exists(s.GCFKODINDEX)) fs::remove(paths::resolve(s.GCFKODINDEX), ec);
+    if (exists(s.GCFKODINDEX)) fs::remove(paths::resolve(s.GCFKODINDEX).fs(), ec);
     if (server.createIndex(s.GCFKODINDEX, kTag, kKey, true)) return true;
     MESS2(kFailed);
     return false;

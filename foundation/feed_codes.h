@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -14,7 +15,7 @@ namespace tarvo {
 const std::vector<std::pair<std::string, std::string>>& feedCodeExamples();
 
 // Creates the catalogue at `path` with the example rows.
-bool CREAFKODDBF(const std::string& path);
+bool CREAFKODDBF(const paths::Path& path);
 // Start-up check: the catalogue and its index exist afterwards (true).
 bool FKODDFKONTROL();
 // Removes the rows and problem files of the older example set (codes

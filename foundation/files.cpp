@@ -31,10 +31,12 @@ namespace tarvo {
 namespace fs = std::filesystem;
 namespace {
 
-std::function<std::string()>& problemSource() {
-    static std::function<std::string()> source;
+std::function<paths::Path()>& problemSource() {
+    static std::function<paths::Path()> source;
     return source;
 }
+
+paths::Path problemPath() { return problemSource() ? problemSource()() : paths::Path(); }
 
 std::size_t lastSep(const std::string& s) { return s.find_last_of("\\/"); }
 
@@ -61,33 +63,38 @@ std::string cleanName(const std::string& s) {
 
 // Where a file is found, or where a new one goes: an existing file is found
 // case-insensitively; for a new file the folder is.
-std::string locate(const std::string& path) {
-    const std::string p = paths::mapDataRoot(path);
-    const std::string found = paths::resolve(p);
+// A path given as the Windows data root ("C:\TARVO_LData\...") is mapped
+// onto the data root; any other path is taken as it is.
+paths::Path locate(const paths::Path& path) {
+    const paths::Path p = paths::mapDataRoot(path.native());
+    const paths::Path found = paths::resolve(p);
     std::error_code ec;
-    if (fs::symlink_status(found, ec).type() != fs::file_type::not_found) return found;
-    const auto sep = lastSep(p);
+    if (fs::symlink_status(found.fs(), ec).type() != fs::file_type::not_found) return found;
+    const std::string& text = p.native();
+    const auto sep = lastSep(text);
     if (sep == std::string::npos) return p;
-    const std::string folder = sep == 0 ? std::string("/") : paths::resolve(p.substr(0, sep));
-    return paths::join(folder, p.substr(sep + 1));
+    const paths::Path folder = sep == 0 ? paths::Path("/") : paths::resolve(paths::Path(text.substr(0, sep)));
+    return paths::join(folder, text.substr(sep + 1));
 }
 
-bool exists(const std::string& p) {
+bool exists(const paths::Path& p) {
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    return fs::symlink_status(p.fs(), ec).type() != fs::file_type::not_found;
 }
 
-bool isPlainFile(const std::string& p) {
+bool isPlainFile(const paths::Path& p) {
     std::error_code ec;
-    const auto t = fs::symlink_status(p, ec).type();
+    const auto t = fs::symlink_status(p.fs(), ec).type();
     return t == fs::file_type::regular || t == fs::file_type::symlink;
 }
 
+bool isBlank(const paths::Path& p) { return trim(p.native()).empty(); }
+
 // The table file of a table path: ".DBF" is added when the name has no
 // extension at all.
-std::string tableFile(const std::string& path) {
-    const std::string name = GETFILENAME(path);
-    if (name.find('.') == std::string::npos && !name.empty()) return locate(path + ".DBF");
+paths::Path tableFile(const paths::Path& path) {
+    const std::string name = path.name();
+    if (name.find('.') == std::string::npos && !name.empty()) return locate(path.withSuffix(".DBF"));
     return locate(path);
 }
 
@@ -99,9 +106,11 @@ std::string withoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
-std::string extensionOf(const std::string& path) {
-    const std::string base = withoutExtension(path);
-    return path.substr(base.size());
+paths::Path withoutExtension(const paths::Path& path) { return paths::Path(withoutExtension(path.native())); }
+
+std::string extensionOf(const paths::Path& path) {
+    const std::string base = withoutExtension(path.native());
+    return path.native().substr(base.size());
 }
 
 bool allUpper(const std::string& s) {
@@ -111,11 +120,11 @@ bool allUpper(const std::string& s) {
 }
 
 // The index and memo files that go with a table file and exist.
-std::vector<std::string> companions(const std::string& table) {
-    std::vector<std::string> out;
-    const std::string base = withoutExtension(table);
+std::vector<paths::Path> companions(const paths::Path& table) {
+    std::vector<paths::Path> out;
+    const paths::Path base = withoutExtension(table);
     for (const char* ext : {".CDX", ".FPT"}) {
-        const std::string found = paths::resolve(base + ext);
+        const paths::Path found = paths::resolve(base.withSuffix(ext));
         if (isPlainFile(found)) out.push_back(found);
     }
     return out;
@@ -132,14 +141,14 @@ bool writeAll(int fd, const std::string& s) {
     return true;
 }
 
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+bool readWhole(const paths::Path& path, std::string& out) {
+    std::ifstream in(path.fs(), std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
-bool copyFileAtomically(const std::string& from, const std::string& to) {
+bool copyFileAtomically(const paths::Path& from, const paths::Path& to) {
     std::string bytes;
     return readWhole(from, bytes) && writeFileAtomically(to, bytes);
 }
@@ -157,47 +166,47 @@ bool isPlainName(const std::string& name) {
 
 // The folder of DELETEFILES when it may be emptied: an existing folder,
 // not a root, inside one of the program's folders.
-std::string deletableFolder(const std::string& folder) {
-    if (trim(folder).empty()) return {};
+paths::Path deletableFolder(const paths::Path& folder) {
+    if (isBlank(folder)) return {};
     std::error_code ec;
-    const fs::path real = fs::canonical(locate(folder), ec);
+    const fs::path real = fs::canonical(locate(folder).fs(), ec);
     if (ec || !fs::is_directory(real, ec) || real == real.root_path()) return {};
     const paths::Folders& f = paths::folders();
-    for (const std::string& allowed : {f.GCPROGDIR, f.GCSYSDATADIR, f.GCDATADIR, paths::dataRoot()}) {
+    for (const paths::Path& allowed : {f.GCPROGDIR, f.GCSYSDATADIR, f.GCDATADIR, paths::dataRoot()}) {
         if (allowed.empty()) continue;
-        const fs::path a = fs::weakly_canonical(fs::path(allowed), ec);
+        const fs::path a = fs::weakly_canonical(allowed.fs(), ec);
         if (ec || a == a.root_path()) continue;
-        if (paths::isInside(real.string(), a.string())) return real.string();
+        if (paths::isInside(paths::Path(real), paths::Path(a))) return paths::Path(real);
     }
     return {};
 }
 
-bool deleteNames(const std::string& folder, const std::vector<std::string>& names) {
+bool deleteNames(const paths::Path& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         // A listed name finds its file whatever the case of either, as every
         // other file helper does; the name has no separator, so the file
         // found stays in the folder.
-        const std::string p = paths::resolve(paths::join(folder, name));
+        const paths::Path p = paths::resolve(paths::join(folder, name));
         std::error_code ec;
-        if (!isPlainFile(p) || !fs::remove(p, ec) || ec) return false;
+        if (!isPlainFile(p) || !fs::remove(p.fs(), ec) || ec) return false;
     }
     return true;
 }
 
 std::string desktopEntryProgram(const std::string& desktopId) {
-    std::vector<std::string> dirs;
+    std::vector<paths::Path> dirs;
     dirs.push_back(paths::localDataFolder());
     const char* env = std::getenv("XDG_DATA_DIRS");
     std::string list = env && *env ? env : "/usr/local/share:/usr/share";
     for (std::size_t start = 0; start <= list.size();) {
         const auto end = list.find(':', start);
         const std::string d = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!d.empty()) dirs.push_back(d);
+        if (!d.empty()) dirs.push_back(paths::Path(d));
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    for (const std::string& d : dirs) {
-        std::ifstream in(paths::join(paths::join(d, "applications"), desktopId));
+    for (const paths::Path& d : dirs) {
+        std::ifstream in((d / "applications" / desktopId).fs());
         if (!in) continue;
         bool inEntry = false;
         for (std::string line; std::getline(in, line);) {
@@ -227,7 +236,7 @@ LastReport& lastReport() {
 
 void resetLastReport() { lastReport() = LastReport{}; }
 
-void setProblemFileSource(std::function<std::string()> source) { problemSource() = std::move(source); }
+void setProblemFileSource(std::function<paths::Path()> source) { problemSource() = std::move(source); }
 
 // --- Path texts ------------------------------------------------------------
 
@@ -270,28 +279,22 @@ bool ISSAMEFILE(const std::string& a, const std::string& b) {
     return ba.compare(0, bb.size(), bb) == 0;
 }
 
-std::string PROBFILEDIR() {
-    const std::string p = problemSource() ? problemSource()() : std::string();
+paths::Path PROBFILEDIR() {
+    const std::string p = problemPath().native();
     const auto sep = lastSep(p);
-    return sep == std::string::npos ? std::string() : p.substr(0, sep);
+    return sep == std::string::npos ? paths::Path() : paths::Path(p.substr(0, sep));
 }
 
-std::string PROBFILENAME() {
-    const std::string p = problemSource() ? problemSource()() : std::string();
-    return withoutExtension(GETFILENAME(p));
-}
+std::string PROBFILENAME() { return withoutExtension(problemPath().name()); }
 
-std::string PROBFILEBASE() {
-    const std::string p = problemSource() ? problemSource()() : std::string();
-    return SFILEBASE(p);
-}
+paths::Path PROBFILEBASE() { return paths::Path(SFILEBASE(problemPath().native())); }
 
 // --- File attributes -------------------------------------------------------
 
-FILEATTRIBUTES::FILEATTRIBUTES(const std::string& path) : CFILENAME(path) { read(); }
+FILEATTRIBUTES::FILEATTRIBUTES(const paths::Path& path) : CFILENAME(path) { read(); }
 
 void FILEATTRIBUTES::read() {
-    const std::string p = locate(CFILENAME);
+    const paths::Path p = locate(CFILENAME);
     struct stat st {};
     if (p.empty() || ::lstat(p.c_str(), &st) != 0) {
         DWATTRIBUTES = 0xFFFFFFFFu;
@@ -303,7 +306,7 @@ void FILEATTRIBUTES::read() {
             if (::stat(p.c_str(), &target) == 0) st = target;
         }
         if (!(st.st_mode & S_IWUSR)) bits |= 0x1;
-        const std::string name = GETFILENAME(p);
+        const std::string name = p.name();
         if (!name.empty() && name[0] == '.' && name != "." && name != "..") bits |= 0x2;
         if (S_ISDIR(st.st_mode)) bits |= 0x10;
         DWATTRIBUTES = bits ? bits : 0x80;
@@ -338,7 +341,7 @@ std::uint32_t FILEATTRIBUTES::STRING2DW(const std::string& letters) const {
 
 bool FILEATTRIBUTES::FASET(const std::string& letters) {
     const std::uint32_t bits = STRING2DW(letters);
-    const std::string p = locate(CFILENAME);
+    const paths::Path p = locate(CFILENAME);
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0) return false;
     mode_t mode = st.st_mode & 07777;
@@ -351,99 +354,99 @@ bool FILEATTRIBUTES::FASET(const std::string& letters) {
 
 bool FILEATTRIBUTES::CLEARRO() { return FASET("N"); }
 
-bool FACLEARRO(const std::string& path) { return FILEATTRIBUTES(path).CLEARRO(); }
+bool FACLEARRO(const paths::Path& path) { return FILEATTRIBUTES(path).CLEARRO(); }
 
 // --- Deleting, copying and writing ----------------------------------------
 
-bool SFDELETE(const std::string& tablePath) {
-    if (trim(tablePath).empty()) return true;
-    const std::string table = tableFile(tablePath);
+bool SFDELETE(const paths::Path& tablePath) {
+    if (isBlank(tablePath)) return true;
+    const paths::Path table = tableFile(tablePath);
     if (!exists(table)) return true;
     FILEATTRIBUTES attr(table);
     if (attr.CATTRIBUTES.find_first_of("HR") != std::string::npos) FACLEARRO(table);
     std::error_code ec;
-    const std::vector<std::string> others = companions(table);
-    if (!fs::remove(table, ec) || ec) return false;
+    const std::vector<paths::Path> others = companions(table);
+    if (!fs::remove(table.fs(), ec) || ec) return false;
     bool ok = true;
-    for (const std::string& c : others)
-        if (!fs::remove(c, ec) || ec) ok = false;
+    for (const paths::Path& c : others)
+        if (!fs::remove(c.fs(), ec) || ec) ok = false;
     return ok;
 }
 
-bool SFDELETEX(const std::string& path) {
-    if (trim(path).empty()) return true;
-    const std::string p = locate(path);
+bool SFDELETEX(const paths::Path& path) {
+    if (isBlank(path)) return true;
+    const paths::Path p = locate(path);
     if (!exists(p)) return true;
     FILEATTRIBUTES attr(p);
     if (attr.CATTRIBUTES.find_first_of("HR") != std::string::npos) FACLEARRO(p);
     std::error_code ec;
-    return fs::remove(p, ec) && !ec;
+    return fs::remove(p.fs(), ec) && !ec;
 }
 
-bool SFCOPY(const std::string& source, const std::string& target) {
-    const std::string from = tableFile(source);
-    if (!isPlainFile(from) || trim(target).empty()) return false;
-    const std::string to = tableFile(target);
+bool SFCOPY(const paths::Path& source, const paths::Path& target) {
+    const paths::Path from = tableFile(source);
+    if (!isPlainFile(from) || isBlank(target)) return false;
+    const paths::Path to = tableFile(target);
     bool ok = copyFileAtomically(from, to);
     if (ok) {
-        const std::string toBase = withoutExtension(to);
+        const paths::Path toBase = withoutExtension(to);
         const bool upper = allUpper(extensionOf(to));
         std::vector<std::string> copied;
-        for (const std::string& c : companions(from)) {
+        for (const paths::Path& c : companions(from)) {
             std::string ext = upperAscii(extensionOf(c));
             if (!upper)
                 for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            const std::string dest = locate(toBase + ext);
+            const paths::Path dest = locate(toBase.withSuffix(ext));
             if (!copyFileAtomically(c, dest)) ok = false;
             copied.push_back(upperAscii(extensionOf(c)));
         }
         // An index or memo file of the old target would not fit the new table.
-        for (const std::string& old : companions(to)) {
+        for (const paths::Path& old : companions(to)) {
             bool kept = false;
             for (const std::string& ext : copied) kept = kept || upperAscii(extensionOf(old)) == ext;
             std::error_code ec;
-            if (!kept) fs::remove(old, ec);
+            if (!kept) fs::remove(old.fs(), ec);
         }
     }
     clock::current().sleepMs(100);
     return ok;
 }
 
-bool DELETEFILES(const std::string& folder, const std::string& pattern) {
-    const std::string dir = deletableFolder(folder);
+bool DELETEFILES(const paths::Path& folder, const std::string& pattern) {
+    const paths::Path dir = deletableFolder(folder);
     if (dir.empty() || pattern.find_first_of("\\/") != std::string::npos) return false;
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
+    for (const auto& e : fs::directory_iterator(dir.fs(), ec)) {
         const std::string name = e.path().filename().string();
-        if (isPlainFile(e.path().string()) && wildcardMatch(pattern.empty() ? "*.*" : pattern, name))
+        if (isPlainFile(paths::Path(e.path())) && wildcardMatch(pattern.empty() ? "*.*" : pattern, name))
             names.push_back(name);
     }
     if (ec) return false;
     return deleteNames(dir, names);
 }
 
-bool DELETEFILES(const std::string& folder, const std::vector<std::string>& names) {
-    const std::string dir = deletableFolder(folder);
+bool DELETEFILES(const paths::Path& folder, const std::vector<std::string>& names) {
+    const paths::Path dir = deletableFolder(folder);
     if (dir.empty()) return false;
     for (const std::string& n : names)
         if (!isPlainName(n)) return false;
     return deleteNames(dir, names);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why) {
+bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std::string* why) {
     auto failed = [why](int err) {
         if (why) *why = dbf::io::errnoText(err != 0 ? err : EIO);
         return false;
     };
-    if (trim(path).empty()) return failed(ENOENT);
+    if (isBlank(path)) return failed(ENOENT);
     // A link stays a link: the file it names gets the new bytes.
-    const std::string target = dbf::io::followLinks(locate(path));
+    const paths::Path target = dbf::io::followLinks(locate(path));
     std::error_code ec;
-    if (fs::is_directory(target, ec)) return failed(EISDIR);
+    if (fs::is_directory(target.fs(), ec)) return failed(EISDIR);
     // The temporary name carries the writer mark and the file the writer
     // lock until it is renamed (a start removes it when a kill left it).
-    std::string tmp;
+    paths::Path tmp;
     const int fd = dbf::io::makeTempBeside(target, &tmp);
     if (fd < 0) return failed(errno);
     errno = 0;
@@ -456,7 +459,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 }
 
 std::optional<std::string> folderNotWritableText(const paths::Path& path) {
-    const paths::Path dir(fs::path(locate(path.native())).parent_path());
+    const paths::Path dir(locate(path).fs().parent_path());
     if (dir.empty() || ::access(dir.c_str(), W_OK) == 0) return std::nullopt;
     return "The folder " + paths::shown(dir) + " is not writable: the changes could not be saved.";
 }
@@ -467,27 +470,27 @@ bool processRuns(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool WRITETEXT(const std::string& path, const std::string& text) { return writeFileAtomically(path, text); }
+bool WRITETEXT(const paths::Path& path, const std::string& text) { return writeFileAtomically(path, text); }
 
-bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& text) {
+bool RFILEANDTEXT(ui::Owner owner, const paths::Path& path, const std::string& text) {
     if (!writeFileAtomically(path, text)) {
         ERRMESS(owner, std::nullopt, "Report file creation failed!\n\nTry again later...");
         return false;
     }
     // The viewers open this path as it stands, so it names the file that was
     // written: the data root mapped, an existing file in its own case.
-    lastReport().GCLASTREPORT = paths::Path(locate(path));
+    lastReport().GCLASTREPORT = locate(path);
     lastReport().GCLASTREPORTTEXT = text;
     return true;
 }
 
 // --- Folders ---------------------------------------------------------------
 
-bool ISDIR(const std::string& path) {
-    if (trim(path).empty()) return false;
-    const std::string p = locate(path);
+bool ISDIR(const paths::Path& path) {
+    if (isBlank(path)) return false;
+    const paths::Path p = locate(path);
     std::error_code ec;
-    return fs::is_directory(p, ec) && ::access(p.c_str(), X_OK) == 0;
+    return fs::is_directory(p.fs(), ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
 bool ISDRIVEREADY(const std::string& drive) {
@@ -495,26 +498,26 @@ bool ISDRIVEREADY(const std::string& drive) {
     const unsigned char c = static_cast<unsigned char>(drive[0]);
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (letter && (drive.size() == 1 || drive[1] == ':')) return true;
-    return ISDIR(drive);
+    return ISDIR(paths::native(drive));
 }
 
 void KRVDEFAULTS() {
-    const std::string prog = paths::folders().GCPROGDIR;
+    const paths::Path prog = paths::folders().GCPROGDIR;
     if (prog.empty()) return;
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
-    if (!ec && paths::isInside(cwd.string(), prog)) return;
-    fs::current_path(prog, ec);
+    if (!ec && paths::isInside(paths::Path(cwd), prog)) return;
+    fs::current_path(prog.fs(), ec);
 }
 
-std::string GETWINDOWSDIR() {
-    const std::string dir = paths::configFolder();
+paths::Path GETWINDOWSDIR() {
+    const paths::Path dir = paths::configFolder();
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    fs::create_directories(dir.fs(), ec);
     return dir;
 }
 
-std::string GetFolderPath(int csidl) {
+paths::Path GetFolderPath(int csidl) {
     switch (csidl) {
         case 0: return paths::desktopFolder();
         case 5: return paths::documentsFolder();
@@ -525,11 +528,11 @@ std::string GetFolderPath(int csidl) {
     }
 }
 
-std::string MYDOCUMENTQO() { return GetFolderPath(5); }
-std::string MYCOMMDOCQO() { return GetFolderPath(46); }
-std::string CAPPDATAFOLDER() { return GetFolderPath(35); }
+paths::Path MYDOCUMENTQO() { return GetFolderPath(5); }
+paths::Path MYCOMMDOCQO() { return GetFolderPath(46); }
+paths::Path CAPPDATAFOLDER() { return GetFolderPath(35); }
 
-std::string GETPROGFOLDERPATH() {
+paths::Path GETPROGFOLDERPATH() {
     return paths::join(GetFolderPath(28), IS64BITOS() ? "VirtualStore/Program Files (x86)/TARVO_Lun 2.7E"
                                                       : "VirtualStore/Program Files/TARVO_Lun 2.7E");
 }
@@ -587,7 +590,8 @@ std::string COMMPATHANDEXE(const std::string& extension) {
 
 bool startCalculator(ui::Owner owner) {
     TKTASK task;
-    task.COMMANDLINE(trim(GETWINDOWSDIR()) + "\\system32\\calc.exe");
+    // A Windows command line: the launcher knows the calculator by its name.
+    task.COMMANDLINE(trim(GETWINDOWSDIR().native()) + "\\system32\\calc.exe");
     task.LAUNCH();
     if (task.errorText().empty()) return true;
     std::string names;

@@ -3,8 +3,10 @@
 // files, file attributes, folders, the command line and the program that
 // opens a file type.
 //
-// Paths are 1254 texts. '\' and '/' are both taken as folder separators;
-// files and folders on disk are found case-insensitively (paths::resolve).
+// Path texts of the model (a stored name, a typed path) are texts; '\' and
+// '/' are both taken as folder separators there. Whatever touches the disk
+// takes and gives paths::Path; files and folders on disk are found
+// case-insensitively (paths::resolve).
 // Where Windows had drives and the Windows folder, see the notes below.
 #include <cstdint>
 #include <functional>
@@ -27,8 +29,8 @@ LastReport& lastReport();
 void resetLastReport();
 
 // The full path of the open problem file (the file of GOPROBSERVER). Whoever
-// opens the problem file installs the source; without one the path is "".
-void setProblemFileSource(std::function<std::string()> source);
+// opens the problem file installs the source; without one the path is empty.
+void setProblemFileSource(std::function<paths::Path()> source);
 
 // --- Path texts ------------------------------------------------------------
 
@@ -47,11 +49,11 @@ std::string SFILEBASE(const std::string& path);
 std::string SCHARFROMBASE(const std::string& path);
 // Same upper-cased last four characters and the first base begins with the second.
 bool ISSAMEFILE(const std::string& a, const std::string& b);
-// Folder (without the last separator), name (without folder and extension)
-// and path without extension of the open problem file.
-std::string PROBFILEDIR();
+// Folder (without the last separator), name (UTF-8, without folder and
+// extension) and path without extension of the open problem file.
+paths::Path PROBFILEDIR();
 std::string PROBFILENAME();
-std::string PROBFILEBASE();
+paths::Path PROBFILEBASE();
 
 // --- Files and tables ------------------------------------------------------
 
@@ -62,7 +64,7 @@ std::string PROBFILEBASE();
 // reads as all 32 bits set.
 class FILEATTRIBUTES {
 public:
-    explicit FILEATTRIBUTES(const std::string& path);
+    explicit FILEATTRIBUTES(const paths::Path& path);
     virtual ~FILEATTRIBUTES() = default;
 
     // Applies the letters: "R" takes every write permission away, its
@@ -79,59 +81,60 @@ public:
 
 private:
     void read();
-    std::string CFILENAME;
+    paths::Path CFILENAME;
 };
 
 // Makes the file writable; false when it does not exist.
-bool FACLEARRO(const std::string& path);
+bool FACLEARRO(const paths::Path& path);
 // Deletes a table (".DBF" when no extension is given) with its index (.CDX)
 // and memo (.FPT) files; true also when the table did not exist.
-bool SFDELETE(const std::string& tablePath);
+bool SFDELETE(const paths::Path& tablePath);
 // Deletes one plain file; true also when it did not exist.
-bool SFDELETEX(const std::string& path);
+bool SFDELETEX(const paths::Path& path);
 // Copies a table with its index and memo files; false when the source does
 // not exist. Every file arrives through a temporary name renamed over the
 // target; index or memo files of an older target that the source lacks are
 // removed after the table has arrived.
-bool SFCOPY(const std::string& source, const std::string& target);
+bool SFCOPY(const paths::Path& source, const paths::Path& target);
 // Copies a dBASE table into a new table of the same structure and records.
-void CHANGETOCDX(const std::string& source, const std::string& target);
+void CHANGETOCDX(const paths::Path& source, const paths::Path& target);
 // Deletes the plain files of one folder that match a wildcard pattern
 // ("*.*" for every file; case-insensitive). The folder must lie inside the
 // program's folders (GCPROGDIR, GCSYSDATADIR, GCDATADIR, the data root);
 // an empty path, a root, a folder elsewhere or a pattern with a separator
 // is refused (false) and nothing is deleted. Stops with false at the first
 // file that cannot be deleted.
-bool DELETEFILES(const std::string& folder, const std::string& pattern = "*.*");
+bool DELETEFILES(const paths::Path& folder, const std::string& pattern = "*.*");
 // The same for a list of plain file names inside the folder; any name with
 // a separator, "." or ".." refuses the whole list.
-bool DELETEFILES(const std::string& folder, const std::vector<std::string>& names);
+bool DELETEFILES(const paths::Path& folder, const std::vector<std::string>& names);
 // Writes the report file (through a temporary name); on success it becomes
 // the last report. On failure the error box "Report file creation failed!"
 // and false.
-bool RFILEANDTEXT(ui::Owner owner, const std::string& path, const std::string& text);
+bool RFILEANDTEXT(ui::Owner owner, const paths::Path& path, const std::string& text);
 // Writes the text as the whole file (through a temporary name); no message.
-bool WRITETEXT(const std::string& path, const std::string& text);
+bool WRITETEXT(const paths::Path& path, const std::string& text);
 
 // --- Folders ---------------------------------------------------------------
 
 // True when the folder exists and may be entered.
-bool ISDIR(const std::string& path);
+bool ISDIR(const paths::Path& path);
 // Linux has one file tree: a drive letter ("C", "C:", "C:\") is always
-// ready; any other text is ready when it names a folder (ISDIR).
+// ready; any other text (typed, '\' or '/') is ready when it names a
+// folder (ISDIR).
 bool ISDRIVEREADY(const std::string& drive);
 // Makes GCPROGDIR the current folder unless the current folder lies in it.
 void KRVDEFAULTS();
 // The program's per-user configuration folder (where "TARVO.INI" lives),
 // made when missing. It stands for the Windows folder.
-std::string GETWINDOWSDIR();
+paths::Path GETWINDOWSDIR();
 // 0 desktop, 5 documents, 28 local application data, 35 application data of
-// all users, 46 documents of all users (none on Linux: ""); others "".
-std::string GetFolderPath(int csidl);
-std::string MYDOCUMENTQO();
-std::string MYCOMMDOCQO();
-std::string CAPPDATAFOLDER();
-std::string GETPROGFOLDERPATH();
+// all users, 46 documents of all users (none on Linux: empty); others empty.
+paths::Path GetFolderPath(int csidl);
+paths::Path MYDOCUMENTQO();
+paths::Path MYCOMMDOCQO();
+paths::Path CAPPDATAFOLDER();
+paths::Path GETPROGFOLDERPATH();
 
 // --- Command line and registered programs -----------------------------------
 
@@ -166,7 +169,7 @@ bool startReportViewer(const std::string& commandLine, const paths::Path& report
 // Writes bytes to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`. False (and `path` untouched) on failure, `why`
 // then holding the system's reason.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std::string* why = nullptr);
 
 // Every save writes beside the file it replaces. When this user may not
 // create files in the folder of `path`, the message that says so ("The

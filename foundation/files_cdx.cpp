@@ -6,15 +6,15 @@
 
 namespace tarvo {
 
-void CHANGETOCDX(const std::string& source, const std::string& target) {
-    const std::string from = paths::resolve(source);
+void CHANGETOCDX(const paths::Path& source, const paths::Path& target) {
+    const paths::Path from = paths::resolve(source);
     dbf::Table src;
     if (!src.open(from, dbf::Share::Shared, dbf::Access::ReadOnly)) return;
     const std::vector<dbf::FieldDef> fields = src.structure();
     // The source stays open while the target is created: when both name the
     // same file, the table layer then refuses to create it anew instead of
     // emptying the records that are still to be appended.
-    const std::string to = paths::native(target);
+    const paths::Path to = paths::native(target.native());
     if (!dbf::Table::create(to, fields)) return;
     src.close();
     dbf::Table dst;

@@ -33,7 +33,7 @@ bool bareName(const std::string& name) {
 bool inDataFolder(const std::string& name) {
     if (!bareName(name)) return false;
     std::error_code ec;
-    return fs::is_regular_file(paths::resolve(paths::join(paths::folders().GCDATADIR, paths::fromTable(name))), ec);
+    return fs::is_regular_file(paths::resolve(paths::folders().GCDATADIR / paths::fromTable(name)).fs(), ec);
 }
 
 void closeCatalogue() { tableServers().GOFKODSERVER.reset(); }
@@ -65,7 +65,7 @@ std::vector<CodeItem> GETFKODLIST() {
     if (!FKDATAFOPEN()) return list;
     DBSERVERR& t = *tableServers().GOFKODSERVER;
     std::error_code ec;
-    const bool folderThere = fs::is_directory(paths::resolve(paths::folders().GCDATADIR), ec);
+    const bool folderThere = fs::is_directory(paths::resolve(paths::folders().GCDATADIR).fs(), ec);
     int removed = 0;
     if (folderThere) {
         t.setOrder("");
@@ -94,9 +94,9 @@ std::vector<CodeItem> GETFKODLIST() {
     return list;
 }
 
-std::string KODBUL(const std::string& path) {
+std::string KODBUL(const paths::Path& path) {
     // The catalogue keeps the name in 1254; one it cannot hold has no code.
-    const std::optional<std::string> name = paths::toTable(GETFILENAME(trimBlanks(path)));
+    const std::optional<std::string> name = paths::toTable(GETFILENAME(trimBlanks(path.native())));
     const std::string wanted = name ? TRUPPERQO(*name) : std::string();
     if (wanted.empty() || !FKDATAFOPEN()) return {};
     DBSERVERR& t = *tableServers().GOFKODSERVER;
@@ -181,7 +181,7 @@ void removeFeedCode(const std::string& code) {
     if (at > 0) list.erase(list.begin() + at);
 }
 
-paths::LegacyNames adoptLegacyProblemNames(const std::string& folder,
+paths::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
                                            const std::vector<std::string>& registered) {
     std::vector<std::string> wanted;
     for (const std::string& name : registered) wanted.push_back(upperTrimmed(name));
@@ -228,11 +228,11 @@ std::optional<std::vector<CodeRow>> codeWindowRows(bool entryMode, std::vector<s
     }
     std::vector<CodeRow> rows;
     std::error_code ec;
-    const std::string folder = paths::resolve(paths::folders().GCDATADIR);
+    const paths::Path folder = paths::resolve(paths::folders().GCDATADIR);
     // A raw name that cannot take its UTF-8 name is still listed: the rows
     // keep 1254 names, which is what such a name is.
     adoptLegacyProblemNames(folder, registeredNames);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.fs(), ec), end; !ec && it != end; it.increment(ec)) {
         // The rows and the catalogue hold 1254 names; a file whose name
         // 1254 cannot hold cannot be registered.
         const std::string onDisk = it->path().filename().string();

@@ -56,7 +56,7 @@ std::string codeOfItem(const CodeItem& item);
 std::vector<CodeItem> GETFKODLIST();
 // The code registered for the problem file of `path` (its bare name,
 // compared whole after Turkish upper-casing); "" when none.
-std::string KODBUL(const std::string& path);
+std::string KODBUL(const paths::Path& path);
 // The position (0-based) of `code` in `list`, compared whole after Turkish
 // upper-casing; -1 when absent.
 int codeItemIndex(const std::vector<CodeItem>& list, const std::string& code);
@@ -87,7 +87,7 @@ struct CodeRow {
 // file `registered` names (catalogue file names, 1254) is the program's
 // own; any other file of the folder is left as it is. Gives the names that
 // stay raw.
-paths::LegacyNames adoptLegacyProblemNames(const std::string& folder,
+paths::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
                                            const std::vector<std::string>& registered);
 // What the open command says of the raw names that stay (the open dialog
 // cannot list them): which files, why, and where they still open.

@@ -137,6 +137,8 @@ std::string folderFieldText(const std::string& text) {
     return "..." + text.substr(start);
 }
 
+paths::Path folderFieldText(const paths::Path& folder) { return paths::Path(folderFieldText(folder.native())); }
+
 FileStamp fileStamp(year_month_day date, const std::string& time) {
     FileStamp s;
     s.date = date.ok() ? date : year_month_day{};

@@ -102,6 +102,9 @@ struct ListSort {
 // 40, else the text whole; a UTF-8 text (a local folder) is cut before a
 // whole letter.
 std::string folderFieldText(const std::string& text);
+// The local folder field's text by the same rule, still in the file
+// system's letters (for gui::pathToQ).
+paths::Path folderFieldText(const paths::Path& folder);
 
 // A file's last change as a list shows it: the date (empty when the list's
 // text could not be read) and the time of day, when it could be read.

@@ -16,8 +16,8 @@ namespace {
 
 const char* const kKeys[6] = {"USER", "PASSWORD", "DIRECTORY", "SERVER", "PROXY", "USEHTTP"};
 
-std::string readWhole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+std::string readWhole(const paths::Path& file) {
+    std::ifstream in(file.fs(), std::ios::binary);
     if (!in) return {};
     std::ostringstream s;
     s << in.rdbuf();
@@ -43,7 +43,7 @@ std::string GETSECTIONSETTING(const std::string& sectionText, const std::string&
     return sectionText.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-std::string GETINISTRING(const std::string& section, const std::string& key, const std::string& file) {
+std::string GETINISTRING(const std::string& section, const std::string& key, const paths::Path& file) {
     const std::string text = readWhole(file);
     if (text.empty()) return {};
     const std::string heading = "[" + upper(section) + "]";
@@ -54,13 +54,13 @@ std::string GETINISTRING(const std::string& section, const std::string& key, con
     return GETSECTIONSETTING(text.substr(start, end == std::string::npos ? std::string::npos : end - start), key, {});
 }
 
-FtpSetup GETFTPSETUP(const std::string& file) {
+FtpSetup GETFTPSETUP(const paths::Path& file) {
     FtpSetup v;
     for (int i = 0; i < 6; ++i) v[i] = GETINISTRING("FTP", kKeys[i], file);
     return v;
 }
 
-bool SETFTPSETUP(const std::string& file, const FtpSetup& values) {
+bool SETFTPSETUP(const paths::Path& file, const FtpSetup& values) {
     struct stat st{};
     if (::stat(file.c_str(), &st) != 0) {
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -76,15 +76,15 @@ bool SETFTPSETUP(const std::string& file, const FtpSetup& values) {
     return true;
 }
 
-bool SETINISTRING(const std::string& section, const std::string& key, const std::string& file, const std::string& value) {
+bool SETINISTRING(const std::string& section, const std::string& key, const paths::Path& file, const std::string& value) {
     return ini::writeString(section, key, value, file);
 }
 
-std::string GETINISTRINGX(const std::string& section, const std::string& key, const std::string& file) {
+std::string GETINISTRINGX(const std::string& section, const std::string& key, const paths::Path& file) {
     return ini::readString(section, key, "", file, 260);
 }
 
-int GETINIINT(const std::string& section, const std::string& key, const std::string& file) {
+int GETINIINT(const std::string& section, const std::string& key, const paths::Path& file) {
     return ini::readInt(section, key, 0, file);
 }
 

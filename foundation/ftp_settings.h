@@ -13,6 +13,8 @@
 #include <array>
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 inline constexpr const char* kFtpSettingsFile = "KRVFTP.INI";
@@ -23,14 +25,14 @@ using FtpSetup = std::array<std::string, 6>;
 
 std::string GETSECTIONSETTING(const std::string& sectionText, const std::string& key, const std::string& fallback);
 // "" when the file, the section or the key is missing.
-std::string GETINISTRING(const std::string& section, const std::string& key, const std::string& file);
-FtpSetup GETFTPSETUP(const std::string& file);
+std::string GETINISTRING(const std::string& section, const std::string& key, const paths::Path& file);
+FtpSetup GETFTPSETUP(const paths::Path& file);
 // Makes the file (holding "[FTP]") when missing, then writes the six keys.
-bool SETFTPSETUP(const std::string& file, const FtpSetup& values);
+bool SETFTPSETUP(const paths::Path& file, const FtpSetup& values);
 
 // Through the profile layer.
-bool SETINISTRING(const std::string& section, const std::string& key, const std::string& file, const std::string& value);
-std::string GETINISTRINGX(const std::string& section, const std::string& key, const std::string& file);
-int GETINIINT(const std::string& section, const std::string& key, const std::string& file);
+bool SETINISTRING(const std::string& section, const std::string& key, const paths::Path& file, const std::string& value);
+std::string GETINISTRINGX(const std::string& section, const std::string& key, const paths::Path& file);
+int GETINIINT(const std::string& section, const std::string& key, const paths::Path& file);
 
 }  // namespace tarvo

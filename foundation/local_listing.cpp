@@ -41,17 +41,19 @@ std::string FILEATTRIBFROMDWORD(std::uint32_t attributes) {
     return letters;
 }
 
-std::vector<net::FileEntry> OURDIRAPI(const std::string& pattern) {
+std::vector<net::FileEntry> OURDIRAPI(const paths::Path& pattern) {
     std::vector<net::FileEntry> entries;
-    const auto cut = pattern.find_last_of("/\\");
-    const std::string folder = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
-    const std::string mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+    // The mask is the last part after either separator.
+    const std::string& text = pattern.native();
+    const auto cut = text.find_last_of("/\\");
+    const paths::Path folder = cut == std::string::npos ? paths::Path(".") : paths::native(text.substr(0, cut + 1));
+    const std::string mask = cut == std::string::npos ? text : text.substr(cut + 1);
     if (mask.empty()) return entries;
     std::error_code ec;
-    for (fs::directory_iterator it(paths::resolve(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(paths::resolve(folder).fs(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!net::matchesMask(name, mask)) continue;
-        const std::string path = it->path().string();
+        const paths::Path path(it->path());
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) continue;
         net::FileEntry e;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/net/ftp_listing.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -44,7 +45,7 @@ std::string FILEATTRIBFROMDWORD(std::uint32_t attributes);
 // name, size (low 32 bits; 0 for a folder), UTC date and time of the last
 // write, attribute letters from FILEATTRIBUTES. "." and ".." are left out;
 // the order is the file system's. Empty when nothing matches.
-std::vector<net::FileEntry> OURDIRAPI(const std::string& pattern);
+std::vector<net::FileEntry> OURDIRAPI(const paths::Path& pattern);
 
 // "" for 0; the system's text for the number; otherwise "Internet Error "
 // and the number (the internet numbers, 12xxx, have no system text).

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool matrixExists() {
-    const std::string folder = referenceFolder();
+    const paths::Path folder = referenceFolder();
     std::error_code ec;
-    return !folder.empty() && fs::exists(paths::resolve(paths::join(folder, "KRVREFMAT.DBF")), ec);
+    return !folder.empty() && fs::exists(paths::resolve(folder / "KRVREFMAT.DBF").fs(), ec);
 }
 
 }  // namespace

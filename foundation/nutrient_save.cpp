@@ -34,7 +34,7 @@ std::vector<dbf::FieldDef> liveStructure(bool (*opener)(), std::unique_ptr<DBSER
     return fields;
 }
 
-std::string referencePath(const char* file) { return paths::join(referenceFolder(), file); }
+paths::Path referencePath(const char* file) { return paths::join(referenceFolder(), file); }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
                                  "Nothing was saved.");
             return NutrientSaveOutcome::Failed;
         }
-        const std::string live = paths::resolve(referencePath("KRVREFMAT.DBF"));
+        const paths::Path live = paths::resolve(referencePath("KRVREFMAT.DBF"));
         long records = -1;
         std::string fault;
         {
@@ -127,7 +127,7 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
         matrix.live = live;
         matrix.expectedRecords = records;
         matrix.failureMessage = "Could not add records to new Reference Matrix file!";
-        matrix.build = [fields = matrixFieldList(shortNames), live](FileSteps& s, const std::string& staged,
+        matrix.build = [fields = matrixFieldList(shortNames), live](FileSteps& s, const paths::Path& staged,
                                                                      std::string& message) {
             if (!s.createTable(staged, fields)) {
                 message = "New Reference Matrix database could not be created.";

@@ -37,7 +37,7 @@ dbf::Status statusOr(const dbf::Status& st, const char* caption, const char* fal
 
 // ---------------------------------------------------------------- file steps
 
-bool PriceWriteSteps::copyFile(const std::string& from, int toFd, std::string* error) {
+bool PriceWriteSteps::copyFile(const paths::Path& from, int toFd, std::string* error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         if (error) *error = dbf::io::errnoText(errno);
@@ -71,7 +71,7 @@ bool PriceWriteSteps::writePrice(dbf::Table& copy, std::uint32_t recNo, const st
 
 bool PriceWriteSteps::commit(dbf::Table& copy) { return copy.commit(); }
 
-bool PriceWriteSteps::replace(int tempFd, const std::string& temp, const std::string& target, std::string* error) {
+bool PriceWriteSteps::replace(int tempFd, const paths::Path& temp, const paths::Path& target, std::string* error) {
     return dbf::io::replaceWith(tempFd, temp, target, error);
 }
 
@@ -106,8 +106,8 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     // The copy carries the writer mark and lock of every temporary table
     // (a kill half way leaves a copy the next start removes); a table
     // reached through a link is replaced where the link points.
-    const std::string target = dbf::io::followLinks(live.path());
-    std::string temp;
+    const paths::Path target = dbf::io::followLinks(live.path());
+    paths::Path temp;
     const int fd = dbf::io::makeTempBeside(target, &temp);
     if (fd < 0) {
         r.status = {"Save", "A copy of the table could not be created: " + dbf::io::errnoText(errno)};

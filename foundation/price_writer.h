@@ -24,6 +24,7 @@
 
 #include "foundation/problem_model.h"
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -40,11 +41,11 @@ class PriceWriteSteps {
 public:
     virtual ~PriceWriteSteps() = default;
     // Copies every byte of `from` into the open descriptor `toFd`.
-    virtual bool copyFile(const std::string& from, int toFd, std::string* error);
+    virtual bool copyFile(const paths::Path& from, int toFd, std::string* error);
     virtual bool writePrice(dbf::Table& copy, std::uint32_t recNo, const std::string& price);
     virtual bool commit(dbf::Table& copy);
     // Flushes `tempFd` and renames `temp` over `target`.
-    virtual bool replace(int tempFd, const std::string& temp, const std::string& target, std::string* error);
+    virtual bool replace(int tempFd, const paths::Path& temp, const paths::Path& target, std::string* error);
 };
 
 PriceWriteSteps& realPriceWriteSteps();

@@ -99,7 +99,7 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF() {
     };
 }
 
-bool DATAFILECREATE(const std::string& path, ui::Owner owner) {
+bool DATAFILECREATE(const paths::Path& path, ui::Owner owner) {
     dbf::Status st;
     if (dbf::Table::create(path, DATAFILESTRUCT(), &st)) return true;
     ERRMESS(owner, std::nullopt, paths::shown(path) + " file could not be created...\r\n\r\nError: " + st.description);
@@ -836,7 +836,7 @@ bool PROBDBFUPDATE::MATRIXKAYDI() {
 
 // --- Conversion of older files -------------------------------------------
 
-bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
+bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
                            ui::Owner owner) {
     namespace fs = std::filesystem;
     dbf::Table old;
@@ -848,9 +848,9 @@ bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::
     old.close();
     if (reader.RESULT == 0) return false;
 
-    const std::string temp = path + ".converting";
+    const paths::Path temp = path.withSuffix(".converting");
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp.fs(), ec);
     if (!DATAFILECREATE(temp, owner)) return false;
     bool written = false;
     {
@@ -864,10 +864,10 @@ bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::
         }
     }
     if (written) {
-        fs::rename(temp, path, ec);
+        fs::rename(temp.fs(), path.fs(), ec);
         if (!ec) return true;
     }
-    fs::remove(temp, ec);
+    fs::remove(temp.fs(), ec);
     ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
     return false;
 }

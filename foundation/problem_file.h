@@ -13,6 +13,7 @@
 
 #include "foundation/problem_model.h"
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -31,7 +32,7 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF();
 
 // Creates a new, empty problem file. On failure shows the file's name
 // followed by " file could not be created..." and returns false.
-bool DATAFILECREATE(const std::string& path, ui::Owner owner = nullptr);
+bool DATAFILECREATE(const paths::Path& path, ui::Owner owner = nullptr);
 
 // The report parameters of a new, empty problem file (setting values or
 // their defaults), with GLPRMCHANGED set.
@@ -147,7 +148,7 @@ void QOPARMARRANGE();
 // place: reads it into the problem model, writes a 35-field file beside it
 // and renames that over it only when it is complete, so the old file
 // survives any failure. The model then holds the converted problem.
-bool convertOldProblemFile(const std::string& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
+bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
                            ui::Owner owner = nullptr);
 
 }  // namespace tarvo

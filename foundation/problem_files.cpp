@@ -46,10 +46,10 @@ void restoreFlags(const std::array<bool, 10>& kept) {
 }
 
 // A name beside `target` no other save uses at the same time.
-std::string besideName(const std::string& target, const char* what) {
-    const fs::path p(target);
+paths::Path besideName(const paths::Path& target, const char* what) {
+    const fs::path p = target.fs();
     const std::string name = "." + p.filename().string() + "." + what + "." + std::to_string(::getpid());
-    return (p.parent_path() / name).string();
+    return paths::Path(p.parent_path() / name);
 }
 
 // A save or copy killed before its rename leaves its copy beside the file
@@ -79,42 +79,45 @@ void removeStaleCopiesIn(const fs::path& folder, const std::string& only) {
         const bool ours = only.empty() ? isProblemFileName(name) || exported : name == only;
         if (!ours) continue;
         std::error_code ignored;
-        if (e.is_regular_file(ignored) && !e.is_symlink(ignored)) dbf::io::removeIfWriterGone(e.path().string());
+        if (e.is_regular_file(ignored) && !e.is_symlink(ignored)) dbf::io::removeIfWriterGone(paths::Path(e.path()));
     }
 }
 
-std::string absoluteOf(const std::string& path) {
+paths::Path absoluteOf(const paths::Path& path) {
+    const paths::Path nativePath = paths::native(path.native());
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(paths::native(path)), ec);
-    return ec ? paths::native(path) : p.lexically_normal().string();
+    fs::path p = fs::absolute(nativePath.fs(), ec);
+    return ec ? nativePath : paths::Path(p.lexically_normal());
 }
+
+bool isBlank(const paths::Path& path) { return trimBlanks(path.native()).empty(); }
 
 // Reads the owner-write bit the way the attribute helper does (root's
 // right to write anyway does not count: the mark is the user's wish).
-bool markedReadOnly(const std::string& path) {
+bool markedReadOnly(const paths::Path& path) {
     std::error_code ec;
-    const fs::perms p = fs::status(path, ec).permissions();
+    const fs::perms p = fs::status(path.fs(), ec).permissions();
     return !ec && (p & fs::perms::owner_write) == fs::perms::none;
 }
 
 }  // namespace
 
-void removeStaleSaveCopies(const std::string& folder) { removeStaleCopiesIn(paths::native(folder), {}); }
+void removeStaleSaveCopies(const paths::Path& folder) { removeStaleCopiesIn(paths::native(folder.native()).fs(), {}); }
 
 bool isProblemFileName(const std::string& name) {
     return name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".VQD";
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    if (trimBlanks(a).empty() || trimBlanks(b).empty()) return false;
+bool sameFile(const paths::Path& a, const paths::Path& b) {
+    if (isBlank(a) || isBlank(b)) return false;
     return sameResolvedFile(paths::resolve(a), paths::resolve(b));
 }
 
-bool sameResolvedFile(const std::string& ra, const std::string& rb) {
-    if (trimBlanks(ra).empty() || trimBlanks(rb).empty()) return false;
+bool sameResolvedFile(const paths::Path& ra, const paths::Path& rb) {
+    if (isBlank(ra) || isBlank(rb)) return false;
     std::error_code ec;
-    if (fs::exists(ra, ec) && fs::exists(rb, ec)) {
-        const bool same = fs::equivalent(ra, rb, ec);
+    if (fs::exists(ra.fs(), ec) && fs::exists(rb.fs(), ec)) {
+        const bool same = fs::equivalent(ra.fs(), rb.fs(), ec);
         if (!ec) return same;
     }
     return absoluteOf(ra) == absoluteOf(rb);
@@ -122,9 +125,9 @@ bool sameResolvedFile(const std::string& ra, const std::string& rb) {
 
 bool problemOpen() { return tableServers().GOPROBSERVER != nullptr; }
 
-std::string openProblemPath() {
+paths::Path openProblemPath() {
     const auto& server = tableServers().GOPROBSERVER;
-    return server ? server->path() : std::string();
+    return server ? server->path() : paths::Path();
 }
 
 bool problemChanged() {
@@ -135,17 +138,17 @@ bool problemChanged() {
 
 void clearChangedFlags() { restoreFlags({}); }
 
-bool DATAFOPEN(const std::string& path, ui::Owner owner) {
+bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
     // The caller hands a path already resolved against the disk.
-    removeStaleCopiesIn(fs::path(path).parent_path(), fs::path(path).filename().string());
+    removeStaleCopiesIn(path.fs().parent_path(), path.fs().filename().string());
     auto server = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
         std::string error = st.description.empty() ? st.caption : st.description;
         if (error.empty() && server->isReadOnly()) error = "the file can only be read";
-        ERRMESS(owner, std::nullopt, "Error while opening file " + paths::shown(GETFILENAME2(path)) + " : " + error);
+        ERRMESS(owner, std::nullopt, "Error while opening file " + paths::shown(path.name()) + " : " + error);
         return false;
     }
     slot = std::move(server);
@@ -156,7 +159,7 @@ void closeProblemServer() { tableServers().GOPROBSERVER.reset(); }
 
 void STOKLIST() { STOKARRAY(); }
 
-bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner) {
+bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner) {
     // The conversion reads and writes the file itself; the shared open of
     // the problem server must not stand in its way.
     closeProblemServer();
@@ -177,7 +180,7 @@ namespace {
 // A new file at `path` holding the bytes of `source`, with its mode, under
 // the writer lock of the returned descriptor; -1 when it cannot be made,
 // `why` then holding the system's reason.
-int heldCopyOf(const std::string& source, const std::string& path, std::string& why) {
+int heldCopyOf(const paths::Path& source, const paths::Path& path, std::string& why) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         why = dbf::io::errnoText(errno);
@@ -214,29 +217,29 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     if (!slot) return SaveFailure::NoProblem;
     if (!problemChanged()) return SaveFailure::None;
-    const std::string path = slot->path();
+    const paths::Path path = slot->path();
     // A problem reached through a symbolic link is saved where the link
     // points: the copy is written beside that file and renamed over it, so
     // the link stays a link.
-    const std::string file = dbf::io::followLinks(path);
+    const paths::Path file = dbf::io::followLinks(path);
     if (markedReadOnly(path)) {
         ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::ReadOnly, path));
         return SaveFailure::ReadOnly;
     }
     // The copy is written beside the file: a folder this user may not
     // write to is named as the cause.
-    if (const auto refused = folderNotWritableText(paths::Path(file))) {
-        ERRMESS(owner, std::nullopt, *refused + "\n\n" + paths::shown(GETFILENAME2(path)) + " is left as it was.");
+    if (const auto refused = folderNotWritableText(file)) {
+        ERRMESS(owner, std::nullopt, *refused + "\n\n" + paths::shown(path.name()) + " is left as it was.");
         return SaveFailure::Copy;
     }
     const std::array<bool, 10> kept = readFlags();
-    const std::string copy = besideName(file, "saving");
+    const paths::Path copy = besideName(file, "saving");
     std::error_code ec;
     int held = -1;  // holds the writer lock on the copy until the rename
     // `cause` is the system's or the table layer's reason; the writer of
     // the sections has shown its own failure already (`shown`).
     auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
-        fs::remove(copy, ec);
+        fs::remove(copy.fs(), ec);
         if (held >= 0) ::close(held);
         held = -1;
         restoreFlags(kept);
@@ -245,7 +248,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     };
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
-    fs::remove(copy, ec);
+    fs::remove(copy.fs(), ec);
     std::string why;
     held = heldCopyOf(file, copy, why);
     if (held < 0) return fail(SaveFailure::Copy, why);
@@ -260,7 +263,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // The copy is complete: it replaces the file, and the problem server
     // follows it.
     slot.reset();
-    fs::rename(copy, file, ec);
+    fs::rename(copy.fs(), file.fs(), ec);
     if (ec) {
         const SaveFailure why = fail(SaveFailure::Replace, ec.message());
         slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
@@ -277,8 +280,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     return SaveFailure::None;
 }
 
-std::string saveFailureText(SaveFailure failure, const std::string& path, const std::string& cause) {
-    const std::string name = paths::shown(GETFILENAME2(path));
+std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause) {
+    const std::string name = paths::shown(path.name());
     switch (failure) {
     case SaveFailure::ReadOnly:
         return name + " file is read-only; the changes have not been saved...";
@@ -294,17 +297,17 @@ std::string saveFailureText(SaveFailure failure, const std::string& path, const 
     }
 }
 
-bool copyProblemTo(const std::string& target, ui::Owner owner) {
+bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     auto& source = tableServers().GOPROBSERVER;
     if (!source) return false;
     // A target that is a symbolic link gets the copy where it points.
-    const std::string file = dbf::io::followLinks(paths::resolve(target));
-    const std::string temp = besideName(file, "copy");
+    const paths::Path file = dbf::io::followLinks(paths::resolve(target));
+    const paths::Path temp = besideName(file, "copy");
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp.fs(), ec);
     dbf::Status created;
     if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
-        ERRMESS(owner, std::nullopt, paths::shown(GETFILENAME(target)) + " file could not be created...\r\n\r\nError: " +
+        ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
                                          created.description);
         return false;
     }
@@ -320,7 +323,7 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
         dbf::Table copy;
         if (!moved || !copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
             copy.close();
-            fs::remove(temp, ec);
+            fs::remove(temp.fs(), ec);
             if (held >= 0) ::close(held);
             ERRMESS(owner, std::nullopt,
                     "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try "
@@ -341,10 +344,10 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
         moved = moved && copy.status().ok();
     }
     if (moved) {
-        fs::rename(temp, file, ec);
+        fs::rename(temp.fs(), file.fs(), ec);
         moved = !ec;
     }
-    if (!moved) fs::remove(temp, ec);
+    if (!moved) fs::remove(temp.fs(), ec);
     ::close(held);
     if (!moved) {
         // The writer has named its own failure.
@@ -357,10 +360,11 @@ bool copyProblemTo(const std::string& target, ui::Owner owner) {
     return true;
 }
 
-std::string saveAsTarget(const std::string& chosen, int filterIndex) {
-    const std::string cleaned = SCHARFROMBASE(chosen);
+paths::Path saveAsTarget(const paths::Path& chosen, int filterIndex) {
+    // The chosen path's name is cleaned as a text (UTF-8) and becomes a path again.
+    const std::string cleaned = SCHARFROMBASE(chosen.native());
     if (trimBlanks(cleaned).empty()) return {};
-    return SFILEBASE(cleaned) + (filterIndex == 1 ? ".VQD" : ".NQF");
+    return paths::Path(SFILEBASE(cleaned) + (filterIndex == 1 ? ".VQD" : ".NQF"));
 }
 
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -22,14 +23,14 @@ bool isProblemFileName(const std::string& name);
 // case-insensitively; when both exist they are the same when the file
 // system says so (links, other spellings), otherwise when their absolute
 // forms are equal.
-bool sameFile(const std::string& a, const std::string& b);
+bool sameFile(const paths::Path& a, const paths::Path& b);
 // The same test for two paths resolved already (no look-up on the disk).
-bool sameResolvedFile(const std::string& a, const std::string& b);
+bool sameResolvedFile(const paths::Path& a, const paths::Path& b);
 
 // True while a problem file is open.
 bool problemOpen();
-// Full path of the open problem file ("" when none).
-std::string openProblemPath();
+// Full path of the open problem file (empty when none).
+paths::Path openProblemPath();
 // True when any of the ten changed flags is set.
 bool problemChanged();
 // Clears the ten changed flags: the model equals the open file.
@@ -40,11 +41,11 @@ void clearChangedFlags();
 // On failure shows "Error while opening file NAME.EXT : text" and leaves
 // GOPROBSERVER unset. Copies that killed saves of this file left beside it
 // are removed first (those of saves still running are kept).
-bool DATAFOPEN(const std::string& path, ui::Owner owner = nullptr);
+bool DATAFOPEN(const paths::Path& path, ui::Owner owner = nullptr);
 // Removes from `folder` the copies killed saves left of any problem file
 // there (those of saves still running are kept); start-up sweeps the data
 // folder so, as opening a problem sweeps beside it.
-void removeStaleSaveCopies(const std::string& folder);
+void removeStaleSaveCopies(const paths::Path& folder);
 
 // Closes and unsets GOPROBSERVER.
 void closeProblemServer();
@@ -55,7 +56,7 @@ void STOKLIST();
 // Converts the open problem file (its resolved path) of an older layout in place, closing
 // GOPROBSERVER first; the old file survives any failure. Leaves the problem
 // server closed. True when the converted file replaced the old one.
-bool ESKIDDONUSTUR(const std::string& path, ui::Owner owner = nullptr);
+bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner = nullptr);
 
 // Why a save did not happen.
 enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen };
@@ -70,7 +71,7 @@ enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen
 SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // The message a failed save shows (the writer names its own failures), with
 // the reason the system or the table layer gave when there is one.
-std::string saveFailureText(SaveFailure failure, const std::string& path, const std::string& cause = {});
+std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause = {});
 
 // Writes the open problem into a new 35-field file at `target`: the open
 // file's records with the model's unsaved sections written over them, so
@@ -78,11 +79,11 @@ std::string saveFailureText(SaveFailure failure, const std::string& path, const 
 // changed flags stay as they were. Goes through a temporary file beside
 // `target`, renamed over it only when complete (an existing target
 // survives any failure). Shows the program's messages on failure.
-bool copyProblemTo(const std::string& target, ui::Owner owner = nullptr);
+bool copyProblemTo(const paths::Path& target, ui::Owner owner = nullptr);
 
 // The name a save-as choice stands for: the folder kept, the base name
 // cleaned and upper-cased (SCHARFROMBASE), its extension replaced by ".VQD"
-// for filter 1 and ".NQF" otherwise; "" when nothing was chosen.
-std::string saveAsTarget(const std::string& chosen, int filterIndex);
+// for filter 1 and ".NQF" otherwise; empty when nothing was chosen.
+paths::Path saveAsTarget(const paths::Path& chosen, int filterIndex);
 
 }  // namespace tarvo

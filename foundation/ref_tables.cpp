@@ -49,9 +49,9 @@ bool sameAsciiName(const std::string& a, const std::string& b) {
 
 bool createInReferenceFolder(const char* file, const std::vector<dbf::FieldDef>& fields,
                              const char* failText) {
-    const std::string folder = referenceFolder();
+    const paths::Path folder = referenceFolder();
     dbf::Status status;
-    if (folder.empty() || !dbf::Table::create(paths::join(folder, file), fields, &status)) {
+    if (folder.empty() || !dbf::Table::create(folder / file, fields, &status)) {
         MESS2(failText);
         return false;
     }
@@ -170,8 +170,8 @@ std::vector<dbf::FieldDef> DBFSTRUCTCREATE() {
 bool CREATERMDATAFILE() {
     const auto fields = DBFSTRUCTCREATE();
     if (fields.empty()) return false;
-    const std::string folder = referenceFolder();
-    if (folder.empty() || !dbf::Table::create(paths::join(folder, "KRVREFMAT.DBF"), fields)) {
+    const paths::Path folder = referenceFolder();
+    if (folder.empty() || !dbf::Table::create(folder / "KRVREFMAT.DBF", fields)) {
         MESS2("Referance Matrix DBF file is not create...");
         return false;
     }

@@ -34,23 +34,24 @@ std::string withoutTrailingSeparators(std::string s) {
 // The folder as the file system knows it: existing names found whatever
 // their case, links followed, "." and ".." gone, relative paths made
 // absolute, no trailing separator.
-std::string realFolder(const std::string& path) {
+paths::Path realFolder(const paths::Path& path) {
     std::error_code ec;
-    const std::string found = paths::resolve(withoutTrailingSeparators(paths::native(path)));
-    fs::path p = fs::weakly_canonical(fs::absolute(found, ec), ec);
-    if (ec) p = fs::absolute(found).lexically_normal();
-    return withoutTrailingSeparators(p.string());
+    const paths::Path found = paths::resolve(paths::native(withoutTrailingSeparators(path.native())));
+    fs::path p = fs::weakly_canonical(fs::absolute(found.fs(), ec), ec);
+    if (ec) p = fs::absolute(found.fs()).lexically_normal();
+    return paths::Path(withoutTrailingSeparators(p.string()));
 }
 
-bool isRegularFile(const std::string& path) {
+bool isRegularFile(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(path.fs(), ec);
 }
 
 // The top folder of an absolute path, which stands for its drive.
-std::string driveOf(const std::string& path) {
-    const std::size_t next = path.find('/', 1);
-    return next == std::string::npos ? path : path.substr(0, next);
+paths::Path driveOf(const paths::Path& path) {
+    const std::string& text = path.native();
+    const std::size_t next = text.find('/', 1);
+    return next == std::string::npos ? path : paths::Path(text.substr(0, next));
 }
 
 void warn(ui::Owner owner, const std::string& text) {
@@ -71,44 +72,44 @@ const std::vector<ReferenceTable>& referenceTables() {
     return tables;
 }
 
-std::string chosenFolderPath(const std::string& typed) {
-    const std::string text = withoutOuterBlanks(typed);
+paths::Path chosenFolderPath(const paths::Path& typed) {
+    const std::string text = withoutOuterBlanks(typed.native());
     if (text.empty()) return {};
     // A network path ("\\server\share") is no folder of this computer.
     auto isSep = [](char c) { return c == '\\' || c == '/'; };
     if (text.size() >= 2 && isSep(text[0]) && isSep(text[1])) return {};
-    const std::string mapped = paths::mapDataRoot(text);
-    if (!fs::path(mapped).is_absolute()) return {};
+    const paths::Path mapped = paths::mapDataRoot(text);
+    if (!mapped.fs().is_absolute()) return {};
     return mapped;
 }
 
-bool sameFolder(const std::string& a, const std::string& b) {
+bool sameFolder(const paths::Path& a, const paths::Path& b) {
     if (a.empty() || b.empty()) return false;
-    const std::string ra = realFolder(a);
-    const std::string rb = realFolder(b);
+    const paths::Path ra = realFolder(a);
+    const paths::Path rb = realFolder(b);
     if (ra == rb) return true;
     std::error_code ec;
-    return fs::equivalent(ra, rb, ec) && !ec;
+    return fs::equivalent(ra.fs(), rb.fs(), ec) && !ec;
 }
 
-BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTarget,
+BackupOutcome backupReferenceTables(ui::Owner owner, const paths::Path& typedTarget,
                                     const TableCopier& copy) {
-    const std::string target = chosenFolderPath(typedTarget);
+    const paths::Path target = chosenFolderPath(typedTarget);
     if (target.empty()) return BackupOutcome::Cancelled;
-    const std::string drive = driveOf(target);
-    if (!ISDRIVEREADY(drive)) {
+    const paths::Path drive = driveOf(target);
+    if (!ISDIR(drive)) {
         MESS2(paths::shown(drive) + ": dive not ready!\r\rGet it ready and try again later!");
         return BackupOutcome::DriveNotReady;
     }
-    const std::string& source = paths::folders().GCSYSDATADIR;
+    const paths::Path& source = paths::folders().GCSYSDATADIR;
     if (sameFolder(target, source)) {
         warn(owner, "It is not selected diferent drive/directory...");
         return BackupOutcome::SameFolder;
     }
     // Every table must be there before the first one is copied.
-    std::vector<std::string> sources;
+    std::vector<paths::Path> sources;
     for (const ReferenceTable& t : referenceTables()) {
-        const std::string path = paths::resolve(paths::join(source, t.file));
+        const paths::Path path = paths::resolve(source / t.file);
         if (!isRegularFile(path)) {
             ERRMESS(owner, "Error...", std::string(t.messageName) + " file not found...");
             return BackupOutcome::TableMissing;
@@ -122,7 +123,7 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTar
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const ReferenceTable& t = referenceTables()[i];
         // An older copy is found whatever the case of its name and replaced.
-        const std::string to = paths::resolve(paths::join(target, t.file));
+        const paths::Path to = paths::resolve(target / t.file);
         errno = 0;
         if (!copier(sources[i], to)) {
             // The copy that failed is named, with the system's reason when
@@ -143,16 +144,16 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTar
 
 void setReferenceImporter(ReferenceImporter i) { importer() = std::move(i); }
 
-ImportOutcome importOlderDataSet(ui::Owner owner, const std::string& typedPath) {
-    const std::string path = chosenFolderPath(typedPath);
+ImportOutcome importOlderDataSet(ui::Owner owner, const paths::Path& typedPath) {
+    const paths::Path path = chosenFolderPath(typedPath);
     if (path.empty()) return ImportOutcome::Cancelled;
-    const std::size_t cut = path.find_last_of('/');
-    const std::string folder = cut == 0 ? std::string("/") : path.substr(0, cut);
+    const std::size_t cut = path.native().find_last_of('/');
+    const paths::Path folder = cut == 0 ? paths::Path("/") : paths::Path(path.native().substr(0, cut));
     if (sameFolder(folder, paths::folders().GCSYSDATADIR)) {
         warn(owner, "It is not selected out of program data directory!!");
         return ImportOutcome::SameFolder;
     }
-    const std::string matrix = paths::resolve(path);
+    const paths::Path matrix = paths::resolve(path);
     if (!isRegularFile(matrix)) {
         ERRMESS(owner, "Error...", "TARVO_Lun 2.7E RM datbase files not found in selected directory!");
         return ImportOutcome::FileMissing;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -31,12 +32,12 @@ const std::vector<ReferenceTable>& referenceTables();
 // Where a folder-dialog answer points, blanks around it ignored: the data
 // root stands for "C:\TARVO_LData"; empty when the text is empty, a network
 // path or no absolute path.
-std::string chosenFolderPath(const std::string& typed);
+paths::Path chosenFolderPath(const paths::Path& typed);
 
 // True when the two paths name the same folder once letter case (of
 // existing names), links, relative spelling and trailing separators are
 // resolved.
-bool sameFolder(const std::string& a, const std::string& b);
+bool sameFolder(const paths::Path& a, const paths::Path& b);
 
 enum class BackupOutcome {
     Cancelled,     // empty or not an absolute path: nothing said
@@ -48,14 +49,14 @@ enum class BackupOutcome {
 };
 
 // The copy of one table (source, target); SFCOPY unless a test replaces it.
-using TableCopier = std::function<bool(const std::string& source, const std::string& target)>;
+using TableCopier = std::function<bool(const paths::Path& source, const paths::Path& target)>;
 
 // TUMDBF_YEDEKLE after its folder dialog: checks the target, then copies the
 // six tables from GCSYSDATADIR into it behind the wait box, replacing older
 // copies without a question. The target's top folder ("/media" of
 // "/media/usb/Backup") stands for its drive: when it is missing the drive is
 // not ready; a missing folder below it fails at the first copy.
-BackupOutcome backupReferenceTables(ui::Owner owner, const std::string& typedTarget,
+BackupOutcome backupReferenceTables(ui::Owner owner, const paths::Path& typedTarget,
                                     const TableCopier& copy = {});
 
 enum class ImportOutcome {
@@ -69,12 +70,12 @@ enum class ImportOutcome {
 // The older-data-set import: the owner window, the reference-matrix table's
 // path and the kind ("VQ_27"). It does its own messages and rollback.
 using ReferenceImporter =
-    std::function<void(ui::Owner owner, const std::string& matrixPath, const std::string& kind)>;
+    std::function<void(ui::Owner owner, const paths::Path& matrixPath, const std::string& kind)>;
 // Installs the import (the reference-data maintenance does); {} removes it.
 void setReferenceImporter(ReferenceImporter importer);
 
 // VQ_27DONUS after its folder dialog: the path of the reference-matrix table
 // to import from (normally a folder + "KRVREFMAT.DBF").
-ImportOutcome importOlderDataSet(ui::Owner owner, const std::string& typedPath);
+ImportOutcome importOlderDataSet(ui::Owner owner, const paths::Path& typedPath);
 
 }  // namespace tarvo

@@ -34,12 +34,12 @@ const ImportTable kTables[] = {
      "Copying feed ingredient equations database file failed!"},
 };
 
-bool exists(const std::string& path) {
+bool exists(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(paths::resolve(path), ec);
+    return fs::is_regular_file(paths::resolve(path).fs(), ec);
 }
 
-long recordCount(const std::string& path) {
+long recordCount(const paths::Path& path) {
     dbf::Table t;
     if (!t.open(paths::resolve(path), dbf::Share::Shared, dbf::Access::ReadOnly)) return -1;
     return static_cast<long>(t.recCount());
@@ -52,9 +52,9 @@ void EMESS(ui::Owner owner, const std::string& text) {
 
 }  // namespace
 
-std::string importBackupFolder() { return paths::join(referenceFolder(), "Temp_Data"); }
+paths::Path importBackupFolder() { return referenceFolder() / "Temp_Data"; }
 
-bool AGIRLIKFULL(const std::string& tablePath) {
+bool AGIRLIKFULL(const paths::Path& tablePath) {
     dbf::Table t;
     if (!t.open(paths::resolve(tablePath), dbf::Share::Exclusive)) return false;
     if (t.fieldPos("WEIGHT") == 0) return true;
@@ -65,18 +65,17 @@ bool AGIRLIKFULL(const std::string& tablePath) {
     return t.status().ok();
 }
 
-bool RM_DONUSUM_RUTS(ui::Owner owner, const std::string& matrixPath, const std::string& kind,
+bool RM_DONUSUM_RUTS(ui::Owner owner, const paths::Path& matrixPath, const std::string& kind,
                      FileSteps& steps) {
     if (kind != "VQ_27") return false;
     ui::current().showWait("Process is being carried out. Please wait!");
-    const std::string live = referenceFolder();
-    const std::string sourceFolder = fs::path(paths::native(matrixPath)).parent_path().string();
+    const paths::Path live = referenceFolder();
+    const paths::Path sourceFolder(matrixPath.fs().parent_path());
 
     // Every source table must be there before anything is touched.
-    std::vector<std::string> sources;
+    std::vector<paths::Path> sources;
     for (const ImportTable& t : kTables) {
-        const std::string source =
-            sources.empty() ? paths::native(matrixPath) : paths::join(sourceFolder, t.file);
+        const paths::Path source = sources.empty() ? matrixPath : sourceFolder / t.file;
         if (!exists(source)) {
             EMESS(owner, t.missing);
             return false;
@@ -95,7 +94,7 @@ bool RM_DONUSUM_RUTS(ui::Owner owner, const std::string& matrixPath, const std::
     // A live table that is missing cannot be backed up: the set would not
     // come back whole on a roll-back.
     for (const ImportTable& t : kTables)
-        if (!exists(paths::join(live, t.file))) {
+        if (!exists(live / t.file)) {
             EMESS(owner, "Database backup operation failed...");
             return false;
         }
@@ -103,12 +102,12 @@ bool RM_DONUSUM_RUTS(ui::Owner owner, const std::string& matrixPath, const std::
     std::vector<TableStage> stages;
     for (std::size_t i = 0; i < std::size(kTables); ++i) {
         TableStage stage;
-        stage.live = paths::resolve(paths::join(live, kTables[i].file));
+        stage.live = paths::resolve(live / kTables[i].file);
         stage.expectedRecords = recordCount(sources[i]);
         stage.failureMessage = kTables[i].copyFailed;
         if (i < 2) stage.failureMessage += kUndo;
         const bool matrix = i == 0;
-        stage.build = [source = sources[i], matrix](FileSteps& s, const std::string& staged, std::string&) {
+        stage.build = [source = sources[i], matrix](FileSteps& s, const paths::Path& staged, std::string&) {
             if (!s.copyTable(source, staged)) return false;
             // A matrix that cannot be fixed is taken as it is, as it came.
             if (matrix) AGIRLIKFULL(staged);

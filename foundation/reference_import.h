@@ -17,20 +17,21 @@
 #include <string>
 
 #include "foundation/table_set.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
 
 // The roll-back folder of the import: GCSYSDATADIR + "Temp_Data".
-std::string importBackupFolder();
+paths::Path importBackupFolder();
 
 // Sets WEIGHT to "     1.0000" in every record; false when the table does
 // not open. A table without WEIGHT is left as it is (true).
-bool AGIRLIKFULL(const std::string& tablePath);
+bool AGIRLIKFULL(const paths::Path& tablePath);
 
 // The import itself; `kind` "VQ_27" copies, any other copies nothing.
 // True when the six tables were replaced.
-bool RM_DONUSUM_RUTS(ui::Owner owner, const std::string& matrixPath, const std::string& kind,
+bool RM_DONUSUM_RUTS(ui::Owner owner, const paths::Path& matrixPath, const std::string& kind,
                      FileSteps& steps = realFileSteps());
 
 }  // namespace tarvo

@@ -36,9 +36,9 @@ const char* phaseName(ReplaceJournal::Phase p) {
     }
 }
 
-bool exists(const std::string& path) {
+bool exists(const paths::Path& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
+    return !path.empty() && fs::exists(path.fs(), ec);
 }
 
 // The pid of "<marker><pid>_<n>" inside `name`; with `atEnd` the number must
@@ -57,9 +57,9 @@ std::optional<long> pidAfter(const std::string& name, const std::string& marker,
     return std::stol(name.substr(pidStart, nStart - 1 - pidStart));
 }
 
-bool removeFile(const std::string& path) {
+bool removeFile(const paths::Path& path) {
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(path.fs(), ec);
     return !ec;
 }
 
@@ -89,15 +89,15 @@ std::string upperAscii(std::string s) {
 }
 
 // An absolute path without "." or ".." steps: a path a replace wrote.
-bool plainAbsolute(const std::string& path) {
-    const fs::path p(path);
-    if (path.empty() || !p.is_absolute() || path.find('\0') != std::string::npos) return false;
+bool plainAbsolute(const paths::Path& path) {
+    const fs::path p = path.fs();
+    if (path.empty() || !p.is_absolute() || path.native().find('\0') != std::string::npos) return false;
     for (const auto& part : p.relative_path())
         if (part == "." || part == "..") return false;
     return p.has_filename();
 }
 
-bool sameFolder(const std::string& a, const std::string& b) {
+bool sameFolder(const paths::Path& a, const paths::Path& b) {
     return paths::isInside(a, b) && paths::isInside(b, a);
 }
 
@@ -114,9 +114,12 @@ std::string journalText(const ReplaceJournal& j) {
     std::string out = std::string(kHeader) + "\n";
     out += "pid\t" + std::to_string(j.pid) + "\n";
     out += std::string("phase\t") + phaseName(j.phase) + "\n";
-    out += "folder\t" + j.folder + "\n";
+    // The journal is read back by this program only: paths are kept as the
+    // file system names them.
+    out += "folder\t" + j.folder.native() + "\n";
     out += std::string("private\t") + (j.privateFolder ? "1" : "0") + "\n";
-    for (const auto& t : j.tables) out += "table\t" + t.live + "\t" + t.staged + "\t" + t.copy + "\n";
+    for (const auto& t : j.tables)
+        out += "table\t" + t.live.native() + "\t" + t.staged.native() + "\t" + t.copy.native() + "\n";
     out += "end\n";
     return out;
 }
@@ -142,11 +145,11 @@ bool parseJournal(const std::string& text, ReplaceJournal& j) {
                       : f[1] == "rollingback" ? ReplaceJournal::Phase::RollingBack
                                               : ReplaceJournal::Phase::Cleanup;
         } else if (f[0] == "folder" && f.size() == 2) {
-            j.folder = f[1];
+            j.folder = paths::Path(f[1]);
         } else if (f[0] == "private" && f.size() == 2) {
             j.privateFolder = f[1] == "1";
         } else if (f[0] == "table" && f.size() == 4) {
-            j.tables.push_back({f[1], f[2], f[3]});
+            j.tables.push_back({paths::Path(f[1]), paths::Path(f[2]), paths::Path(f[3])});
         } else {
             return false;
         }
@@ -156,8 +159,8 @@ bool parseJournal(const std::string& text, ReplaceJournal& j) {
     return ended;
 }
 
-std::string newJournalPath() {
-    const std::string root = paths::dataRoot();
+paths::Path newJournalPath() {
+    const paths::Path root = paths::dataRoot();
     if (root.empty()) return {};
     return paths::join(root, kJournalPrefix + std::to_string(::getpid()) + "_" +
                                  std::to_string(g_journals.fetch_add(1)) + kJournalSuffix);
@@ -165,7 +168,7 @@ std::string newJournalPath() {
 
 bool JournalHold::write(const ReplaceJournal& journal) {
     if (path_.empty()) return false;
-    std::string tmp;
+    paths::Path tmp;
     const int fd = dbf::io::makeTempBeside(path_, &tmp);
     if (fd < 0) return false;
     const std::string text = journalText(journal);
@@ -236,21 +239,21 @@ bool finishReplace(JournalHold& held, const ReplaceJournal& given, FileSteps& st
     return clean && held.remove();
 }
 
-std::optional<std::string> journalRefusal(const std::string& journalFile, const ReplaceJournal& j,
-                                          const std::vector<std::string>& programFolders) {
-    const std::string root = paths::dataRoot();
+std::optional<std::string> journalRefusal(const paths::Path& journalFile, const ReplaceJournal& j,
+                                          const std::vector<paths::Path>& programFolders) {
+    const paths::Path root = paths::dataRoot();
     const std::string pid = std::to_string(j.pid);
-    const auto journalPid = pidOfExactName(fs::path(journalFile).filename().string(), kJournalPrefix, kJournalSuffix);
+    const auto journalPid = pidOfExactName(journalFile.fs().filename().string(), kJournalPrefix, kJournalSuffix);
     if (!journalPid || *journalPid != j.pid) return std::string("Its name is not one this program gives its journals.");
-    auto outside = [](const std::string& what, const std::string& path) {
+    auto outside = [](const std::string& what, const paths::Path& path) {
         return "It names " + what + " that this program does not write:\r\n" + paths::shown(path);
     };
-    std::vector<std::string> folders;
-    for (const std::string& f : programFolders)
+    std::vector<paths::Path> folders;
+    for (const paths::Path& f : programFolders)
         if (!f.empty()) folders.push_back(f);
     if (!root.empty()) folders.push_back(root);
-    auto programFolder = [&](const std::string& dir) {
-        for (const std::string& f : folders)
+    auto programFolder = [&](const paths::Path& dir) {
+        for (const paths::Path& f : folders)
             if (sameFolder(dir, f)) return true;
         return false;
     };
@@ -259,24 +262,24 @@ std::optional<std::string> journalRefusal(const std::string& journalFile, const 
     // data root; one the caller named lies inside the program's folders but
     // is none of them (its copies would stand where the tables stand).
     if (!plainAbsolute(j.folder)) return outside("a roll-back folder", j.folder);
-    const std::string folderName = fs::path(j.folder).filename().string();
+    const std::string folderName = j.folder.fs().filename().string();
     if (j.privateFolder) {
         const auto folderPid = pidOfExactName(folderName, kRollbackPrefix, "");
-        if (!folderPid || *folderPid != j.pid || !sameFolder(fs::path(j.folder).parent_path().string(), root))
+        if (!folderPid || *folderPid != j.pid || !sameFolder(paths::Path(j.folder.fs().parent_path()), root))
             return outside("a roll-back folder", j.folder);
     } else {
         bool inside = false;
-        for (const std::string& f : folders) inside = inside || paths::isInside(j.folder, f);
+        for (const paths::Path& f : folders) inside = inside || paths::isInside(j.folder, f);
         if (!inside || programFolder(j.folder)) return outside("a roll-back folder", j.folder);
     }
     for (const auto& t : j.tables) {
         // The live table: a table file directly in one of the program's folders.
-        const fs::path live(t.live);
+        const fs::path live = t.live.fs();
         if (!plainAbsolute(t.live) || upperAscii(live.extension().string()) != ".DBF" ||
-            !programFolder(live.parent_path().string()))
+            !programFolder(paths::Path(live.parent_path())))
             return outside("a table", t.live);
         // The staged table: beside it, named after it with the writer's number.
-        const fs::path staged(t.staged);
+        const fs::path staged = t.staged.fs();
         const std::string stem = live.stem().string() + ".~stg" + pid + "_";
         const std::string name = staged.filename().string();
         if (!plainAbsolute(t.staged) || staged.parent_path() != live.parent_path() ||
@@ -285,38 +288,38 @@ std::optional<std::string> journalRefusal(const std::string& journalFile, const 
             staged.extension() != live.extension())
             return outside("a new table", t.staged);
         // The roll-back copy: the table's own name in the roll-back folder.
-        if (!t.copy.empty() && (!plainAbsolute(t.copy) || fs::path(t.copy).parent_path() != fs::path(j.folder) ||
-                                fs::path(t.copy).filename() != live.filename()))
+        if (!t.copy.empty() && (!plainAbsolute(t.copy) || t.copy.fs().parent_path() != j.folder.fs() ||
+                                t.copy.fs().filename() != live.filename()))
             return outside("a roll-back copy", t.copy);
     }
     return std::nullopt;
 }
 
-RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFolders,
-                                         const std::vector<std::string>& otherFolders) {
+RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders,
+                                         const std::vector<paths::Path>& otherFolders) {
     RecoveryReport report;
-    const std::string root = paths::dataRoot();
+    const paths::Path root = paths::dataRoot();
     std::error_code ec;
-    std::vector<std::string> namedFolders;  // roll-back folders of journals still there
-    std::vector<std::string> namedFiles;
+    std::vector<paths::Path> namedFolders;  // roll-back folders of journals still there
+    std::vector<paths::Path> namedFiles;
     auto protect = [&](const ReplaceJournal& j) {
         namedFolders.push_back(j.folder);
         for (const auto& t : j.tables) namedFiles.push_back(t.staged);
     };
-    if (!root.empty() && fs::is_directory(root, ec)) {
+    if (!root.empty() && fs::is_directory(root.fs(), ec)) {
         // The roll-back folders are listed before the journals are read: a
         // replace writes its journal before it makes its folder and removes
         // the folder before the journal, so a folder listed here whose
         // journal is not found after it has no writer left.
         std::vector<fs::path> rollbackFolders;
         std::vector<fs::path> journals;
-        for (const auto& e : fs::directory_iterator(root, ec)) {
+        for (const auto& e : fs::directory_iterator(root.fs(), ec)) {
             const std::string name = e.path().filename().string();
             std::error_code kind;
             if (pidOfExactName(name, kRollbackPrefix, "") && e.is_directory(kind) && !e.is_symlink(kind))
                 rollbackFolders.push_back(e.path());
         }
-        for (const auto& e : fs::directory_iterator(root, ec)) {
+        for (const auto& e : fs::directory_iterator(root.fs(), ec)) {
             const std::string name = e.path().filename().string();
             if (name.size() > std::string(kJournalSuffix).size() && name.rfind(kJournalPrefix, 0) == 0 &&
                 name.compare(name.size() - std::string(kJournalSuffix).size(), std::string::npos, kJournalSuffix) == 0)
@@ -325,10 +328,10 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
         for (const fs::path& p : journals) {
             std::error_code kind;
             if (fs::is_symlink(fs::symlink_status(p, kind)) || !fs::is_regular_file(fs::symlink_status(p, kind))) {
-                report.setAside.push_back({p.string(), "It is not a plain file."});
+                report.setAside.push_back({paths::Path(p), "It is not a plain file."});
                 continue;
             }
-            JournalHold held(p.string());
+            JournalHold held{paths::Path(p)};
             const bool gone = held.adopt();
             ReplaceJournal j;
             const bool read = parseJournal(readText(p), j);
@@ -340,11 +343,11 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
             }
             if (!read) {
                 // Journals are only written whole: this one is not ours.
-                report.setAside.push_back({p.string(), "It cannot be read as a journal of this program."});
+                report.setAside.push_back({paths::Path(p), "It cannot be read as a journal of this program."});
                 continue;
             }
-            if (const auto refused = journalRefusal(p.string(), j, tableFolders)) {
-                report.setAside.push_back({p.string(), *refused});
+            if (const auto refused = journalRefusal(paths::Path(p), j, tableFolders)) {
+                report.setAside.push_back({paths::Path(p), *refused});
                 protect(j);
                 continue;
             }
@@ -359,34 +362,34 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
         for (const fs::path& folder : rollbackFolders) {
             if (pidOfExactName(folder.filename().string(), kRollbackPrefix, "") == self) continue;
             bool named = false;
-            for (const auto& f : namedFolders) named = named || fs::equivalent(f, folder, ec);
+            for (const auto& f : namedFolders) named = named || fs::equivalent(f.fs(), folder, ec);
             if (!named) fs::remove_all(folder, ec);
         }
     }
     // Staged and saved tables whose writer is gone, and temporary files
     // whose writer no longer holds them.
-    std::vector<std::string> swept = tableFolders;
+    std::vector<paths::Path> swept = tableFolders;
     swept.push_back(root);
-    for (const std::string& f : otherFolders) swept.push_back(f);
+    for (const paths::Path& f : otherFolders) swept.push_back(f);
     for (std::size_t i = 0; i < swept.size(); ++i) {
-        const std::string& folder = swept[i];
-        bool again = folder.empty() || !fs::is_directory(folder, ec);
+        const paths::Path& folder = swept[i];
+        bool again = folder.empty() || !fs::is_directory(folder.fs(), ec);
         for (std::size_t k = 0; k < i && !again; ++k) again = !swept[k].empty() && sameFolder(swept[k], folder);
         if (again) continue;
         const bool tables = i < tableFolders.size();
-        for (const auto& e : fs::directory_iterator(folder, ec)) {
+        for (const auto& e : fs::directory_iterator(folder.fs(), ec)) {
             std::error_code kind;
             if (!e.is_regular_file(kind) || e.is_symlink(kind)) continue;
             const std::string name = e.path().filename().string();
             if (dbf::io::isMarkedTempName(name)) {
-                dbf::io::removeIfWriterGone(e.path().string());
+                dbf::io::removeIfWriterGone(paths::Path(e.path()));
                 continue;
             }
             if (!tables) continue;
             // A rewrite holds its new table under the writer lock until the
             // rename.
             if (pidAfter(name, ".sav", true)) {
-                dbf::io::removeIfWriterGone(e.path().string());
+                dbf::io::removeIfWriterGone(paths::Path(e.path()));
                 continue;
             }
             // A staged table is its journal's: one that no journal names,
@@ -395,8 +398,8 @@ RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFo
             const std::optional<long> pid = pidAfter(name, ".~stg", false);
             if (!pid || processRuns(*pid)) continue;
             bool named = false;
-            for (const auto& f : namedFiles) named = named || f == e.path().string();
-            if (!named) removeFile(e.path().string());
+            for (const auto& f : namedFiles) named = named || f == paths::Path(e.path());
+            if (!named) removeFile(paths::Path(e.path()));
         }
     }
     return report;

@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 class FileSteps;
@@ -44,13 +46,13 @@ class FileSteps;
 struct ReplaceJournal {
     enum class Phase { Cleanup, Replacing, RollingBack };
     struct Table {
-        std::string live;
-        std::string staged;
-        std::string copy;  // empty: there was no live table (a restore removes it)
+        paths::Path live;
+        paths::Path staged;
+        paths::Path copy;  // empty: there was no live table (a restore removes it)
     };
     long pid = 0;
     Phase phase = Phase::Cleanup;
-    std::string folder;          // the roll-back folder
+    paths::Path folder;          // the roll-back folder
     bool privateFolder = true;   // removed with its copies
     std::vector<Table> tables;
 };
@@ -60,7 +62,7 @@ std::string journalText(const ReplaceJournal& journal);
 bool parseJournal(const std::string& text, ReplaceJournal& journal);
 
 // A new journal path in the data root for this process; empty without one.
-std::string newJournalPath();
+paths::Path newJournalPath();
 
 // A journal held by its writer. Every write goes through a flushed
 // temporary file that takes the writer lock before it is renamed into
@@ -68,12 +70,12 @@ std::string newJournalPath();
 // lives; the lock goes with the object (or the process).
 class JournalHold {
 public:
-    explicit JournalHold(std::string path) : path_(std::move(path)) {}
+    explicit JournalHold(paths::Path path) : path_(std::move(path)) {}
     ~JournalHold() { release(); }
     JournalHold(const JournalHold&) = delete;
     JournalHold& operator=(const JournalHold&) = delete;
 
-    const std::string& path() const { return path_; }
+    const paths::Path& path() const { return path_; }
     bool write(const ReplaceJournal& journal);
     // Removes the journal, then lets go of it.
     bool remove();
@@ -84,7 +86,7 @@ public:
     void release();
 
 private:
-    std::string path_;
+    paths::Path path_;
     int fd_ = -1;
 };
 
@@ -96,16 +98,16 @@ bool finishReplace(JournalHold& held, const ReplaceJournal& journal, FileSteps& 
 // nothing when every path it names is one its replace writes. `journalFile`
 // is the journal's own path; `programFolders` are the folders the program's
 // tables live in (the data root counts as one too).
-std::optional<std::string> journalRefusal(const std::string& journalFile, const ReplaceJournal& journal,
-                                          const std::vector<std::string>& programFolders);
+std::optional<std::string> journalRefusal(const paths::Path& journalFile, const ReplaceJournal& journal,
+                                          const std::vector<paths::Path>& programFolders);
 
 struct RecoveryReport {
     struct SetAside {
-        std::string journal;  // its path
+        paths::Path journal;  // its path
         std::string reason;   // journalRefusal's text
     };
     int finished = 0;                 // journals carried out
-    std::vector<std::string> kept;    // roll-back folders that could not be settled
+    std::vector<paths::Path> kept;    // roll-back folders that could not be settled
     std::vector<SetAside> setAside;   // journals left alone
 };
 
@@ -113,8 +115,8 @@ struct RecoveryReport {
 // table folders (the reference folder, the problem folder, the program
 // folder): these are the program's own folders a journal may name.
 // `otherFolders` are swept for temporary files only (the settings folder).
-RecoveryReport finishInterruptedReplaces(const std::vector<std::string>& tableFolders,
-                                         const std::vector<std::string>& otherFolders = {});
+RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders,
+                                         const std::vector<paths::Path>& otherFolders = {});
 
 // The file name of a private roll-back folder of this process.
 std::string privateRollbackName(unsigned n);

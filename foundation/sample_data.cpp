@@ -44,8 +44,8 @@ Fields split(const std::string& line, char sep) {
 }
 
 // The data lines of a text file (comments and blank lines dropped), in 1254.
-std::optional<std::vector<std::string>> readLines(const std::string& path) {
-    std::ifstream in(path);
+std::optional<std::vector<std::string>> readLines(const paths::Path& path) {
+    std::ifstream in(path.fs());
     if (!in) return std::nullopt;
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
@@ -84,8 +84,8 @@ struct NutrientDef {
     int decimals = 4;
 };
 
-std::optional<std::vector<NutrientDef>> readNutrients(const std::string& sourceDir, std::string& why) {
-    const auto lines = readLines(paths::join(sourceDir, "nutrients.csv"));
+std::optional<std::vector<NutrientDef>> readNutrients(const paths::Path& sourceDir, std::string& why) {
+    const auto lines = readLines(sourceDir / "nutrients.csv");
     if (!lines) {
         why = "nutrients.csv is missing";
         return std::nullopt;
@@ -105,29 +105,29 @@ std::optional<std::vector<NutrientDef>> readNutrients(const std::string& sourceD
 // Writes a table through a temporary file renamed into place, so that a
 // failure leaves no half-written table behind.
 template <class Fill>
-bool writeTable(const std::string& path, const std::vector<dbf::FieldDef>& fields, Fill fill,
+bool writeTable(const paths::Path& path, const std::vector<dbf::FieldDef>& fields, Fill fill,
                 std::string& why) {
-    const std::string temp = path + ".new";
+    const paths::Path temp = path.withSuffix(".new");
     std::error_code ec;
     dbf::Status st;
     if (!dbf::Table::create(temp, fields, &st)) {
-        why = path + ": " + st.caption + " " + st.description;
+        why = paths::shown(path) + ": " + st.caption + " " + st.description;
         return false;
     }
     bool ok = false;
     {
         dbf::Table t;
         ok = t.open(temp, dbf::Share::Exclusive) && fill(t) && t.commit();
-        if (!ok) why = path + ": " + t.status().caption + " " + t.status().description;
+        if (!ok) why = paths::shown(path) + ": " + t.status().caption + " " + t.status().description;
     }
     if (ok) {
-        fs::rename(temp, path, ec);
+        fs::rename(temp.fs(), path.fs(), ec);
         if (ec) {
-            why = path + ": " + ec.message();
+            why = paths::shown(path) + ": " + ec.message();
             ok = false;
         }
     }
-    if (!ok) fs::remove(temp, ec);
+    if (!ok) fs::remove(temp.fs(), ec);
     return ok;
 }
 
@@ -150,19 +150,19 @@ bool putElectrolyteBalance(dbf::Table& t, const std::vector<NutrientDef>& defs) 
 
 }  // namespace
 
-SampleInstall installReferenceData(const std::string& sourceDir, const std::string& sysDataDir) {
+SampleInstall installReferenceData(const paths::Path& sourceDir, const paths::Path& sysDataDir) {
     SampleInstall r;
     std::error_code ec;
-    fs::create_directories(sysDataDir, ec);
+    fs::create_directories(sysDataDir.fs(), ec);
     const auto defs = readNutrients(sourceDir, r.message);
     if (!defs) {
         r.ok = false;
         return r;
     }
-    auto target = [&](const char* name) { return paths::resolve(paths::join(sysDataDir, name)); };
-    auto missing = [&](const std::string& path) { return !fs::exists(path, ec); };
+    auto target = [&](const char* name) { return paths::resolve(sysDataDir / name); };
+    auto missing = [&](const paths::Path& path) { return !fs::exists(path.fs(), ec); };
 
-    const std::string bmdesc = target("KRVBMDESC.DBF");
+    const paths::Path bmdesc = target("KRVBMDESC.DBF");
     if (missing(bmdesc)) {
         r.ok = writeTable(bmdesc, BM_CREATESTRUCT(), [&](dbf::Table& t) {
             for (std::size_t k = 0; k < defs->size(); ++k) {
@@ -180,9 +180,9 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
         r.written.push_back(bmdesc);
     }
 
-    const std::string refmat = target("KRVREFMAT.DBF");
+    const paths::Path refmat = target("KRVREFMAT.DBF");
     if (missing(refmat)) {
-        const auto lines = readLines(paths::join(sourceDir, "ingredients.csv"));
+        const auto lines = readLines(sourceDir / "ingredients.csv");
         if (!lines) {
             r.ok = false;
             r.message = "ingredients.csv is missing";
@@ -221,8 +221,8 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
         r.written.push_back(refmat);
     }
 
-    const auto types = readLines(paths::join(sourceDir, "animal_types.csv"));
-    const std::string htkod = target("KRVHATUKOD.DBF");
+    const auto types = readLines(sourceDir / "animal_types.csv");
+    const paths::Path htkod = target("KRVHATUKOD.DBF");
     if (types && missing(htkod)) {
         r.ok = writeTable(htkod, HTKOD_STRUCT(), [&](dbf::Table& t) {
             long code = 0;
@@ -236,7 +236,7 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
         if (!r.ok) return r;
         r.written.push_back(htkod);
     }
-    const std::string htbms = target("KRVHTBMSPEC.DBF");
+    const paths::Path htbms = target("KRVHTBMSPEC.DBF");
     if (types && missing(htbms)) {
         r.ok = writeTable(htbms, DBF_STRSTRUCT_HTBS(), [&](dbf::Table& t) {
             for (std::size_t k = 0; k < defs->size(); ++k) {
@@ -260,7 +260,7 @@ SampleInstall installReferenceData(const std::string& sourceDir, const std::stri
     // ones spare a new installation the missing-table warnings until the
     // user writes equations in their editors.
     for (const EquationTableKind kind : {EquationTableKind::General, EquationTableKind::IngredientType}) {
-        const std::string path = target(equationTableInfo(kind).fileName);
+        const paths::Path path = target(equationTableInfo(kind).fileName);
         if (!missing(path)) continue;
         r.ok = writeTable(path, FDBF_CREATESTRUCT(kind), [](dbf::Table&) { return true; }, r.message);
         if (!r.ok) return r;
@@ -388,48 +388,48 @@ bool buildProblem(const std::vector<std::string>& lines, dbf::Table& refmat,
 
 }  // namespace
 
-SampleInstall installExampleProblems(const std::string& sourceDir, const std::string& sysDataDir,
-                                     const std::string& problemDir) {
+SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::Path& sysDataDir,
+                                     const paths::Path& problemDir) {
     SampleInstall r;
     std::error_code ec;
-    fs::create_directories(problemDir, ec);
+    fs::create_directories(problemDir.fs(), ec);
     const auto defs = readNutrients(sourceDir, r.message);
     if (!defs) {
         r.ok = false;
         return r;
     }
     dbf::Table refmat;
-    if (!refmat.open(paths::resolve(paths::join(sysDataDir, "KRVREFMAT.DBF")), dbf::Share::Shared,
+    if (!refmat.open(paths::resolve(sysDataDir / "KRVREFMAT.DBF"), dbf::Share::Shared,
                      dbf::Access::ReadOnly)) {
         r.ok = false;
         r.message = "KRVREFMAT.DBF: " + refmat.status().description;
         return r;
     }
     std::vector<fs::path> sources;
-    for (const auto& e : fs::directory_iterator(paths::join(sourceDir, "problems"), ec))
+    for (const auto& e : fs::directory_iterator((sourceDir / "problems").fs(), ec))
         if (e.path().extension() == ".txt") sources.push_back(e.path());
     std::sort(sources.begin(), sources.end());
     for (const auto& src : sources) {
-        const std::string target = paths::join(problemDir, src.stem().string() + ".VQD");
-        if (fs::exists(paths::resolve(target), ec)) continue;
-        const auto lines = readLines(src.string());
+        const paths::Path target = problemDir / (src.stem().string() + ".VQD");
+        if (fs::exists(paths::resolve(target).fs(), ec)) continue;
+        const auto lines = readLines(paths::Path(src));
         if (!lines || !buildProblem(*lines, refmat, *defs, r.message)) {
             r.ok = false;
-            r.message = src.filename().string() + ": " + r.message;
+            r.message = paths::shown(src.filename().string()) + ": " + r.message;
             break;
         }
-        const std::string temp = target + ".new";
-        fs::remove(temp, ec);
+        const paths::Path temp = target.withSuffix(".new");
+        fs::remove(temp.fs(), ec);
         bool ok = false;
         if (dbf::Table::create(temp, DATAFILESTRUCT())) {
             dbf::Table t;
             ok = t.open(temp, dbf::Share::Exclusive) && PROBDBFUPDATE(t).RESULT;
         }
-        if (ok) fs::rename(temp, target, ec);
+        if (ok) fs::rename(temp.fs(), target.fs(), ec);
         if (!ok || ec) {
-            fs::remove(temp, ec);
+            fs::remove(temp.fs(), ec);
             r.ok = false;
-            r.message = target + " could not be written";
+            r.message = paths::shown(target) + " could not be written";
             break;
         }
         r.written.push_back(target);
@@ -438,13 +438,13 @@ SampleInstall installExampleProblems(const std::string& sourceDir, const std::st
     return r;
 }
 
-SampleInstall installLogo(const std::string& imageDir, const std::string& sysDataDir) {
+SampleInstall installLogo(const paths::Path& imageDir, const paths::Path& sysDataDir) {
     SampleInstall result;
-    const fs::path folder = fs::path(sysDataDir) / "Logo_In";
+    const fs::path folder = sysDataDir.fs() / "Logo_In";
     const fs::path target = folder / "TLogox.png";
     std::error_code ec;
     if (fs::exists(target, ec)) return result;
-    const fs::path source = fs::path(imageDir) / "KRVICO.png";
+    const fs::path source = imageDir.fs() / "KRVICO.png";
     const fs::path temp = folder / "TLogox.png.new";
     fs::create_directories(folder, ec);
     if (!ec) fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
@@ -452,10 +452,11 @@ SampleInstall installLogo(const std::string& imageDir, const std::string& sysDat
     if (ec) {
         fs::remove(temp, ec);
         result.ok = false;
-        result.message = "The logo " + source.string() + " could not be copied to " + target.string();
+        result.message = "The logo " + paths::shown(paths::Path(source)) + " could not be copied to " +
+                         paths::shown(paths::Path(target));
         return result;
     }
-    result.written.push_back(target.string());
+    result.written.push_back(paths::Path(target));
     return result;
 }
 

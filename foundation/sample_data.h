@@ -7,29 +7,30 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
 struct SampleInstall {
     bool ok = true;
-    std::string message;                 // why it failed
-    std::vector<std::string> written;    // files written (existing ones are kept)
+    std::string message;                 // why it failed (1254, as every message)
+    std::vector<paths::Path> written;    // files written (existing ones are kept)
 };
 
 // Writes KRVBMDESC.DBF, KRVREFMAT.DBF, KRVHATUKOD.DBF and KRVHTBMSPEC.DBF
 // into `sysDataDir` from the text files in `sourceDir`. A table that exists
 // already is left alone, so a formulator's own data is never replaced.
-SampleInstall installReferenceData(const std::string& sourceDir, const std::string& sysDataDir);
+SampleInstall installReferenceData(const paths::Path& sourceDir, const paths::Path& sysDataDir);
 
 // Writes every example problem of `sourceDir`/problems as NAME.VQD into
 // `problemDir`, taking ingredient codes and contents from the reference
 // matrix in `sysDataDir`. Existing problem files are left alone.
-SampleInstall installExampleProblems(const std::string& sourceDir, const std::string& sysDataDir,
-                                     const std::string& problemDir);
+SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::Path& sysDataDir,
+                                     const paths::Path& problemDir);
 
 // Copies the program's logo (KRVICO.png of `imageDir`, the program's own
 // pictures) to `sysDataDir`/Logo_In/TLogox.png, which the HTML and PDF
 // reports show. A logo already there is left alone.
-SampleInstall installLogo(const std::string& imageDir, const std::string& sysDataDir);
+SampleInstall installLogo(const paths::Path& imageDir, const paths::Path& sysDataDir);
 
 }  // namespace tarvo

@@ -29,9 +29,9 @@ std::string statusText(const dbf::Status& st) {
     return st.caption;
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(path.fs(), ec);
 }
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -80,10 +80,10 @@ bool hasCurrentStructure(const dbf::Table& t) {
 
 }  // namespace
 
-REGFREECONTROL::REGFREECONTROL(const std::string& folder, const std::string& name) {
+REGFREECONTROL::REGFREECONTROL(const paths::Path& folder, const std::string& name) {
     result_ = 1;
     // An existing store is found whatever the letter case of its name.
-    path_ = paths::resolve(paths::join(folder, name + kSettingsStoreExt));
+    path_ = paths::resolve(folder / (name + kSettingsStoreExt));
 
     if (!fileExists(path_) && !DBFFILECREATE()) {
         result_ = 0;
@@ -121,15 +121,15 @@ bool REGFREECONTROL::DBFFILECREATE() {
 // The store lives in the program folder: a folder that cannot take it is
 // named with the system's reason, so the user knows what to mend.
 void REGFREECONTROL::notCreated(const std::string& cause) const {
-    std::string text = GETFILENAME(path_) + " file was not created!\r\n\r\nFolder: " +
-                       paths::shown(fs::path(path_).parent_path().string());
+    std::string text = paths::shown(path_.name()) + " file was not created!\r\n\r\nFolder: " +
+                       paths::shown(path_.parent());
     if (!cause.empty()) text += "\r\nError: " + cause;
     MESS2(text);
 }
 
 bool REGFREECONTROL::DATAFILEOPEN() {
     if (!fileExists(path_)) {
-        MESS2(GETFILENAME(path_) + " not find..!");
+        MESS2(paths::shown(path_.name()) + " not find..!");
         return false;
     }
     // A store copied from a read-only medium is made writable again.
@@ -142,7 +142,7 @@ bool REGFREECONTROL::DATAFILEOPEN() {
     }
     std::string why = statusText(table->status());
     table->close();
-    MESS2(GETFILENAME(path_) + " data file was not opened! : " + why);
+    MESS2(paths::shown(path_.name()) + " data file was not opened! : " + why);
     return false;
 }
 
@@ -159,9 +159,9 @@ bool REGFREECONTROL::rebuild() {
     server_->close();
     server_.reset();
 
-    const std::string temp = path_ + ".new";
+    const paths::Path temp = path_.withSuffix(".new");
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp.fs(), ec);
     dbf::Status st;
     bool ok = dbf::Table::create(temp, GETDBFSTRUCT(), &st);
     std::string cause = ok ? std::string() : statusText(st);
@@ -177,12 +177,12 @@ bool REGFREECONTROL::rebuild() {
         fresh.close();
     }
     if (ok) {
-        fs::rename(temp, path_, ec);
+        fs::rename(temp.fs(), path_.fs(), ec);
         ok = !ec;
         if (ec) cause = ec.message();
     }
     if (!ok) {
-        fs::remove(temp, ec);
+        fs::remove(temp.fs(), ec);
         notCreated(cause);
         return false;
     }

@@ -31,7 +31,7 @@ public:
     // Opens folder/name.OSF exclusively, creating it (one blank record) when
     // missing and rebuilding it when its fields are not the current ones.
     // Failures are shown through the ui service and leave RESULT() at 0.
-    REGFREECONTROL(const std::string& folder, const std::string& name);
+    REGFREECONTROL(const paths::Path& folder, const std::string& name);
     ~REGFREECONTROL();
     REGFREECONTROL(const REGFREECONTROL&) = delete;
     REGFREECONTROL& operator=(const REGFREECONTROL&) = delete;
@@ -56,7 +56,7 @@ public:
     // The current structure: 14 character fields.
     static std::vector<dbf::FieldDef> GETDBFSTRUCT();
     // Full path of the store file.
-    const std::string& path() const { return path_; }
+    const paths::Path& path() const { return path_; }
 
 private:
     bool DBFFILECREATE();
@@ -66,7 +66,7 @@ private:
     void notCreated(const std::string& cause) const;
 
     std::unique_ptr<DBSERVERR> server_;
-    std::string path_;
+    paths::Path path_;
     int result_ = 0;
 };
 

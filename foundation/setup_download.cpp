@@ -49,13 +49,13 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client) {
     ui::current().message(m);
 }
 
-int makeDownloadTemporary(const std::string& folder, const std::string& fileName, std::string& path) {
-    std::string pattern = paths::join(folder, "." + fileName + ".XXXXXX");
+int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName, paths::Path& path) {
+    const std::string pattern = (folder / ("." + fileName + ".XXXXXX")).native();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0) return fd;
-    path = buffer.data();
+    path = paths::Path(buffer.data());
     // mkstemp makes the file private; the setup file gets the permissions
     // any new file of the user gets.
     const mode_t mask = ::umask(0);
@@ -81,9 +81,9 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     }
 
     std::error_code ec;
-    if (!ISDIR(folder.native())) fs::create_directories(paths::native(folder.native()), ec);
-    std::string temporary;
-    const int fd = ISDIR(folder.native()) ? makeDownloadTemporary(paths::resolve(folder.native()), fileName, temporary) : -1;
+    if (!ISDIR(folder)) fs::create_directories(paths::native(folder.native()).fs(), ec);
+    paths::Path temporary;
+    const int fd = ISDIR(folder) ? makeDownloadTemporary(paths::resolve(folder), fileName, temporary) : -1;
     if (fd < 0) {
         client.ERROR(net::error::kInvalidOperation);
         view.setStatus("Could not receive file " + fileName);
@@ -145,7 +145,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         showTransferError(net::error::kConnectionAborted, client);
         failed = true;
     }
-    if (!failed && std::rename(temporary.c_str(), paths::resolve((folder / fileName).native()).c_str()) != 0) {
+    if (!failed && std::rename(temporary.c_str(), paths::resolve(folder / fileName).c_str()) != 0) {
         showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }

@@ -48,7 +48,7 @@ public:
 // file or link already there is opened or followed. It gets the
 // permissions any new file of the user gets. The open descriptor, its path
 // in `path`; -1 when it cannot be made (errno tells why).
-int makeDownloadTemporary(const std::string& folder, const std::string& fileName, std::string& path);
+int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName, paths::Path& path);
 
 // The bytes a download asks for at a time.
 inline constexpr std::uint32_t kDownloadChunk = 2500;

@@ -77,16 +77,17 @@ bool IS64BITOS() {
 
 bool ISAPPRUNNING(const std::string& name) { return lock::acquire(name) != lock::Outcome::Acquired; }
 
-LibraryHandle loadProgramLibrary(const std::string& file) {
-    const std::string prog = paths::folders().GCPROGDIR;
+LibraryHandle loadProgramLibrary(const paths::Path& file) {
+    const paths::Path prog = paths::folders().GCPROGDIR;
     if (prog.empty() || file.empty()) return nullptr;
-    std::string path = paths::native(file);
-    if (path.front() != '/') path = paths::join(prog, path);
+    // A name typed with '\' is found too; a relative one in the program folder.
+    paths::Path path = paths::native(file.native());
+    if (!path.isAbsolute()) path = paths::join(prog, path.native());
     std::error_code ec;
-    const fs::path real = fs::canonical(paths::resolve(path), ec);
+    const fs::path real = fs::canonical(paths::resolve(path).fs(), ec);
     if (ec || !fs::is_regular_file(real, ec)) return nullptr;
-    const fs::path progReal = fs::canonical(prog, ec);
-    if (ec || !paths::isInside(real.string(), progReal.string())) return nullptr;
+    const fs::path progReal = fs::canonical(prog.fs(), ec);
+    if (ec || !paths::isInside(paths::Path(real), paths::Path(progReal))) return nullptr;
     void* handle = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return nullptr;
     std::lock_guard<std::mutex> guard(g_libMutex);
@@ -116,7 +117,7 @@ std::int32_t RUNEXTFUNC(LibraryHandle library, const std::string& functionName, 
     return fn(argument);
 }
 
-std::optional<std::string> BMPFROMDLL(const std::string& libraryFile, const std::string& bitmapName) {
+std::optional<std::string> BMPFROMDLL(const paths::Path& libraryFile, const std::string& bitmapName) {
     void* library = loadProgramLibrary(libraryFile);
     if (!library) return std::nullopt;
     void* sym = ::dlsym(library, "tarvo_bitmap");

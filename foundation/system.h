@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -36,7 +37,7 @@ bool ISAPPRUNNING(const std::string& name);
 // (GCPROGDIR, symbolic links resolved) are loaded; anything else gives
 // nullptr. A library stays loaded until the process ends.
 using LibraryHandle = void*;
-LibraryHandle loadProgramLibrary(const std::string& file);
+LibraryHandle loadProgramLibrary(const paths::Path& file);
 
 // Calls the exported function `int32_t name(int32_t)` of a library loaded by
 // loadProgramLibrary and answers its result. 0 on failure, with MESS2 when
@@ -51,6 +52,6 @@ std::int32_t RUNEXTFUNC(LibraryHandle library, const std::string& functionName, 
 // answering the bitmap's file bytes (nullptr when it has none). Nothing
 // when the library cannot be loaded (or lies outside the program folder);
 // an empty text when it has no such bitmap.
-std::optional<std::string> BMPFROMDLL(const std::string& libraryFile, const std::string& bitmapName);
+std::optional<std::string> BMPFROMDLL(const paths::Path& libraryFile, const std::string& bitmapName);
 
 }  // namespace tarvo

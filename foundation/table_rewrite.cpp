@@ -19,13 +19,13 @@ namespace {
 
 std::atomic<unsigned> g_counter{0};
 
-std::string temporaryBeside(const std::string& path) {
-    return path + ".sav" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
+paths::Path temporaryBeside(const paths::Path& path) {
+    return path.withSuffix(".sav" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1)));
 }
 
-void removeTableFiles(const std::string& path) {
+void removeTableFiles(const paths::Path& path) {
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(path.fs(), ec);
 }
 
 }  // namespace
@@ -34,9 +34,9 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     RewriteResult r;
     r.opened = true;
     // A table reached through a symbolic link is replaced where it points.
-    const std::string target = dbf::io::followLinks(live.path());
+    const paths::Path target = dbf::io::followLinks(live.path());
     const std::vector<dbf::FieldDef> fields = live.structure();
-    const std::string temp = temporaryBeside(target);
+    const paths::Path temp = temporaryBeside(target);
     // The new table holds the writer lock until it has its name, so a start
     // meanwhile does not take it for a killed rewrite's leftover.
     int held = -1;
@@ -48,7 +48,7 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
         live.close();
         return r;
     };
-    if (const auto refused = folderNotWritableText(paths::Path(target))) {
+    if (const auto refused = folderNotWritableText(target)) {
         r.status = {"Save", *refused};
         live.close();
         return r;

@@ -21,31 +21,31 @@ std::atomic<unsigned> g_counter{0};
 
 // "KRVREFMAT.DBF" -> "KRVREFMAT.~stg<pid>_<n>.DBF": the staged table's own
 // index or memo files would sit beside it under the same stem.
-std::string stagedName(const std::string& live) {
-    const fs::path p(live);
+paths::Path stagedName(const paths::Path& live) {
+    const fs::path p = live.fs();
     const std::string tag = ".~stg" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
-    return (p.parent_path() / (p.stem().string() + tag + p.extension().string())).string();
+    return paths::Path(p.parent_path() / (p.stem().string() + tag + p.extension().string()));
 }
 
-std::string withExtension(const std::string& path, const char* ext) {
-    fs::path p(path);
+paths::Path withExtension(const paths::Path& path, const char* ext) {
+    fs::path p = path.fs();
     p.replace_extension(ext);
-    return p.string();
+    return paths::Path(p);
 }
 
-std::string absoluteOf(const std::string& path) {
+paths::Path absoluteOf(const paths::Path& path) {
     std::error_code ec;
-    const fs::path p = fs::absolute(fs::path(path), ec);
-    return ec ? path : p.lexically_normal().string();
+    const fs::path p = fs::absolute(path.fs(), ec);
+    return ec ? path : paths::Path(p.lexically_normal());
 }
 
-bool fileExists(const std::string& path) {
+bool fileExists(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(path.fs(), ec);
 }
 
 // Whether a staged table is whole; when not, `why` says what is wrong.
-bool checkTable(const std::string& path, long expected, std::string& why) {
+bool checkTable(const paths::Path& path, long expected, std::string& why) {
     dbf::Table t;
     if (!t.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly) || t.isDamaged()) {
         why = t.status().description.empty() ? "the table is damaged" : t.status().description;
@@ -62,14 +62,14 @@ bool checkTable(const std::string& path, long expected, std::string& why) {
 
 }  // namespace
 
-bool FileSteps::createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields) {
+bool FileSteps::createTable(const paths::Path& path, const std::vector<dbf::FieldDef>& fields) {
     dbf::Status status;
     const bool ok = dbf::Table::create(path, fields, &status);
     failure_ = ok ? std::string() : status.description;
     return ok;
 }
 
-bool FileSteps::appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
+bool FileSteps::appendRows(const paths::Path& path, const std::vector<std::vector<std::string>>& rows) {
     dbf::Table t;
     if (!t.open(path, dbf::Share::Exclusive)) return false;
     const int count = t.fieldCount();
@@ -83,7 +83,7 @@ bool FileSteps::appendRows(const std::string& path, const std::vector<std::vecto
     return t.status().ok();
 }
 
-bool FileSteps::appendFrom(const std::string& path, const std::string& source) {
+bool FileSteps::appendFrom(const paths::Path& path, const paths::Path& source) {
     failure_.clear();
     dbf::Table from;
     if (!from.open(source, dbf::Share::Shared, dbf::Access::ReadOnly)) {
@@ -100,14 +100,14 @@ bool FileSteps::appendFrom(const std::string& path, const std::string& source) {
     return t.status().ok();
 }
 
-bool FileSteps::copyTable(const std::string& source, const std::string& target) {
+bool FileSteps::copyTable(const paths::Path& source, const paths::Path& target) {
     errno = 0;
     const bool ok = SFCOPY(source, target);
     failure_ = ok || errno == 0 ? std::string() : std::error_code(errno, std::generic_category()).message();
     return ok;
 }
 
-bool FileSteps::renameTable(const std::string& from, const std::string& to) {
+bool FileSteps::renameTable(const paths::Path& from, const paths::Path& to) {
     failure_.clear();
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         failure_ = std::error_code(errno, std::generic_category()).message();
@@ -116,26 +116,26 @@ bool FileSteps::renameTable(const std::string& from, const std::string& to) {
     // The index and memo files go with the table; an old one that the new
     // table lacks would not fit it.
     for (const char* ext : {".CDX", ".FPT"}) {
-        const std::string src = withExtension(from, ext);
-        const std::string dst = withExtension(to, ext);
+        const paths::Path src = withExtension(from, ext);
+        const paths::Path dst = withExtension(to, ext);
         std::error_code ec;
-        if (fileExists(src)) fs::rename(src, dst, ec);
-        else fs::remove(dst, ec);
+        if (fileExists(src)) fs::rename(src.fs(), dst.fs(), ec);
+        else fs::remove(dst.fs(), ec);
     }
     return true;
 }
 
-bool FileSteps::removeTable(const std::string& path) { return SFDELETE(path); }
+bool FileSteps::removeTable(const paths::Path& path) { return SFDELETE(path); }
 
-bool FileSteps::makeFolder(const std::string& path) {
+bool FileSteps::makeFolder(const paths::Path& path) {
     std::error_code ec;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    fs::create_directories(path.fs(), ec);
+    return fs::is_directory(path.fs(), ec);
 }
 
-bool FileSteps::removeFolder(const std::string& path) {
+bool FileSteps::removeFolder(const paths::Path& path) {
     std::error_code ec;
-    return fs::remove(path, ec) || !fs::exists(path, ec);
+    return fs::remove(path.fs(), ec) || !fs::exists(path.fs(), ec);
 }
 
 FileSteps& realFileSteps() {
@@ -143,28 +143,28 @@ FileSteps& realFileSteps() {
     return steps;
 }
 
-bool FailingFileSteps::createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields) {
+bool FailingFileSteps::createTable(const paths::Path& path, const std::vector<dbf::FieldDef>& fields) {
     return next() && FileSteps::createTable(path, fields);
 }
-bool FailingFileSteps::appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
+bool FailingFileSteps::appendRows(const paths::Path& path, const std::vector<std::vector<std::string>>& rows) {
     return next() && FileSteps::appendRows(path, rows);
 }
-bool FailingFileSteps::appendFrom(const std::string& path, const std::string& source) {
+bool FailingFileSteps::appendFrom(const paths::Path& path, const paths::Path& source) {
     return next() && FileSteps::appendFrom(path, source);
 }
-bool FailingFileSteps::copyTable(const std::string& source, const std::string& target) {
+bool FailingFileSteps::copyTable(const paths::Path& source, const paths::Path& target) {
     return next() && FileSteps::copyTable(source, target);
 }
-bool FailingFileSteps::renameTable(const std::string& from, const std::string& to) {
+bool FailingFileSteps::renameTable(const paths::Path& from, const paths::Path& to) {
     return next() && FileSteps::renameTable(from, to);
 }
-bool FailingFileSteps::removeTable(const std::string& path) { return next() && FileSteps::removeTable(path); }
-bool FailingFileSteps::makeFolder(const std::string& path) { return next() && FileSteps::makeFolder(path); }
-bool FailingFileSteps::removeFolder(const std::string& path) { return next() && FileSteps::removeFolder(path); }
+bool FailingFileSteps::removeTable(const paths::Path& path) { return next() && FileSteps::removeTable(path); }
+bool FailingFileSteps::makeFolder(const paths::Path& path) { return next() && FileSteps::makeFolder(path); }
+bool FailingFileSteps::removeFolder(const paths::Path& path) { return next() && FileSteps::removeFolder(path); }
 
-std::function<bool(FileSteps&, const std::string&, std::string&)> stageRows(std::vector<dbf::FieldDef> fields,
-                                                               std::vector<std::vector<std::string>> rows) {
-    return [fields = std::move(fields), rows = std::move(rows)](FileSteps& steps, const std::string& staged, std::string&) {
+std::function<bool(FileSteps&, const paths::Path&, std::string&)> stageRows(std::vector<dbf::FieldDef> fields,
+                                                                std::vector<std::vector<std::string>> rows) {
+    return [fields = std::move(fields), rows = std::move(rows)](FileSteps& steps, const paths::Path& staged, std::string&) {
         return steps.createTable(staged, fields) && steps.appendRows(staged, rows);
     };
 }
@@ -176,7 +176,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // A folder the user may not write to refuses the save before anything
     // is written, and says so (the failing step would only say "could not").
     for (const TableStage& stage : stages)
-        if (const auto refused = folderNotWritableText(paths::Path(stage.live))) {
+        if (const auto refused = folderNotWritableText(stage.live)) {
             result.message = *refused;
             return result;
         }
@@ -185,9 +185,9 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // so the journal can name them all: a crash at any point leaves a
     // journal that the next start follows (replace_journal.h).
     const bool privateFolder = options.rollbackFolder.empty();
-    std::string folder = options.rollbackFolder;
+    paths::Path folder = options.rollbackFolder;
     std::error_code ec;
-    fs::create_directories(paths::dataRoot(), ec);  // the journal's folder
+    fs::create_directories(paths::dataRoot().fs(), ec);  // the journal's folder
     if (privateFolder) folder = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
     // The journal names every path whole: the next start acts only on
     // absolute paths without "." or ".." steps.
@@ -198,9 +198,9 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     journal.privateFolder = privateFolder;
     std::vector<bool> hadLive(stages.size(), false);
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        const std::string live = absoluteOf(paths::resolve(stages[i].live));
+        const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
         hadLive[i] = fileExists(live);
-        const std::string copy = hadLive[i] ? (fs::path(folder) / fs::path(live).filename()).string() : std::string();
+        const paths::Path copy = hadLive[i] ? folder / live.name() : paths::Path();
         journal.tables.push_back({live, stagedName(live), copy});
     }
     // The journal is held (its writer lock) for the whole replace: a start
@@ -230,13 +230,13 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // 1. Staging: nothing live is touched.
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const TableStage& stage = stages[i];
-        const std::string& staged = journal.tables[i].staged;
+        const paths::Path& staged = journal.tables[i].staged;
         std::string own;
         std::string checked;
         if (!stage.build(steps, staged, own) || !checkTable(staged, stage.expectedRecords, checked)) {
             result.message = own.empty() ? stage.failureMessage : own;
             if (own.empty() && !checked.empty())
-                result.message += "\r\n\r\n" + paths::shown(fs::path(stage.live).filename().string()) + ": " + checked;
+                result.message += "\r\n\r\n" + paths::shown(stage.live.name()) + ": " + checked;
             cleanUp(0);
             return result;
         }
@@ -250,7 +250,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         if (!hadLive[i]) continue;
         if (!steps.copyTable(journal.tables[i].live, journal.tables[i].copy)) {
             copied = false;
-            copyFailure = fs::path(stages[i].live).filename().string();
+            copyFailure = paths::shown(stages[i].live.name());
             if (!steps.lastFailure().empty()) copyFailure += ": " + steps.lastFailure();
         }
     }
@@ -269,11 +269,11 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         return result;
     }
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        const std::string live = journal.tables[i].live;
+        const paths::Path live = journal.tables[i].live;
         if (steps.renameTable(journal.tables[i].staged, live)) continue;
         // The message names the step that failed: putting this table in
         // place, and the system's reason.
-        const std::string file = paths::shown(fs::path(stages[i].live).filename().string());
+        const std::string file = paths::shown(stages[i].live.name());
         result.message = "The new " + file + " could not replace the old one";
         result.message += steps.lastFailure().empty() ? "." : ": " + steps.lastFailure();
         journal.phase = ReplaceJournal::Phase::RollingBack;

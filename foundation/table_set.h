@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -45,19 +46,19 @@ public:
     // Why the last step that failed failed, in words for the user (the
     // table layer's or the system's); empty when it gave no cause.
     const std::string& lastFailure() const { return failure_; }
-    virtual bool createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields);
+    virtual bool createTable(const paths::Path& path, const std::vector<dbf::FieldDef>& fields);
     // Appends one record per row, fields by position (texts as stored).
-    virtual bool appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows);
+    virtual bool appendRows(const paths::Path& path, const std::vector<std::vector<std::string>>& rows);
     // Appends every record of `source`, fields matched by name.
-    virtual bool appendFrom(const std::string& path, const std::string& source);
+    virtual bool appendFrom(const paths::Path& path, const paths::Path& source);
     // Copies a table with its index and memo files (through a temporary name).
-    virtual bool copyTable(const std::string& source, const std::string& target);
+    virtual bool copyTable(const paths::Path& source, const paths::Path& target);
     // Renames a table file over another (index and memo files follow).
-    virtual bool renameTable(const std::string& from, const std::string& to);
+    virtual bool renameTable(const paths::Path& from, const paths::Path& to);
     // Removes a table with its index and memo files; true when missing.
-    virtual bool removeTable(const std::string& path);
-    virtual bool makeFolder(const std::string& path);
-    virtual bool removeFolder(const std::string& path);
+    virtual bool removeTable(const paths::Path& path);
+    virtual bool makeFolder(const paths::Path& path);
+    virtual bool removeFolder(const paths::Path& path);
 
 protected:
     std::string failure_;
@@ -74,14 +75,14 @@ public:
     int calls() const { return calls_; }
     bool failed() const { return failAt_ > 0 && calls_ >= failAt_; }
 
-    bool createTable(const std::string& path, const std::vector<dbf::FieldDef>& fields) override;
-    bool appendRows(const std::string& path, const std::vector<std::vector<std::string>>& rows) override;
-    bool appendFrom(const std::string& path, const std::string& source) override;
-    bool copyTable(const std::string& source, const std::string& target) override;
-    bool renameTable(const std::string& from, const std::string& to) override;
-    bool removeTable(const std::string& path) override;
-    bool makeFolder(const std::string& path) override;
-    bool removeFolder(const std::string& path) override;
+    bool createTable(const paths::Path& path, const std::vector<dbf::FieldDef>& fields) override;
+    bool appendRows(const paths::Path& path, const std::vector<std::vector<std::string>>& rows) override;
+    bool appendFrom(const paths::Path& path, const paths::Path& source) override;
+    bool copyTable(const paths::Path& source, const paths::Path& target) override;
+    bool renameTable(const paths::Path& from, const paths::Path& to) override;
+    bool removeTable(const paths::Path& path) override;
+    bool makeFolder(const paths::Path& path) override;
+    bool removeFolder(const paths::Path& path) override;
 
 private:
     bool next() {
@@ -94,11 +95,11 @@ private:
 
 // One table of a set.
 struct TableStage {
-    std::string live;  // the live table's path
+    paths::Path live;  // the live table's path
     // Writes the complete new table at `staged` (a fresh name beside the
     // live table); false when a step failed, optionally with that step's
     // own message in place of failureMessage.
-    std::function<bool(FileSteps& steps, const std::string& staged, std::string& message)> build;
+    std::function<bool(FileSteps& steps, const paths::Path& staged, std::string& message)> build;
     long expectedRecords = -1;  // checked after building; -1: any count
     // The message for a failure while building, checking or putting this
     // table in place.
@@ -108,7 +109,7 @@ struct TableStage {
 struct TableSetOptions {
     // Where the roll-back copies go; empty: a new private folder under the
     // data root, removed afterwards. A named folder is made when missing.
-    std::string rollbackFolder;
+    paths::Path rollbackFolder;
     // The message when the roll-back copies cannot be taken.
     std::string backupFailureMessage = "Database backup operation failed...";
     // The message when a restore failed (the folder's path follows it).
@@ -125,7 +126,7 @@ enum class TableSetOutcome {
 struct TableSetResult {
     TableSetOutcome outcome = TableSetOutcome::NotReplaced;
     std::string message;     // the failing step's message; empty on success
-    std::string keptFolder;  // the roll-back copies left behind, if any
+    paths::Path keptFolder;  // the roll-back copies left behind, if any
     bool ok() const { return outcome == TableSetOutcome::Replaced; }
 };
 
@@ -134,7 +135,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
                                FileSteps& steps = realFileSteps());
 
 // A build step for the common case: a new table of `fields` holding `rows`.
-std::function<bool(FileSteps&, const std::string&, std::string&)> stageRows(std::vector<dbf::FieldDef> fields,
+std::function<bool(FileSteps&, const paths::Path&, std::string&)> stageRows(std::vector<dbf::FieldDef> fields,
                                                                std::vector<std::vector<std::string>> rows);
 
 }  // namespace tarvo

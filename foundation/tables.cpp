@@ -33,18 +33,14 @@ std::vector<std::vector<std::string>> readLiveRecords(std::unique_ptr<DBSERVERR>
 
 // --- DBSERVERR --------------------------------------------------------------
 
-DBSERVERR::DBSERVERR(const std::string& file, bool shared, bool readOnly, const std::string& /*driver*/) {
+DBSERVERR::DBSERVERR(const paths::Path& file, bool shared, bool readOnly, const std::string& /*driver*/) {
     open(file, shared ? dbf::Share::Shared : dbf::Share::Exclusive,
          readOnly ? dbf::Access::ReadOnly : dbf::Access::ReadWrite);
 }
 
 bool DBSERVERR::appendOnce() { return append(); }
 
-std::string DBSERVERR::description() const {
-    const std::string& p = path();
-    const auto slash = p.find_last_of('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
-}
+std::string DBSERVERR::description() const { return paths::shown(path().name()); }
 
 bool DBSERVERR::APPEND(bool /*releaseLocks*/) {
     constexpr std::int64_t kQuietMs = 5000;
@@ -74,8 +70,8 @@ TableServers& servers() {
     return s;
 }
 
-std::function<std::string()>& folderSource() {
-    static std::function<std::string()> source;
+std::function<paths::Path()>& folderSource() {
+    static std::function<paths::Path()> source;
     return source;
 }
 
@@ -90,20 +86,20 @@ void resetTableServers() {
         if (*p) (*p)->close();
         p->reset();
     }
-    s.GCFKODINDEX.clear();
+    s.GCFKODINDEX = paths::Path();
 }
 
-void setReferenceFolderSource(std::function<std::string()> source) { folderSource() = std::move(source); }
+void setReferenceFolderSource(std::function<paths::Path()> source) { folderSource() = std::move(source); }
 
-std::string referenceFolder() { return folderSource() ? folderSource()() : std::string(); }
+paths::Path referenceFolder() { return folderSource() ? folderSource()() : paths::Path(); }
 
-bool clearReadOnlyInReferenceFolder(const std::string& path) {
-    const std::string folder = referenceFolder();
+bool clearReadOnlyInReferenceFolder(const paths::Path& path) {
+    const paths::Path folder = referenceFolder();
     if (folder.empty()) return false;
     std::error_code ec;
-    const fs::path file = fs::canonical(paths::resolve(path), ec);
+    const fs::path file = fs::canonical(paths::resolve(path).fs(), ec);
     if (ec) return false;
-    const fs::path root = fs::canonical(paths::native(folder), ec);
+    const fs::path root = fs::canonical(paths::native(folder.native()).fs(), ec);
     if (ec) return false;
     // Only files that really lie in the folder (not reached through a link
     // that points elsewhere) have their mark cleared.
@@ -119,21 +115,21 @@ bool clearReadOnlyInReferenceFolder(const std::string& path) {
 
 namespace {
 
-bool existsResolved(const std::string& path) {
+bool existsResolved(const paths::Path& path) {
     std::error_code ec;
-    return fs::exists(paths::resolve(path), ec);
+    return fs::exists(paths::resolve(path).fs(), ec);
 }
 
 // Opens a reference table exclusively into `slot` with the checks and
 // texts every opener shares.
 bool openShared(std::unique_ptr<DBSERVERR>& slot, const char* fileName, const char* missingText,
                 const char* failText) {
-    const std::string path = paths::join(referenceFolder(), fileName);
+    const paths::Path path = paths::join(referenceFolder(), fileName);
     if (referenceFolder().empty() || !existsResolved(path)) {
         ui::current().message({"Warning...", missingText, ui::Icon::Information, ui::Buttons::Ok, nullptr});
         return false;
     }
-    const std::string onDisk = paths::resolve(path);
+    const paths::Path onDisk = paths::resolve(path);
     clearReadOnlyInReferenceFolder(onDisk);
     if (slot) slot->close();
     slot = std::make_unique<DBSERVERR>(onDisk, false, false, "DBFCDX");
@@ -178,13 +174,13 @@ bool FKDATAFOPEN() {
     s.GCFKODINDEX = paths::join(referenceFolder(), "FEEDKODX.CDX");
     DBSERVERR& server = *s.GOFKODSERVER;
     if (existsResolved(s.GCFKODINDEX)) {
-        const std::string index = paths::resolve(s.GCFKODINDEX);
+        const paths::Path index = paths::resolve(s.GCFKODINDEX);
         clearReadOnlyInReferenceFolder(index);
         if (server.setIndex(index)) return true;
         // An index file that cannot be read is built again from the table
         // (it holds nothing the table does not).
         std::error_code ec;
-        fs::remove(index, ec);
+        fs::remove(index.fs(), ec);
     }
     if (server.createIndex(s.GCFKODINDEX, "FEEDKODX", "FEED_KOD", true)) {
         server.commit();

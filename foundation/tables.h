@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -18,7 +19,7 @@ public:
     DBSERVERR() = default;
     // Opens `file` at once; a failure shows in status(). The driver name
     // ("DBFCDX") only says that indexes are compound index files.
-    DBSERVERR(const std::string& file, bool shared, bool readOnly,
+    DBSERVERR(const paths::Path& file, bool shared, bool readOnly,
               const std::string& driver = "DBFCDX");
     virtual ~DBSERVERR() = default;
     DBSERVERR(DBSERVERR&&) noexcept = default;
@@ -43,7 +44,7 @@ struct TableServers {
     std::unique_ptr<DBSERVERR> GOHTBMSSERVER;   // KRVHTBMSPEC.DBF
     std::unique_ptr<DBSERVERR> GOHTKODSERVER;   // KRVHATUKOD.DBF
     std::unique_ptr<DBSERVERR> GOFKODSERVER;    // KRVFEEDKOD.DBF
-    std::string GCFKODINDEX;                    // full path of FEEDKODX.CDX
+    paths::Path GCFKODINDEX;                    // full path of FEEDKODX.CDX
 };
 
 // The program-wide servers; reset closes every one and empties them.
@@ -53,12 +54,12 @@ void resetTableServers();
 // The reference-database folder (GCSYSDATADIR) as the openers see it. The
 // program's folder settings install a source at start-up; tests install
 // their own folder. Without one the folder is empty and no table is found.
-void setReferenceFolderSource(std::function<std::string()> source);
-std::string referenceFolder();
+void setReferenceFolderSource(std::function<paths::Path()> source);
+paths::Path referenceFolder();
 
 // Clears the read-only mark of a file, but only of a file inside the
 // reference-database folder. False when the file does not exist there.
-bool clearReadOnlyInReferenceFolder(const std::string& path);
+bool clearReadOnlyInReferenceFolder(const paths::Path& path);
 
 bool BMDATAFOPEN();
 bool HTBMSDFOPEN();

@@ -23,16 +23,16 @@ bool containsNoCase(const std::string& haystack, const std::string& needle) {
 
 }  // namespace
 
-std::string XGETINISTRING(const std::string& section, const std::string& key, const std::string& file, bool scan) {
+std::string XGETINISTRING(const std::string& section, const std::string& key, const paths::Path& file, bool scan) {
     if (scan) return GETUNBUFFEREDINISTRING(section, key, file);
     return trimmed(ini::readString(section, key, "", file, 255));
 }
 
-std::string GETUNBUFFEREDINISTRING(const std::string& section, const std::string& key, const std::string& file) {
-    const std::string path = paths::resolve(paths::native(file));
+std::string GETUNBUFFEREDINISTRING(const std::string& section, const std::string& key, const paths::Path& file) {
+    const paths::Path path = paths::resolve(file);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path.fs(), ec)) return {};
+    std::ifstream in(path.fs(), std::ios::binary);
     if (!in) return {};
     std::string line;
     auto next = [&]() -> bool {
@@ -53,7 +53,7 @@ std::string GETUNBUFFEREDINISTRING(const std::string& section, const std::string
     return {};
 }
 
-bool PUTINISTRING(const std::string& section, const std::string& key, const std::string& file,
+bool PUTINISTRING(const std::string& section, const std::string& key, const paths::Path& file,
                   const std::string& value) {
     return ini::writeString(section, key, value, file);
 }

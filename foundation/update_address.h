@@ -9,10 +9,13 @@
 // files were written for. Both are kept; neither stands in for the other.
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
-// Where the update address lives.
-inline constexpr const char* kUpdateIniFile = "TARVO.INI";
+// Where the update address lives: a bare profile name, which the profile
+// layer finds in the program's configuration folder.
+inline const paths::Path kUpdateIniFile{"TARVO.INI"};
 inline constexpr const char* kUpdateSection = "VQLunE_Update";
 inline constexpr const char* kUpdateKey = "UpdateURL";
 // Offered by the address dialog when no address is stored.
@@ -20,7 +23,7 @@ inline constexpr const char* kDefaultUpdateAddress = "http://www.example.com/tar
 
 // With `scan` false: the value through the profile layer, at most 254
 // characters, trimmed; with `scan` true: GETUNBUFFEREDINISTRING.
-std::string XGETINISTRING(const std::string& section, const std::string& key, const std::string& file,
+std::string XGETINISTRING(const std::string& section, const std::string& key, const paths::Path& file,
                           bool scan = false);
 
 // Scans the file itself: the section starts at the first line that holds
@@ -29,10 +32,10 @@ std::string XGETINISTRING(const std::string& section, const std::string& key, co
 // everything after its first "=", untrimmed; a line with "[" among its
 // first five characters ends the section. A bare name is taken relative to
 // the current folder. Empty when the file, section or key is missing.
-std::string GETUNBUFFEREDINISTRING(const std::string& section, const std::string& key, const std::string& file);
+std::string GETUNBUFFEREDINISTRING(const std::string& section, const std::string& key, const paths::Path& file);
 
 // Writes through the profile layer; its result.
-bool PUTINISTRING(const std::string& section, const std::string& key, const std::string& file,
+bool PUTINISTRING(const std::string& section, const std::string& key, const paths::Path& file,
                   const std::string& value);
 
 // Trimmed of blanks and ending in exactly one '\' ("" gives "\").

@@ -36,17 +36,17 @@ std::string asciiUpper(std::string s) {
     return s;
 }
 
-std::string tablePathIn(const std::string& folder) {
-    return paths::resolve(paths::join(folder, kUsersTableName));
+paths::Path tablePathIn(const paths::Path& folder) {
+    return paths::resolve(folder / kUsersTableName);
 }
 
-std::string indexPathIn(const std::string& folder) {
-    return paths::resolve(paths::join(folder, kUsersIndexName));
+paths::Path indexPathIn(const paths::Path& folder) {
+    return paths::resolve(folder / kUsersIndexName);
 }
 
-bool exists(const std::string& path) {
+bool exists(const paths::Path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(path.fs(), ec);
 }
 
 // The warning boxes of the users table: exclamation icon, OK, no owner.
@@ -87,7 +87,7 @@ std::vector<dbf::FieldDef> usersStructure() {
 
 // Opens the table exclusively for the start-up check; reports a failure
 // with `prefix` and the table layer's text.
-bool openExclusive(DBSERVERR& t, const std::string& path, const std::string& prefix) {
+bool openExclusive(DBSERVERR& t, const paths::Path& path, const std::string& prefix) {
     if (t.open(path, dbf::Share::Exclusive, dbf::Access::ReadWrite) && t.status().ok() &&
         !t.isReadOnly())
         return true;
@@ -99,18 +99,18 @@ bool openExclusive(DBSERVERR& t, const std::string& path, const std::string& pre
 
 // The users table and its index are readable by their owner only: they
 // hold the password hashes (plain passwords, in an older table).
-void keepPrivate(const std::string& path) {
+void keepPrivate(const paths::Path& path) {
     if (exists(path)) ::chmod(path.c_str(), 0600);
 }
 
-bool buildIndex(dbf::Table& t, const std::string& indexPath) {
+bool buildIndex(dbf::Table& t, const paths::Path& indexPath) {
     return t.createIndex(indexPath, kUsersOrderName, "KULL_ID", true);
 }
 
 // A table whose PASSWORD field is wide enough but still holds plain
 // passwords (left by a build that hashed only at login) gets every one of
 // them hashed in place, deleted rows too. False after a failure was shown.
-bool hashPlainPasswords(const std::string& tablePath) {
+bool hashPlainPasswords(const paths::Path& tablePath) {
     DBSERVERR t;
     if (!openExclusive(t, tablePath, "Opening protection file failed: ")) return false;
     const int pos = t.fieldPos("PASSWORD");
@@ -135,7 +135,7 @@ bool hashPlainPasswords(const std::string& tablePath) {
 // deleted) is copied at its record number into a new file beside it, which
 // is then renamed over the old one. Every plain password is hashed on the
 // way, so no plain password reaches the new table whoever logs in next.
-bool widenPasswordField(const std::string& tablePath) {
+bool widenPasswordField(const paths::Path& tablePath) {
     DBSERVERR old;
     if (!openExclusive(old, tablePath, "Opening protection file failed: ")) return false;
     std::vector<dbf::FieldDef> structure = old.structure();
@@ -146,9 +146,9 @@ bool widenPasswordField(const std::string& tablePath) {
             f.decimals = 0;
         }
 
-    const std::string temp = tablePath + ".new";
+    const paths::Path temp = tablePath.withSuffix(".new");
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp.fs(), ec);
     bool ok = dbf::Table::create(temp, structure);
     if (ok) keepPrivate(temp);
     if (ok) {
@@ -171,11 +171,11 @@ bool widenPasswordField(const std::string& tablePath) {
     }
     old.close();
     if (ok) {
-        fs::rename(temp, tablePath, ec);
+        fs::rename(temp.fs(), tablePath.fs(), ec);
         ok = !ec;
     }
     if (!ok) {
-        fs::remove(temp, ec);
+        fs::remove(temp.fs(), ec);
         warn("File creation failed...");
     }
     return ok;
@@ -211,14 +211,14 @@ bool passwordMatches(std::string_view stored, std::string_view typed) {
     return have.empty() || sodium_memcmp(have.data(), pw.data(), pw.size()) == 0;
 }
 
-bool CREAPWDBF(const std::string& folder) {
-    const std::string tablePath = paths::join(folder, kUsersTableName);
-    const std::string indexPath = indexPathIn(folder);
+bool CREAPWDBF(const paths::Path& folder) {
+    const paths::Path tablePath = folder / kUsersTableName;
+    const paths::Path indexPath = indexPathIn(folder);
     // The table is made complete, default account included, beside its place
     // and renamed into it: a table without any user never appears.
-    const std::string temp = tablePath + ".new";
+    const paths::Path temp = tablePath.withSuffix(".new");
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp.fs(), ec);
     if (!dbf::Table::create(temp, usersStructure())) {
         warn("File creation failed...");
         return false;
@@ -227,7 +227,7 @@ bool CREAPWDBF(const std::string& folder) {
     {
         DBSERVERR t;
         if (!openExclusive(t, temp, "File opening failed : ")) {
-            fs::remove(temp, ec);
+            fs::remove(temp.fs(), ec);
             return false;
         }
         const SettingValues& s = settingValues();
@@ -236,9 +236,9 @@ bool CREAPWDBF(const std::string& folder) {
         const bool ok = !name.empty() && !hash.empty() && t.APPEND() && t.put("KULL_ID", name) &&
                         t.put("PASSWORD", hash) && t.commit();
         t.close();
-        if (ok) fs::rename(temp, tablePath, ec);
+        if (ok) fs::rename(temp.fs(), tablePath.fs(), ec);
         if (!ok || ec) {
-            fs::remove(temp, ec);
+            fs::remove(temp.fs(), ec);
             warn("Adding record to user file failed...");
             return false;
         }
@@ -256,9 +256,9 @@ bool CREAPWDBF(const std::string& folder) {
     return true;
 }
 
-bool KONTPWDBF(const std::string& folder) {
-    const std::string tablePath = tablePathIn(folder);
-    std::string indexPath = indexPathIn(folder);
+bool KONTPWDBF(const paths::Path& folder) {
+    const paths::Path tablePath = tablePathIn(folder);
+    paths::Path indexPath = indexPathIn(folder);
     if (!exists(tablePath)) return CREAPWDBF(folder);
     // A table of an older build may be readable by everyone.
     keepPrivate(tablePath);
@@ -302,9 +302,9 @@ bool KONTPWDBF() { return KONTPWDBF(paths::folders().GCPROGDIR); }
 
 KSERVER::KSERVER() : KSERVER(paths::folders().GCPROGDIR) {}
 
-KSERVER::KSERVER(const std::string& folder) : table_(std::make_unique<DBSERVERR>()) {
+KSERVER::KSERVER(const paths::Path& folder) : table_(std::make_unique<DBSERVERR>()) {
     if (!table_->open(tablePathIn(folder))) return;
-    const std::string indexPath = indexPathIn(folder);
+    const paths::Path indexPath = indexPathIn(folder);
     if (exists(indexPath) && table_->setIndex(indexPath)) table_->setOrder(kUsersOrderName);
     table_->goTop();
 }
@@ -408,7 +408,7 @@ UserEditResult applyUserEdit(KSERVER& users, std::string_view currentUser,
     return UserEditResult::Written;
 }
 
-LoginCheck checkLogin(const std::string& folder, std::string_view name,
+LoginCheck checkLogin(const paths::Path& folder, std::string_view name,
                       std::string_view password) {
     LoginCheck r;
     KSERVER users(folder);

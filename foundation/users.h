@@ -14,6 +14,7 @@
 
 #include "foundation/tables.h"
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -52,11 +53,11 @@ bool isPasswordHash(std::string_view stored);
 // Creates the users table in `folder` with its index and the default account
 // of the settings values (settingValues().defaultUserName / Password).
 // Failures are shown ("Error..." warning boxes) and give false.
-bool CREAPWDBF(const std::string& folder);
+bool CREAPWDBF(const paths::Path& folder);
 // Start-up check: creates a missing table, widens an old table's PASSWORD
 // field (every row kept, through a temporary file renamed over the table)
 // and rebuilds a missing index. False after a failure has been shown.
-bool KONTPWDBF(const std::string& folder);
+bool KONTPWDBF(const paths::Path& folder);
 // The same in the program folder (folders().GCPROGDIR).
 bool KONTPWDBF();
 
@@ -66,7 +67,7 @@ class KSERVER {
 public:
     // The table in the program folder (folders().GCPROGDIR).
     KSERVER();
-    explicit KSERVER(const std::string& folder);
+    explicit KSERVER(const paths::Path& folder);
     ~KSERVER();
     KSERVER(const KSERVER&) = delete;
     KSERVER& operator=(const KSERVER&) = delete;
@@ -128,7 +129,7 @@ struct LoginCheck {
     bool ok = false;
     std::string userId;  // KULL_ID of the record found
 };
-LoginCheck checkLogin(const std::string& folder, std::string_view name,
+LoginCheck checkLogin(const paths::Path& folder, std::string_view name,
                       std::string_view password);
 
 }  // namespace tarvo

@@ -50,7 +50,7 @@ std::vector<std::string> blankRow(const std::vector<dbf::FieldDef>& fields) {
 
 bool exists(const std::string& file) {
     std::error_code ec;
-    return std::filesystem::exists(paths::resolve(paths::join(referenceFolder(), file)), ec);
+    return std::filesystem::exists(paths::resolve(paths::join(referenceFolder(), file)).fs(), ec);
 }
 
 }  // namespace
@@ -372,7 +372,7 @@ void registerNutrientDefinitionEditor() {
         delete w;
         return nullptr;
     });
-    setReferenceImporter([](ui::Owner owner, const std::string& path, const std::string& kind) {
+    setReferenceImporter([](ui::Owner owner, const paths::Path& path, const std::string& kind) {
         // The open editors ask about their changes first: the tables they
         // hold are about to be replaced.
         if (auto* shell = qobject_cast<SSHELLWINDOW*>(static_cast<QWidget*>(owner))) shell->CLOSEWINDOWSEXIST();

@@ -201,8 +201,8 @@ std::string htmlEscaped(std::string_view text) {
     return out;
 }
 
-std::string fileUrl(const std::string& path) {
-    std::string p = paths::decodedName(path);
+std::string fileUrl(const paths::Path& path) {
+    std::string p = paths::decodedName(path.native());
     for (char& c : p)
         if (c == '\\') c = '/';
     const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size())));
@@ -238,21 +238,21 @@ HtmlPageText currentPageText(const std::string& title, const std::string& subtit
     const ReportHeading heading = currentHeading();
     t.date = heading.date;
     t.problemName = heading.problemName;
-    t.logoPath = paths::join(paths::join(paths::native(paths::folders().GCSYSDATADIR), "Logo_In"), "TLogox.png");
+    t.logoPath = paths::folders().GCSYSDATADIR / "Logo_In" / "TLogox.png";
     return t;
 }
 
 bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path) {
     const std::string page = buildHtmlPage(reportExportTables(), currentPageText(title, subtitle));
     std::string why;
-    bool ok = ensureFolder(paths::Path(path.fs().parent_path()), &why);
+    bool ok = ensureFolder(path.parent(), &why);
     if (ok) {
         // A page handed an existing file's name replaces it after a pause
         // of a second (the report commands hand only new names); the new
         // page is renamed over the old one, so a failed write leaves the
         // old file whole.
         if (FILEEXISTS(path)) clock::current().sleepMs(1000);
-        ok = writeFileAtomically(path.native(), page, &why);
+        ok = writeFileAtomically(path, page, &why);
     }
     if (!ok) MESS("The report could not be saved!\r\n\r\n" + paths::shown(path) + "\r\nError: " + why);
     return ok;

@@ -29,7 +29,7 @@ std::string htmlEscaped(std::string_view text);
 // A file URL of a local path ("file:///..." with the bytes that a URL may
 // not hold percent-encoded). The path is the file system's (UTF-8; a raw
 // 1254 name of an earlier build is decoded), '\' taken as '/'.
-std::string fileUrl(const std::string& path);
+std::string fileUrl(const paths::Path& path);
 
 // What the page shows besides the export tables.
 struct HtmlPageText {
@@ -37,7 +37,7 @@ struct HtmlPageText {
     std::string subtitle;     // the company name or the program's description
     std::string date;         // dd/mm/yyyy
     std::string problemName;  // the open problem's name without folder and extension
-    std::string logoPath;     // the logo picture (need not exist)
+    paths::Path logoPath;     // the logo picture (need not exist)
 };
 
 // The whole page (UTF-8 bytes) of the tables: the summary form when

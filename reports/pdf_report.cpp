@@ -15,20 +15,20 @@ namespace tarvo::reports {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> browserPrintCommand(const std::string& program, const std::string& htmlPath,
-                                             const std::string& pdfPath, const std::string& profileDir,
+std::vector<std::string> browserPrintCommand(const std::string& program, const paths::Path& htmlPath,
+                                             const paths::Path& pdfPath, const paths::Path& profileDir,
                                              bool asRoot) {
     // The browser's own page header and footer (the page's file path and the
     // time) are no part of a report; older browsers know only the second
     // switch.
-    std::vector<std::string> argv{program,       "--headless", "--disable-gpu", "--print-to-pdf=" + pdfPath,
+    std::vector<std::string> argv{program,       "--headless", "--disable-gpu", "--print-to-pdf=" + pdfPath.native(),
                                   "--no-pdf-header-footer", "--print-to-pdf-no-header"};
     if (asRoot) argv.push_back("--no-sandbox");
     for (const char* s : {"--disable-background-networking", "--disable-component-update", "--no-first-run",
                           "--disable-sync"})
         argv.push_back(s);
-    argv.push_back("--user-data-dir=" + profileDir);
-    argv.push_back(htmlPath);
+    argv.push_back("--user-data-dir=" + profileDir.native());
+    argv.push_back(htmlPath.native());
     return argv;
 }
 
@@ -36,11 +36,11 @@ namespace {
 
 // One browser's run: true when it ended within the wait and left a
 // non-empty PDF. `ended` tells whether its profile folder may go.
-bool printWith(const std::string& program, const std::string& htmlPath, const std::string& pdfPath,
+bool printWith(const std::string& program, const paths::Path& htmlPath, const paths::Path& pdfPath,
                const PdfWait& wait, bool& ended) {
     std::error_code ec;
-    fs::remove(pdfPath, ec);
-    const std::string profile = paths::makeTempFolder("tarvo-browser-");
+    fs::remove(pdfPath.fs(), ec);
+    const paths::Path profile = paths::makeTempFolder("tarvo-browser-");
     launcher::Launcher& l = launcher::current();
     const launcher::Started started =
         l.start(browserPrintCommand(program, htmlPath, pdfPath, profile, ::geteuid() == 0));
@@ -57,12 +57,12 @@ bool printWith(const std::string& program, const std::string& htmlPath, const st
             ended = finished();
             // An ended browser writes nothing more: its file decides now.
             if (ended) {
-                done = GETFILESIZE(paths::Path(pdfPath)) > 0;
+                done = GETFILESIZE(pdfPath) > 0;
                 break;
             }
         }
     }
-    if (ended && !profile.empty()) fs::remove_all(profile, ec);
+    if (ended && !profile.empty()) fs::remove_all(profile.fs(), ec);
     return done;
 }
 
@@ -76,7 +76,7 @@ bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPa
         const std::string program = launcher::findProgram(name);
         if (program.empty()) continue;
         bool ended = false;
-        if (printWith(program, htmlPath.native(), pdfPath.native(), wait, ended)) {
+        if (printWith(program, htmlPath, pdfPath, wait, ended)) {
             done = true;
             break;
         }

@@ -31,8 +31,8 @@ struct PdfWait {
 // refuses root otherwise; the page is the program's own and escaped). The
 // switches after those keep the browser off the network and away from the
 // user's own profile (`profileDir` is a fresh folder).
-std::vector<std::string> browserPrintCommand(const std::string& program, const std::string& htmlPath,
-                                             const std::string& pdfPath, const std::string& profileDir,
+std::vector<std::string> browserPrintCommand(const std::string& program, const paths::Path& htmlPath,
+                                             const paths::Path& pdfPath, const paths::Path& profileDir,
                                              bool asRoot);
 
 // Converts the page to a PDF under the wait box "The PDF report is being

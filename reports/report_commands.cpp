@@ -23,7 +23,7 @@ void warn(const std::string& text) { UYARI2(text); }
 
 // The file of another report folder that carries the page's stamp.
 paths::Path besidePage(const paths::Path& html, const char* folder, const char* extension) {
-    return reportFolder(folder) / (html.fs().stem().string() + "." + extension);
+    return reportFolder(folder) / (html.stem() + "." + extension);
 }
 
 }  // namespace
@@ -91,23 +91,23 @@ bool FILEOPEN_REPORT(ui::Owner owner, ReportType type) {
     };
     const Values& v = values[static_cast<int>(type)];
     const std::string pattern = std::string("*.") + v.extension;
-    const std::optional<std::string> chosen =
-        ui::current().openFileName(owner, v.caption, reportFolder(v.folder).native(), {{v.filterText, pattern}});
+    const std::optional<paths::Path> chosen =
+        ui::current().openFileName(owner, v.caption, reportFolder(v.folder), {{v.filterText, pattern}});
     KRVDEFAULTS();
     if (!chosen || chosen->empty()) return false;
     // Only a file of the command's own type is handed on.
-    std::string ext = std::filesystem::path(*chosen).extension().string();
+    std::string ext = chosen->extension();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != std::string(".") + v.extension) return false;
-    showReportFile(paths::Path(*chosen));
+    showReportFile(*chosen);
     return true;
 }
 
 void WWORDPAD() {
-    std::string line = trimBlanks(GETWINDOWSDIR()) + "\\WRITE.EXE";
-    paths::Path report = lastReport().GCLASTREPORT;
-    if (report.empty() || !FILEEXISTS(paths::Path(paths::resolve(report.native())))) report = {};
     // The command line is UTF-8, as the launcher takes it.
+    std::string line = trimBlanks(GETWINDOWSDIR().native()) + "\\WRITE.EXE";
+    paths::Path report = lastReport().GCLASTREPORT;
+    if (report.empty() || !FILEEXISTS(paths::resolve(report))) report = {};
     if (!report.empty()) line += " " + report.native();
     startReportViewer(line, report);
     KRVDEFAULTS();

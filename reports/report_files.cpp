@@ -78,7 +78,7 @@ int HOUR(const std::string& time) { return twoDigits(time, 0); }
 int MINUTE(const std::string& time) { return twoDigits(time, 3); }
 
 paths::Path reportFolder(const std::string& folderName) {
-    return paths::Path(paths::native(paths::folders().GCSYSDATADIR)) / folderName;
+    return paths::folders().GCSYSDATADIR / folderName;
 }
 
 paths::Path reportPath(const std::string& folderName, const std::string& extension) {
@@ -136,7 +136,7 @@ bool showReportFile(const paths::Path& path) {
     }
     // An opener may take seconds to find that nothing takes the file, and a
     // viewer may fail long after it opened: the answer comes when it ends.
-    const std::string type = paths::shown(path.fs().extension().string());
+    const std::string type = paths::shown(path.extension());
     launcher::watchExit(started.pid, [notShown, type](std::uint32_t code) {
         switch (launcher::openerEnd(code)) {
         case launcher::OpenerEnd::Shown:

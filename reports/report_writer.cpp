@@ -10,14 +10,15 @@
 
 namespace tarvo::reports {
 
-std::string reportFilePath(const std::string& problemBase, bool wordPad) {
-    const std::string path = problemBase + ".TXT";
+paths::Path reportFilePath(const paths::Path& problemBase, bool wordPad) {
+    const paths::Path path = problemBase.withSuffix(".TXT");
     if (!wordPad) return path;
-    std::string name = GETFILENAME(path);
+    std::string name = path.name();
     for (char& c : name) {
         if (c == ' ') c = '_';
     }
-    return "C:\\TARVO_LData\\" + name;
+    // Kept as typed for the data root; the report writer maps it.
+    return paths::Path("C:\\TARVO_LData\\" + name);
 }
 
 ReportHeading currentHeading() {
@@ -68,7 +69,7 @@ namespace {
 
 bool writeReport(const KY_OPTIMIZER& solver, const ReportOutput& report) {
     publishTables(report);
-    const std::string path = reportFilePath(PROBFILEBASE(), settingValues().GLVIEWWORDPAD);
+    const paths::Path path = reportFilePath(PROBFILEBASE(), settingValues().GLVIEWWORDPAD);
     return RFILEANDTEXT(solver.OOWNER(), path, report.text);
 }
 

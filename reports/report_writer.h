@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/optimizer.h"
+#include "platform/paths/paths.h"
 #include "reports/solution_reports.h"
 
 namespace tarvo::reports {
@@ -14,7 +15,7 @@ namespace tarvo::reports {
 // The report file of a problem: its path without extension + ".TXT"; with
 // WordPad as viewer "C:\TARVO_LData\" + that file's name with every blank
 // turned into "_" (WordPad was handed the path unquoted).
-std::string reportFilePath(const std::string& problemBase, bool wordPad);
+paths::Path reportFilePath(const paths::Path& problemBase, bool wordPad);
 
 // The heading of a report now: the open problem's name and folder, the date
 // and time of the program's clock.

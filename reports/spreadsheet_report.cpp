@@ -143,7 +143,7 @@ std::string buildSpreadsheet(const ReportExportTables& t, const HtmlPageText& te
 bool HTMLTOEXCELWITHLOGOOPTIMIZED(const paths::Path& htmlPath, const paths::Path& xlsPath,
                                   const HtmlPageText& text) {
     if (!std::ifstream(htmlPath.fs(), std::ios::binary)) return false;
-    if (!writeFileAtomically(xlsPath.native(), buildSpreadsheet(reportExportTables(), text))) return false;
+    if (!writeFileAtomically(xlsPath, buildSpreadsheet(reportExportTables(), text))) return false;
     MESS("When opening Excel, click 'Yes', the compatibility issue will not be a problem");
     return true;
 }

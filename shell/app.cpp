@@ -30,12 +30,13 @@ std::string trimmed(const std::string& s) {
 
 QOAPP* MYAPPOBJECT() { return gApp; }
 
-std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments) {
+std::optional<paths::Path> commandLineFile(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return std::nullopt;
     std::string name = trimmed(arguments.front());
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = trimmed(name.substr(1, name.size() - 2));
     if (name.empty()) return std::nullopt;
-    return name;
+    // The argument is the system's text (UTF-8).
+    return paths::Path(std::move(name));
 }
 
 QOAPP::QOAPP(StartupEnvironment& env, UpdateService* updates) : env_(env), updates_(updates) {
@@ -43,7 +44,7 @@ QOAPP::QOAPP(StartupEnvironment& env, UpdateService* updates) : env_(env), updat
     // Until INITIALIZE knows the installed folder, the program folder is the
     // one the program was started in.
     std::error_code ec;
-    CAPPPATH = ADDBACKSLASH(std::filesystem::current_path(ec).string());
+    CAPPPATH = paths::Path(ADDBACKSLASH(std::filesystem::current_path(ec).string()));
     // The address is known from the start (the download dialog shows it);
     // only the check at start writes it back.
     if (updates_) cUpdateUrl_ = NOFORWARDSLASH(updates_->readUpdateAddress());
@@ -97,8 +98,8 @@ bool QOAPP::CHECKSINGLEINSTANCE(const std::string& name) {
 }
 
 bool QOAPP::LOADPRGSETTINGS() {
-    const std::string folder = env_.programFolder();
-    if (trimmed(folder).empty()) {
+    const paths::Path folder = env_.programFolder();
+    if (trimmed(folder.native()).empty()) {
         MESS2("The program is not fully installed!\r\r"
               "First, install the program with KRV_Lun27E-setup.EXE from CD/Flash Disk.");
         return false;
@@ -119,7 +120,7 @@ void QOAPP::INITIALIZE() {
     env_.createDataRoot();
 }
 
-void QOAPP::START(const std::optional<std::string>& commandLineFile) {
+void QOAPP::START(const std::optional<paths::Path>& commandLineFile) {
     fixConventions();
     if (!CHECKSINGLEINSTANCE(kMutexName)) return;
     if (!LOADPRGSETTINGS()) return;
@@ -158,7 +159,7 @@ void QOAPP::runModeLoop() {
         if (mode == 2) shell_->SHOWLEFTPANE(false);
         shell_->show();
         if (mode == 1 && pendingFile_) {
-            const std::string name = *pendingFile_;
+            const paths::Path name = *pendingFile_;
             pendingFile_.reset();
             if (gOpener)
                 gOpener(*shell_, name, "E");

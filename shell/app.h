@@ -9,6 +9,7 @@
 
 #include "foundation/settings_store.h"
 #include "foundation/update_address.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo {
 
@@ -23,9 +24,9 @@ public:
     // holds it. A lock that cannot be made at all does not stop the program.
     virtual bool acquireInstance(const std::string& name) = 0;
     // The program folder (registry value VQpath); empty when not installed.
-    virtual std::string programFolder() = 0;
+    virtual paths::Path programFolder() = 0;
     // Makes the folders derived from the program folder the program's own.
-    virtual void setProgramFolders(const std::string& folder) = 0;
+    virtual void setProgramFolders(const paths::Path& folder) = 0;
     // Opens the settings store, carries the previous version's values over,
     // reads the settings into `values` and closes the store. False when the
     // store cannot be opened (it has said why).
@@ -63,7 +64,7 @@ public:
 
 // Opens a problem file in the main window (name, origin flag "E" for the
 // command line); installed by the problem-file commands.
-using FileOpener = bool (*)(SSHELLWINDOW& shell, const std::string& name, const std::string& flag);
+using FileOpener = bool (*)(SSHELLWINDOW& shell, const paths::Path& name, const std::string& flag);
 
 class QOAPP : public QObject {
     Q_OBJECT
@@ -87,17 +88,17 @@ public:
 
     // Start-up and the mode loop; returns when the program is to end.
     // `commandLineFile` is the problem file named on the command line.
-    void START(const std::optional<std::string>& commandLineFile);
+    void START(const std::optional<paths::Path>& commandLineFile);
     void INITIALIZE();
     bool CHECKSINGLEINSTANCE(const std::string& name);
     bool LOADPRGSETTINGS();
 
-    std::string CAPPPATH;
-    std::string CTEMPPATH;
+    paths::Path CAPPPATH;
+    paths::Path CTEMPPATH;
     SSHELLWINDOW* OSHELLWINDOW() const { return shell_; }
 
     // The pending command-line file (tests).
-    const std::optional<std::string>& pendingFile() const { return pendingFile_; }
+    const std::optional<paths::Path>& pendingFile() const { return pendingFile_; }
 
     static void setFileOpener(FileOpener opener);
 
@@ -109,7 +110,7 @@ private:
     UpdateService* updates_;
     std::string cUpdateUrl_;
     SSHELLWINDOW* shell_ = nullptr;
-    std::optional<std::string> pendingFile_;
+    std::optional<paths::Path> pendingFile_;
 };
 
 // The program's application object (null before START's object exists).
@@ -118,7 +119,7 @@ QOAPP* MYAPPOBJECT();
 // The problem file named by the program's arguments (those after the
 // program's own name): the first argument taken as plain text, surrounding
 // double quotes removed; nothing when there is none or it is blank.
-std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments);
+std::optional<paths::Path> commandLineFile(const std::vector<std::string>& arguments);
 
 // The program's fixed names.
 inline constexpr const char* kMutexName = "TARVO_Lun27E";

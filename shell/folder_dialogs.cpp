@@ -48,7 +48,7 @@ const FolderDialogTexts kImportTexts = {
 
 }  // namespace
 
-std::string defaultBackupFolder() { return paths::join(paths::dataRoot(), "RMD_Yed"); }
+paths::Path defaultBackupFolder() { return paths::dataRoot() / "RMD_Yed"; }
 
 FolderDialogBase::FolderDialogBase(QWidget* owner, const FolderDialogTexts& t,
                                    const std::string& tableFile)
@@ -82,8 +82,7 @@ FolderDialogBase::FolderDialogBase(QWidget* owner, const FolderDialogTexts& t,
     // Post-initialisation: folder dialog, initial path, filters, title and
     // the name added to a browsed folder.
     path_->NDIALOGTYPE = 2;
-    path_->TEXTVALUE(tableFile.empty() ? defaultBackupFolder()
-                                       : paths::join(defaultBackupFolder(), tableFile));
+    path_->TEXTVALUE(tableFile.empty() ? defaultBackupFolder() : defaultBackupFolder() / tableFile);
     path_->XFILTER = {"*.DBF", "*.*"};
     path_->XFILTERDESC = {t.filterDescriptions[0], t.filterDescriptions[1]};
     path_->SFDIALOGCAPTION = t.browseTitle;
@@ -95,13 +94,13 @@ FolderDialogBase::FolderDialogBase(QWidget* owner, const FolderDialogTexts& t,
 }
 
 void FolderDialogBase::PBTAMAM() {
-    std::string text = path_->TEXTVALUE();
+    std::string text = path_->TEXTVALUE().native();
     if (text.find_first_not_of(' ') == std::string::npos) {
         path_->setFocus();
         return;
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    SFFTXTVAL = text;
+    SFFTXTVAL = paths::Path(std::move(text));
     done(1);
 }
 

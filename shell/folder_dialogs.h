@@ -9,9 +9,11 @@
 //   QOFOLDERDIALOGWINDOW dlg(shell, "");
 //   QOMOVEWINDOW(&dlg);
 //   dlg.exec();
-//   const std::string target = dlg.SFFTXTVAL;   // "" after Cancel
+//   const paths::Path target = dlg.SFFTXTVAL;   // empty after Cancel
 #include <QDialog>
 #include <string>
+
+#include "platform/paths/paths.h"
 
 class QLabel;
 class QPushButton;
@@ -39,7 +41,7 @@ class FolderDialogBase : public QDialog {
     Q_OBJECT
 public:
     // The accepted path, trailing blanks removed; empty until Ok.
-    std::string SFFTXTVAL;
+    paths::Path SFFTXTVAL;
 
     PBFILESLE* pathField() const { return path_; }
 
@@ -49,7 +51,8 @@ public slots:
     void PBIPTAL();
 
 protected:
-    // `tableFile` is added to a browsed folder and to the default path.
+    // `tableFile` (a file name, UTF-8) is added to a browsed folder and to
+    // the default path.
     FolderDialogBase(QWidget* owner, const FolderDialogTexts& texts, const std::string& tableFile);
 
 private:
@@ -74,6 +77,6 @@ public:
 };
 
 // The default backup folder: the data root's "RMD_Yed".
-std::string defaultBackupFolder();
+paths::Path defaultBackupFolder();
 
 }  // namespace tarvo

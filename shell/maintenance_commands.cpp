@@ -52,7 +52,7 @@ void OAYARYAP(SSHELLWINDOW& shell) {
 
 void TUMDBF_YEDEKLE(SSHELLWINDOW& shell) {
     shell.CLOSEWINDOWSEXIST();
-    std::string target;
+    paths::Path target;
     {
         QOFOLDERDIALOGWINDOW dialog(&shell, "");
         QOMOVEWINDOW(&dialog, std::nullopt, 0, 0);
@@ -65,7 +65,7 @@ void TUMDBF_YEDEKLE(SSHELLWINDOW& shell) {
 
 void VQ_27DONUS(SSHELLWINDOW& shell) {
     // The import closes no window.
-    std::string path;
+    paths::Path path;
     {
         QOFDLGFORRMDONUS dialog(&shell, "KRVREFMAT.DBF");
         QOMOVEWINDOW(&dialog, std::nullopt, 0, 0);

@@ -94,7 +94,7 @@ void PADWIN::setPrinterPreparer(std::function<void(QPrinter&)> prepare) { printe
 
 void printReportDocument(QTextDocument& doc, QPrinter& printer) { doc.print(&printer); }
 
-PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name, const std::string& path)
+PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name, const paths::Path& path)
     : QMdiSubWindow(nullptr), owner_(owner), list_(list), cfName_(name), path_(path) {
     setObjectName("PADWIN");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -123,7 +123,7 @@ PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name
     // after loading.
     connect(edit_->document(), &QTextDocument::contentsChanged, this, [this] { lChanged_ = true; });
 
-    setWindowTitle(gui::pathToQ(cfName_));
+    setWindowTitle(gui::pathToQ(paths::Path(cfName_)));
     buildMenus();
 }
 
@@ -209,7 +209,7 @@ bool PADWIN::runCommand(const QString& name) {
     return true;
 }
 
-bool PADWIN::writeTo(const std::string& path, bool rtf) {
+bool PADWIN::writeTo(const paths::Path& path, bool rtf) {
     const std::string bytes =
         rtf ? gui::writeRtf(*edit_->document()) : gui::plainTextToFile(edit_->toPlainText());
     if (!WRITETEXT(path, bytes)) {
@@ -229,30 +229,30 @@ bool PADWIN::RTFSAVE() {
 
 bool PADWIN::RTFSAVEAS() {
     const std::vector<ui::FileFilter> filters = {{"*.TXT", "*.TXT"}, {"*.RTF", "*.RTF"}};
-    const std::string dataDir = paths::folders().GCDATADIR;
-    const std::string initial = path_.empty() ? paths::join(dataDir, cfName_) : path_;
+    const paths::Path& dataDir = paths::folders().GCDATADIR;
+    const paths::Path initial = path_.empty() ? dataDir / cfName_ : path_;
     const std::optional<ui::UiService::SaveChoice> chosen = ui::current().saveFile(this, "Save As", initial, filters);
     KRVDEFAULTS();
-    if (!chosen || trimBlanks(chosen->path).empty()) return false;
+    if (!chosen || trimBlanks(chosen->path.native()).empty()) return false;
     const int filter = chosen->filterIndex;
-    std::string name = chosen->path;
-    std::string ext = SFILEEXT(name);
+    paths::Path name = chosen->path;
+    std::string ext = SFILEEXT(name.name());
     if (ext.empty()) {
         const std::string& pattern = filters[filter == 2 ? 1 : 0].pattern;
         ext = pattern.substr(pattern.size() - 4);
-        name += ext;
+        name = name.withSuffix(ext);
     }
     std::error_code ec;
-    if (std::filesystem::exists(onDisk(name), ec)) {
+    if (std::filesystem::exists(onDisk(name).fs(), ec)) {
         const ui::Answer a = ui::current().message(
-            {"Warning...", paths::shown(GETFILENAME(name)) + " file exist!\n\nDo you want it to be overwritten?",
+            {"Warning...", paths::shown(name.name()) + " file exist!\n\nDo you want it to be overwritten?",
              ui::Icon::Question, ui::Buttons::YesNo, this});
         if (a != ui::Answer::Yes) return false;
     }
     if (!writeTo(name, upperTail(ext, 4) == ".RTF")) return false;
     path_ = name;
-    cfName_ = GETFILENAME(name);
-    setWindowTitle(gui::pathToQ(cfName_));
+    cfName_ = name.name();
+    setWindowTitle(gui::pathToQ(paths::Path(cfName_)));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/paths/paths.h"
 #include "shell/shell_child.h"
 
 class QPrinter;
@@ -32,12 +33,13 @@ class SSHELLWINDOW;
 class PADWIN : public QMdiSubWindow, public CommandTarget, public MenuProvider {
     Q_OBJECT
 public:
-    // `path` is the file the text belongs to ("" for a new text).
-    PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name, const std::string& path);
+    // `name` is the file's name (UTF-8) without folder; `path` the file the
+    // text belongs to (empty for a new text).
+    PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name, const paths::Path& path);
     ~PADWIN() override;
 
     const std::string& CFNAME() const { return cfName_; }
-    const std::string& filePath() const { return path_; }
+    const paths::Path& filePath() const { return path_; }
     QORICHEDIT* ODCRICHEDIT() const { return edit_; }
     int NWIDTH() const { return nWidth_; }
     int NLEFTMARGIN() const { return nLeftMargin_; }
@@ -74,13 +76,13 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
-    bool writeTo(const std::string& path, bool rtf);
+    bool writeTo(const paths::Path& path, bool rtf);
     void buildMenus();
 
     QPointer<SSHELLWINDOW> owner_;
     QPointer<ReportEditors> list_;
     std::string cfName_;
-    std::string path_;
+    paths::Path path_;
     int nWidth_ = 0;
     bool lChanged_ = false;
     int nLeftMargin_ = 0;

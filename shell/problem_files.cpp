@@ -36,18 +36,17 @@ ui::Owner ownerOf(SSHELLWINDOW& shell) { return &shell; }
 
 void status(SSHELLWINDOW& shell, const char* text) { shell.statusBar()->showMessage(QString::fromLatin1(text)); }
 
-bool existing(const std::string& resolved) {
+bool existing(const paths::Path& resolved) {
     std::error_code ec;
-    return fs::exists(resolved, ec);
+    return fs::exists(resolved.fs(), ec);
 }
 
 // The caption names a file of the data folder by its name, any other by
 // the path it was opened under; `resolved` is where it was found.
-void setFileCaption(SSHELLWINDOW& shell, const std::string& path, const std::string& resolved) {
-    const std::string folder = fs::path(resolved).parent_path().string();
-    const bool inData = sameFile(folder, paths::folders().GCDATADIR);
+void setFileCaption(SSHELLWINDOW& shell, const paths::Path& path, const paths::Path& resolved) {
+    const bool inData = sameFile(resolved.parent(), paths::folders().GCDATADIR);
     // A Qt caption shows the path's own letters, even those 1254 lacks.
-    const QString caption = gui::toQ(kCaptionPrefix) + gui::pathToQ(inData ? GETFILENAME(resolved) : path);
+    const QString caption = gui::toQ(kCaptionPrefix) + gui::pathToQ(inData ? paths::Path(resolved.name()) : path);
     shellState().GCSHELLCAPTION = caption;
     shell.setWindowTitle(caption);
 }
@@ -76,7 +75,7 @@ void boxChosen(SSHELLWINDOW& shell, int index) {
     const std::string value =
         static_cast<std::size_t>(index) < list.size() ? trimBlanks(list[index].value) : std::string();
     if (!value.empty() && value != kMixedCodes) {
-        DOOPENFILE(shell, paths::join(paths::folders().GCDATADIR, paths::fromTable(value)), "H");
+        DOOPENFILE(shell, paths::folders().GCDATADIR / paths::fromTable(value), "H");
         // A refused open leaves the box on the open file's code.
         if (!problemOpen()) boxToHeading(shell);
         else SETFCODETOCB(shell, openProblemPath());
@@ -114,7 +113,7 @@ bool saveOpenProblem(SSHELLWINDOW& shell) {
 bool newFileFlag() { return gNewFile; }
 
 bool FILEOPEN(SSHELLWINDOW& shell) {
-    const std::string folder = paths::folders().GCDATADIR;
+    const paths::Path folder = paths::folders().GCDATADIR;
     // Problems an earlier build saved under raw 1254 names take their UTF-8
     // names before the dialog lists the folder. The dialog cannot list a
     // name that stays raw, so the user hears which files and why.
@@ -123,25 +122,24 @@ bool FILEOPEN(SSHELLWINDOW& shell) {
         if (item.value != kMixedCodes) registered.push_back(item.value);
     const paths::LegacyNames legacy = adoptLegacyProblemNames(paths::resolve(folder), registered);
     if (!legacy.kept.empty()) UYARI(ownerOf(shell), std::string("Warning..."), keptLegacyNamesText(legacy.kept));
-    const std::optional<std::string> chosen = ui::current().openFileName(
+    const std::optional<paths::Path> chosen = ui::current().openFileName(
         ownerOf(shell), "Open...", folder, {{"TARVO_Lun Data File(*.VQD)", "*.VQD"}});
     KRVDEFAULTS();
     if (!chosen) return false;
     return DOOPENFILE(shell, *chosen, "E");
 }
 
-bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string& mode) {
+bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string& mode) {
     const ui::Owner owner = ownerOf(shell);
-    if (trimBlanks(name).empty()) return false;
+    if (trimBlanks(name.native()).empty()) return false;
     // Found on the disk once here; every later step takes `path`.
-    std::string path = paths::resolve(name);
-    const std::string shownName = paths::shown(GETFILENAME(path));
-    if (!isProblemFileName(path)) {
+    paths::Path path = paths::resolve(name);
+    const std::string shownName = paths::shown(path.name());
+    if (!isProblemFileName(path.name())) {
         ERRMESS(owner, "Error...", shownName + " file is not a TARVO_Lun 2.7E data file...");
         return false;
     }
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (!existing(path)) {
         if (problemOpen()) {
             SETFCODETOCB(shell, openProblemPath());
         } else {
@@ -215,12 +213,12 @@ bool KAYDET(SSHELLWINDOW& shell) {
 
 bool FKAYDET(SSHELLWINDOW& shell) {
     const ui::Owner owner = ownerOf(shell);
-    const std::string source = openProblemPath();
+    const paths::Path source = openProblemPath();
     const std::optional<ui::UiService::SaveChoice> chosen =
         ui::current().saveFile(owner, "Save As", source,
                                {{"TARVO_Lun Data File (*.VQD)", "*.VQD"}, {"TARVO_Dux Data File (*.NQF)", "*.NQF"}});
     KRVDEFAULTS();
-    const std::string named = chosen ? saveAsTarget(chosen->path, chosen->filterIndex) : std::string();
+    const paths::Path named = chosen ? saveAsTarget(chosen->path, chosen->filterIndex) : paths::Path();
     if (named.empty()) {
         status(shell, "No valid filename entered...");
         return false;
@@ -228,19 +226,18 @@ bool FKAYDET(SSHELLWINDOW& shell) {
     // A problem file is given its formula code by its name, which the
     // catalogue keeps in 1254: a name it cannot keep could never take one.
     if (chosen->filterIndex == 1)
-        if (const auto refusal = paths::tableNameRefusal(GETFILENAME(named), "file name")) {
+        if (const auto refusal = paths::tableNameRefusal(named.name(), "file name")) {
             ERRMESS(owner, "Error...", *refusal);
             return false;
         }
     // An existing file under another spelling is the one written over.
-    const std::string target = paths::resolve(named);
+    const paths::Path target = paths::resolve(named);
     if (sameResolvedFile(target, source)) {
         status(shell, "Attempt to save open file onto itself...");
         return false;
     }
-    std::error_code ec;
-    if (fs::exists(target, ec) &&
-        !askYesNo(owner, "Warning...", paths::shown(GETFILENAME(target)) + " File available!\n\nOverwrite?",
+    if (existing(target) &&
+        !askYesNo(owner, "Warning...", paths::shown(target.name()) + " File available!\n\nOverwrite?",
                   ui::Icon::Error))
         return false;
     // The open windows' edits join the model; the copy takes them, and the
@@ -264,7 +261,7 @@ bool FILECLOSEINT(SSHELLWINDOW& shell) {
     if (!problemOpen()) return true;
     if (problemChanged() &&
         askYesNo(ownerOf(shell), "Warning...",
-                 "The data in the file " + paths::shown(GETFILENAME2(openProblemPath())) + " has changed!\n\nDo you want to save?") &&
+                 "The data in the file " + paths::shown(openProblemPath().name()) + " has changed!\n\nDo you want to save?") &&
         !saveOpenProblem(shell) && problemOpen())
         return false;
     closeProblemServer();
@@ -282,7 +279,7 @@ bool quitProblemStep(SSHELLWINDOW& shell) {
     if (!problemOpen()) return true;
     if (problemChanged() &&
         askYesNo(ownerOf(shell), "Warning...",
-                 paths::shown(GETFILENAME2(openProblemPath())) + " file's data changed!\n\nDo you want to save?") &&
+                 paths::shown(openProblemPath().name()) + " file's data changed!\n\nDo you want to save?") &&
         !saveOpenProblem(shell) && problemOpen())
         return false;
     closeProblemServer();
@@ -298,14 +295,14 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     const std::string code = trimBlanks(dialog.CFEEDKOD);
     // The name is kept in 1254 in the catalogue and is UTF-8 on the disk.
     const std::string fileName = problemFileName(dialog.CDOSYA);
-    const std::string path = paths::join(paths::folders().GCDATADIR, paths::fromTable(fileName));
+    const paths::Path path = paths::folders().GCDATADIR / paths::fromTable(fileName);
 
     // The code and the name are checked before anything on disk changes.
     if (feedCodeRegistered(code)) {
         infoBox(owner, "Warning...", codeExistsText(code));
         return;
     }
-    const std::string found = paths::resolve(path);
+    const paths::Path found = paths::resolve(path);
     const bool replacing = existing(found);
     if (replacing && !askYesNo(owner, "Warning...", fileName + " file is exist!\n\nShould it be written on?"))
         return;
@@ -316,16 +313,16 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
 
     // The empty file is made beside its place and put there only once its
     // code is registered.
-    const std::string target = replacing ? found : path;
-    const std::string made = (fs::path(target).parent_path() / ("." + paths::fromTable(fileName) + ".new")).string();
+    const paths::Path target = replacing ? found : path;
+    const paths::Path made = target.withName("." + paths::fromTable(fileName) + ".new");
     std::error_code ec;
-    fs::remove(made, ec);
+    fs::remove(made.fs(), ec);
     if (dbf::Status st; !dbf::Table::create(made, DATAFILESTRUCT(), &st)) {
         ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + st.description);
         return;
     }
     if (!ADDFEEDKOD(code, fileName, owner)) {
-        fs::remove(made, ec);
+        fs::remove(made.fs(), ec);
         return;
     }
     fillBox(shell);
@@ -334,10 +331,10 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
         closeProblemServer();
         shell.MI_ENADISABLE();
     }
-    fs::rename(made, target, ec);
+    fs::rename(made.fs(), target.fs(), ec);
     if (ec) {
         const std::string why = ec.message();
-        fs::remove(made, ec);
+        fs::remove(made.fs(), ec);
         removeFeedCode(code);
         fillBox(shell);
         ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + why);
@@ -354,7 +351,7 @@ void REFILLCB(SSHELLWINDOW& shell) {
     fillBox(shell);
 }
 
-void SETFCODETOCB(SSHELLWINDOW& shell, const std::string& path) {
+void SETFCODETOCB(SSHELLWINDOW& shell, const paths::Path& path) {
     QComboBox* box = shell.OCB();
     if (!box) return;
     const std::string code = KODBUL(path);
@@ -382,7 +379,7 @@ void runCodeDialog(SSHELLWINDOW& shell, bool entry) {
         boxToHeading(shell);
 }
 
-bool openFromCommandLine(SSHELLWINDOW& shell, const std::string& name, const std::string& mode) {
+bool openFromCommandLine(SSHELLWINDOW& shell, const paths::Path& name, const std::string& mode) {
     return DOOPENFILE(shell, name, mode);
 }
 

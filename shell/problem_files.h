@@ -10,6 +10,8 @@
 // stop instead, leaving the file and the problem open.
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 class SSHELLWINDOW;
@@ -20,7 +22,7 @@ namespace shell {
 bool FILEOPEN(SSHELLWINDOW& shell);
 // Opens and loads `name`; mode "H" leaves the formula-code box alone.
 // False when nothing new was opened (also when it is the open file).
-bool DOOPENFILE(SSHELLWINDOW& shell, const std::string& name, const std::string& mode);
+bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string& mode);
 // Save: the open windows' edits, then the changed sections; true on success.
 bool KAYDET(SSHELLWINDOW& shell);
 // Save As: the problem as it stands (unsaved edits included) goes into the
@@ -38,7 +40,7 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell);
 
 // The formula-code box.
 void REFILLCB(SSHELLWINDOW& shell);
-void SETFCODETOCB(SSHELLWINDOW& shell, const std::string& path);
+void SETFCODETOCB(SSHELLWINDOW& shell, const paths::Path& path);
 // The formula-code dialog in its two modes.
 void EXDOKODEKLE(SSHELLWINDOW& shell);
 void EXDOKODFILESHOW(SSHELLWINDOW& shell);

@@ -69,16 +69,16 @@ bool RealStartupEnvironment::acquireInstance(const std::string& name) {
     return lock::acquire(name) != lock::Outcome::HeldElsewhere;
 }
 
-std::string RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
+paths::Path RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
 
-void RealStartupEnvironment::setProgramFolders(const std::string& folder) {
+void RealStartupEnvironment::setProgramFolders(const paths::Path& folder) {
     paths::setProgramFolders(folder);
     // The shared tables live in the reference-database folder.
     setReferenceFolderSource([] { return paths::folders().GCSYSDATADIR; });
     // The file helpers name the open problem file through its server.
     setProblemFileSource([] {
         const auto& server = tableServers().GOPROBSERVER;
-        return server ? server->path() : std::string();
+        return server ? server->path() : paths::Path();
     });
     // Ingredient grids mark out-of-stock rows in the order shown on screen.
     setStockViewSource([]() -> const std::vector<bool>* { return &model().GAYMSTOKVIEW.get(); });
@@ -99,8 +99,9 @@ void RealStartupEnvironment::prepareFormulaCodeTable() { FKODDFKONTROL(); }
 
 void RealStartupEnvironment::createDataRoot() {
     std::error_code ec;
-    const std::string root = paths::dataRoot();
-    if (!root.empty() && !std::filesystem::is_directory(root, ec)) std::filesystem::create_directories(root, ec);
+    const paths::Path root = paths::dataRoot();
+    if (!root.empty() && !std::filesystem::is_directory(root.fs(), ec))
+        std::filesystem::create_directories(root.fs(), ec);
     // A replace of the reference tables that a crash interrupted is carried
     // to its end before any window reads the tables (the journal lives in
     // the data root), and what crashed saves left beside the tables and the
@@ -110,7 +111,7 @@ void RealStartupEnvironment::createDataRoot() {
     // folder too (the settings files are written through them).
     const RecoveryReport report =
         finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR}, {paths::configFolder()});
-    for (const std::string& kept : report.kept)
+    for (const paths::Path& kept : report.kept)
         MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
               "old tables are kept in:\r\n" + paths::shown(kept));
     for (const RecoveryReport::SetAside& journal : report.setAside)

@@ -28,8 +28,8 @@ public:
 class RealStartupEnvironment : public StartupEnvironment {
 public:
     bool acquireInstance(const std::string& name) override;
-    std::string programFolder() override;
-    void setProgramFolders(const std::string& folder) override;
+    paths::Path programFolder() override;
+    void setProgramFolders(const paths::Path& folder) override;
     bool loadSettings(SettingValues& values) override;
     void prepareUsersTable() override;
     void prepareFormulaCodeTable() override;

@@ -73,17 +73,17 @@ void ReportEditors::RE_FILENEW() {
     ++untitled_;
     const std::string name = "Untitled" + std::to_string(untitled_);
     if (!roomForAnother()) return;
-    RE_NEWEDITWINDOW(name);
+    RE_NEWEDITWINDOW(paths::Path(name));
 }
 
 bool ReportEditors::RE_FILEOPEN() {
-    const std::string dataDir = paths::folders().GCDATADIR;
+    const paths::Path dataDir = paths::folders().GCDATADIR;
     const std::vector<ui::FileFilter> filters = {
         {"Text File(*.TXT)", "*.TXT"}, {"Rich Text File(*.RTF)", "*.RTF"}, {"All Files(*.*)", "*.*"}};
-    const std::optional<std::string> chosen = ui::current().openFileName(&shell_, "Open...", dataDir, filters);
+    const std::optional<paths::Path> chosen = ui::current().openFileName(&shell_, "Open...", dataDir, filters);
     KRVDEFAULTS();
     if (!chosen || chosen->empty()) return false;
-    const std::string name = GETFILENAME(*chosen);
+    const std::string name = chosen->name();
     for (const auto& e : list_) {
         if (e && e->CFNAME() == name) {
             information(&shell_, "Warning...", "This file is currently open...");
@@ -93,31 +93,31 @@ bool ReportEditors::RE_FILEOPEN() {
     return RE_DOOPENFILE(*chosen, false);
 }
 
-bool ReportEditors::RE_DOOPENFILE(const std::string& path, bool readOnly) {
-    const std::string tail = upperTail(path, 4);
-    if (path.size() > 3 && (tail == ".RTF" || tail == ".TXT")) {
+bool ReportEditors::RE_DOOPENFILE(const paths::Path& path, bool readOnly) {
+    const std::string tail = upperTail(path.name(), 4);
+    if (path.native().size() > 3 && (tail == ".RTF" || tail == ".TXT")) {
         if (!roomForAnother()) return false;
         return RE_NEWEDITWINDOW(path, readOnly);
     }
-    ERRMESS(&shell_, std::nullopt, paths::shown(GETFILENAME(path)) + " is not an TARVO_Lun 2.7E report file...");
+    ERRMESS(&shell_, std::nullopt, paths::shown(path.name()) + " is not an TARVO_Lun 2.7E report file...");
     return false;
 }
 
-bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
+bool ReportEditors::RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly) {
     (void)readOnly;  // editors always allow editing; Save decides where it goes
-    const std::string name = GETFILENAME(path);
+    const std::string name = path.name();
     const bool untitled = name.compare(0, 8, "Untitled") == 0;
-    auto* w = new PADWIN(&shell_, this, name, untitled ? std::string() : path);
+    auto* w = new PADWIN(&shell_, this, name, untitled ? paths::Path() : path);
     RE_ADDCHILD(w);
 
     if (!untitled) {
-        const std::string tail = upperTail(path, 3);
+        const std::string tail = upperTail(name, 3);
         if (tail == "RTF") {
             // A file the reader cannot take leaves the editor empty.
             gui::readRtf(shell::readWholeFile(path), *w->ODCRICHEDIT()->document());
         } else if (tail == "TXT") {
             const LastReport& last = lastReport();
-            const std::string text = path == last.GCLASTREPORT.native() ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
+            const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
             if (text.empty()) {
                 ERRMESS(&shell_, std::nullopt, paths::shown(name) + " file cannot open...");
                 RE_REMOVECHILD(w);
@@ -141,9 +141,9 @@ bool ReportEditors::RE_NEWEDITWINDOW(const std::string& path, bool readOnly) {
 void ReportEditors::REPORTPAD() {
     if (!shellState().GCSHELLCAPTION.isEmpty()) shell_.setWindowTitle(shellState().GCSHELLCAPTION);
     shell_.CLOSECHILDREN();
-    const std::string& report = lastReport().GCLASTREPORT.native();
+    const paths::Path& report = lastReport().GCLASTREPORT;
     std::error_code ec;
-    if (!report.empty() && std::filesystem::is_regular_file(onDisk(report), ec))
+    if (!report.empty() && std::filesystem::is_regular_file(onDisk(report).fs(), ec))
         RE_NEWEDITWINDOW(report);
     else
         RE_FILENEW();
@@ -164,10 +164,10 @@ void ReportEditors::CLOSINGCHILD2() {
     RETURNTOMAIN();
 }
 
-void ReportEditors::DROP(const std::vector<std::string>& files) {
-    for (const std::string& f : files) {
+void ReportEditors::DROP(const std::vector<paths::Path>& files) {
+    for (const paths::Path& f : files) {
         std::error_code ec;
-        if (!std::filesystem::exists(onDisk(f), ec)) continue;
+        if (!std::filesystem::exists(onDisk(f).fs(), ec)) continue;
         RE_DOOPENFILE(f, false);
     }
 }
@@ -203,7 +203,7 @@ void installReportEditor() {
         ReportEditors& list = ReportEditors::of(*s);
         if (!list.APADWINDOWS().empty()) list.CLOSINGCHILD2();
     });
-    setDropHandler([](SSHELLWINDOW& s, const std::vector<std::string>& files) {
+    setDropHandler([](SSHELLWINDOW& s, const std::vector<paths::Path>& files) {
         ReportEditors::of(s).DROP(files);
     });
     installTextListCommands();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 class PADWIN;
@@ -34,14 +36,14 @@ public:
 
     void RE_FILENEW();
     bool RE_FILEOPEN();
-    bool RE_DOOPENFILE(const std::string& path, bool readOnly);
-    bool RE_NEWEDITWINDOW(const std::string& path, bool readOnly = false);
+    bool RE_DOOPENFILE(const paths::Path& path, bool readOnly);
+    bool RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly = false);
     void REPORTPAD();
     // Closes every editor, asking each about unsaved text; an editor whose
     // question gets Cancel is asked again until it closes.
     void CLOSINGCHILD2();
     // Opens each existing dropped file that is a report file.
-    void DROP(const std::vector<std::string>& files);
+    void DROP(const std::vector<paths::Path>& files);
     void FILEPRINTERSETUP();
     void RE_CONTEXTHELP();
 

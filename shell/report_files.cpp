@@ -14,10 +14,10 @@ std::string upperTail(const std::string& s, std::size_t n) {
     return t;
 }
 
-std::string onDisk(const std::string& path) { return paths::resolve(paths::mapDataRoot(path)); }
+paths::Path onDisk(const paths::Path& path) { return paths::resolve(paths::mapDataRoot(path.native())); }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(onDisk(path), std::ios::binary);
+std::string readWholeFile(const paths::Path& path) {
+    std::ifstream in(onDisk(path).fs(), std::ios::binary);
     if (!in) return {};
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

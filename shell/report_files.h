@@ -2,14 +2,16 @@
 // Small file rules the report editor and its main-window commands share.
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::shell {
 
 // The last n characters of a name, upper-cased (ASCII): file types are
 // told by ".TXT", ".RTF" or "RTF" whatever case the name was typed in.
 std::string upperTail(const std::string& s, std::size_t n);
 // The file a path names on disk: the data root mapped, the letter case found.
-std::string onDisk(const std::string& path);
+paths::Path onDisk(const paths::Path& path);
 // The whole file, or "" when it cannot be read.
-std::string readWholeFile(const std::string& path);
+std::string readWholeFile(const paths::Path& path);
 
 }  // namespace tarvo::shell

@@ -58,7 +58,7 @@ void closeReportEditors() {
 
 void setDropHandler(DropHandler handler) { regs().drop = std::move(handler); }
 
-void dropFiles(SSHELLWINDOW& shell, const std::vector<std::string>& files) {
+void dropFiles(SSHELLWINDOW& shell, const std::vector<paths::Path>& files) {
     if (regs().drop) regs().drop(shell, files);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 class SSHELLWINDOW;
@@ -22,7 +24,7 @@ struct ShellState {
     SSHELLWINDOW* mainWindow = nullptr;
     // The help file the help display shows (the maintenance application
     // installs its own).
-    std::string helpFile;
+    paths::Path helpFile;
 };
 
 ShellState& shellState();
@@ -61,11 +63,11 @@ ShellCommand shellCommand(const QString& name);
 void setReportEditorCloser(std::function<void()> closer);
 void closeReportEditors();
 
-// Files dropped on the main window (1254 paths, in drop order); nothing
-// happens with them until a handler is set.
-using DropHandler = std::function<void(SSHELLWINDOW& shell, const std::vector<std::string>& files)>;
+// Files dropped on the main window (in drop order); nothing happens with
+// them until a handler is set.
+using DropHandler = std::function<void(SSHELLWINDOW& shell, const std::vector<paths::Path>& files)>;
 void setDropHandler(DropHandler handler);
-void dropFiles(SSHELLWINDOW& shell, const std::vector<std::string>& files);
+void dropFiles(SSHELLWINDOW& shell, const std::vector<paths::Path>& files);
 
 // The open problem's part of the formulation window: its set-up (the
 // formula-code box) and the quit step of the close query, which offers to

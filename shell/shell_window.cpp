@@ -575,12 +575,12 @@ void SSHELLWINDOW::childMenuTriggered(QAction* a) {
 }
 
 void SSHELLWINDOW::WNOTEPAD() {
-    std::string line = GETWINDOWSDIR() + "\\System32\\NOTEPAD.EXE";
+    // The command line is UTF-8, as the launcher takes it; the report's path
+    // is quoted, so that a folder with blanks stays one argument of it.
+    std::string line = GETWINDOWSDIR().native() + "\\System32\\NOTEPAD.EXE";
     paths::Path report = lastReport().GCLASTREPORT;
     std::error_code ec;
-    if (report.empty() || !std::filesystem::is_regular_file(paths::resolve(report.native()), ec)) report = {};
-    // The report's path is quoted, so that a folder with blanks stays one
-    // argument of the command line (which is UTF-8, as the launcher takes it).
+    if (report.empty() || !std::filesystem::is_regular_file(paths::resolve(report).fs(), ec)) report = {};
     if (!report.empty()) line += " \"" + report.native() + "\"";
     startReportViewer(line, report);
     KRVDEFAULTS();
@@ -589,7 +589,7 @@ void SSHELLWINDOW::WNOTEPAD() {
 void SSHELLWINDOW::HELPOPEN2() {
     // The help display of the maintenance application shows this file; no
     // test is made that it exists.
-    shellState().helpFile = paths::join(paths::folders().GCPROGDIR, "TARVO_Bak10E.chm");
+    shellState().helpFile = paths::folders().GCPROGDIR / "TARVO_Bak10E.chm";
 }
 
 void SSHELLWINDOW::WINDOWCASCADE() { mdi_->cascadeSubWindows(); }
@@ -699,7 +699,7 @@ void SSHELLWINDOW::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void SSHELLWINDOW::dropEvent(QDropEvent* e) {
-    std::vector<std::string> files;
+    std::vector<paths::Path> files;
     for (const QUrl& u : e->mimeData()->urls())
         if (u.isLocalFile()) files.push_back(gui::pathFromQ(u.toLocalFile()));
     e->acceptProposedAction();
@@ -739,10 +739,10 @@ void SSHELLWINDOW::SAVESCREENSIZEPOS() {
 
 void SSHELLWINDOW::CREADEFYEDDIRS() {
     std::error_code ec;
-    const std::string root = paths::dataRoot();
+    const paths::Path root = paths::dataRoot();
     if (root.empty()) return;
-    std::filesystem::create_directories(root, ec);
-    std::filesystem::create_directories(paths::join(root, "RMD_Yed"), ec);
+    std::filesystem::create_directories(root.fs(), ec);
+    std::filesystem::create_directories((root / "RMD_Yed").fs(), ec);
 }
 
 }  // namespace tarvo

@@ -13,13 +13,13 @@
 
 namespace tarvo {
 
-std::string textListPath(const char* fileName) {
-    const std::string folder = paths::resolve(paths::join(referenceFolder(), reports::kTempFolder));
+paths::Path textListPath(const char* fileName) {
+    const paths::Path folder = paths::resolve(referenceFolder() / reports::kTempFolder);
     std::error_code ec;
     // A fresh installation has no work folder yet; without it no list could
     // ever be written.
-    std::filesystem::create_directories(folder, ec);
-    return paths::join(folder, fileName);
+    std::filesystem::create_directories(folder.fs(), ec);
+    return folder / fileName;
 }
 
 namespace {

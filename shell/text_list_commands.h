@@ -6,12 +6,14 @@
 // "Temp_Data" (made when missing) and shows it in the report editor.
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo {
 
 class SSHELLWINDOW;
 
 // Full path of a list file in the work folder; the folder is made.
-std::string textListPath(const char* fileName);
+paths::Path textListPath(const char* fileName);
 
 // The builders: true when the list was written and shown.
 bool DOHMFIATLIST(SSHELLWINDOW& shell);

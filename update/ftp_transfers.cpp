@@ -40,7 +40,7 @@ void box(const std::string& caption, const std::string& text) {
 int chunks(std::uint32_t size) { return int(size / kChunk) + 2; }
 
 // The stamp of the entry named exactly `name` among the folder's "*.EXE" files.
-std::optional<FileStamp> exeStamp(const std::string& folder, const std::string& name) {
+std::optional<FileStamp> exeStamp(const paths::Path& folder, const std::string& name) {
     for (const auto& e : OURDIRAPI(paths::join(folder, "*.EXE")))
         if (e.name == name) return fileStamp(e.date, e.time);
     return std::nullopt;
@@ -64,13 +64,13 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
         FTPSTATUS("File " + name + " could not be received");
         return false;
     }
-    const std::string target = localPath(name);
+    const paths::Path target = localPath(name);
     // Made anew under a name of its own: a file or link already in the
     // folder is never opened, so no byte lands outside it.
-    std::string temporary;
+    paths::Path temporary;
     std::error_code ec;
     int fd = -1;
-    if (!localDir_.empty() && !fs::is_directory(target, ec)) fd = makeDownloadTemporary(localDir_, name, temporary);
+    if (!localDir_.empty() && !fs::is_directory(target.fs(), ec)) fd = makeDownloadTemporary(localDir_, name, temporary);
     if (fd < 0) {
         c->CLOSEFILE(file);
         c->ERROR(net::error::kInvalidOperation);
@@ -263,7 +263,7 @@ bool FTPWIN::GUNCELMI(std::string& message) {
     }
     f.remoteRowIsSetup = fileBox_->GETITEMVALUE() == kFtpSetupFileName;
     f.remote = fileStamp(fileBox_->GETITEMDATE(), fileBox_->GETITEMTIME());
-    f.localSetup = exeStamp(places_.setupFolder.native(), kFtpSetupFileName);
+    f.localSetup = exeStamp(places_.setupFolder, kFtpSetupFileName);
     f.localSetupPath = places_.setupFolder / kFtpSetupFileName;
     f.setupName = kFtpSetupFileName;
     const UpdateVerdict verdict = updateVerdict(f);

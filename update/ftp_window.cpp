@@ -79,7 +79,7 @@ FTPWIN::FTPWIN(QWidget* owner, FtpWindowPlaces places) : QDialog(owner), places_
         FTPSTATUS(setupFolderProblem_);
         return;
     }
-    __FILLLOCALBOX(places_.setupFolder.native(), true);
+    __FILLLOCALBOX(places_.setupFolder, true);
 }
 
 FTPWIN::~FTPWIN() {
@@ -275,9 +275,9 @@ void FTPWIN::requestStop() {
 }
 std::string FTPWIN::statusText() const { return gui::fromQ(status_->text()); }
 
-void FTPWIN::LOCALDIR(const std::string& t) {
-    localDir_ = t;
-    localDirField_->setText(gui::pathToQ(folderFieldText(t)));
+void FTPWIN::LOCALDIR(const paths::Path& folder) {
+    localDir_ = folder;
+    localDirField_->setText(gui::pathToQ(folderFieldText(folder)));
 }
 
 void FTPWIN::CURDIR(const std::string& t) {
@@ -414,18 +414,17 @@ std::vector<net::FileEntry> FTPWIN::remoteDirectory() {
     return {};
 }
 
-void FTPWIN::__FILLLOCALBOX(const std::string& folder, bool newFolder) {
+void FTPWIN::__FILLLOCALBOX(const paths::Path& folder, bool newFolder) {
     const int noted = localBox_->CURRENTITEMNO();
-    std::string target = folder.empty() ? localDir_ : folder;
-    if (!target.empty() && target[0] != '/') target = paths::join(localDir_, target);
+    paths::Path target = folder.empty() ? localDir_ : folder;
+    if (!target.empty() && !target.isAbsolute()) target = paths::join(localDir_, target.native());
     char resolved[PATH_MAX];
     std::error_code ec;
-    if (!target.empty() && fs::is_directory(target, ec) && ::realpath(target.c_str(), resolved) &&
+    if (!target.empty() && fs::is_directory(target.fs(), ec) && ::realpath(target.c_str(), resolved) &&
         ::access(resolved, R_OK | X_OK) == 0)
-        LOCALDIR(resolved);
-    std::string dir = localDir_;
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    localRaw_ = OURDIRAPI(dir + "*");
+        LOCALDIR(paths::Path(resolved));
+    const paths::Path dir = localDir_.empty() ? paths::Path("/") : localDir_;
+    localRaw_ = OURDIRAPI(dir / "*");
     const auto rows = onlyNamed(__GETDIR(localRaw_), kFtpSetupFileName);
     localBox_->FILLUSING(rows);
     localBox_->CURRENTITEMNO(newFolder ? 1 : std::min(noted, int(rows.size())));
@@ -478,11 +477,11 @@ void FTPWIN::openFolderOf(MYLISTVIEW* list) {
         if (f.size() >= 2) __FILLFILEBOX(f.substr(1, f.size() - 2), true);
     } else {
         const std::string f = CURRENTLOCALFILE(true);
-        if (f.size() >= 2) __FILLLOCALBOX(f.substr(1, f.size() - 2), true);
+        if (f.size() >= 2) __FILLLOCALBOX(paths::Path(f.substr(1, f.size() - 2)), true);
     }
 }
 
-std::string FTPWIN::localPath(const std::string& name) const { return paths::join(localDir_, name); }
+paths::Path FTPWIN::localPath(const std::string& name) const { return paths::join(localDir_, name); }
 
 std::string FTPWIN::GETDIRNAME(const std::vector<net::FileEntry>&) const { return {}; }
 

@@ -41,8 +41,8 @@ class MYLISTVIEW;
 
 // Where the window finds its files; the defaults are the program's own.
 struct FtpWindowPlaces {
-    std::string settingsFile;  // GCPROGDIR + "KRVFTP.INI"
-    std::string programFile;   // the running program ("TARVO_Lun27.EXE" on Windows)
+    paths::Path settingsFile;  // GCPROGDIR + "KRVFTP.INI"
+    paths::Path programFile;   // the running program ("TARVO_Lun27.EXE" on Windows)
     paths::Path setupFolder;   // the download folder ("C:\KRV-Setup")
     static FtpWindowPlaces defaults();
 };
@@ -78,7 +78,7 @@ public:
     bool GUNCELMI(std::string& message);
     std::string GETDIRNAME(const std::vector<net::FileEntry>& raw) const;
 
-    void __FILLLOCALBOX(const std::string& folder = {}, bool newFolder = true);
+    void __FILLLOCALBOX(const paths::Path& folder = {}, bool newFolder = true);
     void __FILLFILEBOX(const std::string& folder = {}, bool newFolder = true);
     std::string CURRENTLOCALFILE(bool folderWanted, std::uint32_t* size = nullptr) const;
     std::string CURRENTREMOTEFILE(bool folderWanted, std::uint32_t* size = nullptr) const;
@@ -86,8 +86,8 @@ public:
 
     void FTPSTATUS(const std::string& text) override;
     std::string statusText() const;
-    const std::string& LOCALDIR() const { return localDir_; }
-    void LOCALDIR(const std::string& text);
+    const paths::Path& LOCALDIR() const { return localDir_; }
+    void LOCALDIR(const paths::Path& folder);
     const std::string& CURDIR() const { return curDir_; }
     void CURDIR(const std::string& text);
 
@@ -116,7 +116,7 @@ private:
     std::vector<net::FileEntry> remoteDirectory();
     std::string remoteCurDir() const;
     bool remoteSetCurDir(const std::string& folder);
-    std::string localPath(const std::string& name) const;
+    paths::Path localPath(const std::string& name) const;
 
     FtpWindowPlaces places_;
     std::unique_ptr<net::CSESSION> connection_;
@@ -126,7 +126,7 @@ private:
     // after a failed one says nothing about the server's files.
     bool remoteListRead_ = false;
     std::string curDir_;
-    std::string localDir_;
+    paths::Path localDir_;
     // Why the local setup folder cannot be used; "" when it can.
     std::string setupFolderProblem_;
     bool connected_ = false;

@@ -25,7 +25,7 @@ QWidget* mainWindow() {
 }  // namespace
 
 void GSLOADLIBRARYFROMWEB(const std::string& fileName, QOHTTP& client) {
-    const std::vector<net::FileEntry> local = OURDIRAPI((paths::setupFolder() / fileName).native());
+    const std::vector<net::FileEntry> local = OURDIRAPI(paths::setupFolder() / fileName);
     const std::uint32_t localSize = local.empty() ? 0 : local.front().size;
     // A size that could not be measured has been reported by GETSIZE (or
     // the user stopped the check): nothing is compared, nothing offered.

@@ -28,6 +28,7 @@
 
 #include "classlib/core/data_server.h"
 #include "classlib/core/value.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo::dbf {
 class Table;
@@ -108,14 +109,14 @@ public:
 
     // Import and export (array_server_io.cpp). A source or target that
     // cannot be opened gives false; an empty file gives true.
-    bool APPENDDB(const std::string& tablePath);
+    bool APPENDDB(const paths::Path& tablePath);
     bool APPENDDB(dbf::Table& table);
-    bool COPYDB(const std::string& tablePath);
+    bool COPYDB(const paths::Path& tablePath);
     bool COPYDB(dbf::Table& table);
-    bool APPENDDELIMITED(const std::string& path, char separator = ',');
-    bool COPYDELIMITED(const std::string& path, char separator = ',');
-    bool APPENDSDF(const std::string& path);
-    bool COPYSDF(const std::string& path);
+    bool APPENDDELIMITED(const paths::Path& path, char separator = ',');
+    bool COPYDELIMITED(const paths::Path& path, char separator = ',');
+    bool APPENDSDF(const paths::Path& path);
+    bool COPYSDF(const paths::Path& path);
     Value STRING2USUAL(std::string_view text, int position) const;
     std::string USUAL2STRING(const Value& value, int position) const;
 
@@ -141,8 +142,8 @@ private:
     void afterImport(std::uint32_t appended);
     bool appendFromTable(dbf::Table& table);
     bool copyToTable(dbf::Table& table);
-    bool appendTextFile(const std::string& path, bool delimited, char separator);
-    bool writeTextFile(const std::string& path, bool delimited, char separator);
+    bool appendTextFile(const paths::Path& path, bool delimited, char separator);
+    bool writeTextFile(const paths::Path& path, bool delimited, char separator);
 
     ListRef structure_;
     ListRef rows_;

@@ -53,8 +53,8 @@ bool putTableValue(dbf::Table& t, int pos, const Value& v) {
 
 // The file's lines, whole whatever their length (a record is never split in
 // two rows), without their CR LF; nullopt when it cannot be read.
-std::optional<std::vector<std::string>> readLines(const std::string& path, bool* empty) {
-    std::ifstream in(path, std::ios::binary);
+std::optional<std::vector<std::string>> readLines(const paths::Path& path, bool* empty) {
+    std::ifstream in(path.fs(), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream all;
     all << in.rdbuf();
@@ -254,7 +254,7 @@ void ARRAYSERVER::afterImport(std::uint32_t appended) {
     }
 }
 
-bool ARRAYSERVER::APPENDDB(const std::string& tablePath) {
+bool ARRAYSERVER::APPENDDB(const paths::Path& tablePath) {
     dbf::Table table;
     if (!table.open(tablePath, dbf::Share::Shared, dbf::Access::ReadOnly)) return false;
     bool ok = APPENDDB(table);
@@ -287,7 +287,7 @@ bool ARRAYSERVER::appendFromTable(dbf::Table& table) {
     return ok;
 }
 
-bool ARRAYSERVER::COPYDB(const std::string& tablePath) {
+bool ARRAYSERVER::COPYDB(const paths::Path& tablePath) {
     dbf::Table table;
     if (!table.open(tablePath, dbf::Share::Exclusive, dbf::Access::ReadWrite)) {
         std::vector<dbf::FieldDef> fields;
@@ -297,7 +297,7 @@ bool ARRAYSERVER::COPYDB(const std::string& tablePath) {
             if (d.type != 'C' && d.type != 'N' && d.type != 'D' && d.type != 'L') return false;
             fields.push_back({d.name, d.type, d.type == 'D' ? 8 : d.type == 'L' ? 1 : d.length, d.decimals});
         }
-        if (!std::filesystem::exists(paths::resolve(tablePath))) {
+        if (!std::filesystem::exists(paths::resolve(tablePath).fs())) {
             if (!dbf::Table::create(tablePath, fields)) return false;
         }
         if (!table.open(tablePath, dbf::Share::Exclusive, dbf::Access::ReadWrite)) return false;
@@ -325,16 +325,16 @@ bool ARRAYSERVER::copyToTable(dbf::Table& table) {
     return table.commit();
 }
 
-bool ARRAYSERVER::APPENDDELIMITED(const std::string& path, char separator) {
+bool ARRAYSERVER::APPENDDELIMITED(const paths::Path& path, char separator) {
     return appendTextFile(path, true, separator);
 }
-bool ARRAYSERVER::APPENDSDF(const std::string& path) { return appendTextFile(path, false, 0); }
-bool ARRAYSERVER::COPYDELIMITED(const std::string& path, char separator) {
+bool ARRAYSERVER::APPENDSDF(const paths::Path& path) { return appendTextFile(path, false, 0); }
+bool ARRAYSERVER::COPYDELIMITED(const paths::Path& path, char separator) {
     return writeTextFile(path, true, separator);
 }
-bool ARRAYSERVER::COPYSDF(const std::string& path) { return writeTextFile(path, false, 0); }
+bool ARRAYSERVER::COPYSDF(const paths::Path& path) { return writeTextFile(path, false, 0); }
 
-bool ARRAYSERVER::appendTextFile(const std::string& path, bool delimited, char separatorChar) {
+bool ARRAYSERVER::appendTextFile(const paths::Path& path, bool delimited, char separatorChar) {
     bool empty = false;
     std::optional<std::vector<std::string>> lines = readLines(path, &empty);
     if (!lines) return false;
@@ -367,7 +367,7 @@ bool ARRAYSERVER::appendTextFile(const std::string& path, bool delimited, char s
     return true;
 }
 
-bool ARRAYSERVER::writeTextFile(const std::string& path, bool delimited, char separator) {
+bool ARRAYSERVER::writeTextFile(const paths::Path& path, bool delimited, char separator) {
     std::string bytes;
     for (const Value& row : *rows_) {
         for (int p = 1; p <= FCOUNT(); ++p) {

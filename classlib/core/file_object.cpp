@@ -21,7 +21,7 @@ int awayFromZero(int fd) {
 }
 }  // namespace
 
-FILEOBJECT::FILEOBJECT(std::string path) : path_(std::move(path)) {}
+FILEOBJECT::FILEOBJECT(paths::Path path) : path_(std::move(path)) {}
 
 FILEOBJECT::~FILEOBJECT() {
     if (usable()) ::close(int(handle_));

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::classlib {
 
 class FILEOBJECT {
@@ -27,12 +29,12 @@ public:
     static constexpr std::uint32_t kDiskFull = 256, kReadAtEnd = 257;
     static constexpr int kDefaultLineLength = 1024;
 
-    explicit FILEOBJECT(std::string path);
+    explicit FILEOBJECT(paths::Path path);
     ~FILEOBJECT();  // closes a handle still open
     FILEOBJECT(const FILEOBJECT&) = delete;
     FILEOBJECT& operator=(const FILEOBJECT&) = delete;
 
-    const std::string& FULLPATH() const { return path_; }
+    const paths::Path& FULLPATH() const { return path_; }
     bool EXISTS() const;  // FIND of the file name or pattern
 
     // A folder is no file: F_ERROR, EISDIR. The open never waits (a named
@@ -75,7 +77,7 @@ private:
     bool usable() const { return handle_ > 0; }
     void record(int err);  // the last call's errno (0: fine)
 
-    std::string path_;
+    paths::Path path_;
     long handle_ = 0;
     std::uint32_t code_ = 0;
     bool error_ = false;

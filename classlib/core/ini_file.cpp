@@ -15,7 +15,7 @@ constexpr size_t kBuffer = 1024;
 }  // namespace
 
 bool INIFILE::CREATE() {
-    if (text::upperAnsi(trimBlanks(FILENAME())) == "WIN") return false;
+    if (text::upperAnsi(trimBlanks(FILENAME().native())) == "WIN") return false;
     return ini::createEmpty(FILENAME());
 }
 

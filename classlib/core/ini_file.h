@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::classlib {
 
 class INIFILE {
 public:
-    explicit INIFILE(std::string fileName) : fileName_(std::move(fileName)) {}
+    explicit INIFILE(paths::Path fileName) : fileName_(std::move(fileName)) {}
     virtual ~INIFILE() = default;
 
     // Creates the file anew and empty; false for the name "WIN" (blanks and
@@ -26,8 +28,8 @@ public:
     virtual bool CREATE();
     virtual bool DELETEENTRY(const std::string& section, const std::string& key);
     virtual bool DELETESECTION(const std::string& section);
-    virtual const std::string& FILENAME() const { return fileName_; }
-    virtual void setFILENAME(std::string name) { fileName_ = std::move(name); }
+    virtual const paths::Path& FILENAME() const { return fileName_; }
+    virtual void setFILENAME(paths::Path name) { fileName_ = std::move(name); }
     virtual int GETINT(const std::string& section, const std::string& key);
     // True only for TRUE, ON or YES (any case).
     virtual bool GETLOGIC(const std::string& section, const std::string& key);
@@ -44,7 +46,7 @@ public:
                            const std::optional<std::string>& value);
 
 private:
-    std::string fileName_;
+    paths::Path fileName_;
 };
 
 }  // namespace tarvo::classlib

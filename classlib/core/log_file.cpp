@@ -112,19 +112,19 @@ std::string genCodeText(int code) {
     return "Error code " + std::to_string(code);
 }
 
-std::string executablePath() {
+paths::Path executablePath() {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, size_t(n)) : std::string();
+    return n > 0 ? paths::Path(std::string(buf, size_t(n))) : paths::Path();
 }
 
-std::string executableFolder() {
-    const std::string exe = executablePath();
+paths::Path executableFolder() {
+    const std::string exe = executablePath().native();
     const size_t sep = lastSeparator(exe);
-    return sep == std::string::npos ? std::string() : exe.substr(0, sep + 1);
+    return sep == std::string::npos ? paths::Path() : paths::Path(exe.substr(0, sep + 1));
 }
 
-int openLogWithRetries(const std::string& path) {
+int openLogWithRetries(const paths::Path& path) {
     int err = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (attempt > 0) clock::current().sleepMs(1);
@@ -137,7 +137,7 @@ int openLogWithRetries(const std::string& path) {
     return -1;
 }
 
-std::string LOGFILE::webServerLogFolder() {
+paths::Path LOGFILE::webServerLogFolder() {
     registry::Value v;
     if (registry::getValue(registry::Root::LocalMachine, kWebServerKey, kWebServerValue, v) == registry::kSuccess) {
         std::string value = v.data.substr(0, 259);
@@ -145,31 +145,40 @@ std::string LOGFILE::webServerLogFolder() {
         if (!value.empty()) {
             const std::string marker = "%SYSTEMROOT%";
             const size_t at = text::upperAnsi(value).find(marker);
-            if (at == std::string::npos) return value;
+            // The store holds the folder as the system names it.
+            if (at == std::string::npos) return paths::Path(value);
             const char* root = std::getenv("SystemRoot");
             std::string base = root ? std::string(root).substr(0, 259) : std::string("c:\\winnt");
-            return base + value.substr(at + marker.size());
+            return paths::Path(base + value.substr(at + marker.size()));
         }
     }
-    return GETWINDOWSDIR() + "/LogFiles";
+    return GETWINDOWSDIR() / "LogFiles";
 }
 
-LOGFILE::LOGFILE(std::optional<std::string> name, bool webServer, std::optional<bool> append,
-                 std::string executable) {
-    const size_t sep = lastSeparator(executable);
-    serverPath_ = sep == std::string::npos ? std::string() : executable.substr(0, sep + 1);
+LOGFILE::LOGFILE(std::optional<paths::Path> name, bool webServer, std::optional<bool> append,
+                 paths::Path executable) {
+    // The names are taken apart as the file system's bytes, either
+    // separator counting.
+    const std::string& exe = executable.native();
+    const size_t sep = lastSeparator(exe);
+    const std::string serverPath = sep == std::string::npos ? std::string() : exe.substr(0, sep + 1);
+    serverPath_ = paths::Path(serverPath);
     std::string base;
-    if (name && !name->empty()) base = lastSeparator(*name) != std::string::npos ? *name : serverPath_ + *name;
-    else base = executable;
+    if (name && !name->empty()) {
+        const std::string& given = name->native();
+        base = lastSeparator(given) != std::string::npos ? given : serverPath + given;
+    } else {
+        base = exe;
+    }
 
     const size_t dot = extensionDot(base);
     if (webServer) {
         const size_t from = lastSeparator(base);
         const size_t start = from == std::string::npos ? 0 : from;
         const size_t end = dot == std::string::npos ? base.size() : dot;
-        fname_ = webServerLogFolder() + base.substr(start, end - start) + ".log";
+        fname_ = webServerLogFolder().withSuffix(base.substr(start, end - start) + ".log");
     } else {
-        fname_ = dot == std::string::npos ? base + ".log" : base.substr(0, dot + 1) + "log";
+        fname_ = paths::Path(dot == std::string::npos ? base + ".log" : base.substr(0, dot + 1) + "log");
     }
     append_ = append.value_or(true);
     prepare();
@@ -182,11 +191,12 @@ void LOGFILE::prepare() {
             fd = openLogWithRetries(fname_);
         } else {
             if (backup_.empty()) {
-                const size_t dot = extensionDot(fname_);
-                backup_ = dot == std::string::npos ? fname_ + ".bak" : fname_.substr(0, dot + 1) + "bak";
+                const std::string& f = fname_.native();
+                const size_t dot = extensionDot(f);
+                backup_ = paths::Path(dot == std::string::npos ? f + ".bak" : f.substr(0, dot + 1) + "bak");
             }
             // A failed backup does not stop the new log.
-            if (std::ifstream in{fname_, std::ios::binary}) {
+            if (std::ifstream in{fname_.fs(), std::ios::binary}) {
                 std::ostringstream bytes;
                 bytes << in.rdbuf();
                 tarvo::writeFileAtomically(backup_, bytes.str());
@@ -204,12 +214,12 @@ void LOGFILE::prepare() {
     }
 }
 
-const std::string& LOGFILE::FNAME(const Value& v) {
-    if (v.isText()) fname_ = v.text();
+const paths::Path& LOGFILE::FNAME(const Value& v) {
+    if (v.isText()) fname_ = paths::Path(v.text());
     return fname_;
 }
-const std::string& LOGFILE::BACKUPNAME(const Value& v) {
-    if (v.isText()) backup_ = v.text();
+const paths::Path& LOGFILE::BACKUPNAME(const Value& v) {
+    if (v.isText()) backup_ = paths::Path(v.text());
     return backup_;
 }
 bool LOGFILE::LOG2FILE(const Value& v) {
@@ -221,9 +231,10 @@ bool LOGFILE::APPEND(const Value& v) {
     return append_;
 }
 
-std::string LOGFILE::LOGPATH() const {
-    const size_t sep = lastSeparator(fname_);
-    return sep == std::string::npos ? fname_ : fname_.substr(0, sep);
+paths::Path LOGFILE::LOGPATH() const {
+    const std::string& f = fname_.native();
+    const size_t sep = lastSeparator(f);
+    return sep == std::string::npos ? fname_ : paths::Path(f.substr(0, sep));
 }
 
 bool LOGFILE::appendLines(const std::vector<std::string>& lines) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classlib/core/value.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo::classlib {
 
@@ -50,12 +51,12 @@ struct ErrorRecord {
 std::string valueTypeName(int type);
 std::string genCodeText(int code);
 // The folder of the running executable with a trailing '/'.
-std::string executableFolder();
+paths::Path executableFolder();
 // The running executable's full path.
-std::string executablePath();
+paths::Path executablePath();
 // Opens for reading and writing, retrying sharing and network errors
 // (see above); the descriptor, or -1 with errno set.
-int openLogWithRetries(const std::string& path);
+int openLogWithRetries(const paths::Path& path);
 
 class LOGFILE {
 public:
@@ -63,32 +64,34 @@ public:
     static constexpr const char* kWebServerValue = "LogFileDirectory";
 
     // `executable` stands for the running program (tests give another).
-    explicit LOGFILE(std::optional<std::string> name = std::nullopt, bool webServer = false,
-                     std::optional<bool> append = std::nullopt, std::string executable = executablePath());
+    explicit LOGFILE(std::optional<paths::Path> name = std::nullopt, bool webServer = false,
+                     std::optional<bool> append = std::nullopt, paths::Path executable = executablePath());
 
-    const std::string& FNAME() const { return fname_; }
-    const std::string& FNAME(const Value& v);
-    const std::string& BACKUPNAME() const { return backup_; }
-    const std::string& BACKUPNAME(const Value& v);
-    const std::string& SERVERPATH() const { return serverPath_; }
+    // A text value sets the name as the file system names it.
+    const paths::Path& FNAME() const { return fname_; }
+    const paths::Path& FNAME(const Value& v);
+    const paths::Path& BACKUPNAME() const { return backup_; }
+    const paths::Path& BACKUPNAME(const Value& v);
+    // The executable's folder with its trailing separator.
+    const paths::Path& SERVERPATH() const { return serverPath_; }
     bool LOG2FILE() const { return log2File_; }
     bool LOG2FILE(const Value& v);
     bool APPEND() const { return append_; }
     bool APPEND(const Value& v);
     // The folder of FNAME without its trailing separator.
-    std::string LOGPATH() const;
+    paths::Path LOGPATH() const;
 
     bool DEBUGMSG(const std::string& text);
     LOGFILE& DUMPERROR(const ErrorRecord& error);
 
     // The web server's log folder (see the header note).
-    static std::string webServerLogFolder();
+    static paths::Path webServerLogFolder();
 
 private:
     void prepare();
     bool appendLines(const std::vector<std::string>& lines);
 
-    std::string fname_, backup_, serverPath_;
+    paths::Path fname_, backup_, serverPath_;
     bool log2File_ = false;
     bool append_ = true;
 };

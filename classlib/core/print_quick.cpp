@@ -80,7 +80,7 @@ bool writeToPort(int fd, const char* data, size_t size) {
 // or a folder is no printer: the copy fails and the buffer stays. Neither the
 // open nor the writes wait for ever: the port stays non-blocking and the
 // copy waits for room only while the port keeps taking bytes.
-int openPort(const std::string& path) {
+int openPort(const paths::Path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
@@ -95,7 +95,7 @@ int openPort(const std::string& path) {
 PRINTQUICK::PRINTQUICK() {
     folder_ = paths::makeTempFolder("printquick");
     if (folder_.empty()) return;
-    bufferPath_ = paths::join(folder_, "Printer.Buf");
+    bufferPath_ = folder_ / "Printer.Buf";
     fd_ = ::open(bufferPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) ::rmdir(folder_.c_str());
 }
@@ -109,14 +109,14 @@ PRINTQUICK::~PRINTQUICK() {
     ::rmdir(folder_.c_str());
 }
 
-std::string PRINTQUICK::portPath(const std::string& port) {
+paths::Path PRINTQUICK::portPath(const std::string& port) {
     if (port.size() >= 4 && std::toupper(static_cast<unsigned char>(port[0])) == 'L' &&
         std::toupper(static_cast<unsigned char>(port[1])) == 'P' &&
         std::toupper(static_cast<unsigned char>(port[2])) == 'T') {
         const std::string digits = port.substr(3);
         bool allDigits = !digits.empty() && digits.size() < 4;
         for (char c : digits) allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
-        if (allDigits && std::stoi(digits) >= 1) return "/dev/lp" + std::to_string(std::stoi(digits) - 1);
+        if (allDigits && std::stoi(digits) >= 1) return paths::Path("/dev/lp" + std::to_string(std::stoi(digits) - 1));
     }
     return paths::native(port);
 }

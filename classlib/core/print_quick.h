@@ -18,6 +18,7 @@
 #include <string>
 
 #include "classlib/core/value.h"
+#include "platform/paths/paths.h"
 
 namespace tarvo::classlib {
 
@@ -36,16 +37,16 @@ public:
     PRINTQUICK& RESETPRINTER();
     PRINTQUICK& PRINTIT(const std::string& port = "LPT1", bool eject = true);
 
-    const std::string& bufferPath() const { return bufferPath_; }
+    const paths::Path& bufferPath() const { return bufferPath_; }
     // The device or file that a port name stands for.
-    static std::string portPath(const std::string& port);
+    static paths::Path portPath(const std::string& port);
 
 private:
     void write(const std::string& bytes);
 
     int fd_ = -1;
-    std::string bufferPath_;
-    std::string folder_;
+    paths::Path bufferPath_;
+    paths::Path folder_;
     std::uint16_t margin_ = 5;
 };
 

@@ -117,16 +117,16 @@ SERIAL::~SERIAL() {
     DISABLEEVENTS();
 }
 
-std::string SERIAL::devicePath(std::string_view name) {
+paths::Path SERIAL::devicePath(std::string_view name) {
     std::string_view n = name;
     if (n.substr(0, 4) == "\\\\.\\") n.remove_prefix(4);
     if (n.size() > 3 && std::toupper((unsigned char)n[0]) == 'C' && std::toupper((unsigned char)n[1]) == 'O' &&
         std::toupper((unsigned char)n[2]) == 'M' &&
         std::all_of(n.begin() + 3, n.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
         long number = std::stol(std::string(n.substr(3)));
-        if (number >= 1) return "/dev/ttyS" + std::to_string(number - 1);
+        if (number >= 1) return paths::Path("/dev/ttyS" + std::to_string(number - 1));
     }
-    return std::string(name);
+    return paths::Path(name);
 }
 
 void SERIAL::fail(const char* text, int number) {
@@ -136,7 +136,7 @@ void SERIAL::fail(const char* text, int number) {
 
 bool SERIAL::OPEN(std::string_view portName) {
     if (fd_ >= 0) CLOSE();
-    const std::string path = devicePath(portName);
+    const paths::Path path = devicePath(portName);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         fail("CreateFile failed in Open.", errno);

@@ -38,6 +38,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::classlib {
 
 inline constexpr int WM_COMMNOTIFY = 0x0044;
@@ -142,7 +144,7 @@ public:
     bool eventsEnabled() const { return eventsEnabled_; }
     bool watcherEnded() const { return ended_.load(); }
     // The device path a port name stands for ("COM3" -> "/dev/ttyS2").
-    static std::string devicePath(std::string_view portName);
+    static paths::Path devicePath(std::string_view portName);
 
 private:
     void fail(const char* text, int number);

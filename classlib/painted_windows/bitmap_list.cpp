@@ -136,7 +136,7 @@ BITMAPLISTBOX::BITMAPLISTBOX(QWidget* owner) : QListWidget(owner) {
 }
 
 std::int32_t BITMAPLISTBOX::ADDNODE(const std::string& text, const Value& value, const QPixmap& bitmap,
-                                    const QIcon& icon, int kind, const std::string& filePath,
+                                    const QIcon& icon, int kind, const paths::Path& filePath,
                                     std::optional<int> row) {
     if (nodes_.size() >= std::size_t(MaxNodes)) return 0;
     const std::int32_t id = ++lastId_;

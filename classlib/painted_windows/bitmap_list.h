@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "classlib/core/value.h"
 
 namespace tarvo::classlib {
@@ -38,7 +39,7 @@ struct BitmapListNode {
     QPixmap bitmap;    // kind 1
     QIcon icon;        // kind 2
     int kind = 0;
-    std::string filePath;  // kind 4, Windows-1254
+    paths::Path filePath;  // kind 4
 };
 
 // The 1-based position of the node with `id` in `nodes` (ascending IDs), or 0.
@@ -79,7 +80,7 @@ public:
     // the end of the node list, which keeps the IDs ascending. Past MaxNodes
     // nothing is added and the answer is 0.
     virtual std::int32_t ADDNODE(const std::string& text, const Value& value, const QPixmap& bitmap = {},
-                                 const QIcon& icon = {}, int kind = 0, const std::string& filePath = {},
+                                 const QIcon& icon = {}, int kind = 0, const paths::Path& filePath = {},
                                  std::optional<int> row = std::nullopt);
     // Removes the row holding `id` (the active node's ID when none is given)
     // and the node, unless BONDELETE vetoes it. NACTIVEINDEX stays.

@@ -54,9 +54,9 @@ private:
     KeyItem item_;
 };
 
-bool readLed(const std::string& folder, const char* suffix) {
+bool readLed(const paths::Path& folder, const char* suffix) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.fs(), ec)) {
         const std::string name = entry.path().filename().string();
         if (name.size() < std::char_traits<char>::length(suffix) ||
             name.compare(name.size() - std::char_traits<char>::length(suffix), std::string::npos, suffix) != 0)
@@ -70,7 +70,7 @@ bool readLed(const std::string& folder, const char* suffix) {
 
 }  // namespace
 
-LedKeyStateProvider::LedKeyStateProvider(const bool* insertMode, std::string ledFolder)
+LedKeyStateProvider::LedKeyStateProvider(const bool* insertMode, paths::Path ledFolder)
     : insertMode_(insertMode), folder_(std::move(ledFolder)) {}
 
 bool LedKeyStateProvider::isOn(KeyItem item) const {
@@ -136,7 +136,7 @@ void ACF_SHELLWINDOW::BITMAP(const QPixmap& bitmap) {
     mdi_->viewport()->update();
 }
 
-void ACF_SHELLWINDOW::BITMAP(const std::string& path) {
+void ACF_SHELLWINDOW::BITMAP(const paths::Path& path) {
     QPixmap loaded;
     if (!loaded.load(gui::pathToQ(path))) return;
     paint_.fileBitmap = loaded;

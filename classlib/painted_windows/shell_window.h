@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/paths/paths.h"
 #include "classlib/painted_windows/shell_painting.h"
 
 class QMdiArea;
@@ -38,12 +39,12 @@ public:
 // insert state is the one given.
 class LedKeyStateProvider : public KeyStateProvider {
 public:
-    explicit LedKeyStateProvider(const bool* insertMode, std::string ledFolder = "/sys/class/leds");
+    explicit LedKeyStateProvider(const bool* insertMode, paths::Path ledFolder = paths::Path("/sys/class/leds"));
     bool isOn(KeyItem item) const override;
 
 private:
     const bool* insertMode_;
-    std::string folder_;
+    paths::Path folder_;
 };
 
 // The text of a status item by its name ("INS", "CAPS", "NUM", "SCROLL");
@@ -73,7 +74,7 @@ public:
     // A bitmap object: a style of 0 becomes 2, any other stays.
     void BITMAP(const QPixmap& bitmap);
     // A file: when it loads, it becomes the file bitmap and the style 2.
-    void BITMAP(const std::string& path);
+    void BITMAP(const paths::Path& path);
     void BITMAPPOSITION(QPoint position);
     void BITMAPTOLOWERLEFT(bool on);
     const ShellPaintSettings& settings() const { return paint_; }

@@ -460,7 +460,7 @@ void fillHeader(std::string& file, std::size_t at, std::uint32_t root, int keyLe
 
 // The version counter of the file being replaced, so that programs which
 // cache pages see that the index changed; 0 when there is none.
-std::uint32_t previousVersion(const std::string& path) {
+std::uint32_t previousVersion(const paths::Path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st {};
@@ -476,11 +476,11 @@ std::string padName(std::string_view name) {
     return encodeCharKey(upper(name), kTagNameLength);
 }
 
-bool writeWhole(const std::string& path, const std::string& bytes, std::string* error) {
+bool writeWhole(const paths::Path& path, const std::string& bytes, std::string* error) {
     // The temporary file keeps the permissions of the file it replaces (a
     // new one gets those any new file of the user gets) and carries the
     // writer mark, so a kill half way leaves nothing a start cannot judge.
-    std::string temp;
+    paths::Path temp;
     const int fd = io::makeTempBeside(path, &temp);
     if (fd < 0) {
         if (error) *error = "Cannot create a temporary file beside " + paths::shown(path) + ": " + std::strerror(errno);
@@ -731,11 +731,11 @@ KeyType guessType(const IndexTagDef& def) {
 
 }  // namespace
 
-std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error) {
+std::optional<CdxFile> CdxFile::read(const paths::Path& path, std::string* error) {
     return read(path, error, KeyTypeResolver{});
 }
 
-std::optional<CdxFile> CdxFile::read(const std::string& path, std::string* error,
+std::optional<CdxFile> CdxFile::read(const paths::Path& path, std::string* error,
                                      const KeyTypeResolver& typeOf) {
     std::string bytes;
     {
@@ -823,7 +823,7 @@ std::optional<CdxFile> CdxFile::parse(std::string_view bytes, std::string* error
     return out;
 }
 
-bool CdxFile::write(const std::string& path, std::string* error) const {
+bool CdxFile::write(const paths::Path& path, std::string* error) const {
     auto fail = [&](const std::string& why) {
         if (error) *error = "Cannot write the index " + paths::shown(path) + ": " + why + ".";
         return false;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::dbf {
 
 enum class KeyType : char { Character = 'C', Numeric = 'N', Date = 'D', Logical = 'L' };
@@ -87,8 +89,8 @@ public:
     // nullopt and puts a description into *error.
     // Without a resolver a tag's type is guessed: 8-byte keys of an
     // expression that is not a character function are taken as numeric.
-    static std::optional<CdxFile> read(const std::string& path, std::string* error);
-    static std::optional<CdxFile> read(const std::string& path, std::string* error,
+    static std::optional<CdxFile> read(const paths::Path& path, std::string* error);
+    static std::optional<CdxFile> read(const paths::Path& path, std::string* error,
                                        const KeyTypeResolver& typeOf);
     // The same for the bytes of a whole file already in memory.
     static std::optional<CdxFile> parse(std::string_view bytes, std::string* error,
@@ -109,7 +111,7 @@ public:
     // beside `path` and renames it over `path`. Keys are stored in ascending
     // order for every tag; a descending tag only carries the flag, and the
     // reader walks it backwards.
-    bool write(const std::string& path, std::string* error) const;
+    bool write(const paths::Path& path, std::string* error) const;
 
 private:
     std::vector<CdxTag> tags_;

@@ -141,8 +141,8 @@ unsigned newFileMode() {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
-std::string followLinks(const std::string& path) {
-    std::string target = path;
+paths::Path followLinks(const paths::Path& path) {
+    std::string target = path.native();
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
@@ -157,15 +157,15 @@ std::string followLinks(const std::string& path) {
             target = slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
         }
     }
-    return target;
+    return paths::Path(std::move(target));
 }
 
 bool holdWriterLock(int fd) { return tryLock(fd, kWriterLockByte, LockKind::Write); }
 
-int makeTempBeside(const std::string& target, std::string* tempName) {
+int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     struct stat old {};
     const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string stem = target + ".tmp" + std::to_string(::getpid()) + "_";
+    const std::string stem = target.native() + ".tmp" + std::to_string(::getpid()) + "_";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + randomTail();
         // Made with 0666: the system takes the umask (and a default ACL of
@@ -186,7 +186,7 @@ int makeTempBeside(const std::string& target, std::string* tempName) {
             return -1;
         }
         if (replaces) ::fchmod(fd, old.st_mode & 07777);
-        *tempName = name;
+        *tempName = paths::Path(name);
         return fd;
     }
     errno = EEXIST;
@@ -207,7 +207,7 @@ bool isMarkedTempName(const std::string& name) {
     return true;
 }
 
-bool removeIfWriterGone(const std::string& path) {
+bool removeIfWriterGone(const paths::Path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
@@ -215,12 +215,12 @@ bool removeIfWriterGone(const std::string& path) {
     // with the writer's write lock, so it can be taken only when no writer
     // holds the file.
     const bool gone = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, kWriterLockByte, LockKind::Read);
-    const bool removed = gone && sameFile(fd, path) && ::unlink(path.c_str()) == 0;
+    const bool removed = gone && sameFile(fd, path.native()) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
 
-bool replaceWith(int tempFd, const std::string& tempName, const std::string& target,
+bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
                  std::string* error) {
     if (::fsync(tempFd) != 0 || ::rename(tempName.c_str(), target.c_str()) != 0) {
         if (error) *error = errnoText(errno);
@@ -228,7 +228,7 @@ bool replaceWith(int tempFd, const std::string& tempName, const std::string& tar
         return false;
     }
     // Make the rename itself durable.
-    std::string folder = target;
+    std::string folder = target.native();
     const auto slash = folder.find_last_of('/');
     folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash ? slash : 1);
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::dbf::io {
 
 // Reads exactly n bytes at offset; false on an error or a short file.
@@ -44,7 +46,7 @@ void unlock(int fd, std::uint64_t offset);
 // told from one still being written (removeIfWriterGone). The file takes
 // the permissions of the file it will replace, or those any new file of
 // the user gets (0666 less the umask) when there is none.
-int makeTempBeside(const std::string& target, std::string* tempName);
+int makeTempBeside(const paths::Path& target, paths::Path* tempName);
 
 // Whether `name` (a file name, no folder) is one makeTempBeside makes.
 bool isMarkedTempName(const std::string& name);
@@ -62,19 +64,19 @@ bool holdWriterLock(int fd);
 // writer that starts on the same file meanwhile finds it taken. False when
 // the writer still holds the file, or when this cannot be told (the file
 // cannot be opened); then nothing is removed.
-bool removeIfWriterGone(const std::string& path);
+bool removeIfWriterGone(const paths::Path& path);
 
 // The mode a new file of this user gets: 0666 less the umask.
 unsigned newFileMode();
 // The file a save of `path` replaces: symbolic links followed to the file
 // they name (the target need not exist yet). A save writes beside that file
 // and renames over it, so the link stays and the linked file gets the change.
-std::string followLinks(const std::string& path);
+paths::Path followLinks(const paths::Path& path);
 
 // Flushes and renames `tempName` over `target`; on failure removes the
 // temporary file and leaves the target as it was. The descriptor stays open
 // (it names the new target afterwards); the caller closes it.
-bool replaceWith(int tempFd, const std::string& tempName, const std::string& target,
+bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
                  std::string* error);
 
 std::string errnoText(int err);

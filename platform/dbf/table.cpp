@@ -71,12 +71,11 @@ void stampDate(unsigned char* header) {
 }
 
 // The file's name as a status text (1254) shows it.
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return paths::shown(slash == std::string::npos ? path : path.substr(slash + 1));
+std::string fileNameOf(const paths::Path& path) {
+    return paths::shown(std::string_view(path.name()));
 }
 
-std::string inUseElsewhere(const std::string& path) {
+std::string inUseElsewhere(const paths::Path& path) {
     return fileNameOf(path) + " is in use elsewhere (another program is writing it); try again later";
 }
 
@@ -189,7 +188,7 @@ std::optional<std::string> formatNumber(double value, int width, int decimals) {
 struct Table::Impl final : IndexHost {
     // File and mode.
     int fd = -1;
-    std::string path;
+    paths::Path path;
     Share share = Share::Shared;
     bool readOnly = false;
     bool damaged = false;
@@ -607,8 +606,8 @@ struct Table::Impl final : IndexHost {
         put32(h + 4, newCount);
         // The copy takes the table's place (the linked file's, when the
         // table is reached through a link): it keeps the table's permissions.
-        const std::string target = io::followLinks(path);
-        std::string tempName;
+        const paths::Path target = io::followLinks(path);
+        paths::Path tempName;
         const int tfd = io::makeTempBeside(target, &tempName);
         if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
         struct stat st;
@@ -672,7 +671,7 @@ Table& Table::operator=(Table&& other) noexcept {
     return *this;
 }
 
-bool Table::create(const std::string& path, const std::vector<FieldDef>& fields, Status* status) {
+bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields, Status* status) {
     auto report = [&](std::string caption, std::string description) {
         if (status) *status = Status{std::move(caption), std::move(description)};
         return false;
@@ -682,7 +681,7 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     if (!problem.empty()) return report("Invalid structure", problem);
 
     // A table reached through a symbolic link is made where the link points.
-    const std::string target = io::followLinks(paths::resolve(path));
+    const paths::Path target = io::followLinks(paths::resolve(path));
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (held < 0 && errno != ENOENT) {
@@ -696,7 +695,7 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
 
     std::string bytes = buildHeader(fields, 0);
     bytes.push_back(static_cast<char>(kEndMark));
-    std::string tempName;
+    paths::Path tempName;
     const int fd = io::makeTempBeside(target, &tempName);
     if (fd < 0) {
         const int err = errno;
@@ -717,7 +716,7 @@ bool Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     return true;
 }
 
-bool Table::open(const std::string& path, Share share, Access access) {
+bool Table::open(const paths::Path& path, Share share, Access access) {
     close();
     // A refused open before this one may have left fields behind.
     *d_ = Impl{};
@@ -909,7 +908,7 @@ bool Table::commit() {
 }
 
 const Status& Table::status() const { return d_->status; }
-const std::string& Table::path() const { return d_->path; }
+const paths::Path& Table::path() const { return d_->path; }
 bool Table::isReadOnly() const { return d_->readOnly; }
 bool Table::isExclusive() const { return d_->isOpen() && d_->exclusive(); }
 bool Table::isDamaged() const { return d_->damaged; }
@@ -1179,7 +1178,7 @@ bool Table::zap() {
     return true;
 }
 
-bool Table::appendFrom(const std::string& otherPath) {
+bool Table::appendFrom(const paths::Path& otherPath) {
     Impl& d = *d_;
     if (!d.writable("Append error")) return false;
     Table other;
@@ -1242,7 +1241,7 @@ bool Table::appendFrom(Table& other) {
 
 // --- Indexes: the work is done by the index set (table_index.cpp). ---
 
-bool Table::createIndex(const std::string& cdxPath, const std::string& tag,
+bool Table::createIndex(const paths::Path& cdxPath, const std::string& tag,
                         const std::string& keyExpression, bool unique) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Index error", "the table is not open");
@@ -1252,7 +1251,7 @@ bool Table::createIndex(const std::string& cdxPath, const std::string& tag,
     return goTop();
 }
 
-bool Table::setIndex(const std::string& cdxPath) {
+bool Table::setIndex(const paths::Path& cdxPath) {
     Impl& d = *d_;
     if (!d.isOpen()) return d.fail("Index error", "the table is not open");
     if (!d.storeCurrent()) return false;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::dbf {
 
 struct FieldDef {
@@ -48,7 +50,7 @@ public:
     // temporary file renamed into place. An existing file is replaced, unless
     // someone has it open ("Table in use").
     // The file is found case-insensitively (paths::resolve), here and in open.
-    static bool create(const std::string& path, const std::vector<FieldDef>& fields,
+    static bool create(const paths::Path& path, const std::vector<FieldDef>& fields,
                        Status* status = nullptr);
 
     // Exclusive: no other open of the file (in any process, this one
@@ -59,7 +61,7 @@ public:
     // open() returns true, isDamaged() and isReadOnly() are true and status()
     // says what is wrong; nothing is ever written to it. A file that is not a
     // table at all does not open (false, status).
-    bool open(const std::string& path, Share share = Share::Shared,
+    bool open(const paths::Path& path, Share share = Share::Shared,
               Access access = Access::ReadWrite);
     bool isOpen() const;
     // Commits and closes; harmless when not open.
@@ -70,7 +72,7 @@ public:
     bool commit();
 
     const Status& status() const;
-    const std::string& path() const;
+    const paths::Path& path() const;
     bool isReadOnly() const;   // opened read-only, or damaged
     bool isExclusive() const;
     // A table whose header, size or end mark did not agree on open.
@@ -124,19 +126,19 @@ public:
     // A number that does not fit its field stops the copy: false, and the
     // status names the value and the field (the records
     // appended so far stay; callers append into a table they can drop).
-    bool appendFrom(const std::string& otherPath);
+    bool appendFrom(const paths::Path& otherPath);
     // The same from a table already open (its position is kept).
     bool appendFrom(Table& other);
 
     // Indexes (compound .CDX files, see cdx.h).
     // Creates or replaces a tag; the key expression is a field name,
     // UPPER(field) or TRUPPERQO(field), optionally joined with "+".
-    bool createIndex(const std::string& cdxPath, const std::string& tag,
+    bool createIndex(const paths::Path& cdxPath, const std::string& tag,
                      const std::string& keyExpression, bool unique = false);
     // Attaches an existing index file; its tags stay current on every change.
     // When no order is set, its first tag becomes the order. A tag out of
     // step with the table (fewer or more entries) is built again.
-    bool setIndex(const std::string& cdxPath);
+    bool setIndex(const paths::Path& cdxPath);
     // Writes and detaches every index file; navigation returns to record order.
     bool clearIndex();
     // Selects the tag that orders navigation; empty name clears the order.

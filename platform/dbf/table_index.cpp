@@ -158,7 +158,7 @@ struct Indexes::State {
         std::optional<KeyExpr> expr;  // nullopt: an expression this layer cannot evaluate
     };
     struct File {
-        std::string path;
+        paths::Path path;
         CdxFile cdx;
         std::vector<Tag> tags;  // parallel to cdx.tags()
         bool dirty = false;
@@ -189,9 +189,8 @@ Indexes& Indexes::operator=(Indexes&&) noexcept = default;
 namespace {
 
 // The file's name as a status text (1254) shows it.
-std::string nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return paths::shown(slash == std::string::npos ? path : path.substr(slash + 1));
+std::string nameOf(const paths::Path& path) {
+    return paths::shown(std::string_view(path.name()));
 }
 
 // Fills a tag with the keys of every record of the table.
@@ -231,7 +230,7 @@ bool bringInStep(IndexHost& h, CdxTag& t, const KeyExpr& e, bool* rebuilt) {
 
 }  // namespace
 
-bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string& tagName,
+bool Indexes::create(IndexHost& h, const paths::Path& cdxPath, const std::string& tagName,
                      const std::string& expression, bool unique) {
     State& s = *s_;
     if (h.hostReadOnly()) return h.hostFail("Index error", "an index cannot be created on a read-only table");
@@ -241,7 +240,7 @@ bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string
     const std::string name = upperAscii(trim(tagName));
     if (name.empty() || name.size() > 10)
         return h.hostFail("Index error", "invalid tag name \"" + tagName + "\"");
-    const std::string path = paths::resolve(cdxPath);
+    const paths::Path path = paths::resolve(cdxPath);
 
     // The file the tag goes into: an attached one, the one on disk, or a new one.
     std::size_t fi = s.files.size();
@@ -300,9 +299,9 @@ bool Indexes::create(IndexHost& h, const std::string& cdxPath, const std::string
     return true;
 }
 
-bool Indexes::attach(IndexHost& h, const std::string& cdxPath) {
+bool Indexes::attach(IndexHost& h, const paths::Path& cdxPath) {
     State& s = *s_;
-    const std::string path = paths::resolve(cdxPath);
+    const paths::Path path = paths::resolve(cdxPath);
     for (const auto& f : s.files)
         if (f.path == path) return true;
     struct stat st;

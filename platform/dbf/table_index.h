@@ -45,9 +45,9 @@ public:
     Indexes(Indexes&&) noexcept;
     Indexes& operator=(Indexes&&) noexcept;
 
-    bool create(IndexHost& h, const std::string& cdxPath, const std::string& tag,
+    bool create(IndexHost& h, const paths::Path& cdxPath, const std::string& tag,
                 const std::string& expression, bool unique);
-    bool attach(IndexHost& h, const std::string& cdxPath);
+    bool attach(IndexHost& h, const paths::Path& cdxPath);
     // Writes changed index files (when `write`) and forgets them all.
     bool detachAll(IndexHost& h, bool write);
     bool setOrder(IndexHost& h, const std::string& tag);

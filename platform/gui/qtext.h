@@ -15,8 +15,7 @@ inline QString toQ(const std::string& cp1254) {
 inline std::string fromQ(const QString& s) { return text::utf8ToCp1254(s.toStdString()); }
 
 // Paths cross as the file system names them (UTF-8), never through 1254.
-inline QString pathToQ(const std::string& path) { return QString::fromStdString(paths::decodedName(path)); }
-inline QString pathToQ(const paths::Path& path) { return pathToQ(path.native()); }
-inline std::string pathFromQ(const QString& s) { return s.toStdString(); }
+inline QString pathToQ(const paths::Path& path) { return QString::fromStdString(paths::decodedName(path.native())); }
+inline paths::Path pathFromQ(const QString& s) { return paths::Path(s.toStdString()); }
 
 }  // namespace tarvo::gui

@@ -63,8 +63,8 @@ Parsed parse(const std::string& raw) {
     return p;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::optional<std::string> readWhole(const paths::Path& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream all;
     all << in.rdbuf();
@@ -119,7 +119,7 @@ std::optional<std::size_t> findKey(const std::vector<Line>& lines, const Section
     return std::nullopt;
 }
 
-std::vector<Line> loadLines(const std::string& file) {
+std::vector<Line> loadLines(const paths::Path& file) {
     const auto data = readWhole(profilePath(file));
     return data ? splitLines(*data) : std::vector<Line>{};
 }
@@ -130,11 +130,11 @@ std::vector<Line> loadLines(const std::string& file) {
 // not yet there stands for that file. A chain that never ends (a loop) or
 // a link that cannot be read stands for no file: nullopt, and nothing is
 // written in the link's place.
-std::optional<std::string> followLinks(const std::string& path) {
-    std::string target = path;
+std::optional<paths::Path> followLinks(const paths::Path& path) {
+    std::string target = path.native();
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return paths::Path(target);
         std::string link(std::size_t(PATH_MAX), '\0');
         const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
         if (n <= 0) return std::nullopt;
@@ -144,12 +144,12 @@ std::optional<std::string> followLinks(const std::string& path) {
     return std::nullopt;
 }
 
-bool storeLines(const std::string& name, const std::vector<Line>& lines) {
+bool storeLines(const paths::Path& name, const std::vector<Line>& lines) {
     std::string data;
     for (const Line& l : lines) data += l.text + l.end;
-    const std::optional<std::string> followed = followLinks(name);
+    const std::optional<paths::Path> followed = followLinks(name);
     if (!followed) return false;
-    const std::string& path = *followed;
+    const paths::Path& path = *followed;
     // The new file keeps the old one's permissions (a settings file may be
     // readable by its owner only).
     struct stat old {};
@@ -160,7 +160,7 @@ bool storeLines(const std::string& name, const std::vector<Line>& lines) {
     if (existed && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
     // The new file keeps the old one's permissions (a settings file may be
     // readable by its owner only).
-    std::string tempName;
+    paths::Path tempName;
     const int fd = dbf::io::makeTempBeside(path, &tempName);
     if (fd < 0) return false;
     if (!data.empty() && !dbf::io::writeAt(fd, data.data(), data.size(), 0)) {
@@ -175,18 +175,18 @@ bool storeLines(const std::string& name, const std::vector<Line>& lines) {
 
 }  // namespace
 
-std::string profilePath(const std::string& file) {
-    if (file.find_first_of("/\\") == std::string::npos) {
-        const std::string folder = paths::configFolder();
+paths::Path profilePath(const paths::Path& file) {
+    if (file.native().find_first_of("/\\") == std::string::npos) {
+        const paths::Path folder = paths::configFolder();
         std::error_code ec;
-        fs::create_directories(folder, ec);
-        return paths::resolve(paths::join(folder, file));
+        fs::create_directories(folder.fs(), ec);
+        return paths::resolve(folder / file.native());
     }
-    return paths::resolve(paths::native(file));
+    return paths::resolve(paths::native(file.native()));
 }
 
 std::string readString(const std::string& section, const std::string& key, const std::string& fallback,
-                       const std::string& file, std::size_t bufferSize) {
+                       const paths::Path& file, std::size_t bufferSize) {
     if (bufferSize == 0) return {};
     std::string value = fallback;
     const std::vector<Line> lines = loadLines(file);
@@ -197,7 +197,7 @@ std::string readString(const std::string& section, const std::string& key, const
     return value;
 }
 
-int readInt(const std::string& section, const std::string& key, int fallback, const std::string& file) {
+int readInt(const std::string& section, const std::string& key, int fallback, const paths::Path& file) {
     const std::vector<Line> lines = loadLines(file);
     const auto span = findSection(lines, section);
     if (!span) return fallback;
@@ -224,7 +224,7 @@ int readInt(const std::string& section, const std::string& key, int fallback, co
     return static_cast<int>(n);
 }
 
-std::vector<std::string> keyNames(const std::string& section, const std::string& file) {
+std::vector<std::string> keyNames(const std::string& section, const paths::Path& file) {
     std::vector<std::string> names;
     const std::vector<Line> lines = loadLines(file);
     const auto span = findSection(lines, section);
@@ -236,14 +236,14 @@ std::vector<std::string> keyNames(const std::string& section, const std::string&
     return names;
 }
 
-bool createEmpty(const std::string& file) { return storeLines(profilePath(file), {}); }
+bool createEmpty(const paths::Path& file) { return storeLines(profilePath(file), {}); }
 
 bool writeString(const std::string& section, const std::optional<std::string>& key,
-                 const std::optional<std::string>& value, const std::string& file) {
-    const std::string path = profilePath(file);
+                 const std::optional<std::string>& value, const paths::Path& file) {
+    const paths::Path path = profilePath(file);
     std::vector<Line> lines;
     std::error_code ec;
-    if (fs::exists(path, ec)) {
+    if (fs::exists(path.fs(), ec)) {
         const auto data = readWhole(path);
         if (!data) return false;
         lines = splitLines(*data);

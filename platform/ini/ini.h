@@ -25,26 +25,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::ini {
 
 // The file that a profile name stands for (see above).
-std::string profilePath(const std::string& file);
+paths::Path profilePath(const paths::Path& file);
 
 // The value of `key` in `section`, or `fallback` when the file, section or
 // key is missing; cut to bufferSize - 1 characters (0 gives "").
 std::string readString(const std::string& section, const std::string& key, const std::string& fallback,
-                       const std::string& file, std::size_t bufferSize);
+                       const paths::Path& file, std::size_t bufferSize);
 
 // The value read as a whole number: leading blanks, an optional '-', then
 // decimal digits (or "0x" and hexadecimal digits); reading stops at the
 // first other character, so "12ab" gives 12 and "ab" gives 0. A missing key
 // gives `fallback`. Values beyond 32 bits wrap as the unsigned result of the
 // Windows function would.
-int readInt(const std::string& section, const std::string& key, int fallback, const std::string& file);
+int readInt(const std::string& section, const std::string& key, int fallback, const paths::Path& file);
 
 // The key names of `section` in file order (as written, trimmed); empty for
 // a missing file or section.
-std::vector<std::string> keyNames(const std::string& section, const std::string& file);
+std::vector<std::string> keyNames(const std::string& section, const paths::Path& file);
 
 // Writes `key=value` into `section`: the key's line is replaced, or a new
 // line is added after the section's last entry, or the section is added at
@@ -52,16 +54,16 @@ std::vector<std::string> keyNames(const std::string& section, const std::string&
 // the whole section; a missing value deletes the key. Deleting what is not
 // there succeeds and leaves the file untouched.
 bool writeString(const std::string& section, const std::optional<std::string>& key,
-                 const std::optional<std::string>& value, const std::string& file);
+                 const std::optional<std::string>& value, const paths::Path& file);
 
 // Empties the file, making it when missing, by the same write rules (a
 // read-only file refuses, a link's target is emptied).
-bool createEmpty(const std::string& file);
+bool createEmpty(const paths::Path& file);
 
-inline bool deleteKey(const std::string& section, const std::string& key, const std::string& file) {
+inline bool deleteKey(const std::string& section, const std::string& key, const paths::Path& file) {
     return writeString(section, key, std::nullopt, file);
 }
-inline bool deleteSection(const std::string& section, const std::string& file) {
+inline bool deleteSection(const std::string& section, const paths::Path& file) {
     return writeString(section, std::nullopt, std::nullopt, file);
 }
 

@@ -19,7 +19,7 @@ std::vector<int> g_held;
 
 }  // namespace
 
-std::string lockFile(const std::string& name) {
+paths::Path lockFile(const std::string& name) {
     std::string file;
     for (char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -32,7 +32,7 @@ std::string lockFile(const std::string& name) {
 
 Outcome acquire(const std::string& name) {
     std::lock_guard<std::mutex> guard(g_mutex);
-    const std::string path = lockFile(name);
+    const paths::Path path = lockFile(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return Outcome::Failed;
     struct flock fl {};

@@ -9,6 +9,8 @@
 // is refused while the lock is held.
 #include <string>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::lock {
 
 enum class Outcome {
@@ -22,6 +24,6 @@ Outcome acquire(const std::string& name);
 
 // The lock file of a name: characters that cannot stand in a file name are
 // replaced by '_'.
-std::string lockFile(const std::string& name);
+paths::Path lockFile(const std::string& name);
 
 }  // namespace tarvo::lock

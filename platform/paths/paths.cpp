@@ -164,7 +164,28 @@ std::string shown(const Path& path) { return shown(std::string_view(path.native(
 
 Path fromTablePath(std::string_view cp1254) { return Path(fromTable(cp1254)); }
 
-Path Path::operator/(std::string_view utf8Name) const { return Path(join(native_, std::string(utf8Name))); }
+Path Path::operator/(std::string_view utf8Name) const { return join(*this, utf8Name); }
+
+Path Path::withName(std::string_view utf8Name) const {
+    const Path folder = parent();
+    return folder.empty() ? Path(utf8Name) : folder / utf8Name;
+}
+
+std::string Path::extension() const {
+    const std::string n = name();
+    const auto dot = n.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? std::string() : n.substr(dot);
+}
+
+std::string Path::stem() const {
+    const std::string n = name();
+    return n.substr(0, n.size() - extension().size());
+}
+
+Path Path::withExtension(std::string_view ext) const {
+    const std::string n = name();
+    return withName(n.substr(0, n.size() - extension().size()) + std::string(ext));
+}
 
 Path Path::parent() const {
     const auto sep = native_.find_last_of("/\\");
@@ -203,12 +224,12 @@ std::string upperTurkishName(std::string_view utf8) {
     return out;
 }
 
-LegacyNames adoptLegacyNames(const std::string& folder,
+LegacyNames adoptLegacyNames(const Path& folder,
                              const std::function<bool(const std::string& decoded)>& ours) {
     LegacyNames out;
     std::error_code ec;
     std::vector<std::string> legacy;
-    for (const auto& entry : fs::directory_iterator(native(folder), ec)) {
+    for (const auto& entry : fs::directory_iterator(folder.fs(), ec)) {
         const std::string name = entry.path().filename().string();
         std::error_code typeEc;
         if (!isUtf8(name) && entry.symlink_status(typeEc).type() == fs::file_type::regular &&
@@ -216,41 +237,41 @@ LegacyNames adoptLegacyNames(const std::string& folder,
             legacy.push_back(name);
     }
     for (const std::string& name : legacy) {
-        if (adoptName(native(folder), name) != name) ++out.renamed;
+        if (adoptName(folder.native(), name) != name) ++out.renamed;
         else out.kept.push_back(name);
     }
     return out;
 }
 
-std::string adoptLegacyName(const std::string& path) {
-    const fs::path p(native(path));
+Path adoptLegacyName(const Path& path) {
+    const fs::path p(native(path.native()).fs());
     const std::string name = p.filename().string();
-    if (name.empty() || isUtf8(name)) return native(path);
+    if (name.empty() || isUtf8(name)) return native(path.native());
     const std::string now = adoptName(p.parent_path().string(), name);
-    return (p.parent_path() / now).string();
+    return Path(p.parent_path() / now);
 }
 
-std::string native(const std::string& path) {
-    std::string out = path;
+Path native(std::string_view typed) {
+    std::string out(typed);
     for (char& c : out)
         if (c == '\\' || c == '/') c = static_cast<char>(fs::path::preferred_separator);
-    return out;
+    return Path(std::move(out));
 }
 
-std::string join(const std::string& folder, const std::string& name) {
+Path join(const Path& folder, std::string_view name) {
     if (folder.empty()) return native(name);
-    std::string f = native(folder);
+    std::string f = native(folder.native()).native();
     const char sep = static_cast<char>(fs::path::preferred_separator);
-    std::string n = native(name);
+    std::string n = native(name).native();
     while (!n.empty() && n.front() == sep) n.erase(n.begin());
     if (f.back() != sep) f.push_back(sep);
-    return f + n;
+    return Path(f + n);
 }
 
-std::string resolve(const std::string& path) {
-    const std::string p = native(path);
+Path resolve(const Path& path) {
+    const std::string p = native(path.native()).native();
     std::error_code ec;
-    if (p.empty() || fs::exists(p, ec)) return p;
+    if (p.empty() || fs::exists(p, ec)) return Path(p);
     const char sep = static_cast<char>(fs::path::preferred_separator);
     std::vector<std::string> parts;
     std::string cur;
@@ -279,11 +300,11 @@ std::string resolve(const std::string& path) {
                     break;
                 }
             }
-            if (!matched) return p;
+            if (!matched) return Path(p);
         }
         built = candidate;
     }
-    return built;
+    return Path(built);
 }
 
 
@@ -297,28 +318,29 @@ Folders& folderState() {
     return f;
 }
 
-std::string stripTrailingSeparators(std::string p) {
+Path stripTrailingSeparators(const Path& path) {
+    std::string p = path.native();
     while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-    return p;
+    return Path(std::move(p));
 }
 
-std::string qtLocation(QStandardPaths::StandardLocation loc) {
-    return stripTrailingSeparators(QStandardPaths::writableLocation(loc).toStdString());
+Path qtLocation(QStandardPaths::StandardLocation loc) {
+    return stripTrailingSeparators(Path(QStandardPaths::writableLocation(loc).toStdString()));
 }
 
-std::string homeFolder() {
-    if (const char* h = std::getenv("HOME"); h && *h) return stripTrailingSeparators(h);
-    return stripTrailingSeparators(QDir::homePath().toStdString());
+Path homeFolder() {
+    if (const char* h = std::getenv("HOME"); h && *h) return stripTrailingSeparators(Path(h));
+    return stripTrailingSeparators(Path(QDir::homePath().toStdString()));
 }
 
-std::string envFolder(const char* name) {
+Path envFolder(const char* name) {
     const char* v = std::getenv(name);
-    if (v && *v == '/') return stripTrailingSeparators(v);
+    if (v && *v == '/') return stripTrailingSeparators(Path(v));
     return {};
 }
 
-std::string orDefault(const std::string& overridden, std::string fallback) {
-    return overridden.empty() ? stripTrailingSeparators(native(fallback)) : stripTrailingSeparators(native(overridden));
+Path orDefault(const Path& overridden, const Path& fallback) {
+    return stripTrailingSeparators(native(overridden.empty() ? fallback.native() : overridden.native()));
 }
 
 // Lower-cased ASCII copy for comparing the Windows data root.
@@ -328,15 +350,13 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-fs::path normalAbsolute(const std::string& p) {
+fs::path normalAbsolute(const Path& p) {
     std::error_code ec;
-    fs::path a = fs::absolute(fs::path(native(p)), ec);
-    if (ec) a = fs::path(native(p));
+    fs::path a = fs::absolute(native(p.native()).fs(), ec);
+    if (ec) a = native(p.native()).fs();
     fs::path w = fs::weakly_canonical(a, ec);
     if (ec) w = a.lexically_normal();
-    std::string s = w.string();
-    s = stripTrailingSeparators(s);
-    return fs::path(s);
+    return stripTrailingSeparators(Path(w)).fs();
 }
 
 }  // namespace
@@ -345,95 +365,96 @@ Folders& folders() { return folderState(); }
 
 void resetFolders() { folderState() = Folders{}; }
 
-std::string readProgramFolder() {
+Path readProgramFolder() {
     CLASS_HKLM reg;
     reg.WORKING_SUBKEY(kSettingsKey);
-    return reg.GETSTRING("", kProgramFolderValue);
+    // The registry store holds the folder as the system names it.
+    return Path(reg.GETSTRING("", kProgramFolderValue));
 }
 
-void setProgramFolders(const std::string& programFolder) {
+void setProgramFolders(const Path& programFolder) {
     Folders& f = folderState();
-    f.GCPROGDIR = stripTrailingSeparators(native(programFolder));
-    const auto colon = programFolder.find(':');
-    f.GCPROGDRIVE = colon == std::string::npos ? std::string() : programFolder.substr(0, colon + 1);
+    f.GCPROGDIR = stripTrailingSeparators(native(programFolder.native()));
+    const auto colon = programFolder.native().find(':');
+    f.GCPROGDRIVE = colon == std::string::npos ? std::string() : programFolder.native().substr(0, colon + 1);
     f.GCSYSDATADIR = join(documentsFolder(), "TARVO_Lun27E SysData");
     f.GCDATADIR = join(f.GCSYSDATADIR, "Data");
 }
 
-std::string dataRoot() { return orDefault(folderState().dataRoot, join(homeFolder(), "TARVO_LData")); }
+Path dataRoot() { return orDefault(folderState().dataRoot, join(homeFolder(), "TARVO_LData")); }
 
-Path setupFolder() { return Path(orDefault(folderState().setupFolder, join(homeFolder(), "KRV-Setup"))); }
+Path setupFolder() { return orDefault(folderState().setupFolder, join(homeFolder(), "KRV-Setup")); }
 
-std::string mapDataRoot(const std::string& path) {
+Path mapDataRoot(std::string_view typed) {
     static const std::string windowsRoot = "c:\\tarvo_ldata";
-    const std::string lower = lowerAscii(path);
+    const std::string lower = lowerAscii(std::string(typed));
     if (lower.compare(0, windowsRoot.size(), windowsRoot) == 0 &&
         (lower.size() == windowsRoot.size() || lower[windowsRoot.size()] == '\\' ||
          lower[windowsRoot.size()] == '/')) {
-        const std::string rest = path.substr(windowsRoot.size());
+        const std::string_view rest = typed.substr(windowsRoot.size());
         return rest.empty() || rest == "\\" || rest == "/" ? dataRoot() : join(dataRoot(), rest);
     }
-    return native(path);
+    return native(typed);
 }
 
-std::string documentsFolder() {
-    std::string def = qtLocation(QStandardPaths::DocumentsLocation);
+Path documentsFolder() {
+    Path def = qtLocation(QStandardPaths::DocumentsLocation);
     if (def.empty()) def = join(homeFolder(), "Documents");
     return orDefault(folderState().documents, def);
 }
 
-std::string configFolder() {
-    std::string base = envFolder("XDG_CONFIG_HOME");
+Path configFolder() {
+    Path base = envFolder("XDG_CONFIG_HOME");
     if (base.empty()) base = join(homeFolder(), ".config");
     return orDefault(folderState().config, join(base, "tarvo"));
 }
 
-std::string lockFolder() {
+Path lockFolder() {
     if (!folderState().lockFolder.empty()) return orDefault(folderState().lockFolder, {});
     // HOME alone names the place: a start with another runtime or
     // configuration folder in its environment still meets the lock of a
     // program already running on the same home.
-    const std::string own = join(homeFolder(), ".config/tarvo");
+    const Path own = join(homeFolder(), ".config/tarvo");
     std::error_code ec;
-    if (fs::create_directories(own, ec)) ::chmod(own.c_str(), 0700);
+    if (fs::create_directories(own.fs(), ec)) ::chmod(own.c_str(), 0700);
     return own;
 }
 
-std::string tempFolder() {
-    return orDefault(folderState().temp, stripTrailingSeparators(QDir::tempPath().toStdString()));
+Path tempFolder() {
+    return orDefault(folderState().temp, stripTrailingSeparators(Path(QDir::tempPath().toStdString())));
 }
 
-std::string localDataFolder() {
-    std::string base = envFolder("XDG_DATA_HOME");
+Path localDataFolder() {
+    Path base = envFolder("XDG_DATA_HOME");
     if (base.empty()) base = join(homeFolder(), ".local/share");
     return orDefault(folderState().localData, base);
 }
 
-std::string commonDataFolder() {
-    return orDefault(folderState().commonData, "/usr/local/share");
+Path commonDataFolder() {
+    return orDefault(folderState().commonData, Path("/usr/local/share"));
 }
 
-std::string commonDocumentsFolder() {
+Path commonDocumentsFolder() {
     // Linux has no documents folder shared by all users: empty unless set.
-    return folderState().commonDocuments.empty() ? std::string()
-                                                 : stripTrailingSeparators(native(folderState().commonDocuments));
+    return folderState().commonDocuments.empty() ? Path()
+                                                 : stripTrailingSeparators(native(folderState().commonDocuments.native()));
 }
 
-std::string desktopFolder() {
-    std::string def = qtLocation(QStandardPaths::DesktopLocation);
+Path desktopFolder() {
+    Path def = qtLocation(QStandardPaths::DesktopLocation);
     if (def.empty()) def = join(homeFolder(), "Desktop");
     return orDefault(folderState().desktop, def);
 }
 
-std::string makeTempFolder(const std::string& prefix) {
-    std::string pattern = join(tempFolder(), prefix + "XXXXXX");
-    std::vector<char> buf(pattern.begin(), pattern.end());
+Path makeTempFolder(std::string_view prefix) {
+    const Path pattern = join(tempFolder(), std::string(prefix) + "XXXXXX");
+    std::vector<char> buf(pattern.native().begin(), pattern.native().end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) return {};
-    return std::string(buf.data());
+    return Path(buf.data());
 }
 
-bool isInside(const std::string& path, const std::string& folder) {
+bool isInside(const Path& path, const Path& folder) {
     if (path.empty() || folder.empty()) return false;
     const fs::path p = normalAbsolute(path);
     const fs::path f = normalAbsolute(folder);

@@ -26,6 +26,7 @@ public:
     // A path as the system names it (UTF-8). A name kept in a table (1254)
     // becomes one through fromTablePath().
     explicit Path(std::string utf8) : native_(std::move(utf8)) {}
+    explicit Path(std::string_view utf8) : native_(utf8) {}
     explicit Path(const char* utf8) : native_(utf8 ? utf8 : "") {}
     explicit Path(const std::filesystem::path& p) : native_(p.string()) {}
 
@@ -41,6 +42,18 @@ public:
     Path parent() const;
     // The text after the last separator (UTF-8).
     std::string name() const;
+    // The same path with `utf8` put after its last letter ("X.DBF" gives
+    // "X.DBF.tmp"), as a temporary or companion file beside it is named.
+    Path withSuffix(std::string_view utf8) const { return Path(native_ + std::string(utf8)); }
+    // The same folder with another last part.
+    Path withName(std::string_view utf8Name) const;
+    // The last part's extension from its last '.' on (".DBF"); empty without one.
+    std::string extension() const;
+    // The last part without its extension.
+    std::string stem() const;
+    // The path with its extension replaced (`ext` with its dot, or empty).
+    Path withExtension(std::string_view ext) const;
+    bool isAbsolute() const { return !native_.empty() && native_.front() == '/'; }
 
     friend bool operator==(const Path&, const Path&) = default;
     friend std::strong_ordering operator<=>(const Path&, const Path&) = default;
@@ -99,20 +112,20 @@ struct LegacyNames {
 };
 // Renames the files (not folders) of `folder` whose names are not UTF-8 and
 // whose decoded names `ours` accepts; nothing else in the folder changes.
-LegacyNames adoptLegacyNames(const std::string& folder,
+LegacyNames adoptLegacyNames(const Path& folder,
                              const std::function<bool(const std::string& decoded)>& ours);
 // The same for one file the caller knows is the program's own: `path`
 // (resolved) whose last part is a raw 1254 name takes its decoded UTF-8
 // name. Gives the file's path afterwards (`path` itself when it keeps its
 // name).
-std::string adoptLegacyName(const std::string& path);
+Path adoptLegacyName(const Path& path);
 
-// Accepts paths typed with '\' (as the program's settings and old files
-// hold them) and gives them with the native separator.
-std::string native(const std::string& path);
+// A path typed as text (UTF-8), with '\' as the program's settings and old
+// files hold them, as a Path with the native separator.
+Path native(std::string_view typed);
 
-// Joins a folder and a name with one separator.
-std::string join(const std::string& folder, const std::string& name);
+// Joins a folder and a name or relative path (UTF-8) with one separator.
+Path join(const Path& folder, std::string_view name);
 
 // The existing file or folder that `path` names, matching each component
 // case-insensitively on the decoded names (ASCII and the Turkish letters,
@@ -121,7 +134,7 @@ std::string join(const std::string& folder, const std::string& name);
 // the disk: a look-up renames nothing (adoptLegacyName does, for the
 // program's own files). Returns `path` (native) unchanged when nothing
 // matches.
-std::string resolve(const std::string& path);
+Path resolve(const Path& path);
 
 // ---------------------------------------------------------------------------
 // The program's folders.
@@ -132,22 +145,22 @@ std::string resolve(const std::string& path);
 
 struct Folders {
     // Program-wide values set at start-up.
-    std::string GCPROGDIR;     // install folder (registry value VQpath)
+    Path GCPROGDIR;     // install folder (registry value VQpath)
     std::string GCPROGDRIVE;   // its text up to and including the first ':' (empty on Linux)
-    std::string GCSYSDATADIR;  // reference-database folder
-    std::string GCDATADIR;     // its "Data" folder of problem files
+    Path GCSYSDATADIR;  // reference-database folder
+    Path GCDATADIR;     // its "Data" folder of problem files
 
     // Overrides of the platform folders; empty means the default.
-    std::string dataRoot;   // stands for "C:\TARVO_LData" (default ~/TARVO_LData)
-    std::string setupFolder; // stands for "C:\KRV-Setup" (default ~/KRV-Setup)
-    std::string documents;  // the user's documents folder
-    std::string config;     // per-user configuration folder of the program
-    std::string lockFolder; // folder of the instance lock
-    std::string temp;       // temporary files
-    std::string localData;  // per-user application data
-    std::string commonData; // application data shared by all users
-    std::string commonDocuments;
-    std::string desktop;
+    Path dataRoot;   // stands for "C:\TARVO_LData" (default ~/TARVO_LData)
+    Path setupFolder; // stands for "C:\KRV-Setup" (default ~/KRV-Setup)
+    Path documents;  // the user's documents folder
+    Path config;     // per-user configuration folder of the program
+    Path lockFolder; // folder of the instance lock
+    Path temp;       // temporary files
+    Path localData;  // per-user application data
+    Path commonData; // application data shared by all users
+    Path commonDocuments;
+    Path desktop;
 };
 
 // The one program-wide set of folder values.
@@ -161,42 +174,47 @@ inline constexpr const char* kProgramFolderValue = "VQpath";
 
 // The program folder as the registry store holds it (HKLM, kSettingsKey,
 // VQpath), trailing blanks removed; empty when the program is not installed.
-std::string readProgramFolder();
+Path readProgramFolder();
 
 // Sets GCPROGDIR and the folders derived from it: GCPROGDRIVE, GCSYSDATADIR
 // (documents folder + "TARVO_Lun27E SysData") and GCDATADIR (+ "Data").
 // Creates nothing.
-void setProgramFolders(const std::string& programFolder);
+void setProgramFolders(const Path& programFolder);
 
 // The data root that stands for "C:\TARVO_LData".
-std::string dataRoot();
+Path dataRoot();
 // Maps a path typed for the Windows data root ("C:\TARVO_LData\RMD_Yed") onto
 // dataRoot(); any other path comes back native and unchanged.
-std::string mapDataRoot(const std::string& path);
+Path mapDataRoot(std::string_view typed);
 
 // The local setup folder that stands for "C:\KRV-Setup": where both update
 // roads put the setup files they fetch. Not created here.
 Path setupFolder();
 
-std::string documentsFolder();
-std::string configFolder();
+Path documentsFolder();
+Path configFolder();
 // The folder of the instance lock: the home's own configuration folder
 // (~/.config/tarvo), one place for a home whatever XDG_RUNTIME_DIR or
 // XDG_CONFIG_HOME say, since the data root the lock guards belongs to the
 // home too. Made (private) when missing.
-std::string lockFolder();
-std::string tempFolder();
-std::string localDataFolder();
-std::string commonDataFolder();
-std::string commonDocumentsFolder();
-std::string desktopFolder();
+Path lockFolder();
+Path tempFolder();
+Path localDataFolder();
+Path commonDataFolder();
+Path commonDocumentsFolder();
+Path desktopFolder();
 
 // Creates a new, empty, private folder inside tempFolder() whose name starts
 // with `prefix`; empty on failure.
-std::string makeTempFolder(const std::string& prefix);
+Path makeTempFolder(std::string_view prefix);
 
 // True when `path` is `folder` or lies inside it (lexically, after making
 // both absolute and normal; symbolic links are resolved where they exist).
-bool isInside(const std::string& path, const std::string& folder);
+bool isInside(const Path& path, const Path& folder);
 
 }  // namespace tarvo::paths
+
+template <>
+struct std::hash<tarvo::paths::Path> {
+    std::size_t operator()(const tarvo::paths::Path& p) const noexcept { return std::hash<std::string>()(p.native()); }
+};

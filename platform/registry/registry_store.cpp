@@ -16,7 +16,7 @@ namespace tarvo::registry {
 namespace fs = std::filesystem;
 namespace {
 
-std::string g_folder;  // set by tests; empty: the default
+paths::Path g_folder;  // set by tests; empty: the default
 
 // One line under a key: a value, or a line the reader does not understand
 // (a comment, a value in a form it does not read), kept as it stands.
@@ -208,7 +208,7 @@ bool parseValue(const std::string& text, Value& v) {
 // keeps the lines under it, unread, up to the next heading.
 Hive load(Root root) {
     Hive h;
-    std::ifstream in(fileOf(root), std::ios::binary);
+    std::ifstream in(fileOf(root).c_str(), std::ios::binary);
     if (!in) return h;
     std::string line;
     bool first = true;
@@ -257,10 +257,10 @@ long save(Root root, const Hive& h) {
             else out << (e.name.empty() ? std::string("@") : quote(e.name)) << '=' << formatValue(e.value) << '\n';
         }
     }
-    const std::string target = fileOf(root);
+    const paths::Path target = fileOf(root);
     std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
-    std::string tmp = target + ".XXXXXX";
+    fs::create_directories(target.fs().parent_path(), ec);
+    std::string tmp = target.native() + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return kCantWrite;
     const bool ok = writeAll(fd, out.str()) && ::fsync(fd) == 0;
@@ -313,9 +313,9 @@ bool exists(Hive& h, const std::string& path) { return path.empty() || findKey(h
 class HiveLock {
 public:
     explicit HiveLock(Root root) {
-        const std::string file = fileOf(root) + ".lock";
+        const paths::Path file = fileOf(root).withSuffix(".lock");
         std::error_code ec;
-        fs::create_directories(fs::path(file).parent_path(), ec);
+        fs::create_directories(file.fs().parent_path(), ec);
         fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ < 0) return;
         struct flock fl {};
@@ -351,13 +351,13 @@ std::uint32_t dwordOf(const std::string& data) {
     return n;
 }
 
-std::string folder() {
+paths::Path folder() {
     return g_folder.empty() ? paths::join(paths::configFolder(), "registry") : g_folder;
 }
 
-void setFolder(const std::string& f) { g_folder = f; }
+void setFolder(const paths::Path& f) { g_folder = f; }
 
-std::string fileOf(Root root) { return paths::join(folder(), std::string(rootName(root)) + ".reg"); }
+paths::Path fileOf(Root root) { return folder() / (std::string(rootName(root)) + ".reg"); }
 
 bool keyExists(Root root, const std::string& key) {
     Hive h = load(root);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::registry {
 
 enum class Root { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig, DynData };
@@ -46,10 +48,10 @@ std::uint32_t dwordOf(const std::string& data);
 
 // The folder of the root files: configFolder()/registry, or the folder set
 // by setFolder (tests). An empty text restores the default.
-std::string folder();
-void setFolder(const std::string& folder);
+paths::Path folder();
+void setFolder(const paths::Path& folder);
 // The file of one root ("HKLM.reg", ...).
-std::string fileOf(Root root);
+paths::Path fileOf(Root root);
 
 bool keyExists(Root root, const std::string& key);
 // kFileNotFound for a missing key or value.

@@ -25,11 +25,11 @@ public:
     Choice groupAssignment(Owner, const std::string&, const std::vector<std::string>&) override {
         return {2, 0};
     }
-    std::optional<std::string> openFileName(Owner, const std::string&, const std::string&,
+    std::optional<paths::Path> openFileName(Owner, const std::string&, const paths::Path&,
                                             const std::vector<FileFilter>&) override { return {}; }
-    std::optional<std::string> saveFileName(Owner, const std::string&, const std::string&,
+    std::optional<paths::Path> saveFileName(Owner, const std::string&, const paths::Path&,
                                             const std::vector<FileFilter>&) override { return {}; }
-    std::optional<std::string> folderName(Owner, const std::string&, const std::string&) override {
+    std::optional<paths::Path> folderName(Owner, const std::string&, const paths::Path&) override {
         return {};
     }
     std::unique_ptr<Progress> progress(Owner, const std::string&) override {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::ui {
 
 enum class Icon { None, Error, Warning, Information, Question };
@@ -68,28 +70,28 @@ public:
 
     // File and folder dialogs take and give paths as the file system names
     // them (UTF-8); captions and filters are 1254 texts like every other.
-    virtual std::optional<std::string> openFileName(Owner owner, const std::string& caption,
-                                                    const std::string& folder,
+    virtual std::optional<paths::Path> openFileName(Owner owner, const std::string& caption,
+                                                    const paths::Path& folder,
                                                     const std::vector<FileFilter>& filters) = 0;
-    virtual std::optional<std::string> saveFileName(Owner owner, const std::string& caption,
-                                                    const std::string& initialPath,
+    virtual std::optional<paths::Path> saveFileName(Owner owner, const std::string& caption,
+                                                    const paths::Path& initialPath,
                                                     const std::vector<FileFilter>& filters) = 0;
     // The save dialog with the filter the user chose: FILTERINDEX is its
     // 1-based position in `filters`. Services that cannot tell report the
     // first filter.
     struct SaveChoice {
-        std::string path;
+        paths::Path path;
         int filterIndex = 1;
     };
     virtual std::optional<SaveChoice> saveFile(Owner owner, const std::string& caption,
-                                               const std::string& initialPath,
+                                               const paths::Path& initialPath,
                                                const std::vector<FileFilter>& filters) {
-        std::optional<std::string> path = saveFileName(owner, caption, initialPath, filters);
+        std::optional<paths::Path> path = saveFileName(owner, caption, initialPath, filters);
         if (!path) return std::nullopt;
         return SaveChoice{*path, 1};
     }
-    virtual std::optional<std::string> folderName(Owner owner, const std::string& caption,
-                                                  const std::string& folder) = 0;
+    virtual std::optional<paths::Path> folderName(Owner owner, const std::string& caption,
+                                                  const paths::Path& folder) = 0;
 
     // Starts a modal progress box; it closes when the returned object dies.
     virtual std::unique_ptr<Progress> progress(Owner owner, const std::string& caption) = 0;

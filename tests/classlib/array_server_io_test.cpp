@@ -54,7 +54,7 @@ TEST(ArrayServerImport, RoundTripOfEveryTypeKeepsDates) {
     ARRAYSERVER source(structure, rows);
     for (bool delimited : {true, false}) {
         SCOPED_TRACE(delimited ? "delimited" : "fixed width");
-        const std::string file = tmp.path(delimited ? "rt.txt" : "rt.sdf");
+        const paths::Path file = tmp.path(delimited ? "rt.txt" : "rt.sdf");
         ASSERT_TRUE(delimited ? source.COPYDELIMITED(file) : source.COPYSDF(file));
         ARRAYSERVER back(structure, std::make_shared<ValueList>());
         ASSERT_TRUE(delimited ? back.APPENDDELIMITED(file) : back.APPENDSDF(file));
@@ -129,7 +129,7 @@ TEST(ArrayServerImport, AwkwardTextsReadBackEqualInEveryTextForm) {
     } forms[] = {{"comma", true, ','}, {"semicolon", true, ';'}, {"blank", true, ' '}, {"fixed width", false, 0}};
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
-        const std::string file = tmp.path(std::string(form.name) + ".txt");
+        const paths::Path file = tmp.path(std::string(form.name) + ".txt");
         ASSERT_TRUE(form.delimited ? source.COPYDELIMITED(file, form.separator) : source.COPYSDF(file));
         ARRAYSERVER back(structure, std::make_shared<ValueList>());
         ASSERT_TRUE(form.delimited ? back.APPENDDELIMITED(file, form.separator) : back.APPENDSDF(file));
@@ -195,7 +195,7 @@ TEST(ArrayServerImport, LinesLongerThanAThousandCharactersStayOneRecord) {
         rows->push_back(Value::list({c.first, Value(5)}));
         rows->push_back(Value::list({c.first, Value(7)}));
         ARRAYSERVER source(c.structure, rows);
-        const std::string file = tmp.path(std::string(c.name) + ".txt");
+        const paths::Path file = tmp.path(std::string(c.name) + ".txt");
         ASSERT_TRUE(source.COPYDELIMITED(file));
         ARRAYSERVER back(c.structure, std::make_shared<ValueList>());
         ASSERT_TRUE(back.APPENDDELIMITED(file));
@@ -280,7 +280,7 @@ TEST(ArrayServerText, String2UsualAndUsual2String) {
 
 TEST(ArrayServerTables, AppendDbLeavesNilForMissingFields) {
     test::TempFolders tmp;
-    const std::string path = tmp.path("src.dbf");
+    const paths::Path path = tmp.path("src.dbf");
     ASSERT_TRUE(dbf::Table::create(path, {{"NAME", 'C', 5, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}}));
     {
         dbf::Table t;
@@ -307,7 +307,7 @@ TEST(ArrayServerTables, AppendDbLeavesNilForMissingFields) {
 
 TEST(ArrayServerTables, CopyDbToANewAndAnExistingTableReadByDbfread) {
     test::TempFolders tmp;
-    const std::string path = tmp.path("out.dbf");
+    const paths::Path path = tmp.path("out.dbf");
     ARRAYSERVER s(fourTypes(), oneRow());
     ASSERT_TRUE(s.COPYDB(path));  // created from the structure
     ASSERT_TRUE(s.COPYDB(path));  // rows added after the existing records
@@ -317,7 +317,7 @@ TEST(ArrayServerTables, CopyDbToANewAndAnExistingTableReadByDbfread) {
          "import sys, dbfread\n"
          "for r in dbfread.DBF(sys.argv[1]):\n"
          "    print(repr(r['NAME']), r['QTY'], r['WHEN'], r['OK'])\n",
-         path},
+         path.native()},
         &code);
     ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(out, "'AB' 1.5 2024-01-31 True\n'AB' 1.5 2024-01-31 True\n");

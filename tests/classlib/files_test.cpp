@@ -18,7 +18,7 @@ namespace {
 
 TEST(IniFileClass, ReadsWritesAndDeletes) {
     test::TempFolders tmp;
-    const std::string path = tmp.path("app.ini");
+    const paths::Path path = tmp.path("app.ini");
     ASSERT_TRUE(test::writeFile(path,
                                 "[S]\r\nname=  abc  \r\nempty=\r\na=1\r\nbb=two\r\n"
                                 "l1=yes\r\nl2=On\r\nl3=tRUe\r\nl4=1\r\nl5=Y\r\nl6=T\r\n"));
@@ -54,42 +54,42 @@ TEST(IniFileClass, ReadsWritesAndDeletes) {
 
     EXPECT_TRUE(ini.CREATE());
     EXPECT_EQ(test::readFile(path), "");
-    INIFILE win("  win ");
+    INIFILE win(paths::Path("  win "));
     EXPECT_FALSE(win.CREATE());
 }
 
 TEST(IniFileClass, CreateRefusesAReadOnlyFileAndEmptiesALinksTarget) {
     namespace fs = std::filesystem;
     test::TempFolders tmp;
-    const std::string locked = tmp.path("locked.ini");
+    const paths::Path locked = tmp.path("locked.ini");
     ASSERT_TRUE(test::writeFile(locked, "[s]\r\nk=1\r\n"));
-    fs::permissions(locked, fs::perms::owner_read);
+    fs::permissions(locked.fs(), fs::perms::owner_read);
     EXPECT_FALSE(INIFILE(locked).CREATE());
     EXPECT_EQ(test::readFile(locked), "[s]\r\nk=1\r\n");
 
-    const std::string target = tmp.path("target.ini");
+    const paths::Path target = tmp.path("target.ini");
     ASSERT_TRUE(test::writeFile(target, "[s]\r\nk=1\r\n"));
-    fs::create_symlink("target.ini", tmp.path("link.ini"));
+    fs::create_symlink("target.ini", tmp.path("link.ini").fs());
     EXPECT_TRUE(INIFILE(tmp.path("link.ini")).CREATE());
-    EXPECT_TRUE(fs::is_symlink(tmp.path("link.ini")));
+    EXPECT_TRUE(fs::is_symlink(tmp.path("link.ini").fs()));
     EXPECT_EQ(test::readFile(target), "");
 }
 
 TEST(IniFileClass, ALinkLoopIsReportedAndStaysALink) {
     namespace fs = std::filesystem;
     test::TempFolders tmp;
-    fs::create_symlink("b.ini", tmp.path("a.ini"));
-    fs::create_symlink("a.ini", tmp.path("b.ini"));
-    fs::create_symlink("self.ini", tmp.path("self.ini"));
+    fs::create_symlink("b.ini", tmp.path("a.ini").fs());
+    fs::create_symlink("a.ini", tmp.path("b.ini").fs());
+    fs::create_symlink("self.ini", tmp.path("self.ini").fs());
     for (const char* name : {"a.ini", "self.ini"}) {
         SCOPED_TRACE(name);
         INIFILE ini(tmp.path(name));
         EXPECT_FALSE(ini.SETSTRING("s", std::string("k"), std::string("1")));
         EXPECT_FALSE(ini.CREATE());
-        EXPECT_TRUE(fs::is_symlink(tmp.path(name)));
+        EXPECT_TRUE(fs::is_symlink(tmp.path(name).fs()));
     }
-    EXPECT_EQ(fs::read_symlink(tmp.path("a.ini")), "b.ini");
-    EXPECT_EQ(fs::read_symlink(tmp.path("b.ini")), "a.ini");
+    EXPECT_EQ(fs::read_symlink(tmp.path("a.ini").fs()), "b.ini");
+    EXPECT_EQ(fs::read_symlink(tmp.path("b.ini").fs()), "a.ini");
 }
 
 // The derived reads and writes go through the virtual GETSTRING/SETSTRING.
@@ -103,7 +103,7 @@ TEST(IniFileClass, DerivedOperationsUseTheOverriddenSlots) {
             writes.push_back(key.value_or("<none>") + "=" + value.value_or("<none>"));
             return true;
         }
-    } r("unused.ini");
+    } r(paths::Path("unused.ini"));
     EXPECT_TRUE(r.GETLOGIC("s", "k"));
     EXPECT_EQ(r.GETSTRINGUPPER("s", "k"), "ON");
     r.SETINT("s", "i", 7);
@@ -156,7 +156,7 @@ TEST(FileObject, MissingFileLineCountsAndReads) {
 
 TEST(FileObject, LineCountEndsAtAFailedReadAndAFolderIsNoFile) {
     test::TempFolders tmp;
-    const std::string path = tmp.path("three.txt");
+    const paths::Path path = tmp.path("three.txt");
     ASSERT_TRUE(test::writeFile(path, "one\r\ntwo\r\nthree\r\n"));
     // In a child with an alarm: a count that never ends fails the test
     // instead of hanging it.
@@ -184,7 +184,7 @@ TEST(FileObject, LineCountEndsAtAFailedReadAndAFolderIsNoFile) {
 
 TEST(FileObject, FileSizeLimitReadsAsDiskFull) {
     test::TempFolders tmp;
-    const std::string path = tmp.path("big.bin");
+    const paths::Path path = tmp.path("big.bin");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -207,7 +207,7 @@ TEST(FileObject, FileSizeLimitReadsAsDiskFull) {
 
 TEST(FileObject, ANamedPipeOpensWithoutWaitingForItsFarEnd) {
     test::TempFolders tmp;
-    const std::string pipe = tmp.path("pipe");
+    const paths::Path pipe = tmp.path("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     // In a child with an alarm: an open that waits for a writer fails the
     // test instead of hanging it.
@@ -241,7 +241,7 @@ TEST(FileObject, ANamedPipeOpensWithoutWaitingForItsFarEnd) {
 
 TEST(FileObject, HugeReadCountsReadWhatThereIs) {
     test::TempFolders tmp;
-    const std::string path = tmp.path("five.txt");
+    const paths::Path path = tmp.path("five.txt");
     ASSERT_TRUE(test::writeFile(path, "abcde"));
     FILEOBJECT f(path);
     ASSERT_GT(f.OPEN(), 0);
@@ -272,7 +272,7 @@ TEST(FileObject, CreateReadOnlyMakesAnExistingFileReadOnlyToo) {
     test::TempFolders tmp;
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "existing" : "new");
-        const std::string path = tmp.path(existing ? "old.txt" : "new.txt");
+        const paths::Path path = tmp.path(existing ? "old.txt" : "new.txt");
         if (existing) {
             ASSERT_TRUE(test::writeFile(path, "old contents"));
         }
@@ -280,7 +280,7 @@ TEST(FileObject, CreateReadOnlyMakesAnExistingFileReadOnlyToo) {
         ASSERT_GT(f.CREATE(FILEOBJECT::FC_READONLY), 0);
         EXPECT_EQ(f.WRITE("kept"), 4);  // the handle still writes
         f.CLOSE();
-        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+        EXPECT_EQ(fs::status(path.fs()).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         EXPECT_EQ(test::readFile(path), "kept");
     }

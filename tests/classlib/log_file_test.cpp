@@ -14,8 +14,8 @@ namespace {
 
 TEST(LogFileNames, FromTheExecutableAndFromGivenNames) {
     test::TempFolders tmp;
-    const std::string dir = tmp.root() + "/my.app/";
-    ASSERT_TRUE(test::writeFile(dir + "prog", ""));
+    const std::string dir = tmp.root().native() + "/my.app/";
+    ASSERT_TRUE(test::writeFile(paths::Path(dir + "prog"), ""));
     struct Case {
         std::optional<std::string> name;
         std::string exe, fname;
@@ -28,22 +28,23 @@ TEST(LogFileNames, FromTheExecutableAndFromGivenNames) {
         {std::string(), dir + "prog", dir + "prog.log"},
     };
     for (const Case& c : cases) {
-        LOGFILE log(c.name, false, std::nullopt, c.exe);
-        EXPECT_EQ(log.FNAME(), c.fname) << c.name.value_or("(none)");
-        EXPECT_EQ(log.SERVERPATH(), dir);
+        const std::optional<paths::Path> name = c.name ? std::optional(paths::Path(*c.name)) : std::nullopt;
+        LOGFILE log(name, false, std::nullopt, paths::Path(c.exe));
+        EXPECT_EQ(log.FNAME().native(), c.fname) << c.name.value_or("(none)");
+        EXPECT_EQ(log.SERVERPATH().native(), dir);
         EXPECT_TRUE(log.APPEND());
         EXPECT_TRUE(log.LOG2FILE());
-        EXPECT_EQ(log.LOGPATH(), tmp.root() + "/my.app");
-        EXPECT_EQ(test::readFile(c.fname), "");
+        EXPECT_EQ(log.LOGPATH().native(), tmp.root().native() + "/my.app");
+        EXPECT_EQ(test::readFile(paths::Path(c.fname)), "");
     }
-    LOGFILE log(std::nullopt, false, std::nullopt, dir + "prog");
+    LOGFILE log(std::nullopt, false, std::nullopt, paths::Path(dir + "prog"));
     EXPECT_EQ(log.APPEND(Value("no")), true);  // a value of the wrong type changes nothing
-    EXPECT_EQ(log.FNAME(Value(3)), dir + "prog.log");
+    EXPECT_EQ(log.FNAME(Value(3)).native(), dir + "prog.log");
 }
 
 TEST(LogFileNames, AppendFalseBacksUpAndStartsAnew) {
     test::TempFolders tmp;
-    const std::string exe = tmp.path("prog");
+    const paths::Path exe = tmp.path("prog");
     ASSERT_TRUE(test::writeFile(tmp.path("prog.log"), "old line\r\n"));
     LOGFILE log(std::nullopt, false, false, exe);
     EXPECT_EQ(log.BACKUPNAME(), tmp.path("prog.bak"));
@@ -60,10 +61,10 @@ TEST(LogFileNames, AppendFalseBacksUpAndStartsAnew) {
 
 TEST(LogFileNames, WebServerFolderFromTheRegistryStoreWithoutCreatingTheKey) {
     test::TempFolders tmp;
-    const std::string exe = tmp.path("prog.exe");
+    const paths::Path exe = tmp.path("prog.exe");
     {
         LOGFILE log(std::nullopt, true, std::nullopt, exe);
-        EXPECT_EQ(log.FNAME(), GETWINDOWSDIR() + "/LogFiles/prog.log");
+        EXPECT_EQ(log.FNAME().native(), GETWINDOWSDIR().native() + "/LogFiles/prog.log");
         EXPECT_FALSE(registry::keyExists(registry::Root::LocalMachine, LOGFILE::kWebServerKey));
     }
     ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, LOGFILE::kWebServerKey, "LogFileDirectory",
@@ -73,7 +74,7 @@ TEST(LogFileNames, WebServerFolderFromTheRegistryStoreWithoutCreatingTheKey) {
     const std::string savedText = saved ? saved : "";
     ::setenv("SystemRoot", tmp.root().c_str(), 1);
     LOGFILE log(std::nullopt, true, std::nullopt, exe);
-    EXPECT_EQ(log.FNAME(), tmp.root() + "\\System32\\LogFiles/prog.log");
+    EXPECT_EQ(log.FNAME().native(), tmp.root().native() + "\\System32\\LogFiles/prog.log");
     EXPECT_FALSE(log.LOG2FILE());  // that folder does not exist
     EXPECT_FALSE(log.DEBUGMSG(""));  // to the debugger output, and empty
     EXPECT_TRUE(log.DEBUGMSG("to standard error"));

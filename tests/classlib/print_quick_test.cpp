@@ -58,7 +58,7 @@ TEST(PrintQuick, BytesReachThePortAndTheBufferGoes) {
     PrinterPort printer;
     ASSERT_FALSE(printer.path.empty());
     const std::string port = printer.path;
-    std::string buffer;
+    paths::Path buffer;
     {
         PRINTQUICK p;
         buffer = p.bufferPath();
@@ -92,7 +92,7 @@ TEST(PrintQuick, BytesReachThePortAndTheBufferGoes) {
 
     PRINTQUICK failing;
     failing.QOUT(Value("kept"));
-    failing.PRINTIT(tmp.path("no/such/folder/port"));
+    failing.PRINTIT(tmp.path("no/such/folder/port").native());
     EXPECT_EQ(test::readFile(failing.bufferPath()), "     kept\r\n\f\r");  // not deleted after a failed copy
 }
 
@@ -100,17 +100,17 @@ TEST(PrintQuick, APortThatIsNoDeviceTakesNothingAndTheBufferStays) {
     namespace fs = std::filesystem;
     test::TempFolders tmp;
     ASSERT_TRUE(test::writeFile(tmp.path("plain.txt"), "old"));
-    fs::create_directories(tmp.path("folder"));
+    fs::create_directories(tmp.path("folder").fs());
     for (const char* name : {"missing", "plain.txt", "folder"}) {
-        const std::string port = tmp.path(name);
+        const paths::Path port = tmp.path(name);
         PRINTQUICK p;
         p.QOUT(Value("kept"));
-        p.PRINTIT(port);
+        p.PRINTIT(port.native());
         EXPECT_EQ(test::readFile(p.bufferPath()), "     kept\r\n\f\r") << name;
-        EXPECT_EQ(fs::exists(port), std::string(name) != "missing") << name;
+        EXPECT_EQ(fs::exists(port.fs()), std::string(name) != "missing") << name;
     }
     EXPECT_EQ(test::readFile(tmp.path("plain.txt")), "old");
-    EXPECT_TRUE(fs::is_directory(tmp.path("folder")));
+    EXPECT_TRUE(fs::is_directory(tmp.path("folder").fs()));
 }
 
 TEST(PrintQuick, APortThatNeverDrainsEndsTheCopyAndTheBufferStays) {
@@ -146,22 +146,22 @@ TEST(PrintQuick, APortThatNeverDrainsEndsTheCopyAndTheBufferStays) {
 
 TEST(PrintQuick, AnObjectThatNeverPrintsLeavesNoFolder) {
     namespace fs = std::filesystem;
-    std::string buffer;
+    paths::Path buffer;
     {
         PRINTQUICK p;
         p.QOUT(Value("never printed"));
         buffer = p.bufferPath();
-        ASSERT_TRUE(fs::exists(buffer));
+        ASSERT_TRUE(fs::exists(buffer.fs()));
     }
-    EXPECT_FALSE(fs::exists(buffer));
-    EXPECT_FALSE(fs::exists(fs::path(buffer).parent_path()));
+    EXPECT_FALSE(fs::exists(buffer.fs()));
+    EXPECT_FALSE(fs::exists(buffer.parent().fs()));
 }
 
 TEST(PrintQuick, PortNames) {
-    EXPECT_EQ(PRINTQUICK::portPath("LPT1"), "/dev/lp0");
-    EXPECT_EQ(PRINTQUICK::portPath("lpt3"), "/dev/lp2");
-    EXPECT_EQ(PRINTQUICK::portPath("LPT0"), "LPT0");
-    EXPECT_EQ(PRINTQUICK::portPath("/tmp/x"), "/tmp/x");
+    EXPECT_EQ(PRINTQUICK::portPath("LPT1").native(), "/dev/lp0");
+    EXPECT_EQ(PRINTQUICK::portPath("lpt3").native(), "/dev/lp2");
+    EXPECT_EQ(PRINTQUICK::portPath("LPT0").native(), "LPT0");
+    EXPECT_EQ(PRINTQUICK::portPath("/tmp/x").native(), "/tmp/x");
 }
 
 TEST(DllVersion, LoadedLibraryWithAndWithoutTheFunctionAndOneNotLoaded) {

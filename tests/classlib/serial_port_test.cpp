@@ -111,11 +111,11 @@ void shortTimeouts(SERIAL& s) {
 }  // namespace
 
 TEST(Serial, ComNamesStandForTheSerialDevices) {
-    EXPECT_EQ(SERIAL::devicePath("COM1"), "/dev/ttyS0");
-    EXPECT_EQ(SERIAL::devicePath("com12"), "/dev/ttyS11");
-    EXPECT_EQ(SERIAL::devicePath("\\\\.\\COM3"), "/dev/ttyS2");
-    EXPECT_EQ(SERIAL::devicePath("COM0"), "COM0");
-    EXPECT_EQ(SERIAL::devicePath("/dev/pts/4"), "/dev/pts/4");
+    EXPECT_EQ(SERIAL::devicePath("COM1").native(), "/dev/ttyS0");
+    EXPECT_EQ(SERIAL::devicePath("com12").native(), "/dev/ttyS11");
+    EXPECT_EQ(SERIAL::devicePath("\\\\.\\COM3").native(), "/dev/ttyS2");
+    EXPECT_EQ(SERIAL::devicePath("COM0").native(), "COM0");
+    EXPECT_EQ(SERIAL::devicePath("/dev/pts/4").native(), "/dev/pts/4");
 }
 
 TEST(Serial, OpenHoldsThePortAloneAndSetsTheDefaults) {

@@ -46,7 +46,7 @@ protected:
     std::string name() { return table_.get("NAME"); }
 
     test::TempFolders tmp_;
-    std::string path_;
+    paths::Path path_;
     dbf::Table table_;
 };
 

@@ -23,7 +23,7 @@ TEST(ShippedExamples, ReadAndSolveToTheOptimum) {
     ASSERT_TRUE(examples.installed()) << examples.message();
     ASSERT_EQ(examples.problems().size(), 3u);
     for (const auto& path : examples.problems()) {
-        SCOPED_TRACE(path);
+        SCOPED_TRACE(path.native());
         test::ScopedScriptedUi ui;
         ASSERT_TRUE(examples.load(path));
         EXPECT_TRUE(ui->choiceCalls().empty());  // every name is in the reference data

@@ -204,7 +204,7 @@ TEST_F(MaximumPrice, ZeroLevelIngredientGetsThePriceAtWhichItEnters) {
         if (trimBlanks(row[1]) == "BARLEY") listed = trimBlanks(row[4]) == "3.000";
     }
     EXPECT_TRUE(listed);
-    const reports::HtmlPageText page{"Report", "", "", "", ""};
+    const reports::HtmlPageText page{"Report", "", "", "", paths::Path()};
     for (const std::string& file : {reports::buildHtmlPage(full.tables, page), reports::buildSpreadsheet(full.tables, page)}) {
         EXPECT_NE(file.find("BARLEY"), std::string::npos);
         EXPECT_NE(file.find("3.000"), std::string::npos);
@@ -411,8 +411,8 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisInTheShippedExamples) {
     ASSERT_TRUE(examples.installed()) << examples.message();
     Tally tally;
     for (const auto& path : examples.problems()) {
-        ASSERT_TRUE(examples.load(path)) << path;
-        checkSolve(nullptr, path, tally);
+        ASSERT_TRUE(examples.load(path)) << path.native();
+        checkSolve(nullptr, path.native(), tally);
     }
     recordTally(tally);
 }

@@ -329,9 +329,9 @@ TEST_F(SolverTest, SettingsAreNarrowedOnlyDuringTheSolve) {
         void tones(const std::vector<std::pair<int, int>>&) override {}
         ui::Choice matchDialog(ui::Owner, const std::string&, const std::string&, const std::vector<std::string>&) override { return {}; }
         ui::Choice groupAssignment(ui::Owner, const std::string&, const std::vector<std::string>&) override { return {}; }
-        std::optional<std::string> openFileName(ui::Owner, const std::string&, const std::string&, const std::vector<ui::FileFilter>&) override { return {}; }
-        std::optional<std::string> saveFileName(ui::Owner, const std::string&, const std::string&, const std::vector<ui::FileFilter>&) override { return {}; }
-        std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override { return {}; }
+        std::optional<paths::Path> openFileName(ui::Owner, const std::string&, const paths::Path&, const std::vector<ui::FileFilter>&) override { return {}; }
+        std::optional<paths::Path> saveFileName(ui::Owner, const std::string&, const paths::Path&, const std::vector<ui::FileFilter>&) override { return {}; }
+        std::optional<paths::Path> folderName(ui::Owner, const std::string&, const paths::Path&) override { return {}; }
         std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string&) override {
             struct P final : ui::Progress {
                 Probe* owner;

@@ -201,7 +201,7 @@ protected:
     void SetUp() override {
         clock::install(&clock_);
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
         ASSERT_TRUE(dbf::Table::create(path("KRVHATUKOD.DBF"), HTKOD_STRUCT()));
         ASSERT_TRUE(dbf::Table::create(path("KRVHTBMSPEC.DBF"), DBF_STRSTRUCT_HTBS()));
@@ -224,11 +224,11 @@ protected:
         setReferenceFolderSource(nullptr);
         clock::install(nullptr);
     }
-    std::string path(const std::string& f) const { return dir_ + "/" + f; }
+    paths::Path path(const std::string& f) const { return dir_ / f; }
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> out;
-        for (const auto& entry : fs::recursive_directory_iterator(tmp_.root()))
-            if (entry.is_regular_file()) out[entry.path().string()] = test::readFile(entry.path().string());
+        for (const auto& entry : fs::recursive_directory_iterator(tmp_.root().fs()))
+            if (entry.is_regular_file()) out[entry.path().string()] = test::readFile(paths::Path(entry.path()));
         return out;
     }
     // The editor after inserting a type before type 2 and naming it.
@@ -256,7 +256,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
 };
 
 TEST_F(AnimalTypeSaveTest, TypesAndMovedColumnsAreWrittenTogether) {
@@ -322,7 +322,7 @@ TEST_F(AnimalTypeSaveTest, OnlyTheTypesAreWrittenWhenNoColumnMoved) {
 }
 
 TEST_F(AnimalTypeSaveTest, AMissingTypesTableIsMadeWithOneUnnamedType) {
-    ASSERT_TRUE(fs::remove(path("KRVHATUKOD.DBF")));
+    ASSERT_TRUE(fs::remove(path("KRVHATUKOD.DBF").fs()));
     auto rows = loadAnimalTypes();
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(*rows, (ListRows{{"  1", std::string(40, ' ')}}));
@@ -331,7 +331,7 @@ TEST_F(AnimalTypeSaveTest, AMissingTypesTableIsMadeWithOneUnnamedType) {
 }
 
 TEST_F(AnimalTypeSaveTest, AnEmptyListsTableIsSeededFromTheDefinitionsWithoutWritingIt) {
-    ASSERT_TRUE(fs::remove(path("KRVHTBMSPEC.DBF")));
+    ASSERT_TRUE(fs::remove(path("KRVHTBMSPEC.DBF").fs()));
     ASSERT_TRUE(dbf::Table::create(path("KRVBMDESC.DBF"), BM_CREATESTRUCT()));
     {
         dbf::Table d;

@@ -24,47 +24,47 @@ protected:
     void SetUp() override {
         clock::install(&clock_);
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
-        for (const auto& name : referenceTableSet()) ASSERT_TRUE(test::writeFile(dir_ + "/" + name, "new " + name));
+        for (const auto& name : referenceTableSet()) ASSERT_TRUE(test::writeFile(dir_ / name, "new " + name));
     }
     void TearDown() override {
         setReferenceFolderSource(nullptr);
         clock::install(nullptr);
     }
-    std::string backup(const std::string& name) const { return paths::join(backupSetFolder(), name); }
+    paths::Path backup(const std::string& name) const { return backupSetFolder() / name; }
 
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
 };
 
 TEST_F(BackupSetTest, CopiesIntoAFolderMadeWhenMissingReplacingOlderCopies) {
-    ASSERT_FALSE(fs::exists(backupSetFolder()));
+    ASSERT_FALSE(fs::exists(backupSetFolder().fs()));
     EXPECT_TRUE(VTYEDEKLE(nullptr, referenceTableSet()));
     for (const auto& name : referenceTableSet()) EXPECT_EQ(test::readFile(backup(name)), "new " + name);
     // Again over the copies, one of them under another case.
-    fs::rename(backup("KRVHATUKOD.DBF"), backup("krvhatukod.dbf"));
-    ASSERT_TRUE(test::writeFile(dir_ + "/KRVHATUKOD.DBF", "newer"));
+    fs::rename(backup("KRVHATUKOD.DBF").fs(), backup("krvhatukod.dbf").fs());
+    ASSERT_TRUE(test::writeFile(dir_ / "KRVHATUKOD.DBF", "newer"));
     EXPECT_TRUE(VTYEDEKLE(nullptr, referenceTableSet()));
     EXPECT_EQ(test::readFile(backup("krvhatukod.dbf")), "newer");
     EXPECT_TRUE(ui_->messages().empty());
 }
 
 TEST_F(BackupSetTest, AMissingTableIsReportedAndTheOthersAreCopied) {
-    fs::remove(dir_ + "/KRVBMDESC.DBF");
+    fs::remove((dir_ / "KRVBMDESC.DBF").fs());
     EXPECT_FALSE(VTYEDEKLE(nullptr, referenceTableSet()));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text, "Database backup operation failed...");
-    EXPECT_FALSE(fs::exists(backup("KRVBMDESC.DBF")));
-    EXPECT_TRUE(fs::exists(backup("KRVHATUKOD.DBF")));
+    EXPECT_FALSE(fs::exists(backup("KRVBMDESC.DBF").fs()));
+    EXPECT_TRUE(fs::exists(backup("KRVHATUKOD.DBF").fs()));
 }
 
 TEST_F(BackupSetTest, AFailingCopyKeepsTheOlderCopy) {
     ASSERT_TRUE(test::writeFile(backup("KRVREFMAT.DBF"), "old matrix"));
-    ASSERT_TRUE(test::writeFile(dir_ + "/KRVREFMAT.DBF", std::string(8000, 'x')));
+    ASSERT_TRUE(test::writeFile(dir_ / "KRVREFMAT.DBF", std::string(8000, 'x')));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -118,11 +118,11 @@ class CompositionEquationTables : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
     }
     void TearDown() override { setReferenceFolderSource(nullptr); }
-    std::string dir_;
+    paths::Path dir_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
 };

@@ -24,14 +24,14 @@ protected:
     void SetUp() override {
         clock::install(&clock_);
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
     }
     void TearDown() override {
         setReferenceFolderSource(nullptr);
         clock::install(nullptr);
     }
-    std::string path(EquationTableKind kind) const {
+    paths::Path path(EquationTableKind kind) const {
         return paths::join(dir_, equationTableInfo(kind).fileName);
     }
     // A table of the kind holding `rows` (given as {CEV_BM, FORMUL}).
@@ -52,13 +52,13 @@ protected:
         return out;
     }
     // Another dBASE reader's view: the CEV_BM values, then the deleted count.
-    std::string readWithDbfread(const std::string& file) {
-        const std::string script = tmp_.path("read.py");
-        std::ofstream(script) << "import sys, dbfread\n"
+    std::string readWithDbfread(const paths::Path& file) {
+        const paths::Path script = tmp_.path("read.py");
+        std::ofstream(script.fs()) << "import sys, dbfread\n"
                                  "t = dbfread.DBF(sys.argv[1], load=True)\n"
                                  "print(','.join(r['CEV_BM'] for r in t.records), len(t.deleted))\n";
         int code = -1;
-        const std::string out = test::runCapture({TARVO_PYTHON, script, file}, &code);
+        const std::string out = test::runCapture({TARVO_PYTHON, script.native(), file.native()}, &code);
         EXPECT_EQ(code, 0);
         return out;
     }
@@ -69,7 +69,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
 };
 
 }  // namespace
@@ -80,7 +80,7 @@ TEST_F(EquationStoreTest, LoadCreatesAMissingTableAndGivesAnEmptyList) {
         ASSERT_TRUE(loaded);
         EXPECT_TRUE(loaded->rows.empty());
         EXPECT_EQ(loaded->fields.size(), FDBF_CREATESTRUCT(kind).size());
-        EXPECT_TRUE(fs::exists(path(kind)));
+        EXPECT_TRUE(fs::exists(path(kind).fs()));
     }
     EXPECT_TRUE(messages().empty());
 }
@@ -119,7 +119,7 @@ TEST_F(EquationStoreTest, SaveLeavesExactlyTheRowsWithNoDeletedRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records * 10 + c.rows);
-        fs::remove(path(EquationTableKind::General));
+        fs::remove(path(EquationTableKind::General).fs());
         makeTable(EquationTableKind::General, c.records);
         TableRows rows;
         for (int i = 1; i <= c.rows; ++i) rows.push_back(generalRow(i, std::string(1, char('A' + i - 1))));
@@ -133,7 +133,7 @@ TEST_F(EquationStoreTest, SaveLeavesExactlyTheRowsWithNoDeletedRecord) {
 
 TEST_F(EquationStoreTest, AReadOnlyTableIsOpenedAndRewritten) {
     makeTable(EquationTableKind::IngredientType, 2);
-    const std::string file = path(EquationTableKind::IngredientType);
+    const paths::Path file = path(EquationTableKind::IngredientType);
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     auto loaded = loadEquationTable(EquationTableKind::IngredientType, nullptr);
     ASSERT_TRUE(loaded);
@@ -151,14 +151,14 @@ TEST_F(EquationStoreTest, AFailedOpenSaysWhyAndLeavesTheTableAlone) {
     // Missing at a save.
     EXPECT_FALSE(FRMDATAKAYDI(EquationTableKind::General, {generalRow(1, "A")}));
     EXPECT_EQ(messages(), (std::vector<std::string>{"Warning...|There is no GBMFORMULAS.DBF file..!"}));
-    EXPECT_FALSE(fs::exists(path(EquationTableKind::General)));
+    EXPECT_FALSE(fs::exists(path(EquationTableKind::General).fs()));
 
     // Held by another program.
     ui_->clear();
     makeTable(EquationTableKind::General, 2);
     const std::string before = test::readFile(path(EquationTableKind::General));
     test::ChildProcess holder(
-        {test::siblingProgram("table_helper"), "hold", path(EquationTableKind::General), "exclusive"});
+        {test::siblingProgram("table_helper"), "hold", path(EquationTableKind::General).native(), "exclusive"});
     ASSERT_EQ(holder.readLine(), "OPEN");
     EXPECT_FALSE(FRMDATAKAYDI(EquationTableKind::General, {generalRow(1, "A")}));
     EXPECT_FALSE(loadEquationTable(EquationTableKind::General, nullptr));
@@ -181,7 +181,7 @@ TEST_F(EquationStoreTest, BackupCopiesBothTablesAndWarnsForAMissingOne) {
                               "Warning...|Backup changed database files?\n\nRecomended!",
                               "Warning...|Database backup operation failed...",
                           }));
-    EXPECT_FALSE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF")));
+    EXPECT_FALSE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
     EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), "INGFORMULAS.DBF")),
               test::readFile(path(EquationTableKind::IngredientType)));
 
@@ -191,5 +191,5 @@ TEST_F(EquationStoreTest, BackupCopiesBothTablesAndWarnsForAMissingOne) {
     ui_->answer(ui::Answer::No);
     YEDEKLENSINMI(nullptr);
     EXPECT_EQ(messages().size(), 1u);
-    EXPECT_FALSE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF")));
+    EXPECT_FALSE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
 }

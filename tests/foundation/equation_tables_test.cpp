@@ -1,4 +1,5 @@
 #include "foundation/equation_tables.h"
+#include "platform/paths/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "tarvo_eqtables_XXXXXX").string();
         dir_ = ::mkdtemp(tmpl.data());
-        folder_ = dir_;
+        folder_ = paths::Path(dir_);
         setReferenceFolderSource([this] { return folder_; });
     }
     void TearDown() override {
@@ -47,7 +48,7 @@ protected:
     }
 
     std::string dir_;
-    std::string folder_;
+    paths::Path folder_;
     test::ScriptedUi ui_;
     ui::ScopedService scoped_{ui_};
 };
@@ -71,7 +72,7 @@ TEST_F(EquationTablesTest, CreatesEmptyTablesWithTheLayouts) {
         ASSERT_TRUE(CREATEFORMULDBF(c.kind, nullptr));
         EXPECT_TRUE(equationTableExists(c.kind));
         const std::string path = (fs::path(dir_) / c.file).string();
-        EXPECT_EQ(equationTablePath(c.kind), path);
+        EXPECT_EQ(equationTablePath(c.kind).native(), path);
         EXPECT_EQ(readWithDbfread(path), std::string(c.fields) + "0 0\n") << c.file;
     }
     EXPECT_TRUE(ui_.messages().empty());
@@ -82,12 +83,12 @@ TEST_F(EquationTablesTest, FoundWhateverTheLetterCaseOnDisk) {
         std::ofstream(fs::path(dir_) / "gbmformulas.dbf") << "x";
     }
     EXPECT_TRUE(equationTableExists(EquationTableKind::General));
-    EXPECT_EQ(equationTablePath(EquationTableKind::General), (fs::path(dir_) / "gbmformulas.dbf").string());
+    EXPECT_EQ(equationTablePath(EquationTableKind::General).native(), (fs::path(dir_) / "gbmformulas.dbf").string());
     EXPECT_FALSE(equationTableExists(EquationTableKind::IngredientType));
 }
 
 TEST_F(EquationTablesTest, FailedCreationIsReportedToTheEditor) {
-    folder_ = (fs::path(dir_) / "no" / "such" / "folder").string();
+    folder_ = paths::Path(fs::path(dir_) / "no" / "such" / "folder");
     int editor = 0;
     struct Case {
         EquationTableKind kind;

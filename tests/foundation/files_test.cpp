@@ -28,17 +28,17 @@ class Files : public ::testing::Test {
 protected:
     Files() {
         paths::setProgramFolders(tmp.path("prog"));
-        fs::create_directories(tmp.path("prog"));
-        fs::create_directories(paths::folders().GCDATADIR);
+        fs::create_directories(tmp.path("prog").fs());
+        fs::create_directories(paths::folders().GCDATADIR.fs());
     }
     ~Files() override {
         resetLastReport();
         setProblemFileSource(nullptr);
         launcher::resetSettings();
     }
-    std::vector<std::string> listing(const std::string& dir) {
+    std::vector<std::string> listing(const paths::Path& dir) {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir.fs())) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -112,11 +112,11 @@ TEST(FilePaths, CommandLine) {
 }
 
 TEST(FileAttributes, LettersAndBits) {
-    FILEATTRIBUTES none("/no/such/file/anywhere");
+    FILEATTRIBUTES none(paths::Path("/no/such/file/anywhere"));
     EXPECT_EQ(none.DWATTRIBUTES, 0xFFFFFFFFu);
     EXPECT_EQ(none.CATTRIBUTES, "TCAOSHDRrs");
     EXPECT_FALSE(none.CLEARRO());
-    EXPECT_FALSE(FACLEARRO("/no/such/file/anywhere"));
+    EXPECT_FALSE(FACLEARRO(paths::Path("/no/such/file/anywhere")));
     struct Case {
         const char* letters;
         std::uint32_t bits;
@@ -128,7 +128,7 @@ TEST(FileAttributes, LettersAndBits) {
 }
 
 TEST_F(Files, AttributesFollowTheFile) {
-    const std::string f = tmp.path("prog/a.dbf");
+    const paths::Path f = tmp.path("prog/a.dbf");
     ASSERT_TRUE(writeFile(f, "x"));
     EXPECT_EQ(FILEATTRIBUTES(f).DWATTRIBUTES, 0x80u);
     ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
@@ -147,62 +147,62 @@ TEST_F(Files, AttributesFollowTheFile) {
     ASSERT_TRUE(writeFile(tmp.path("prog/.hidden"), "x"));
     EXPECT_EQ(FILEATTRIBUTES(tmp.path("prog/.hidden")).CATTRIBUTES, "H");
     EXPECT_EQ(FILEATTRIBUTES(tmp.path("prog")).CATTRIBUTES, "D");
-    fs::create_symlink(f, tmp.path("prog/link"));
+    fs::create_symlink(f.fs(), tmp.path("prog/link").fs());
     EXPECT_EQ(FILEATTRIBUTES(tmp.path("prog/link")).CATTRIBUTES, "Or");
 }
 
 TEST_F(Files, DeleteTablesAndFiles) {
-    const std::string dir = tmp.path("prog");
+    const paths::Path dir = tmp.path("prog");
     for (const char* n : {"krvrefmat.dbf", "KRVREFMAT.CDX", "krvrefmat.fpt", "krvrefmat.txt", "OTHER.CDX"})
-        ASSERT_TRUE(writeFile(dir + "/" + n, "x"));
-    ::chmod((dir + "/krvrefmat.dbf").c_str(), 0444);
-    EXPECT_TRUE(SFDELETE(dir + "\\KRVREFMAT.DBF"));
+        ASSERT_TRUE(writeFile(dir / n, "x"));
+    ::chmod((dir / "krvrefmat.dbf").c_str(), 0444);
+    EXPECT_TRUE(SFDELETE(paths::Path(dir.native() + "\\KRVREFMAT.DBF")));  // a separator of old settings
     EXPECT_EQ(listing(dir), (std::vector<std::string>{"OTHER.CDX", "krvrefmat.txt"}));
-    EXPECT_TRUE(SFDELETE(dir + "/KRVREFMAT.DBF"));  // gone already
+    EXPECT_TRUE(SFDELETE(dir / "KRVREFMAT.DBF"));  // gone already
 
-    ASSERT_TRUE(writeFile(dir + "/USERS.DBF", "x"));
-    EXPECT_TRUE(SFDELETE(dir + "/users"));  // ".DBF" is added
-    EXPECT_FALSE(fs::exists(dir + "/USERS.DBF"));
+    ASSERT_TRUE(writeFile(dir / "USERS.DBF", "x"));
+    EXPECT_TRUE(SFDELETE(dir / "users"));  // ".DBF" is added
+    EXPECT_FALSE(fs::exists((dir / "USERS.DBF").fs()));
 
-    EXPECT_TRUE(SFDELETEX(dir + "/KRVREFMAT.TXT"));
-    EXPECT_TRUE(SFDELETEX(dir + "/KRVREFMAT.TXT"));
+    EXPECT_TRUE(SFDELETEX(dir / "KRVREFMAT.TXT"));
+    EXPECT_TRUE(SFDELETEX(dir / "KRVREFMAT.TXT"));
     EXPECT_EQ(listing(dir), (std::vector<std::string>{"OTHER.CDX"}));
 }
 
 TEST_F(Files, CopyTablesWithTheirIndexes) {
-    const std::string src = tmp.path("prog/src"), dst = tmp.path("prog/bak");
-    fs::create_directories(dst);
-    EXPECT_FALSE(SFCOPY(src + "/KRVBMDESC.DBF", dst + "/KRVBMDESC.DBF"));
+    const paths::Path src = tmp.path("prog/src"), dst = tmp.path("prog/bak");
+    fs::create_directories(dst.fs());
+    EXPECT_FALSE(SFCOPY(src / "KRVBMDESC.DBF", dst / "KRVBMDESC.DBF"));
     EXPECT_TRUE(listing(dst).empty());
 
-    ASSERT_TRUE(writeFile(src + "/krvbmdesc.dbf", "table"));
-    ASSERT_TRUE(writeFile(src + "/krvbmdesc.cdx", "index"));
+    ASSERT_TRUE(writeFile(src / "krvbmdesc.dbf", "table"));
+    ASSERT_TRUE(writeFile(src / "krvbmdesc.cdx", "index"));
     // An older target with a memo file that the source does not have.
-    ASSERT_TRUE(writeFile(dst + "/KRVBMDESC.DBF", "old table"));
-    ASSERT_TRUE(writeFile(dst + "/KRVBMDESC.FPT", "old memo"));
-    EXPECT_TRUE(SFCOPY(src + "/KRVBMDESC.DBF", dst + "/KRVBMDESC.DBF"));
+    ASSERT_TRUE(writeFile(dst / "KRVBMDESC.DBF", "old table"));
+    ASSERT_TRUE(writeFile(dst / "KRVBMDESC.FPT", "old memo"));
+    EXPECT_TRUE(SFCOPY(src / "KRVBMDESC.DBF", dst / "KRVBMDESC.DBF"));
     EXPECT_EQ(listing(dst), (std::vector<std::string>{"KRVBMDESC.CDX", "KRVBMDESC.DBF"}));
-    EXPECT_EQ(readFile(dst + "/KRVBMDESC.DBF"), "table");
-    EXPECT_EQ(readFile(dst + "/KRVBMDESC.CDX"), "index");
+    EXPECT_EQ(readFile(dst / "KRVBMDESC.DBF"), "table");
+    EXPECT_EQ(readFile(dst / "KRVBMDESC.CDX"), "index");
     // Into a folder that does not exist: nothing, and false.
-    EXPECT_FALSE(SFCOPY(src + "/KRVBMDESC.DBF", tmp.path("prog/none/KRVBMDESC.DBF")));
+    EXPECT_FALSE(SFCOPY(src / "KRVBMDESC.DBF", tmp.path("prog/none/KRVBMDESC.DBF")));
 }
 
 TEST_F(Files, DeleteFilesRefusesAnythingOutsideTheProgramFolders) {
-    const std::string data = paths::folders().GCDATADIR;
-    const std::string outside = tmp.path("elsewhere");
+    const paths::Path data = paths::folders().GCDATADIR;
+    const paths::Path outside = tmp.path("elsewhere");
     for (const char* n : {"a.txt", "B.TXT", "c.vqd"}) {
-        ASSERT_TRUE(writeFile(data + "/" + n, "x"));
-        ASSERT_TRUE(writeFile(outside + "/" + n, "x"));
+        ASSERT_TRUE(writeFile(data / n, "x"));
+        ASSERT_TRUE(writeFile(outside / n, "x"));
     }
-    fs::create_directories(data + "/sub.txt");
-    fs::create_symlink(outside, data + "/link");
+    fs::create_directories((data / "sub.txt").fs());
+    fs::create_symlink(outside.fs(), (data / "link").fs());
 
-    EXPECT_FALSE(DELETEFILES(""));
-    EXPECT_FALSE(DELETEFILES("/"));
-    EXPECT_FALSE(DELETEFILES("C"));
+    EXPECT_FALSE(DELETEFILES(paths::Path()));
+    EXPECT_FALSE(DELETEFILES(paths::Path("/")));
+    EXPECT_FALSE(DELETEFILES(paths::Path("C")));
     EXPECT_FALSE(DELETEFILES(outside));
-    EXPECT_FALSE(DELETEFILES(data + "/link"));  // leads outside
+    EXPECT_FALSE(DELETEFILES(data / "link"));  // leads outside
     EXPECT_FALSE(DELETEFILES(data, "../elsewhere/*.*"));
     EXPECT_FALSE(DELETEFILES(data, std::vector<std::string>{"a.txt", "../elsewhere/c.vqd"}));
     EXPECT_FALSE(DELETEFILES(data, std::vector<std::string>{".."}));
@@ -214,7 +214,7 @@ TEST_F(Files, DeleteFilesRefusesAnythingOutsideTheProgramFolders) {
     EXPECT_EQ(listing(outside).size(), 3u);  // the link is gone, not what it led to
 
     EXPECT_FALSE(DELETEFILES(data, std::vector<std::string>{"missing.vqd", "c.vqd"}));
-    EXPECT_TRUE(fs::exists(data + "/c.vqd"));
+    EXPECT_TRUE(fs::exists((data / "c.vqd").fs()));
     EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{"c.vqd"}));
     EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{}));
     EXPECT_TRUE(DELETEFILES(data));  // only a folder is left: nothing to delete
@@ -222,9 +222,9 @@ TEST_F(Files, DeleteFilesRefusesAnythingOutsideTheProgramFolders) {
 }
 
 TEST_F(Files, ChangeToCdxCopiesStructureAndRecordsButNeverEmptiesItsSource) {
-    const std::string dir = tmp.path("prog");
+    const paths::Path dir = tmp.path("prog");
     const std::vector<dbf::FieldDef> fields = {{"YMADI", 'C', 30, 0}, {"YMFIAT", 'N', 11, 3}};
-    const std::string source = dir + "/old.dbf";
+    const paths::Path source = dir / "old.dbf";
     ASSERT_TRUE(dbf::Table::create(source, fields));
     {
         dbf::Table t;
@@ -235,7 +235,7 @@ TEST_F(Files, ChangeToCdxCopiesStructureAndRecordsButNeverEmptiesItsSource) {
             ASSERT_TRUE(t.putNumber("YMFIAT", 1.25));
         }
     }
-    auto names = [](const std::string& path) {
+    auto names = [](const paths::Path& path) {
         std::vector<std::string> out;
         dbf::Table t;
         if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return out;
@@ -244,11 +244,11 @@ TEST_F(Files, ChangeToCdxCopiesStructureAndRecordsButNeverEmptiesItsSource) {
     };
     const std::vector<std::string> both = {"CORN", "BARLEY"};
 
-    CHANGETOCDX(source, dir + "/NEW.DBF");
-    EXPECT_EQ(names(dir + "/NEW.DBF"), both);
+    CHANGETOCDX(source, dir / "NEW.DBF");
+    EXPECT_EQ(names(dir / "NEW.DBF"), both);
     {
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir + "/NEW.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(t.open(dir / "NEW.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
         ASSERT_EQ(t.fieldCount(), 2);
         EXPECT_EQ(t.field(2).type, 'N');
         EXPECT_EQ(t.field(2).decimals, 3);
@@ -256,26 +256,26 @@ TEST_F(Files, ChangeToCdxCopiesStructureAndRecordsButNeverEmptiesItsSource) {
 
     // A target that is the source itself, however it is spelled, must not
     // be created anew over the records it is about to take them from.
-    for (const std::string& same : {source, dir + "/OLD.DBF"}) {
+    for (const paths::Path& same : {source, dir / "OLD.DBF"}) {
         CHANGETOCDX(source, same);
-        EXPECT_EQ(names(source), both) << same;
+        EXPECT_EQ(names(source), both) << same.native();
     }
 }
 
 TEST_F(Files, DeleteFilesFindsListedNamesWhateverTheirCase) {
-    const std::string data = paths::folders().GCDATADIR;
-    for (const char* n : {"krvrefmat.dbf", "KrvRefMat.Cdx", "keep.dbf"}) ASSERT_TRUE(writeFile(data + "/" + n, "x"));
+    const paths::Path data = paths::folders().GCDATADIR;
+    for (const char* n : {"krvrefmat.dbf", "KrvRefMat.Cdx", "keep.dbf"}) ASSERT_TRUE(writeFile(data / n, "x"));
     EXPECT_TRUE(DELETEFILES(data, std::vector<std::string>{"KRVREFMAT.DBF", "KRVREFMAT.CDX"}));
     EXPECT_EQ(listing(data), (std::vector<std::string>{"keep.dbf"}));
 }
 
 TEST_F(Files, ReportFilesAndTexts) {
     test::ScopedScriptedUi ui;
-    const std::string report = tmp.path("prog/A.TXT");
+    const paths::Path report = tmp.path("prog/A.TXT");
     ASSERT_TRUE(writeFile(report, "old"));
     EXPECT_TRUE(RFILEANDTEXT(nullptr, report, "new\r\ntext"));
     EXPECT_EQ(readFile(report), "new\r\ntext");
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), report);
+    EXPECT_EQ(lastReport().GCLASTREPORT, report);
     EXPECT_EQ(lastReport().GCLASTREPORTTEXT, "new\r\ntext");
     EXPECT_TRUE(ui->messages().empty());
 
@@ -284,7 +284,7 @@ TEST_F(Files, ReportFilesAndTexts) {
     EXPECT_EQ(ui->messages()[0].caption, "Error...");
     EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
     EXPECT_EQ(ui->messages()[0].icon, ui::Icon::Error);
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), report);
+    EXPECT_EQ(lastReport().GCLASTREPORT, report);
 
     EXPECT_TRUE(WRITETEXT(tmp.path("PROG/a.txt"), "again"));  // the existing file, whatever the case
     EXPECT_EQ(readFile(report), "again");
@@ -295,18 +295,19 @@ TEST_F(Files, ReportFilesAndTexts) {
 
 TEST_F(Files, LastReportNamesTheFileThatWasWritten) {
     test::ScopedScriptedUi ui;
-    fs::create_directories(paths::dataRoot());
+    fs::create_directories(paths::dataRoot().fs());
     ASSERT_TRUE(writeFile(tmp.path("prog/broiler.txt"), "old"));
     const struct {
-        std::string given, written;
+        paths::Path given, written;
     } cases[] = {
         {tmp.path("PROG/Broiler.TXT"), tmp.path("prog/broiler.txt")},  // an existing file in another case
-        {"C:\\TARVO_LData\\R.TXT", paths::join(paths::dataRoot(), "R.TXT")},
+        // A report path as the Windows data root names it.
+        {paths::Path("C:\\TARVO_LData\\R.TXT"), paths::join(paths::dataRoot(), "R.TXT")},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(RFILEANDTEXT(nullptr, c.given, "report")) << c.given;
-        EXPECT_EQ(lastReport().GCLASTREPORT.native(), c.written);
-        EXPECT_EQ(readFile(lastReport().GCLASTREPORT.native()), "report");
+        ASSERT_TRUE(RFILEANDTEXT(nullptr, c.given, "report")) << c.given.native();
+        EXPECT_EQ(lastReport().GCLASTREPORT, c.written);
+        EXPECT_EQ(readFile(lastReport().GCLASTREPORT), "report");
     }
 }
 
@@ -314,42 +315,48 @@ TEST_F(Files, Folders) {
     EXPECT_TRUE(ISDIR(tmp.path("prog")));
     EXPECT_TRUE(ISDIR(tmp.path("PROG")));
     EXPECT_FALSE(ISDIR(tmp.path("none")));
-    EXPECT_FALSE(ISDIR(""));
+    EXPECT_FALSE(ISDIR(paths::Path()));
+    EXPECT_FALSE(ISDIR(paths::Path("   ")));
     ASSERT_TRUE(writeFile(tmp.path("prog/f"), "x"));
     EXPECT_FALSE(ISDIR(tmp.path("prog/f")));
 
     EXPECT_TRUE(ISDRIVEREADY("C"));
     EXPECT_TRUE(ISDRIVEREADY("d:\\"));
     EXPECT_FALSE(ISDRIVEREADY(""));
-    EXPECT_TRUE(ISDRIVEREADY(tmp.path("prog")));
+    EXPECT_TRUE(ISDRIVEREADY(tmp.path("prog").native()));  // a typed folder
+    EXPECT_FALSE(ISDRIVEREADY(tmp.path("none").native()));
 
     EXPECT_EQ(GETWINDOWSDIR(), paths::configFolder());
-    EXPECT_TRUE(fs::is_directory(GETWINDOWSDIR()));
+    EXPECT_TRUE(fs::is_directory(GETWINDOWSDIR().fs()));
     EXPECT_EQ(MYDOCUMENTQO(), tmp.path("Documents"));
     EXPECT_EQ(GetFolderPath(0), tmp.path("Desktop"));
     EXPECT_EQ(GetFolderPath(28), tmp.path("local"));
     EXPECT_EQ(CAPPDATAFOLDER(), tmp.path("common"));
-    EXPECT_EQ(MYCOMMDOCQO(), "");
-    EXPECT_EQ(GetFolderPath(99), "");
+    EXPECT_EQ(MYCOMMDOCQO(), paths::Path());
+    EXPECT_EQ(GetFolderPath(99), paths::Path());
     EXPECT_EQ(GETPROGFOLDERPATH(), tmp.path("local/VirtualStore/Program Files/TARVO_Lun 2.7E"));
 
     const fs::path before = fs::current_path();
-    fs::create_directories(tmp.path("prog/sub"));
-    fs::current_path(tmp.path("prog/sub"));
+    fs::create_directories(tmp.path("prog/sub").fs());
+    fs::current_path(tmp.path("prog/sub").fs());
     KRVDEFAULTS();  // inside the program folder: stays
-    EXPECT_EQ(fs::current_path(), fs::path(tmp.path("prog/sub")));
-    fs::current_path(tmp.path("Documents"));
+    EXPECT_EQ(fs::current_path(), tmp.path("prog/sub").fs());
+    fs::current_path(tmp.path("Documents").fs());
     KRVDEFAULTS();
-    EXPECT_EQ(fs::current_path(), fs::path(tmp.path("prog")));
+    EXPECT_EQ(fs::current_path(), tmp.path("prog").fs());
     fs::current_path(before);
 }
 
 TEST_F(Files, OpenProblemFileParts) {
-    EXPECT_EQ(PROBFILEDIR(), "");
-    setProblemFileSource([] { return std::string("/home/u/Data/Broiler 1.VQD"); });
-    EXPECT_EQ(PROBFILEDIR(), "/home/u/Data");
+    EXPECT_EQ(PROBFILEDIR(), paths::Path());
+    EXPECT_EQ(PROBFILENAME(), "");
+    setProblemFileSource([] { return paths::Path("/home/u/Data/Broiler 1.VQD"); });
+    EXPECT_EQ(PROBFILEDIR(), paths::Path("/home/u/Data"));
     EXPECT_EQ(PROBFILENAME(), "Broiler 1");
-    EXPECT_EQ(PROBFILEBASE(), "/home/u/Data/Broiler 1");
+    EXPECT_EQ(PROBFILEBASE(), paths::Path("/home/u/Data/Broiler 1"));
+    // The name stays the file system's (UTF-8): a message takes it through paths::shown.
+    setProblemFileSource([] { return paths::Path("/home/u/Data/G\u00fcl.VQD"); });
+    EXPECT_EQ(PROBFILENAME(), "G\u00fcl");
 }
 
 TEST_F(Files, ProgramForPdfFiles) {

@@ -73,7 +73,7 @@ TEST_F(FormulaCodesTest, TheListDropsStaleCodesButNeverWhileTheFolderIsMissing) 
 TEST_F(FormulaCodesTest, LookUpsCompareWholeTexts) {
     catalogue({{"A12", "FEED12.VQD"}, {"A1", "FEED1.VQD"}});
     EXPECT_EQ(KODBUL(data_.problem("feed1.vqd")), "A1");
-    EXPECT_EQ(KODBUL("/any/where/FEED12.vqd"), "A12");
+    EXPECT_EQ(KODBUL(paths::Path("/any/where/FEED12.vqd")), "A12");
     EXPECT_EQ(KODBUL(data_.problem("FEED.VQD")), "");
 
     const std::vector<CodeItem> list = {{kMixedCodes, kMixedCodes},
@@ -144,7 +144,7 @@ TEST_F(FormulaCodesTest, ANewProblemsNutrientsComeFromItsAnimalType) {
 
 TEST_F(FormulaCodesTest, TheCodeWindowListsFilesWithAndWithoutCodes) {
     catalogue({{"BROILER", "BROILER_STARTER.vqd"}, {"X", "   "}});
-    fs::rename(data_.problem("LAYING_HEN.VQD"), data_.problem("laying_hen.vqd"));
+    fs::rename(data_.problem("LAYING_HEN.VQD").fs(), data_.problem("laying_hen.vqd").fs());
     auto entry = codeWindowRows(true);
     ASSERT_TRUE(entry);
     std::vector<std::string> files;
@@ -160,7 +160,7 @@ TEST_F(FormulaCodesTest, TheCodeWindowListsFilesWithAndWithoutCodes) {
     EXPECT_EQ(*view, (std::vector<CodeRow>{{"BROILER", "BROILER_STARTER.VQD"}}));
 
     ASSERT_TRUE(storeFeedCodes({{"PIG 1          ", "PIG_GROWER.VQD"}, {std::string(15, ' '), "laying_hen.vqd"}}));
-    EXPECT_EQ(KODBUL("PIG_GROWER.VQD"), "PIG 1");
+    EXPECT_EQ(KODBUL(paths::Path("PIG_GROWER.VQD")), "PIG 1");
     EXPECT_EQ(codeWindowRows(true)->size(), 1u);
 }
 
@@ -169,7 +169,7 @@ TEST_F(FormulaCodesTest, TheCodeWindowListsFilesWithAndWithoutCodes) {
 // name; a name 1254 cannot hold cannot be given a code and is not listed.
 TEST_F(FormulaCodesTest, TheCodeWindowCrossesNamesWithTurkishLetters) {
     catalogue({});
-    for (const char* name : {"BROILER_STARTER.VQD", "LAYING_HEN.VQD", "PIG_GROWER.VQD"}) fs::remove(data_.problem(name));
+    for (const char* name : {"BROILER_STARTER.VQD", "LAYING_HEN.VQD", "PIG_GROWER.VQD"}) fs::remove(data_.problem(name).fs());
     test::writeFile(data_.problem("F\u0130N\u0130SHER.VQD"), "x");
     test::writeFile(data_.problem("YEM\xDD \xC7\xD0.VQD"), "x");  // raw 1254
     test::writeFile(data_.problem("\u0434.VQD"), "x");
@@ -179,7 +179,7 @@ TEST_F(FormulaCodesTest, TheCodeWindowCrossesNamesWithTurkishLetters) {
     for (const CodeRow& r : *entry) files.push_back(r.file);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"F\xDDN\xDDSHER.VQD", "YEM\xDD \xC7\xD0.VQD"}));
-    EXPECT_TRUE(fs::exists(data_.problem("YEM\u0130 \u00c7\u011e.VQD")));
+    EXPECT_TRUE(fs::exists(data_.problem("YEM\u0130 \u00c7\u011e.VQD").fs()));
 
     ASSERT_TRUE(storeFeedCodes({{"FIN", "F\xDDN\xDDSHER.VQD"}, {"YEM", "YEM\xDD \xC7\xD0.VQD"}}));
     EXPECT_EQ(KODBUL(data_.problem("F\u0130N\u0130SHER.VQD")), "FIN");
@@ -198,11 +198,11 @@ TEST_F(FormulaCodesTest, RawNamesRenamedAreOnlyTheProgramsOwn) {
     test::writeFile(data_.problem("r\xE9sum\xE9.doc"), "a letter");  // neither
     test::writeFile(data_.problem("\xE9t\xE9.vqd.bak"), "x");
     ASSERT_TRUE(codeWindowRows(true));
-    EXPECT_TRUE(fs::exists(data_.problem("YEM\u0130.VQD")));
-    EXPECT_TRUE(fs::exists(data_.problem("NOT\u0130LAR.TXT")));
+    EXPECT_TRUE(fs::exists(data_.problem("YEM\u0130.VQD").fs()));
+    EXPECT_TRUE(fs::exists(data_.problem("NOT\u0130LAR.TXT").fs()));
     EXPECT_EQ(test::readFile(data_.problem("r\xE9sum\xE9.doc")), "a letter");
-    EXPECT_TRUE(fs::exists(data_.problem("\xE9t\xE9.vqd.bak")));
-    EXPECT_FALSE(fs::exists(data_.problem("r\u00e9sum\u00e9.doc")));
+    EXPECT_TRUE(fs::exists(data_.problem("\xE9t\xE9.vqd.bak").fs()));
+    EXPECT_FALSE(fs::exists(data_.problem("r\u00e9sum\u00e9.doc").fs()));
 }
 
 // In a data folder the user may not write to, a raw name stays: the code
@@ -211,23 +211,23 @@ TEST_F(FormulaCodesTest, RawNamesRenamedAreOnlyTheProgramsOwn) {
 // can say why its dialog does not list them.
 TEST_F(FormulaCodesTest, RawNamesInAFolderThatCannotBeWrittenAreListedAndOpen) {
     catalogue({});
-    fs::rename(data_.problem("PIG_GROWER.VQD"), data_.problem("P\xDDG.VQD"));
+    fs::rename(data_.problem("PIG_GROWER.VQD").fs(), data_.problem("P\xDDG.VQD").fs());
     const std::string message = test::runWithoutWriteAccess(data_.folders().root(), data_.dataFolder(), [&] {
         std::string out;
         const paths::LegacyNames legacy = adoptLegacyProblemNames(data_.dataFolder(), {});
         for (const std::string& name : legacy.kept) out += "kept " + name + "|";
         if (const auto rows = codeWindowRows(true))
             for (const CodeRow& r : *rows) out += "row " + r.file + "|";
-        const std::string path = paths::adoptLegacyName(
-            paths::resolve(data_.dataFolder() + "/" + paths::fromTable("P\xDDG.VQD")));
-        if (DATAFOPEN(path)) out += "opened " + paths::shown(GETFILENAME(openProblemPath())) + "|";
+        const paths::Path path =
+            paths::adoptLegacyName(paths::resolve(data_.dataFolder() / paths::fromTable("P\xDDG.VQD")));
+        if (DATAFOPEN(path)) out += "opened " + paths::shown(openProblemPath().name()) + "|";
         closeProblemServer();
         return out;
     });
     EXPECT_NE(message.find("kept P\xDDG.VQD|"), std::string::npos) << message;
     EXPECT_NE(message.find("row P\xDDG.VQD|"), std::string::npos) << message;
     EXPECT_NE(message.find("opened P\xDDG.VQD|"), std::string::npos) << message;
-    EXPECT_TRUE(fs::exists(data_.problem("P\xDDG.VQD")));
+    EXPECT_TRUE(fs::exists(data_.problem("P\xDDG.VQD").fs()));
     EXPECT_NE(keptLegacyNamesText({"P\xDDG.VQD"}).find("\nP\xDDG.VQD\n"), std::string::npos);
 }
 

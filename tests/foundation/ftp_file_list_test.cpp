@@ -129,6 +129,9 @@ TEST(FtpFileList, FolderFieldShowsTheLast41CharactersOfALongText) {
     EXPECT_EQ(folderFieldText("/g\u00fc" + forty), "..." + forty);
     EXPECT_EQ(folderFieldText("/\u00fc" + forty.substr(1)), "...\u00fc" + forty.substr(1));
     EXPECT_EQ(folderFieldText("/g\xFC\xFC" + forty), "...\xFC" + forty);
+    // The local folder field takes the path itself by the same rule.
+    EXPECT_EQ(folderFieldText(paths::Path("/\u00fc" + forty.substr(1))), paths::Path("...\u00fc" + forty.substr(1)));
+    EXPECT_EQ(folderFieldText(paths::Path("/x")), paths::Path("/x"));
 }
 
 TEST(FtpFileList, DateTextsRoundTrip) {

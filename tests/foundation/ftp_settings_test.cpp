@@ -27,7 +27,7 @@ TEST(FtpSettingsFile, SectionSettingIsAPlainSearchWithCase) {
 
 TEST(FtpSettingsFile, SectionEndsAtAnyBracket) {
     test::TempFolders folders;
-    const std::string file = folders.path("KRVFTP.INI");
+    const paths::Path file = folders.path("KRVFTP.INI");
     ASSERT_TRUE(test::writeFile(file, "[OTHER]\r\nUSER=no\r\n[FTP]\r\nUSER=me\r\nPROXY=a[b\r\nSERVER=s\r\n"));
     EXPECT_EQ(GETINISTRING("ftp", "USER", file), "me");  // the heading is looked for upper-cased
     EXPECT_EQ(GETINISTRING("FTP", "PROXY", file), "a");
@@ -39,7 +39,7 @@ TEST(FtpSettingsFile, SectionEndsAtAnyBracket) {
 
 TEST(FtpSettingsFile, WrittenFileReadsBackAndStaysPrivate) {
     test::TempFolders folders;
-    const std::string file = folders.path("KRVFTP.INI");
+    const paths::Path file = folders.path("KRVFTP.INI");
     const FtpSetup values{"tarvoupd", "0A1B", "public_html", "127.0.0.1:21", " proxy:8080", "1"};
     ASSERT_TRUE(SETFTPSETUP(file, values));
     EXPECT_EQ(GETFTPSETUP(file), values);

@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono;
 
 // Sets a path's last-write time to a UTC moment.
-void setWritten(const std::string& path, std::time_t moment) {
+void setWritten(const paths::Path& path, std::time_t moment) {
     const struct timespec times[2] = {{moment, 0}, {moment, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
@@ -48,30 +48,30 @@ TEST(SystemDateTime, UtcDateAndTwentyFourHourTime) {
 
 TEST(OurDirApi, EntriesForAFileAndAFolder) {
     test::TempFolders folders;
-    const std::string dir = folders.path("KRV-Setup");
-    ASSERT_TRUE(test::writeFile(dir + "/KRV_Lun27E-setup.exe", std::string(1234, 's')));
-    std::filesystem::create_directories(dir + "/Old");
-    ASSERT_TRUE(test::writeFile(dir + "/readme.txt", "r"));
-    ::chmod((dir + "/readme.txt").c_str(), 0444);
-    setWritten(dir + "/KRV_Lun27E-setup.exe", 1709251198);
-    setWritten(dir + "/Old", 946684800);  // 2000-01-01 00:00:00
+    const paths::Path dir = folders.path("KRV-Setup");
+    ASSERT_TRUE(test::writeFile(dir / "KRV_Lun27E-setup.exe", std::string(1234, 's')));
+    std::filesystem::create_directories((dir / "Old").fs());
+    ASSERT_TRUE(test::writeFile(dir / "readme.txt", "r"));
+    ::chmod((dir / "readme.txt").c_str(), 0444);
+    setWritten(dir / "KRV_Lun27E-setup.exe", 1709251198);
+    setWritten(dir / "Old", 946684800);  // 2000-01-01 00:00:00
 
     // Names and folders are matched without regard to case; either separator.
-    auto file = OURDIRAPI(folders.path("krv-setup") + "\\krv_lun27e-SETUP.EXE");
+    auto file = OURDIRAPI(paths::Path(folders.path("krv-setup").native() + "\\krv_lun27e-SETUP.EXE"));
     ASSERT_EQ(file.size(), 1u);
     EXPECT_EQ(file[0], (net::FileEntry{"KRV_Lun27E-setup.exe", 1234, year(2024) / 2 / 29, "23:59:58", ""}));
 
-    auto folder = OURDIRAPI(dir + "/o*");
+    auto folder = OURDIRAPI(dir / "o*");
     ASSERT_EQ(folder.size(), 1u);
     EXPECT_EQ(folder[0], (net::FileEntry{"Old", 0, year(2000) / 1 / 1, "00:00:00", "D"}));
 
-    auto readOnly = OURDIRAPI(dir + "/*.txt");
+    auto readOnly = OURDIRAPI(dir / "*.txt");
     ASSERT_EQ(readOnly.size(), 1u);
     EXPECT_EQ(readOnly[0].attributes, "R");
 
-    EXPECT_EQ(OURDIRAPI(dir + "/*").size(), 3u);
-    EXPECT_TRUE(OURDIRAPI(dir + "/missing.exe").empty());
-    EXPECT_TRUE(OURDIRAPI(folders.path("nowhere") + "/*").empty());
+    EXPECT_EQ(OURDIRAPI(dir / "*").size(), 3u);
+    EXPECT_TRUE(OURDIRAPI(dir / "missing.exe").empty());
+    EXPECT_TRUE(OURDIRAPI(folders.path("nowhere") / "*").empty());
 }
 
 TEST(XInetErrorMsg, SystemTextOrItsOwnFallback) {

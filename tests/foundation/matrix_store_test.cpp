@@ -16,11 +16,11 @@ class MatrixStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
         ASSERT_TRUE(BM_CREATEDATAFILE());
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
         // CP, a definition not completed yet, then DM.
         for (const char* abbr : {"CP", "", "DM"}) {
             ASSERT_TRUE(t.append());
@@ -34,13 +34,13 @@ protected:
     }
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
 };
 
 TEST_F(MatrixStoreTest, AMissingMatrixIsCreatedAndLoadedEmpty) {
     const auto m = loadReferenceMatrix();
     ASSERT_TRUE(m);
-    EXPECT_TRUE(fs::exists(dir_ + "/KRVREFMAT.DBF"));
+    EXPECT_TRUE(fs::exists((dir_ / "KRVREFMAT.DBF").fs()));
     EXPECT_EQ(m->fields.size(), 7u);
     EXPECT_TRUE(m->rows.empty());
     ASSERT_EQ(m->definitions.size(), 2u);  // those with a short name
@@ -55,7 +55,7 @@ TEST_F(MatrixStoreTest, RecordsMarkedDeletedAreNotLoaded) {
     ASSERT_TRUE(CREATERMDATAFILE());
     {
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ + "/KRVREFMAT.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
         for (const char* name : {"Barley", "Gone", "Maize"}) {
             ASSERT_TRUE(t.append());
             t.put("YM_ADI", name);
@@ -71,13 +71,13 @@ TEST_F(MatrixStoreTest, RecordsMarkedDeletedAreNotLoaded) {
     // A save writes exactly the loaded rows back.
     EXPECT_TRUE(saveReferenceMatrix(m->rows));
     dbf::Table t;
-    ASSERT_TRUE(t.open(dir_ + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+    ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
     EXPECT_EQ(t.recCount(), 2u);
     EXPECT_TRUE(ui_->messages().empty());
 }
 
 TEST_F(MatrixStoreTest, AnUnreadableMatrixLoadsNothing) {
-    ASSERT_TRUE(test::writeFile(dir_ + "/KRVREFMAT.DBF", "no table at all"));
+    ASSERT_TRUE(test::writeFile(dir_ / "KRVREFMAT.DBF", "no table at all"));
     EXPECT_FALSE(loadReferenceMatrix());
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text.rfind("Could not open the database file KRVREFMAT.DBF! : ", 0), 0u);

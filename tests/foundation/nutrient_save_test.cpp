@@ -39,7 +39,7 @@ std::string num(int v, int width) {
     return std::string(width > static_cast<int>(s.size()) ? width - s.size() : 0, ' ') + s;
 }
 
-Rows readRows(const std::string& path) {
+Rows readRows(const paths::Path& path) {
     Rows rows;
     dbf::Table t;
     if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return rows;
@@ -51,7 +51,7 @@ Rows readRows(const std::string& path) {
     return rows;
 }
 
-std::vector<std::string> fieldNames(const std::string& path) {
+std::vector<std::string> fieldNames(const paths::Path& path) {
     dbf::Table t;
     std::vector<std::string> names;
     if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return names;
@@ -69,7 +69,7 @@ protected:
     void makeFixture(const std::string& name) {
         ui_->clear();
         dir_ = tmp_.path(name);
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
         // Four nutrients; the matrix has two ingredients with a value in each.
         writeDefinitions({"WEIGHT", "DM", "CP", "CA"});
@@ -107,7 +107,7 @@ protected:
         setReferenceFolderSource(nullptr);
         clock::install(nullptr);
     }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    paths::Path path(const std::string& name) const { return dir_ / name; }
 
     void writeDefinitions(const std::vector<std::string>& shorts) {
         ASSERT_TRUE(dbf::Table::create(path("KRVBMDESC.DBF"), BM_CREATESTRUCT()));
@@ -136,8 +136,8 @@ protected:
     // Every file of the reference folder and the data root, with its bytes.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(tmp_.root()))
-            if (e.is_regular_file()) files[e.path().string()] = test::readFile(e.path().string());
+        for (const auto& e : fs::recursive_directory_iterator(tmp_.root().fs()))
+            if (e.is_regular_file()) files[e.path().string()] = test::readFile(paths::Path(e.path()));
         return files;
     }
     std::vector<std::string> texts() {
@@ -149,7 +149,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
 };
 
 TEST_F(NutrientSaveTest, NothingChangedSaysSoAndWritesNothing) {
@@ -351,7 +351,7 @@ TEST_F(NutrientSaveTest, AnEmptyListsTableGetsOneRecordPerDefinitionWithoutMarks
 }
 
 TEST_F(NutrientSaveTest, AListsTableThatCannotBeOpenedFailsTheWholeSave) {
-    fs::remove(path("KRVHTBMSPEC.DBF"));
+    fs::remove(path("KRVHTBMSPEC.DBF").fs());
     NutrientEdits e = load();
     e.definitions.rows[0][1] = "Weight";
     e.BMCHANGE = e.ALAN3DEG = true;
@@ -391,7 +391,7 @@ TEST_F(NutrientSaveTest, AFailureAtAnyStepLeavesTheSetWhole) {
             if (message.find("Database rollback failed...") == std::string::npos) {
                 EXPECT_EQ(after, before) << message;
             } else {
-                EXPECT_NE(message.find(paths::dataRoot()), std::string::npos) << message;
+                EXPECT_NE(message.find(paths::shown(paths::dataRoot())), std::string::npos) << message;
             }
             EXPECT_TRUE(e.BMCHANGE);
             EXPECT_EQ(e.definitions.rows.size(), 5u);
@@ -425,28 +425,28 @@ TEST_F(NutrientSaveTest, AFullDiskLeavesEveryTableAsItWas) {
 class KillingFileSteps : public FileSteps {
 public:
     KillingFileSteps(int at, bool after) : at_(at), after_(after) {}
-    bool createTable(const std::string& p, const std::vector<dbf::FieldDef>& f) override {
+    bool createTable(const paths::Path& p, const std::vector<dbf::FieldDef>& f) override {
         return step([&] { return FileSteps::createTable(p, f); });
     }
-    bool appendRows(const std::string& p, const std::vector<std::vector<std::string>>& r) override {
+    bool appendRows(const paths::Path& p, const std::vector<std::vector<std::string>>& r) override {
         return step([&] { return FileSteps::appendRows(p, r); });
     }
-    bool appendFrom(const std::string& p, const std::string& s) override {
+    bool appendFrom(const paths::Path& p, const paths::Path& s) override {
         return step([&] { return FileSteps::appendFrom(p, s); });
     }
-    bool copyTable(const std::string& s, const std::string& t) override {
+    bool copyTable(const paths::Path& s, const paths::Path& t) override {
         return step([&] { return FileSteps::copyTable(s, t); });
     }
-    bool renameTable(const std::string& f, const std::string& t) override {
+    bool renameTable(const paths::Path& f, const paths::Path& t) override {
         return step([&] { return FileSteps::renameTable(f, t); });
     }
-    bool removeTable(const std::string& p) override {
+    bool removeTable(const paths::Path& p) override {
         return step([&] { return FileSteps::removeTable(p); });
     }
-    bool makeFolder(const std::string& p) override {
+    bool makeFolder(const paths::Path& p) override {
         return step([&] { return FileSteps::makeFolder(p); });
     }
-    bool removeFolder(const std::string& p) override {
+    bool removeFolder(const paths::Path& p) override {
         return step([&] { return FileSteps::removeFolder(p); });
     }
 
@@ -513,7 +513,7 @@ TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
                 EXPECT_EQ(name.find(".journal"), std::string::npos) << file;
                 EXPECT_EQ(file.find("rollback-"), std::string::npos) << file;
             }
-            for (const auto& entry : fs::directory_iterator(paths::dataRoot()))
+            for (const auto& entry : fs::directory_iterator(paths::dataRoot().fs()))
                 EXPECT_EQ(entry.path().filename().string().find("rollback-"), std::string::npos);
         }
         if (finished) break;
@@ -529,11 +529,11 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     ASSERT_GT(child, 0);
     const std::string dead = std::to_string(child);
     const std::string alive = std::to_string(::getpid());
-    const std::vector<std::string> gone = {path("KRVREFMAT.DBF.sav" + dead + "_0"),
+    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.sav" + dead + "_0"),
                                            path("KRVHATUKOD.DBF.sav" + alive + "_1"),  // nobody holds it
                                            path("KRVBMDESC.~stg" + dead + "_3.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-" + dead + "_1/KRVREFMAT.DBF")};
-    const std::vector<std::string> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
+    const std::vector<paths::Path> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
                                            path("KRVBMDESC.~stg" + alive + "_3.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-" + alive + "_1/KRVREFMAT.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-Ab3xYz/KRVBMDESC.DBF"),
@@ -544,9 +544,9 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     ASSERT_TRUE(held >= 0 && dbf::io::holdWriterLock(held));
     finishInterruptedReplaces({dir_});
     ::close(held);
-    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
-    for (const auto& f : gone) EXPECT_FALSE(fs::exists(fs::path(f).parent_path()) && fs::path(f).parent_path() != dir_) << f;
-    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.fs())) << f.native();
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.parent().fs()) && f.parent() != dir_) << f.native();
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f.fs())) << f.native();
 }
 
 // The final rename of a table fails: the message names that table and the
@@ -554,8 +554,8 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
 TEST_F(NutrientSaveTest, AFailedRenameNamesTheTableAndTheCause) {
     class RefusingRename : public FileSteps {
     public:
-        bool renameTable(const std::string& from, const std::string& to) override {
-            if (to.find("KRVREFMAT.DBF") == std::string::npos) return FileSteps::renameTable(from, to);
+        bool renameTable(const paths::Path& from, const paths::Path& to) override {
+            if (to.native().find("KRVREFMAT.DBF") == std::string::npos) return FileSteps::renameTable(from, to);
             failure_ = "Device or resource busy";
             return false;
         }

@@ -48,7 +48,7 @@ public:
 
     // A folder the user may not write to: the save's message, from a child
     // that runs as an ordinary user.
-    std::string withoutWriteAccess(const std::string& folder, const std::function<std::string()>& save) {
+    std::string withoutWriteAccess(const paths::Path& folder, const std::function<std::string()>& save) {
         return test::runWithoutWriteAccess(data_.folders().root(), folder, save);
     }
 
@@ -62,35 +62,35 @@ struct Road {
     const char* what;
     // Runs the road with its files in `home`; gives the message and the
     // path it must name.
-    std::function<std::pair<std::string, std::string>(PathInMessage&, const std::string& home)> run;
+    std::function<std::pair<std::string, paths::Path>(PathInMessage&, const paths::Path& home)> run;
 };
 
 TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
     const std::string homes[] = {"g\u00fcl", "\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k"};
     const Road roads[] = {
         {"report page not shown",
-         [](PathInMessage& t, const std::string& home) {
-             const std::string page = home + "/Html_Out/Report_20240307_0905.html";
+         [](PathInMessage& t, const paths::Path& home) {
+             const paths::Path page = home / "Html_Out/Report_20240307_0905.html";
              EXPECT_TRUE(test::writeFile(page, "<html></html>"));
              t.rec_.fail = true;
-             reports::showReportFile(paths::Path(page));
+             reports::showReportFile(page);
              return std::pair{t.lastMessage(), page};
          }},
         {"text viewer finds no program",
-         [](PathInMessage& t, const std::string& home) {
-             const std::string report = home + "/LAYER.TXT";
+         [](PathInMessage& t, const paths::Path& home) {
+             const paths::Path report = home / "LAYER.TXT";
              EXPECT_TRUE(test::writeFile(report, "report"));
-             lastReport().GCLASTREPORT = paths::Path(report);
+             lastReport().GCLASTREPORT = report;
              t.rec_.code = 3;
              reports::WWORDPAD();
              return std::pair{t.lastMessage(), report};
          }},
         {"problem save, folder not writable",
-         [](PathInMessage& t, const std::string& home) {
-             const std::string folder = home + "/Data";
-             fs::create_directories(folder);
-             const std::string problem = folder + "/BROILER_STARTER.VQD";
-             fs::copy_file(t.data_.problem("BROILER_STARTER.VQD"), problem, fs::copy_options::overwrite_existing);
+         [](PathInMessage& t, const paths::Path& home) {
+             const paths::Path folder = home / "Data";
+             fs::create_directories(folder.fs());
+             const paths::Path problem = folder / "BROILER_STARTER.VQD";
+             fs::copy_file(t.data_.problem("BROILER_STARTER.VQD").fs(), problem.fs(), fs::copy_options::overwrite_existing);
              EXPECT_TRUE(DATAFOPEN(problem));
              APRODIZOLUSTUR reader(nullptr);
              model().GAPRM[1] = "2000.00";
@@ -103,10 +103,10 @@ TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
              return std::pair{message, folder};
          }},
         {"matrix or equation save, folder not writable",
-         [](PathInMessage& t, const std::string& home) {
-             const std::string folder = home + "/SysData";
-             fs::create_directories(folder);
-             fs::copy_file(t.data_.sysData() + "/KRVREFMAT.DBF", folder + "/KRVREFMAT.DBF",
+         [](PathInMessage& t, const paths::Path& home) {
+             const paths::Path folder = home / "SysData";
+             fs::create_directories(folder.fs());
+             fs::copy_file((t.data_.sysData() / "KRVREFMAT.DBF").fs(), (folder / "KRVREFMAT.DBF").fs(),
                            fs::copy_options::overwrite_existing);
              setReferenceFolderSource([folder] { return folder; });
              const std::string message = t.withoutWriteAccess(folder, [&] {
@@ -117,27 +117,41 @@ TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
              return std::pair{message, folder};
          }},
         {"definitions save, folder not writable",
-         [](PathInMessage& t, const std::string& home) {
-             const std::string folder = home + "/Definitions";
-             fs::create_directories(folder);
+         [](PathInMessage& t, const paths::Path& home) {
+             const paths::Path folder = home / "Definitions";
+             fs::create_directories(folder.fs());
              TableStage stage;
-             stage.live = folder + "/KRVBESMAD.DBF";
+             stage.live = folder / "KRVBESMAD.DBF";
              stage.build = stageRows(matrixFieldList({}), {});
              stage.failureMessage = "not saved";
              const std::string message =
                  t.withoutWriteAccess(folder, [&] { return replaceTableSet({stage}).message; });
              return std::pair{message, folder};
          }},
+        {"definitions save, roll-back copy fails",
+         [](PathInMessage&, const paths::Path& home) {
+             // The table's own name carries the user's letters.
+             const paths::Path live = home / ("Tan\u0131m " + home.name() + ".DBF");
+             EXPECT_TRUE(dbf::Table::create(live, matrixFieldList({})));
+             TableStage stage;
+             stage.live = live;
+             stage.build = stageRows(matrixFieldList({}), {});
+             stage.failureMessage = "not saved";
+             FailingFileSteps steps(4);  // create, append, roll-back folder, then the copy
+             const std::string message = replaceTableSet({stage}, {}, steps).message;
+             EXPECT_EQ(message.rfind("Database backup operation failed...", 0), 0u) << message;
+             return std::pair{message, paths::Path(live.name())};
+         }},
         {"setup file already downloaded",
-         [](PathInMessage&, const std::string& home) {
+         [](PathInMessage&, const paths::Path& home) {
              UpdateFacts f;
              f.localListHasRows = true;
              f.remoteRowIsSetup = true;
              f.remote = fileStamp(
                  std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::May, std::chrono::day{6}}, "12:00:00");
              f.localSetup = f.remote;
-             const std::string setup = home + "/KRV-Setup/KRV_Lun27-setup.exe";
-             f.localSetupPath = paths::Path(setup);
+             const paths::Path setup = home / "KRV-Setup/KRV_Lun27-setup.exe";
+             f.localSetupPath = setup;
              const UpdateVerdict verdict = updateVerdict(f);
              EXPECT_EQ(verdict, UpdateVerdict::LocalCopyCurrent);
              const std::string message = updateMessage(verdict, f);
@@ -145,7 +159,7 @@ TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
          }},
     };
     for (const std::string& name : homes) {
-        const std::string home = data_.folders().path(name);
+        const paths::Path home = data_.folders().path(name);
         for (const Road& road : roads) {
             SCOPED_TRACE(std::string(road.what) + " in " + name);
             ui_->clear();
@@ -155,7 +169,7 @@ TEST_F(PathInMessage, EveryRoadNamesThePathInTheUsersLetters) {
             ASSERT_FALSE(message.empty());
             // As the box shows it: the message decoded from 1254.
             const std::string shown = text::cp1254ToUtf8(message);
-            EXPECT_NE(shown.find(path), std::string::npos) << shown;
+            EXPECT_NE(shown.find(path.native()), std::string::npos) << shown;
             EXPECT_EQ(shown.find("\u00c3"), std::string::npos) << shown;
             EXPECT_EQ(shown.find("\u00c5"), std::string::npos) << shown;
         }

@@ -79,7 +79,7 @@ protected:
 
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
-    std::string path_;
+    paths::Path path_;
     dbf::Table ref_;
     NutrientDefinitions defs_;
 };

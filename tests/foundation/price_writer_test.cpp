@@ -11,6 +11,7 @@
 #include "foundation/ref_tables.h"
 #include "foundation/replace_journal.h"
 #include "foundation/tables.h"
+#include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
@@ -25,7 +26,7 @@ class FailingPriceSteps : public PriceWriteSteps {
 public:
     enum class At { Copy, Write, Commit, Replace };
     explicit FailingPriceSteps(At at) : at_(at) {}
-    bool copyFile(const std::string& from, int toFd, std::string* error) override {
+    bool copyFile(const paths::Path& from, int toFd, std::string* error) override {
         if (at_ == At::Copy) return *error = "disk full", false;
         return PriceWriteSteps::copyFile(from, toFd, error);
     }
@@ -35,7 +36,7 @@ public:
         return PriceWriteSteps::writePrice(copy, rec, price);
     }
     bool commit(dbf::Table& copy) override { return at_ != At::Commit && PriceWriteSteps::commit(copy); }
-    bool replace(int fd, const std::string& temp, const std::string& target, std::string* error) override {
+    bool replace(int fd, const paths::Path& temp, const paths::Path& target, std::string* error) override {
         if (at_ == At::Replace) return *error = "device busy", false;
         return PriceWriteSteps::replace(fd, temp, target, error);
     }
@@ -58,9 +59,9 @@ protected:
     void SetUp() override {
         kept_ = model();
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
-        path_ = dir_ + "/KRVREFMAT.DBF";
+        path_ = dir_ / "KRVREFMAT.DBF";
         // Records: 1 CORN 10, 2 BARLEY 5, 3 WHEAT blank, 4 OATS 7, 5 CORN 99 (a second CORN).
         ASSERT_TRUE(dbf::Table::create(path_, matrixFieldList({"CP"})));
         dbf::Table t;
@@ -85,26 +86,27 @@ protected:
     }
     // name|FIATI of every record, read by another program's reader.
     std::string dump() {
-        const std::string script = tmp_.path("dump.py");
-        std::ofstream(script) << "import sys, dbfread\n"
+        const paths::Path script = tmp_.path("dump.py");
+        std::ofstream(script.fs()) << "import sys, dbfread\n"
                                  "for r in dbfread.DBF(sys.argv[1], raw=True):\n"
                                  "    print(r['YM_ADI'].decode('cp1254').strip() + '|' + "
                                  "r['FIATI'].decode('cp1254'))\n";
         int code = -1;
-        const std::string out = test::runCapture({TARVO_PYTHON, script, path_}, &code);
+        const std::string out = test::runCapture({TARVO_PYTHON, script.native(), path_.native()}, &code);
         EXPECT_EQ(code, 0) << out;
         return out;
     }
     std::vector<std::string> folderNames() {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_.fs())) out.push_back(e.path().filename().string());
         return out;
     }
 
     ProblemModel kept_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_, path_, before_;
+    paths::Path dir_, path_;
+    std::string before_;
 };
 
 TEST_F(PriceWriterTest, FindsRecordsByCodeThenNameAndWritesOnlyDifferingValues) {

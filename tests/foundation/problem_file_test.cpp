@@ -97,7 +97,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        path_ = (dir_ / "TEST.VQD").string();
+        path_ = paths::Path(dir_ / "TEST.VQD");
         resetProblemModel();
     }
     void TearDown() override {
@@ -135,8 +135,8 @@ protected:
                                         {"STOKDA", 'L', 1, 0},
                                         {"GRUP", 'C', 10, 0}};
         for (const auto& n : nutrients) f.push_back({n, 'C', 11, 0});
-        ASSERT_TRUE(dbf::Table::create((dir_ / "KRVREFMAT.DBF").string(), f));
-        ASSERT_TRUE(refMatrix_.open((dir_ / "KRVREFMAT.DBF").string(), dbf::Share::Exclusive));
+        ASSERT_TRUE(dbf::Table::create(paths::Path(dir_ / "KRVREFMAT.DBF"), f));
+        ASSERT_TRUE(refMatrix_.open(paths::Path(dir_ / "KRVREFMAT.DBF"), dbf::Share::Exclusive));
         long code = 100;
         for (const auto& [name, values] : rows) {
             ASSERT_TRUE(refMatrix_.append());
@@ -146,9 +146,9 @@ protected:
             refMatrix_.putLogical("STOKDA", true);
             for (std::size_t k = 0; k < values.size(); ++k) refMatrix_.put(nutrients[k], values[k]);
         }
-        ASSERT_TRUE(dbf::Table::create((dir_ / "KRVBMDESC.DBF").string(),
+        ASSERT_TRUE(dbf::Table::create(paths::Path(dir_ / "KRVBMDESC.DBF"),
                                        {{"KOD", 'N', 3, 0}, {"ABRRE", 'C', 10, 0}, {"UNIT", 'C', 11, 0}}));
-        ASSERT_TRUE(defs_.open((dir_ / "KRVBMDESC.DBF").string(), dbf::Share::Exclusive));
+        ASSERT_TRUE(defs_.open(paths::Path(dir_ / "KRVBMDESC.DBF"), dbf::Share::Exclusive));
         long kod = 0;
         for (const auto& n : nutrients) {
             ASSERT_TRUE(defs_.append());
@@ -159,7 +159,7 @@ protected:
     }
 
     fs::path dir_;
-    std::string path_;
+    paths::Path path_;
     dbf::Table table_;
     dbf::Table refMatrix_;
     dbf::Table defs_;
@@ -286,7 +286,7 @@ TEST_F(ProblemFileTest, FullProblemRoundTripsAndRewritesByteStable) {
     auto saveAndRead = [&] {
         setAllChanged();
         EXPECT_TRUE(PROBDBFUPDATE(t).RESULT);
-        std::ifstream in(path_, std::ios::binary);
+        std::ifstream in(path_.fs(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(readBack(refMatrix_, defs_), 1);
         return bytes;
@@ -311,7 +311,7 @@ TEST_F(ProblemFileTest, UnitConversionOnReadingIsSavedWithEveryLaterSave) {
     };
     for (const Case& c : cases) {
         table_.close();
-        fs::remove(path_);
+        fs::remove(path_.fs());
         smallProblem();
         ProblemModel& m = model();
         m.GABM[1] = nutrient(2, "ME_PO", "kcal/kg");
@@ -564,9 +564,9 @@ TEST_F(ProblemFileTest, AnotherDbaseReaderSeesEveryField) {
         "print(len(t.fields),[f.length for f in t.fields if f.name=='YMBMAT'][0])\n"
         "r=list(t)\n"
         "print(r[0]['YMKOD'],r[0]['YMADI'],r[1]['YMSTOKVY'],r[1]['BMADI'],r[2]['YMBMAT'])\n";
-    const std::string scriptPath = (dir_ / "read.py").string();
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(TARVO_PYTHON) + " " + scriptPath + " " + path_;
+    const paths::Path scriptPath(dir_ / "read.py");
+    std::ofstream(scriptPath.fs()) << script;
+    const std::string cmd = std::string(TARVO_PYTHON) + " " + scriptPath.native() + " " + path_.native();
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     char buf[512];
@@ -625,7 +625,7 @@ TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
         t.put("BMSABIT", numberText(1, 4));
     }
     makeRefTables({"WEIGHT"}, {{"WHEAT", {numberText(1, 4)}}});
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(path_.fs(), std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), {});
 
     // With the reference matrix as source CORN is unknown; Cancel stops.
@@ -634,9 +634,9 @@ TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
         ui->choose(0, 0);
         resetProblemModel();
         EXPECT_FALSE(convertOldProblemFile(path_, refMatrix_, defs_));
-        std::ifstream again(path_, std::ios::binary);
+        std::ifstream again(path_.fs(), std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
-        EXPECT_FALSE(fs::exists(path_ + ".converting"));
+        EXPECT_FALSE(fs::exists(path_.withSuffix(".converting").fs()));
     }
 
     resetProblemModel();
@@ -667,7 +667,7 @@ TEST_F(ProblemFileTest, ProgramWideServersAndOpeners) {
     makeRefTables({"WEIGHT", "CP"}, {{"CORN", {numberText(1, 4), numberText(8.5, 4)}}});
     refMatrix_.close();
     defs_.close();
-    setReferenceFolderSource([this] { return dir_.string(); });
+    setReferenceFolderSource([this] { return paths::Path(dir_); });
     auto& servers = tableServers();
     servers.GOPROBSERVER = std::make_unique<DBSERVERR>(path_, true, false);
     ASSERT_TRUE(servers.GOPROBSERVER->isOpen());
@@ -683,7 +683,7 @@ TEST_F(ProblemFileTest, ProgramWideServersAndOpeners) {
     // The reference tables are closed again: another open succeeds.
     EXPECT_FALSE(servers.GORMSERVER);
     dbf::Table again;
-    EXPECT_TRUE(again.open((dir_ / "KRVREFMAT.DBF").string(), dbf::Share::Exclusive));
+    EXPECT_TRUE(again.open(paths::Path(dir_ / "KRVREFMAT.DBF"), dbf::Share::Exclusive));
     again.close();
 
     // A missing reference matrix: the opener's message, RESULT 0.

@@ -58,7 +58,7 @@ protected:
 
     test::ScopedScriptedUi ui_;
     test::ShippedData data_;
-    std::string path_;
+    paths::Path path_;
 };
 
 TEST_F(ProblemFilesTest, SaveWritesThroughACopyAndASecondSaveChangesNoByte) {
@@ -72,7 +72,7 @@ TEST_F(ProblemFilesTest, SaveWritesThroughACopyAndASecondSaveChangesNoByte) {
     EXPECT_EQ(read.GAPRM[1], "2000.00");
     // No copy is left beside the file.
     int files = 0;
-    for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(data_.dataFolder().fs())) files += e.is_regular_file();
     EXPECT_EQ(files, 3);
 
     const std::string once = test::readFile(path_);
@@ -87,16 +87,16 @@ TEST_F(ProblemFilesTest, SaveWritesThroughACopyAndASecondSaveChangesNoByte) {
 // names: the copy is made beside that file and renamed over it, so the link
 // stays a link and the linked file gets the change.
 TEST_F(ProblemFilesTest, AProblemOpenedThroughALinkIsSavedIntoTheLinkedFile) {
-    const std::string linkFolder = data_.dataFolder() + "/links";
-    fs::create_directories(linkFolder);
-    const std::string link = linkFolder + "/LINKED.VQD";
-    fs::create_symlink(path_, link);
+    const paths::Path linkFolder = data_.dataFolder() / "links";
+    fs::create_directories(linkFolder.fs());
+    const paths::Path link = linkFolder / "LINKED.VQD";
+    fs::create_symlink(path_.fs(), link.fs());
     ASSERT_TRUE(DATAFOPEN(link));
     changeSomething();
     ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
-    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(link.fs()));
     EXPECT_EQ(openProblemPath(), link);
-    EXPECT_EQ(std::distance(fs::directory_iterator(linkFolder), fs::directory_iterator()), 1);  // the link alone
+    EXPECT_EQ(std::distance(fs::directory_iterator(linkFolder.fs()), fs::directory_iterator()), 1);  // the link alone
     closeProblemServer();
     ASSERT_TRUE(DATAFOPEN(path_));
     const ProblemModel read = readBack();
@@ -108,10 +108,10 @@ TEST_F(ProblemFilesTest, AProblemOpenedThroughALinkIsSavedIntoTheLinkedFile) {
 TEST_F(ProblemFilesTest, AFileMarkedReadOnlyAfterOpeningIsNotWritten) {
     changeSomething();
     const std::string before = test::readFile(path_);
-    fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(path_.fs(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::ReadOnly);
-    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(path_.fs(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(test::readFile(path_), before);
     EXPECT_TRUE(model().GLYMCHANGED);
     EXPECT_TRUE(model().GLPRMCHANGED);
@@ -165,7 +165,7 @@ TEST_F(ProblemFilesTest, AFullDiskCostsNoFileAndKeepsTheChangedFlags) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(test::readFile(path_), before);
         int files = 0;
-        for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+        for (const auto& e : fs::directory_iterator(data_.dataFolder().fs())) files += e.is_regular_file();
         EXPECT_EQ(files, 3) << "a copy was left behind";
     }
 }
@@ -184,8 +184,8 @@ TEST_F(ProblemFilesTest, AFullDiskIsNamedAsTheCause) {
 }
 
 TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
-    const std::string target = data_.folders().path("elsewhere/COPY.NQF");
-    fs::create_directories(fs::path(target).parent_path());
+    const paths::Path target = data_.folders().path("elsewhere/COPY.NQF");
+    fs::create_directories(target.parent().fs());
     ASSERT_TRUE(test::writeFile(target, "an older file"));
     ASSERT_TRUE(copyProblemTo(target));
     dbf::Table copy;
@@ -195,13 +195,13 @@ TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
     copy.close();
 
     // A target folder that cannot be written: the old target survives.
-    const std::string locked = data_.folders().path("locked/OLD.VQD");
-    fs::create_directories(fs::path(locked).parent_path());
+    const paths::Path locked = data_.folders().path("locked/OLD.VQD");
+    fs::create_directories(locked.parent().fs());
     ASSERT_TRUE(test::writeFile(locked, "keep me"));
     if (::geteuid() != 0) {
-        fs::permissions(fs::path(locked).parent_path(), fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(locked.parent().fs(), fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_FALSE(copyProblemTo(locked));
-        fs::permissions(fs::path(locked).parent_path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(locked.parent().fs(), fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(test::readFile(locked), "keep me");
     }
 }
@@ -224,16 +224,17 @@ TEST(ProblemFileRules, NamesAndTargets) {
         {"/tmp/feed.nqf", 1, "/tmp/FEED.VQD"},       // the filter decides the type
         {"", 1, ""},
     };
-    for (const Case& c : targets) EXPECT_EQ(saveAsTarget(c.chosen, c.filter), c.target) << c.chosen;
+    for (const Case& c : targets)
+        EXPECT_EQ(saveAsTarget(paths::Path(c.chosen), c.filter), paths::Path(c.target)) << c.chosen;
 }
 
 TEST(ProblemFileRules, SameFileByLookUpThenByTheFileSystem) {
     test::TempFolders folders;
-    const std::string file = folders.path("Data/FEED1.VQD");
+    const paths::Path file = folders.path("Data/FEED1.VQD");
     ASSERT_TRUE(test::writeFile(file, "x"));
-    fs::create_symlink(file, folders.path("link.vqd"));
+    fs::create_symlink(file.fs(), folders.path("link.vqd").fs());
     struct Case {
-        std::string a, b;
+        paths::Path a, b;
         bool same;
     };
     const Case cases[] = {
@@ -243,15 +244,16 @@ TEST(ProblemFileRules, SameFileByLookUpThenByTheFileSystem) {
         {file, folders.path("Data/../Data/FEED1.VQD"), true},
         {file, folders.path("Data/FEED2.VQD"), false},      // does not exist
         {folders.path("Data/NEW.VQD"), folders.path("Data/NEW.VQD"), true},
-        {file, "", false},
+        {file, paths::Path(), false},
+        {file, paths::Path("  "), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a.native() << " / " << c.b.native();
 }
 
 // The disk fills while the converted file is written: the old file stays
 // byte for byte and the problem server is left closed.
 TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
-    const std::string old = data_.problem("OLD.VQD");
+    const paths::Path old = data_.problem("OLD.VQD");
     test::writeOlderProblemFile(old);
     const std::string before = test::readFile(old);
     ASSERT_TRUE(DATAFOPEN(old));
@@ -283,8 +285,8 @@ TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
 // Holds the writer lock on a file, as a save that still runs holds its copy.
 class HeldFile {
 public:
-    explicit HeldFile(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-        EXPECT_TRUE(fd_ >= 0 && dbf::io::holdWriterLock(fd_)) << path;
+    explicit HeldFile(const paths::Path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_TRUE(fd_ >= 0 && dbf::io::holdWriterLock(fd_)) << path.native();
     }
     ~HeldFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -327,7 +329,7 @@ TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
     }
     ASSERT_TRUE(DATAFOPEN(path_));
     for (const Case& c : cases)
-        EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;
+        EXPECT_EQ(fs::exists(data_.problem(c.name).fs()), !c.removed) << c.name;
     EXPECT_EQ(test::readFile(path_), before);
     EXPECT_TRUE(ui_->messages().empty());
 }
@@ -360,7 +362,7 @@ TEST_F(ProblemFilesTest, TheStartRemovesCopiesThatKilledSavesLeftOfAnyProblem) {
     }
     removeStaleSaveCopies(data_.dataFolder());
     for (const Case& c : cases)
-        EXPECT_EQ(fs::exists(data_.problem(c.name)), !c.removed) << c.name;
+        EXPECT_EQ(fs::exists(data_.problem(c.name).fs()), !c.removed) << c.name;
 }
 
 TEST_F(ProblemFilesTest, AFailedOpenLeavesNoProblemServer) {

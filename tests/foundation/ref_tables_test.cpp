@@ -27,7 +27,7 @@ class RefTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
     }
     void TearDown() override {
@@ -39,7 +39,7 @@ protected:
     void writeDefinitions(const std::vector<std::string>& abbrs) {
         ASSERT_TRUE(BM_CREATEDATAFILE());
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
         int n = 0;
         for (const auto& a : abbrs) {
             ++n;
@@ -53,21 +53,21 @@ protected:
         t.close();
     }
     // What python's dbfread makes of a table: one line of fields, the record count.
-    std::string readByDbfread(const std::string& path) {
-        const std::string script = tmp_.path("read.py");
-        std::ofstream(script) << "import sys, dbfread\n"
+    std::string readByDbfread(const paths::Path& path) {
+        const paths::Path script = tmp_.path("read.py");
+        std::ofstream(script.fs()) << "import sys, dbfread\n"
                                  "t = dbfread.DBF(sys.argv[1], load=True)\n"
                                  "print(' '.join('%s:%s%d' % (f.name, f.type, f.length) for f in t.fields))\n"
                                  "print(len(t.records))\n";
         int code = -1;
-        const std::string out = test::runCapture({TARVO_PYTHON, script, path}, &code);
+        const std::string out = test::runCapture({TARVO_PYTHON, script.native(), path.native()}, &code);
         EXPECT_EQ(code, 0) << out;
         return out;
     }
 
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
 };
 
 TEST(ShortName, FollowsTheRuleStepByStep) {
@@ -120,10 +120,10 @@ TEST_F(RefTablesTest, CreatedTablesAreReadByAnotherReader) {
 
     std::string htbs = "KOD:N3 BMNAME:C30 ABRRE:C15";
     for (int i = 1; i <= 50; ++i) htbs += " " + std::to_string(i) + ":L1";
-    EXPECT_EQ(readByDbfread(dir_ + "/KRVHTBMSPEC.DBF"), htbs + "\n0\n");
-    EXPECT_EQ(readByDbfread(dir_ + "/KRVHATUKOD.DBF"), "KOD:N3 HTNAME:C40\n0\n");
-    EXPECT_EQ(readByDbfread(dir_ + "/KRVBMDESC.DBF"), "KOD:N3 NAME:C30 ABRRE:C10 UNIT:C11 DECIM:N3\n5\n");
-    EXPECT_EQ(readByDbfread(dir_ + "/KRVREFMAT.DBF"),
+    EXPECT_EQ(readByDbfread(dir_ / "KRVHTBMSPEC.DBF"), htbs + "\n0\n");
+    EXPECT_EQ(readByDbfread(dir_ / "KRVHATUKOD.DBF"), "KOD:N3 HTNAME:C40\n0\n");
+    EXPECT_EQ(readByDbfread(dir_ / "KRVBMDESC.DBF"), "KOD:N3 NAME:C30 ABRRE:C10 UNIT:C11 DECIM:N3\n5\n");
+    EXPECT_EQ(readByDbfread(dir_ / "KRVREFMAT.DBF"),
               "KOD:N5 YM_ADI:C30 FIATI:C11 STOKDA:L1 GRUBU:C11 WEIGHT:C11 DM:C11 CP:C11\n0\n");
     EXPECT_TRUE(ui_->messages().empty());
 }
@@ -131,14 +131,14 @@ TEST_F(RefTablesTest, CreatedTablesAreReadByAnotherReader) {
 TEST_F(RefTablesTest, MissingDefinitionsGiveNoMatrixAndTheOpenerSaysWhy) {
     EXPECT_TRUE(DBFSTRUCTCREATE().empty());
     EXPECT_FALSE(CREATERMDATAFILE());
-    EXPECT_FALSE(fs::exists(dir_ + "/KRVREFMAT.DBF"));
+    EXPECT_FALSE(fs::exists((dir_ / "KRVREFMAT.DBF").fs()));
     ASSERT_EQ(ui_->messages().size(), 2u);
     EXPECT_EQ(ui_->messages()[0].text, "No KRVBMDESC.DBF file exist..!");
 }
 
 TEST_F(RefTablesTest, FailedCreationShowsTheOperationsMessage) {
     // The folder is gone: nothing can be created in it.
-    setReferenceFolderSource([this] { return dir_ + "/none/deeper"; });
+    setReferenceFolderSource([this] { return dir_ / "none/deeper"; });
     EXPECT_FALSE(BM_CREATEDATAFILE());
     EXPECT_FALSE(CREATEDATAFILE_HTBS());
     ASSERT_EQ(ui_->messages().size(), 2u);

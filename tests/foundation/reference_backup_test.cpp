@@ -22,7 +22,7 @@ protected:
         clock::install(&clock_);
         paths::folders().GCPROGDIR = tmp_.path("prog");
         paths::folders().GCSYSDATADIR = tmp_.path("Docs/SysData");
-        fs::create_directories(paths::folders().GCPROGDIR);
+        fs::create_directories(paths::folders().GCPROGDIR.fs());
         for (const ReferenceTable& t : referenceTables())
             ASSERT_TRUE(test::writeFile(sys(t.file), std::string("new ") + t.file));
     }
@@ -32,9 +32,9 @@ protected:
         clock::install(nullptr);
         setReferenceImporter({});
     }
-    static std::string sys(const std::string& name) { return paths::join(paths::folders().GCSYSDATADIR, name); }
-    std::string backup(const std::string& name = "") const {
-        return name.empty() ? tmp_.path("Backup") : paths::join(tmp_.path("Backup"), name);
+    static paths::Path sys(const std::string& name) { return paths::folders().GCSYSDATADIR / name; }
+    paths::Path backup(const std::string& name = "") const {
+        return name.empty() ? tmp_.path("Backup") : tmp_.path("Backup") / name;
     }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
@@ -52,11 +52,11 @@ TEST_F(ReferenceBackupTest, CopiesTheSixTablesReplacingOlderCopies) {
     ASSERT_TRUE(test::writeFile(backup("KRVREFMAT.DBF"), "old matrix"));
     ASSERT_TRUE(test::writeFile(backup("ingformulas.dbf"), "old equations"));
     // The same target with and without a trailing separator.
-    for (const std::string& target : {backup(), backup() + "/"}) {
-        EXPECT_EQ(backupReferenceTables(nullptr, target), BackupOutcome::Done) << target;
+    for (const paths::Path& target : {backup(), backup().withSuffix("/")}) {
+        EXPECT_EQ(backupReferenceTables(nullptr, target), BackupOutcome::Done) << target.native();
         for (const ReferenceTable& t : referenceTables())
             EXPECT_EQ(test::readFile(paths::resolve(backup(t.file))), std::string("new ") + t.file);
-        EXPECT_FALSE(fs::exists(backup("INGFORMULAS.DBF")));  // the older name was reused
+        EXPECT_FALSE(fs::exists(backup("INGFORMULAS.DBF").fs()));  // the older name was reused
         EXPECT_TRUE(texts().empty());
         EXPECT_FALSE(ui_->waitShown());
         EXPECT_EQ(ui_->waits().size(), 1u);
@@ -66,9 +66,9 @@ TEST_F(ReferenceBackupTest, CopiesTheSixTablesReplacingOlderCopies) {
 
 TEST_F(ReferenceBackupTest, RefusedTargetsCopyNothing) {
     std::error_code ec;
-    fs::create_directory_symlink(paths::folders().GCSYSDATADIR, tmp_.path("link"), ec);
+    fs::create_directory_symlink(paths::folders().GCSYSDATADIR.fs(), tmp_.path("link").fs(), ec);
     ASSERT_FALSE(ec);
-    fs::create_directories(backup());
+    fs::create_directories(backup().fs());
     const struct {
         std::string target;
         BackupOutcome outcome;
@@ -80,29 +80,29 @@ TEST_F(ReferenceBackupTest, RefusedTargetsCopyNothing) {
         {"\\\\server\\share", BackupOutcome::Cancelled, nullptr},
         {"/no-such-drive-for-tarvo/Backup", BackupOutcome::DriveNotReady,
          "Hata...|/no-such-drive-for-tarvo: dive not ready!\r\rGet it ready and try again later!"},
-        {paths::folders().GCSYSDATADIR, BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
-        {paths::folders().GCSYSDATADIR + "/", BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
-        {tmp_.path("DOCS/sysdata"), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
-        {tmp_.path("link"), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
-        {tmp_.path("Docs/../Docs/./SysData"), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
+        {paths::folders().GCSYSDATADIR.native(), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
+        {paths::folders().GCSYSDATADIR.native() + "/", BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
+        {tmp_.path("DOCS/sysdata").native(), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
+        {tmp_.path("link").native(), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
+        {tmp_.path("Docs/../Docs/./SysData").native(), BackupOutcome::SameFolder, "Warning...|It is not selected diferent drive/directory..."},
     };
     for (const auto& c : cases) {
         ui_->clear();
-        EXPECT_EQ(backupReferenceTables(nullptr, c.target), c.outcome) << c.target;
+        EXPECT_EQ(backupReferenceTables(nullptr, paths::Path(c.target)), c.outcome) << c.target;
         EXPECT_EQ(texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.target;
         EXPECT_TRUE(ui_->waits().empty());
     }
-    EXPECT_TRUE(fs::is_empty(backup()));
+    EXPECT_TRUE(fs::is_empty(backup().fs()));
     for (const ReferenceTable& t : referenceTables())
         EXPECT_EQ(test::readFile(sys(t.file)), std::string("new ") + t.file);
 }
 
 TEST_F(ReferenceBackupTest, AMissingTableIsNamedAndNothingIsCopied) {
-    fs::remove(sys("INGFORMULAS.DBF"));
-    fs::create_directories(backup());
+    fs::remove(sys("INGFORMULAS.DBF").fs());
+    fs::create_directories(backup().fs());
     EXPECT_EQ(backupReferenceTables(nullptr, backup()), BackupOutcome::TableMissing);
     EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Feed ingredient equations database file not found..."});
-    EXPECT_TRUE(fs::is_empty(backup()));
+    EXPECT_TRUE(fs::is_empty(backup().fs()));
     EXPECT_TRUE(ui_->waits().empty());
 }
 
@@ -118,7 +118,7 @@ TEST_F(ReferenceBackupTest, ACopyThatFailsKeepsTheOlderBackup) {
         ASSERT_TRUE(test::writeFile(backup(t.file), std::string("old ") + t.file));
     // The third copy finds the disk full: the file and the cause are named.
     int calls = 0;
-    auto failThird = [&](const std::string& from, const std::string& to) {
+    auto failThird = [&](const paths::Path& from, const paths::Path& to) {
         if (++calls != 3) return SFCOPY(from, to);
         errno = ENOSPC;
         return false;
@@ -132,15 +132,15 @@ TEST_F(ReferenceBackupTest, ACopyThatFailsKeepsTheOlderBackup) {
 }
 
 TEST_F(ReferenceBackupTest, TheDataRootStandsForTheWindowsDataFolder) {
-    fs::create_directories(paths::join(paths::dataRoot(), "RMD_Yed"));
-    EXPECT_EQ(backupReferenceTables(nullptr, "C:\\TARVO_LData\\RMD_Yed"), BackupOutcome::Done);
-    EXPECT_TRUE(fs::exists(paths::join(paths::dataRoot(), "RMD_Yed/KRVREFMAT.DBF")));
+    fs::create_directories((paths::dataRoot() / "RMD_Yed").fs());
+    EXPECT_EQ(backupReferenceTables(nullptr, paths::Path("C:\\TARVO_LData\\RMD_Yed")), BackupOutcome::Done);
+    EXPECT_TRUE(fs::exists((paths::dataRoot() / "RMD_Yed/KRVREFMAT.DBF").fs()));
 }
 
 TEST_F(ReferenceBackupTest, ImportChecksTheSourceBeforeHandingItOn) {
     std::vector<std::string> handed;
-    setReferenceImporter([&](ui::Owner, const std::string& path, const std::string& kind) {
-        handed.push_back(kind + " " + path);
+    setReferenceImporter([&](ui::Owner, const paths::Path& path, const std::string& kind) {
+        handed.push_back(kind + " " + path.native());
     });
     ASSERT_TRUE(test::writeFile(tmp_.path("Old/krvrefmat.dbf"), "old"));
     const std::string missing = "Error...|TARVO_Lun 2.7E RM datbase files not found in selected directory!";
@@ -152,19 +152,19 @@ TEST_F(ReferenceBackupTest, ImportChecksTheSourceBeforeHandingItOn) {
     } cases[] = {
         {"", ImportOutcome::Cancelled, ""},
         {"Old\\KRVREFMAT.DBF", ImportOutcome::Cancelled, ""},
-        {sys("KRVREFMAT.DBF"), ImportOutcome::SameFolder, same},
-        {tmp_.path("docs/SYSDATA/KRVREFMAT.DBF"), ImportOutcome::SameFolder, same},
+        {sys("KRVREFMAT.DBF").native(), ImportOutcome::SameFolder, same},
+        {tmp_.path("docs/SYSDATA/KRVREFMAT.DBF").native(), ImportOutcome::SameFolder, same},
         {"C:\\TARVO_LData\\RMD_Yed\\KRVREFMAT.DBF", ImportOutcome::FileMissing, missing},
-        {tmp_.path("Old"), ImportOutcome::FileMissing, missing},  // a folder without the file name
-        {"  " + tmp_.path("Old/KRVREFMAT.DBF") + "  ", ImportOutcome::Started, ""},
+        {tmp_.path("Old").native(), ImportOutcome::FileMissing, missing},  // a folder without the file name
+        {"  " + tmp_.path("Old/KRVREFMAT.DBF").native() + "  ", ImportOutcome::Started, ""},
     };
     for (const auto& c : cases) {
         ui_->clear();
-        EXPECT_EQ(importOlderDataSet(nullptr, c.path), c.outcome) << c.path;
+        EXPECT_EQ(importOlderDataSet(nullptr, paths::Path(c.path)), c.outcome) << c.path;
         EXPECT_EQ(texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
             << c.path;
     }
-    EXPECT_EQ(handed, std::vector<std::string>{"VQ_27 " + tmp_.path("Old/krvrefmat.dbf")});
+    EXPECT_EQ(handed, std::vector<std::string>{"VQ_27 " + tmp_.path("Old/krvrefmat.dbf").native()});
 
     setReferenceImporter({});
     ui_->clear();

@@ -20,7 +20,7 @@ const std::vector<std::string> kSix = {"KRVREFMAT.DBF",  "KRVBMDESC.DBF",   "KRV
                                        "KRVHATUKOD.DBF", "GBMFORMULAS.DBF", "INGFORMULAS.DBF"};
 
 // A small table with one character field, `records` records saying `word`.
-void writeTable(const std::string& path, const std::string& word, int records) {
+void writeTable(const paths::Path& path, const std::string& word, int records) {
     ASSERT_TRUE(dbf::Table::create(path, {{"TEXT", 'C', 10, 0}}));
     dbf::Table t;
     ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
@@ -30,7 +30,7 @@ void writeTable(const std::string& path, const std::string& word, int records) {
     }
 }
 
-void writeMatrix(const std::string& path, const std::string& weight) {
+void writeMatrix(const paths::Path& path, const std::string& weight) {
     ASSERT_TRUE(dbf::Table::create(path, matrixFieldList({"WEIGHT", "DM", "CP"})));
     dbf::Table t;
     ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
@@ -48,14 +48,14 @@ protected:
         clock::install(&clock_);
         live_ = tmp_.path("sys");
         source_ = tmp_.path("old");
-        fs::create_directories(live_);
-        fs::create_directories(source_);
+        fs::create_directories(live_.fs());
+        fs::create_directories(source_.fs());
         setReferenceFolderSource([this] { return live_; });
-        writeMatrix(live_ + "/KRVREFMAT.DBF", "     0.0000");
-        writeMatrix(source_ + "/KRVREFMAT.DBF", "");
+        writeMatrix(live_ / "KRVREFMAT.DBF", "     0.0000");
+        writeMatrix(source_ / "KRVREFMAT.DBF", "");
         for (std::size_t i = 1; i < kSix.size(); ++i) {
-            writeTable(live_ + "/" + kSix[i], "live", 2);
-            writeTable(source_ + "/" + kSix[i], "old", 3);
+            writeTable(live_ / kSix[i], "live", 2);
+            writeTable(source_ / kSix[i], "old", 3);
         }
     }
     void TearDown() override {
@@ -65,21 +65,21 @@ protected:
     }
     std::map<std::string, std::string> liveBytes() const {
         std::map<std::string, std::string> files;
-        for (const auto& name : kSix) files[name] = test::readFile(live_ + "/" + name);
+        for (const auto& name : kSix) files[name] = test::readFile(live_ / name);
         return files;
     }
     std::string column(const std::string& table, const char* field, int rec) const {
         dbf::Table t;
-        if (!t.open(live_ + "/" + table, dbf::Share::Shared, dbf::Access::ReadOnly) || !t.go(rec)) return "?";
+        if (!t.open(live_ / table, dbf::Share::Shared, dbf::Access::ReadOnly) || !t.go(rec)) return "?";
         return t.get(field);
     }
     bool run(FileSteps& steps = realFileSteps()) {
-        return RM_DONUSUM_RUTS(nullptr, source_ + "/KRVREFMAT.DBF", "VQ_27", steps);
+        return RM_DONUSUM_RUTS(nullptr, source_ / "KRVREFMAT.DBF", "VQ_27", steps);
     }
     std::vector<std::string> backupFolderFiles() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(importBackupFolder(), ec))
+        for (const auto& e : fs::directory_iterator(importBackupFolder().fs(), ec))
             names.push_back(e.path().filename().string());
         return names;
     }
@@ -87,7 +87,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string live_, source_;
+    paths::Path live_, source_;
 };
 
 TEST_F(ReferenceImportTest, TheWholeSetIsTakenOverSilentlyWithWeightOne) {
@@ -97,15 +97,15 @@ TEST_F(ReferenceImportTest, TheWholeSetIsTakenOverSilentlyWithWeightOne) {
     EXPECT_EQ(column("KRVREFMAT.DBF", "CP", 2), "   20.0000 ");  // the old values came along
     for (std::size_t i = 1; i < kSix.size(); ++i) EXPECT_EQ(column(kSix[i], "TEXT", 3), "old       ") << kSix[i];
     // Temp_Data was made for the run and holds nothing afterwards.
-    EXPECT_TRUE(fs::is_directory(importBackupFolder()));
+    EXPECT_TRUE(fs::is_directory(importBackupFolder().fs()));
     EXPECT_TRUE(backupFolderFiles().empty());
 }
 
 TEST_F(ReferenceImportTest, AMatrixWithoutWeightIsTakenAsItIs) {
-    writeTable(source_ + "/KRVREFMAT.DBF", "plain", 2);
-    const std::string bytes = test::readFile(source_ + "/KRVREFMAT.DBF");
+    writeTable(source_ / "KRVREFMAT.DBF", "plain", 2);
+    const std::string bytes = test::readFile(source_ / "KRVREFMAT.DBF");
     EXPECT_TRUE(run());
-    EXPECT_EQ(test::readFile(live_ + "/KRVREFMAT.DBF"), bytes);
+    EXPECT_EQ(test::readFile(live_ / "KRVREFMAT.DBF"), bytes);
 }
 
 // Refusals before anything is touched: the message, and all six live tables
@@ -126,7 +126,7 @@ TEST_F(ReferenceImportTest, MissingTablesAreRefusedBeforeAnythingChanges) {
         SCOPED_TRACE(c.removed);
         SetUp();
         ui_->clear();
-        fs::remove(tmp_.path(c.removed));
+        fs::remove(tmp_.path(c.removed).fs());
         const auto before = liveBytes();
         EXPECT_FALSE(run());
         ASSERT_EQ(ui_->messages().size(), 1u);
@@ -161,23 +161,23 @@ TEST_F(ReferenceImportTest, AFailureAtAnyStepLeavesTheSetWhole) {
             if (message.find("Database rollback failed...") == std::string::npos) {
                 EXPECT_EQ(liveBytes(), before) << message;
             } else {
-                EXPECT_NE(message.find(importBackupFolder()), std::string::npos);
+                EXPECT_NE(message.find(paths::shown(importBackupFolder())), std::string::npos);
                 EXPECT_FALSE(backupFolderFiles().empty());
             }
         }
-        for (const auto& e : fs::directory_iterator(live_))
+        for (const auto& e : fs::directory_iterator(live_.fs()))
             EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos);
         // Back to the old set for the next round.
         std::error_code ec;
-        fs::remove_all(importBackupFolder(), ec);
-        for (const auto& [name, bytes] : before) ASSERT_TRUE(test::writeFile(live_ + "/" + name, bytes));
+        fs::remove_all(importBackupFolder().fs(), ec);
+        for (const auto& [name, bytes] : before) ASSERT_TRUE(test::writeFile(live_ / name, bytes));
     }
 }
 
 // A damaged table in the source folder is named with its fault before
 // anything is copied, not reported as a failed copy.
 TEST_F(ReferenceImportTest, ADamagedSourceTableIsNamedWithItsFault) {
-    const std::string damaged = source_ + "/GBMFORMULAS.DBF";
+    const paths::Path damaged = source_ / "GBMFORMULAS.DBF";
     std::string bytes = test::readFile(damaged);
     bytes.resize(bytes.size() - 5);  // the last record cut short
     ASSERT_TRUE(test::writeFile(damaged, bytes));
@@ -192,7 +192,7 @@ TEST_F(ReferenceImportTest, ADamagedSourceTableIsNamedWithItsFault) {
 
 TEST_F(ReferenceImportTest, AnotherKindCopiesNothing) {
     const auto before = liveBytes();
-    EXPECT_FALSE(RM_DONUSUM_RUTS(nullptr, source_ + "/KRVREFMAT.DBF", "VQ_26"));
+    EXPECT_FALSE(RM_DONUSUM_RUTS(nullptr, source_ / "KRVREFMAT.DBF", "VQ_26"));
     EXPECT_EQ(liveBytes(), before);
     EXPECT_TRUE(ui_->messages().empty());
 }

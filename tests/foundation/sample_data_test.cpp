@@ -6,6 +6,7 @@
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/sample_data.h"
+#include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 
 namespace fs = std::filesystem;
@@ -18,16 +19,16 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tarvo_sample_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        source_ = std::string(TARVO_SOURCE_DIR) + "/data";
-        sys_ = (dir_ / "SysData").string();
-        problems_ = (dir_ / "SysData" / "Data").string();
+        source_ = paths::Path(TARVO_SOURCE_DIR) / "data";
+        sys_ = paths::Path(dir_ / "SysData");
+        problems_ = paths::Path(dir_ / "SysData" / "Data");
     }
     void TearDown() override {
         fs::remove_all(dir_);
         resetProblemModel();
     }
     fs::path dir_;
-    std::string source_, sys_, problems_;
+    paths::Path source_, sys_, problems_;
 };
 
 TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
@@ -35,18 +36,18 @@ TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
     ASSERT_TRUE(ref.ok) << ref.message;
     EXPECT_EQ(ref.written.size(), 6u);
     // Both equation tables are there, empty, with the editors' structure.
-    for (const char* name : {"/GBMFORMULAS.DBF", "/INGFORMULAS.DBF"}) {
+    for (const char* name : {"GBMFORMULAS.DBF", "INGFORMULAS.DBF"}) {
         dbf::Table eq;
-        ASSERT_TRUE(eq.open(sys_ + name)) << name;
+        ASSERT_TRUE(eq.open(sys_ / name)) << name;
         EXPECT_EQ(eq.recCount(), 0u);
         EXPECT_GE(eq.fieldPos("FORMUL"), 1) << name;
     }
 
     dbf::Table defs;
-    ASSERT_TRUE(defs.open(sys_ + "/KRVBMDESC.DBF"));
+    ASSERT_TRUE(defs.open(sys_ / "KRVBMDESC.DBF"));
     EXPECT_EQ(defs.recCount(), 85u);
     dbf::Table refmat;
-    ASSERT_TRUE(refmat.open(sys_ + "/KRVREFMAT.DBF"));
+    ASSERT_TRUE(refmat.open(sys_ / "KRVREFMAT.DBF"));
     EXPECT_EQ(refmat.fieldCount(), 90);
     // Record k of the definitions describes matrix field 5 + k.
     for (std::uint32_t k = 1; k <= defs.recCount(); ++k) {
@@ -65,7 +66,7 @@ TEST_F(SampleDataTest, ReferenceTablesAndExampleProblemsAreWrittenOnce) {
 
     // Each example reads back as a sound problem.
     for (const auto& path : probs.written) {
-        SCOPED_TRACE(path);
+        SCOPED_TRACE(path.native());
         dbf::Table t;
         ASSERT_TRUE(t.open(path));
         resetProblemModel();
@@ -91,19 +92,19 @@ namespace {
 // The reports' logo is the program's own picture; a logo the mill put there
 // itself stays.
 TEST_F(SampleDataTest, TheLogoIsInstalledOnce) {
-    const std::string images = std::string(TARVO_SOURCE_DIR) + "/resources/images";
+    const paths::Path images = paths::Path(TARVO_SOURCE_DIR) / "resources/images";
     const SampleInstall first = installLogo(images, sys_);
     ASSERT_TRUE(first.ok) << first.message;
-    const fs::path logo = fs::path(sys_) / "Logo_In" / "TLogox.png";
-    ASSERT_EQ(first.written, std::vector<std::string>{logo.string()});
-    EXPECT_EQ(fs::file_size(logo), fs::file_size(fs::path(images) / "KRVICO.png"));
+    const fs::path logo = sys_.fs() / "Logo_In" / "TLogox.png";
+    ASSERT_EQ(first.written, std::vector<paths::Path>{paths::Path(logo)});
+    EXPECT_EQ(fs::file_size(logo), fs::file_size(images.fs() / "KRVICO.png"));
     fs::resize_file(logo, 10);  // the mill's own picture
     const SampleInstall again = installLogo(images, sys_);
     EXPECT_TRUE(again.ok);
     EXPECT_TRUE(again.written.empty());
     EXPECT_EQ(fs::file_size(logo), 10u);
 
-    const SampleInstall missing = installLogo((dir_ / "none").string(), (dir_ / "other").string());
+    const SampleInstall missing = installLogo(paths::Path(dir_ / "none"), paths::Path(dir_ / "other"));
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(fs::exists(dir_ / "other" / "Logo_In" / "TLogox.png.new"));
 }

@@ -33,8 +33,8 @@ protected:
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
     }
-    std::string folder() const { return dir_.string(); }
-    std::string storePath() const { return (dir_ / "TARVO_Lun27E.OSF").string(); }
+    paths::Path folder() const { return paths::Path(dir_); }
+    paths::Path storePath() const { return paths::Path(dir_ / "TARVO_Lun27E.OSF"); }
 
     fs::path dir_;
     test::ScopedScriptedUi ui_;
@@ -128,7 +128,7 @@ TEST_F(SettingsStoreTest, StoreOfAnOlderStructureIsRebuiltKeepingValues) {
         EXPECT_EQ(store.GETSTR("VQParBir"), "Kr\xFE");
     }
     EXPECT_TRUE(ui_->messages().empty());
-    EXPECT_FALSE(fs::exists(storePath() + ".new"));
+    EXPECT_FALSE(fs::exists(storePath().withSuffix(".new").fs()));
 
     dbf::Table t;
     ASSERT_TRUE(t.open(storePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
@@ -139,14 +139,14 @@ TEST_F(SettingsStoreTest, StoreOfAnOlderStructureIsRebuiltKeepingValues) {
 
 TEST_F(SettingsStoreTest, ReadOnlyStoreOpensAndBecomesWritable) {
     { REGFREECONTROL store(folder(), kSettingsStoreName); }
-    fs::permissions(storePath(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(storePath().fs(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     {
         REGFREECONTROL store(folder(), kSettingsStoreName);
         ASSERT_EQ(store.RESULT(), 1);
         store.PUTSTR("VQSakla", "1");
     }
-    EXPECT_NE(fs::status(storePath()).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_NE(fs::status(storePath().fs()).permissions() & fs::perms::owner_write, fs::perms::none);
     REGFREECONTROL store(folder(), kSettingsStoreName);
     EXPECT_EQ(store.GETSTR("VQSakla"), "1");
 }
@@ -156,7 +156,7 @@ TEST_F(SettingsStoreTest, StoreNameIsFoundWhateverItsCase) {
         REGFREECONTROL store(folder(), kSettingsStoreName);
         store.PUTSTR("VQParBir", "$");
     }
-    fs::rename(storePath(), dir_ / "tarvo_lun27e.osf");
+    fs::rename(storePath().fs(), dir_ / "tarvo_lun27e.osf");
     REGFREECONTROL store(folder(), kSettingsStoreName);
     ASSERT_EQ(store.RESULT(), 1);
     EXPECT_EQ(store.GETSTR("VQParBir"), "$");
@@ -189,29 +189,29 @@ TEST_F(SettingsStoreTest, FolderThatCannotHoldTheStoreIsNamedWithTheCause) {
         SCOPED_TRACE(c.what);
         ui_->clear();
         auto attempt = [&] {
-            REGFREECONTROL store(c.folder.string(), kSettingsStoreName);
+            REGFREECONTROL store(paths::Path(c.folder), kSettingsStoreName);
             return std::to_string(store.RESULT()) + "|" + (ui_->messages().empty() ? "" : ui_->messages().back().text);
         };
         std::string answer;
         if (c.locked) {
             fs::create_directories(c.folder);
-            answer = test::runWithoutWriteAccess(folder(), c.folder.string(), attempt);
+            answer = test::runWithoutWriteAccess(folder(), paths::Path(c.folder), attempt);
         } else {
             answer = attempt();
         }
         const std::string expected = "0|TARVO_Lun27E.OSF file was not created!\r\n\r\nFolder: " +
-                                     paths::shown(c.folder.string()) + "\r\nError: ";
+                                     paths::shown(paths::Path(c.folder)) + "\r\nError: ";
         EXPECT_EQ(answer.rfind(expected, 0), 0u) << answer;
         EXPECT_NE(answer.find(std::strerror(c.err), expected.size()), std::string::npos) << answer;
     }
 }
 
 TEST_F(SettingsStoreTest, DamagedStoreIsReportedAndLeftAlone) {
-    { std::ofstream(storePath(), std::ios::binary) << "not a table at all"; }
+    { std::ofstream(storePath().fs(), std::ios::binary) << "not a table at all"; }
     REGFREECONTROL store(folder(), kSettingsStoreName);
     EXPECT_EQ(store.RESULT(), 0);
     ASSERT_EQ(ui_->messages().size(), 1u);
-    std::ifstream in(storePath(), std::ios::binary);
+    std::ifstream in(storePath().fs(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, "not a table at all");
 }
@@ -265,7 +265,7 @@ TEST_F(MigrationTest, WithoutRegistryValuesTheStoreIsUnchanged) {
 }
 
 TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
-    registry::setFolder((dir_ / "registry").string());
+    registry::setFolder(paths::Path(dir_ / "registry"));
     paths::resetFolders();
     paths::folders().GCPROGDIR = folder();
     resetSettingValues();
@@ -281,7 +281,7 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
     }
     model().GLRMSOURCE = true;
     const std::string before = [] {
-        std::ifstream in(registry::fileOf(registry::Root::LocalMachine), std::ios::binary);
+        std::ifstream in(registry::fileOf(registry::Root::LocalMachine).fs(), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }();
 
@@ -298,10 +298,10 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
     ASSERT_EQ(store.RESULT(), 1);
     EXPECT_EQ(store.GETSTR("VQParBir"), "TL");
     EXPECT_EQ(store.GETSTR("VQSakla"), "");
-    std::ifstream in(registry::fileOf(registry::Root::LocalMachine), std::ios::binary);
+    std::ifstream in(registry::fileOf(registry::Root::LocalMachine).fs(), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), before);
 
-    registry::setFolder("");
+    registry::setFolder(paths::Path());
     paths::resetFolders();
     resetSettingValues();
     resetProblemModel();
@@ -312,7 +312,7 @@ TEST_F(MigrationTest, StartUpTakesValuesOverThroughTheRegistryClass) {
 // its sections and units. A value already in the registry is kept, and a
 // store that holds a value keeps it.
 TEST_F(MigrationTest, TheFirstStartTakesTheInstallerDefaults) {
-    registry::setFolder((dir_ / "registry").string());
+    registry::setFolder(paths::Path(dir_ / "registry"));
     paths::resetFolders();
     paths::folders().GCPROGDIR = folder();
     resetSettingValues();
@@ -347,7 +347,7 @@ TEST_F(MigrationTest, TheFirstStartTakesTheInstallerDefaults) {
     EXPECT_TRUE(settingValues().GLRPTSELYM);
     EXPECT_FALSE(settingValues().GLRPTBM);
 
-    registry::setFolder("");
+    registry::setFolder(paths::Path());
     paths::resetFolders();
     resetSettingValues();
     resetProblemModel();
@@ -355,7 +355,7 @@ TEST_F(MigrationTest, TheFirstStartTakesTheInstallerDefaults) {
 
 TEST_F(MigrationTest, StartUpFailsWhenTheStoreCannotBeMade) {
     paths::resetFolders();
-    paths::folders().GCPROGDIR = (dir_ / "not" / "there").string();
+    paths::folders().GCPROGDIR = paths::Path(dir_ / "not" / "there");
     EXPECT_FALSE(readSettingsAtStart([](const std::string&, const std::string&) { return std::string(); }));
     EXPECT_EQ(ui_->messages().size(), 1u);
     paths::resetFolders();
@@ -393,7 +393,7 @@ TEST_F(SettingsStoreTest, SettingValuesFollowTheStore) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        fs::remove(storePath());
+        fs::remove(storePath().fs());
         REGFREECONTROL store(folder(), kSettingsStoreName);
         for (const auto& [k, v] : c.stored) store.PUTSTR(k, v);
         SettingValues got;

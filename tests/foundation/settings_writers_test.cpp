@@ -19,7 +19,7 @@ class SettingsWritersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         paths::folders().GCPROGDIR = tmp_.path("prog");
-        fs::create_directories(paths::folders().GCPROGDIR);
+        fs::create_directories(paths::folders().GCPROGDIR.fs());
         resetSettingValues();
         resetProblemModel();
     }
@@ -111,7 +111,7 @@ TEST_F(SettingsWritersTest, UnitsAreStoredTrimmedAndATypedCapacitySurvivesAResta
 
 TEST_F(SettingsWritersTest, AStoreThatCannotBeOpenedChangesNoValue) {
     // A folder where the store should be makes every opening fail.
-    fs::create_directories(fs::path(paths::folders().GCPROGDIR) / "TARVO_Lun27E.OSF");
+    fs::create_directories((paths::folders().GCPROGDIR / "TARVO_Lun27E.OSF").fs());
     settingValues().GCCURRENCY = "TL";
     EXPECT_FALSE(ACTMATKAYCONT(false));
     EXPECT_FALSE(UNITSSAKLA("$", "Kg", "1000.00"));

@@ -34,13 +34,13 @@ private:
 };
 
 // The file of a loaded shared library that exports `symbol`.
-std::string libraryFileOf(const char* soname, const char* symbol) {
+paths::Path libraryFileOf(const char* soname, const char* symbol) {
     void* h = ::dlopen(soname, RTLD_NOW);
     if (!h) return {};
     Dl_info info{};
     void* sym = ::dlsym(h, symbol);
     if (!sym || !::dladdr(sym, &info) || !info.dli_fname) return {};
-    return info.dli_fname;
+    return paths::Path(info.dli_fname);
 }
 
 }  // namespace
@@ -85,19 +85,19 @@ TEST(System, AppRunningOnceTaken) {
 
 TEST(System, LibrariesOnlyFromTheProgramFolder) {
     test::TempFolders tmp;
-    const std::string zlib = libraryFileOf("libz.so.1", "zlibCompileFlags");
+    const paths::Path zlib = libraryFileOf("libz.so.1", "zlibCompileFlags");
     ASSERT_FALSE(zlib.empty());
-    const std::string prog = tmp.path("prog");
-    fs::create_directories(prog);
+    const paths::Path prog = tmp.path("prog");
+    fs::create_directories(prog.fs());
     paths::setProgramFolders(prog);
-    fs::copy_file(zlib, prog + "/libzcopy.so");
-    fs::create_symlink(zlib, prog + "/outside.so");
+    fs::copy_file(zlib.fs(), (prog / "libzcopy.so").fs());
+    fs::create_symlink(zlib.fs(), (prog / "outside.so").fs());
 
     test::ScopedScriptedUi ui;
     EXPECT_EQ(loadProgramLibrary(zlib), nullptr);
-    EXPECT_EQ(loadProgramLibrary(prog + "/outside.so"), nullptr);
-    EXPECT_EQ(loadProgramLibrary(prog + "/../" + "prog/missing.so"), nullptr);
-    LibraryHandle lib = loadProgramLibrary("LIBZCOPY.SO");  // relative to the program folder
+    EXPECT_EQ(loadProgramLibrary(prog / "outside.so"), nullptr);
+    EXPECT_EQ(loadProgramLibrary(prog / "../prog/missing.so"), nullptr);
+    LibraryHandle lib = loadProgramLibrary(paths::Path("LIBZCOPY.SO"));  // relative to the program folder
     ASSERT_NE(lib, nullptr);
 
     using Flags = unsigned long (*)();
@@ -118,5 +118,5 @@ TEST(System, LibrariesOnlyFromTheProgramFolder) {
     EXPECT_EQ(ui->messages()[2].text, "No DLL ptr passed in");
 
     EXPECT_EQ(BMPFROMDLL(zlib, "KRVLU27"), std::nullopt);
-    EXPECT_EQ(BMPFROMDLL(prog + "/libzcopy.so", "KRVLU27"), std::string());
+    EXPECT_EQ(BMPFROMDLL(prog / "libzcopy.so", "KRVLU27"), std::string());
 }

@@ -25,9 +25,9 @@ class TableRewriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
-        path_ = dir_ + "/KRVREFMAT.DBF";
+        path_ = dir_ / "KRVREFMAT.DBF";
     }
     void TearDown() override {
         resetTableServers();
@@ -64,7 +64,7 @@ protected:
     }
     std::vector<std::string> folderNames() {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_.fs())) out.push_back(e.path().filename().string());
         return out;
     }
     RewriteResult save(const TableRows& rows) {
@@ -73,7 +73,7 @@ protected:
 
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_, path_;
+    paths::Path dir_, path_;
 };
 
 TEST_F(TableRewriteTest, TheTableHoldsExactlyTheRowsAfterwards) {
@@ -99,7 +99,7 @@ TEST_F(TableRewriteTest, TheTableHoldsExactlyTheRowsAfterwards) {
 TEST_F(TableRewriteTest, ATableHeldByAnotherProgramIsLeftAlone) {
     writeMatrix(3);
     const std::string before = test::readFile(path_);
-    test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", path_, "exclusive"});
+    test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", path_.native(), "exclusive"});
     ASSERT_EQ(holder.readLine(), "OPEN");
     const RewriteResult r = save(newRows(2));
     EXPECT_FALSE(r.ok);

@@ -10,6 +10,7 @@
 #include "foundation/ref_tables.h"
 #include "platform/clock/clock.h"
 #include "platform/dbf/cdx.h"
+#include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "tarvo_tables_XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
+        dir_ = paths::Path(::mkdtemp(tmpl.data()));
         setReferenceFolderSource([this] { return dir_; });
         clock::install(&clock_);
     }
@@ -30,9 +31,9 @@ protected:
         clock::install(nullptr);
         setReferenceFolderSource(nullptr);
         std::error_code ec;
-        fs::remove_all(dir_, ec);
+        fs::remove_all(dir_.fs(), ec);
     }
-    std::string file(const std::string& name) const { return (fs::path(dir_) / name).string(); }
+    paths::Path file(const std::string& name) const { return dir_ / name; }
     void makeTable(const std::string& name, int records = 1) {
         ASSERT_TRUE(dbf::Table::create(file(name), {{"KOD", 'N', 5, 0}, {"NAME", 'C', 10, 0}}));
         dbf::Table t;
@@ -71,7 +72,7 @@ protected:
         return keys;
     }
 
-    std::string dir_;
+    paths::Path dir_;
     clock::FakeClock clock_;
     test::ScopedScriptedUi ui_;
 };
@@ -123,7 +124,7 @@ TEST_F(TablesTest, OpenersOpenExclusivelyAndReportAnOpenFailure) {
         // Found under another letter case too.
         std::string lower = c.table;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        fs::rename(file(c.table), file(lower));
+        fs::rename(file(c.table).fs(), file(lower).fs());
         ui_->clear();
         ASSERT_TRUE(c.open());
         EXPECT_TRUE(ui_->messages().empty());
@@ -148,17 +149,17 @@ TEST_F(TablesTest, OpenersOpenExclusivelyAndReportAnOpenFailure) {
 TEST_F(TablesTest, ADamagedReferenceTableIsReportedAndLeftAlone) {
     makeTable("KRVREFMAT.DBF", 3);
     {
-        std::fstream f(file("KRVREFMAT.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream f(file("KRVREFMAT.DBF").fs(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(4);
         f.put(static_cast<char>(50));  // the header counts 50 records
     }
-    std::ifstream in(file("KRVREFMAT.DBF"), std::ios::binary);
+    std::ifstream in(file("KRVREFMAT.DBF").fs(), std::ios::binary);
     const std::string before(std::istreambuf_iterator<char>(in), {});
     EXPECT_FALSE(RMDATAFOPEN());
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text.rfind("Could not open the database file KRVREFMAT.DBF! : ", 0), 0u);
     EXPECT_NE(ui_->messages()[0].text.find("read-only"), std::string::npos);
-    std::ifstream again(file("KRVREFMAT.DBF"), std::ios::binary);
+    std::ifstream again(file("KRVREFMAT.DBF").fs(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
 }
 
@@ -172,17 +173,17 @@ TEST_F(TablesTest, ReadOnlyMarkIsClearedOnlyInsideTheReferenceFolder) {
 
     // A file outside the folder, also when reached through a link inside it.
     std::string tmpl = (fs::temp_directory_path() / "tarvo_outside_XXXXXX").string();
-    const std::string outsideDir = ::mkdtemp(tmpl.data());
-    const std::string outside = outsideDir + "/OUT.DBF";
-    std::ofstream(outside) << "x";
+    const paths::Path outsideDir(::mkdtemp(tmpl.data()));
+    const paths::Path outside = outsideDir / "OUT.DBF";
+    std::ofstream(outside.fs()) << "x";
     ::chmod(outside.c_str(), 0444);
-    fs::create_symlink(outside, file("LINK.DBF"));
+    fs::create_symlink(outside.fs(), file("LINK.DBF").fs());
     EXPECT_FALSE(clearReadOnlyInReferenceFolder(outside));
     EXPECT_FALSE(clearReadOnlyInReferenceFolder(file("LINK.DBF")));
-    EXPECT_FALSE(clearReadOnlyInReferenceFolder(file("../" + fs::path(outsideDir).filename().string() + "/OUT.DBF")));
+    EXPECT_FALSE(clearReadOnlyInReferenceFolder(file("../" + outsideDir.name() + "/OUT.DBF")));
     ASSERT_EQ(::stat(outside.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
-    fs::remove_all(outsideDir);
+    fs::remove_all(outsideDir.fs());
 }
 
 namespace {
@@ -190,7 +191,7 @@ namespace {
 // A server whose table layer refuses appends until a given time.
 class RefusingServer : public DBSERVERR {
 public:
-    RefusingServer(const std::string& path, std::int64_t until)
+    RefusingServer(const paths::Path& path, std::int64_t until)
         : DBSERVERR(path, true, false), until_(until) {}
     int attempts = 0;
 
@@ -242,6 +243,17 @@ TEST_F(TablesTest, AppendBoxCarriesTheTableLayersError) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text.rfind("Append record:\r\n\r\nError: Append error\r\n", 0), 0u)
         << ui_->messages()[0].text;
+}
+
+TEST_F(TablesTest, AppendBoxNamesTheTableInTheUsersLetters) {
+    // The file system names the table in UTF-8; the box caption is 1254.
+    makeTable("G\u00fcl \u015eeker.VQD", 0);
+    DBSERVERR server(file("G\u00fcl \u015eeker.VQD"), true, true);  // read-only: every append refused
+    ASSERT_TRUE(server.isOpen());
+    ui_->answer(ui::Answer::Cancel);
+    EXPECT_FALSE(server.APPEND());
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "G\xFCl \xDE" "eker.VQD");
 }
 
 TEST_F(TablesTest, ORecNoSeekFindsACodeAndKeepsThePosition) {
@@ -311,9 +323,9 @@ TEST_F(TablesTest, AMissingIndexIsBuiltAndKeepsOneEntryPerCode) {
     ASSERT_TRUE(FKODDFKONTROL());
     EXPECT_EQ(catalogueRows().size(), 3u);  // rows untouched
     EXPECT_EQ(indexKeys(), (std::vector<std::string>{"A", "B"}));
-    fs::remove(file("FEEDKODX.CDX"));
+    fs::remove(file("FEEDKODX.CDX").fs());
     ASSERT_TRUE(FKDATAFOPEN());
-    EXPECT_TRUE(fs::exists(file("FEEDKODX.CDX")));
+    EXPECT_TRUE(fs::exists(file("FEEDKODX.CDX").fs()));
     EXPECT_EQ(tableServers().GCFKODINDEX, file("FEEDKODX.CDX"));
     DBSERVERR& fk = *tableServers().GOFKODSERVER;
     ASSERT_TRUE(fk.APPEND());
@@ -328,7 +340,7 @@ TEST_F(TablesTest, AMissingIndexIsBuiltAndKeepsOneEntryPerCode) {
 
 TEST_F(TablesTest, ADamagedIndexFileIsBuiltAgain) {
     makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}});
-    std::ofstream(file("FEEDKODX.CDX")) << "not an index";
+    std::ofstream(file("FEEDKODX.CDX").fs()) << "not an index";
     ASSERT_TRUE(FKDATAFOPEN());
     EXPECT_EQ(tableServers().GOFKODSERVER->order(), "FEEDKODX");
     tableServers().GOFKODSERVER->close();
@@ -342,18 +354,18 @@ TEST_F(TablesTest, OlderExampleSetIsRemovedButUserCodesStay) {
                    {"ORNEK2", "ornek2.vqd"},
                    {"ORNEK3", "ORNEK3.VQD"},
                    {"MY3", "ORNEK3.VQD"}});
-    fs::create_directory(file("Data"));
+    fs::create_directory(file("Data").fs());
     for (const char* f : {"ORNEK1.VQD", "ORNEK2.VQD", "ORNEK3.VQD", "ORNEK4.VQD", "MYFEED.VQD"})
-        std::ofstream(file(std::string("Data/") + f)) << "x";
+        std::ofstream(file(std::string("Data/") + f).fs()) << "x";
     ASSERT_TRUE(FKODDFKONTROL());
     EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{
                                    {"ORNEK_MINE", "MYFEED.VQD"}, {"ABC", "ABC.VQD"}, {"MY3", "ORNEK3.VQD"}}));
     EXPECT_EQ(indexKeys(), (std::vector<std::string>{"ABC", "MY3", "ORNEK_MINE"}));
-    EXPECT_FALSE(fs::exists(file("Data/ORNEK1.VQD")));
-    EXPECT_FALSE(fs::exists(file("Data/ORNEK2.VQD")));
-    EXPECT_TRUE(fs::exists(file("Data/ORNEK3.VQD")));  // a user's row still names it
-    EXPECT_TRUE(fs::exists(file("Data/ORNEK4.VQD")));  // no example row named it
-    EXPECT_TRUE(fs::exists(file("Data/MYFEED.VQD")));
+    EXPECT_FALSE(fs::exists(file("Data/ORNEK1.VQD").fs()));
+    EXPECT_FALSE(fs::exists(file("Data/ORNEK2.VQD").fs()));
+    EXPECT_TRUE(fs::exists(file("Data/ORNEK3.VQD").fs()));  // a user's row still names it
+    EXPECT_TRUE(fs::exists(file("Data/ORNEK4.VQD").fs()));  // no example row named it
+    EXPECT_TRUE(fs::exists(file("Data/MYFEED.VQD").fs()));
     EXPECT_TRUE(ui_->messages().empty());
 }
 

@@ -61,7 +61,7 @@ TEST(SlashHelpers, SplitPathAtEitherSeparator) {
 
 TEST(IniReaders, ScanAndProfileRoadsKeepTheirOwnRules) {
     test::TempFolders folders;
-    const std::string p = folders.path("scan.ini");
+    const paths::Path p = folders.path("scan.ini");
     test::writeFile(p,
                     "[First]\r\nUpdateURL=in another section\r\n"
                     "xx[vqlune_update]yy\r\n"

@@ -165,13 +165,13 @@ TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
     QOHTTP client(nullptr, "t");
     ASSERT_TRUE(client.CONNECTREMOTE("http://127.0.0.1:" + std::to_string(bounded.port()) + "/endless", "", ""));
     NotedView view;
-    const std::string folder = folders_.path("setup");
-    EXPECT_FALSE(downloadSetupFile(client, "f5000", 5000, paths::Path(folder), view));
+    const paths::Path folder = folders_.path("setup");
+    EXPECT_FALSE(downloadSetupFile(client, "f5000", 5000, folder, view));
     EXPECT_LE(view.steps, 2);  // 2500 and 2500 bytes; the next read passes the size
     EXPECT_EQ(client.ERROR(), net::error::kConnectionAborted);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text.rfind("Internet Error 12030: ", 0), 0u) << ui_->messages()[0].text;
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.fs()));
 }
 
 TEST_F(UpdateClientTest, ADownloadAskedToStopEndsWithoutAWordAndLeavesNothing) {
@@ -180,13 +180,13 @@ TEST_F(UpdateClientTest, ADownloadAskedToStopEndsWithoutAWordAndLeavesNothing) {
     ASSERT_TRUE(client.CONNECTREMOTE(base_ + "/slow", "", ""));
     NotedView view;
     view.stopAfter = 2;
-    const std::string folder = folders_.path("setup");
-    EXPECT_FALSE(downloadSetupFile(client, "f50000", 50000, paths::Path(folder), view));
+    const paths::Path folder = folders_.path("setup");
+    EXPECT_FALSE(downloadSetupFile(client, "f50000", 50000, folder, view));
     EXPECT_EQ(view.steps, 2);
     EXPECT_EQ(view.status, "Download stopped");
     EXPECT_EQ(client.ERROR(), net::error::kOperationCancelled);
     EXPECT_TRUE(ui_->messages().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.fs()));
 }
 
 TEST_F(UpdateClientTest, AnUnreachableServerGivesNoSizeAfterTheNotice) {

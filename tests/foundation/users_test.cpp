@@ -28,11 +28,11 @@ protected:
         fs::remove_all(dir_, ec);
         resetSettingValues();
     }
-    std::string folder() const { return dir_.string(); }
-    std::string tablePath() const { return (dir_ / "KULLANICIID.DBF").string(); }
-    std::string indexPath() const { return (dir_ / "KULLIDX.CDX").string(); }
+    paths::Path folder() const { return paths::Path(dir_); }
+    paths::Path tablePath() const { return paths::Path(dir_ / "KULLANICIID.DBF"); }
+    paths::Path indexPath() const { return paths::Path(dir_ / "KULLIDX.CDX"); }
     std::string rawTable() const {
-        std::ifstream in(tablePath(), std::ios::binary);
+        std::ifstream in(tablePath().fs(), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
     std::vector<std::pair<std::string, std::string>> rows() const {
@@ -83,8 +83,8 @@ protected:
 
 TEST_F(UsersTest, NewTableHoldsTheDefaultAccountHashed) {
     ASSERT_TRUE(KONTPWDBF(folder()));
-    EXPECT_TRUE(fs::exists(tablePath()));
-    EXPECT_TRUE(fs::exists(indexPath()));
+    EXPECT_TRUE(fs::exists(tablePath().fs()));
+    EXPECT_TRUE(fs::exists(indexPath().fs()));
     EXPECT_TRUE(ui_->messages().empty());
 
     const auto r = rows();
@@ -126,9 +126,9 @@ TEST_F(UsersTest, MissingIndexIsRebuiltKeepingRecords) {
         ASSERT_EQ(applyUserEdit(users, "BQWX", "PM63", "x1", "x1", "ZEYNEP", true),
                   UserEditResult::Written);
     }
-    fs::remove(indexPath());
+    fs::remove(indexPath().fs());
     ASSERT_TRUE(KONTPWDBF(folder()));
-    EXPECT_TRUE(fs::exists(indexPath()));
+    EXPECT_TRUE(fs::exists(indexPath().fs()));
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_TRUE(checkLogin(folder(), "zeynep", "X1").ok);
     EXPECT_TRUE(checkLogin(folder(), "bqwx", "pm63").ok);
@@ -141,8 +141,8 @@ TEST_F(UsersTest, MissingIndexIsRebuiltKeepingRecords) {
 TEST_F(UsersTest, StartUpHashesEveryPlainPassword) {
     for (const int width : {20, kPasswordFieldWidth}) {
         SCOPED_TRACE(width);
-        fs::remove(tablePath());
-        fs::remove(indexPath());
+        fs::remove(tablePath().fs());
+        fs::remove(indexPath().fs());
         // The widest row: a plain password as long as the old field allows.
         makeOldTable({{"BORA", "SECRET"}, {"ESKI", "OLDPW"}, {"CEM", "PAROLA"},
                       {"DERYA", "\xDE\xDD" "FRE"}, {"EMRE", "ABCDEFGHJKLMNOPQRSTU"}},
@@ -162,7 +162,7 @@ TEST_F(UsersTest, StartUpHashesEveryPlainPassword) {
             EXPECT_TRUE(t.deleted());
             EXPECT_EQ(t.get("KULL_ID").substr(0, 4), "ESKI");
         }
-        EXPECT_FALSE(fs::exists(tablePath() + ".new"));
+        EXPECT_FALSE(fs::exists(tablePath().withSuffix(".new").fs()));
         const std::string raw = rawTable();
         for (const char* pw : {"SECRET", "OLDPW", "PAROLA", "\xDE\xDD" "FRE", "ABCDEFGHJKLMNOPQRSTU"})
             EXPECT_EQ(raw.find(pw), std::string::npos) << pw;
@@ -201,9 +201,9 @@ TEST_F(UsersTest, PlainPasswordMetAtLoginIsReplacedByItsHash) {
 
 TEST_F(UsersTest, StartUpCheckFailuresAreShownAndGiveFalse) {
     // A folder that does not exist: the table cannot be made.
-    EXPECT_FALSE(KONTPWDBF((dir_ / "missing").string()));
+    EXPECT_FALSE(KONTPWDBF(paths::Path(dir_ / "missing")));
     // A file that is no table: it is reported and left as it is.
-    { std::ofstream(tablePath(), std::ios::binary) << "garbage"; }
+    { std::ofstream(tablePath().fs(), std::ios::binary) << "garbage"; }
     EXPECT_FALSE(KONTPWDBF(folder()));
     const auto& m = ui_->messages();
     ASSERT_EQ(m.size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(UsersTest, StartUpCheckFailuresAreShownAndGiveFalse) {
     EXPECT_EQ(m[0].text, "File creation failed...");
     EXPECT_EQ(m[1].text.rfind("Opening protection file failed: ", 0), 0u);
     EXPECT_EQ(rawTable(), "garbage");
-    EXPECT_FALSE(fs::exists(indexPath()));
+    EXPECT_FALSE(fs::exists(indexPath().fs()));
 }
 
 TEST_F(UsersTest, NoTableWithoutItsDefaultAccount) {

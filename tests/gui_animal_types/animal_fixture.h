@@ -35,7 +35,7 @@ protected:
         resetShellState();
         shell::resetShellRegistrations();
         dir_ = folders_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         paths::folders().GCSYSDATADIR = dir_;
         setReferenceFolderSource([this] { return dir_; });
     }
@@ -48,7 +48,7 @@ protected:
         setReferenceFolderSource(nullptr);
         clock::install(nullptr);
     }
-    std::string path(const std::string& file) const { return dir_ + "/" + file; }
+    paths::Path path(const std::string& file) const { return dir_ / file; }
 
     // Nutrients DM, CP, CA (codes 1..3).
     void writeDefinitions() {
@@ -99,14 +99,14 @@ protected:
     // The table as another dBASE reader sees it: one line per record, the
     // values joined by "|" (logicals as T/F).
     std::vector<std::string> readWithDbfread(const std::string& file) const {
-        const std::string script = folders_.path("read.py");
+        const paths::Path script = folders_.path("read.py");
         test::writeFile(script,
                         "import sys, dbfread\n"
                         "for r in dbfread.DBF(sys.argv[1]):\n"
                         "    print('|'.join(('T' if v else 'F') if isinstance(v, bool) else str(v).strip()"
                         " for v in r.values()))\n");
         int code = -1;
-        const std::string out = test::runCapture({TARVO_PYTHON, script, path(file)}, &code);
+        const std::string out = test::runCapture({TARVO_PYTHON, script.native(), path(file).native()}, &code);
         EXPECT_EQ(code, 0) << out;
         std::vector<std::string> lines;
         std::size_t at = 0;
@@ -131,7 +131,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
     std::unique_ptr<SSHELLWINDOW> shell_;
 };
 

@@ -45,7 +45,7 @@ protected:
 TEST_F(ListsEditorTest, AnEmptyOrMissingTableShowsTheDefinitionsAndStaysEmpty) {
     for (const bool missing : {false, true}) {
         ui_->clear();
-        if (missing) fs::remove(path("KRVHTBMSPEC.DBF"));
+        if (missing) fs::remove(path("KRVHTBMSPEC.DBF").fs());
         else writeLists(0);
         BM_HAYTUR_WIND* w = open();
         ASSERT_NE(w, nullptr) << missing;
@@ -69,7 +69,7 @@ TEST_F(ListsEditorTest, AnEmptyOrMissingTableShowsTheDefinitionsAndStaysEmpty) {
 
 TEST_F(ListsEditorTest, WithoutTypesTheWindowDoesNotOpen) {
     writeLists();
-    fs::remove(path("KRVHATUKOD.DBF"));
+    fs::remove(path("KRVHATUKOD.DBF").fs());
     EXPECT_EQ(open(), nullptr);
     EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|No KRVHATUKOD.DBF file exist..!"});
     EXPECT_TRUE(shell().GETDATAWINDOWS().empty());

@@ -76,7 +76,7 @@ TEST_F(TypesEditorTest, AMissingTypesTableIsMadeWithOneType) {
         EXPECT_EQ(names(w), std::vector<std::string>{"1:"});
         w->close();
     });
-    EXPECT_TRUE(fs::exists(path("KRVHATUKOD.DBF")));
+    EXPECT_TRUE(fs::exists(path("KRVHATUKOD.DBF").fs()));
     EXPECT_EQ(readWithDbfread("KRVHATUKOD.DBF"), std::vector<std::string>{"1|"});
 }
 
@@ -174,7 +174,8 @@ TEST_F(TypesEditorTest, ASaveRefusedByAnotherProgramWritesNeitherTable) {
         click(w, "PBINS");
         typeName(w, "Turkey");
         {
-            test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", path("KRVHATUKOD.DBF"), "exclusive"});
+            test::ChildProcess holder(
+                {test::siblingProgram("table_helper"), "hold", path("KRVHATUKOD.DBF").native(), "exclusive"});
             ASSERT_EQ(holder.readLine(), "OPEN");
             click(w, "PBCIKIS");
             holder.closeInput();

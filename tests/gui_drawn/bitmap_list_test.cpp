@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "classlib/painted_windows/bitmap_list.h"
+#include "platform/gui/qtext.h"
 
 using namespace tarvo;
 using namespace tarvo::classlib;
@@ -254,7 +255,7 @@ TEST(BitmapList, BitmapAndFileAreCutToTheCell) {
     ASSERT_TRUE(green.save(path, "BMP"));
     for (int kind : {int(NodeBitmap), int(NodeBitmapFile)}) {
         BITMAPLISTBOX l;
-        l.ADDNODE("", Value(), green, {}, kind, path.toStdString());
+        l.ADDNODE("", Value(), green, {}, kind, gui::pathFromQ(path));
         l.NACTIVEINDEX = 9;
         const QImage img = render(l);
         EXPECT_EQ(img.pixelColor(19, 15), QColor(Qt::green)) << kind;
@@ -263,7 +264,7 @@ TEST(BitmapList, BitmapAndFileAreCutToTheCell) {
     }
     QFile::remove(path);
     BITMAPLISTBOX missing;
-    missing.ADDNODE("", Value(), {}, {}, NodeBitmapFile, "/nonexistent/x.bmp");
+    missing.ADDNODE("", Value(), {}, {}, NodeBitmapFile, paths::Path("/nonexistent/x.bmp"));
     missing.NACTIVEINDEX = 0;
     EXPECT_EQ(render(missing).pixelColor(5, 5), QColor(Qt::blue));  // the row's fill stays
 }

@@ -158,10 +158,10 @@ TEST(PaintedShell, BitmapPropertiesAndTheirStyles) {
     EXPECT_EQ(shell.settings().bitmapStyle, 4u);
     shell.BITMAP(solid({4, 4}, kRed));  // a bitmap object keeps any style but 0
     EXPECT_EQ(shell.settings().bitmapStyle, 4u);
-    shell.BITMAP("/nonexistent/picture.bmp");  // does not load: nothing changes
+    shell.BITMAP(paths::Path("/nonexistent/picture.bmp"));  // does not load: nothing changes
     EXPECT_EQ(shell.settings().bitmapStyle, 4u);
     EXPECT_TRUE(shell.settings().fileBitmap.isNull());
-    shell.BITMAP(gui::fromQ(path));
+    shell.BITMAP(gui::pathFromQ(path));
     EXPECT_EQ(shell.settings().bitmapStyle, 2u);
     EXPECT_FALSE(shell.settings().fileBitmap.isNull());
     shell.BITMAPTOLOWERLEFT(false);
@@ -223,7 +223,7 @@ TEST(PaintedShell, TheShellsKeyItemsAskTheProvider) {
     num.write("0\n");
     num.close();
     bool insert = false;
-    LedKeyStateProvider leds(&insert, gui::fromQ(dir));
+    LedKeyStateProvider leds(&insert, gui::pathFromQ(dir));
     EXPECT_TRUE(leds.isOn(KeyItem::CapsLock));
     EXPECT_FALSE(leds.isOn(KeyItem::NumLock));
     EXPECT_FALSE(leds.isOn(KeyItem::ScrollLock));

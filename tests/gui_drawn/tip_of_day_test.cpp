@@ -178,11 +178,11 @@ TEST(TipOfDay, AServerSourceAndClosingIt) {
 
 TEST(TipOfDay, PicturesFromTheCatalogueAndFromDisk) {
     EXPECT_EQ(LIGHTBULB().size(), QSize(48, 48));
-    EXPECT_TRUE(UFBITMAPFROMDISK(Value(), "/nonexistent.bmp").isNull());
+    EXPECT_TRUE(UFBITMAPFROMDISK(Value(), paths::Path("/nonexistent.bmp")).isNull());
     const QString path = QDir::tempPath() + "/tip_picture_test.png";
     QImage img(5, 7, QImage::Format_RGB32);
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(path));
-    EXPECT_EQ(UFBITMAPFROMDISK(Value(), gui::fromQ(path)).size(), QSize(5, 7));
+    EXPECT_EQ(UFBITMAPFROMDISK(Value(), gui::pathFromQ(path)).size(), QSize(5, 7));
     QFile::remove(path);
 }

@@ -74,7 +74,7 @@ TEST_F(EditorTest, OpenChecksTheTypeAndTheContent) {
     for (const OpenCase& c : kOpenCases) {
         SCOPED_TRACE(c.what);
         ui_->clear();
-        const std::string path = folders_.path(std::string("elsewhere/") + c.fileName);
+        const paths::Path path = folders_.path(std::string("elsewhere/") + c.fileName);
         ASSERT_TRUE(writeFile(path, c.content));
         const std::size_t before = captions().size();
         ui_->file(path);
@@ -136,7 +136,7 @@ TEST_F(EditorTest, ADropOfThreeFilesOpensTheReportFilesAndNamesTheOther) {
 }
 
 TEST_F(EditorTest, ReportPadShowsTheReportAsWrittenEvenAfterTheFileChanged) {
-    const std::string report = data("REPORT.TXT");
+    const paths::Path report = data("REPORT.TXT");
     ASSERT_TRUE(RFILEANDTEXT(nullptr, report, "REPORT LINE\r\n"));
     ASSERT_TRUE(writeFile(report, "changed on disk"));
     shell_->route("REPORTPAD");
@@ -154,7 +154,7 @@ TEST_F(EditorTest, ReportPadShowsTheReportAsWrittenEvenAfterTheFileChanged) {
 TEST_F(EditorTest, ReportPadWithoutAReportOpensANewText) {
     shell_->route("REPORTPAD");
     EXPECT_EQ(captions(), std::vector<std::string>{"Untitled1"});
-    lastReport().GCLASTREPORT = paths::Path(data("GONE.TXT"));  // deleted since
+    lastReport().GCLASTREPORT = data("GONE.TXT");  // deleted since
     shell_->route("REPORTPAD");
     EXPECT_EQ(captions(), (std::vector<std::string>{"Untitled1", "Untitled2"}));
 }
@@ -247,8 +247,8 @@ TEST_F(EditorTest, EscapeClosesAnUnchangedEditorAndAsksForAChangedOne) {
 
 TEST_F(EditorTest, TheTextListsWriteIntoTheWorkFolderAndOpenInTheEditor) {
     // The price list from a reference matrix made here; "Temp_Data" is made.
-    const std::string sys = folders_.path("SysData");
-    std::filesystem::create_directories(sys);
+    const paths::Path sys = folders_.path("SysData");
+    std::filesystem::create_directories(sys.fs());
     {
         dbf::Table t;
         ASSERT_TRUE(dbf::Table::create(paths::join(sys, "KRVREFMAT.DBF"),
@@ -261,7 +261,7 @@ TEST_F(EditorTest, TheTextListsWriteIntoTheWorkFolderAndOpenInTheEditor) {
         t.commit();
     }
     shell_->route("HMFIATLIST");
-    const std::string list = paths::join(paths::join(sys, "Temp_Data"), "Yem_Maddesi_Fiyat_Listesi.TXT");
+    const paths::Path list = sys / "Temp_Data" / "Yem_Maddesi_Fiyat_Listesi.TXT";
     const std::string written = readFile(list);
     EXPECT_NE(written.find("  4  ARPA"), std::string::npos);
     ASSERT_EQ(captions(), std::vector<std::string>{"Yem_Maddesi_Fiyat_Listesi.TXT"});

@@ -38,7 +38,7 @@ protected:
         shell::resetSettings();
         paths::folders().GCDATADIR = folders_.path("Data");
         paths::folders().GCSYSDATADIR = folders_.path("SysData");
-        std::filesystem::create_directories(paths::folders().GCDATADIR);
+        std::filesystem::create_directories(paths::folders().GCDATADIR.fs());
         setReferenceFolderSource([this] { return folders_.path("SysData"); });
         shell::installReportEditor();
         shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 1);
@@ -79,7 +79,7 @@ protected:
         QApplication::processEvents();
         return closed;
     }
-    std::string data(const std::string& name) { return paths::join(folders_.path("Data"), name); }
+    paths::Path data(const std::string& name) { return paths::join(folders_.path("Data"), name); }
 
     clock::FakeClock clock_;
     TempFolders folders_;

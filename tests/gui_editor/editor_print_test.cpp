@@ -12,7 +12,7 @@ TEST_F(EditorTest, PrintSendsTheTextThroughThePrinter) {
                                std::string(20, '-') + "\r\nLAST LINE\r\n";
     ASSERT_TRUE(RFILEANDTEXT(nullptr, data("PRINT.TXT"), report));
     editors().REPORTPAD();
-    const QString pdf = QString::fromStdString(folders_.path("printed.pdf"));
+    const QString pdf = gui::pathToQ(folders_.path("printed.pdf"));
     PADWIN::setPrinterPreparer([pdf](QPrinter& p) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);

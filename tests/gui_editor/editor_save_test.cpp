@@ -62,7 +62,7 @@ TEST_F(EditorTest, SaveAndSaveAsChooseTheFileAndItsForm) {
             EXPECT_EQ(bytes, "Saved \xFE" "ekerli text");
         }
         EXPECT_FALSE(w->LCHANGE());
-        EXPECT_EQ(w->CFNAME(), GETFILENAME(data(c.written)));
+        EXPECT_EQ(w->CFNAME(), data(c.written).name());
         EXPECT_EQ(gui::fromQ(w->windowTitle()), w->CFNAME());
         EXPECT_TRUE(ui_->scriptDone());
         EXPECT_TRUE(ui_->messages().empty());
@@ -78,13 +78,13 @@ TEST_F(EditorTest, TheStatusBarConfirmsAPlainTextSave) {
 }
 
 TEST_F(EditorTest, ATextFromAnotherFolderIsSavedInPlace) {
-    const std::string away = folders_.path("away/R.TXT");
+    const paths::Path away = folders_.path("away/R.TXT");
     ASSERT_TRUE(writeFile(away, "old"));
     editors().RE_NEWEDITWINDOW(away);
     last()->ODCRICHEDIT()->setPlainText("line 1\nline 2");
     EXPECT_TRUE(last()->RTFSAVE());
     EXPECT_EQ(readFile(away), "line 1\r\nline 2");
-    EXPECT_FALSE(std::filesystem::exists(data("R.TXT")));
+    EXPECT_FALSE(std::filesystem::exists(data("R.TXT").fs()));
 }
 
 TEST_F(EditorTest, OverwriteNoAndCancelledDialogsWriteNothingAndKeepTheFlag) {
@@ -143,7 +143,7 @@ const CloseCase kCloses[] = {
 TEST_F(EditorTest, TheUnsavedTextQuestionDecidesTheClose) {
     for (const CloseCase& c : kCloses) {
         ui_->clear();
-        std::filesystem::remove(data("KEPT.TXT"));
+        std::filesystem::remove(data("KEPT.TXT").fs());
         editors().RE_FILENEW();
         PADWIN* w = last();
         QPointer<PADWIN> alive(w);
@@ -157,7 +157,7 @@ TEST_F(EditorTest, TheUnsavedTextQuestionDecidesTheClose) {
         }
         EXPECT_EQ(closeEditor(w), c.closes);
         EXPECT_EQ(alive.isNull(), c.closes);
-        EXPECT_EQ(std::filesystem::exists(data("KEPT.TXT")), c.written);
+        EXPECT_EQ(std::filesystem::exists(data("KEPT.TXT").fs()), c.written);
         EXPECT_TRUE(ui_->scriptDone());
         if (alive) {
             EXPECT_TRUE(alive->LCHANGE());

@@ -197,15 +197,15 @@ protected:
 TEST_F(LibreOffice, OpensAFileWrittenHereWithItsTextBoldCentringAndIndent) {
     QTextDocument doc;
     build(doc, sample());
-    ASSERT_TRUE(writeFile(path("report.rtf").toStdString(), gui::writeRtf(doc)));
+    ASSERT_TRUE(writeFile(gui::pathFromQ(path("report.rtf")), gui::writeRtf(doc)));
 
     const QString txt = convert(path("report.rtf"), "txt:Text (encoded):UTF8", "txt");
-    QString got = QString::fromStdString(readFile(txt.toStdString()));
+    QString got = QString::fromStdString(readFile(gui::pathFromQ(txt)));
     got.remove(QChar(0xFEFF)).remove('\r');
     EXPECT_EQ(got.trimmed(), gui::toQ(std::string("REPORT TITLE\nplain bold italic under red\n") + kTurkish +
                                       " {x}\\y"));
 
-    const QString html = QString::fromStdString(readFile(convert(path("report.rtf"), "html", "html").toStdString()));
+    const QString html = QString::fromStdString(readFile(gui::pathFromQ(convert(path("report.rtf"), "html", "html"))));
     EXPECT_TRUE(html.contains(QRegularExpression("<p[^>]*align=\"center\"[^>]*>\\s*(<[^>]*>\\s*)*<b>REPORT\\s+TITLE")))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QRegularExpression("<b>bold</b>")));
@@ -218,12 +218,12 @@ TEST_F(LibreOffice, AFileItWritesLoadsHereWithItsText) {
     // starred groups around the text.
     QTextDocument doc;
     build(doc, sample());
-    ASSERT_TRUE(writeFile(path("source.rtf").toStdString(), gui::writeRtf(doc)));
+    ASSERT_TRUE(writeFile(gui::pathFromQ(path("source.rtf")), gui::writeRtf(doc)));
     QDir().mkpath(path("odt"));
     const QString odt = convert(path("source.rtf"), "odt", "odt");
     QFile::rename(odt, path("odt/theirs.odt"));
     const QString rtf = convert(path("odt/theirs.odt"), "rtf", "rtf");
-    const std::string theirs = readFile(rtf.toStdString());
+    const std::string theirs = readFile(gui::pathFromQ(rtf));
     ASSERT_TRUE(theirs.starts_with("{\\rtf1"));
 
     QTextDocument back;

@@ -26,10 +26,10 @@ protected:
         EntryTest::SetUp();
         dir_ = fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " entry " + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
-        sys_ = (dir_ / "SysData").string();
+        const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
+        sys_ = paths::Path(dir_ / "SysData");
         ASSERT_TRUE(installReferenceData(source, sys_).ok);
-        const SampleInstall probs = installExampleProblems(source, sys_, sys_ + "/Data");
+        const SampleInstall probs = installExampleProblems(source, sys_, sys_ / "Data");
         ASSERT_TRUE(probs.ok) << probs.message;
         examples_ = probs.written;
     }
@@ -37,10 +37,10 @@ protected:
         EntryTest::TearDown();
         fs::remove_all(dir_);
     }
-    void read(const std::string& path) {
+    void read(const paths::Path& path) {
         dbf::Table refmat, defs, t;
-        ASSERT_TRUE(refmat.open(sys_ + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-        ASSERT_TRUE(defs.open(sys_ + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(refmat.open(sys_ / "KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(defs.open(sys_ / "KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
         ASSERT_TRUE(t.open(path));
         resetProblemModel();
         model().GLRMSOURCE = true;
@@ -64,14 +64,14 @@ protected:
     }
 
     fs::path dir_;
-    std::string sys_;
-    std::vector<std::string> examples_;
+    paths::Path sys_;
+    std::vector<paths::Path> examples_;
 };
 
 TEST_F(EntrySolve, OneAndTwoSolvesShowTheModelsResults) {
     ASSERT_FALSE(examples_.empty());
-    for (const std::string& path : examples_) {
-        SCOPED_TRACE(path);
+    for (const paths::Path& path : examples_) {
+        SCOPED_TRACE(path.native());
         read(path);
         open();
         type(1, "YMPRICE", "1");  // a price edit goes in before the solve

@@ -14,6 +14,8 @@ TEST(FormulaCodeChoice, OnlyBareNamesInsideTheDataFolderOpen) {
         std::string path;
     } cases[] = {
         {"BROILER.VQD  ", true, K::OpenFile, "/d/Data/BROILER.VQD"},
+        // The box holds the table's name (1254); the file system's is UTF-8.
+        {"G\xdcL\xdd\xdeIK.VQD", true, K::OpenFile, "/d/Data/G\u00dcL\u0130\u015eIK.VQD"},
         {"< Mixed feed codes >", true, K::BackToOpenCode, ""},
         {"< Mixed feed codes >", false, K::Nothing, ""},
         {"../../etc/passwd", true, K::Nothing, ""},
@@ -23,9 +25,9 @@ TEST(FormulaCodeChoice, OnlyBareNamesInsideTheDataFolderOpen) {
         {"   ", true, K::Nothing, ""},
     };
     for (const Case& c : cases) {
-        const FormulaCodeChoice got = formulaCodeChoice(c.value, "/d/Data", c.open);
+        const FormulaCodeChoice got = formulaCodeChoice(c.value, paths::Path("/d/Data"), c.open);
         EXPECT_EQ(got.kind, c.kind) << c.value;
-        EXPECT_EQ(got.path, c.path) << c.value;
+        EXPECT_EQ(got.path.native(), c.path) << c.value;
     }
 }
 

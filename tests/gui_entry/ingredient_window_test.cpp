@@ -363,11 +363,12 @@ namespace {
 TEST_F(EntryTest, FormulaCodeBoxOpensThroughTheOpener) {
     SSHELLWINDOW main(nullptr, 1);
     loadIngredients(false);
-    const std::string keep = paths::folders().GCDATADIR;
-    paths::folders().GCDATADIR = "/data/Data";
+    const paths::Path keep = paths::folders().GCDATADIR;
+    paths::folders().GCDATADIR = paths::Path("/data/Data");
     std::vector<std::string> opened;
-    entry::EntryWindow::setProblemOpener(
-        [&opened](SSHELLWINDOW&, const std::string& path, const std::string& mode) { opened.push_back(path + "|" + mode); });
+    entry::EntryWindow::setProblemOpener([&opened](SSHELLWINDOW&, const paths::Path& path, const std::string& mode) {
+        opened.push_back(path.native() + "|" + mode);
+    });
     auto* w = new entry::BYM_GIR_WIN(&main);
     main.OCB()->addItem("Broiler", "BROILER.VQD");
     main.OCB()->addItem("Elsewhere", "../X.VQD");

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         EntryTest::SetUp();
         folder_ = folders_.path("SysData");
-        std::filesystem::create_directories(folder_);
+        std::filesystem::create_directories(folder_.fs());
         setReferenceFolderSource([this] { return folder_; });
         ASSERT_TRUE(dbf::Table::create(table(), {{"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0}}));
         dbf::Table t;
@@ -33,7 +33,7 @@ protected:
         EntryTest::TearDown();
         setReferenceFolderSource(nullptr);
     }
-    std::string table() const { return folder_ + "/KRVREFMAT.DBF"; }
+    paths::Path table() const { return folder_ / "KRVREFMAT.DBF"; }
     std::vector<std::string> prices() {
         dbf::Table t;
         EXPECT_TRUE(t.open(table(), dbf::Share::Shared, dbf::Access::ReadOnly));
@@ -43,7 +43,7 @@ protected:
     }
 
     test::TempFolders folders_;
-    std::string folder_;
+    paths::Path folder_;
 };
 
 TEST_F(PriceWriteBack, TypedPricesGoByCodeThenByName) {
@@ -96,7 +96,7 @@ TEST_F(PriceWriteBack, NoWritesNothingAndClearsTheFlag) {
 TEST_F(PriceWriteBack, OpenFailureKeepsTheFlagForTheNextTime) {
     open();
     type(1, "YMPRICE", "8");
-    std::filesystem::remove(table());
+    std::filesystem::remove(table().fs());
     ui_->answer(ui::Answer::Yes);
     window_->runCommand("YMFIAKAYDISOR");
     EXPECT_TRUE(window_->pricesChanged());

@@ -32,10 +32,10 @@ protected:
         resetProblemModel();
         dir_ = fs::temp_directory_path() / ("tarvo_entry2_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
-        sys_ = (dir_ / "SysData").string();
+        const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
+        sys_ = paths::Path(dir_ / "SysData");
         ASSERT_TRUE(installReferenceData(source, sys_).ok);
-        const SampleInstall probs = installExampleProblems(source, sys_, sys_ + "/Data");
+        const SampleInstall probs = installExampleProblems(source, sys_, sys_ / "Data");
         ASSERT_TRUE(probs.ok) << probs.message;
         examples_ = probs.written;
     }
@@ -46,10 +46,10 @@ protected:
         resetProblemModel();
         fs::remove_all(dir_);
     }
-    void read(const std::string& path) {
+    void read(const paths::Path& path) {
         dbf::Table refmat, defs, t;
-        ASSERT_TRUE(refmat.open(sys_ + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-        ASSERT_TRUE(defs.open(sys_ + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(refmat.open(sys_ / "KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(defs.open(sys_ / "KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
         ASSERT_TRUE(t.open(path));
         resetProblemModel();
         model().GLRMSOURCE = true;
@@ -60,8 +60,8 @@ protected:
 
     test::ScopedScriptedUi ui_;
     fs::path dir_;
-    std::string sys_;
-    std::vector<std::string> examples_;
+    paths::Path sys_;
+    std::vector<paths::Path> examples_;
 };
 
 TEST_F(NutrientSolve, OpenedFromTheMainWindowAndSolvedTwice) {
@@ -70,8 +70,8 @@ TEST_F(NutrientSolve, OpenedFromTheMainWindowAndSolvedTwice) {
     main.show();
     entry::installNutrientWindow();
     tableServers().GOPROBSERVER = std::make_unique<DBSERVERR>();
-    for (const std::string& path : examples_) {
-        SCOPED_TRACE(path);
+    for (const paths::Path& path : examples_) {
+        SCOPED_TRACE(path.native());
         read(path);
         main.MI_ENADISABLE();
         ASSERT_TRUE(main.action("BM_GIRIS")->isEnabled());

@@ -45,12 +45,12 @@ protected:
         resetShellState();
         shell::resetShellRegistrations();
         dir_ = folders_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         paths::folders().GCSYSDATADIR = dir_;
         setReferenceFolderSource([this] { return dir_; });
         ASSERT_TRUE(BM_CREATEDATAFILE());
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
         int n = 0;
         for (const char* abbr : {"WEIGHT", "DM", "", "MOIST", "CP"}) {
             ASSERT_TRUE(t.append());
@@ -68,8 +68,8 @@ protected:
         setReferenceFolderSource(nullptr);
         clock::install(nullptr);
     }
-    std::string tablePath(EquationTableKind kind) const {
-        return dir_ + "/" + equationTableInfo(kind).fileName;
+    paths::Path tablePath(EquationTableKind kind) const {
+        return dir_ / equationTableInfo(kind).fileName;
     }
     // A general table whose rows answer the given responses.
     void writeGeneral(const std::vector<std::string>& responses) {
@@ -129,7 +129,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
     std::unique_ptr<SSHELLWINDOW> shell_;
     std::unique_ptr<FORMULAS_WIN> editor_;
 };
@@ -181,7 +181,7 @@ TEST_F(EquationEditorTest, BothEditorsOpenFromTheMaintenanceWindow) {
         EXPECT_EQ(types, c.types);
     }
     // The missing general table was created on the way.
-    EXPECT_TRUE(fs::exists(tablePath(EquationTableKind::General)));
+    EXPECT_TRUE(fs::exists(tablePath(EquationTableKind::General).fs()));
     EXPECT_TRUE(texts().empty());
 }
 
@@ -347,7 +347,7 @@ TEST_F(EquationEditorTest, ShiftMovesTheSelectedRowToTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.select * 10 + c.target);
-        fs::remove(tablePath(EquationTableKind::General));
+        fs::remove(tablePath(EquationTableKind::General).fs());
         writeGeneral({"A", "B", "C", "D", "E"});
         open(generalEquationEditor());
         EXPECT_FALSE(child<QPushButton>("PB_KAYDIR")->isEnabled());
@@ -370,7 +370,7 @@ TEST_F(EquationEditorTest, SelectNeedsTwoRowsAndShiftSurvivesADeletedSelection) 
     click("PB_SEC");
     EXPECT_FALSE(child<QPushButton>("PB_KAYDIR")->isEnabled());
 
-    fs::remove(tablePath(EquationTableKind::General));
+    fs::remove(tablePath(EquationTableKind::General).fs());
     writeGeneral({"A", "B", "C"});
     open(generalEquationEditor());
     editor_->grid()->gotoRecord(3);
@@ -474,8 +474,8 @@ TEST_F(EquationEditorTest, ExitAfterASaveOffersNoBackupButTheCloseBoxDoes) {
             editor_->close();
             EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
             // Both equation tables, whichever editor offered it.
-            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF")));
-            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF")));
+            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
+            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF").fs()));
         } else {
             click("PB_IPTAL");
             EXPECT_TRUE(texts().empty());
@@ -501,8 +501,8 @@ TEST_F(EquationEditorTest, ASaveThatCannotOpenTheTableKeepsEverything) {
     click("PBHSEC");
     const std::string before = test::readFile(tablePath(EquationTableKind::General));
     {
-        test::ChildProcess holder(
-            {test::siblingProgram("table_helper"), "hold", tablePath(EquationTableKind::General), "exclusive"});
+        test::ChildProcess holder({test::siblingProgram("table_helper"), "hold",
+                                   tablePath(EquationTableKind::General).native(), "exclusive"});
         ASSERT_EQ(holder.readLine(), "OPEN");
         click("PB_TAMAM");
         holder.closeInput();

@@ -94,7 +94,7 @@ TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
         d.PBIPTAL();
         EXPECT_EQ(texts(), std::vector<std::string>{"Code entered!\r\n\r\nWill you record?"});
         EXPECT_EQ(d.RESULT, answer == ui::Answer::Yes ? 1 : 0);
-        EXPECT_EQ(KODBUL("BROILER_STARTER.VQD"), answer == ui::Answer::Yes ? "BR" : "");
+        EXPECT_EQ(KODBUL(paths::Path("BROILER_STARTER.VQD")), answer == ui::Answer::Yes ? "BR" : "");
     }
     // Nothing typed: Ok stores nothing.
     KOD_GIR_WIN d(&shell(), true);
@@ -105,7 +105,7 @@ TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
 TEST_F(CodeBoxTest, MissingFilesOpenNothingAndTheBoxStaysPut) {
     ASSERT_TRUE(ADDFEEDKOD("HEN", "LAYING_HEN.VQD"));
     shell::REFILLCB(shell());
-    fs::remove(data_.problem("LAYING_HEN.VQD"));
+    fs::remove(data_.problem("LAYING_HEN.VQD").fs());
     emit shell().OCB()->activated(1);
     EXPECT_FALSE(problemOpen());
     EXPECT_EQ(texts(), std::vector<std::string>{"LAYING_HEN.VQD file could not find..."});

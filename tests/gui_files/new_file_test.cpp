@@ -59,7 +59,7 @@ TEST_F(NewFileTest, NamesNumbersAndTheFirstContents) {
     // A code stored already, in another letter case: nothing is made.
     runNew(shell(), "other", "mf1");
     EXPECT_EQ(texts(), std::vector<std::string>{"mf1             Code exist...\r\n\r\nPlease change this code..."});
-    EXPECT_FALSE(fs::exists(data_.problem("OTHER.VQD")));
+    EXPECT_FALSE(fs::exists(data_.problem("OTHER.VQD").fs()));
     EXPECT_TRUE(sameFile(openProblemPath(), data_.problem("ABC_VQD.VQD")));
 }
 
@@ -103,7 +103,7 @@ TEST_F(NewFileTest, NewOverTheOpenFileClosesItUnasked) {
 // A name taken by a folder that cannot be replaced: nothing is created and
 // the code registered for it is taken out again.
 TEST_F(NewFileTest, AFailedReplaceRemovesTheCode) {
-    fs::create_directories(data_.problem("BUSY.VQD/inside"));
+    fs::create_directories(data_.problem("BUSY.VQD/inside").fs());
     ui_->answer(ui::Answer::Yes);  // "... file is exist! ... Should it be written on?"
     runNew(shell(), "busy", "BZ");
     EXPECT_EQ(ui_->messages().back().text, "BUSY.VQD file could not be created...\r\n\r\nError: " +
@@ -111,9 +111,9 @@ TEST_F(NewFileTest, AFailedReplaceRemovesTheCode) {
     EXPECT_FALSE(feedCodeRegistered("BZ"));
     EXPECT_EQ(shell().OCB()->count(), 1);
     EXPECT_FALSE(problemOpen());
-    EXPECT_TRUE(fs::is_directory(data_.problem("BUSY.VQD/inside")));
+    EXPECT_TRUE(fs::is_directory(data_.problem("BUSY.VQD/inside").fs()));
     int files = 0;
-    for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(data_.dataFolder().fs())) files += e.is_regular_file();
     EXPECT_EQ(files, 3);  // no half-made file is left
 }
 
@@ -122,7 +122,7 @@ TEST_F(NewFileTest, CancelMakesNothing) {
     shell().runCommand("YENIDOSYAGIR");
     EXPECT_FALSE(problemOpen());
     int files = 0;
-    for (const auto& e : fs::directory_iterator(data_.dataFolder())) files += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(data_.dataFolder().fs())) files += e.is_regular_file();
     EXPECT_EQ(files, 3);
 }
 

@@ -14,22 +14,22 @@ using OpenTest = FilesTest;
 TEST_F(OpenTest, TheOpenRules) {
     ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
     struct Case {
-        std::string name;
+        paths::Path name;
         bool opened;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"   ", false, {}},
+        {paths::Path("   "), false, {}},
         {data_.problem("x.VQ"), false, {"x.VQ file is not a TARVO_Lun 2.7E data file..."}},
         {data_.problem(".vqd"), false, {".vqd file could not find..."}},
         {data_.problem("MISSING.VQD"), false, {"MISSING.VQD file could not find..."}},
         {data_.problem("broiler_starter.vqd"), true, {}},  // any letter case
         // Already open under another spelling: nothing is reloaded.
-        {data_.dataFolder() + "/../Data/Broiler_Starter.VQD", false, {}},
+        {data_.dataFolder() / "../Data/Broiler_Starter.VQD", false, {}},
         {data_.problem("PIG_GROWER.VQD"), true, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.native());
         ui_->clear();
         EXPECT_EQ(shell::DOOPENFILE(shell(), c.name, "E"), c.opened);
         EXPECT_EQ(texts(), c.messages);
@@ -42,18 +42,18 @@ TEST_F(OpenTest, TheOpenRules) {
 }
 
 TEST_F(OpenTest, AFileOutsideTheDataFolderShowsItsPathAndAReadOnlyMarkIsCleared) {
-    const std::string outside = data_.folders().path("elsewhere/HEN.VQD");
-    fs::create_directories(fs::path(outside).parent_path());
-    fs::copy_file(data_.problem("LAYING_HEN.VQD"), outside);
-    fs::permissions(outside, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    const paths::Path outside = data_.folders().path("elsewhere/HEN.VQD");
+    fs::create_directories(outside.parent().fs());
+    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), outside.fs());
+    fs::permissions(outside.fs(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ASSERT_TRUE(shell::DOOPENFILE(shell(), outside, "E"));
     EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + paths::shown(outside));
-    EXPECT_NE(fs::status(outside).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_NE(fs::status(outside.fs()).permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST_F(OpenTest, AnOlderFileIsConvertedWhenOpened) {
-    const std::string old = data_.problem("OLD.VQD");
+    const paths::Path old = data_.problem("OLD.VQD");
     writeOlderProblemFile(old);
     ASSERT_TRUE(shell::DOOPENFILE(shell(), old, "E"));
     EXPECT_EQ(tableServers().GOPROBSERVER->fieldCount(), 35);
@@ -66,7 +66,7 @@ TEST_F(OpenTest, AnOlderFileIsConvertedWhenOpened) {
 
 TEST_F(OpenTest, AReaderFailureLeavesNoFileOpenAndTheBoxOnItsHeading) {
     // Without the reference matrix the reader cannot run.
-    fs::rename(data_.sysData() + "/KRVREFMAT.DBF", data_.sysData() + "/AWAY.DBF");
+    fs::rename((data_.sysData() / "KRVREFMAT.DBF").fs(), (data_.sysData() / "AWAY.DBF").fs());
     EXPECT_FALSE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
     EXPECT_FALSE(problemOpen());
     EXPECT_EQ(boxText(), "< Mixed feed codes >");

@@ -36,7 +36,7 @@ protected:
         afterIngredientsAdded(&shell());
         ASSERT_EQ(m.GAYMNAMES.get().back(), "BARLEY");
     }
-    std::string path_;
+    paths::Path path_;
 };
 
 TEST_F(SaveTest, SavedClosedAndReopenedEqualSectionBySection) {
@@ -74,7 +74,7 @@ TEST_F(SaveTest, SavedClosedAndReopenedEqualSectionBySection) {
 TEST_F(SaveTest, AFailedSaveStopsCloseQuitOpenAndNew) {
     change();
     const std::string before = readFile(path_);
-    fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(path_.fs(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const std::string refused = "BROILER_STARTER.VQD file is read-only; the changes have not been saved...";
 
@@ -105,7 +105,7 @@ TEST_F(SaveTest, AFailedSaveStopsCloseQuitOpenAndNew) {
     EXPECT_TRUE(ui_->scriptDone());
 
     // Once the file may be written again the same close saves it.
-    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(path_.fs(), fs::perms::owner_write, fs::perm_options::add);
     ui_->answer(ui::Answer::Yes);
     EXPECT_TRUE(shell::FILECLOSE(shell()));
     EXPECT_FALSE(problemOpen());
@@ -155,27 +155,27 @@ TEST_F(SaveTest, QuitQuestionsPerMode) {
 }
 
 // The first ingredient's fixed limit (the cell the test edits) as a file holds it.
-double firstPrice(const std::string& path) {
+double firstPrice(const paths::Path& path) {
     dbf::Table t;
     if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly) || !t.go(1)) return -1;
     return t.getNumber("YMSABIT");
 }
 
 TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
-    const std::string folder = data_.folders().path("out");
-    fs::create_directories(folder);
+    const paths::Path folder = data_.folders().path("out");
+    fs::create_directories(folder.fs());
     const std::string saved = readFile(path_);
     // The second type writes a copy with the unsaved edit; the source stays
     // open, as it was last saved, and still has its edit to save.
     model().GAYM[0].cell(4) = "     0.4444";
     model().GLYMCHANGED = true;
-    ui_->file(folder + "/copy two", 2);
+    ui_->file(folder / "copy two", 2);
     EXPECT_TRUE(shell::FKAYDET(shell()));
-    EXPECT_TRUE(fs::exists(folder + "/COPY TWO.NQF")) << ::testing::PrintToString(texts()) << status();
+    EXPECT_TRUE(fs::exists((folder / "COPY TWO.NQF").fs())) << ::testing::PrintToString(texts()) << status();
     EXPECT_TRUE(sameFile(openProblemPath(), path_));
     EXPECT_EQ(status(), "The file was successfully saved as...");
     EXPECT_EQ(readFile(path_), saved);
-    EXPECT_DOUBLE_EQ(firstPrice(folder + "/COPY TWO.NQF"), 0.4444);
+    EXPECT_DOUBLE_EQ(firstPrice(folder / "COPY TWO.NQF"), 0.4444);
     EXPECT_TRUE(model().GLYMCHANGED);
 
     // Onto itself, in another letter case: refused.
@@ -193,9 +193,9 @@ TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
     model().GAYM[0].cell(4) = "     0.5555";
     model().GLYMCHANGED = true;
     const double savedPrice = firstPrice(path_);
-    ui_->file(folder + "/new feed", 1);
+    ui_->file(folder / "new feed", 1);
     EXPECT_TRUE(shell::FKAYDET(shell()));
-    const std::string copy = folder + "/NEW FEED.VQD";
+    const paths::Path copy = folder / "NEW FEED.VQD";
     EXPECT_TRUE(sameFile(openProblemPath(), copy));
     EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + paths::shown(copy));
     EXPECT_FALSE(problemChanged());
@@ -208,16 +208,16 @@ TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
         ui_->file(file);
         shell().runCommand("FILEOPEN");
         ASSERT_TRUE(sameFile(openProblemPath(), file));
-        EXPECT_DOUBLE_EQ(numberTextValue(model().GAYM[0].cell(4)), price) << file;
+        EXPECT_DOUBLE_EQ(numberTextValue(model().GAYM[0].cell(4)), price) << file.native();
     }
 
     // An existing target is asked about; No leaves it alone.
-    ASSERT_TRUE(writeFile(folder + "/OLD.VQD", "mine"));
-    ui_->file(folder + "/old.vqd", 1);
+    ASSERT_TRUE(writeFile(folder / "OLD.VQD", "mine"));
+    ui_->file(folder / "old.vqd", 1);
     ui_->answer(ui::Answer::No);
     EXPECT_FALSE(shell::FKAYDET(shell()));
     EXPECT_EQ(ui_->messages().back().text, "OLD.VQD File available!\n\nOverwrite?");
-    EXPECT_EQ(readFile(folder + "/OLD.VQD"), "mine");
+    EXPECT_EQ(readFile(folder / "OLD.VQD"), "mine");
     EXPECT_TRUE(ui_->scriptDone());
 }
 

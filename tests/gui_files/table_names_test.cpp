@@ -23,9 +23,9 @@ namespace {
 
 using TableNamesTest = FilesTest;
 
-std::vector<std::string> namesIn(const std::string& folder) {
+std::vector<std::string> namesIn(const paths::Path& folder) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder.fs())) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -91,7 +91,7 @@ TEST_F(TableNamesTest, SaveAsOfAProblemRefusesANameTheCodesCannotKeep) {
     for (const TableName& name : kTableNames) {
         SCOPED_TRACE(name.typed);
         ui_->clear();
-        const std::string open = openProblemPath();
+        const paths::Path open = openProblemPath();
         const std::vector<std::string> before = namesIn(data_.dataFolder());
         ui_->file(data_.problem(name.typed));
         shell().runCommand("FKAYDET");
@@ -130,12 +130,12 @@ TEST_F(TableNamesTest, TheCodeWindowTakesACodeWholeOrRefusesIt) {
                 EXPECT_EQ(left.boxes, QStringList{gui::toQ(*paths::tableNameRefusal(name.typed, "entry"))});
                 EXPECT_EQ(code, std::string(15, ' '));
                 EXPECT_EQ(d.RESULT, 0);
-                EXPECT_EQ(KODBUL("PIG_GROWER.VQD"), "");
+                EXPECT_EQ(KODBUL(paths::Path("PIG_GROWER.VQD")), "");
                 continue;
             }
             EXPECT_TRUE(left.boxes.isEmpty());
             EXPECT_EQ(d.RESULT, 1);
-            EXPECT_EQ(KODBUL("PIG_GROWER.VQD"), name.kept);
+            EXPECT_EQ(KODBUL(paths::Path("PIG_GROWER.VQD")), name.kept);
             removeFeedCode(name.kept);
         }
     }
@@ -146,8 +146,9 @@ TEST_F(TableNamesTest, TheCodeWindowTakesACodeWholeOrRefusesIt) {
 // codes cannot keep cannot take a code: the code window names them once as
 // it opens instead of leaving them out without a word.
 TEST_F(TableNamesTest, TheCodeWindowNamesFilesThatCannotTakeACode) {
-    const std::string shipped = data_.problem("BROILER_STARTER.VQD");
-    for (const TableName& name : kTableNames) fs::copy_file(shipped, data_.problem(std::string(name.typed) + ".VQD"));
+    const paths::Path shipped = data_.problem("BROILER_STARTER.VQD");
+    for (const TableName& name : kTableNames)
+        fs::copy_file(shipped.fs(), data_.problem(std::string(name.typed) + ".VQD").fs());
     std::vector<std::string> files;
     onModal([&files](QWidget* w) {
         auto* d = qobject_cast<KOD_GIR_WIN*>(w);
@@ -164,7 +165,7 @@ TEST_F(TableNamesTest, TheCodeWindowNamesFilesThatCannotTakeACode) {
     // Named in folder order, each on a line of its own as a message shows it.
     for (const std::string& file : unkept) EXPECT_NE(said.find("\n" + paths::shown(file)), std::string::npos) << said;
     std::vector<std::string> inFolderOrder;
-    for (const auto& e : fs::directory_iterator(data_.dataFolder()))
+    for (const auto& e : fs::directory_iterator(data_.dataFolder().fs()))
         if (std::find(unkept.begin(), unkept.end(), e.path().filename().string()) != unkept.end())
             inFolderOrder.push_back(e.path().filename().string());
     EXPECT_EQ(said, unkeptProblemNamesText(inFolderOrder));

@@ -42,13 +42,13 @@ protected:
         });
         shell().runCommand("YENIDOSYAGIR");
     }
-    std::string shipped() const { return data_.problem("BROILER_STARTER.VQD"); }
+    paths::Path shipped() const { return data_.problem("BROILER_STARTER.VQD"); }
 };
 
 // Every name below `root`, folders and files.
-std::vector<std::string> allNames(const std::string& root) {
+std::vector<std::string> allNames(const paths::Path& root) {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(root.fs())) out.push_back(e.path().filename().string());
     return out;
 }
 
@@ -61,15 +61,15 @@ const char* const kFolders[] = {
 };
 
 TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHolds) {
-    const std::string root = data_.folders().path("g\u00fcl");
+    const paths::Path root = data_.folders().path("g\u00fcl");
     int n = 0;
     for (const char* f : kFolders) {
         SCOPED_TRACE(f);
         ++n;
-        const std::string folder = root + "/" + f;
-        fs::create_directories(folder);
-        const std::string problem = folder + "/BROILER_STARTER.VQD";
-        fs::copy_file(shipped(), problem);
+        const paths::Path folder = root / f;
+        fs::create_directories(folder.fs());
+        const paths::Path problem = folder / "BROILER_STARTER.VQD";
+        fs::copy_file(shipped().fs(), problem.fs());
 
         // Open from the dialog's path.
         ui_->file(problem);
@@ -80,8 +80,8 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
         ASSERT_TRUE(shell::FILECLOSE(shell()));
 
         // From the command line, typed in other letter cases.
-        const std::string typed = root + "/" + paths::upperTurkishName(f) + "/broiler_starter.vqd";
-        const std::optional<std::string> argument = commandLineFile({"\"" + typed + "\""});
+        const std::string typed = root.native() + "/" + paths::upperTurkishName(f) + "/broiler_starter.vqd";
+        const std::optional<paths::Path> argument = commandLineFile({"\"" + typed + "\""});
         ASSERT_TRUE(argument);
         ASSERT_TRUE(shell::DOOPENFILE(shell(), *argument, "E"));
         EXPECT_EQ(openProblemPath(), problem);
@@ -91,22 +91,22 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
         EXPECT_TRUE(shell::KAYDET(shell()));
 
         // Save as with a typed name: Turkish upper case, UTF-8 on the disk.
-        const std::string saved = folder + "/BRO\u0130LER F\u0130N\u0130SHER.VQD";
-        ui_->file(folder + "/broiler finisher");
+        const paths::Path saved = folder / "BRO\u0130LER F\u0130N\u0130SHER.VQD";
+        ui_->file(folder / "broiler finisher");
         shell().runCommand("FKAYDET");
         EXPECT_EQ(status(), "The file was successfully saved as...");
-        ASSERT_TRUE(fs::exists(saved));
+        ASSERT_TRUE(fs::exists(saved.fs()));
         EXPECT_EQ(openProblemPath(), saved);
         // Save as onto itself, typed in small letters, is seen as such.
-        ui_->file(folder + "/broiler finisher.vqd");
+        ui_->file(folder / "broiler finisher.vqd");
         shell().runCommand("FKAYDET");
         EXPECT_EQ(status(), "Attempt to save open file onto itself...");
 
         // The report lies beside the problem and names it in its heading.
-        const std::string report = reports::reportFilePath(PROBFILEBASE(), false);
-        EXPECT_EQ(report, folder + "/BRO\u0130LER F\u0130N\u0130SHER.TXT");
+        const paths::Path report = reports::reportFilePath(PROBFILEBASE(), false);
+        EXPECT_EQ(report, folder / "BRO\u0130LER F\u0130N\u0130SHER.TXT");
         EXPECT_TRUE(RFILEANDTEXT(nullptr, report, "report"));
-        EXPECT_EQ(readFile(folder + "/BRO\u0130LER F\u0130N\u0130SHER.TXT"), "report");
+        EXPECT_EQ(readFile(folder / "BRO\u0130LER F\u0130N\u0130SHER.TXT"), "report");
         EXPECT_EQ(reports::currentHeading().problemName, "BRO\xDDLER F\xDDN\xDDSHER");
         EXPECT_EQ(reports::currentHeading().problemFolder, paths::shown(folder));
 
@@ -118,17 +118,17 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
         ASSERT_TRUE(shell::FILECLOSE(shell()));
 
         // A backup of the reference tables to the folder.
-        fs::create_directories(folder + "/Backup");
-        EXPECT_EQ(backupReferenceTables(nullptr, folder + "/Backup"), BackupOutcome::Done);
-        EXPECT_TRUE(fs::exists(folder + "/Backup/KRVREFMAT.DBF"));
+        fs::create_directories((folder / "Backup").fs());
+        EXPECT_EQ(backupReferenceTables(nullptr, folder / "Backup"), BackupOutcome::Done);
+        EXPECT_TRUE(fs::exists((folder / "Backup/KRVREFMAT.DBF").fs()));
 
         // New from an animal type in a data folder there.
-        paths::folders().GCDATADIR = folder + "/Data";
-        fs::create_directories(paths::folders().GCDATADIR);
+        paths::folders().GCDATADIR = folder / "Data";
+        fs::create_directories((paths::folders().GCDATADIR).fs());
         shell::REFILLCB(shell());  // the codes of the folder before go
         runNew("finisher", "FIN" + std::to_string(n), 1);
         ASSERT_TRUE(problemOpen());
-        EXPECT_EQ(openProblemPath(), folder + "/Data/F\u0130N\u0130SHER.VQD");
+        EXPECT_EQ(openProblemPath(), folder / "Data/F\u0130N\u0130SHER.VQD");
         EXPECT_EQ(caption(), "TARVO_Lun 2.7E - F\xDDN\xDDSHER.VQD");
         EXPECT_EQ(KODBUL(openProblemPath()), "FIN" + std::to_string(n));
         EXPECT_TRUE(boxText().ends_with("- FIN" + std::to_string(n))) << boxText();
@@ -138,7 +138,7 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
         const int at = codeItemIndex(formulaCodes().GAFKODLIST, "FIN" + std::to_string(n));
         ASSERT_GT(at, 0);
         emit shell().OCB()->activated(at);
-        EXPECT_EQ(openProblemPath(), folder + "/Data/F\u0130N\u0130SHER.VQD");
+        EXPECT_EQ(openProblemPath(), folder / "Data/F\u0130N\u0130SHER.VQD");
         ASSERT_TRUE(shell::FILECLOSE(shell()));
         paths::folders().GCDATADIR = data_.dataFolder();
         resetTableServers();
@@ -151,10 +151,10 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
 // renamed to UTF-8 the first time the program meets it; its code keeps
 // working.
 TEST_F(TurkishNamesTest, RawNamesOfAnEarlierBuildAreRenamedAndKeepTheirCodes) {
-    const std::string raw = data_.problem("F\xDDN\xDDSHER.VQD");
-    const std::string utf8 = data_.problem("F\u0130N\u0130SHER.VQD");
-    fs::copy_file(shipped(), raw);
-    fs::copy_file(shipped(), data_.problem("YEM\xDD \xC7\xD0.VQD"));
+    const paths::Path raw = data_.problem("F\xDDN\xDDSHER.VQD");
+    const paths::Path utf8 = data_.problem("F\u0130N\u0130SHER.VQD");
+    fs::copy_file(shipped().fs(), raw.fs());
+    fs::copy_file(shipped().fs(), data_.problem("YEM\xDD \xC7\xD0.VQD").fs());
     ASSERT_TRUE(ADDFEEDKOD("FIN", "F\xDDN\xDDSHER.VQD"));
     shell::REFILLCB(shell());
     const int at = codeItemIndex(formulaCodes().GAFKODLIST, "FIN");
@@ -164,7 +164,7 @@ TEST_F(TurkishNamesTest, RawNamesOfAnEarlierBuildAreRenamedAndKeepTheirCodes) {
     emit shell().OCB()->activated(at);
     ASSERT_TRUE(problemOpen());
     EXPECT_EQ(openProblemPath(), utf8);
-    EXPECT_FALSE(fs::exists(raw));
+    EXPECT_FALSE(fs::exists(raw.fs()));
     EXPECT_EQ(boxText(), codeItemText(at, "FIN"));
     ASSERT_TRUE(shell::FILECLOSE(shell()));
 
@@ -185,11 +185,11 @@ TEST_F(TurkishNamesTest, RawNamesOfAnEarlierBuildAreRenamedAndKeepTheirCodes) {
 // dialog cannot list, so the user hears which file and why before the
 // dialog opens.
 TEST_F(TurkishNamesTest, TheOpenCommandRenamesOnlyProblemsAndNamesThoseItCannot) {
-    const std::string raw = data_.problem("YEM\xDD.VQD");
-    const std::string letter = data_.problem("r\xE9sum\xE9.doc");
-    fs::copy_file(shipped(), raw);
-    fs::copy_file(shipped(), data_.problem("YEM\u0130.VQD"));
-    fs::copy_file(shipped(), data_.problem("B\xDDR.VQD"));
+    const paths::Path raw = data_.problem("YEM\xDD.VQD");
+    const paths::Path letter = data_.problem("r\xE9sum\xE9.doc");
+    fs::copy_file(shipped().fs(), raw.fs());
+    fs::copy_file(shipped().fs(), data_.problem("YEM\u0130.VQD").fs());
+    fs::copy_file(shipped().fs(), data_.problem("B\xDDR.VQD").fs());
     ASSERT_TRUE(writeFile(letter, "a letter"));
     ui_->cancelFile();
     shell().runCommand("FILEOPEN");
@@ -198,18 +198,18 @@ TEST_F(TurkishNamesTest, TheOpenCommandRenamesOnlyProblemsAndNamesThoseItCannot)
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text, keptLegacyNamesText({"YEM\xDD.VQD"}));
     EXPECT_NE(ui_->messages()[0].text.find("\nYEM\xDD.VQD\n"), std::string::npos);
-    EXPECT_TRUE(fs::exists(raw));
-    EXPECT_TRUE(fs::exists(data_.problem("B\u0130R.VQD")));
+    EXPECT_TRUE(fs::exists(raw.fs()));
+    EXPECT_TRUE(fs::exists(data_.problem("B\u0130R.VQD").fs()));
     EXPECT_EQ(readFile(letter), "a letter");
-    EXPECT_FALSE(fs::exists(data_.problem("r\u00e9sum\u00e9.doc")));
+    EXPECT_FALSE(fs::exists(data_.problem("r\u00e9sum\u00e9.doc").fs()));
 }
 
 // Messages are 1254 texts: a name from the disk is shown in its letters.
 TEST_F(TurkishNamesTest, MessagesNameTheFileInItsLetters) {
-    const std::string folder = data_.folders().path("Masa\u00fcst\u00fc");
-    fs::create_directories(folder);
-    EXPECT_FALSE(shell::DOOPENFILE(shell(), folder + "/\u015eEKER.VQD", "E"));
-    EXPECT_FALSE(shell::DOOPENFILE(shell(), folder + "/\u00d6RNEK.TXT", "E"));
+    const paths::Path folder = data_.folders().path("Masa\u00fcst\u00fc");
+    fs::create_directories(folder.fs());
+    EXPECT_FALSE(shell::DOOPENFILE(shell(), folder / "\u015eEKER.VQD", "E"));
+    EXPECT_FALSE(shell::DOOPENFILE(shell(), folder / "\u00d6RNEK.TXT", "E"));
     EXPECT_EQ(texts(), (std::vector<std::string>{"\xDE" "EKER.VQD file could not find...",
                                                  "\xD6RNEK.TXT file is not a TARVO_Lun 2.7E data file..."}));
 }

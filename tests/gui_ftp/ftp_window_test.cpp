@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kSetup = "KRV_Lun27-setup.exe";
 
 // Sets a file's modification time to an hour (noon unless told) UTC of a day.
-void setDay(const std::string& path, int y, int m, int d, int hour = 12) {
+void setDay(const paths::Path& path, int y, int m, int d, int hour = 12) {
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = m - 1;
@@ -43,7 +43,7 @@ void setDay(const std::string& path, int y, int m, int d, int hour = 12) {
     tm.tm_hour = hour;
     const timespec when{timegm(&tm), 0};
     const timespec times[2] = {when, when};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path.native();
 }
 
 class FtpWindowTest : public ::testing::Test {
@@ -63,7 +63,7 @@ public:
         setDay(folders_.path("prog/tarvo"), 2024, 5, 1);
         places_.settingsFile = folders_.path("prog/KRVFTP.INI");
         places_.programFile = folders_.path("prog/tarvo");
-        places_.setupFolder = paths::Path(folders_.path("KRV-Setup"));
+        places_.setupFolder = folders_.path("KRV-Setup");
     }
     void TearDown() override { resetSettingValues(); }
 
@@ -109,10 +109,10 @@ TEST_F(FtpWindowTest, OpensWithTheBuiltInAccountAndMakesTheSetupFolder) {
     EXPECT_EQ(field(*w, "CURDIR"), "public_html");
     EXPECT_EQ(w->statusText(), "No connection");
     EXPECT_EQ(buttons(*w), "C--");
-    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.native()));
-    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(places_.setupFolder.native()).string());
+    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.fs()));
+    EXPECT_EQ(w->LOCALDIR(), paths::Path(std::filesystem::canonical(places_.setupFolder.fs())));
     EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
-    EXPECT_FALSE(std::filesystem::exists(places_.settingsFile));  // opening writes no settings
+    EXPECT_FALSE(std::filesystem::exists(places_.settingsFile.fs()));  // opening writes no settings
     EXPECT_TRUE(ui_->messages().empty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(FtpWindowTest, ExitWhileConnectedClosesTheConnection) {
 TEST_F(FtpWindowTest, FolderFieldsShowLongTextsShortened) {
     auto w = open();
     const std::string forty(40, 'f');
-    w->LOCALDIR(forty);
+    w->LOCALDIR(paths::Path(forty));
     EXPECT_EQ(field(*w, "LOCALDIR"), forty);
     w->CURDIR("g" + forty);
     EXPECT_EQ(field(*w, "CURDIR"), "...g" + forty);
@@ -256,7 +256,7 @@ TEST_F(FtpWindowTest, GetUpdatesDownloadsANewerSetupFileWithTheAdvice) {
     EXPECT_EQ(ui_->messages()[0].text, "After exiting the program, pass to the <" + paths::shown(places_.setupFolder) +
                                            "> directory,\r\nreinstall the program by running the downloaded "
                                            "<Setup> file...");
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
+    EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).withSuffix(".part~").fs()));
     // The list refreshed after the download names the folder as the connect did.
     EXPECT_EQ(field(*w, "CURDIR"), "/public_html");
 }
@@ -279,22 +279,22 @@ TEST_F(FtpWindowTest, SettingsSavedAfterMovingAboutAreTheAccountsAndKeepTheProxy
 // A link planted under the temporary name the download once used must not
 // carry the download out of the setup folder, nor become the setup file.
 TEST_F(FtpWindowTest, ALinkInTheSetupFolderDoesNotRedirectTheDownload) {
-    const std::string outside = folders_.path("outside/precious.txt");
+    const paths::Path outside = folders_.path("outside/precious.txt");
     ASSERT_TRUE(test::writeFile(outside, "precious"));
-    const std::string link = places_.setupFolder.native() + "/" + kSetup + ".part~";
+    const paths::Path link = (places_.setupFolder / kSetup).withSuffix(".part~");
     std::filesystem::create_directories(places_.setupFolder.fs());
-    std::filesystem::create_symlink(outside, link);
+    std::filesystem::create_symlink(outside.fs(), link.fs());
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
     w->FTPGETFILE();
     EXPECT_EQ(test::readFile(outside), "precious");
-    const std::string copy = places_.setupFolder.native() + "/" + kSetup;
-    EXPECT_FALSE(std::filesystem::is_symlink(copy));
+    const paths::Path copy = places_.setupFolder / kSetup;
+    EXPECT_FALSE(std::filesystem::is_symlink(copy.fs()));
     EXPECT_EQ(setupCopy(), body_);
     // Not the program's own: left as it was.
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(std::filesystem::read_symlink(link), outside);
+    EXPECT_TRUE(std::filesystem::is_symlink(link.fs()));
+    EXPECT_EQ(paths::Path(std::filesystem::read_symlink(link.fs())), outside);
 }
 
 TEST_F(FtpWindowTest, AFailedDownloadSaysSoOnTheStatusLine) {
@@ -302,16 +302,16 @@ TEST_F(FtpWindowTest, AFailedDownloadSaysSoOnTheStatusLine) {
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
     // Gone from the server after the list was read.
-    std::filesystem::remove(folders_.path("ftp/public_html/" + std::string(kSetup)));
+    std::filesystem::remove(folders_.path("ftp/public_html/" + std::string(kSetup)).fs());
     w->FTPGETFILE();
     EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
+    EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).fs()));
 }
 
 TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
-    const std::string local = places_.setupFolder.native() + "/" + kSetup;
+    const paths::Path local = places_.setupFolder / kSetup;
     const struct {
         const char* what;
         int programDay;  // of May 2024; the server's file is of the 6th, noon
@@ -328,8 +328,8 @@ TEST_F(FtpWindowTest, UpdateCheckByFileDates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(places_.setupFolder.native());
-        std::filesystem::create_directories(places_.setupFolder.native());
+        std::filesystem::remove_all(places_.setupFolder.fs());
+        std::filesystem::create_directories(places_.setupFolder.fs());
         if (c.localDay) {
             ASSERT_TRUE(test::writeFile(local, "old"));
             setDay(local, 2024, 5, c.localDay);
@@ -359,7 +359,7 @@ TEST_F(FtpWindowTest, NoSetupFileOnTheServerIsSaidAsSuch) {
         SCOPED_TRACE(earlier);
         std::filesystem::remove_all(places_.setupFolder.fs());
         if (earlier) {
-            ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
+            ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
         }
         ui_->clear();
         auto w = open();
@@ -397,8 +397,8 @@ TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // An earlier download, dated after the server's file.
-        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
-        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 7);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
+        setDay(places_.setupFolder / kSetup, 2024, 5, 7);
         account("tester", "T3st!pass", c.host);
         ui_->clear();
         auto w = open();
@@ -421,7 +421,7 @@ TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
 }
 
 TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
-    std::filesystem::create_directories(places_.setupFolder.native() + "/" + kSetup);
+    std::filesystem::create_directories((places_.setupFolder / kSetup).fs());
     auto w = open();
     w->FTPCONNECT();
     w->FTPGETFILE();
@@ -429,14 +429,14 @@ TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
     EXPECT_EQ(w->connection()->ERROR(), 12016);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "FTP error12016");
-    EXPECT_TRUE(std::filesystem::is_directory(places_.setupFolder.native() + "/" + kSetup));
+    EXPECT_TRUE(std::filesystem::is_directory((places_.setupFolder / kSetup).fs()));
 }
 
 TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder.native(), "not a folder"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder, "not a folder"));
     const auto before = std::filesystem::current_path();
-    std::filesystem::create_directories(folders_.path("cwd"));
-    std::filesystem::current_path(folders_.path("cwd"));
+    std::filesystem::create_directories(folders_.path("cwd").fs());
+    std::filesystem::current_path(folders_.path("cwd").fs());
     auto w = open();
     const std::string problem = "The folder " + paths::shown(places_.setupFolder) + " cannot be used: a file is in its place";
     EXPECT_EQ(w->statusText(), problem);
@@ -447,13 +447,13 @@ TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded)
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Error...");
     EXPECT_EQ(ui_->messages()[0].text, problem + "\r\nThe setup file is not downloaded ...");
-    EXPECT_TRUE(std::filesystem::is_empty(folders_.path("cwd")));
-    EXPECT_EQ(test::readFile(places_.setupFolder.native()), "not a folder");
+    EXPECT_TRUE(std::filesystem::is_empty(folders_.path("cwd").fs()));
+    EXPECT_EQ(test::readFile(places_.setupFolder), "not a folder");
 }
 
 TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefreshed) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
-    setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
+    ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
+    setDay(places_.setupFolder / kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -469,17 +469,17 @@ TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefres
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
     ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
     EXPECT_EQ(w->FILEBOX()->row(0).sizeText, "7300");
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup + ".part~"));
+    EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).withSuffix(".part~").fs()));
 }
 
 TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
     const auto before = std::filesystem::current_path();
     auto w = open();
-    const std::string shown = w->LOCALDIR();
+    const paths::Path shown = w->LOCALDIR();
     w->__FILLLOCALBOX(folders_.path("no/such/folder"));
     EXPECT_EQ(w->LOCALDIR(), shown);  // a folder that cannot be entered keeps the previous one
     w->__FILLLOCALBOX(folders_.path("prog"));
-    EXPECT_EQ(w->LOCALDIR(), std::filesystem::canonical(folders_.path("prog")).string());
+    EXPECT_EQ(w->LOCALDIR(), paths::Path(std::filesystem::canonical(folders_.path("prog").fs())));
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
@@ -489,7 +489,7 @@ TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
     w->FTPCONNECT();
     w->FTPGETFILE();
     EXPECT_EQ(w->statusText(), "File received");
-    EXPECT_TRUE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
+    EXPECT_TRUE(std::filesystem::exists((places_.setupFolder / kSetup).fs()));
     EXPECT_EQ(setupCopy(), "");
 }
 
@@ -518,8 +518,8 @@ TEST_F(FtpWindowTest, ExitAskedMidTransferWaitsForItsEndAndSaysSo) {
 }
 
 TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
-    setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
+    ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
+    setDay(places_.setupFolder / kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
@@ -532,7 +532,7 @@ TEST_F(FtpWindowTest, DisconnectMidTransferStopsItAndKeepsTheOldCopy) {
     EXPECT_EQ(setupCopy(), "old");
     EXPECT_EQ(std::vector<std::string>{kSetup}, [&] {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder.native()))
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder.fs()))
             names.push_back(e.path().filename());
         return names;
     }());
@@ -561,7 +561,7 @@ TEST_F(FtpWindowTest, ListColumnsAreWideEnoughForTheSetupFilesTexts) {
 }
 
 TEST_F(FtpWindowTest, AReadOnlyUsersUploadIsRefused) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "local"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "local"));
     account("reader", "r3ad", "127.0.0.1:" + std::to_string(server_->port()));
     auto w = open();
     w->FTPCONNECT();
@@ -595,11 +595,11 @@ TEST_F(FtpWindowTest, ServerCommandsNeedAConnection) {
 }
 
 TEST_F(FtpWindowTest, DeleteSetupFileErasesTheSelectedLocalFile) {
-    ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "local"));
+    ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "local"));
     auto w = open();
     ASSERT_EQ(w->LOCALBOX()->rowCountShown(), 1);
     w->DELETEFILE();
-    EXPECT_FALSE(std::filesystem::exists(places_.setupFolder.native() + "/" + kSetup));
+    EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).fs()));
     EXPECT_EQ(w->LOCALBOX()->rowCountShown(), 0);
     w->DELETEFILE();  // nothing selected: nothing happens
     EXPECT_TRUE(ui_->messages().empty());
@@ -665,8 +665,8 @@ TEST_F(FtpWindowTest, UseHttpFetchesANewerSetupFileFromRoundedAndIsoDatedListing
                                     "<html><body><pre>\n" + std::string(c.line) + "\n</pre></body></html>\n"));
         setDay(places_.programFile, 2024, 5, c.programDay);
         // An earlier download, older than the listed file.
-        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
-        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 2);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
+        setDay(places_.setupFolder / kSetup, 2024, 5, 2);
         ui_->clear();
         auto w = open();
         child<QCheckBox>(*w, "USEHTTP")->setChecked(true);
@@ -699,8 +699,8 @@ TEST_F(FtpWindowTest, AnUnreadableListedDateAsksInsteadOfCallingTheFileCurrent) 
     setDay(places_.programFile, 2024, 5, 7);
     for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
-        ASSERT_TRUE(test::writeFile(places_.setupFolder.native() + "/" + kSetup, "old"));
-        setDay(places_.setupFolder.native() + "/" + kSetup, 2024, 5, 7);
+        ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
+        setDay(places_.setupFolder / kSetup, 2024, 5, 7);
         ui_->clear();
         auto w = open();
         child<QCheckBox>(*w, "USEHTTP")->setChecked(true);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "grid_helpers.h"
+#include "platform/gui/qtext.h"
 #include "support/temp_folders.h"
 
 using namespace gridtest;
@@ -100,7 +101,7 @@ TEST(GridSample, IngredientWindowPicture) {
     grid->setFocus();
     settle();
 
-    const QString out = QString::fromStdString(tarvo::test::picturePath("grid_sample"));
+    const QString out = tarvo::gui::pathToQ(tarvo::test::picturePath("grid_sample"));
     QDir().mkpath(QFileInfo(out).absolutePath());
     EXPECT_TRUE(window.grab().save(out));
     EXPECT_EQ(grid->footer(7), "# 100.000");
@@ -110,5 +111,5 @@ TEST(GridSample, IngredientWindowPicture) {
     settle();
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
     settle();
-    EXPECT_TRUE(window.grab().save(QString::fromStdString(tarvo::test::picturePath("grid_sample_scrolled"))));
+    EXPECT_TRUE(window.grab().save(tarvo::gui::pathToQ(tarvo::test::picturePath("grid_sample_scrolled"))));
 }

@@ -553,7 +553,7 @@ TEST_F(GridFixture, SpreadsheetExportReadsBack) {
     grid->setFooter(grid->columnPos("SHARE"), "# 100.000");
     server.setOrder("PRICE", false, true);
     const QString xls = dir.filePath("Report.xls");
-    ASSERT_TRUE(grid->exportSpreadsheet(xls.toStdString()));
+    ASSERT_TRUE(grid->exportSpreadsheet(tarvo::gui::pathFromQ(xls)));
     const auto rows = readHtmlTable(xls);
     ASSERT_EQ(rows.size(), 6u);  // captions, four records in order, footer
     EXPECT_EQ(rows[0][1], "Feed Ingredient\nName");
@@ -568,7 +568,7 @@ TEST_F(GridFixture, SpreadsheetExportReadsBack) {
     EXPECT_TRUE(raw.readAll().contains("x:num=\"6.900\">6.900</td>"));  // numbers carry their value
 
     const QString csv = dir.filePath("grid.csv");
-    ASSERT_TRUE(grid->exportCsv(csv.toStdString()));
+    ASSERT_TRUE(grid->exportCsv(tarvo::gui::pathFromQ(csv)));
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
@@ -591,7 +591,7 @@ TEST(GridLifetime, ServerMayGoBeforeTheGrid) {
     EXPECT_FALSE(grid.inUse());
     EXPECT_EQ(grid.gridModel()->rowCount(), 0);
     EXPECT_EQ(grid.currentRecNo(), 0);
-    EXPECT_FALSE(grid.exportSpreadsheet("/nonexistent/x.xls"));
+    EXPECT_FALSE(grid.exportSpreadsheet(tarvo::paths::Path("/nonexistent/x.xls")));
     grid.repaint();
 }
 

@@ -411,7 +411,7 @@ TEST_F(FormTest, WithoutTheDefinitionsTheFormSaysSoAndHandsNothingOver) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     const gui::Row before = w->matrix()->data()[0];
-    fs::remove(dir_ + "/KRVBMDESC.DBF");
+    fs::remove((dir_ / "KRVBMDESC.DBF").fs());
     w->browser()->gotoRecord(1);
     withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
         EXPECT_EQ(f->rows(), nullptr);

@@ -52,7 +52,7 @@ protected:
         resetClipCell();
         registerReferenceMatrixEditor();
         dir_ = folders_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         paths::folders().GCSYSDATADIR = dir_;
         setReferenceFolderSource([this] { return dir_; });
         writeTables();
@@ -68,13 +68,13 @@ protected:
         clock::install(nullptr);
     }
 
-    std::string matrixPath() const { return dir_ + "/KRVREFMAT.DBF"; }
+    paths::Path matrixPath() const { return dir_ / "KRVREFMAT.DBF"; }
 
     void writeTables() {
         ASSERT_TRUE(BM_CREATEDATAFILE());
         {
             dbf::Table t;
-            ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+            ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
             int n = 0;
             for (const auto& [abbr, dec] : kNutrients) {
                 ASSERT_TRUE(t.append());
@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(CREATEDATAFILE_HTKOD());
         {
             dbf::Table t;
-            ASSERT_TRUE(t.open(dir_ + "/KRVHATUKOD.DBF", dbf::Share::Exclusive));
+            ASSERT_TRUE(t.open(dir_ / "KRVHATUKOD.DBF", dbf::Share::Exclusive));
             for (const char* name : {"Broiler", "Layer"}) {
                 ASSERT_TRUE(t.append());
                 t.putNumber("KOD", t.recNo());
@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(CREATEDATAFILE_HTBS());
         {
             dbf::Table t;
-            ASSERT_TRUE(t.open(dir_ + "/KRVHTBMSPEC.DBF", dbf::Share::Exclusive));
+            ASSERT_TRUE(t.open(dir_ / "KRVHTBMSPEC.DBF", dbf::Share::Exclusive));
             struct Row {
                 int kod;
                 const char* abbr;
@@ -209,7 +209,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
     std::unique_ptr<SSHELLWINDOW> shell_;
 };
 

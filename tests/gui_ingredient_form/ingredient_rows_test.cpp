@@ -26,12 +26,12 @@ protected:
     }
     // Every row as another dBASE reader finds it on disk, one line per row.
     std::string readWithDbfread() {
-        const std::string script = folders_.path("dump.py");
-        std::ofstream(script) << "import sys, dbfread\n"
+        const paths::Path script = folders_.path("dump.py");
+        std::ofstream(script.fs()) << "import sys, dbfread\n"
                                  "for r in dbfread.DBF(sys.argv[1], raw=True):\n"
                                  "    print('|'.join(v.decode('cp1254') for v in r.values()))\n";
         int code = -1;
-        const std::string out = test::runCapture({TARVO_PYTHON, script, matrixPath()}, &code);
+        const std::string out = test::runCapture({TARVO_PYTHON, script.native(), matrixPath().native()}, &code);
         EXPECT_EQ(code, 0) << out;
         return out;
     }
@@ -132,7 +132,7 @@ TEST_F(IngredientRowsTest, MovingARowAndTheStatesOfTheMoveItems) {
 
     // A save while another program holds the table changes nothing on disk.
     const std::string before = test::readFile(matrixPath());
-    test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", matrixPath(), "exclusive"});
+    test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", matrixPath().native(), "exclusive"});
     ASSERT_EQ(holder.readLine(), "OPEN");
     w->runCommand("KAYDET");
     ASSERT_EQ(ui_->messages().size(), 1u);

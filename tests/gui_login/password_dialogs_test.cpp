@@ -30,7 +30,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("tarvo_login_" + std::to_string(rd()));
         fs::create_directories(dir_);
         paths::resetFolders();
-        paths::folders().GCPROGDIR = dir_.string();
+        paths::folders().GCPROGDIR = paths::Path(dir_);
         resetSessionUser();
         sessionUser().GCUSERID = "BQWX";
         // The users table with the default account.
@@ -49,7 +49,7 @@ protected:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    std::string tablePath() const { return (dir_ / "KULLANICIID.DBF").string(); }
+    paths::Path tablePath() const { return paths::Path(dir_ / "KULLANICIID.DBF"); }
 
     static void show(QDialog& d) {
         d.show();
@@ -223,14 +223,14 @@ TEST_F(LoginDialogsTest, OkWritesTheChangeAndEndsTheDialog) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(tableIsFree());
-    EXPECT_TRUE(checkLogin(dir_.string(), "MERT", "k\xDDl\xDDt").ok);
-    EXPECT_FALSE(checkLogin(dir_.string(), "BQWX", "PM63").found);
+    EXPECT_TRUE(checkLogin(paths::Path(dir_), "MERT", "k\xDDl\xDDt").ok);
+    EXPECT_FALSE(checkLogin(paths::Path(dir_), "BQWX", "PM63").found);
     EXPECT_EQ(sessionUser().GCUSERID, "BQWX");  // changed only at the next login
 }
 
 TEST_F(LoginDialogsTest, DuplicateNameIsRefusedWithTheWarning) {
     {
-        KSERVER users(dir_.string());
+        KSERVER users{paths::Path(dir_)};
         ASSERT_EQ(applyUserEdit(users, "BQWX", "PM63", "A", "A", "MERT", true), UserEditResult::Written);
     }
     NEWPASSWORDDIALOG d(nullptr, "Add New User", true);
@@ -283,8 +283,8 @@ TEST_F(LoginDialogsTest, APasswordOrNameTheTableCannotKeepIsRefused) {
         EXPECT_TRUE(d.isVisible());
         d.reject();
         EXPECT_TRUE(tableIsFree());
-        EXPECT_FALSE(checkLogin(dir_.string(), "MERT", "??????").found);
-        EXPECT_FALSE(checkLogin(dir_.string(), "???", "KILIT").found);
+        EXPECT_FALSE(checkLogin(paths::Path(dir_), "MERT", "??????").found);
+        EXPECT_FALSE(checkLogin(paths::Path(dir_), "???", "KILIT").found);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo::test {
@@ -17,10 +18,10 @@ public:
     struct Call {
         std::string kind;  // "open", "save" or "folder"
         std::string caption;
-        std::string start;
+        paths::Path start;
         std::vector<ui::FileFilter> filters;
     };
-    std::deque<std::optional<std::string>> answers;
+    std::deque<std::optional<paths::Path>> answers;
     std::vector<Call> calls;
     std::vector<std::string> messages;
 
@@ -36,16 +37,16 @@ public:
     ui::Choice groupAssignment(ui::Owner, const std::string&, const std::vector<std::string>&) override {
         return {};
     }
-    std::optional<std::string> openFileName(ui::Owner, const std::string& caption, const std::string& start,
+    std::optional<paths::Path> openFileName(ui::Owner, const std::string& caption, const paths::Path& start,
                                             const std::vector<ui::FileFilter>& filters) override {
         return next({"open", caption, start, filters});
     }
-    std::optional<std::string> saveFileName(ui::Owner, const std::string& caption, const std::string& start,
+    std::optional<paths::Path> saveFileName(ui::Owner, const std::string& caption, const paths::Path& start,
                                             const std::vector<ui::FileFilter>& filters) override {
         return next({"save", caption, start, filters});
     }
-    std::optional<std::string> folderName(ui::Owner, const std::string& caption,
-                                          const std::string& start) override {
+    std::optional<paths::Path> folderName(ui::Owner, const std::string& caption,
+                                          const paths::Path& start) override {
         return next({"folder", caption, start, {}});
     }
     std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string&) override { return nullptr; }
@@ -53,7 +54,7 @@ public:
     void hideWait() override {}
 
 private:
-    std::optional<std::string> next(Call call) {
+    std::optional<paths::Path> next(Call call) {
         calls.push_back(std::move(call));
         if (answers.empty()) return std::nullopt;
         auto a = answers.front();

@@ -36,12 +36,12 @@ protected:
 TEST_F(FolderDialogsTest, TheTwinsDifferInTextsAndDefaults) {
     QOFOLDERDIALOGWINDOW backup(nullptr, "");
     QOFDLGFORRMDONUS import(nullptr, "KRVREFMAT.DBF");
-    const std::string folder = paths::join(paths::dataRoot(), "RMD_Yed");
+    const paths::Path folder = paths::join(paths::dataRoot(), "RMD_Yed");
     const struct {
         QDialog* dialog;
         const char* caption;
         const char* field;
-        std::string path;
+        paths::Path path;
         const char* browseTitle;
         const char* sdbfName;
         bool label;
@@ -49,7 +49,7 @@ TEST_F(FolderDialogsTest, TheTwinsDifferInTextsAndDefaults) {
     } cases[] = {
         {&backup, "Database (dBF) Backup Service", "SLEYEDDIZ", folder,
          "Select the Directory Where You Want to Back Up All TARVO Databases:", "", true, true},
-        {&import, "Select Database Backup Directory", "SLE_ORMAT", folder + "/KRVREFMAT.DBF",
+        {&import, "Select Database Backup Directory", "SLE_ORMAT", folder / "KRVREFMAT.DBF",
          "Select Database Backed Up Directory", "KRVREFMAT.DBF", false, false},
     };
     for (const auto& c : cases) {
@@ -79,13 +79,13 @@ TEST_F(FolderDialogsTest, OkWithoutAPathKeepsTheDialogOpenOnThePath) {
         QOFOLDERDIALOGWINDOW d(nullptr, "");
         show(d);
         auto* field = d.findChild<PBFILESLE*>();
-        field->TEXTVALUE(blank);
+        field->TEXTVALUE(paths::Path(blank));
         button(d, "PBTAMAM")->setFocus();
         button(d, "PBTAMAM")->click();
         QApplication::processEvents();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), field);
-        EXPECT_EQ(d.SFFTXTVAL, "");
+        EXPECT_EQ(d.SFFTXTVAL.native(), "");
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(FolderDialogsTest, OkGivesThePathLessItsTrailingBlanksAndCancelGivesNothi
     {
         QOFDLGFORRMDONUS d(nullptr, "KRVREFMAT.DBF");
         show(d);
-        ui_->file("/media/Old");
+        ui_->file(paths::Path("/media/Old"));
         FILEPB* browse = d.findChild<FILEPB*>();
         const QPointF at(4, 4);
         QMouseEvent press(QEvent::MouseButtonPress, at, browse->mapToGlobal(at), Qt::LeftButton,
@@ -105,14 +105,14 @@ TEST_F(FolderDialogsTest, OkGivesThePathLessItsTrailingBlanksAndCancelGivesNothi
         EXPECT_TRUE(ui_->scriptDone());
         button(d, "PBTAMAM")->click();
         EXPECT_EQ(d.result(), 1);
-        EXPECT_EQ(d.SFFTXTVAL, "/media/Old/KRVREFMAT.DBF");
+        EXPECT_EQ(d.SFFTXTVAL.native(), "/media/Old/KRVREFMAT.DBF");
     }
     {
         QOFOLDERDIALOGWINDOW d(nullptr, "");
         show(d);
-        d.findChild<PBFILESLE*>()->TEXTVALUE(" /srv/Backup  ");
+        d.findChild<PBFILESLE*>()->TEXTVALUE(paths::Path(" /srv/Backup  "));
         button(d, "PBTAMAM")->click();
-        EXPECT_EQ(d.SFFTXTVAL, " /srv/Backup");
+        EXPECT_EQ(d.SFFTXTVAL.native(), " /srv/Backup");
     }
     {
         // Typed with Turkish letters (and one 1254 lacks): the path comes as
@@ -121,21 +121,21 @@ TEST_F(FolderDialogsTest, OkGivesThePathLessItsTrailingBlanksAndCancelGivesNothi
         show(d);
         d.findChild<PBFILESLE*>()->setText(QString::fromUtf8("/media/Yedek \u00fcr\u00fcn/\u0434"));
         button(d, "PBTAMAM")->click();
-        EXPECT_EQ(d.SFFTXTVAL, "/media/Yedek \u00fcr\u00fcn/\u0434");
+        EXPECT_EQ(d.SFFTXTVAL.native(), "/media/Yedek \u00fcr\u00fcn/\u0434");
     }
     {
         QOFOLDERDIALOGWINDOW d(nullptr, "");
         show(d);
-        d.findChild<PBFILESLE*>()->TEXTVALUE("/srv/typed");
+        d.findChild<PBFILESLE*>()->TEXTVALUE(paths::Path("/srv/typed"));
         button(d, "PBIPTAL")->click();
         EXPECT_EQ(d.result(), 0);
-        EXPECT_EQ(d.SFFTXTVAL, "");
+        EXPECT_EQ(d.SFFTXTVAL.native(), "");
     }
     {
         QOFOLDERDIALOGWINDOW d(nullptr, "");
         show(d);
         d.close();  // the close box
-        EXPECT_EQ(d.SFFTXTVAL, "");
+        EXPECT_EQ(d.SFFTXTVAL.native(), "");
     }
 }
 

@@ -49,7 +49,7 @@ protected:
         shell::registerMaintenanceCommands();
         paths::folders().GCPROGDIR = tmp_.path("prog");
         paths::folders().GCSYSDATADIR = tmp_.path("Docs/SysData");
-        fs::create_directories(paths::folders().GCPROGDIR);
+        fs::create_directories(paths::folders().GCPROGDIR.fs());
         for (const ReferenceTable& t : referenceTables())
             ASSERT_TRUE(test::writeFile(paths::join(paths::folders().GCSYSDATADIR, t.file), t.file));
         shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 2);
@@ -83,7 +83,7 @@ protected:
         shell_->action(command)->trigger();
         QApplication::processEvents();
     }
-    static void typePath(QDialog* d, const std::string& path) {
+    static void typePath(QDialog* d, const paths::Path& path) {
         d->findChild<PBFILESLE*>()->TEXTVALUE(path);
         d->findChild<QPushButton*>("PBTAMAM")->click();
     }
@@ -95,12 +95,12 @@ protected:
 };
 
 TEST_F(MaintenanceCommandsTest, BackupClosesTheWindowsAndCopiesIntoTheChosenFolder) {
-    fs::create_directories(tmp_.path("Backup"));
+    fs::create_directories(tmp_.path("Backup").fs());
     QPointer<DataWindow> open = openWindow();
     std::string caption;
     run("TUMDBF_YEDEKLE", [&](QDialog* d) {
         caption = d->windowTitle().toStdString();
-        typePath(d, tmp_.path("Backup") + "/");
+        typePath(d, tmp_.path("Backup").withSuffix("/"));
     });
     EXPECT_EQ(caption, "Database (dBF) Backup Service");
     EXPECT_FALSE(stillOpen(open));
@@ -108,7 +108,7 @@ TEST_F(MaintenanceCommandsTest, BackupClosesTheWindowsAndCopiesIntoTheChosenFold
         EXPECT_EQ(test::readFile(paths::join(tmp_.path("Backup"), t.file)), t.file);
     EXPECT_TRUE(ui_->messages().empty());
     EXPECT_EQ(ui_->waits().size(), 1u);
-    EXPECT_EQ(fs::current_path(), fs::path(paths::folders().GCPROGDIR));
+    EXPECT_EQ(fs::current_path(), paths::folders().GCPROGDIR.fs());
 }
 
 TEST_F(MaintenanceCommandsTest, BackupCancelledOrIntoTheReferenceFolderCopiesNothing) {
@@ -122,13 +122,13 @@ TEST_F(MaintenanceCommandsTest, BackupCancelledOrIntoTheReferenceFolderCopiesNot
 
 TEST_F(MaintenanceCommandsTest, ImportEntryChecksThePathAndHandsItOn) {
     std::vector<std::string> handed;
-    setReferenceImporter([&](ui::Owner owner, const std::string& path, const std::string& kind) {
+    setReferenceImporter([&](ui::Owner owner, const paths::Path& path, const std::string& kind) {
         EXPECT_EQ(owner, static_cast<QWidget*>(shell_.get()));
-        handed.push_back(kind + " " + path);
+        handed.push_back(kind + " " + path.native());
     });
     QPointer<DataWindow> open = openWindow();
     // Unchanged: the default backup folder's reference matrix, missing here.
-    std::string shown;
+    paths::Path shown;
     run("VQ_27DONUS", [&](QDialog* d) {
         shown = d->findChild<PBFILESLE*>()->TEXTVALUE();
         d->findChild<QPushButton*>("PBTAMAM")->click();
@@ -149,7 +149,7 @@ TEST_F(MaintenanceCommandsTest, ImportEntryChecksThePathAndHandsItOn) {
         d->findChild<PBFILESLE*>()->MOUSEBUTTONDOUBLECLICK();  // browsed to the folder
         d->findChild<QPushButton*>("PBTAMAM")->click();
     });
-    EXPECT_EQ(handed, std::vector<std::string>{"VQ_27 " + tmp_.path("Old/KRVREFMAT.DBF")});
+    EXPECT_EQ(handed, std::vector<std::string>{"VQ_27 " + tmp_.path("Old/KRVREFMAT.DBF").native()});
     EXPECT_EQ(ui_->messages().size(), 2u);
     EXPECT_TRUE(stillOpen(open));  // the import closes no window
 }

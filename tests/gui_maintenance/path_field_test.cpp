@@ -26,7 +26,8 @@ TEST(PathField, ABrowsedFolderGetsTheFileNameWithOneSeparator) {
         {"D:\\", "KRVREFMAT.DBF", "D:\\KRVREFMAT.DBF"},
         {"/media/Old", "", "/media/Old"},  // no name: the folder as chosen
     };
-    for (const auto& c : cases) EXPECT_EQ(joinBrowsedFolder(c.folder, c.name), c.text) << c.folder;
+    for (const auto& c : cases)
+        EXPECT_EQ(joinBrowsedFolder(paths::Path(c.folder), c.name).native(), c.text) << c.folder;
 }
 
 TEST(PathField, TheButtonTakesThirtyPixelsOfTheField) {
@@ -80,16 +81,16 @@ TEST_F(PathFieldDialogs, FolderModeWritesTheChosenFolderWithTheFileName) {
     field_->NDIALOGTYPE = 2;
     field_->SFDIALOGCAPTION = "Select Database Backed Up Directory";
     field_->SDBFNAME = "KRVREFMAT.DBF";
-    field_->TEXTVALUE("typed");
-    ui_.answers = {std::string("/media/Old"), std::nullopt, std::string("/")};
+    field_->TEXTVALUE(paths::Path("typed"));
+    ui_.answers = {paths::Path("/media/Old"), std::nullopt, paths::Path("/")};
     doubleClick();
-    EXPECT_EQ(field_->TEXTVALUE(), "/media/Old/KRVREFMAT.DBF");
+    EXPECT_EQ(field_->TEXTVALUE().native(), "/media/Old/KRVREFMAT.DBF");
     clickButton();  // cancelled: the text stays
-    EXPECT_EQ(field_->TEXTVALUE(), "/media/Old/KRVREFMAT.DBF");
+    EXPECT_EQ(field_->TEXTVALUE().native(), "/media/Old/KRVREFMAT.DBF");
     EXPECT_TRUE(pressedDown_);  // the sunken face while pressed
     EXPECT_FALSE(field_->button()->LDOWN);
     clickButton();
-    EXPECT_EQ(field_->TEXTVALUE(), "/KRVREFMAT.DBF");
+    EXPECT_EQ(field_->TEXTVALUE().native(), "/KRVREFMAT.DBF");
     ASSERT_EQ(ui_.calls.size(), 3u);
     for (const auto& c : ui_.calls) {
         EXPECT_EQ(c.kind, "folder");
@@ -98,18 +99,18 @@ TEST_F(PathFieldDialogs, FolderModeWritesTheChosenFolderWithTheFileName) {
 }
 
 TEST_F(PathFieldDialogs, FileModesOfferTheFiltersOrAllFiles) {
-    field_->TEXTVALUE("/data/FEED.VQD");
-    ui_.answers = {std::string("/data/OTHER.VQD"), std::string("/data/NEW.VQD")};
+    field_->TEXTVALUE(paths::Path("/data/FEED.VQD"));
+    ui_.answers = {paths::Path("/data/OTHER.VQD"), paths::Path("/data/NEW.VQD")};
     doubleClick();
-    EXPECT_EQ(field_->TEXTVALUE(), "/data/OTHER.VQD");
+    EXPECT_EQ(field_->TEXTVALUE().native(), "/data/OTHER.VQD");
     field_->NDIALOGTYPE = 7;  // any other value: save-as
     field_->XFILTER = {"*.DBF", "*.*"};
     field_->XFILTERDESC = {"Database Files", "All Files"};
     clickButton();
-    EXPECT_EQ(field_->TEXTVALUE(), "/data/NEW.VQD");
+    EXPECT_EQ(field_->TEXTVALUE().native(), "/data/NEW.VQD");
     ASSERT_EQ(ui_.calls.size(), 2u);
     EXPECT_EQ(ui_.calls[0].kind, "open");
-    EXPECT_EQ(ui_.calls[0].start, "/data/FEED.VQD");
+    EXPECT_EQ(ui_.calls[0].start.native(), "/data/FEED.VQD");
     ASSERT_EQ(ui_.calls[0].filters.size(), 1u);
     EXPECT_EQ(ui_.calls[0].filters[0].description, "All FIles");
     EXPECT_EQ(ui_.calls[0].filters[0].pattern, "*.*");
@@ -121,11 +122,11 @@ TEST_F(PathFieldDialogs, FileModesOfferTheFiltersOrAllFiles) {
 
 TEST_F(PathFieldDialogs, AReadOnlyFieldAsksNothing) {
     field_->setReadOnly(true);
-    field_->TEXTVALUE("kept");
+    field_->TEXTVALUE(paths::Path("kept"));
     doubleClick();
     clickButton();
     EXPECT_TRUE(ui_.calls.empty());
-    EXPECT_EQ(field_->TEXTVALUE(), "kept");
+    EXPECT_EQ(field_->TEXTVALUE().native(), "kept");
 }
 
 TEST_F(PathFieldDialogs, TheFaceIsTheBitmapUnscaled) {

@@ -6,6 +6,7 @@
 
 #include "foundation/settings_store.h"
 #include "platform/clock/clock.h"
+#include "platform/gui/qtext.h"
 #include "shell/editor_menu.h"
 #include "shell/folder_dialogs.h"
 #include "shell/help_about.h"
@@ -23,7 +24,7 @@ bool save(QWidget& w, const char* name) {
     QApplication::processEvents();
     const QPixmap pm = w.grab();
     w.hide();
-    return !pm.isNull() && pm.save(QString::fromStdString(tarvo::test::picturePath(name)));
+    return !pm.isNull() && pm.save(tarvo::gui::pathToQ(tarvo::test::picturePath(name)));
 }
 
 class EditorPicture : public DataWindow, public MenuProvider {

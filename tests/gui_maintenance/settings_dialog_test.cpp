@@ -31,7 +31,7 @@ class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         paths::folders().GCPROGDIR = tmp_.path("prog");
-        fs::create_directories(paths::folders().GCPROGDIR);
+        fs::create_directories(paths::folders().GCPROGDIR.fs());
         resetSettingValues();
         resetProblemModel();
         launcher::settings().richTextViewer = {"sh"};  // installed
@@ -293,7 +293,7 @@ TEST_F(SettingsDialogTest, TheCloseBoxAsksAboutAChange) {
 
 // The smallest problem file: two ingredients, two nutrients, the nutrient
 // matrix written into the file.
-void writeProblem(const std::string& path) {
+void writeProblem(const paths::Path& path) {
     resetProblemModel();
     ProblemModel& m = model();
     auto row = [](int cells, long code, const std::string& name) {
@@ -326,10 +326,10 @@ void writeProblem(const std::string& path) {
 }
 
 TEST_F(SettingsDialogTest, DataFileSavedThenAProblemReadFollowsTheFile) {
-    const std::string problem = tmp_.path("prog/TEST.VQD");
+    const paths::Path problem = tmp_.path("prog/TEST.VQD");
     writeProblem(problem);
     // A reference matrix with other contents for the same names.
-    const std::string ref = tmp_.path("prog/KRVREFMAT.DBF");
+    const paths::Path ref = tmp_.path("prog/KRVREFMAT.DBF");
     ASSERT_TRUE(dbf::Table::create(ref, {{"KOD", 'N', 5, 0}, {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0},
                                          {"STOKDA", 'L', 1, 0}, {"WEIGHT", 'C', 11, 0}, {"CP", 'C', 11, 0}}));
     dbf::Table refMatrix;
@@ -341,7 +341,7 @@ TEST_F(SettingsDialogTest, DataFileSavedThenAProblemReadFollowsTheFile) {
         refMatrix.put("WEIGHT", numberText(1, 4));
         refMatrix.put("CP", numberText(99, 4));
     }
-    const std::string defsPath = tmp_.path("prog/KRVBMDESC.DBF");
+    const paths::Path defsPath = tmp_.path("prog/KRVBMDESC.DBF");
     ASSERT_TRUE(dbf::Table::create(defsPath, {{"KOD", 'N', 3, 0}, {"ABRRE", 'C', 10, 0}, {"UNIT", 'C', 11, 0}}));
     dbf::Table defs;
     ASSERT_TRUE(defs.open(defsPath, dbf::Share::Exclusive));

@@ -28,7 +28,7 @@ protected:
     entry::BAMAT_GIR_WIN* window() {
         return dynamic_cast<entry::BAMAT_GIR_WIN*>(shell().GETDWINDOW("BAMAT_GIR_WIN"));
     }
-    std::string path_;
+    paths::Path path_;
 };
 
 TEST_F(MatrixShellTest, OpensFromTheBarAndTheMenu) {

@@ -64,7 +64,7 @@ public:  // the case tables below act on the fixture
     void SetUp() override {
         clock::install(&clock_);
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         setReferenceFolderSource([this] { return dir_; });
         writeTables({"WEIGHT", "DM", "CPX", "CA", "NA", "P", "K"});
     }
@@ -106,7 +106,7 @@ public:  // the case tables below act on the fixture
         m.put("CA", "     0.0600");
         ASSERT_TRUE(test::writeFile(path("KRVHATUKOD.DBF"), "types"));
     }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    paths::Path path(const std::string& name) const { return dir_ / name; }
     BM_EDIT_WIN& open() {
         win_ = std::make_unique<BM_EDIT_WIN>(nullptr);
         EXPECT_TRUE(win_->loaded());
@@ -132,7 +132,7 @@ public:  // the case tables below act on the fixture
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
     std::unique_ptr<BM_EDIT_WIN> win_;
 };
 
@@ -357,7 +357,7 @@ TEST_F(BmEditWinTest, AFailedSaveKeepsTheEditorAndItsRows) {
     win_->PBEKLE();
     edit({"Sulfur", "S", "%", "2"});
     const auto before = tableBytes();
-    fs::remove(path("KRVREFMAT.DBF"));
+    fs::remove(path("KRVREFMAT.DBF").fs());
     win_->PBKAYDET();
     ASSERT_FALSE(ui_->messages().empty());
     // The message names the table and the cause after the step.
@@ -442,7 +442,7 @@ TEST_F(BmEditFromMenuTest, ANewNutrientIsSavedWithABackupAndTheMatrixGainsAnEmpt
     EXPECT_EQ(m.get("CA"), "     0.0600");
     EXPECT_EQ(trimmed(m.get("S")), "");
     for (const auto& name : referenceTableSet())
-        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), name))) << name;
+        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), name).fs())) << name;
 }
 
 }  // namespace

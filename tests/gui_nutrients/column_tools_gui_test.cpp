@@ -34,7 +34,7 @@ protected:
         shell::resetShellRegistrations();
         registerReferenceMatrixEditor();
         dir_ = tmp_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         paths::folders().GCSYSDATADIR = dir_;
         setReferenceFolderSource([this] { return dir_; });
     }
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(BM_CREATEDATAFILE());
         {
             dbf::Table t;
-            ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+            ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
             int n = 0;
             for (const auto& s : shorts) {
                 ASSERT_TRUE(t.append());
@@ -64,7 +64,7 @@ protected:
         }
         ASSERT_TRUE(CREATERMDATAFILE());
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ + "/KRVREFMAT.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
         const std::vector<std::pair<const char*, const char*>> row1 = {
             {"FIATI", "   100.0000"}, {"DM", "    90.0000"},     {"POTASIUM", "     1.0000"},
             {"SODIUM", "     0.2000"}, {"CHLORINE", "     0.3000"}, {"SULFUR", "     0.2000"}};
@@ -89,7 +89,7 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders tmp_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
     std::unique_ptr<SSHELLWINDOW> shell_;
 };
 
@@ -127,7 +127,7 @@ TEST_F(ColumnToolsGuiTest, FeedAnalysisFromTheToolsMenuWithUnitsByColumnName) {
 // replaces the ED column, and the swine energy, a column of its own, stays.
 // The shipped ED already holds what the calculator computes.
 TEST_F(ColumnToolsGuiTest, TheElectrolyteCalculatorLeavesTheShippedSwineEnergyAlone) {
-    ASSERT_TRUE(installReferenceData(std::string(TARVO_SOURCE_DIR) + "/data", dir_).ok);
+    ASSERT_TRUE(installReferenceData(paths::Path(TARVO_SOURCE_DIR) / "data", dir_).ok);
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     const int rows = w->matrix()->recCount();

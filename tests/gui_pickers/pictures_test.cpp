@@ -9,6 +9,7 @@
 #include "dialogs/right_sle.h"
 #include "dialogs/small_dialogs.h"
 #include "gui_grid/grid_helpers.h"
+#include "platform/gui/qtext.h"
 #include "reference_data.h"
 #include "support/temp_folders.h"
 
@@ -21,7 +22,7 @@ void picture(QWidget& w, const char* name) {
     gridtest::settle();
     const QPixmap pm = w.grab();
     ASSERT_FALSE(pm.isNull());
-    EXPECT_TRUE(pm.save(QString::fromStdString(tarvo::test::picturePath(std::string("pickers_") + name))));
+    EXPECT_TRUE(pm.save(tarvo::gui::pathToQ(tarvo::test::picturePath(std::string("pickers_") + name))));
     w.hide();
 }
 

@@ -58,7 +58,7 @@ public:
         resetProblemModel();
     }
 
-    std::string path(const std::string& name) const { return folders_.path(name); }
+    paths::Path path(const std::string& name) const { return folders_.path(name); }
 
     void referenceMatrix(const std::vector<RefIngredient>& rows = sampleIngredients()) {
         dbf::Table t;

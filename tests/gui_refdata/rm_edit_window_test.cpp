@@ -52,7 +52,7 @@ protected:
         resetClipCell();
         registerReferenceMatrixEditor();
         dir_ = folders_.path("sys");
-        fs::create_directories(dir_);
+        fs::create_directories(dir_.fs());
         paths::folders().GCSYSDATADIR = dir_;
         setReferenceFolderSource([this] { return dir_; });
         writeDefinitions();
@@ -70,7 +70,7 @@ protected:
     void writeDefinitions() {
         ASSERT_TRUE(BM_CREATEDATAFILE());
         dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ + "/KRVBMDESC.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
         int n = 0;
         for (const auto& [abbr, dec] : kNutrients) {
             ASSERT_TRUE(t.append());
@@ -81,7 +81,7 @@ protected:
             t.putNumber("DECIM", dec);
         }
     }
-    std::string matrixPath() const { return dir_ + "/KRVREFMAT.DBF"; }
+    paths::Path matrixPath() const { return dir_ / "KRVREFMAT.DBF"; }
     // A matrix with three ingredients.
     void writeMatrix() {
         ASSERT_TRUE(CREATERMDATAFILE());
@@ -131,14 +131,14 @@ protected:
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;
-    std::string dir_;
+    paths::Path dir_;
     std::unique_ptr<SSHELLWINDOW> shell_;
 };
 
 TEST_F(RmEditTest, AMissingMatrixIsCreatedFromTheDefinitionsAndShownEmpty) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(fs::exists(matrixPath()));
+    EXPECT_TRUE(fs::exists(matrixPath().fs()));
     EXPECT_EQ(w->matrix()->recCount(), 0);
     ASSERT_EQ(w->browser()->columnCount(), 9);
     EXPECT_EQ(w->browser()->column(7)->caption, "DM,\r\n%");
@@ -156,11 +156,11 @@ TEST_F(RmEditTest, AMissingMatrixIsCreatedFromTheDefinitionsAndShownEmpty) {
 }
 
 TEST_F(RmEditTest, AFailedLoadOpensNothing) {
-    fs::remove(dir_ + "/KRVBMDESC.DBF");
+    fs::remove((dir_ / "KRVBMDESC.DBF").fs());
     EXPECT_EQ(open(), nullptr);
     EXPECT_TRUE(shell_->GETDATAWINDOWS().empty());
     EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|No KRVBMDESC.DBF file exist..!"});
-    EXPECT_FALSE(fs::exists(matrixPath()));
+    EXPECT_FALSE(fs::exists(matrixPath().fs()));
 }
 
 TEST_F(RmEditTest, TypedValuesAreNormalisedWithTheColumnsDecimals) {
@@ -247,12 +247,12 @@ TEST_F(RmEditTest, SaveWritesTheGridAndCloseOffersTheBackup) {
     EXPECT_TRUE(texts().empty());
 
     // What another reader finds on disk is what the grid holds.
-    const std::string script = folders_.path("dump.py");
-    std::ofstream(script) << "import sys, dbfread\n"
+    const paths::Path script = folders_.path("dump.py");
+    std::ofstream(script.fs()) << "import sys, dbfread\n"
                              "for r in dbfread.DBF(sys.argv[1], raw=True):\n"
                              "    print('|'.join(v.decode('cp1254') for v in r.values()))\n";
     int code = -1;
-    const std::string out = test::runCapture({TARVO_PYTHON, script, matrixPath()}, &code);
+    const std::string out = test::runCapture({TARVO_PYTHON, script.native(), matrixPath().native()}, &code);
     ASSERT_EQ(code, 0) << out;
     std::string expected;
     for (const auto& row : w->matrix()->data()) {
@@ -271,7 +271,7 @@ TEST_F(RmEditTest, SaveWritesTheGridAndCloseOffersTheBackup) {
                                                   "Warning...|Database backup operation failed...",
                                                   "Warning...|Database backup operation failed..."}));
     for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF"})
-        EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), name)), test::readFile(dir_ + "/" + name));
+        EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), name)), test::readFile(dir_ / name));
 }
 
 TEST_F(RmEditTest, FourTablesAreBackedUpAfterASave) {
@@ -285,7 +285,7 @@ TEST_F(RmEditTest, FourTablesAreBackedUpAfterASave) {
     ui_->answer(ui::Answer::Yes);  // back up
     closeEditor(w);
     for (const auto& name : referenceTableSet())
-        EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), name)), test::readFile(dir_ + "/" + name)) << name;
+        EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), name)), test::readFile(dir_ / name)) << name;
     ASSERT_EQ(ui_->messages().size(), 2u);
     EXPECT_TRUE(ui_->scriptDone());
 }
@@ -310,7 +310,7 @@ TEST_F(RmEditTest, ASaveWhileAnotherProgramHoldsTheTableChangesNothing) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     typeInto(w, 1, 8, "5");
-    test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", matrixPath(), "exclusive"});
+    test::ChildProcess holder({test::siblingProgram("table_helper"), "hold", matrixPath().native(), "exclusive"});
     ASSERT_EQ(holder.readLine(), "OPEN");
     w->runCommand("KAYDET");
     ASSERT_EQ(ui_->messages().size(), 1u);
@@ -418,7 +418,7 @@ TEST_F(RmEditTest, AValueAndAPriceSurviveSaveBackupAndReopening) {
     shell_->route("KAYDET");
     ui_->answer(ui::Answer::Yes);  // back up
     closeEditor(w);
-    EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "KRVREFMAT.DBF")));
+    EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "KRVREFMAT.DBF").fs()));
 
     w = open();
     ASSERT_NE(w, nullptr);

@@ -30,7 +30,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         paths::folders().GCPROGDIR = folders_.path("prog");
-        std::filesystem::create_directories(paths::folders().GCPROGDIR);
+        std::filesystem::create_directories(paths::folders().GCPROGDIR.fs());
         shell::resetSettings();
         clock::install(&clock_);
     }
@@ -89,8 +89,8 @@ TEST_F(StoreTest, SettingsAreReadIntoTheProgramWideValues) {
     };
     for (const SettingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(paths::folders().GCPROGDIR);
-        std::filesystem::create_directories(paths::folders().GCPROGDIR);
+        std::filesystem::remove_all(paths::folders().GCPROGDIR.fs());
+        std::filesystem::create_directories(paths::folders().GCPROGDIR.fs());
         store(c.stored);
         shell::resetSettings();
         shell::RealStartupEnvironment env;
@@ -105,8 +105,8 @@ TEST_F(StoreTest, SettingsAreReadIntoTheProgramWideValues) {
 TEST_F(StoreTest, AUsersTableHeldElsewhereIsNamedAtTheStart) {
     ASSERT_TRUE(KONTPWDBF(paths::folders().GCPROGDIR));
     ui_->clear();
-    const std::string table = paths::folders().GCPROGDIR + "/KULLANICIID.DBF";
-    test::ChildProcess holder({test::siblingProgram("table_helper"), "writelock", table});
+    const paths::Path table = paths::folders().GCPROGDIR / "KULLANICIID.DBF";
+    test::ChildProcess holder({test::siblingProgram("table_helper"), "writelock", table.native()});
     ASSERT_EQ(holder.readLine(), "HELD");
     shell::UsersTableDirectory users;
     EXPECT_TRUE(users.userNames().empty());
@@ -193,13 +193,13 @@ TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
     const long child = test::goneProcessId();
     ASSERT_GT(child, 0);
     paths::folders().GCSYSDATADIR = folders_.path("sys");
-    const std::string leftover = paths::folders().GCSYSDATADIR + "/KRVREFMAT.DBF.sav" + std::to_string(child) + "_0";
-    const std::string folder = paths::join(paths::dataRoot(), "rollback-" + std::to_string(child) + "_0");
+    const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + std::to_string(child) + "_0");
+    const paths::Path folder = paths::dataRoot() / ("rollback-" + std::to_string(child) + "_0");
     ASSERT_TRUE(test::writeFile(leftover, "x"));
-    ASSERT_TRUE(test::writeFile(folder + "/KRVBMDESC.DBF", "x"));
+    ASSERT_TRUE(test::writeFile(folder / "KRVBMDESC.DBF", "x"));
     shell::RealStartupEnvironment().createDataRoot();
-    EXPECT_FALSE(std::filesystem::exists(leftover));
-    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(std::filesystem::exists(leftover.fs()));
+    EXPECT_FALSE(std::filesystem::exists(folder.fs()));
     EXPECT_TRUE(ui_->messages().empty());
 }
 
@@ -209,24 +209,25 @@ TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
 // nothing the journal names is touched, and the start names the journal.
 TEST_F(StoreTest, TheStartKeepsAUsersBackupAndNamesAForeignJournal) {
     paths::folders().GCSYSDATADIR = folders_.path("sys");
-    std::filesystem::create_directories(paths::folders().GCSYSDATADIR);
-    const std::string backup = paths::join(paths::dataRoot(), "rollback-yedek");
+    std::filesystem::create_directories(paths::folders().GCSYSDATADIR.fs());
+    const paths::Path backup = paths::dataRoot() / "rollback-yedek";
     const char* tables[] = {"KRVBMDESC.DBF", "KRVREFMAT.DBF", "KRVHTBMSPEC.DBF",
                             "KRVHATUKOD.DBF", "KRVYMGRUP.DBF", "KRVFKOD.DBF"};
-    for (const char* t : tables) ASSERT_TRUE(test::writeFile(backup + "/" + t, std::string("backup of ") + t));
-    const std::string letter = folders_.path("Belgelerim/mektup.doc");
+    for (const char* t : tables) ASSERT_TRUE(test::writeFile(backup / t, std::string("backup of ") + t));
+    const paths::Path letter = folders_.path("Belgelerim/mektup.doc");
     ASSERT_TRUE(test::writeFile(letter, "a letter"));
     // Its writer is gone: only what it names decides.
     const std::string pid = std::to_string(test::goneProcessId());
-    const std::string journal = paths::join(paths::dataRoot(), "replace-" + pid + "_0.journal");
-    const std::string folder = paths::join(paths::dataRoot(), "rollback-" + pid + "_0");
+    const paths::Path journal = paths::dataRoot() / ("replace-" + pid + "_0.journal");
+    const paths::Path folder = paths::dataRoot() / ("rollback-" + pid + "_0");
+    // The journal's lines hold the paths as the file system names them.
     ASSERT_TRUE(test::writeFile(journal, "tarvo table set replace\npid\t" + pid + "\nphase\trollingback\nfolder\t" +
-                                             folder + "\nprivate\t1\ntable\t" + letter + "\t" + letter + ".~stg" +
-                                             pid + "_0\t\nend\n"));
+                                             folder.native() + "\nprivate\t1\ntable\t" + letter.native() + "\t" +
+                                             letter.native() + ".~stg" + pid + "_0\t\nend\n"));
     shell::RealStartupEnvironment().createDataRoot();
-    for (const char* t : tables) EXPECT_EQ(test::readFile(backup + "/" + t), std::string("backup of ") + t) << t;
+    for (const char* t : tables) EXPECT_EQ(test::readFile(backup / t), std::string("backup of ") + t) << t;
     EXPECT_EQ(test::readFile(letter), "a letter");
-    EXPECT_TRUE(std::filesystem::exists(journal));
+    EXPECT_TRUE(std::filesystem::exists(journal.fs()));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_NE(ui_->messages()[0].text.find("replace-" + pid + "_0.journal"), std::string::npos)
         << ui_->messages()[0].text;

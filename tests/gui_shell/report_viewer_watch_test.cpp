@@ -29,12 +29,13 @@ class ReportViewerWatch : public ::testing::Test {
 protected:
     ~ReportViewerWatch() override { launcher::resetSettings(); }
 
-    // An executable shell script in the temporary folder; its path.
+    // An executable shell script in the temporary folder; its path as a
+    // command names it.
     std::string script(const std::string& name, const std::string& body) {
-        const std::string path = tmp.path(name);
+        const paths::Path path = tmp.path(name);
         EXPECT_TRUE(test::writeFile(path, "#!/bin/sh\n" + body));
-        fs::permissions(path, fs::perms(0755));
-        return path;
+        fs::permissions(path.fs(), fs::perms(0755));
+        return path.native();
     }
 
     test::TempFolders tmp;
@@ -44,24 +45,24 @@ protected:
 struct Road {
     const char* what;
     // Hands the report to `viewer` by the road's own command.
-    std::function<void(const std::string& viewer, const std::string& report)> show;
+    std::function<void(const std::string& viewer, const paths::Path& report)> show;
     // The reason the road gives when the viewer finds no program, and when it fails.
     std::function<std::string(const std::string& viewer)> noProgram, failed;
 };
 
 const Road kRoads[] = {
     {"report page (opener setting)",
-     [](const std::string& viewer, const std::string& report) {
+     [](const std::string& viewer, const paths::Path& report) {
          launcher::settings().opener = {viewer};
-         reports::showReportFile(paths::Path(report));
+         reports::showReportFile(report);
      },
      [](const std::string&) { return std::string("no program on this computer opens .html files."); },
      [](const std::string&) { return std::string("the program that opens .html files failed to show it."); }},
     {"text viewer (command line)",
      // The program and the report are quoted, as a command line with blanks in
      // its paths must be.
-     [](const std::string& viewer, const std::string& report) {
-         startReportViewer("\"" + viewer + "\" \"" + report + "\"", paths::Path(report));
+     [](const std::string& viewer, const paths::Path& report) {
+         startReportViewer("\"" + viewer + "\" \"" + report.native() + "\"", report);
      },
      [](const std::string& viewer) { return paths::shown(viewer) + " found no program to show the file."; },
      [](const std::string& viewer) { return paths::shown(viewer) + " failed to show the file."; }},
@@ -73,7 +74,7 @@ const Road kRoads[] = {
 // seconds, and a viewer that exists may fail (4): either is said, however
 // late, with the place of the report.
 TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
-    const std::string report = tmp.path("Html_Out/Report_20240307_0905.html");
+    const paths::Path report = tmp.path("Html_Out/Report_20240307_0905.html");
     ASSERT_TRUE(test::writeFile(report, "<html></html>"));
     const struct {
         const char* what;
@@ -105,7 +106,7 @@ TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
 // A viewer that opens its window keeps running: that is success, it is not
 // stopped when the command returns, and closing it well later says nothing.
 TEST_F(ReportViewerWatch, AViewerThatStaysOpenIsLeftAloneAndSaysNothing) {
-    const std::string report = tmp.path("Html_Out/Report_20240307_0905.html");
+    const paths::Path report = tmp.path("Html_Out/Report_20240307_0905.html");
     ASSERT_TRUE(test::writeFile(report, "<html></html>"));
     for (const Road& road : kRoads) {
         SCOPED_TRACE(road.what);
@@ -113,9 +114,9 @@ TEST_F(ReportViewerWatch, AViewerThatStaysOpenIsLeftAloneAndSaysNothing) {
         const std::size_t watchedBefore = launcher::watchedProcesses();
         // Each road's viewer has its own files; the close file, once made,
         // stays, so no viewer outlives the test whatever fails.
-        const std::string running = tmp.path(std::string("running-") + road.what), close = tmp.path(std::string("close-") + road.what);
-        const std::string viewer = script("window", "echo $$ > '" + running + "'\nwhile [ ! -e '" + close +
-                                                        "' ]; do sleep 0.1; done\nexit 0\n");
+        const paths::Path running = tmp.path(std::string("running-") + road.what), close = tmp.path(std::string("close-") + road.what);
+        const std::string viewer = script("window", "echo $$ > '" + running.native() + "'\nwhile [ ! -e '" +
+                                                        close.native() + "' ]; do sleep 0.1; done\nexit 0\n");
         road.show(viewer, report);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !test::readFile(running).empty(); }, kWaitMs));
         const long pid = std::stol(test::readFile(running));

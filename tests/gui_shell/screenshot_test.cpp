@@ -6,6 +6,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
+#include "platform/gui/qtext.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/scripted_ui.h"
@@ -35,7 +36,7 @@ TEST(ShellPictures, BothApplicationsAreGrabbed) {
         QApplication::processEvents();
         const QPixmap pm = w.grab();
         ASSERT_FALSE(pm.isNull());
-        const QString file = QString::fromStdString(tarvo::test::picturePath("shell_mode" + std::to_string(mode)));
+        const QString file = gui::pathToQ(tarvo::test::picturePath("shell_mode" + std::to_string(mode)));
         EXPECT_TRUE(pm.save(file));
         w.hide();
     }

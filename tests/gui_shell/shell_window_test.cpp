@@ -743,7 +743,7 @@ TEST_F(ShellTest, TheNoticeAndTheSplashCloseThemselves) {
     EXPECT_EQ(title->text(), "TARVO_Lun 2.7E - Least Cost Mixed Feed Formulation Program");
     ASSERT_NE(splash->findChild<QLabel*>("SPLASHBMP"), nullptr);
     EXPECT_FALSE(splash->findChild<QLabel*>("SPLASHBMP")->pixmap().isNull());
-    splash->grab().save(QString::fromStdString(tarvo::test::picturePath("splash")));
+    splash->grab().save(gui::pathToQ(tarvo::test::picturePath("splash")));
     splash->close();  // what its timer does
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
@@ -753,16 +753,16 @@ TEST_F(ShellTest, NotepadGetsTheLastReport) {
     launcher::RecordingLauncher rec;
     launcher::install(&rec);
     SSHELLWINDOW w(nullptr, 1);
-    lastReport().GCLASTREPORT = paths::Path(folders_.path("My Report.TXT"));
+    lastReport().GCLASTREPORT = folders_.path("My Report.TXT");
     w.WNOTEPAD();  // no such file yet: an empty editor
-    test::writeFile(lastReport().GCLASTREPORT.native(), "x");
+    test::writeFile(lastReport().GCLASTREPORT, "x");
     w.WNOTEPAD();
     launcher::install(nullptr);
     resetLastReport();
     ASSERT_EQ(rec.calls.size(), 2u);
     EXPECT_EQ(rec.calls[0].size(), 1u);
     ASSERT_EQ(rec.calls[1].size(), 2u);
-    EXPECT_EQ(rec.calls[1][1], folders_.path("My Report.TXT"));
+    EXPECT_EQ(rec.calls[1][1], folders_.path("My Report.TXT").native());
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ public:
         calls.push_back("lock " + name);
         return instanceFree;
     }
-    std::string programFolder() override { return folder; }
-    void setProgramFolders(const std::string& f) override { calls.push_back("folders " + f); }
+    paths::Path programFolder() override { return paths::Path(folder); }
+    void setProgramFolders(const paths::Path& f) override { calls.push_back("folders " + f.native()); }
     bool loadSettings(SettingValues& values) override {
         calls.push_back("settings");
         if (settingsOpen) values = stored;
@@ -158,7 +158,7 @@ TEST_F(StartTest, MissingProgramFolderEndsWithTheInstallMessage) {
 TEST_F(StartTest, SecondInstanceWarnsAndEnds) {
     env_.instanceFree = false;
     QOAPP app(env_, nullptr);
-    app.START(std::string("/tmp/a.VQD"));
+    app.START(paths::Path("/tmp/a.VQD"));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text,
@@ -238,8 +238,8 @@ private:
 };
 
 std::vector<std::string> gOpened;
-bool recordOpen(SSHELLWINDOW& w, const std::string& name, const std::string& flag) {
-    gOpened.push_back(std::to_string(w.mode()) + " " + name + " " + flag);
+bool recordOpen(SSHELLWINDOW& w, const paths::Path& name, const std::string& flag) {
+    gOpened.push_back(std::to_string(w.mode()) + " " + name.native() + " " + flag);
     return true;
 }
 
@@ -258,7 +258,7 @@ TEST_F(StartTest, TheCommandLineFileOpensInTheFirstFormulationPassOnly) {
     QOAPP::setFileOpener(&recordOpen);
     Driver driver({{"ADMIN", "gizli", 2}, {"", "", 1}, {"", "", 1}, {"", "", 0}}, *ui_);
     QOAPP app(env_, nullptr);
-    app.START(std::string("/data/My Feed.VQD"));
+    app.START(paths::Path("/data/My Feed.VQD"));
     EXPECT_EQ(driver.windows, (std::vector<int>{2, 1, 1}));
     EXPECT_EQ(gOpened, std::vector<std::string>{"1 /data/My Feed.VQD E"});
     // Later passes come with the last user and password filled in.
@@ -445,7 +445,7 @@ TEST_F(StartTest, DialogTextsAndControls) {
     EXPECT_TRUE(d.LOCKEDBMP()->isVisibleTo(&d));
     EXPECT_FALSE(d.UNLOCKEDBMP()->isVisibleTo(&d));
     const QPixmap pm = d.grab();
-    pm.save(QString::fromStdString(tarvo::test::picturePath("start_dialog")));
+    pm.save(gui::pathToQ(tarvo::test::picturePath("start_dialog")));
 }
 
 // --- Update check -------------------------------------------------------------
@@ -519,9 +519,9 @@ TEST(CommandLine, TheFileNameIsTakenAsPlainText) {
     EXPECT_EQ(commandLineFile({}), std::nullopt);
     EXPECT_EQ(commandLineFile({"   "}), std::nullopt);
     EXPECT_EQ(commandLineFile({"\"\""}), std::nullopt);
-    EXPECT_EQ(commandLineFile({"/data/My Feed.VQD"}), "/data/My Feed.VQD");
-    EXPECT_EQ(commandLineFile({"\"/data/My Feed.VQD\""}), "/data/My Feed.VQD");
-    EXPECT_EQ(commandLineFile({"$(rm -rf x).VQD", "second"}), "$(rm -rf x).VQD");
+    EXPECT_EQ(commandLineFile({"/data/My Feed.VQD"}), paths::Path("/data/My Feed.VQD"));
+    EXPECT_EQ(commandLineFile({"\"/data/My Feed.VQD\""}), paths::Path("/data/My Feed.VQD"));
+    EXPECT_EQ(commandLineFile({"$(rm -rf x).VQD", "second"}), paths::Path("$(rm -rf x).VQD"));
 }
 
 }  // namespace
@@ -538,16 +538,16 @@ namespace {
 // The whole start through the program's own environment: registry, settings
 // store, users table with its first account, formula-code table, folders.
 TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
-    const std::string prog = folders_.path("prog");
-    std::filesystem::create_directories(prog);
+    const paths::Path prog = folders_.path("prog");
+    std::filesystem::create_directories(prog.fs());
     CLASS_HKLM registry;
     registry.WORKING_SUBKEY(paths::kSettingsKey);
-    ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog), 0);
+    ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog.native()), 0);
 
     // The reference-database folder as an installation leaves it.
     paths::setProgramFolders(prog);
-    const std::string sysData = paths::folders().GCSYSDATADIR;
-    std::filesystem::create_directories(sysData);
+    const paths::Path sysData = paths::folders().GCSYSDATADIR;
+    std::filesystem::create_directories(sysData.fs());
 
     shell::RealStartupEnvironment env;
     const SettingValues defaults;
@@ -556,12 +556,12 @@ TEST_F(StartTest, RealStartLogsInWithTheFirstAccount) {
     app.START(std::nullopt);
     EXPECT_EQ(driver.windows, std::vector<int>{2});
     EXPECT_EQ(paths::folders().GCPROGDIR, prog);
-    EXPECT_TRUE(std::filesystem::exists(paths::join(prog, "KULLANICIID.DBF")));
-    EXPECT_TRUE(std::filesystem::exists(paths::join(prog, "TARVO_Lun27E.OSF")));
-    EXPECT_TRUE(std::filesystem::exists(paths::join(sysData, "KRVFEEDKOD.DBF")));
+    EXPECT_TRUE(std::filesystem::exists((prog / "KULLANICIID.DBF").fs()));
+    EXPECT_TRUE(std::filesystem::exists((prog / "TARVO_Lun27E.OSF").fs()));
+    EXPECT_TRUE(std::filesystem::exists((sysData / "KRVFEEDKOD.DBF").fs()));
     EXPECT_EQ(referenceFolder(), sysData);
-    EXPECT_TRUE(std::filesystem::is_directory(paths::dataRoot()));
-    EXPECT_TRUE(std::filesystem::is_directory(paths::join(paths::dataRoot(), "RMD_Yed")));
+    EXPECT_TRUE(std::filesystem::is_directory(paths::dataRoot().fs()));
+    EXPECT_TRUE(std::filesystem::is_directory((paths::dataRoot() / "RMD_Yed").fs()));
     for (const auto& m : ui_->messages())
         if (m.buttons == ui::Buttons::Ok) ADD_FAILURE() << "unexpected message: " << m.text;
     paths::resetFolders();
@@ -579,13 +579,13 @@ namespace {
 // formulation application; the next pass comes back filled in and opens the
 // maintenance application.
 TEST_F(StartTest, RealStartReachesBothApplicationsWithTheFirstAccount) {
-    const std::string prog = folders_.path("prog");
-    std::filesystem::create_directories(prog);
+    const paths::Path prog = folders_.path("prog");
+    std::filesystem::create_directories(prog.fs());
     CLASS_HKLM registry;
     registry.WORKING_SUBKEY(paths::kSettingsKey);
-    ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog), 0);
+    ASSERT_EQ(registry.WRITESTRING("", paths::kProgramFolderValue, prog.native()), 0);
     paths::setProgramFolders(prog);
-    std::filesystem::create_directories(paths::folders().GCSYSDATADIR);
+    std::filesystem::create_directories(paths::folders().GCSYSDATADIR.fs());
 
     shell::RealStartupEnvironment env;
     Driver driver({{"BQWX", "pm63", 1}, {"", "", 2}, {"", "", 0}}, *ui_);

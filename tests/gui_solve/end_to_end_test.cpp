@@ -46,17 +46,17 @@ TEST(EndToEnd, FeedFormulaFromTheMenuToAPdf) {
     launcher::install(&desktop);
 
     // Open a shipped example through the problem reader.
-    const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+    const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
     ASSERT_TRUE(installReferenceData(source, env.sys).ok);
-    const SampleInstall probs = installExampleProblems(source, env.sys, env.sys + "/Data");
+    const SampleInstall probs = installExampleProblems(source, env.sys, env.sys / "Data");
     ASSERT_TRUE(probs.ok) << probs.message;
     ASSERT_FALSE(probs.written.empty());
     env.problemPath = probs.written[0];
     {
         dbf::Table t, refmat, defs;
         ASSERT_TRUE(t.open(env.problemPath));
-        ASSERT_TRUE(refmat.open(env.sys + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
-        ASSERT_TRUE(defs.open(env.sys + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(refmat.open(env.sys / "KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(defs.open(env.sys / "KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly));
         model().GLRMSOURCE = true;
         ASSERT_EQ(APRODIZOLUSTUR(nullptr, t, refmat, defs).RESULT, 1);
     }
@@ -92,12 +92,11 @@ TEST(EndToEnd, FeedFormulaFromTheMenuToAPdf) {
     EXPECT_TRUE(confirmed);
 
     // The text report beside the problem.
-    const std::string text = fs::path(env.problemPath).replace_extension(".TXT").string();
-    EXPECT_TRUE(fs::exists(text));
+    EXPECT_TRUE(fs::exists(env.problemPath.withExtension(".TXT").fs()));
     // A real PDF, handed to the opener.
     ASSERT_EQ(desktop.opened.size(), 1u);
-    const std::string pdf = desktop.opened[0][1];
-    EXPECT_EQ(fs::path(pdf).parent_path(), fs::path(env.sys) / "PDF_Out");
+    const paths::Path pdf(desktop.opened[0][1]);
+    EXPECT_EQ(pdf.parent(), env.sys / "PDF_Out");
     EXPECT_TRUE(test::readFile(pdf).starts_with("%PDF"));
     // The results are in the rows.
     EXPECT_EQ(model().GCSOLSTATE, "E");

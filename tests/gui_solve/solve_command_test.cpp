@@ -67,8 +67,8 @@ TEST_F(SolveCommand, SolvesShowsTheViewerThenWritesBack) {
     double total = 0.0;
     for (const ModelRow& r : model().GAYM) total += numberTextValue(r.cell(7));
     EXPECT_NEAR(total, 100.0, 0.01);
-    EXPECT_TRUE(fs::exists(env.sys + "/Data/LAYER.TXT"));
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), env.sys + "/Data/LAYER.TXT");
+    EXPECT_TRUE(fs::exists((env.sys / "Data" / "LAYER.TXT").fs()));
+    EXPECT_EQ(lastReport().GCLASTREPORT, env.sys / "Data" / "LAYER.TXT");
 }
 
 TEST_F(SolveCommand, TheNavigationBarItemSolvesToo) {
@@ -102,11 +102,11 @@ TEST_F(SolveCommand, NoReportLeavesTheModelAsItWas) {
     const struct {
         const char* what;
         bool cancel;
-        std::string problem;
+        paths::Path problem;
         std::vector<std::string> messages;
     } cases[] = {
         {"cancel", true, env.problemPath, {}},
-        {"report file fails", false, env.sys + "/missing/LAYER.VQD", {"Report file creation failed!\n\nTry again later..."}},
+        {"report file fails", false, env.sys / "missing" / "LAYER.VQD", {"Report file creation failed!\n\nTry again later..."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,7 +136,7 @@ protected:
         t.optimum = true;
         report = env.tmp.path("My Feeds/LAYER ONE.TXT");
         test::writeFile(report, "report");
-        lastReport().GCLASTREPORT = paths::Path(report);
+        lastReport().GCLASTREPORT = report;
         launcher::settings().textViewer = {"text-viewer"};
         launcher::settings().richTextViewer = {"rich-viewer"};
         launcher::settings().browsers = {"/bin/true"};
@@ -147,15 +147,15 @@ protected:
     test::SolveEnvironment env;
     test::ScopedFakeClock clk;  // 7 March 2024 09:05
     std::unique_ptr<SSHELLWINDOW> window;
-    std::string report;
+    paths::Path report;
 };
 
 TEST_F(Viewer, SixViewersAfterASolveOrNot) {
     int pads = 0;
     shell::registerShellCommand("REPORTPAD", [&pads](SSHELLWINDOW&) { ++pads; });
-    const std::string html = env.sys + "/Html_Out/Report_20240307_0905.html";
-    const std::string pdf = env.sys + "/PDF_Out/Report_20240307_0905.pdf";
-    const std::string xls = env.sys + "/Excel_Out/Report_20240307_0905.xls";
+    const paths::Path html = env.sys / "Html_Out" / "Report_20240307_0905.html";
+    const paths::Path pdf = env.sys / "PDF_Out" / "Report_20240307_0905.pdf";
+    const paths::Path xls = env.sys / "Excel_Out" / "Report_20240307_0905.xls";
     using Argv = std::vector<std::string>;
     const struct {
         bool SettingValues::*flag;
@@ -168,15 +168,15 @@ TEST_F(Viewer, SixViewersAfterASolveOrNot) {
     } cases[] = {
         {&SettingValues::GLVIEWPAD, true, nullptr, "", {}, 1, {}},
         {&SettingValues::GLVIEWPAD, false, nullptr, "", {}, 1, {}},
-        {&SettingValues::GLVIEWNOTEPAD, true, nullptr, "", {{"text-viewer", report}}, 0, {}},
-        {&SettingValues::GLVIEWNOTEPAD, false, nullptr, "", {{"text-viewer", report}}, 0, {}},
-        {&SettingValues::GLVIEWWORDPAD, true, nullptr, "", {{"rich-viewer", report}}, 0, {}},
-        {&SettingValues::GLVIEWWORDPAD, false, nullptr, "", {{"rich-viewer", report}}, 0, {}},
-        {&SettingValues::GLVIEWHTML, true, nullptr, "", {{"xdg-open", html}}, 0, {}},
+        {&SettingValues::GLVIEWNOTEPAD, true, nullptr, "", {{"text-viewer", report.native()}}, 0, {}},
+        {&SettingValues::GLVIEWNOTEPAD, false, nullptr, "", {{"text-viewer", report.native()}}, 0, {}},
+        {&SettingValues::GLVIEWWORDPAD, true, nullptr, "", {{"rich-viewer", report.native()}}, 0, {}},
+        {&SettingValues::GLVIEWWORDPAD, false, nullptr, "", {{"rich-viewer", report.native()}}, 0, {}},
+        {&SettingValues::GLVIEWHTML, true, nullptr, "", {{"xdg-open", html.native()}}, 0, {}},
         {&SettingValues::GLVIEWHTML, false, "/old/a.html", "Open...", {{"xdg-open", "/old/a.html"}}, 0, {}},
-        {&SettingValues::GLVIEWPDF, true, nullptr, "", {{"xdg-open", pdf}}, 0, {}},
+        {&SettingValues::GLVIEWPDF, true, nullptr, "", {{"xdg-open", pdf.native()}}, 0, {}},
         {&SettingValues::GLVIEWPDF, false, "/old/a.pdf", "Open...", {{"xdg-open", "/old/a.pdf"}}, 0, {}},
-        {&SettingValues::GLVIEWEXCEL, true, nullptr, "", {{"xdg-open", xls}}, 0,
+        {&SettingValues::GLVIEWEXCEL, true, nullptr, "", {{"xdg-open", xls.native()}}, 0,
          {"When opening Excel, click 'Yes', the compatibility issue will not be a problem"}},
         {&SettingValues::GLVIEWEXCEL, false, "/old/a.xls", "OPen...", {{"xdg-open", "/old/a.xls"}}, 0, {}},
     };
@@ -186,12 +186,12 @@ TEST_F(Viewer, SixViewersAfterASolveOrNot) {
         settingValues().*c.flag = true;
         // A new report never replaces an earlier one: each case starts with
         // empty report folders, so each takes the minute's name.
-        for (const char* folder : {"/Html_Out", "/PDF_Out", "/Excel_Out"}) fs::remove_all(env.sys + folder);
+        for (const char* folder : {"Html_Out", "PDF_Out", "Excel_Out"}) fs::remove_all((env.sys / folder).fs());
         env.desktop.calls.clear();
         env.ui->clear();
         pads = 0;
         const std::size_t dialogs = env.ui->fileCalls().size();
-        if (c.chosen) env.ui->file(c.chosen);
+        if (c.chosen) env.ui->file(paths::Path(c.chosen));
         shellState().GLAFTERSOLVE = c.afterSolve;
         window->runCommand("CURRENTVIEWER");
         shellState().GLAFTERSOLVE = false;
@@ -208,9 +208,9 @@ TEST_F(Viewer, SixViewersAfterASolveOrNot) {
         if (c.chosen) {
             EXPECT_EQ(env.ui->fileCalls().back().caption, c.caption);
         }
-        for (const std::string& made : {html, pdf, xls}) {
-            if (!c.starts.empty() && c.starts[0].back() == made) {
-                EXPECT_TRUE(fs::exists(made));
+        for (const paths::Path& made : {html, pdf, xls}) {
+            if (!c.starts.empty() && c.starts[0].back() == made.native()) {
+                EXPECT_TRUE(fs::exists(made.fs()));
             }
         }
     }
@@ -227,7 +227,7 @@ TEST_F(Viewer, MenuToolbarCancelWrongTypeAndNoEditor) {
 
     settingValues().GLVIEWPDF = true;
     env.ui->cancelFile();
-    env.ui->file(env.sys + "/PDF_Out/Report_20240307_0905.html");
+    env.ui->file(env.sys / "PDF_Out" / "Report_20240307_0905.html");
     item->trigger();
     item->trigger();
     EXPECT_TRUE(env.desktop.calls.empty());

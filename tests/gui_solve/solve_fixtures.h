@@ -109,9 +109,9 @@ public:
         launcher::install(&desktop);
         sys = tmp.path("SysData");
         paths::folders().GCSYSDATADIR = sys;
-        paths::folders().GCDATADIR = sys + "/Data";
-        std::filesystem::create_directories(sys + "/Data");
-        problemPath = sys + "/Data/LAYER.VQD";
+        paths::folders().GCDATADIR = sys / "Data";
+        std::filesystem::create_directories((sys / "Data").fs());
+        problemPath = sys / "Data" / "LAYER.VQD";
         setProblemFileSource([this] { return problemPath; });
         shell::registerReportCommands(reports::PdfWait{1, 5, 1});
     }
@@ -132,8 +132,8 @@ public:
     TempFolders tmp;
     ScopedScriptedUi ui;
     FakeDesktop desktop;
-    std::string sys;
-    std::string problemPath;
+    paths::Path sys;
+    paths::Path problemPath;
 };
 
 }  // namespace tarvo::test

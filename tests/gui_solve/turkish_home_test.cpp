@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // HOME for the lifetime of the object.
 class ScopedHome {
 public:
-    explicit ScopedHome(const std::string& home) {
+    explicit ScopedHome(const paths::Path& home) {
         if (const char* h = std::getenv("HOME")) old_ = h, had_ = true;
         ::setenv("HOME", home.c_str(), 1);
     }
@@ -60,24 +60,24 @@ void confirmNextDialog(QObject* parent) {
 
 TEST(TurkishHomeRoad, NewSaveAsSolveReportAndBackupLeaveOnlyUtf8Names) {
     test::SolveEnvironment env;
-    const std::string home = env.tmp.path("g\u00fcl");
-    fs::create_directories(home);
+    const paths::Path home = env.tmp.path("g\u00fcl");
+    fs::create_directories(home.fs());
     ScopedHome scopedHome(home);
     // The folders that follow HOME take their defaults.
-    paths::folders().dataRoot.clear();
-    paths::folders().setupFolder.clear();
-    paths::folders().documents = home + "/Belgeler";
-    paths::folders().desktop = home + "/Masa\u00fcst\u00fc";
-    env.sys = paths::documentsFolder() + "/TARVO_Lun27E SysData";
+    paths::folders().dataRoot = {};
+    paths::folders().setupFolder = {};
+    paths::folders().documents = home / "Belgeler";
+    paths::folders().desktop = home / "Masa\u00fcst\u00fc";
+    env.sys = paths::documentsFolder() / "TARVO_Lun27E SysData";
     paths::folders().GCSYSDATADIR = env.sys;
-    paths::folders().GCDATADIR = env.sys + "/Data";
-    fs::create_directories(env.sys + "/Data");
+    paths::folders().GCDATADIR = env.sys / "Data";
+    fs::create_directories((env.sys / "Data").fs());
     setReferenceFolderSource([&env] { return env.sys; });
     setProblemFileSource([] { return openProblemPath(); });
-    const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+    const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
     ASSERT_TRUE(installReferenceData(source, env.sys).ok);
-    ASSERT_TRUE(installExampleProblems(source, env.sys, env.sys + "/Data").ok);
-    ASSERT_TRUE(CREAFKODDBF(env.sys + "/KRVFEEDKOD.DBF") && FKODDFKONTROL());
+    ASSERT_TRUE(installExampleProblems(source, env.sys, env.sys / "Data").ok);
+    ASSERT_TRUE(CREAFKODDBF(env.sys / "KRVFEEDKOD.DBF") && FKODDFKONTROL());
     resetTableServers();
 
     shell::installProblemFiles();
@@ -98,18 +98,18 @@ TEST(TurkishHomeRoad, NewSaveAsSolveReportAndBackupLeaveOnlyUtf8Names) {
     });
     window.runCommand("YENIDOSYAGIR");
     ASSERT_TRUE(problemOpen());
-    EXPECT_EQ(openProblemPath(), env.sys + "/Data/\u015eEKER I\u011eDIR.VQD");
+    EXPECT_EQ(openProblemPath(), env.sys / "Data" / "\u015eEKER I\u011eDIR.VQD");
     ASSERT_TRUE(shell::FILECLOSE(window));
 
     // A shipped example, saved as "Broiler finisher" on the desktop.
-    const std::string desk = paths::desktopFolder() + "/Yemler \u00fcr\u00fcn";
-    fs::create_directories(desk);
-    env.ui->file(env.sys + "/Data/BROILER_STARTER.VQD");
+    const paths::Path desk = paths::desktopFolder() / "Yemler \u00fcr\u00fcn";
+    fs::create_directories(desk.fs());
+    env.ui->file(env.sys / "Data" / "BROILER_STARTER.VQD");
     window.runCommand("FILEOPEN");
     ASSERT_TRUE(problemOpen()) << (env.ui->messages().empty() ? std::string() : env.ui->messages().back().text);
-    env.ui->file(desk + "/Broiler finisher");
+    env.ui->file(desk / "Broiler finisher");
     window.runCommand("FKAYDET");
-    const std::string saved = desk + "/BRO\u0130LER F\u0130N\u0130SHER.VQD";
+    const paths::Path saved = desk / "BRO\u0130LER F\u0130N\u0130SHER.VQD";
     ASSERT_EQ(openProblemPath(), saved);
 
     // Solve: the text report beside the problem, the HTML one in Html_Out.
@@ -119,16 +119,16 @@ TEST(TurkishHomeRoad, NewSaveAsSolveReportAndBackupLeaveOnlyUtf8Names) {
                                       << model().GAAMAT.size();
     confirmNextDialog(&window);
     formula->trigger();
-    EXPECT_TRUE(fs::exists(desk + "/BRO\u0130LER F\u0130N\u0130SHER.TXT"));
+    EXPECT_TRUE(fs::exists((desk / "BRO\u0130LER F\u0130N\u0130SHER.TXT").fs()));
     ASSERT_FALSE(env.desktop.calls.empty());
     const std::vector<std::string>& opened = env.desktop.calls.back();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(fs::path(opened[1]).parent_path(), fs::path(env.sys) / "Html_Out");
+    EXPECT_EQ(paths::Path(opened[1]).parent(), env.sys / "Html_Out");
     EXPECT_TRUE(fs::exists(opened[1]));
 
     // Backup of the reference tables to a folder of the home folder.
-    fs::create_directories(home + "/Yedek \u00e7\u00f6p");
-    EXPECT_EQ(backupReferenceTables(nullptr, home + "/Yedek \u00e7\u00f6p"), BackupOutcome::Done);
+    fs::create_directories((home / "Yedek \u00e7\u00f6p").fs());
+    EXPECT_EQ(backupReferenceTables(nullptr, home / "Yedek \u00e7\u00f6p"), BackupOutcome::Done);
     // The solve changed the problem; its save question names it in 1254.
     env.ui->answer(ui::Answer::Yes);
     ASSERT_TRUE(shell::FILECLOSE(window));
@@ -140,7 +140,7 @@ TEST(TurkishHomeRoad, NewSaveAsSolveReportAndBackupLeaveOnlyUtf8Names) {
 
     for (const auto& m : env.ui->messages()) ADD_FAILURE() << "unexpected message: " << m.text;
     int names = 0;
-    for (const auto& e : fs::recursive_directory_iterator(home)) {
+    for (const auto& e : fs::recursive_directory_iterator(home.fs())) {
         ++names;
         EXPECT_TRUE(paths::isUtf8(e.path().filename().string())) << e.path();
     }

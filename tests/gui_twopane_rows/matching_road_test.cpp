@@ -125,7 +125,7 @@ protected:
     }
 
     std::map<std::string, TextRow> rows_;
-    std::string path_;
+    paths::Path path_;
 };
 
 class MatchingRoadTwoPane : public MatchingRoad<twopane::TwoPaneWindow> {

@@ -25,13 +25,14 @@ protected:
     }
     // name|FIATI of every reference record, read by another program's reader.
     std::string dumpPrices() {
-        const std::string script = data_.folders().path("prices.py");
-        std::ofstream(script) << "import sys, dbfread\n"
+        const paths::Path script = data_.folders().path("prices.py");
+        std::ofstream(script.fs()) << "import sys, dbfread\n"
                                  "for r in dbfread.DBF(sys.argv[1], raw=True):\n"
                                  "    print(r['YM_ADI'].decode('cp1254').strip() + '|' + "
                                  "r['FIATI'].decode('cp1254'))\n";
         int code = -1;
-        const std::string out = test::runCapture({TARVO_PYTHON, script, data_.sysData() + "/KRVREFMAT.DBF"}, &code);
+        const std::string out =
+            test::runCapture({TARVO_PYTHON, script.native(), (data_.sysData() / "KRVREFMAT.DBF").native()}, &code);
         EXPECT_EQ(code, 0) << out;
         return out;
     }
@@ -141,7 +142,7 @@ TEST_F(RowsRoadTest, APriceSaveThatFailsStaysPending) {
     type(ing, 1, "YMPRICE", "987");
     QAction* save = ing.contextMenu()->action(29062);
     ASSERT_TRUE(save->isEnabled());
-    const std::string file = data_.sysData() + "/KRVREFMAT.DBF";
+    const paths::Path file = data_.sysData() / "KRVREFMAT.DBF";
     const std::string bytes = test::readFile(file);
 
     dbf::Table other;  // another program holds the table

@@ -26,8 +26,8 @@ class QuietEnvironment : public StartupEnvironment {
 public:
     NoUsers none;
     bool acquireInstance(const std::string&) override { return true; }
-    std::string programFolder() override { return {}; }
-    void setProgramFolders(const std::string&) override {}
+    paths::Path programFolder() override { return {}; }
+    void setProgramFolders(const paths::Path&) override {}
     bool loadSettings(SettingValues&) override { return true; }
     void prepareUsersTable() override {}
     void prepareFormulaCodeTable() override {}
@@ -84,7 +84,8 @@ TEST(UpdateUrlDialog, SaveStoresTheNormalisedAddressAndCloseNothing) {
     }
     EXPECT_EQ(updates.written, std::vector<std::string>{"http://127.0.0.1:8080/upd"});
     EXPECT_EQ(app.UPDATEURL(), "http://127.0.0.1:8080/upd");
-    EXPECT_EQ(ini::readString(kUpdateSection, kUpdateKey, "", kUpdateIniFile, 255), "http://127.0.0.1:8080/upd");
+    EXPECT_EQ(ini::readString(kUpdateSection, kUpdateKey, "", paths::Path(kUpdateIniFile), 255),
+              "http://127.0.0.1:8080/upd");
     // The stored address is shown the next time.
     DLGSETUPDATEURL again(nullptr);
     EXPECT_EQ(again.OSLEDOWNLOADPATH->text(), "http://127.0.0.1:8080/upd");

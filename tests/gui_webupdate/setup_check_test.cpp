@@ -10,6 +10,7 @@
 #include "../gui_dialogs/modal.h"
 #include "update/web_update.h"
 #include "web_update_fixture.h"
+#include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 #include "support/temp_folders.h"
@@ -65,8 +66,8 @@ TEST_F(SetupCheckTest, OffersOnlyALargerFileOrAMissingCopy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui_->clear();
-        std::filesystem::remove_all(setupFolder());
-        std::filesystem::remove(folders_.path(std::string("www/") + kSetupName));
+        std::filesystem::remove_all(setupFolder().fs());
+        std::filesystem::remove(folders_.path(std::string("www/") + kSetupName).fs());
         if (c.remote >= 0) serve(kSetupName, setupBody(c.remote));
         if (c.local >= 0) {
             ASSERT_TRUE(writeFile(localCopy(), std::string(c.local, 'o')));
@@ -113,13 +114,13 @@ TEST_F(SetupCheckTest, TheDialogAsItOpens) {
         for (const char* name : {"FTDLL", "PBYES", "PBNO", "FTDOWNLOADSITE", "FTPSTATUS", "FTPBAR"}) {
             EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;
         }
-        d->grab().save(QString::fromStdString(tarvo::test::picturePath("copy_new_dll")));
+        d->grab().save(gui::pathToQ(tarvo::test::picturePath("copy_new_dll")));
         // Escape asks nothing and closes the dialog with its connection.
         test::pressKey(d, Qt::Key_Escape);
     }));
     EXPECT_TRUE(looked);
     EXPECT_FALSE(client_->connected());
-    EXPECT_FALSE(std::filesystem::exists(setupFolder()));
+    EXPECT_FALSE(std::filesystem::exists(setupFolder().fs()));
 }
 
 struct DownloadCase {
@@ -164,7 +165,7 @@ TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
         // Readable like any other file the user makes, not private.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        EXPECT_EQ(std::filesystem::status(localCopy()).permissions(),
+        EXPECT_EQ(std::filesystem::status(localCopy().fs()).permissions(),
                   static_cast<std::filesystem::perms>(0666 & ~mask));
         EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
         // Measured once, read again for the download.
@@ -180,8 +181,8 @@ TEST_F(SetupCheckTest, YesFetchesTheFileIntoTheSetupFolder) {
         ui_->clear();
         EXPECT_FALSE(check(base_, [](COPYNEWDLL* d) { d->PBNO(); }));
         EXPECT_TRUE(upToDateShown());
-        std::filesystem::remove_all(setupFolder());
-        std::filesystem::remove(folders_.path("log.txt"));
+        std::filesystem::remove_all(setupFolder().fs());
+        std::filesystem::remove(folders_.path("log.txt").fs());
     }
 }
 
@@ -196,7 +197,7 @@ TEST_F(SetupCheckTest, TheAdviceNamesTheSetupFolderInTheUsersLetters) {
         EXPECT_TRUE(check(base_, [](COPYNEWDLL* d) { d->PBYES(); }));
         ASSERT_EQ(ui_->messages().size(), 1u);
         const std::string shown = text::cp1254ToUtf8(ui_->messages()[0].text);
-        EXPECT_EQ(shown, "Current setup file downloaded to " + setupFolder() +
+        EXPECT_EQ(shown, "Current setup file downloaded to " + setupFolder().native() +
                              " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
                              "Note: Before the installation, Backup your data...");
         EXPECT_EQ(readFile(localCopy()), setupBody(5000));
@@ -207,7 +208,7 @@ TEST_F(SetupCheckTest, NoWritesNothingAndClosesTheConnection) {
     serve(kSetupName, setupBody(5000));
     EXPECT_TRUE(check(base_, [](COPYNEWDLL* d) { d->PBNO(); }));
     EXPECT_FALSE(client_->connected());
-    EXPECT_FALSE(std::filesystem::exists(setupFolder()));
+    EXPECT_FALSE(std::filesystem::exists(setupFolder().fs()));
     EXPECT_EQ(requestsFor(std::string("/") + kSetupName), 1);
     EXPECT_TRUE(ui_->messages().empty());
 }
@@ -297,7 +298,7 @@ TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
             if (++tries != 2) return;
             if (std::string(c.what) == "Cancel") {
                 cancelText = d->OPBNO->text();
-                d->grab().save(QString::fromStdString(tarvo::test::picturePath("copy_new_dll_download")));
+                d->grab().save(tarvo::gui::pathToQ(tarvo::test::picturePath("copy_new_dll_download")));
             }
             c.act(d);
         };

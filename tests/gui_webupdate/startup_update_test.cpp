@@ -36,8 +36,8 @@ public:
     std::optional<std::string> logAtSplash;
     NoUsers none;
     bool acquireInstance(const std::string&) override { return true; }
-    std::string programFolder() override { return "/opt/tarvo"; }
-    void setProgramFolders(const std::string&) override {}
+    paths::Path programFolder() override { return paths::Path("/opt/tarvo"); }
+    void setProgramFolders(const paths::Path&) override {}
     bool loadSettings(SettingValues&) override { return true; }
     void prepareUsersTable() override {}
     void prepareFormulaCodeTable() override {}
@@ -58,7 +58,7 @@ protected:
         shell::resetSettings();
         WebUpdateTest::TearDown();
     }
-    std::string iniPath() const { return paths::configFolder() + "/TARVO.INI"; }
+    paths::Path iniPath() const { return paths::configFolder() / "TARVO.INI"; }
     void storeAddress(const std::string& address) {
         ASSERT_TRUE(writeFile(iniPath(), "[VQLunE_Update]\r\nUpdateURL=" + address + "\r\n"));
     }
@@ -107,8 +107,8 @@ TEST_F(StartupUpdateTest, ConstructionReadsTheAddressAndWritesNothing) {
     EXPECT_EQ(app.UPDATEURL(), base_ + "/upd");
     EXPECT_EQ(readFile(iniPath()), before);
     EXPECT_FALSE(app.CAPPPATH.empty());
-    EXPECT_EQ(app.CAPPPATH.back(), '\\');
-    EXPECT_EQ(app.CAPPPATH, ADDBACKSLASH(std::filesystem::current_path().string()));
+    EXPECT_EQ(app.CAPPPATH.native().back(), '\\');
+    EXPECT_EQ(app.CAPPPATH.native(), ADDBACKSLASH(std::filesystem::current_path().string()));
 }
 
 TEST_F(StartupUpdateTest, AShortAddressAsksForOne) {
@@ -119,7 +119,7 @@ TEST_F(StartupUpdateTest, AShortAddressAsksForOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         storeAddress("http://x");  // 8 characters
-        std::filesystem::remove(folders_.path("log.txt"));
+        std::filesystem::remove(folders_.path("log.txt").fs());
         shell::settings().GLUPDATEATSTART = true;
         QOAPP app(env_, &service_);
         test::ModalWatcher watcher([&](QWidget* w) {
@@ -195,7 +195,7 @@ TEST_F(StartupUpdateTest, AnUnreachableServerIsAFailedConnection) {
     EXPECT_EQ(ui_->messages()[0].text, "Connection failed...");
     EXPECT_TRUE(std::none_of(ui_->waits().begin(), ui_->waits().end(),
                              [](const std::string& w) { return w == "Internet connection failed..."; }));
-    EXPECT_FALSE(std::filesystem::exists(localCopy()));
+    EXPECT_FALSE(std::filesystem::exists(localCopy().fs()));
 }
 
 }  // namespace

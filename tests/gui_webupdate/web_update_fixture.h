@@ -76,7 +76,7 @@ protected:
             if (v > range_.first && (steps_.empty() || steps_.back() != v)) steps_.push_back(v);
             if (duringDownload_) duringDownload_(dialog);
         });
-        std::filesystem::create_directories(folders_.path("www"));
+        std::filesystem::create_directories(folders_.path("www").fs());
         server_ = std::make_unique<TestServer>("http_server.py", folders_.path("www"), folders_.path("log.txt"));
         ASSERT_GT(server_->port(), 0);
         base_ = "http://127.0.0.1:" + std::to_string(server_->port());
@@ -86,8 +86,8 @@ protected:
         clock::install(nullptr);
     }
 
-    std::string setupFolder() const { return paths::setupFolder().native(); }
-    std::string localCopy() const { return setupFolder() + "/" + kSetupName; }
+    paths::Path setupFolder() const { return paths::setupFolder(); }
+    paths::Path localCopy() const { return setupFolder() / kSetupName; }
     void serve(const std::string& relative, const std::string& bytes) {
         ASSERT_TRUE(writeFile(folders_.path("www/" + relative), bytes));
     }
@@ -102,7 +102,7 @@ protected:
     std::vector<std::string> setupFolderNames() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(setupFolder(), ec)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(setupFolder().fs(), ec)) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }

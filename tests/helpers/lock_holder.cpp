@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
-    if (std::string(argv[1]) != "-") tarvo::paths::folders().lockFolder = argv[1];
+    if (std::string(argv[1]) != "-") tarvo::paths::folders().lockFolder = tarvo::paths::Path(argv[1]);
     const auto outcome = tarvo::lock::acquire(argv[2]);
     const char* word = outcome == tarvo::lock::Outcome::Acquired       ? "acquired"
                        : outcome == tarvo::lock::Outcome::HeldElsewhere ? "held"

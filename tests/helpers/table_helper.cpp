@@ -14,6 +14,7 @@
 
 #include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
+#include "platform/paths/paths.h"
 
 using tarvo::dbf::Access;
 using tarvo::dbf::Share;
@@ -22,7 +23,7 @@ using tarvo::dbf::Table;
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string cmd = argv[1];
-    const std::string path = argv[2];
+    const tarvo::paths::Path path(argv[2]);
     Table t;
     if (cmd == "writelock" && argc == 3) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "seek" && argc == 6) {
-        if (!t.open(path, Share::Shared, Access::ReadOnly) || !t.setIndex(argv[3]) || !t.setOrder(std::string(argv[4]))) {
+        if (!t.open(path, Share::Shared, Access::ReadOnly) || !t.setIndex(tarvo::paths::Path(argv[3])) || !t.setOrder(std::string(argv[4]))) {
             std::cout << "FAIL " << t.status().description << std::endl;
             return 1;
         }

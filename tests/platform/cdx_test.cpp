@@ -48,20 +48,20 @@ protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " cdx XXXXXX")).string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = tarvo::paths::Path(tmpl);
     }
     void TearDown() override {
         std::error_code ec;
-        fs::remove_all(dir_, ec);
+        fs::remove_all(dir_.fs(), ec);
     }
-    std::string path(const std::string& name = "FEED.CDX") const { return (dir_ / name).string(); }
+    tarvo::paths::Path path(const std::string& name = "FEED.CDX") const { return dir_ / name; }
 
-    static std::string slurp(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
+    static std::string slurp(const tarvo::paths::Path& p) {
+        std::ifstream in(p.c_str(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static void spit(const std::string& p, const std::string& bytes) {
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    static void spit(const tarvo::paths::Path& p, const std::string& bytes) {
+        std::ofstream out(p.c_str(), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     // Takes bytes as an index file; a refusal must say why.
@@ -74,7 +74,7 @@ protected:
         return f.has_value();
     }
 
-    fs::path dir_;
+    tarvo::paths::Path dir_;
 };
 
 // A file of several tags of every kind the program uses.
@@ -618,7 +618,7 @@ TEST_F(CdxFileTest, WriteReplacesTheFileAndLeavesNoTemporaries) {
     ASSERT_TRUE(sampleFile().write(path(), &error)) << error;
     ASSERT_TRUE(CdxFile::read(path(), &error)) << error;
     std::size_t files = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) {
+    for (const auto& e : fs::directory_iterator(dir_.fs())) {
         (void)e;
         ++files;
     }
@@ -630,7 +630,7 @@ TEST_F(CdxFileTest, WriteReplacesTheFileAndLeavesNoTemporaries) {
     EXPECT_EQ(le32(again, 8), version + 1);
     EXPECT_EQ(le32(again, directory(again).at("PRICE") + 8), version + 1);
 
-    EXPECT_FALSE(sampleFile().write((dir_ / "missing" / "X.CDX").string(), &error));
+    EXPECT_FALSE(sampleFile().write(dir_ / "missing" / "X.CDX", &error));
     EXPECT_FALSE(error.empty());
 
     CdxFile bad;

@@ -28,7 +28,7 @@ std::string bytes(std::size_t n) {
     return s;
 }
 
-void setTime(const std::string& path, std::time_t t) {
+void setTime(const paths::Path& path, std::time_t t) {
     timespec times[2] = {{t, 0}, {t, 0}};
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
@@ -37,10 +37,10 @@ class FtpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = folders_.path("ftp");
-        test::writeFile(root_ + "/f5000.bin", bytes(5000));
-        test::writeFile(root_ + "/sub/inner.txt", "inner");
-        setTime(root_ + "/f5000.bin", 1704164645);  // 2024-01-02 03:04:05 UTC
-        setTime(root_ + "/sub", 1718451000);       // 2024-06-15 11:30:00 UTC
+        test::writeFile(root_ / "f5000.bin", bytes(5000));
+        test::writeFile(root_ / "sub/inner.txt", "inner");
+        setTime(root_ / "f5000.bin", 1704164645);  // 2024-01-02 03:04:05 UTC
+        setTime(root_ / "sub", 1718451000);       // 2024-06-15 11:30:00 UTC
         server_ = std::make_unique<test::TestServer>("ftp_server.py", root_, folders_.path("ftp.log"));
         ASSERT_GT(server_->port(), 0);
         host_ = "127.0.0.1:" + std::to_string(server_->port());
@@ -48,7 +48,7 @@ protected:
     std::string commandsSent() const { return server_->log(); }
 
     test::TempFolders folders_;
-    std::string root_;
+    paths::Path root_;
     std::unique_ptr<test::TestServer> server_;
     std::string host_;
 };
@@ -141,25 +141,25 @@ TEST_F(FtpTest, UploadsAreReadBackAndReadOnlyUsersRefused) {
         EXPECT_EQ(written, n);
     }
     EXPECT_TRUE(ftp.CLOSEFILE(f));
-    EXPECT_EQ(test::readFile(root_ + "/sub/up.bin"), data);
+    EXPECT_EQ(test::readFile(root_ / "sub/up.bin"), data);
 
     CFTP reader("t");
     ASSERT_TRUE(reader.CONNECTREMOTE(host_, "reader", "r3ad"));
     EXPECT_EQ(reader.OPENFILE("ro.bin", net::kGenericWrite), 0u);
     EXPECT_EQ(reader.ERROR(), net::error::kExtendedError);
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/ro.bin"));
+    EXPECT_FALSE(std::filesystem::exists((root_ / "ro.bin").fs()));
 }
 
 TEST_F(FtpTest, DeleteCreateAndRemove) {
     CFTP ftp("t");
     ASSERT_TRUE(ftp.CONNECTREMOTE(host_, kUser, kPassword));
     EXPECT_TRUE(ftp.CREATEDIR("made"));
-    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/made"));
+    EXPECT_TRUE(std::filesystem::is_directory((root_ / "made").fs()));
     EXPECT_TRUE(ftp.REMOVEDIR("made"));
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/made"));
+    EXPECT_FALSE(std::filesystem::exists((root_ / "made").fs()));
     ASSERT_TRUE(ftp.SETCURDIR("sub"));
     EXPECT_TRUE(ftp.DELETEFILE("inner.txt"));
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/sub/inner.txt"));
+    EXPECT_FALSE(std::filesystem::exists((root_ / "sub/inner.txt").fs()));
     EXPECT_FALSE(ftp.DELETEFILE("inner.txt"));
     EXPECT_EQ(ftp.ERROR(), net::error::kExtendedError);
 }
@@ -183,7 +183,7 @@ TEST_F(FtpTest, UnsafeNamesAreRefusedUnsent) {
     EXPECT_EQ(log.find("DELE"), std::string::npos);
     EXPECT_EQ(log.find("MKD"), std::string::npos);
     EXPECT_EQ(log.find("RMD"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(root_ + "/f5000.bin"));
+    EXPECT_TRUE(std::filesystem::exists((root_ / "f5000.bin").fs()));
 }
 
 TEST(FtpListing, ListFormsAndMasks) {

@@ -14,25 +14,25 @@ using namespace tarvo;
 
 TEST(InstanceLock, SecondTakeInThisProcessAndInAnotherIsRefused) {
     test::TempFolders tmp;
-    const std::string folder = paths::lockFolder();
+    const paths::Path folder = paths::lockFolder();
     EXPECT_EQ(lock::acquire("TARVO_Lun27E"), lock::Outcome::Acquired);
     EXPECT_EQ(lock::acquire("TARVO_Lun27E"), lock::Outcome::HeldElsewhere);
 
-    test::ChildProcess other({test::helperPath("lock_holder"), folder, "TARVO_Lun27E"});
+    test::ChildProcess other({test::helperPath("lock_holder"), folder.native(), "TARVO_Lun27E"});
     ASSERT_TRUE(other.started());
     EXPECT_EQ(other.readLine(), "held");
     EXPECT_EQ(other.wait(), 1);
 
     // Another name is free.
-    test::ChildProcess free({test::helperPath("lock_holder"), folder, "Other name"});
+    test::ChildProcess free({test::helperPath("lock_holder"), folder.native(), "Other name"});
     EXPECT_EQ(free.readLine(), "acquired");
     EXPECT_EQ(free.wait(), 0);
 }
 
 TEST(InstanceLock, LockOfAnotherProcessEndsWithIt) {
     test::TempFolders tmp;
-    const std::string folder = paths::lockFolder();
-    test::ChildProcess holder({test::helperPath("lock_holder"), folder, "TARVO_Lun27E", "hold"});
+    const paths::Path folder = paths::lockFolder();
+    test::ChildProcess holder({test::helperPath("lock_holder"), folder.native(), "TARVO_Lun27E", "hold"});
     ASSERT_TRUE(holder.started());
     ASSERT_EQ(holder.readLine(), "acquired");
     EXPECT_EQ(lock::acquire("TARVO_Lun27E"), lock::Outcome::HeldElsewhere);
@@ -74,15 +74,15 @@ private:
 // whatever runtime or configuration folder its environment names.
 TEST(InstanceLock, OneHomeHoldsOneLockWhateverTheEnvironment) {
     test::TempFolders tmp;
-    paths::folders().lockFolder.clear();  // found as the program finds it
-    const std::string home = tmp.path("home");
-    std::filesystem::create_directories(tmp.path("run-a"));
-    std::filesystem::create_directories(tmp.path("run-b"));
-    ScopedEnv homeVar("HOME", home);
-    ScopedEnv runtimeVar("XDG_RUNTIME_DIR", tmp.path("run-a"));
+    paths::folders().lockFolder = paths::Path();  // found as the program finds it
+    const paths::Path home = tmp.path("home");
+    std::filesystem::create_directories(tmp.path("run-a").fs());
+    std::filesystem::create_directories(tmp.path("run-b").fs());
+    ScopedEnv homeVar("HOME", home.native());
+    ScopedEnv runtimeVar("XDG_RUNTIME_DIR", tmp.path("run-a").native());
     ScopedEnv configVar("XDG_CONFIG_HOME", "");
     ASSERT_EQ(lock::acquire("Home lock"), lock::Outcome::Acquired);
-    EXPECT_EQ(lock::lockFile("Home lock"), home + "/.config/tarvo/Home_lock.lock");
+    EXPECT_EQ(lock::lockFile("Home lock").native(), home.native() + "/.config/tarvo/Home_lock.lock");
 
     struct Case {
         const char* runtime;
@@ -94,8 +94,8 @@ TEST(InstanceLock, OneHomeHoldsOneLockWhateverTheEnvironment) {
         {"run-a", "xdg-c"},  // another configuration folder
     };
     for (const Case& c : cases) {
-        runtimeVar.set(*c.runtime ? tmp.path(c.runtime) : "");
-        configVar.set(*c.config ? tmp.path(c.config) : "");
+        runtimeVar.set(*c.runtime ? tmp.path(c.runtime).native() : "");
+        configVar.set(*c.config ? tmp.path(c.config).native() : "");
         test::ChildProcess second({test::helperPath("lock_holder"), "-", "Home lock"});
         ASSERT_TRUE(second.started());
         EXPECT_EQ(second.readLine(), "held") << c.runtime << " " << c.config;
@@ -103,7 +103,7 @@ TEST(InstanceLock, OneHomeHoldsOneLockWhateverTheEnvironment) {
     }
 
     // Another home is another lock.
-    homeVar.set(tmp.path("home2"));
+    homeVar.set(tmp.path("home2").native());
     test::ChildProcess other({test::helperPath("lock_holder"), "-", "Home lock"});
     EXPECT_EQ(other.readLine(), "acquired");
     EXPECT_EQ(other.wait(), 0);

@@ -19,9 +19,9 @@ using Argv = std::vector<std::string>;
 
 namespace {
 
-std::vector<std::string> readLines(const std::string& path) {
+std::vector<std::string> readLines(const paths::Path& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path);
+    std::ifstream in(path.c_str());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
 }
@@ -108,31 +108,31 @@ TEST_F(LauncherSettings, TaskKeepsItsCommandLineAndStartsThroughTheLauncher) {
 }
 
 TEST_F(LauncherSettings, FakeProgramReceivesItsArgumentsUntouched) {
-    const std::string out = folders.path("argv.txt");
-    const std::string fifo = folders.path("release");
+    const paths::Path out = folders.path("argv.txt");
+    const paths::Path fifo = folders.path("release");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ::setenv("TARVO_ARGV_FILE", out.c_str(), 1);
     ::setenv("TARVO_ARGV_FIFO", fifo.c_str(), 1);
     ::setenv("TARVO_ARGV_EXIT", "0", 1);
 
     const std::string prog = test::helperPath("argv_recorder");
-    const std::string marker = folders.path("marker");
+    const paths::Path marker = folders.path("marker");
     TKTASK task;
     // The marker's path holds blanks: quoted, as a shell would still run
     // the substitution inside double quotes.
-    task.COMMANDLINE("\"" + prog + "\" \"a b\" \"$(touch " + marker + ")\" \xFE\xDD");
+    task.COMMANDLINE("\"" + prog + "\" \"a b\" \"$(touch " + marker.native() + ")\" \xFE\xDD");
     task.LAUNCH();
     ASSERT_TRUE(task.errorText().empty()) << task.errorText();
     // It waits on the FIFO, so it is running.
     EXPECT_EQ(task.RETURNCODE(), launcher::kStillActive);
     EXPECT_TRUE(task.ISTASK());
-    { std::ofstream(fifo) << "go"; }  // lets it end
+    { std::ofstream(fifo.c_str()) << "go"; }  // lets it end
     auto& process = dynamic_cast<launcher::ProcessLauncher&>(launcher::current());
     EXPECT_EQ(process.waitExit(task.PROCESSID()), 0u);
     EXPECT_FALSE(task.ISTASK());
     EXPECT_EQ(task.RETURNCODE(), 0u);
-    EXPECT_EQ(readLines(out), (Argv{prog, "a b", "$(touch " + marker + ")", "\xFE\xDD"}));
-    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(readLines(out), (Argv{prog, "a b", "$(touch " + marker.native() + ")", "\xFE\xDD"}));
+    EXPECT_FALSE(std::filesystem::exists(marker.fs()));
 
     // An exit code other than 0 counts as a task.
     ::unsetenv("TARVO_ARGV_FIFO");

@@ -16,19 +16,19 @@ TEST(Paths, ResolveFindsFilesCaseInsensitively) {
     fs::remove_all(dir);
     fs::create_directories(dir / "SysData");
     std::ofstream(dir / "SysData" / "krvrefmat.dbf") << "x";
-    EXPECT_EQ(paths::resolve((dir / "sysdata" / "KRVREFMAT.DBF").string()),
+    EXPECT_EQ(paths::resolve(paths::Path(dir / "sysdata" / "KRVREFMAT.DBF")).native(),
               (dir / "SysData" / "krvrefmat.dbf").string());
     // Typed with backslashes.
-    EXPECT_EQ(paths::resolve(dir.string() + "\\SYSDATA\\KrvRefMat.dbf"),
+    EXPECT_EQ(paths::resolve(paths::Path(dir.string() + "\\SYSDATA\\KrvRefMat.dbf")).native(),
               (dir / "SysData" / "krvrefmat.dbf").string());
     // Nothing matches: the path comes back unchanged.
-    EXPECT_EQ(paths::resolve((dir / "none.dbf").string()), (dir / "none.dbf").string());
+    EXPECT_EQ(paths::resolve(paths::Path(dir / "none.dbf")).native(), (dir / "none.dbf").string());
     fs::remove_all(dir);
 }
 
 TEST(Paths, Join) {
-    EXPECT_EQ(paths::join("/a/b/", "c"), "/a/b/c");
-    EXPECT_EQ(paths::join("/a/b", "\\c\\d"), "/a/b/c/d");
+    EXPECT_EQ(paths::join(paths::Path("/a/b/"), "c").native(), "/a/b/c");
+    EXPECT_EQ(paths::join(paths::Path("/a/b"), "\\c\\d").native(), "/a/b/c/d");
 }
 
 #include "platform/registry/registry.h"
@@ -36,33 +36,33 @@ TEST(Paths, Join) {
 
 TEST(Paths, ProgramFolderComesFromTheRegistry) {
     test::TempFolders tmp;
-    EXPECT_EQ(paths::readProgramFolder(), "");  // not installed
+    EXPECT_EQ(paths::readProgramFolder().native(), "");  // not installed
     CLASS_HKLM reg;
     reg.WORKING_SUBKEY("Software\\Pelvar_Int\\VQ7ESetings");
-    ASSERT_EQ(reg.WRITESTRING("", "VQpath", tmp.path("prog") + " "), 0);
-    EXPECT_EQ(paths::readProgramFolder(), tmp.path("prog"));
+    ASSERT_EQ(reg.WRITESTRING("", "VQpath", tmp.path("prog").native() + " "), 0);
+    EXPECT_EQ(paths::readProgramFolder().native(), tmp.path("prog").native());
 
     paths::setProgramFolders(tmp.path("prog"));
-    EXPECT_EQ(paths::folders().GCPROGDIR, tmp.path("prog"));
+    EXPECT_EQ(paths::folders().GCPROGDIR.native(), tmp.path("prog").native());
     EXPECT_EQ(paths::folders().GCPROGDRIVE, "");
-    EXPECT_EQ(paths::folders().GCSYSDATADIR, tmp.path("Documents/TARVO_Lun27E SysData"));
-    EXPECT_EQ(paths::folders().GCDATADIR, tmp.path("Documents/TARVO_Lun27E SysData/Data"));
+    EXPECT_EQ(paths::folders().GCSYSDATADIR.native(), tmp.path("Documents/TARVO_Lun27E SysData").native());
+    EXPECT_EQ(paths::folders().GCDATADIR.native(), tmp.path("Documents/TARVO_Lun27E SysData/Data").native());
 }
 
 TEST(Paths, FoldersFollowOverridesAndReset) {
     {
         test::TempFolders tmp;
-        EXPECT_EQ(paths::dataRoot(), tmp.path("TARVO_LData"));
-        EXPECT_EQ(paths::mapDataRoot("C:\\TARVO_LData\\RMD_Yed"), tmp.path("TARVO_LData/RMD_Yed"));
-        EXPECT_EQ(paths::mapDataRoot("c:\\tarvo_ldata"), tmp.path("TARVO_LData"));
-        EXPECT_EQ(paths::mapDataRoot("C:\\TARVO_LDataX\\a"), "C:/TARVO_LDataX/a");
-        const std::string t = paths::makeTempFolder("x_");
+        EXPECT_EQ(paths::dataRoot().native(), tmp.path("TARVO_LData").native());
+        EXPECT_EQ(paths::mapDataRoot("C:\\TARVO_LData\\RMD_Yed").native(), tmp.path("TARVO_LData/RMD_Yed").native());
+        EXPECT_EQ(paths::mapDataRoot("c:\\tarvo_ldata").native(), tmp.path("TARVO_LData").native());
+        EXPECT_EQ(paths::mapDataRoot("C:\\TARVO_LDataX\\a").native(), "C:/TARVO_LDataX/a");
+        const paths::Path t = paths::makeTempFolder("x_");
         ASSERT_FALSE(t.empty());
-        EXPECT_TRUE(fs::is_directory(t));
+        EXPECT_TRUE(fs::is_directory(t.fs()));
         EXPECT_TRUE(paths::isInside(t, tmp.path("tmp")));
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        EXPECT_EQ(paths::dataRoot(), std::string(home) + "/TARVO_LData");
+        EXPECT_EQ(paths::dataRoot().native(), std::string(home) + "/TARVO_LData");
     }
     EXPECT_TRUE(paths::folders().GCPROGDIR.empty());
 }
@@ -78,7 +78,7 @@ TEST(Paths, IsInside) {
         {"/a/b/../x", "/a/b", false}, {"/a", "/a/b", false},     {"", "/a", false},
         {"/a/./b/c", "/a/b", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(paths::isInside(c.path, c.folder), c.inside) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(paths::isInside(paths::Path(c.path), paths::Path(c.folder)), c.inside) << c.path;
 }
 
 // ---------------------------------------------------------------------------
@@ -86,9 +86,9 @@ TEST(Paths, IsInside) {
 
 namespace {
 
-std::vector<std::string> namesIn(const std::string& folder) {
+std::vector<std::string> namesIn(const paths::Path& folder) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder.fs())) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -168,7 +168,7 @@ TEST(PathNames, TurkishUpperCaseOfNames) {
 
 TEST(PathNames, LookUpComparesTurkishCaseOnDecodedNames) {
     test::TempFolders tmp;
-    const std::string root = tmp.path("t");
+    const std::string root = tmp.path("t").native();
     const std::string folder = root + "/Masa\u00fcst\u00fc/Yemler \u00fcr\u00fcn";
     fs::create_directories(folder);
     fs::create_directories(root + "/\u0434");
@@ -184,9 +184,9 @@ TEST(PathNames, LookUpComparesTurkishCaseOnDecodedNames) {
         // A 1254 name handed over raw is found too.
         {folder + "/F\xDDN\xDDSHER.VQD", folder + "/finisher.vqd"},
     };
-    for (const auto& [typed, found] : cases) EXPECT_EQ(paths::resolve(typed), found) << typed;
+    for (const auto& [typed, found] : cases) EXPECT_EQ(paths::resolve(paths::Path(typed)).native(), found) << typed;
     // Other letters stay apart.
-    EXPECT_EQ(paths::resolve(folder + "/SEKER IGDIR.VQD"), folder + "/SEKER IGDIR.VQD");
+    EXPECT_EQ(paths::resolve(paths::Path(folder + "/SEKER IGDIR.VQD")).native(), folder + "/SEKER IGDIR.VQD");
 }
 
 // Files an earlier build wrote with raw 1254 bytes in their names take
@@ -195,7 +195,7 @@ TEST(PathNames, LookUpComparesTurkishCaseOnDecodedNames) {
 // either) and a folder stay as they are.
 TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     test::TempFolders tmp;
-    const std::string folder = tmp.path("Data");
+    const std::string folder = tmp.path("Data").native();
     fs::create_directories(folder);
     auto problem = [](const std::string& decoded) { return decoded.ends_with(".VQD"); };
     std::ofstream(folder + "/F\xDDN\xDDSHER.VQD") << "one";
@@ -204,29 +204,30 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     std::ofstream(folder + "/A\u0131.VQD") << "taken";  // its UTF-8 name is taken: left alone
     std::ofstream(folder + "/r\xE9sum\xE9.doc") << "a letter";  // another program's Latin-1 name
     fs::create_directories(folder + "/Yedek \xFCr\xFCn.VQD");
-    const paths::LegacyNames got = paths::adoptLegacyNames(folder, problem);
+    const paths::LegacyNames got = paths::adoptLegacyNames(paths::Path(folder), problem);
     EXPECT_EQ(got.renamed, 2);
     EXPECT_EQ(got.kept, std::vector<std::string>{"A\xFD.VQD"});
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"A\u0131.VQD", "A\xFD.VQD", "F\u0130N\u0130SHER.VQD",
-                                                         "YEM\u0130 \u00c7\u011e.VQD", "Yedek \xFCr\xFCn.VQD",
-                                                         "r\xE9sum\xE9.doc"}));
-    EXPECT_EQ(test::readFile(folder + "/F\u0130N\u0130SHER.VQD"), "one");
+    EXPECT_EQ(namesIn(paths::Path(folder)),
+              (std::vector<std::string>{"A\u0131.VQD", "A\xFD.VQD", "F\u0130N\u0130SHER.VQD", "YEM\u0130 \u00c7\u011e.VQD",
+                                        "Yedek \xFCr\xFCn.VQD", "r\xE9sum\xE9.doc"}));
+    EXPECT_EQ(test::readFile(paths::Path(folder + "/F\u0130N\u0130SHER.VQD")), "one");
 
     // A look-up finds a raw name under its decoded name and renames nothing;
     // the caller that knows the file is its own renames it.
     std::ofstream(folder + "/BRO\xDDLER.VQD") << "three";
-    const std::string found = paths::resolve(folder + "/" + paths::fromTable("BRO\xDDLER.VQD"));
-    EXPECT_EQ(found, folder + "/BRO\xDDLER.VQD");
-    EXPECT_EQ(paths::resolve(folder + "/R\u00c9SUM\u00c9.DOC"), folder + "/r\xE9sum\xE9.doc");
-    EXPECT_EQ(paths::adoptLegacyName(found), folder + "/BRO\u0130LER.VQD");
-    EXPECT_EQ(test::readFile(folder + "/BRO\u0130LER.VQD"), "three");
-    EXPECT_EQ(paths::adoptLegacyName(folder + "/A\xFD.VQD"), folder + "/A\xFD.VQD");  // name taken
+    const paths::Path found = paths::resolve(paths::Path(folder + "/" + paths::fromTable("BRO\xDDLER.VQD")));
+    EXPECT_EQ(found.native(), folder + "/BRO\xDDLER.VQD");
+    EXPECT_EQ(paths::resolve(paths::Path(folder + "/R\u00c9SUM\u00c9.DOC")).native(), folder + "/r\xE9sum\xE9.doc");
+    EXPECT_EQ(paths::adoptLegacyName(found).native(), folder + "/BRO\u0130LER.VQD");
+    EXPECT_EQ(test::readFile(paths::Path(folder + "/BRO\u0130LER.VQD")), "three");
+    EXPECT_EQ(paths::adoptLegacyName(paths::Path(folder + "/A\xFD.VQD")).native(), folder + "/A\xFD.VQD");  // name taken
     EXPECT_TRUE(fs::exists(folder + "/r\xE9sum\xE9.doc"));
 
     // A folder under such a name is found but keeps its name.
     std::ofstream(folder + "/Yedek \xFCr\xFCn.VQD/A.DBF") << "four";
-    EXPECT_EQ(paths::adoptLegacyNames(folder, problem).renamed, 0);
-    EXPECT_EQ(paths::resolve(folder + "/YEDEK \u00dcR\u00dcN.vqd/a.dbf"), folder + "/Yedek \xFCr\xFCn.VQD/A.DBF");
+    EXPECT_EQ(paths::adoptLegacyNames(paths::Path(folder), problem).renamed, 0);
+    EXPECT_EQ(paths::resolve(paths::Path(folder + "/YEDEK \u00dcR\u00dcN.vqd/a.dbf")).native(),
+              folder + "/Yedek \xFCr\xFCn.VQD/A.DBF");
 }
 
 // A path is no text: it cannot become a std::string, nor be glued to one,
@@ -251,4 +252,63 @@ TEST(Paths, APathJoinsAndIsShownInTheUsersLetters) {
     EXPECT_EQ(paths::shown(paths::Path("/tmp/\u0434")), "/tmp/?");
     // A name kept in a table becomes the path the file system knows.
     EXPECT_EQ(paths::fromTablePath("F\xDDN\xDDSHER.VQD"), paths::Path("F\u0130N\u0130SHER.VQD"));
+}
+
+// The parts of a path and the paths beside it: only the last part counts, a
+// dot in a folder's name is no extension, and a leading dot starts no
+// extension either.
+TEST(Paths, APathsLastPartAndThePathsBesideIt) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* parent;
+        const char* extension;
+        const char* stem;
+        const char* withCdx;     // withExtension(".CDX")
+        const char* bare;        // withExtension("")
+        const char* withName;    // withName("X.DBF")
+        const char* withSuffix;  // withSuffix(".tmp")
+        bool absolute;
+    };
+    const Case cases[] = {
+        {"/data/FEED.DBF", "FEED.DBF", "/data", ".DBF", "FEED", "/data/FEED.CDX", "/data/FEED", "/data/X.DBF",
+         "/data/FEED.DBF.tmp", true},
+        {"/data/archive.tar.gz", "archive.tar.gz", "/data", ".gz", "archive.tar", "/data/archive.tar.CDX",
+         "/data/archive.tar", "/data/X.DBF", "/data/archive.tar.gz.tmp", true},
+        {"/my.folder/README", "README", "/my.folder", "", "README", "/my.folder/README.CDX", "/my.folder/README",
+         "/my.folder/X.DBF", "/my.folder/README.tmp", true},
+        {"/data/.hidden", ".hidden", "/data", "", ".hidden", "/data/.hidden.CDX", "/data/.hidden", "/data/X.DBF",
+         "/data/.hidden.tmp", true},
+        {"/FEED.DBF", "FEED.DBF", "/", ".DBF", "FEED", "/FEED.CDX", "/FEED", "/X.DBF", "/FEED.DBF.tmp", true},
+        {"FEED.DBF", "FEED.DBF", "", ".DBF", "FEED", "FEED.CDX", "FEED", "X.DBF", "FEED.DBF.tmp", false},
+        {"Data/FEED.DBF", "FEED.DBF", "Data", ".DBF", "FEED", "Data/FEED.CDX", "Data/FEED", "Data/X.DBF",
+         "Data/FEED.DBF.tmp", false},
+        {"/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER.VQD", "F\u0130N\u0130SHER.VQD", "/home/g\u00fcl \u015eim\u015fek",
+         ".VQD", "F\u0130N\u0130SHER", "/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER.CDX",
+         "/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER", "/home/g\u00fcl \u015eim\u015fek/X.DBF",
+         "/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER.VQD.tmp", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const paths::Path p(c.path);
+        EXPECT_EQ(p.native(), c.path);
+        EXPECT_EQ(p.name(), c.name);
+        EXPECT_EQ(p.parent().native(), c.parent);
+        EXPECT_EQ(p.parent().empty(), *c.parent == '\0');
+        EXPECT_EQ(p.extension(), c.extension);
+        EXPECT_EQ(p.stem(), c.stem);
+        EXPECT_EQ(p.stem() + p.extension(), p.name());
+        EXPECT_EQ(p.withExtension(".CDX").native(), c.withCdx);
+        EXPECT_EQ(p.withExtension("").native(), c.bare);
+        EXPECT_EQ(p.withName("X.DBF").native(), c.withName);
+        EXPECT_EQ(p.withSuffix(".tmp").native(), c.withSuffix);
+        EXPECT_EQ(p.isAbsolute(), c.absolute);
+        EXPECT_FALSE(p.empty());
+        // The path itself does not change.
+        EXPECT_EQ(p, paths::Path(c.path));
+    }
+    EXPECT_TRUE(paths::Path().empty());
+    EXPECT_FALSE(paths::Path().isAbsolute());
+    EXPECT_TRUE(paths::Path().parent().empty());
+    EXPECT_EQ(paths::Path().name(), "");
 }

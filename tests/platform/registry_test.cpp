@@ -146,7 +146,7 @@ TEST_F(Registry, WritesLeaveNoTemporaryFilesBehind) {
     CLASS_HKLM reg;
     for (int i = 0; i < 3; ++i) ASSERT_EQ(reg.WRITEINT("K", "n" + std::to_string(i), i), 0);
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(registry::folder()))
+    for (const auto& e : std::filesystem::directory_iterator(registry::folder().fs()))
         files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"HKLM.reg", "HKLM.reg.lock"}));
@@ -156,7 +156,7 @@ TEST_F(Registry, WritesLeaveNoTemporaryFilesBehind) {
 // comment, a value in single quotes or without quotes, a broken heading) is
 // kept as it stands through writes, and never taken for a value.
 TEST_F(Registry, HandEditedLinesAreKeptThroughWrites) {
-    const std::string file = registry::fileOf(registry::Root::LocalMachine);
+    const paths::Path file = registry::fileOf(registry::Root::LocalMachine);
     const std::string handWritten =
         "TARVO registry 1\n"
         "; set up by the mill's installer\n"

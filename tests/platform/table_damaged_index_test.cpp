@@ -42,7 +42,7 @@ void putBe32(std::string& b, std::size_t at, std::uint32_t v) {
 
 // A sound table of kRecords users whose NAME order differs from record
 // order, with a unique index (as the users table has) and a plain one.
-void makeIndexedTable(const std::string& dbf, const std::string& cdx) {
+void makeIndexedTable(const tarvo::paths::Path& dbf, const tarvo::paths::Path& cdx) {
     ASSERT_TRUE(Table::create(dbf, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 5, 0}}));
     Table t;
     ASSERT_TRUE(t.open(dbf, Share::Exclusive));
@@ -139,8 +139,8 @@ void expectEveryWalkEnds(Table& t, bool indexed) {
 
 TEST(TableDamagedIndex, NavigationEndsAndNothingIsWritten) {
     tarvo::test::TempFolders dir;
-    const std::string dbf = dir.path("USERS.DBF");
-    const std::string cdx = dir.path("USERS.CDX");
+    const tarvo::paths::Path dbf = dir.path("USERS.DBF");
+    const tarvo::paths::Path cdx = dir.path("USERS.CDX");
     makeIndexedTable(dbf, cdx);
     const std::string good = readFile(dbf);
     const std::string goodIndex = readFile(cdx);
@@ -190,8 +190,8 @@ TEST(TableDamagedIndex, NavigationEndsAndNothingIsWritten) {
 // table is read-only, and never written.
 TEST(TableDamagedIndex, EntriesBeyondTheTableArePassedOverReadOnly) {
     tarvo::test::TempFolders dir;
-    const std::string dbf = dir.path("USERS.DBF");
-    const std::string cdx = dir.path("USERS.CDX");
+    const tarvo::paths::Path dbf = dir.path("USERS.DBF");
+    const tarvo::paths::Path cdx = dir.path("USERS.CDX");
     makeIndexedTable(dbf, cdx);
     const std::string goodIndex = readFile(cdx);
     // The table loses its last three records, properly: a sound, shorter table.
@@ -227,8 +227,8 @@ TEST(TableDamagedIndex, EntriesBeyondTheTableArePassedOverReadOnly) {
 // usable in record order.
 TEST(TableDamagedIndex, ADamagedIndexIsRefusedAndTheTableStaysReadable) {
     tarvo::test::TempFolders dir;
-    const std::string dbf = dir.path("FEED.DBF");
-    const std::string cdx = dir.path("FEED.CDX");
+    const tarvo::paths::Path dbf = dir.path("FEED.DBF");
+    const tarvo::paths::Path cdx = dir.path("FEED.CDX");
     // Enough keys for several leaves, so that leaves have siblings.
     ASSERT_TRUE(Table::create(dbf, {{"NAME", 'C', 100, 0}, {"KOD", 'N', 5, 0}}));
     {

@@ -23,20 +23,20 @@ class TempDir {
 public:
     TempDir() {
         std::string tmpl = (fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " index XXXXXX")).string();
-        path_ = ::mkdtemp(tmpl.data());
+        path_ = tarvo::paths::Path(::mkdtemp(tmpl.data()));
     }
     ~TempDir() {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        fs::remove_all(path_.fs(), ec);
     }
-    std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
+    tarvo::paths::Path file(const std::string& name) const { return path_ / name; }
 
 private:
-    std::string path_;
+    tarvo::paths::Path path_;
 };
 
 // A table of (CODE, NAME, KOD) rows, opened exclusively.
-void makeTable(Table& t, const std::string& path,
+void makeTable(Table& t, const tarvo::paths::Path& path,
                const std::vector<std::tuple<std::string, std::string, int>>& rows) {
     ASSERT_TRUE(Table::create(path, {{"CODE", 'C', 8, 0}, {"NAME", 'C', 12, 0}, {"KOD", 'N', 5, 0}}));
     ASSERT_TRUE(t.open(path, Share::Exclusive));
@@ -167,8 +167,8 @@ TEST(TableIndex, KeyExpressionsOfFunctionsFieldsAndNumbers) {
 
 TEST(TableIndex, OrderFollowsAppendsPutsDeletesAndPack) {
     TempDir dir;
-    const std::string dbf = dir.file("O.DBF");
-    const std::string cdx = dir.file("O.CDX");
+    const tarvo::paths::Path dbf = dir.file("O.DBF");
+    const tarvo::paths::Path cdx = dir.file("O.CDX");
     {
         Table t;
         makeTable(t, dbf, {{"M", "", 1}, {"C", "", 2}, {"X", "", 3}});
@@ -199,8 +199,8 @@ TEST(TableIndex, OrderFollowsAppendsPutsDeletesAndPack) {
 
 TEST(TableIndex, AStaleIndexIsBuiltAgainOnAttach) {
     TempDir dir;
-    const std::string dbf = dir.file("ST.DBF");
-    const std::string cdx = dir.file("ST.CDX");
+    const tarvo::paths::Path dbf = dir.file("ST.DBF");
+    const tarvo::paths::Path cdx = dir.file("ST.CDX");
     {
         Table t;
         makeTable(t, dbf, {{"B", "", 1}, {"A", "", 2}});
@@ -222,8 +222,8 @@ TEST(TableIndex, AStaleIndexIsBuiltAgainOnAttach) {
 // the file's other tags along: they are brought in step with the table too.
 TEST(TableIndex, CreatingATagInAStaleFileBuildsItsOtherTagsAgain) {
     TempDir dir;
-    const std::string dbf = dir.file("SC.DBF");
-    const std::string cdx = dir.file("SC.CDX");
+    const tarvo::paths::Path dbf = dir.file("SC.DBF");
+    const tarvo::paths::Path cdx = dir.file("SC.CDX");
     {
         Table t;
         makeTable(t, dbf, {{"B", "", 1}, {"A", "", 2}});
@@ -248,8 +248,8 @@ TEST(TableIndex, CreatingATagInAStaleFileBuildsItsOtherTagsAgain) {
 
 TEST(TableIndex, AnIndexWrittenHereIsReadByAnotherProcess) {
     TempDir dir;
-    const std::string dbf = dir.file("P.DBF");
-    const std::string cdx = dir.file("P.CDX");
+    const tarvo::paths::Path dbf = dir.file("P.DBF");
+    const tarvo::paths::Path cdx = dir.file("P.CDX");
     {
         Table t;
         std::vector<std::tuple<std::string, std::string, int>> rows;
@@ -260,15 +260,15 @@ TEST(TableIndex, AnIndexWrittenHereIsReadByAnotherProcess) {
     const std::string helper = tarvo::test::siblingProgram("table_helper");
     int code = 0;
     // (134 * 7919) % 2000 = 1146: key K1146 belongs to record 135.
-    EXPECT_EQ(tarvo::test::runCapture({helper, "seek", dbf, cdx, "CODE", "K1146"}, &code), "135\n");
+    EXPECT_EQ(tarvo::test::runCapture({helper, "seek", dbf.native(), cdx.native(), "CODE", "K1146"}, &code), "135\n");
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(tarvo::test::runCapture({helper, "seek", dbf, cdx, "CODE", "K2000"}, &code), "0\n");
+    EXPECT_EQ(tarvo::test::runCapture({helper, "seek", dbf.native(), cdx.native(), "CODE", "K2000"}, &code), "0\n");
 }
 
 TEST(TableIndex, SharedAppendsOfOtherProcessesReachTheIndex) {
     TempDir dir;
-    const std::string dbf = dir.file("SH.DBF");
-    const std::string cdx = dir.file("SH.CDX");
+    const tarvo::paths::Path dbf = dir.file("SH.DBF");
+    const tarvo::paths::Path cdx = dir.file("SH.CDX");
     ASSERT_TRUE(Table::create(dbf, {{"WHO", 'C', 3, 0}, {"N", 'N', 6, 0}}));
     {
         Table t;
@@ -280,7 +280,7 @@ TEST(TableIndex, SharedAppendsOfOtherProcessesReachTheIndex) {
     ASSERT_TRUE(mine.setIndex(cdx));
     const std::string helper = tarvo::test::siblingProgram("table_helper");
     int code = 0;
-    tarvo::test::runCapture({helper, "append", dbf, "5", "X"}, &code);
+    tarvo::test::runCapture({helper, "append", dbf.native(), "5", "X"}, &code);
     ASSERT_EQ(code, 0);
     ASSERT_TRUE(mine.append());
     ASSERT_TRUE(mine.putNumber("N", 0));
@@ -306,7 +306,7 @@ TEST(TableIndex, FoundLastsUntilTheNextMove) {
     ASSERT_TRUE(t.open(dir.file("F.DBF"), Share::Shared, Access::ReadOnly));
     EXPECT_FALSE(t.createIndex(dir.file("F2.CDX"), "CODE", "CODE"));
     EXPECT_FALSE(t.status().ok());
-    EXPECT_FALSE(fs::exists(dir.file("F2.CDX")));
+    EXPECT_FALSE(fs::exists(dir.file("F2.CDX").fs()));
 }
 
 TEST(TableIndex, AnUnreadableIndexFileIsRefusedAndLeftAsItIs) {
@@ -316,14 +316,14 @@ TEST(TableIndex, AnUnreadableIndexFileIsRefusedAndLeftAsItIs) {
     const std::vector<std::string> files = {"", "short", std::string(1536, '\xFF'), std::string(1536, '\0')};
     for (const std::string& bytes : files) {
         {
-            std::ofstream out(dir.file("G.CDX"), std::ios::binary | std::ios::trunc);
+            std::ofstream out(dir.file("G.CDX").c_str(), std::ios::binary | std::ios::trunc);
             out << bytes;
         }
         EXPECT_FALSE(t.setIndex(dir.file("G.CDX")));
         EXPECT_FALSE(t.status().ok());
         EXPECT_EQ(t.order(), "");
         EXPECT_FALSE(t.createIndex(dir.file("G.CDX"), "CODE", "CODE"));
-        std::ifstream in(dir.file("G.CDX"), std::ios::binary);
+        std::ifstream in(dir.file("G.CDX").c_str(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
         EXPECT_TRUE(t.goTop());
         EXPECT_EQ(t.recNo(), 1u);
@@ -334,8 +334,8 @@ TEST(TableIndex, AnUnreadableIndexFileIsRefusedAndLeftAsItIs) {
 TEST(TableIndex, AppendedRecordsGetTheirKeysWhetherFilledOrNot) {
     TempDir dir;
     for (Share share : {Share::Exclusive, Share::Shared}) {
-        const std::string dbf = dir.file(share == Share::Shared ? "AS.DBF" : "AX.DBF");
-        const std::string cdx = dir.file(share == Share::Shared ? "AS.CDX" : "AX.CDX");
+        const tarvo::paths::Path dbf = dir.file(share == Share::Shared ? "AS.DBF" : "AX.DBF");
+        const tarvo::paths::Path cdx = dir.file(share == Share::Shared ? "AS.CDX" : "AX.CDX");
         {
             Table t;
             makeTable(t, dbf, {{"M", "", 1}});

@@ -68,7 +68,7 @@ std::string paddedTable(const std::vector<std::pair<std::string, int>>& rows) {
 }
 
 // The NAME tag of a table, written as another tool would, without the table.
-void writeNameIndex(const std::string& path, const std::vector<std::pair<std::string, int>>& rows) {
+void writeNameIndex(const tarvo::paths::Path& path, const std::vector<std::pair<std::string, int>>& rows) {
     CdxFile f;
     IndexTagDef def;
     def.name = "NAME";
@@ -93,8 +93,8 @@ const std::vector<std::pair<std::string, int>> kRows = {{"OAT", 3}, {"BARLEY", 1
 
 TEST(TablePaddedHeader, OpensSoundAndKeepsItsHeaderThroughEveryWrite) {
     tarvo::test::TempFolders dir;
-    const std::string p = dir.path("FOREIGN.DBF");
-    const std::string cdx = dir.path("FOREIGN.CDX");
+    const tarvo::paths::Path p = dir.path("FOREIGN.DBF");
+    const tarvo::paths::Path cdx = dir.path("FOREIGN.CDX");
     const std::string original = paddedTable(kRows);
     ASSERT_TRUE(writeFile(p, original));
     writeNameIndex(cdx, kRows);
@@ -138,7 +138,7 @@ TEST(TablePaddedHeader, OpensSoundAndKeepsItsHeaderThroughEveryWrite) {
     const std::string out = tarvo::test::runCapture(
         {TARVO_PYTHON, "-c",
          "import dbfread\n"
-         "for r in dbfread.DBF('" + p + "'): print(r['NAME'], r['KOD'])\n"},
+         "for r in dbfread.DBF('" + p.native() + "'): print(r['NAME'], r['KOD'])\n"},
         &code);
     ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(out, "BARLEY 1\nCORN 2\nWHEAT 4\n");
@@ -161,7 +161,7 @@ TEST(TablePaddedHeader, OpensSoundAndKeepsItsHeaderThroughEveryWrite) {
 
 TEST(TablePaddedHeader, AHeaderWithoutAnyTerminatorIsStillDamaged) {
     tarvo::test::TempFolders dir;
-    const std::string p = dir.path("NOEND.DBF");
+    const tarvo::paths::Path p = dir.path("NOEND.DBF");
     struct Case {
         const char* what;
         std::size_t at;

@@ -28,26 +28,26 @@ class TempDir {
 public:
     TempDir() {
         std::string tmpl = (fs::temp_directory_path() / (std::string(tarvo::test::kTurkishName) + " table XXXXXX")).string();
-        path_ = ::mkdtemp(tmpl.data());
+        path_ = tarvo::paths::Path(::mkdtemp(tmpl.data()));
     }
     ~TempDir() {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        fs::remove_all(path_.fs(), ec);
     }
-    std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
-    const std::string& path() const { return path_; }
+    tarvo::paths::Path file(const std::string& name) const { return path_ / name; }
+    const tarvo::paths::Path& path() const { return path_; }
 
 private:
-    std::string path_;
+    tarvo::paths::Path path_;
 };
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string readBytes(const tarvo::paths::Path& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+void writeBytes(const tarvo::paths::Path& path, const std::string& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
@@ -74,7 +74,7 @@ const std::vector<FieldDef> kAllTypes = {
 
 TEST(Table, CreatesTheStructureAndHeaderBytes) {
     TempDir dir;
-    const std::string p = dir.file("T.DBF");
+    const tarvo::paths::Path p = dir.file("T.DBF");
     Status st;
     ASSERT_TRUE(Table::create(p, kAllTypes, &st)) << st.description;
     const std::string b = readBytes(p);
@@ -121,13 +121,13 @@ TEST(Table, RejectsUnsoundStructures) {
         Status st;
         EXPECT_FALSE(Table::create(dir.file("BAD.DBF"), fields, &st));
         EXPECT_FALSE(st.ok());
-        EXPECT_FALSE(fs::exists(dir.file("BAD.DBF")));
+        EXPECT_FALSE(fs::exists(dir.file("BAD.DBF").fs()));
     }
 }
 
 TEST(Table, RoundTripsEveryTypeAndWidth) {
     TempDir dir;
-    const std::string p = dir.file("T.DBF");
+    const tarvo::paths::Path p = dir.file("T.DBF");
     ASSERT_TRUE(Table::create(p, kAllTypes));
     const std::string note = kTurkish + std::string(1020 - kTurkish.size() - 3, 'x') + "END";
     {
@@ -184,7 +184,7 @@ TEST(Table, RoundTripsEveryTypeAndWidth) {
 // can hold: a stored number is what the formulator reads back.
 TEST(Table, NumbersOfEveryMagnitudeKeepTheirDigits) {
     TempDir dir;
-    const std::string p = dir.file("NUM.DBF");
+    const tarvo::paths::Path p = dir.file("NUM.DBF");
     struct Case {
         double value;
         int width;
@@ -222,7 +222,7 @@ TEST(Table, NumbersOfEveryMagnitudeKeepTheirDigits) {
 
 TEST(Table, NavigatesAndDeletesPacksZaps) {
     TempDir dir;
-    const std::string p = dir.file("NAV.DBF");
+    const tarvo::paths::Path p = dir.file("NAV.DBF");
     ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
     Table t;
     ASSERT_TRUE(t.open(p, Share::Exclusive));
@@ -266,27 +266,27 @@ TEST(Table, NavigatesAndDeletesPacksZaps) {
 // table had, so that the others who share a data folder can still write it.
 TEST(Table, PackAndZapKeepTheFilesPermissions) {
     TempDir dir;
-    const std::string p = dir.file("PERM.DBF");
+    const tarvo::paths::Path p = dir.file("PERM.DBF");
     ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
     const auto wanted = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                         fs::perms::group_write;
-    fs::permissions(p, wanted);
+    fs::permissions(p.fs(), wanted);
     for (const Share share : {Share::Exclusive, Share::Shared}) {
         Table t;
         ASSERT_TRUE(t.open(p, share));
         ASSERT_TRUE(t.append());
         ASSERT_TRUE(t.deleteRecord());
         ASSERT_TRUE(t.pack());
-        EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), static_cast<unsigned>(wanted)) << "after pack";
+        EXPECT_EQ(static_cast<unsigned>(fs::status(p.fs()).permissions()), static_cast<unsigned>(wanted)) << "after pack";
         ASSERT_TRUE(t.zap());
-        EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), static_cast<unsigned>(wanted)) << "after zap";
+        EXPECT_EQ(static_cast<unsigned>(fs::status(p.fs()).permissions()), static_cast<unsigned>(wanted)) << "after zap";
     }
 }
 
 TEST(Table, AppendFromCopiesSharedFieldsByName) {
     TempDir dir;
-    const std::string src = dir.file("SRC.DBF");
-    const std::string dst = dir.file("DST.DBF");
+    const tarvo::paths::Path src = dir.file("SRC.DBF");
+    const tarvo::paths::Path dst = dir.file("DST.DBF");
     ASSERT_TRUE(Table::create(src, {{"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 3}, {"ONLYSRC", 'C', 3, 0}}));
     ASSERT_TRUE(Table::create(dst, {{"QTY", 'N', 6, 1}, {"name", 'C', 4, 0}, {"ONLYDST", 'C', 3, 0}}));
     {
@@ -329,8 +329,8 @@ TEST(Table, AppendFromCopiesSharedFieldsByName) {
 // copy stops and names the value and the field, so no code is lost unseen.
 TEST(Table, AppendFromRefusesANumberThatDoesNotFit) {
     TempDir dir;
-    const std::string src = dir.file("WIDE.DBF");
-    const std::string dst = dir.file("NARROW.DBF");
+    const tarvo::paths::Path src = dir.file("WIDE.DBF");
+    const tarvo::paths::Path dst = dir.file("NARROW.DBF");
     ASSERT_TRUE(Table::create(src, {{"KOD", 'N', 5, 0}}));
     ASSERT_TRUE(Table::create(dst, {{"KOD", 'N', 3, 0}}));
     {
@@ -367,7 +367,7 @@ std::string python(const std::string& script, int* code) {
 
 TEST(TableInterop, DbfreadReadsOurTables) {
     TempDir dir;
-    const std::string p = dir.file("OURS.DBF");
+    const tarvo::paths::Path p = dir.file("OURS.DBF");
     ASSERT_TRUE(Table::create(p, kAllTypes));
     {
         Table t;
@@ -390,7 +390,7 @@ TEST(TableInterop, DbfreadReadsOurTables) {
     }
     const std::string script =
         "import dbfread\n"
-        "t = dbfread.DBF('" + p + "', load=True)\n"
+        "t = dbfread.DBF('" + p.native() + "', load=True)\n"
         "print('ENC', t.encoding)\n"
         "for f in t.fields: print('F', f.name, f.type, f.length, f.decimal_count)\n"
         "for r in t.records:\n"
@@ -415,7 +415,7 @@ TEST(TableInterop, DbfreadReadsOurTables) {
 
 TEST(TableInterop, PythonDbfReadsOurTables) {
     TempDir dir;
-    const std::string p = dir.file("PYD.DBF");
+    const tarvo::paths::Path p = dir.file("PYD.DBF");
     ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"OK", 'L', 1, 0}, {"DAY", 'D', 8, 0}}));
     {
         Table t;
@@ -429,7 +429,7 @@ TEST(TableInterop, PythonDbfReadsOurTables) {
     int code = 0;
     const std::string out = python(
         "import dbf\n"
-        "t = dbf.Table('" + p + "'); t.open()\n"
+        "t = dbf.Table('" + p.native() + "'); t.open()\n"
         "print(t.codepage.name, t.field_names)\n"
         "for r in t: print(r.name.rstrip().encode('cp1254').hex(), r.qty, r.ok, r.day)\n",
         &code);
@@ -439,10 +439,10 @@ TEST(TableInterop, PythonDbfReadsOurTables) {
 
 TEST(TableInterop, ReadsATableWrittenByPythonDbf) {
     TempDir dir;
-    const std::string p = dir.file("theirs.dbf");
+    const tarvo::paths::Path p = dir.file("theirs.dbf");
     const std::string script =
         "import dbf, datetime\n"
-        "t = dbf.Table('" + p + "', 'NAME C(20); QTY N(8,2); OK L; DAY D', dbf_type='db3', codepage='cp1254')\n"
+        "t = dbf.Table('" + p.native() + "', 'NAME C(20); QTY N(8,2); OK L; DAY D', dbf_type='db3', codepage='cp1254')\n"
         "t.open(dbf.READ_WRITE)\n"
         "t.append(('\\u00c7i\\u011fdem \\u0130\\u015f\\u0131k', 3.5, True, datetime.date(2025, 1, 31)))\n"
         "t.append(('second', -12.25, False, None))\n"
@@ -473,7 +473,7 @@ TEST(TableInterop, ReadsATableWrittenByPythonDbf) {
 namespace {
 
 std::string goodTableBytes(const TempDir& dir) {
-    const std::string p = dir.file("GOOD.DBF");
+    const tarvo::paths::Path p = dir.file("GOOD.DBF");
     Table::create(p, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 5, 0}});
     Table t;
     t.open(p, Share::Exclusive);
@@ -511,7 +511,7 @@ TEST(TableDamage, DamagedTablesOpenReadOnlyAndStayUnchanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string p = dir.file("BAD.DBF");
+        const tarvo::paths::Path p = dir.file("BAD.DBF");
         writeBytes(p, c.bytes);
         {
             Table t;
@@ -554,7 +554,7 @@ TEST(TableDamage, GarbageIsRefusedWithAStatus) {
         hugeHeader,
     };
     for (const std::string& bytes : cases) {
-        const std::string p = dir.file("JUNK.DBF");
+        const tarvo::paths::Path p = dir.file("JUNK.DBF");
         writeBytes(p, bytes);
         Table t;
         EXPECT_FALSE(t.open(p));
@@ -574,9 +574,9 @@ TEST(TableDamage, AFailedOpenLeavesNothingForTheNextOpen) {
     const std::string good = goodTableBytes(dir);
     std::string wrongLength = good;
     wrongLength[10] = 20;
-    const std::string junk = dir.file("JUNK.DBF");
+    const tarvo::paths::Path junk = dir.file("JUNK.DBF");
     writeBytes(junk, wrongLength);
-    const std::string other = dir.file("OTHER.DBF");
+    const tarvo::paths::Path other = dir.file("OTHER.DBF");
     ASSERT_TRUE(Table::create(other, {{"KOD", 'N', 3, 0}, {"NAME", 'C', 4, 0}}));
     Table t;
     ASSERT_FALSE(t.open(junk));
@@ -596,7 +596,7 @@ TEST(TableDamage, AFailedOpenLeavesNothingForTheNextOpen) {
 
 TEST(TableLocking, ExclusiveOpenExcludesOtherOpensInThisProcess) {
     TempDir dir;
-    const std::string p = dir.file("LOCK.DBF");
+    const tarvo::paths::Path p = dir.file("LOCK.DBF");
     ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
     Table a, b;
     ASSERT_TRUE(a.open(p, Share::Exclusive));
@@ -612,11 +612,11 @@ TEST(TableLocking, ExclusiveOpenExcludesOtherOpensInThisProcess) {
 
 TEST(TableLocking, ExclusiveOpenInAnotherProcessIsRespected) {
     TempDir dir;
-    const std::string p = dir.file("LOCK.DBF");
+    const tarvo::paths::Path p = dir.file("LOCK.DBF");
     ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
     const std::string helper = tarvo::test::siblingProgram("table_helper");
     {
-        tarvo::test::ChildProcess holder({helper, "hold", p, "exclusive"});
+        tarvo::test::ChildProcess holder({helper, "hold", p.native(), "exclusive"});
         ASSERT_TRUE(holder.started());
         ASSERT_EQ(holder.readLine(), "OPEN");
         Table t;
@@ -629,22 +629,22 @@ TEST(TableLocking, ExclusiveOpenInAnotherProcessIsRespected) {
     {
         Table mine;
         ASSERT_TRUE(mine.open(p, Share::Shared));
-        tarvo::test::ChildProcess other({helper, "hold", p, "exclusive"});
+        tarvo::test::ChildProcess other({helper, "hold", p.native(), "exclusive"});
         EXPECT_EQ(other.readLine().rfind("FAIL", 0), 0u);
-        tarvo::test::ChildProcess sharer({helper, "hold", p, "shared"});
+        tarvo::test::ChildProcess sharer({helper, "hold", p.native(), "shared"});
         EXPECT_EQ(sharer.readLine(), "OPEN");
     }
 }
 
 TEST(TableLocking, ConcurrentSharedAppendsLoseNoRecord) {
     TempDir dir;
-    const std::string p = dir.file("APP.DBF");
+    const tarvo::paths::Path p = dir.file("APP.DBF");
     ASSERT_TRUE(Table::create(p, {{"WHO", 'C', 3, 0}, {"N", 'N', 6, 0}}));
     const std::string helper = tarvo::test::siblingProgram("table_helper");
     constexpr int kEach = 1500;
     {
-        tarvo::test::ChildProcess a({helper, "append", p, std::to_string(kEach), "A"});
-        tarvo::test::ChildProcess b({helper, "append", p, std::to_string(kEach), "B"});
+        tarvo::test::ChildProcess a({helper, "append", p.native(), std::to_string(kEach), "A"});
+        tarvo::test::ChildProcess b({helper, "append", p.native(), std::to_string(kEach), "B"});
         Table mine;
         ASSERT_TRUE(mine.open(p, Share::Shared));
         for (int i = 1; i <= kEach; ++i) {
@@ -674,7 +674,7 @@ TEST(TableLocking, ConcurrentSharedAppendsLoseNoRecord) {
 
 TEST(TableLocking, SharedOpensKeepEachOthersFieldChanges) {
     TempDir dir;
-    const std::string p = dir.file("MERGE.DBF");
+    const tarvo::paths::Path p = dir.file("MERGE.DBF");
     ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 5, 0}}));
     Table a, b;
     ASSERT_TRUE(a.open(p, Share::Shared));
@@ -699,7 +699,7 @@ TEST(TableLocking, SharedOpensKeepEachOthersFieldChanges) {
 // a message. The clock is a fake one, so the wait costs no real time.
 TEST(TableLocking, AWriteLockNeverReleasedEndsInAMessage) {
     TempDir dir;
-    const std::string p = dir.file("HUNG.DBF");
+    const tarvo::paths::Path p = dir.file("HUNG.DBF");
     ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}}));
     {
         Table t;
@@ -725,7 +725,7 @@ TEST(TableLocking, AWriteLockNeverReleasedEndsInAMessage) {
         if (road.openFirst) {
             ASSERT_TRUE(t.open(p, Share::Shared));
         }
-        tarvo::test::ChildProcess holder({helper, "writelock", p});
+        tarvo::test::ChildProcess holder({helper, "writelock", p.native()});
         ASSERT_EQ(holder.readLine(), "HELD");
         tarvo::clock::FakeClock fake;
         tarvo::clock::install(&fake);
@@ -752,7 +752,7 @@ TEST(TableLocking, AWriteLockNeverReleasedEndsInAMessage) {
 
 TEST(Table, ForeignFieldTypesAreReadButNotWritten) {
     TempDir dir;
-    const std::string p = dir.file("MEMO.DBF");
+    const tarvo::paths::Path p = dir.file("MEMO.DBF");
     ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 4, 0}, {"NOTES", 'C', 10, 0}}));
     {
         Table t;
@@ -774,7 +774,7 @@ TEST(Table, ForeignFieldTypesAreReadButNotWritten) {
 
 TEST(Table, AppendingATableToItselfEnds) {
     TempDir dir;
-    const std::string p = dir.file("SELF.DBF");
+    const tarvo::paths::Path p = dir.file("SELF.DBF");
     ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
     Table t;
     ASSERT_TRUE(t.open(p, Share::Shared));
@@ -789,7 +789,7 @@ TEST(Table, AppendingATableToItselfEnds) {
 
 TEST(Table, AMovedFromTableIsClosed) {
     TempDir dir;
-    const std::string p = dir.file("MOVE.DBF");
+    const tarvo::paths::Path p = dir.file("MOVE.DBF");
     ASSERT_TRUE(Table::create(p, {{"KOD", 'N', 5, 0}}));
     Table a;
     ASSERT_TRUE(a.open(p, Share::Exclusive));
@@ -808,7 +808,7 @@ TEST(Table, CharacterFieldsOfEveryWidthRoundTrip) {
     TempDir dir;
     for (int width : {1, 254, 255, 256, 511, 1020, 65534}) {
         SCOPED_TRACE(width);
-        const std::string p = dir.file("W.DBF");
+        const tarvo::paths::Path p = dir.file("W.DBF");
         ASSERT_TRUE(Table::create(p, {{"TEXT", 'C', width, 0}}));
         std::string value;
         for (int i = 0; i < width; ++i) value.push_back(static_cast<char>(0x20 + (i * 7) % 0xDF));
@@ -833,7 +833,7 @@ TEST(Table, CharacterFieldsOfEveryWidthRoundTrip) {
         int code = 0;
         const std::string out = tarvo::test::runCapture(
             {TARVO_PYTHON, "-c",
-             "import dbfread\nt = dbfread.DBF('" + p + "', raw=True)\nprint(t.fields[0].length, [len(r['TEXT']) for r in t])"},
+             "import dbfread\nt = dbfread.DBF('" + p.native() + "', raw=True)\nprint(t.fields[0].length, [len(r['TEXT']) for r in t])"},
             &code);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(out, std::to_string(width) + " [" + std::to_string(width) + ", " + std::to_string(width) + "]\n");
@@ -842,7 +842,7 @@ TEST(Table, CharacterFieldsOfEveryWidthRoundTrip) {
 
 TEST(Table, NarrowCharacterFieldWithADecimalsByteIsReadByItsWidth) {
     TempDir dir;
-    const std::string p = dir.file("DEC.DBF");
+    const tarvo::paths::Path p = dir.file("DEC.DBF");
     ASSERT_TRUE(Table::create(p, {{"NAME", 'C', 10, 0}, {"KOD", 'N', 3, 0}}));
     {
         Table t;
@@ -865,7 +865,7 @@ TEST(Table, NarrowCharacterFieldWithADecimalsByteIsReadByItsWidth) {
 
 TEST(Table, FieldsNamedByNumbersAreFoundByName) {
     TempDir dir;
-    const std::string p = dir.file("KRVHTBMSPEC.DBF");
+    const tarvo::paths::Path p = dir.file("KRVHTBMSPEC.DBF");
     std::vector<FieldDef> fields = {{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}};
     for (int i = 1; i <= 50; ++i) fields.push_back({std::to_string(i), 'L', 1, 0});
     ASSERT_TRUE(Table::create(p, fields));
@@ -889,7 +889,7 @@ TEST(Table, FieldsNamedByNumbersAreFoundByName) {
     int code = 0;
     const std::string out = tarvo::test::runCapture(
         {TARVO_PYTHON, "-c",
-         "import dbfread\nt = dbfread.DBF('" + p + "')\nr = list(t)[0]\nprint(t.field_names[3], t.field_names[52], r['7'], r['50'], r['8'])"},
+         "import dbfread\nt = dbfread.DBF('" + p.native() + "')\nr = list(t)[0]\nprint(t.field_names[3], t.field_names[52], r['7'], r['50'], r['8'])"},
         &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out, "1 50 True False None\n");

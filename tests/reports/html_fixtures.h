@@ -64,7 +64,7 @@ inline ReportExportTables summaryTables() {
 // Company "Şahin Yem" followed by a name that would be markup.
 inline reports::HtmlPageText pageText() {
     return {"TARVO_Lun S 2.7E", "\xDE" "ahin Yem <b>&\"'", "07/03/2024", "LAYER",
-            "/srv/tarvo/SysData/Logo_In/TLogox.png"};
+            paths::Path("/srv/tarvo/SysData/Logo_In/TLogox.png")};
 }
 
 // Local time of a date and minute, for the fake clock.

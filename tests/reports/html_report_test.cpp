@@ -140,10 +140,11 @@ TEST(HtmlPage, EntityTable) {
 }
 
 TEST(HtmlPage, FileUrlOfAPathWithBlanksAndTurkishLetters) {
-    EXPECT_EQ(fileUrl("/home/Ay\xFE" "e K/Logo_In/TLogox.png"), "file:///home/Ay%C5%9Fe%20K/Logo_In/TLogox.png");
-    EXPECT_EQ(fileUrl("\\srv\\x.png"), "file:///srv/x.png");
+    EXPECT_EQ(fileUrl(paths::Path("/home/Ay\xFE" "e K/Logo_In/TLogox.png")),
+              "file:///home/Ay%C5%9Fe%20K/Logo_In/TLogox.png");
+    EXPECT_EQ(fileUrl(paths::Path("\\srv\\x.png")), "file:///srv/x.png");
     // As the file system names it.
-    EXPECT_EQ(fileUrl("/home/g\u00fcl/Masa\u00fcst\u00fc/TLogox.png"),
+    EXPECT_EQ(fileUrl(paths::Path("/home/g\u00fcl/Masa\u00fcst\u00fc/TLogox.png")),
               "file:///home/g%C3%BCl/Masa%C3%BCst%C3%BC/TLogox.png");
 }
 
@@ -169,20 +170,20 @@ TEST(ReportFiles, HourAndMinute) {
 
 TEST(ReportFiles, SizeAndExistence) {
     test::TempFolders tmp;
-    const std::string file = tmp.path("a.pdf");
-    EXPECT_FALSE(FILEEXISTS(paths::Path(file)));
-    EXPECT_EQ(GETFILESIZE(paths::Path(file)), 0);
+    const paths::Path file = tmp.path("a.pdf");
+    EXPECT_FALSE(FILEEXISTS(file));
+    EXPECT_EQ(GETFILESIZE(file), 0);
     ASSERT_TRUE(test::writeFile(file, "12345"));
-    EXPECT_TRUE(FILEEXISTS(paths::Path(file)));
-    EXPECT_EQ(GETFILESIZE(paths::Path(file)), 5);
-    EXPECT_FALSE(FILEEXISTS(paths::Path(tmp.root())));  // a folder is no file
+    EXPECT_TRUE(FILEEXISTS(file));
+    EXPECT_EQ(GETFILESIZE(file), 5);
+    EXPECT_FALSE(FILEEXISTS(tmp.root()));  // a folder is no file
 }
 
 class HtmlWriting : public ::testing::Test {
 protected:
     void SetUp() override {
         paths::folders().GCSYSDATADIR = tmp.path("SysData");
-        fs::create_directories(paths::folders().GCSYSDATADIR);
+        fs::create_directories(paths::folders().GCSYSDATADIR.fs());
         resetReportExportTables();
         reportExportTables() = test::fullTables();
     }
@@ -194,9 +195,9 @@ protected:
 };
 
 TEST_F(HtmlWriting, WritesThePageAndMakesItsFolder) {
-    const std::string path = reportPath(kHtmlFolder, "html").native();
+    const paths::Path path = reportPath(kHtmlFolder, "html");
     EXPECT_EQ(path, tmp.path("SysData/Html_Out/Report_20240307_0905.html"));
-    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", paths::Path(path)));
+    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", path));
     const std::string page = test::readFile(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\r\n"));
     EXPECT_TRUE(hasLine(page, "          <h4 style=\"margin: 0;\">07/03/2024</h4>"));
@@ -207,19 +208,19 @@ TEST_F(HtmlWriting, WritesThePageAndMakesItsFolder) {
 // A page handed the name of an existing file replaces it (the report
 // commands never hand one: see ReportsOfOneMinuteNeverReplaceEachOther).
 TEST_F(HtmlWriting, APageOverAnExistingFileReplacesItAfterASecond) {
-    const std::string path = reportPath(kHtmlFolder, "html").native();
+    const paths::Path path = reportPath(kHtmlFolder, "html");
     ASSERT_TRUE(test::writeFile(path, "old report"));
-    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", paths::Path(path)));
+    ASSERT_TRUE(RAPORHTMLOLUSTUR("T", "S", path));
     EXPECT_TRUE(test::readFile(path).starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(clk->nowMs(), 1000);
     // Nothing but the report is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent().fs()), fs::directory_iterator()), 1);
 }
 
 // A page that cannot be written names its file and the system's reason: a
 // folder that cannot be made, or a disk that fills while the page is written.
 TEST_F(HtmlWriting, APageThatCannotBeWrittenSaysWhichAndWhy) {
-    const std::string page = tmp.path("SysData/Html_Out/Report_20240307_0905.html");
+    const paths::Path page = tmp.path("SysData/Html_Out/Report_20240307_0905.html");
     const struct {
         const char* what;
         bool folderMissing;
@@ -231,20 +232,20 @@ TEST_F(HtmlWriting, APageThatCannotBeWrittenSaysWhichAndWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui->clear();
-        std::string path = page;
+        paths::Path path = page;
         std::string answer;
         if (c.folderMissing) {
             paths::folders().GCSYSDATADIR = tmp.path("missing/SysData");
             path = tmp.path("missing/SysData/Html_Out/Report_20240307_0905.html");
-            answer = RAPORHTMLOLUSTUR("T", "S", paths::Path(path)) ? "written" : ui->messages().at(0).caption + "|" + ui->messages().at(0).text;
+            answer = RAPORHTMLOLUSTUR("T", "S", path) ? "written" : ui->messages().at(0).caption + "|" + ui->messages().at(0).text;
         } else {
             answer = test::runWithFullDisk(100, [&] {
-                const bool ok = RAPORHTMLOLUSTUR("T", "S", paths::Path(path));
+                const bool ok = RAPORHTMLOLUSTUR("T", "S", path);
                 return ok ? std::string("written") : ui->messages().at(0).caption + "|" + ui->messages().at(0).text;
             });
         }
         EXPECT_EQ(answer, "Mesage...|The report could not be saved!\r\n\r\n" + paths::shown(path) + "\r\nError: " + c.reason);
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_FALSE(fs::exists(path.fs()));
     }
 }
 

@@ -33,7 +33,7 @@ protected:
         launcher::resetSettings();
         html = tmp.path("page.html");
         pdf = tmp.path("out/Report.pdf");
-        fs::create_directories(tmp.path("out"));
+        fs::create_directories(tmp.path("out").fs());
         ASSERT_TRUE(test::writeFile(html, "<html><body>x</body></html>"));
         log = tmp.path("browsers.log");
     }
@@ -42,25 +42,25 @@ protected:
     // A fake browser: logs its name and arguments, then does `body` with
     // $PDF set to the file it was asked to print to.
     std::string browser(const std::string& name, const std::string& body) {
-        const std::string path = tmp.path("bin/" + name);
+        const paths::Path path = tmp.path("bin/" + name);
         const std::string script = "#!/bin/sh\n"
-                                   "echo \"" + name + " $*\" >> '" + log + "'\n"
+                                   "echo \"" + name + " $*\" >> '" + log.native() + "'\n"
                                    "for a in \"$@\"; do case \"$a\" in --print-to-pdf=*) PDF=\"${a#--print-to-pdf=}\";; esac; done\n" +
                                    body + "\n";
         EXPECT_TRUE(test::writeFile(path, script));
-        fs::permissions(path, fs::perms::owner_all);
-        return path;
+        fs::permissions(path.fs(), fs::perms::owner_all);
+        return path.native();
     }
     std::vector<std::string> ran() {
         std::vector<std::string> names;
-        std::ifstream f(log);
+        std::ifstream f(log.fs());
         for (std::string l; std::getline(f, l);) names.push_back(l.substr(0, l.find(' ')));
         return names;
     }
 
     test::TempFolders tmp;
     test::ScopedScriptedUi ui;
-    std::string html, pdf, log;
+    paths::Path html, pdf, log;
 };
 
 TEST_F(PdfConversion, BrowsersInTurn) {
@@ -81,14 +81,14 @@ TEST_F(PdfConversion, BrowsersInTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(log);
-        fs::remove(pdf);
+        fs::remove(log.fs());
+        fs::remove(pdf.fs());
         ui->clear();
         launcher::settings().browsers.clear();
         for (const auto& [name, body] : c.browsers)
-            launcher::settings().browsers.push_back(body.empty() ? tmp.path("bin/absent-" + name)
+            launcher::settings().browsers.push_back(body.empty() ? tmp.path("bin/absent-" + name).native()
                                                                  : browser(name, body));
-        EXPECT_EQ(CONVERTWITHANYBROWSER(paths::Path(html), paths::Path(pdf), kShortWait), c.ok);
+        EXPECT_EQ(CONVERTWITHANYBROWSER(html, pdf, kShortWait), c.ok);
         EXPECT_EQ(ran(), c.ran);
         EXPECT_EQ(ui->waits(), std::vector<std::string>{"The PDF report is being prepared! Please wait..."});
         EXPECT_FALSE(ui->waitShown());
@@ -107,18 +107,20 @@ TEST_F(PdfConversion, BrowsersInTurn) {
 TEST_F(PdfConversion, AStalePdfIsRemovedFirst) {
     ASSERT_TRUE(test::writeFile(pdf, "%PDF old report"));
     launcher::settings().browsers = {browser("edge", "exit 0")};
-    EXPECT_FALSE(CONVERTWITHANYBROWSER(paths::Path(html), paths::Path(pdf), kShortWait));
-    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(CONVERTWITHANYBROWSER(html, pdf, kShortWait));
+    EXPECT_FALSE(fs::exists(pdf.fs()));
 }
 
 TEST_F(PdfConversion, TheBrowserGetsOneArgumentPerSwitchAndFreshProfile) {
-    const std::vector<std::string> argv = browserPrintCommand("/usr/bin/chromium", "/a b/p.html", "/c d/r.pdf", "/t/prof", true);
+    const std::vector<std::string> argv = browserPrintCommand("/usr/bin/chromium", paths::Path("/a b/p.html"),
+                                                                paths::Path("/c d/r.pdf"), paths::Path("/t/prof"), true);
     const std::vector<std::string> expected{"/usr/bin/chromium", "--headless", "--disable-gpu", "--print-to-pdf=/c d/r.pdf",
                                             "--no-pdf-header-footer", "--print-to-pdf-no-header", "--no-sandbox", "--disable-background-networking",
                                             "--disable-component-update", "--no-first-run", "--disable-sync",
                                             "--user-data-dir=/t/prof", "/a b/p.html"};
     EXPECT_EQ(argv, expected);
-    const auto asUser = browserPrintCommand("chromium", "p.html", "r.pdf", "/t/prof", false);
+    const auto asUser = browserPrintCommand("chromium", paths::Path("p.html"), paths::Path("r.pdf"),
+                                            paths::Path("/t/prof"), false);
     EXPECT_EQ(std::count(asUser.begin(), asUser.end(), "--no-sandbox"), 0);
 }
 
@@ -137,18 +139,18 @@ TEST(RealPdf, ChromiumPrintsTheFullPage) {
     test::ScopedScriptedUi ui;
     launcher::resetSettings();
     launcher::settings().browsers = {"chromium"};
-    const std::string html = tmp.path("Report_20240307_0905.html");
-    const std::string pdf = tmp.path("Report_20240307_0905.pdf");
+    const paths::Path html = tmp.path("Report_20240307_0905.html");
+    const paths::Path pdf = tmp.path("Report_20240307_0905.pdf");
     // The page shows the installed logo.
     HtmlPageText page = test::pageText();
     page.logoPath = tmp.path("Logo_In/TLogox.png");
-    fs::create_directories(tmp.path("Logo_In"));
-    fs::copy_file(std::string(TARVO_SOURCE_DIR) + "/resources/images/KRVICO.png", page.logoPath);
+    fs::create_directories(tmp.path("Logo_In").fs());
+    fs::copy_file(std::string(TARVO_SOURCE_DIR) + "/resources/images/KRVICO.png", page.logoPath.fs());
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), page)));
     // The program's own wait, with room for a slow first start.
-    ASSERT_TRUE(CONVERTWITHANYBROWSER(paths::Path(html), paths::Path(pdf), PdfWait{200, 150, 1000}));
+    ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200, 150, 1000}));
     int code = -1;
-    const std::string text = test::runCapture({launcher::findProgram("timeout"), "60", launcher::findProgram("pdftotext"), "-layout", pdf, "-"}, &code);
+    const std::string text = test::runCapture({launcher::findProgram("timeout"), "60", launcher::findProgram("pdftotext"), "-layout", pdf.native(), "-"}, &code);
     ASSERT_EQ(code, 0);
     for (const char* expected : {"M\xC4\xB1s\xC4\xB1r", "\xC5\x9E" "eker pancar\xC4\xB1 posas\xC4\xB1",
                                  "Unit cost = 6.380 TL/Kg", "\xC5\x9E" "ahin Yem", "-0.120", "-5.000",
@@ -157,10 +159,10 @@ TEST(RealPdf, ChromiumPrintsTheFullPage) {
     // No browser header or footer: neither the page's path nor its address.
     EXPECT_EQ(text.find("Report_20240307_0905"), std::string::npos) << text;
     EXPECT_EQ(text.find("file:"), std::string::npos) << text;
-    const std::string info = test::runCapture({launcher::findProgram("pdfinfo"), pdf}, &code);
+    const std::string info = test::runCapture({launcher::findProgram("pdfinfo"), pdf.native()}, &code);
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     if (const std::string pdfimages = launcher::findProgram("pdfimages"); !pdfimages.empty()) {
-        const std::string images = test::runCapture({pdfimages, "-list", pdf}, &code);
+        const std::string images = test::runCapture({pdfimages, "-list", pdf.native()}, &code);
         EXPECT_NE(images.find(" image "), std::string::npos) << "the logo is missing\n" << images;
     }
 }

@@ -32,9 +32,9 @@ protected:
         resetProblemModel();
         resetLastReport();
         launcher::resetSettings();
-        sys = tmp.path("SysData");
-        paths::folders().GCSYSDATADIR = sys;
-        paths::folders().GCDATADIR = sys + "/Data";
+        sys = tmp.path("SysData").native();
+        paths::folders().GCSYSDATADIR = paths::Path(sys);
+        paths::folders().GCDATADIR = paths::Path(sys + "/Data");
         fs::create_directories(sys + "/Data");
         reportExportTables() = test::fullTables();
     }
@@ -94,9 +94,9 @@ TEST_F(ReportCommands, OpeningAnEarlierReport) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption + std::string(c.pattern));
         rec.calls.clear();
-        ui->file(c.chosen);
+        ui->file(paths::Path(c.chosen));
         ui->cancelFile();
-        ui->file("/x/Report_1.txt");
+        ui->file(paths::Path("/x/Report_1.txt"));
         EXPECT_TRUE(FILEOPEN_REPORT(nullptr, c.type));
         EXPECT_FALSE(FILEOPEN_REPORT(nullptr, c.type));  // Cancel
         EXPECT_FALSE(FILEOPEN_REPORT(nullptr, c.type));  // another type of file
@@ -104,7 +104,7 @@ TEST_F(ReportCommands, OpeningAnEarlierReport) {
         EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", c.chosen}));
         const auto& call = ui->fileCalls().back();
         EXPECT_EQ(call.caption, c.caption);
-        EXPECT_EQ(call.folder, sys + c.folder);
+        EXPECT_EQ(call.folder.native(), sys + c.folder);
         ASSERT_EQ(call.filters.size(), 1u);
         EXPECT_EQ(call.filters[0].description, c.filter);
         EXPECT_EQ(call.filters[0].pattern, c.pattern);
@@ -115,15 +115,15 @@ TEST_F(ReportCommands, OpeningAnEarlierReport) {
 TEST_F(ReportCommands, WordPadGetsTheReportPathAsOneArgument) {
     launcher::settings().richTextViewer = {"rich-viewer"};
     WWORDPAD();  // no report yet: an empty document
-    const std::string report = tmp.path("My Feeds/LAYER ONE.TXT");
+    const paths::Path report = tmp.path("My Feeds/LAYER ONE.TXT");
     ASSERT_TRUE(test::writeFile(report, "report"));
-    lastReport().GCLASTREPORT = paths::Path(report);
+    lastReport().GCLASTREPORT = report;
     WWORDPAD();
-    fs::remove(report);
+    fs::remove(report.fs());
     WWORDPAD();  // deleted since: an empty document again
     ASSERT_EQ(rec.calls.size(), 3u);
     EXPECT_EQ(rec.calls[0], std::vector<std::string>{"rich-viewer"});
-    EXPECT_EQ(rec.calls[1], (std::vector<std::string>{"rich-viewer", report}));
+    EXPECT_EQ(rec.calls[1], (std::vector<std::string>{"rich-viewer", report.native()}));
     EXPECT_EQ(rec.calls[2], std::vector<std::string>{"rich-viewer"});
 }
 
@@ -133,7 +133,7 @@ TEST_F(ReportCommands, HtmlReportIsWrittenAndOpened) {
     const std::string html = sys + "/Html_Out/Report_20240307_0905.html";
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0], (std::vector<std::string>{"xdg-open", html}));
-    EXPECT_NE(test::readFile(html).find("TARVO_Lun S 2.7E - &#350;ahin Yem</h4>"), std::string::npos);
+    EXPECT_NE(test::readFile(paths::Path(html)).find("TARVO_Lun S 2.7E - &#350;ahin Yem</h4>"), std::string::npos);
     EXPECT_TRUE(ui->messages().empty());
 }
 
@@ -151,12 +151,12 @@ TEST_F(ReportCommands, HtmlReportThatCannotBeSavedWarnsWithThePath) {
     EXPECT_TRUE(rec.calls.empty());
     ASSERT_EQ(ui->messages().size(), 2u);
     EXPECT_EQ(ui->messages()[0].text, "The report could not be saved!\r\n\r\n" +
-                                          paths::shown(tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html") +
+                                          paths::shown(tmp.path("missing/SysData/Html_Out/Report_20240307_0905.html")) +
                                           "\r\nError: " + std::strerror(ENOENT));
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
     EXPECT_EQ(ui->messages()[1].icon, ui::Icon::Warning);
     EXPECT_EQ(ui->messages()[1].text,
-              "The report could not be generated: \r\n" + paths::shown(tmp.path("missing/SysData") + "/Html_Out/Report_20240307_0905.html"));
+              "The report could not be generated: \r\n" + paths::shown(tmp.path("missing/SysData/Html_Out/Report_20240307_0905.html")));
 }
 
 // The spreadsheet of a report made in the minute of an earlier page: the
@@ -166,14 +166,14 @@ TEST_F(ReportCommands, SpreadsheetReportBesideAnEarlierPageOfItsMinute) {
     clk->setWall(test::localTime(2024, 3, 7, 9, 5, 59));
     model().GAPRM.assign({"", "", "", "", "Acme", "", "", ""});
     const std::string old = sys + "/Html_Out/Report_20240307_0905.html";
-    ASSERT_TRUE(test::writeFile(old, "old"));
+    ASSERT_TRUE(test::writeFile(paths::Path(old), "old"));
     EXCEL_REPORT();
     const std::string xls = sys + "/Excel_Out/Report_20240307_090559.xls";
     EXPECT_TRUE(fs::exists(xls));
     EXPECT_TRUE(fs::exists(sys + "/Html_Out/Report_20240307_090559.html"));
-    EXPECT_EQ(test::readFile(old), "old");
+    EXPECT_EQ(test::readFile(paths::Path(old)), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(sys + "/Html_Out"), fs::directory_iterator()), 2);
-    EXPECT_NE(test::readFile(xls).find("TARVO_Lun V 2.7E - Least Cost Mixed Feed Formulation Program"), std::string::npos);
+    EXPECT_NE(test::readFile(paths::Path(xls)).find("TARVO_Lun V 2.7E - Least Cost Mixed Feed Formulation Program"), std::string::npos);
     // The notice comes before the file is opened.
     ASSERT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(ui->messages()[0].caption, "Mesage...");
@@ -188,10 +188,10 @@ TEST_F(ReportCommands, ReportsOfOneMinuteNeverReplaceEachOther) {
     rec.code = 0;  // each viewer ends well at once: the clock stands still
     const std::string stamp = sys + "/Html_Out/Report_20240307_0905";
     HTML_REPORT();
-    ASSERT_TRUE(test::writeFile(stamp + ".html", "the first report"));
+    ASSERT_TRUE(test::writeFile(paths::Path(stamp + ".html"), "the first report"));
     clk->advance(7000);
     HTML_REPORT();
-    ASSERT_TRUE(test::writeFile(stamp + "07.html", "the second report"));
+    ASSERT_TRUE(test::writeFile(paths::Path(stamp + "07.html"), "the second report"));
     HTML_REPORT();  // the same second
     EXCEL_REPORT();
     const std::vector<std::vector<std::string>> opened = {
@@ -201,8 +201,8 @@ TEST_F(ReportCommands, ReportsOfOneMinuteNeverReplaceEachOther) {
         {"xdg-open", sys + "/Excel_Out/Report_20240307_090507_3.xls"},
     };
     EXPECT_EQ(rec.calls, opened);
-    EXPECT_EQ(test::readFile(stamp + ".html"), "the first report");
-    EXPECT_EQ(test::readFile(stamp + "07.html"), "the second report");
+    EXPECT_EQ(test::readFile(paths::Path(stamp + ".html")), "the first report");
+    EXPECT_EQ(test::readFile(paths::Path(stamp + "07.html")), "the second report");
     EXPECT_TRUE(fs::exists(stamp + "07_3.html"));
     EXPECT_EQ(std::distance(fs::directory_iterator(sys + "/Html_Out"), fs::directory_iterator()), 4);
 }
@@ -249,7 +249,7 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
 // and the report.
 TEST_F(ReportCommands, ARichTextViewerThatCannotShowTheReportNamesIt) {
     const std::string report = sys + "/Data/LAYER.TXT";
-    ASSERT_TRUE(test::writeFile(report, "report"));
+    ASSERT_TRUE(test::writeFile(paths::Path(report), "report"));
     lastReport().GCLASTREPORT = paths::Path(report);
     const struct {
         std::uint32_t code;
@@ -270,7 +270,7 @@ TEST_F(ReportCommands, ARichTextViewerThatCannotShowTheReportNamesIt) {
 }
 
 TEST_F(ReportCommands, PdfReportWithoutABrowserWarnsWithThePdfPath) {
-    launcher::settings().browsers = {tmp.path("no-browser")};
+    launcher::settings().browsers = {tmp.path("no-browser").native()};
     PDF_REPORT();
     ASSERT_EQ(ui->messages().size(), 2u);
     EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");

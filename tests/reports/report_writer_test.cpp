@@ -64,8 +64,8 @@ protected:
         SettingValues& v = settingValues();
         v.GLRPTSELYM = v.GLRPTUNSELYM = v.GLRPTBM = v.GLRPTBMO = v.GLRPTYMLIM = v.GLRPTYMG = v.GLRPTYMK = true;
         folder_ = folders.path("Formulas");
-        std::filesystem::create_directories(folder_);
-        problem_ = folder_ + "/My Feed.VQD";
+        std::filesystem::create_directories(folder_.fs());
+        problem_ = folder_ / "My Feed.VQD";
         setProblemFileSource([this] { return problem_; });
         installSolveReports(&reports_);
         clock_.setWall(std::chrono::system_clock::from_time_t(1772719629));
@@ -90,23 +90,23 @@ protected:
     test::TempFolders folders;
     test::ScopedScriptedUi ui;
     clock::FakeClock clock_;
-    std::string folder_;
-    std::string problem_;
+    paths::Path folder_;
+    paths::Path problem_;
     std::optional<ReportInformation> answer_;
     TextSolveReports reports_{[this](ui::Owner) { return answer_; }};
 };
 
-std::string readAll(const std::string& path) { return test::readFile(path); }
+std::string readAll(const paths::Path& path) { return test::readFile(path); }
 
 }  // namespace
 
 TEST_F(ReportWriterTest, FullReportLiesNextToTheProblem) {
     test::loadIntoModel(smallProblem());
     ASSERT_EQ(solve(1), 1);
-    const std::string path = folder_ + "/My Feed.TXT";
+    const paths::Path path = folder_ / "My Feed.TXT";
     const std::string text = readAll(path);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), path);
+    EXPECT_EQ(lastReport().GCLASTREPORT, path);
     EXPECT_EQ(lastReport().GCLASTREPORTTEXT, text);
     const std::vector<std::string> lines = test::reportLines(text);
     EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: My Feed.VQD", 100));
@@ -125,14 +125,14 @@ TEST_F(ReportWriterTest, FullReportLiesNextToTheProblem) {
 
 TEST_F(ReportWriterTest, SummaryForWordPadGoesToTheDataRootWithoutBlanks) {
     settingValues().GLVIEWWORDPAD = true;
-    std::filesystem::create_directories(paths::dataRoot());
+    std::filesystem::create_directories(paths::dataRoot().fs());
     test::loadIntoModel(smallProblem());
     ASSERT_EQ(solve(2), 1);
-    EXPECT_EQ(reportFilePath(PROBFILEBASE(), true), "C:\\TARVO_LData\\My_Feed.TXT");
-    const std::string path = paths::join(paths::dataRoot(), "My_Feed.TXT");
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), path);
+    EXPECT_EQ(reportFilePath(PROBFILEBASE(), true).native(), "C:\\TARVO_LData\\My_Feed.TXT");
+    const paths::Path path = paths::dataRoot() / "My_Feed.TXT";
+    EXPECT_EQ(lastReport().GCLASTREPORT, path);
     EXPECT_FALSE(readAll(path).empty());
-    EXPECT_FALSE(std::filesystem::exists(folder_ + "/My Feed.TXT"));
+    EXPECT_FALSE(std::filesystem::exists((folder_ / "My Feed.TXT").fs()));
     EXPECT_TRUE(reportExportTables().GLRPTSUMMARY);
 }
 
@@ -140,22 +140,22 @@ TEST_F(ReportWriterTest, SummaryForWordPadGoesToTheDataRootWithoutBlanks) {
 // in the data root under UTF-8 names; the heading names it in 1254.
 TEST_F(ReportWriterTest, TurkishLettersInTheFolderAndTheName) {
     folder_ = folders.path("g\u00fcl/Masa\u00fcst\u00fc");
-    std::filesystem::create_directories(folder_);
-    problem_ = folder_ + "/BRO\u0130LER F\u0130N\u0130SHER.VQD";
+    std::filesystem::create_directories(folder_.fs());
+    problem_ = folder_ / "BRO\u0130LER F\u0130N\u0130SHER.VQD";
     test::loadIntoModel(smallProblem());
     ASSERT_EQ(solve(1), 1);
-    const std::string path = folder_ + "/BRO\u0130LER F\u0130N\u0130SHER.TXT";
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), path);
+    const paths::Path path = folder_ / "BRO\u0130LER F\u0130N\u0130SHER.TXT";
+    EXPECT_EQ(lastReport().GCLASTREPORT, path);
     const std::vector<std::string> lines = test::reportLines(readAll(path));
     ASSERT_GT(lines.size(), 6u);
     EXPECT_EQ(lines[4], left("        \xA7 FILE: Data File..: BRO\xDDLER F\xDDN\xDDSHER.VQD", 100));
     EXPECT_EQ(lines[6], left("                 Data/Report File Directory: " + paths::shown(folder_), 100));
 
     settingValues().GLVIEWWORDPAD = true;
-    std::filesystem::create_directories(paths::dataRoot());
+    std::filesystem::create_directories(paths::dataRoot().fs());
     ASSERT_EQ(solve(2), 1);
-    EXPECT_EQ(lastReport().GCLASTREPORT.native(), paths::join(paths::dataRoot(), "BRO\u0130LER_F\u0130N\u0130SHER.TXT"));
-    EXPECT_FALSE(readAll(lastReport().GCLASTREPORT.native()).empty());
+    EXPECT_EQ(lastReport().GCLASTREPORT, paths::dataRoot() / "BRO\u0130LER_F\u0130N\u0130SHER.TXT");
+    EXPECT_FALSE(readAll(lastReport().GCLASTREPORT).empty());
 }
 
 // A problem whose folder is gone cannot have its report written, whoever
@@ -163,7 +163,7 @@ TEST_F(ReportWriterTest, TurkishLettersInTheFolderAndTheName) {
 TEST_F(ReportWriterTest, UnwritableReportFailsAndKeepsTheLastReport) {
     lastReport().GCLASTREPORT = paths::Path("/earlier/report.TXT");
     test::loadIntoModel(smallProblem());
-    problem_ = folders.path("Gone") + "/My Feed.VQD";
+    problem_ = folders.path("Gone/My Feed.VQD");
     EXPECT_EQ(solve(1), 0);
     ASSERT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(ui->messages()[0].caption, "Error...");
@@ -178,7 +178,7 @@ TEST_F(ReportWriterTest, CancelledDialogWritesNothing) {
     answer_.reset();
     KY_OPTIMIZER s(nullptr, false);
     EXPECT_EQ(s.RESULT(), 0);
-    EXPECT_FALSE(std::filesystem::exists(folder_ + "/My Feed.TXT"));
+    EXPECT_FALSE(std::filesystem::exists((folder_ / "My Feed.TXT").fs()));
 }
 
 // Each shadow-price cell of the report is the solver's result-list entry of

@@ -34,11 +34,11 @@ TEST(Spreadsheet, TheTablesAsAWorkbookOfCells) {
     test::TempFolders tmp;
     test::ScopedScriptedUi ui;
     LastReport last(test::fullTables());
-    const std::string html = tmp.path("p.html");
-    const std::string xls = tmp.path("p.xls");
+    const paths::Path html = tmp.path("p.html");
+    const paths::Path xls = tmp.path("p.xls");
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), test::pageText())));
     ASSERT_TRUE(test::writeFile(xls, "an older file of the same name, longer than nothing"));
-    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(html), paths::Path(xls), test::pageText()));
+    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, test::pageText()));
     const std::string book = test::readFile(xls);
     EXPECT_EQ(book, buildSpreadsheet(test::fullTables(), test::pageText()));
     EXPECT_TRUE(book.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -83,20 +83,20 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
     test::ScopedScriptedUi ui;
     const ReportExportTables tables = test::fullTables();
     LastReport last(tables);
-    const std::string html = tmp.path("Report.html");
-    const std::string xls = tmp.path("Report.xls");
+    const paths::Path html = tmp.path("Report.html");
+    const paths::Path xls = tmp.path("Report.xls");
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(tables, test::pageText())));
-    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(paths::Path(html), paths::Path(xls), test::pageText()));
+    ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, test::pageText()));
     int code = -1;
     // The profile is named by a URL: blanks and letters beyond ASCII in the
     // folder's name are percent-encoded.
     const std::string profileUrl =
-        QUrl::fromLocalFile(QString::fromStdString(tmp.path("lo-profile"))).toEncoded().toStdString();
+        QUrl::fromLocalFile(QString::fromStdString(tmp.path("lo-profile").native())).toEncoded().toStdString();
     // Bounded: a LibreOffice that hangs fails the test instead of holding it.
     const std::string out = test::runCapture(
         {launcher::findProgram("timeout"), "180", soffice, "-env:UserInstallation=" + profileUrl, "--headless", "--norestore",
          "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false",
-         "--outdir", tmp.path("csv"), xls},
+         "--outdir", tmp.path("csv").native(), xls.native()},
         &code);
     ASSERT_EQ(code, 0) << out;
     const std::string csv = test::readFile(tmp.path("csv/Report.csv"));

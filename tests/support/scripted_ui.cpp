@@ -67,12 +67,12 @@ ui::Choice ScriptedUi::groupAssignment(ui::Owner, const std::string& ingredient,
     return c;
 }
 
-std::optional<std::string> ScriptedUi::nextFile(const char* what, int* filterIndex) {
+std::optional<paths::Path> ScriptedUi::nextFile(const char* what, int* filterIndex) {
     if (files_.empty()) {
         ADD_FAILURE() << "unexpected " << what << " dialog";
         return std::nullopt;
     }
-    std::string f = files_.front();
+    paths::Path f = files_.front();
     files_.pop_front();
     if (filterIndex) *filterIndex = filterIndexes_.front();
     filterIndexes_.pop_front();
@@ -80,30 +80,30 @@ std::optional<std::string> ScriptedUi::nextFile(const char* what, int* filterInd
     return f;
 }
 
-std::optional<std::string> ScriptedUi::openFileName(ui::Owner, const std::string& caption,
-                                                    const std::string& folder,
+std::optional<paths::Path> ScriptedUi::openFileName(ui::Owner, const std::string& caption,
+                                                    const paths::Path& folder,
                                                     const std::vector<ui::FileFilter>& filters) {
     fileCalls_.push_back({caption, folder, filters});
     expectNotMisdecoded(caption, "the caption of a file dialog");
     return nextFile("open-file");
 }
 
-std::optional<std::string> ScriptedUi::saveFileName(ui::Owner, const std::string& caption, const std::string&,
+std::optional<paths::Path> ScriptedUi::saveFileName(ui::Owner, const std::string& caption, const paths::Path&,
                                                     const std::vector<ui::FileFilter>&) {
     expectNotMisdecoded(caption, "the caption of a save dialog");
     return nextFile("save-file");
 }
 
-std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string& caption, const std::string&,
+std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string& caption, const paths::Path&,
                                                              const std::vector<ui::FileFilter>&) {
     expectNotMisdecoded(caption, "the caption of a save dialog");
     int index = 1;
-    std::optional<std::string> path = nextFile("save-file", &index);
+    std::optional<paths::Path> path = nextFile("save-file", &index);
     if (!path) return std::nullopt;
     return SaveChoice{*path, index};
 }
 
-std::optional<std::string> ScriptedUi::folderName(ui::Owner, const std::string& caption, const std::string&) {
+std::optional<paths::Path> ScriptedUi::folderName(ui::Owner, const std::string& caption, const paths::Path&) {
     expectNotMisdecoded(caption, "the caption of a folder dialog");
     return nextFile("folder");
 }

@@ -31,7 +31,7 @@ public:
     // A file or folder dialog as it was asked for.
     struct FileCall {
         std::string caption;
-        std::string folder;
+        paths::Path folder;
         std::vector<ui::FileFilter> filters;
     };
 
@@ -40,7 +40,7 @@ public:
     void choose(int endValue, int selected) { choices_.push_back({endValue, selected}); }
     // A file dialog's answer; a save dialog asked through saveFile also
     // reports `filterIndex` as the filter chosen (1-based).
-    void file(std::string path, int filterIndex = 1) {
+    void file(paths::Path path, int filterIndex = 1) {
         files_.push_back(std::move(path));
         filterIndexes_.push_back(filterIndex);
     }
@@ -70,13 +70,13 @@ public:
                            const std::vector<std::string>& candidates) override;
     ui::Choice groupAssignment(ui::Owner, const std::string& ingredient,
                                const std::vector<std::string>& groups) override;
-    std::optional<std::string> openFileName(ui::Owner, const std::string&, const std::string&,
+    std::optional<paths::Path> openFileName(ui::Owner, const std::string&, const paths::Path&,
                                             const std::vector<ui::FileFilter>&) override;
-    std::optional<std::string> saveFileName(ui::Owner, const std::string&, const std::string&,
+    std::optional<paths::Path> saveFileName(ui::Owner, const std::string&, const paths::Path&,
                                             const std::vector<ui::FileFilter>&) override;
-    std::optional<SaveChoice> saveFile(ui::Owner, const std::string&, const std::string&,
+    std::optional<SaveChoice> saveFile(ui::Owner, const std::string&, const paths::Path&,
                                        const std::vector<ui::FileFilter>&) override;
-    std::optional<std::string> folderName(ui::Owner, const std::string&, const std::string&) override;
+    std::optional<paths::Path> folderName(ui::Owner, const std::string&, const paths::Path&) override;
     std::unique_ptr<ui::Progress> progress(ui::Owner, const std::string& caption) override;
     // A progress box that records the text it would show.
     std::unique_ptr<ui::Progress> waitWithStop(ui::Owner owner, const std::string& caption,
@@ -89,12 +89,12 @@ public:
     void hideWait() override { waitShown_ = false; }
 
 private:
-    static inline const std::string kCancelled = std::string("\x01" "cancel");
-    std::optional<std::string> nextFile(const char* what, int* filterIndex = nullptr);
+    static inline const paths::Path kCancelled = paths::Path("\x01" "cancel");
+    std::optional<paths::Path> nextFile(const char* what, int* filterIndex = nullptr);
 
     std::deque<ui::Answer> answers_;
     std::deque<ui::Choice> choices_;
-    std::deque<std::string> files_;
+    std::deque<paths::Path> files_;
     std::deque<int> filterIndexes_;  // beside files_, one per answer
     std::vector<Shown> messages_;
     std::vector<ChoiceCall> choiceCalls_;

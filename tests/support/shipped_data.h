@@ -23,13 +23,13 @@ public:
     ShippedData() {
         sys_ = folders_.path("SysData");
         data_ = folders_.path("SysData/Data");
-        std::filesystem::create_directories(data_);
+        std::filesystem::create_directories(data_.fs());
         paths::folders().GCSYSDATADIR = sys_;
         paths::folders().GCDATADIR = data_;
         setReferenceFolderSource([this] { return sys_; });
-        const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+        const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
         installed_ = installReferenceData(source, sys_).ok && installExampleProblems(source, sys_, data_).ok &&
-                     CREAFKODDBF(sys_ + "/KRVFEEDKOD.DBF") && FKODDFKONTROL();
+                     CREAFKODDBF(sys_ / "KRVFEEDKOD.DBF") && FKODDFKONTROL();
         resetTableServers();
     }
     ~ShippedData() {
@@ -42,15 +42,15 @@ public:
     ShippedData& operator=(const ShippedData&) = delete;
 
     bool installed() const { return installed_; }
-    const std::string& sysData() const { return sys_; }
-    const std::string& dataFolder() const { return data_; }
-    std::string problem(const std::string& name) const { return data_ + "/" + name; }
+    const paths::Path& sysData() const { return sys_; }
+    const paths::Path& dataFolder() const { return data_; }
+    paths::Path problem(const std::string& name) const { return data_ / name; }
     const TempFolders& folders() const { return folders_; }
 
 private:
     TempFolders folders_;
-    std::string sys_;
-    std::string data_;
+    paths::Path sys_;
+    paths::Path data_;
     bool installed_ = false;
 };
 
@@ -61,15 +61,15 @@ class ShippedExamples {
 public:
     ShippedExamples() {
         sys_ = folders_.path("SysData");
-        const std::string source = std::string(TARVO_SOURCE_DIR) + "/data";
+        const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
         const SampleInstall reference = installReferenceData(source, sys_);
         const SampleInstall probs =
-            reference.ok ? installExampleProblems(source, sys_, sys_ + "/Data") : reference;
+            reference.ok ? installExampleProblems(source, sys_, sys_ / "Data") : reference;
         message_ = probs.message;
         problems_ = probs.written;
         installed_ = probs.ok &&
-                     refmat_.open(sys_ + "/KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly) &&
-                     defs_.open(sys_ + "/KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly);
+                     refmat_.open(sys_ / "KRVREFMAT.DBF", dbf::Share::Shared, dbf::Access::ReadOnly) &&
+                     defs_.open(sys_ / "KRVBMDESC.DBF", dbf::Share::Shared, dbf::Access::ReadOnly);
     }
     ~ShippedExamples() { resetProblemModel(); }
     ShippedExamples(const ShippedExamples&) = delete;
@@ -78,12 +78,12 @@ public:
     bool installed() const { return installed_; }
     const std::string& message() const { return message_; }
     // The problem files written, and one of them by its file name.
-    const std::vector<std::string>& problems() const { return problems_; }
-    std::string problem(const std::string& name) const { return sys_ + "/Data/" + name; }
+    const std::vector<paths::Path>& problems() const { return problems_; }
+    paths::Path problem(const std::string& name) const { return sys_ / "Data" / name; }
     // Reads a problem file into a fresh problem model with the shipped
     // reference tables, the matrix taken from the reference data as the
     // program opens a file by default; true when it was read.
-    bool load(const std::string& path) {
+    bool load(const paths::Path& path) {
         dbf::Table t;
         if (!t.open(path)) return false;
         resetProblemModel();
@@ -93,16 +93,16 @@ public:
 
 private:
     TempFolders folders_;
-    std::string sys_;
+    paths::Path sys_;
     std::string message_;
-    std::vector<std::string> problems_;
+    std::vector<paths::Path> problems_;
     dbf::Table refmat_, defs_;
     bool installed_ = false;
 };
 
 // Writes a problem file of the older 25-field layout holding one
 // ingredient and two nutrients.
-inline void writeOlderProblemFile(const std::string& path) {
+inline void writeOlderProblemFile(const paths::Path& path) {
     std::vector<dbf::FieldDef> fields;
     for (const dbf::FieldDef& f : DATAFILESTRUCT())
         if (fields.size() < 25) fields.push_back(f);

@@ -20,7 +20,7 @@ TempFolders::TempFolders() {
     std::string pattern = (fs::temp_directory_path() / (std::string(kTurkishName) + " XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (::mkdtemp(buf.data())) root_ = buf.data();
+    if (::mkdtemp(buf.data())) root_ = paths::Path(buf.data());
     paths::resetFolders();
     paths::Folders& f = paths::folders();
     f.dataRoot = path("TARVO_LData");
@@ -32,46 +32,46 @@ TempFolders::TempFolders() {
     f.commonData = path("common");
     f.desktop = path("Desktop");
     f.setupFolder = path("KRV-Setup");
-    for (const std::string* p : {&f.documents, &f.config, &f.lockFolder, &f.temp})
-        fs::create_directories(*p);
+    for (const paths::Path* p : {&f.documents, &f.config, &f.lockFolder, &f.temp})
+        fs::create_directories(p->fs());
     registry::setFolder(path("registry"));
 }
 
 TempFolders::~TempFolders() {
     paths::resetFolders();
-    registry::setFolder("");
+    registry::setFolder(paths::Path());
     std::error_code ec;
     if (!root_.empty()) {
         // Files made read-only by a test must not stop the clean-up.
-        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it); it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(root_.fs(), ec); !ec && it != fs::end(it); it.increment(ec))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
+        fs::remove_all(root_.fs(), ec);
     }
 }
 
-std::string TempFolders::path(const std::string& name) const { return (fs::path(root_) / name).string(); }
+paths::Path TempFolders::path(std::string_view name) const { return root_ / name; }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
+bool writeFile(const paths::Path& path, const std::string& bytes) {
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    fs::create_directories(path.fs().parent_path(), ec);
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out.flush());
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string readFile(const paths::Path& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
     if (!in) return {};
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string picturePath(const std::string& name) {
+paths::Path picturePath(const std::string& name) {
     const fs::path dir = TARVO_PICTURE_DIR;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return (dir / (name + ".png")).string();
+    return paths::Path(dir / (name + ".png"));
 }
 
 }  // namespace tarvo::test

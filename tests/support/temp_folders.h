@@ -3,7 +3,15 @@
 // lock, temporary, registry store) into a fresh temporary folder for the lifetime
 // of the object, and puts the defaults back and removes the folder after. The
 // folder's name holds Turkish letters (kTurkishName).
+#include <ostream>
 #include <string>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::paths {
+// How a test's failure shows a path: its text, not the object's bytes.
+inline void PrintTo(const Path& path, std::ostream* out) { *out << '"' << path.native() << '"'; }
+}  // namespace tarvo::paths
 
 namespace tarvo::test {
 
@@ -20,20 +28,20 @@ public:
     TempFolders& operator=(const TempFolders&) = delete;
 
     // The temporary folder everything lives in.
-    const std::string& root() const { return root_; }
+    const paths::Path& root() const { return root_; }
     // root() joined with a relative name.
-    std::string path(const std::string& name) const;
+    paths::Path path(std::string_view name) const;
 
 private:
-    std::string root_;
+    paths::Path root_;
 };
 
 // Writes `bytes` to `path`, creating its folder; false on failure.
-bool writeFile(const std::string& path, const std::string& bytes);
+bool writeFile(const paths::Path& path, const std::string& bytes);
 // The whole file, or std::string() when it cannot be read.
-std::string readFile(const std::string& path);
+std::string readFile(const paths::Path& path);
 // Where a test leaves a picture for a look by eye: a folder of the build that
 // runs the tests (never the source tree), made when missing.
-std::string picturePath(const std::string& name);
+paths::Path picturePath(const std::string& name);
 
 }  // namespace tarvo::test

@@ -13,11 +13,11 @@
 
 namespace tarvo::test {
 
-TestServer::TestServer(const std::string& script, const std::string& root, const std::string& log,
+TestServer::TestServer(const std::string& script, const paths::Path& root, const paths::Path& log,
                        const std::vector<std::string>& extra)
     : log_(log) {
     std::vector<std::string> argv = {TARVO_PYTHON, std::string(TARVO_SOURCE_DIR) + "/tests/servers/" + script,
-                                     "--root", root, "--log", log};
+                                     "--root", root.native(), "--log", log.native()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     int toChild[2], fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0) return;

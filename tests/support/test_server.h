@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::test {
 
 class TestServer {
 public:
     // `script` is a file name in tests/servers; `root` the folder it serves.
-    TestServer(const std::string& script, const std::string& root, const std::string& log,
+    TestServer(const std::string& script, const paths::Path& root, const paths::Path& log,
                const std::vector<std::string>& extra = {});
     ~TestServer();
     TestServer(const TestServer&) = delete;
@@ -27,7 +29,7 @@ private:
     int in_ = -1;
     int out_ = -1;
     int port_ = 0;
-    std::string log_;
+    paths::Path log_;
 };
 
 }  // namespace tarvo::test

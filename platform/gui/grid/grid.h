@@ -255,9 +255,9 @@ public:
     // ---- export: the shown columns and rows, captions and footer
     // An HTML table that spreadsheets open, saved under the given name
     // (".xls" is customary).
-    bool exportSpreadsheet(const std::string& path) const;
+    bool exportSpreadsheet(const paths::Path& path) const;
     // Comma-separated (or `sep`) values, UTF-8.
-    bool exportCsv(const std::string& path, char sep = ';') const;
+    bool exportCsv(const paths::Path& path, char sep = ';') const;
 
     // ---- events a subclass may extend (call the base first)
     // A notification of the server; the answer goes back to the server.

@@ -53,8 +53,8 @@ bool plainNumber(const std::string& t) {
     return digits;
 }
 
-bool save(const std::string& path, const std::string& bytes) {
-    QSaveFile f(QString::fromStdString(path));
+bool save(const paths::Path& path, const std::string& bytes) {
+    QSaveFile f(QString::fromStdString(path.native()));
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         f.cancelWriting();
@@ -65,7 +65,7 @@ bool save(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-bool Grid::exportSpreadsheet(const std::string& path) const {
+bool Grid::exportSpreadsheet(const paths::Path& path) const {
     if (!server_) return false;
     std::string out;
     out += "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\">\r\n<head>\r\n"
@@ -105,7 +105,7 @@ bool Grid::exportSpreadsheet(const std::string& path) const {
     return save(path, out);
 }
 
-bool Grid::exportCsv(const std::string& path, char sep) const {
+bool Grid::exportCsv(const paths::Path& path, char sep) const {
     if (!server_) return false;
     auto field = [sep](const std::string& cp) {
         std::string v = utf8(cp);

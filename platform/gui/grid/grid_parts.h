@@ -35,19 +35,19 @@ public:
     ui::Choice groupAssignment(ui::Owner o, const std::string& i, const std::vector<std::string>& g) override {
         return next_.groupAssignment(o, i, g);
     }
-    std::optional<std::string> openFileName(ui::Owner o, const std::string& c, const std::string& f,
+    std::optional<paths::Path> openFileName(ui::Owner o, const std::string& c, const paths::Path& f,
                                             const std::vector<ui::FileFilter>& l) override {
         return next_.openFileName(o, c, f, l);
     }
-    std::optional<std::string> saveFileName(ui::Owner o, const std::string& c, const std::string& p,
+    std::optional<paths::Path> saveFileName(ui::Owner o, const std::string& c, const paths::Path& p,
                                             const std::vector<ui::FileFilter>& l) override {
         return next_.saveFileName(o, c, p, l);
     }
-    std::optional<SaveChoice> saveFile(ui::Owner o, const std::string& c, const std::string& p,
+    std::optional<SaveChoice> saveFile(ui::Owner o, const std::string& c, const paths::Path& p,
                                        const std::vector<ui::FileFilter>& l) override {
         return next_.saveFile(o, c, p, l);
     }
-    std::optional<std::string> folderName(ui::Owner o, const std::string& c, const std::string& f) override {
+    std::optional<paths::Path> folderName(ui::Owner o, const std::string& c, const paths::Path& f) override {
         return next_.folderName(o, c, f);
     }
     std::unique_ptr<ui::Progress> progress(ui::Owner o, const std::string& c) override {
