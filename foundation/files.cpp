@@ -441,7 +441,9 @@ bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std:
     };
     if (isBlank(path)) return failed(ENOENT);
     // A link stays a link: the file it names gets the new bytes.
-    const paths::Path target = dbf::io::followLinks(locate(path));
+    const std::optional<paths::Path> followed = dbf::io::followLinks(locate(path));
+    if (!followed) return failed(ELOOP);
+    const paths::Path& target = *followed;
     std::error_code ec;
     if (fs::is_directory(target.fs(), ec)) return failed(EISDIR);
     // The temporary name carries the writer mark and the file the writer

@@ -106,7 +106,12 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     // The copy carries the writer mark and lock of every temporary table
     // (a kill half way leaves a copy the next start removes); a table
     // reached through a link is replaced where the link points.
-    const paths::Path target = dbf::io::followLinks(live.path());
+    const std::optional<paths::Path> followed = dbf::io::followLinks(live.path());
+    if (!followed) {
+        r.status = {"Save", "The table could not be replaced: " + dbf::io::errnoText(ELOOP)};
+        return r;
+    }
+    const paths::Path& target = *followed;
     paths::Path temp;
     const int fd = dbf::io::makeTempBeside(target, &temp);
     if (fd < 0) {

@@ -221,7 +221,12 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // A problem reached through a symbolic link is saved where the link
     // points: the copy is written beside that file and renamed over it, so
     // the link stays a link.
-    const paths::Path file = dbf::io::followLinks(path);
+    const std::optional<paths::Path> followed = dbf::io::followLinks(path);
+    if (!followed) {
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, dbf::io::errnoText(ELOOP)));
+        return SaveFailure::Copy;
+    }
+    const paths::Path& file = *followed;
     if (markedReadOnly(path)) {
         ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::ReadOnly, path));
         return SaveFailure::ReadOnly;
@@ -301,7 +306,13 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     auto& source = tableServers().GOPROBSERVER;
     if (!source) return false;
     // A target that is a symbolic link gets the copy where it points.
-    const paths::Path file = dbf::io::followLinks(paths::resolve(target));
+    const std::optional<paths::Path> followed = dbf::io::followLinks(paths::resolve(target));
+    if (!followed) {
+        ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
+                                         dbf::io::errnoText(ELOOP));
+        return false;
+    }
+    const paths::Path& file = *followed;
     const paths::Path temp = besideName(file, "copy");
     std::error_code ec;
     fs::remove(temp.fs(), ec);

@@ -34,7 +34,13 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     RewriteResult r;
     r.opened = true;
     // A table reached through a symbolic link is replaced where it points.
-    const paths::Path target = dbf::io::followLinks(live.path());
+    const std::optional<paths::Path> followed = dbf::io::followLinks(live.path());
+    if (!followed) {
+        r.status = {"Save", "The table could not be replaced: " + dbf::io::errnoText(ELOOP)};
+        live.close();
+        return r;
+    }
+    const paths::Path& target = *followed;
     const std::vector<dbf::FieldDef> fields = live.structure();
     const paths::Path temp = temporaryBeside(target);
     // The new table holds the writer lock until it has its name, so a start

@@ -141,11 +141,12 @@ unsigned newFileMode() {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
-paths::Path followLinks(const paths::Path& path) {
+std::optional<paths::Path> followLinks(const paths::Path& path) {
     std::string target = path.native();
-    for (int hops = 0; hops < 40; ++hops) {
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops <= 40; ++hops) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return paths::Path(std::move(target));
         std::string link(std::size_t(PATH_MAX), '\0');
         const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
         if (n <= 0) break;
@@ -157,7 +158,8 @@ paths::Path followLinks(const paths::Path& path) {
             target = slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
         }
     }
-    return paths::Path(std::move(target));
+    errno = ELOOP;
+    return std::nullopt;
 }
 
 bool holdWriterLock(int fd) { return tryLock(fd, kWriterLockByte, LockKind::Write); }

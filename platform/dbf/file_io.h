@@ -3,6 +3,7 @@
 // survive short transfers and interrupted calls, the byte-range locks that
 // tables take on each other, and replacing a file through a temporary copy.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,9 +70,12 @@ bool removeIfWriterGone(const paths::Path& path);
 // The mode a new file of this user gets: 0666 less the umask.
 unsigned newFileMode();
 // The file a save of `path` replaces: symbolic links followed to the file
-// they name (the target need not exist yet). A save writes beside that file
-// and renames over it, so the link stays and the linked file gets the change.
-paths::Path followLinks(const paths::Path& path);
+// they name, relative ones from their own folder (the target need not exist
+// yet). A save writes beside that file and renames over it, so the link
+// stays and the linked file gets the change. Nothing, with errno ELOOP,
+// for a chain that never ends or a link that cannot be read: nothing may
+// then be written in the link's place.
+std::optional<paths::Path> followLinks(const paths::Path& path);
 
 // Flushes and renames `tempName` over `target`; on failure removes the
 // temporary file and leaves the target as it was. The descriptor stays open

@@ -606,7 +606,9 @@ struct Table::Impl final : IndexHost {
         put32(h + 4, newCount);
         // The copy takes the table's place (the linked file's, when the
         // table is reached through a link): it keeps the table's permissions.
-        const paths::Path target = io::followLinks(path);
+        const std::optional<paths::Path> followed = io::followLinks(path);
+        if (!followed) return failErrno("Write error", "cannot follow the links to");
+        const paths::Path& target = *followed;
         paths::Path tempName;
         const int tfd = io::makeTempBeside(target, &tempName);
         if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
@@ -681,7 +683,9 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
     if (!problem.empty()) return report("Invalid structure", problem);
 
     // A table reached through a symbolic link is made where the link points.
-    const paths::Path target = io::followLinks(paths::resolve(path));
+    const std::optional<paths::Path> followed = io::followLinks(paths::resolve(path));
+    if (!followed) return report("Create error", "cannot create " + fileNameOf(path) + ": " + io::errnoText(ELOOP));
+    const paths::Path& target = *followed;
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (held < 0 && errno != ENOENT) {

@@ -124,30 +124,12 @@ std::vector<Line> loadLines(const paths::Path& file) {
     return data ? splitLines(*data) : std::vector<Line>{};
 }
 
-// The file a name finally stands for: a symbolic link is followed to its
-// target (a chain of them too, relative ones from their own folder), so that
-// the link stays a link and the target gets the new text. A link to a file
-// not yet there stands for that file. A chain that never ends (a loop) or
-// a link that cannot be read stands for no file: nullopt, and nothing is
-// written in the link's place.
-std::optional<paths::Path> followLinks(const paths::Path& path) {
-    std::string target = path.native();
-    for (int hops = 0; hops <= 40; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return paths::Path(target);
-        std::string link(std::size_t(PATH_MAX), '\0');
-        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n <= 0) return std::nullopt;
-        link.resize(std::size_t(n));
-        target = link.front() == '/' ? link : (fs::path(target).parent_path() / link).string();
-    }
-    return std::nullopt;
-}
-
 bool storeLines(const paths::Path& name, const std::vector<Line>& lines) {
     std::string data;
     for (const Line& l : lines) data += l.text + l.end;
-    const std::optional<paths::Path> followed = followLinks(name);
+    // A link stays a link and its target gets the new text; a loop or a
+    // link that cannot be read stands for no file and nothing is written.
+    const std::optional<paths::Path> followed = dbf::io::followLinks(name);
     if (!followed) return false;
     const paths::Path& path = *followed;
     // The new file keeps the old one's permissions (a settings file may be

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/files.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
@@ -204,6 +205,32 @@ TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
         fs::permissions(locked.parent().fs(), fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(test::readFile(locked), "keep me");
     }
+}
+
+// A name whose links never end names no file: every writer refuses it
+// with the system's reason and leaves each link a link, where following a
+// fixed number of links once wrote a file over the last one reached.
+TEST_F(ProblemFilesTest, ALinkLoopIsRefusedByEveryWriter) {
+    const paths::Path a = data_.folders().path("loop/A.VQD");
+    const paths::Path b = data_.folders().path("loop/B.VQD");
+    fs::create_directories(a.parent().fs());
+    fs::create_symlink("B.VQD", a.fs());
+    fs::create_symlink("A.VQD", b.fs());
+    EXPECT_FALSE(dbf::io::followLinks(a));
+
+    const std::string loop = dbf::io::errnoText(ELOOP);
+    EXPECT_FALSE(copyProblemTo(a));
+    ASSERT_FALSE(ui_->messages().empty());
+    EXPECT_NE(ui_->messages().back().text.find("Error: " + loop), std::string::npos) << ui_->messages().back().text;
+    std::string why;
+    EXPECT_FALSE(writeFileAtomically(a, "text", &why));
+    EXPECT_EQ(why, loop);
+    dbf::Status status;
+    EXPECT_FALSE(dbf::Table::create(a, DATAFILESTRUCT(), &status));
+    EXPECT_NE(status.description.find(loop), std::string::npos) << status.description;
+
+    for (const paths::Path& link : {a, b}) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link.fs()))) << link.native();
+    EXPECT_EQ(std::distance(fs::directory_iterator(a.parent().fs()), fs::directory_iterator{}), 2);
 }
 
 TEST(ProblemFileRules, NamesAndTargets) {
