@@ -202,10 +202,8 @@ bool saveAnimalTypes(ui::Owner owner, AnimalTypeEdits& edits, FileSteps& steps) 
 
 bool createAnimalTypesTable() {
     const paths::Path path = paths::resolve(referencePath(kTypesFile));
-    if (referenceFolder().empty() || !dbf::Table::create(path, HTKOD_STRUCT())) {
-        MESS2("Animal type codes database could not be created...");
+    if (!createReferenceTable(path, kTypesFile, HTKOD_STRUCT(), "Animal type codes database could not be created..."))
         return false;
-    }
     DBSERVERR table(path, false, false, "DBFCDX");
     if (!table.isOpen() || !table.status().ok()) {
         MESS2("Animal type codes database could not be opened...");
@@ -245,11 +243,9 @@ std::optional<NutrientListTable> loadNutrientLists() {
     if (!existsInReferenceFolder(kListsFile)) {
         // Made empty and then seeded like an empty table: readers match the
         // lists with the definitions row by row.
-        if (referenceFolder().empty() ||
-            !dbf::Table::create(paths::resolve(referencePath(kListsFile)), DBF_STRSTRUCT_HTBS())) {
-            MESS2("Animal type nutrient specs database have not created!");
+        if (!createReferenceTable(paths::resolve(referencePath(kListsFile)), kListsFile, DBF_STRSTRUCT_HTBS(),
+                                  "Animal type nutrient specs database have not created!"))
             return std::nullopt;
-        }
     }
     auto& servers = tableServers();
     if (!HTBMSDFOPEN()) return std::nullopt;

@@ -50,15 +50,23 @@ bool sameAsciiName(const std::string& a, const std::string& b) {
 bool createInReferenceFolder(const char* file, const std::vector<dbf::FieldDef>& fields,
                              const char* failText) {
     const paths::Path folder = referenceFolder();
-    dbf::Status status;
-    if (folder.empty() || !dbf::Table::create(folder / file, fields, &status)) {
-        MESS2(failText);
-        return false;
-    }
-    return true;
+    return createReferenceTable(folder.empty() ? paths::Path() : folder / file, file, fields, failText);
 }
 
 }  // namespace
+
+bool createReferenceTable(const paths::Path& path, const char* file, const std::vector<dbf::FieldDef>& fields,
+                          const std::string& failText) {
+    dbf::Status status;
+    if (referenceFolder().empty()) {
+        MESS2(failText + "\r\n\r\n" + paths::shown(paths::Path(file)) +
+              "\r\n\r\nError: no reference database folder is set.");
+        return false;
+    }
+    if (dbf::Table::create(path, fields, &status)) return true;
+    MESS2(failText + "\r\n\r\n" + paths::shown(path) + "\r\n\r\nError: " + status.description);
+    return false;
+}
 
 std::vector<dbf::FieldDef> BM_CREATESTRUCT() {
     return {{"KOD", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"ABRRE", 'C', 10, 0},

@@ -37,9 +37,17 @@ std::vector<dbf::FieldDef> BM_CREATESTRUCT();
 std::vector<dbf::FieldDef> DBF_STRSTRUCT_HTBS();
 std::vector<dbf::FieldDef> HTKOD_STRUCT();
 
+// Creates the empty table `file` of `fields` in the reference-database
+// folder (`path` there, as the caller resolved it). On failure the error
+// box with `failText`, then the file and the reason ("Error: ..."), and
+// false; without a reference-database folder the reason says so.
+bool createReferenceTable(const paths::Path& path, const char* file, const std::vector<dbf::FieldDef>& fields,
+                          const std::string& failText);
+
 // Create an empty table of that layout in the reference-database folder
 // (replacing none that is open elsewhere). On failure the error box
-// (caption "Hata...") with the operation's message and false.
+// (caption "Hata...") with the operation's message, the file and the
+// reason, and false.
 bool BM_CREATEDATAFILE();
 bool CREATEDATAFILE_HTBS();
 bool CREATEDATAFILE_HTKOD();

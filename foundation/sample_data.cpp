@@ -1,6 +1,7 @@
 #include "foundation/sample_data.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,10 +10,12 @@
 
 #include "foundation/column_tools.h"
 #include "foundation/equation_tables.h"
+#include "foundation/files.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/ref_tables.h"
+#include "platform/dbf/file_io.h"
 #include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 
@@ -102,6 +105,13 @@ std::optional<std::vector<NutrientDef>> readNutrients(const paths::Path& sourceD
     return defs;
 }
 
+// The message of a file the installation could not write, with the reason
+// (the table layer's or the system's); a failure whose reason nobody gave
+// says so rather than inventing one.
+std::string notWritten(const paths::Path& path, const std::string& cause) {
+    return paths::shown(path) + " could not be written: " + (cause.empty() ? "no reason was given" : cause);
+}
+
 // Writes a table through a temporary file renamed into place, so that a
 // failure leaves no half-written table behind.
 template <class Fill>
@@ -111,19 +121,19 @@ bool writeTable(const paths::Path& path, const std::vector<dbf::FieldDef>& field
     std::error_code ec;
     dbf::Status st;
     if (!dbf::Table::create(temp, fields, &st)) {
-        why = paths::shown(path) + ": " + st.caption + " " + st.description;
+        why = notWritten(path, st.description);
         return false;
     }
     bool ok = false;
     {
         dbf::Table t;
         ok = t.open(temp, dbf::Share::Exclusive) && fill(t) && t.commit();
-        if (!ok) why = paths::shown(path) + ": " + t.status().caption + " " + t.status().description;
+        if (!ok) why = notWritten(path, t.status().description);
     }
     if (ok) {
         fs::rename(temp.fs(), path.fs(), ec);
         if (ec) {
-            why = paths::shown(path) + ": " + ec.message();
+            why = notWritten(path, dbf::io::errnoText(ec.value()));
             ok = false;
         }
     }
@@ -421,15 +431,26 @@ SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::
         const paths::Path temp = target.withSuffix(".new");
         fs::remove(temp.fs(), ec);
         bool ok = false;
-        if (dbf::Table::create(temp, DATAFILESTRUCT())) {
+        std::string cause;
+        dbf::Status st;
+        if (dbf::Table::create(temp, DATAFILESTRUCT(), &st)) {
             dbf::Table t;
             ok = t.open(temp, dbf::Share::Exclusive) && PROBDBFUPDATE(t).RESULT;
+            if (!ok) cause = t.status().description;
+        } else {
+            cause = st.description;
         }
-        if (ok) fs::rename(temp.fs(), target.fs(), ec);
-        if (!ok || ec) {
+        if (ok) {
+            fs::rename(temp.fs(), target.fs(), ec);
+            if (ec) {
+                ok = false;
+                cause = dbf::io::errnoText(ec.value());
+            }
+        }
+        if (!ok) {
             fs::remove(temp.fs(), ec);
             r.ok = false;
-            r.message = paths::shown(target) + " could not be written";
+            r.message = notWritten(target, cause);
             break;
         }
         r.written.push_back(target);
@@ -440,23 +461,29 @@ SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::
 
 SampleInstall installLogo(const paths::Path& imageDir, const paths::Path& sysDataDir) {
     SampleInstall result;
-    const fs::path folder = sysDataDir.fs() / "Logo_In";
-    const fs::path target = folder / "TLogox.png";
+    const paths::Path folder = sysDataDir / "Logo_In";
+    const paths::Path target = folder / "TLogox.png";
+    const paths::Path source = imageDir / "KRVICO.png";
     std::error_code ec;
-    if (fs::exists(target, ec)) return result;
-    const fs::path source = imageDir.fs() / "KRVICO.png";
-    const fs::path temp = folder / "TLogox.png.new";
-    fs::create_directories(folder, ec);
-    if (!ec) fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    if (fs::exists(target.fs(), ec)) return result;
+    auto failed = [&](const std::string& cause) {
         result.ok = false;
-        result.message = "The logo " + paths::shown(paths::Path(source)) + " could not be copied to " +
-                         paths::shown(paths::Path(target));
+        result.message = "The logo " + paths::shown(source) + " could not be copied to " + paths::shown(target) +
+                         ": " + cause;
         return result;
-    }
-    result.written.push_back(paths::Path(target));
+    };
+    fs::create_directories(folder.fs(), ec);
+    if (ec) return failed(paths::shown(folder) + ": " + dbf::io::errnoText(ec.value()));
+    errno = 0;
+    std::ifstream in(source.fs(), std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return failed(paths::shown(source) + ": " + dbf::io::errnoText(errno != 0 ? errno : EIO));
+    // Written beside and renamed into place, so a failed copy leaves no
+    // half picture for the reports to show.
+    std::string why;
+    if (!writeFileAtomically(target, bytes, &why)) return failed(why);
+    result.written.push_back(target);
     return result;
 }
 

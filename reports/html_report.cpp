@@ -242,7 +242,8 @@ HtmlPageText currentPageText(const std::string& title, const std::string& subtit
     return t;
 }
 
-bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path) {
+bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path,
+                      std::string* whyOut) {
     const std::string page = buildHtmlPage(reportExportTables(), currentPageText(title, subtitle));
     std::string why;
     bool ok = ensureFolder(path.parent(), &why);
@@ -255,6 +256,7 @@ bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, con
         ok = writeFileAtomically(path, page, &why);
     }
     if (!ok) MESS("The report could not be saved!\r\n\r\n" + paths::shown(path) + "\r\nError: " + why);
+    if (!ok && whyOut) *whyOut = why;
     return ok;
 }
 

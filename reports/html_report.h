@@ -52,7 +52,8 @@ HtmlPageText currentPageText(const std::string& title, const std::string& subtit
 // `path` (the folder is made when missing; a file of that name is replaced
 // through a new file renamed over it, after a pause of 1 s). On failure
 // "The report could not be saved!" with the file and the system's reason,
-// and false.
-bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path);
+// and false, `why` then holding that reason.
+bool RAPORHTMLOLUSTUR(const std::string& title, const std::string& subtitle, const paths::Path& path,
+                      std::string* why = nullptr);
 
 }  // namespace tarvo::reports

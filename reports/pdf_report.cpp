@@ -35,9 +35,10 @@ std::vector<std::string> browserPrintCommand(const std::string& program, const p
 namespace {
 
 // One browser's run: true when it ended within the wait and left a
-// non-empty PDF. `ended` tells whether its profile folder may go.
+// non-empty PDF; otherwise `why` says what went wrong. `ended` tells
+// whether its profile folder may go.
 bool printWith(const std::string& program, const paths::Path& htmlPath, const paths::Path& pdfPath,
-               const PdfWait& wait, bool& ended) {
+               const PdfWait& wait, bool& ended, std::string& why) {
     std::error_code ec;
     fs::remove(pdfPath.fs(), ec);
     const paths::Path profile = paths::makeTempFolder("tarvo-browser-");
@@ -61,6 +62,10 @@ bool printWith(const std::string& program, const paths::Path& htmlPath, const pa
                 break;
             }
         }
+        if (!done)
+            why = paths::shown(paths::Path(program)) + (ended ? " ended without writing the PDF." : " did not finish printing in time.");
+    } else {
+        why = paths::shown(paths::Path(program)) + " could not be started.";
     }
     if (ended && !profile.empty()) fs::remove_all(profile.fs(), ec);
     return done;
@@ -68,20 +73,27 @@ bool printWith(const std::string& program, const paths::Path& htmlPath, const pa
 
 }  // namespace
 
-bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait) {
+bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait,
+                           std::string* why) {
     ui::UiService& ui = ui::current();
     ui.showWait("The PDF report is being prepared! Please wait...");
     bool done = false;
+    std::string reason;
+    std::string names;
     for (const std::string& name : launcher::settings().browsers) {
+        names += (names.empty() ? "" : ", ") + paths::shown(paths::Path(name));
         const std::string program = launcher::findProgram(name);
         if (program.empty()) continue;
         bool ended = false;
-        if (printWith(program, htmlPath, pdfPath, wait, ended)) {
+        if (printWith(program, htmlPath, pdfPath, wait, ended, reason)) {
             done = true;
             break;
         }
     }
     ui.hideWait();
+    // The last browser tried tells why; with none installed, the names looked for.
+    if (!done && reason.empty()) reason = "no browser to print the PDF was found (" + names + ").";
+    if (!done && why) *why = reason;
     if (!done) ERRMESS(nullptr, std::string("Error..."), "Error: The PDF report could not be created...");
     return done;
 }

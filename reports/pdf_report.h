@@ -38,7 +38,10 @@ std::vector<std::string> browserPrintCommand(const std::string& program, const p
 // Converts the page to a PDF under the wait box "The PDF report is being
 // prepared! Please wait..."; true when a browser left a non-empty PDF.
 // Otherwise "Error: The PDF report could not be created..." (caption
-// "Error...") and false.
-bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait = {});
+// "Error...") and false, `why` then saying why: no browser is installed,
+// or the last one tried could not start, ended without a PDF or did not
+// finish in time.
+bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait = {},
+                           std::string* why = nullptr);
 
 }  // namespace tarvo::reports

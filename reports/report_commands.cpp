@@ -19,7 +19,16 @@ namespace {
 constexpr const char* kGenerateFailed = "The report could not be generated: ";
 constexpr const char* kProgramSubtitle = "Least Cost Mixed Feed Formulation Program";
 
+// Said of a file written a moment ago that is no longer there.
+constexpr const char* kVanished = "the file was not found after it was written.";
+
 void warn(const std::string& text) { UYARI2(text); }
+
+// The file a report stopped at and why: the system's reason, or what the
+// printing browser did.
+void warnFailed(const paths::Path& file, const std::string& why) {
+    warn(kGenerateFailed + paths::shown(file) + "\r\n\r\nError: " + why);
+}
 
 // The file of another report folder that carries the page's stamp.
 paths::Path besidePage(const paths::Path& html, const char* folder, const char* extension) {
@@ -46,16 +55,21 @@ void HTML_REPORT() {
 void PDF_REPORT(const PdfWait& wait) {
     const paths::Path html = reportPath(kHtmlFolder, "html");
     const paths::Path pdf = besidePage(html, kPdfFolder, "pdf");
-    if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", reportSubtitle(), html)) {
-        warn(kGenerateFailed + paths::shown(html));
+    std::string why;
+    if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", reportSubtitle(), html, &why)) {
+        warnFailed(html, why);
         return;
     }
-    if (!ensureFolder(reportFolder(kPdfFolder)) || !CONVERTWITHANYBROWSER(html, pdf, wait)) {
-        warn(kGenerateFailed + paths::shown(pdf));
+    if (!ensureFolder(reportFolder(kPdfFolder), &why)) {
+        warnFailed(reportFolder(kPdfFolder), why);
+        return;
+    }
+    if (!CONVERTWITHANYBROWSER(html, pdf, wait, &why)) {
+        warnFailed(pdf, why);
         return;
     }
     if (!FILEEXISTS(pdf)) {
-        warn(std::string(kGenerateFailed) + "\r\n" + paths::shown(pdf));
+        warnFailed(pdf, kVanished);
         return;
     }
     showReportFile(pdf);
@@ -64,14 +78,21 @@ void PDF_REPORT(const PdfWait& wait) {
 void EXCEL_REPORT() {
     const paths::Path html = reportPath(kHtmlFolder, "html");
     const paths::Path xls = besidePage(html, kExcelFolder, "xls");
-    if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", kProgramSubtitle, html)) {
-        warn(kGenerateFailed + paths::shown(html));
+    std::string why;
+    if (!RAPORHTMLOLUSTUR("TARVO_Lun V 2.7E", kProgramSubtitle, html, &why)) {
+        warnFailed(html, why);
         return;
     }
-    if (!ensureFolder(reportFolder(kExcelFolder)) ||
-        !HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, currentPageText("TARVO_Lun V 2.7E", kProgramSubtitle)) ||
-        !FILEEXISTS(xls)) {
-        warn(kGenerateFailed + paths::shown(xls));
+    if (!ensureFolder(reportFolder(kExcelFolder), &why)) {
+        warnFailed(reportFolder(kExcelFolder), why);
+        return;
+    }
+    if (!HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, currentPageText("TARVO_Lun V 2.7E", kProgramSubtitle), &why)) {
+        warnFailed(xls, why);
+        return;
+    }
+    if (!FILEEXISTS(xls)) {
+        warnFailed(xls, kVanished);
         return;
     }
     showReportFile(xls);

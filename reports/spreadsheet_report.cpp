@@ -1,10 +1,13 @@
 #include "reports/spreadsheet_report.h"
 
+#include <cerrno>
 #include <fstream>
 #include <vector>
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "platform/dbf/file_io.h"
+#include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 #include "reports/cells.h"
 #include "reports/report_layout.h"
@@ -141,9 +144,13 @@ std::string buildSpreadsheet(const ReportExportTables& t, const HtmlPageText& te
 }
 
 bool HTMLTOEXCELWITHLOGOOPTIMIZED(const paths::Path& htmlPath, const paths::Path& xlsPath,
-                                  const HtmlPageText& text) {
-    if (!std::ifstream(htmlPath.fs(), std::ios::binary)) return false;
-    if (!writeFileAtomically(xlsPath, buildSpreadsheet(reportExportTables(), text))) return false;
+                                  const HtmlPageText& text, std::string* why) {
+    errno = 0;
+    if (!std::ifstream(htmlPath.fs(), std::ios::binary)) {
+        if (why) *why = "the page " + paths::shown(htmlPath) + " could not be read: " + dbf::io::errnoText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    if (!writeFileAtomically(xlsPath, buildSpreadsheet(reportExportTables(), text), why)) return false;
     MESS("When opening Excel, click 'Yes', the compatibility issue will not be a problem");
     return true;
 }

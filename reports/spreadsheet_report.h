@@ -25,8 +25,8 @@ std::string buildSpreadsheet(const ReportExportTables& tables, const HtmlPageTex
 // report page (the page must be readable: the spreadsheet is made after it
 // and of the same report), then shows the notice about the spreadsheet
 // program's compatibility question. False when the page cannot be read or
-// the file not written.
+// the file not written, `why` then saying which and the system's reason.
 bool HTMLTOEXCELWITHLOGOOPTIMIZED(const paths::Path& htmlPath, const paths::Path& xlsPath,
-                                  const HtmlPageText& text);
+                                  const HtmlPageText& text, std::string* why = nullptr);
 
 }  // namespace tarvo::reports

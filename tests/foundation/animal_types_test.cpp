@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -8,6 +10,7 @@
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
+#include "support/full_disk.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -328,6 +331,44 @@ TEST_F(AnimalTypeSaveTest, AMissingTypesTableIsMadeWithOneUnnamedType) {
     EXPECT_EQ(*rows, (ListRows{{"  1", std::string(40, ' ')}}));
     EXPECT_TRUE(ui_->messages().empty());
     EXPECT_EQ(*HTLISTAL(), (std::vector<std::string>{""}));
+}
+
+// A table that cannot be made says which file and why, below the
+// operation's own message. (A folder in the lists table's place counts as
+// the table, which then cannot be opened: that is the opener's message.)
+TEST_F(AnimalTypeSaveTest, ATableThatCannotBeMadeNamesTheFileAndTheCause) {
+    const struct {
+        const char* what;
+        const char* file;
+        const char* text;
+        bool folderInPlace;  // else the disk is full
+        std::string cause;
+    } cases[] = {
+        {"types, folder in the way", "KRVHATUKOD.DBF", "Animal type codes database could not be created...", true,
+         std::strerror(EISDIR)},
+        {"types, full disk", "KRVHATUKOD.DBF", "Animal type codes database could not be created...", false,
+         test::fullDiskReason()},
+        {"lists, full disk", "KRVHTBMSPEC.DBF", "Animal type nutrient specs database have not created!", false,
+         test::fullDiskReason()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        resetTableServers();
+        fs::remove_all(path(c.file).fs());
+        if (c.folderInPlace) fs::create_directories((path(c.file) / "x").fs());
+        const bool types = std::string(c.file) == "KRVHATUKOD.DBF";
+        auto run = [&] {
+            const bool made = types ? createAnimalTypesTable() : loadNutrientLists().has_value();
+            if (made) return std::string("made");
+            return ui_->messages().empty() ? std::string("silent") : ui_->messages().front().text;
+        };
+        const std::string text = c.folderInPlace ? run() : test::runWithFullDisk(50, run);
+        const std::string head = std::string(c.text) + "\r\n\r\n" + paths::shown(path(c.file)) + "\r\n\r\nError: ";
+        EXPECT_TRUE(text.starts_with(head)) << text;
+        EXPECT_NE(text.find(c.cause, head.size()), std::string::npos) << text;
+        fs::remove_all(path(c.file).fs());
+    }
 }
 
 TEST_F(AnimalTypeSaveTest, AnEmptyListsTableIsSeededFromTheDefinitionsWithoutWritingIt) {

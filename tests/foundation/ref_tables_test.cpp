@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +9,7 @@
 #include "foundation/tables.h"
 #include "platform/text/codec.h"
 #include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -143,8 +146,49 @@ TEST_F(RefTablesTest, FailedCreationShowsTheOperationsMessage) {
     EXPECT_FALSE(CREATEDATAFILE_HTBS());
     ASSERT_EQ(ui_->messages().size(), 2u);
     EXPECT_EQ(ui_->messages()[0].caption, "Hata...");
-    EXPECT_EQ(ui_->messages()[0].text, "Nutrient defination database could not be created...");
-    EXPECT_EQ(ui_->messages()[1].text, "Animal type nutrient spec database could not be created...");
+    EXPECT_TRUE(ui_->messages()[0].text.starts_with("Nutrient defination database could not be created...\r\n\r\n"));
+    EXPECT_TRUE(ui_->messages()[1].text.starts_with("Animal type nutrient spec database could not be created...\r\n\r\n"));
+}
+
+// Below the operation's message come the file and the reason it could not
+// be made.
+TEST_F(RefTablesTest, FailedCreationNamesTheFileAndTheCause) {
+    const struct {
+        const char* what;
+        bool (*create)();
+        const char* file;
+        const char* text;
+        const char* blocked;  // made a folder, or ""
+        rlim_t limit;         // a full disk past this size, or 0
+        bool folderSet;
+        std::string cause;
+    } cases[] = {
+        {"folder gone", BM_CREATEDATAFILE, "KRVBMDESC.DBF", "Nutrient defination database could not be created...",
+         "", 0, true, std::strerror(ENOENT)},
+        {"folder in the file's place", CREATEDATAFILE_HTKOD, "KRVHATUKOD.DBF",
+         "Animal type code database could not be created...", "KRVHATUKOD.DBF/x", 0, true, std::strerror(EISDIR)},
+        {"full disk", CREATEDATAFILE_HTBS, "KRVHTBMSPEC.DBF",
+         "Animal type nutrient spec database could not be created...", "", 200, true, test::fullDiskReason()},
+        {"no folder set", BM_CREATEDATAFILE, "KRVBMDESC.DBF", "Nutrient defination database could not be created...",
+         "", 0, false, "no reference database folder is set."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        const paths::Path folder = tmp_.path(std::string("case ") + c.what);
+        if (std::string(c.what) != "folder gone") fs::create_directories(folder.fs());
+        if (*c.blocked) fs::create_directories((folder / c.blocked).fs());
+        setReferenceFolderSource([&] { return c.folderSet ? folder : paths::Path(); });
+        auto run = [&] {
+            if (c.create()) return std::string("created");
+            return ui_->messages().empty() ? std::string("silent") : ui_->messages().back().text;
+        };
+        const std::string text = c.limit ? test::runWithFullDisk(c.limit, run) : run();
+        const paths::Path file = c.folderSet ? folder / c.file : paths::Path(c.file);
+        const std::string head = std::string(c.text) + "\r\n\r\n" + paths::shown(file) + "\r\n\r\nError: ";
+        EXPECT_TRUE(text.starts_with(head)) << text;
+        EXPECT_NE(text.find(c.cause, head.size()), std::string::npos) << text;
+    }
 }
 
 TEST_F(RefTablesTest, ColumnsFollowDefinitionsByShortNameNotPosition) {

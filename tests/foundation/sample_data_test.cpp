@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/sample_data.h"
 #include "platform/paths/paths.h"
+#include "support/full_disk.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -107,6 +113,69 @@ TEST_F(SampleDataTest, TheLogoIsInstalledOnce) {
     const SampleInstall missing = installLogo(paths::Path(dir_ / "none"), paths::Path(dir_ / "other"));
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(fs::exists(dir_ / "other" / "Logo_In" / "TLogox.png.new"));
+}
+
+// An installation that cannot write a file says which file and why: here
+// the disk fills while the table, the problem or the logo is written, or a
+// folder stands where the file goes.
+TEST_F(SampleDataTest, AFailedWriteNamesTheFileAndTheCause) {
+    test::TempFolders tmp;
+    const paths::Path sys = tmp.path("SysData");
+    const paths::Path data = tmp.path("SysData/Data");
+    const paths::Path images = paths::Path(TARVO_SOURCE_DIR) / "resources/images";
+    // The example problems read the reference data written beforehand.
+    const paths::Path ready = tmp.path("Ready");
+    ASSERT_TRUE(installReferenceData(source_, ready).ok);
+    const std::string firstProblem = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator((source_ / "problems").fs()))
+            if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+        std::sort(names.begin(), names.end());
+        return names.empty() ? std::string() : names.front();
+    }();
+    ASSERT_FALSE(firstProblem.empty());
+
+    const struct {
+        const char* what;
+        rlim_t limit;          // a full disk past this size; 0 for none
+        std::string blocked;    // a folder (".../x") or a file made where the file goes, or ""
+        std::function<SampleInstall()> install;
+        paths::Path file;
+        std::string cause;
+    } cases[] = {
+        {"reference table, full disk", 1000, "", [&] { return installReferenceData(source_, sys); },
+         paths::resolve(sys / "KRVBMDESC.DBF"), test::fullDiskReason()},
+        {"reference table, folder in the way", 0, "SysData/KRVBMDESC.DBF.new/x",
+         [&] { return installReferenceData(source_, sys); }, paths::resolve(sys / "KRVBMDESC.DBF"),
+         std::strerror(EISDIR)},
+        {"example problem, full disk", 2000, "", [&] { return installExampleProblems(source_, ready, data); },
+         data / (firstProblem + ".VQD"), test::fullDiskReason()},
+        {"example problem, folder in the way", 0, "SysData/Data/" + firstProblem + ".VQD.new/x",
+         [&] { return installExampleProblems(source_, ready, data); }, data / (firstProblem + ".VQD"),
+         std::strerror(EISDIR)},
+        {"logo, full disk", 100, "", [&] { return installLogo(images, sys); }, sys / "Logo_In/TLogox.png",
+         test::fullDiskReason()},
+        {"logo, a file where its folder goes", 0, "SysData/Logo_In", [&] { return installLogo(images, sys); },
+         sys / "Logo_In", std::strerror(ENOTDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(sys.fs());
+        if (c.blocked.ends_with("/x"))
+            fs::create_directories(tmp.path(c.blocked).fs());
+        else if (!c.blocked.empty())
+            ASSERT_TRUE(test::writeFile(tmp.path(c.blocked), "in the way"));
+        const std::string message = c.limit ? test::runWithFullDisk(c.limit, [&] {
+            const SampleInstall r = c.install();
+            return r.ok ? std::string("written") : r.message;
+        })
+                                            : [&] {
+                                                  const SampleInstall r = c.install();
+                                                  return r.ok ? std::string("written") : r.message;
+                                              }();
+        EXPECT_NE(message.find(paths::shown(c.file)), std::string::npos) << message;
+        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
 }
 
 }  // namespace

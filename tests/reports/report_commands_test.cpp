@@ -18,6 +18,7 @@
 #include "reports/report_files.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 
 using namespace tarvo;
 using namespace tarvo::reports;
@@ -275,10 +276,65 @@ TEST_F(ReportCommands, PdfReportWithoutABrowserWarnsWithThePdfPath) {
     ASSERT_EQ(ui->messages().size(), 2u);
     EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
     EXPECT_EQ(ui->messages()[1].caption, "Warning...");
-    EXPECT_EQ(ui->messages()[1].text, "The report could not be generated: " + paths::shown(sys + "/PDF_Out/Report_20240307_0905.pdf"));
+    EXPECT_EQ(ui->messages()[1].text, "The report could not be generated: " + paths::shown(sys + "/PDF_Out/Report_20240307_0905.pdf") +
+                                          "\r\n\r\nError: no browser to print the PDF was found (" +
+                                          paths::shown(tmp.path("no-browser")) + ").");
     EXPECT_TRUE(rec.calls.empty());
     // The folder is made for the next try.
     EXPECT_TRUE(fs::is_directory(sys + "/PDF_Out"));
+}
+
+// A PDF or spreadsheet report that cannot be written says which file it
+// stopped at and why: the system's reason, or what the printing browser did.
+TEST_F(ReportCommands, AReportThatCannotBeWrittenNamesTheFileAndTheCause) {
+    const std::string page = sys + "/Html_Out/Report_20240307_0905.html";
+    const std::string pdf = sys + "/PDF_Out/Report_20240307_0905.pdf";
+    const std::string xls = sys + "/Excel_Out/Report_20240307_0905.xls";
+    const std::string browser = tmp.path("bin/edge").native();
+    ASSERT_TRUE(test::writeFile(paths::Path(browser), "#!/bin/sh\n"));
+    fs::permissions(browser, fs::perms(0755));
+    const struct {
+        const char* what;
+        bool spreadsheet;
+        const char* blocker;  // a file made first, or a folder ("/" at the end) that takes no new file
+        std::uint32_t browserCode;
+        std::string file;
+        std::string cause;
+    } cases[] = {
+        {"pdf: the page's folder is a file", false, "Html_Out", 0, page, std::strerror(EEXIST)},
+        {"pdf: the pdf folder is a file", false, "PDF_Out", 0, sys + "/PDF_Out", std::strerror(EEXIST)},
+        {"pdf: the browser writes nothing", false, "", 3, pdf, paths::shown(browser) + " ended without writing the PDF."},
+        {"pdf: the browser does not finish", false, "", launcher::kStillActive, pdf,
+         paths::shown(browser) + " did not finish printing in time."},
+        {"spreadsheet: the page's folder is a file", true, "Html_Out", 0, page, std::strerror(EEXIST)},
+        {"spreadsheet: its folder is a file", true, "Excel_Out", 0, sys + "/Excel_Out", std::strerror(EEXIST)},
+        {"spreadsheet: its folder takes no new file", true, "Excel_Out/", 0, xls, std::strerror(EACCES)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"Html_Out", "PDF_Out", "Excel_Out"}) fs::remove_all(sys + "/" + folder);
+        const std::string blocker = sys + "/" + c.blocker;
+        const bool locked = *c.blocker && blocker.back() == '/';
+        if (locked)
+            fs::create_directories(blocker);
+        else if (*c.blocker)
+            ASSERT_TRUE(test::writeFile(paths::Path(blocker), "in the way"));
+        ui->clear();
+        rec.calls.clear();
+        rec.code = c.browserCode;
+        launcher::settings().browsers = {browser};
+        auto run = [&] {
+            if (c.spreadsheet)
+                EXCEL_REPORT();
+            else
+                PDF_REPORT(PdfWait{1, 2, 1});
+            if (ui->messages().empty()) return std::string("no message");
+            return ui->messages().back().caption + "|" + ui->messages().back().text;
+        };
+        const std::string said = locked ? test::runWithoutWriteAccess(tmp.root(), paths::Path(blocker), run) : run();
+        EXPECT_EQ(said, "Warning...|The report could not be generated: " + paths::shown(c.file) + "\r\n\r\nError: " +
+                            c.cause);
+    }
 }
 
 }  // namespace
