@@ -31,6 +31,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "platform/paths/paths.h"
 #include "refdata/refdata_look.h"
 
 namespace tarvo {
@@ -481,7 +482,8 @@ bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
         // The list's own popup takes the focus for a moment: not a leave.
         if (reason == Qt::PopupFocusReason) return QDialog::eventFilter(watched, event);
         lastControl_ = qobject_cast<QWidget*>(watched);
-        if (watched == YM_ADI_ && fromQ(YM_ADI_->text()) != entryText_) {
+        // Compared as typed: letters the tables lack would all read '?'.
+        if (watched == YM_ADI_ && YM_ADI_->text() != toQ(entryText_)) {
             changed_ = true;
         } else if (watched == FIATI_ && fromQ(FIATI_->text()) != entryText_) {
             const std::string price = fromQ(FIATI_->text());
@@ -632,6 +634,7 @@ void YM_YAZ_WIND::runEquations() {
 void YM_YAZ_WIND::PBKAYDET() {
     grid_->commitEdit();
     runPendingRescale();
+    if (refuseUnkeptText()) return;
     if (changed_) DOKAYDET(false);
     else DOIPTAL();
     accept();
@@ -645,6 +648,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
     }
     grid_->commitEdit();
     runPendingRescale();
+    if (refuseUnkeptText()) return;
     if (matrix_ && matrix_->recCount() >= kMaxIngredients) {
         infoBox(this, "Warning...", tooManyIngredientsText());
         return;
@@ -659,8 +663,11 @@ void YM_YAZ_WIND::PBFKAYDET() {
 void YM_YAZ_WIND::PBIPTAL() {
     grid_->commitEdit();
     runPendingRescale();
-    if (changed_) SONKONT();
-    else DOIPTAL();
+    if (changed_) {
+        if (!SONKONT()) return;
+    } else {
+        DOIPTAL();
+    }
     QDialog::reject();
 }
 
@@ -668,16 +675,39 @@ void YM_YAZ_WIND::reject() { PBIPTAL(); }
 
 void YM_YAZ_WIND::closeEvent(QCloseEvent* e) {
     grid_->commitEdit();
-    SONKONT();
+    if (!SONKONT()) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }
 
-void YM_YAZ_WIND::SONKONT() {
-    if (done_) return;
-    if (changed_ && askYesNo(this, "Warning...", "The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?"))
+bool YM_YAZ_WIND::SONKONT() {
+    if (done_) return true;
+    if (changed_ && askYesNo(this, "Warning...", "The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?")) {
+        if (refuseUnkeptText()) return false;
         DOKAYDET(false);
-    else
+    } else {
         DOIPTAL();
+    }
+    return true;
+}
+
+bool YM_YAZ_WIND::refuseUnkeptText() {
+    struct Field {
+        QWidget* widget;
+        QString text;
+        const char* what;
+    };
+    for (const Field& f : {Field{YM_ADI_, YM_ADI_->text(), "feed ingredient name"},
+                           Field{CB_GRUB_, CB_GRUB_->currentText(), "group name"}}) {
+        if (const auto refusal = paths::tableNameRefusal(f.text.toStdString(), f.what)) {
+            ERRMESS(this, "Error...", *refusal);
+            f.widget->setFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 void YM_YAZ_WIND::DOKAYDET(bool saveAs) {

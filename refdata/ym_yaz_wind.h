@@ -143,7 +143,11 @@ private:
     void askRescale(int row, std::string before);
     void runPendingRescale();
     void runEquations();
-    void SONKONT();
+    // False when the form must stay open: a Yes to saving met a refusal.
+    bool SONKONT();
+    // A name or group holding a letter the tables have no byte for is
+    // refused whole: the message, the focus on the field, nothing saved.
+    bool refuseUnkeptText();
     void DOKAYDET(bool saveAs);
     void DOIPTAL();
 

@@ -1,0 +1,153 @@
+// The name and the group typed into the ingredient form go into the
+// reference matrix: a letter the tables have no byte for refuses the text
+// whole on every road that saves, the form staying open on the field.
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include <fstream>
+#include <iterator>
+
+#include "form_fixture.h"
+#include "support/refused_edit.h"
+#include "support/table_names.h"
+
+namespace tarvo::formtest {
+namespace {
+
+const std::string kChangedQuestion =
+    "Warning...|The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?";
+
+enum class Road { Save, SaveAs, CancelYes };
+const char* roadName(Road r) { return r == Road::Save ? "Save" : r == Road::SaveAs ? "Save as" : "Cancel, Yes"; }
+
+std::string bytesOf(const paths::Path& p) {
+    std::ifstream in(p.fs(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One key per character; a sign beyond the first 65536 comes as one key
+// with its two halves, as the keyboard sends it.
+void typeInto(QWidget* w, const QString& text) {
+    for (const char32_t cp : text.toUcs4()) {
+        const QString ch = QString::fromUcs4(&cp, 1);
+        key(w, ch.size() == 1 ? ch.at(0).toUpper().unicode() : 0, ch);
+    }
+}
+
+class TableNamesFormTest : public FormTest {
+protected:
+    // The field typed into: the name, or the edit line of the group list.
+    static QWidget* fieldOf(YM_YAZ_WIND* f, bool group) {
+        return group ? static_cast<QWidget*>(f->groupList()) : f->nameField();
+    }
+    static void typeOver(YM_YAZ_WIND* f, bool group, const QString& text) {
+        QLineEdit* e = group ? f->groupList()->lineEdit() : f->nameField();
+        e->setFocus();
+        settle();
+        e->selectAll();
+        typeInto(e, text);
+        f->priceField()->setFocus();  // leaving the field marks the change
+        settle();
+    }
+    std::string onDisk(int rec, const char* field) const {
+        dbf::Table t;
+        if (!t.open(matrixPath(), dbf::Share::Shared) || !t.go(static_cast<std::uint32_t>(rec))) return "(none)";
+        return gui::ArrayServer::trimmed(t.get(field));
+    }
+};
+
+TEST_F(TableNamesFormTest, ANameOrGroupTheTablesCannotKeepIsRefusedOnEverySave) {
+    for (const test::TableName& name : test::kTableNames) {
+        for (const bool group : {false, true}) {
+            for (const Road road : {Road::Save, Road::SaveAs, Road::CancelYes}) {
+                SCOPED_TRACE(std::string(name.typed) + (group ? " group " : " name ") + roadName(road));
+                ui_->clear();
+                const std::string diskBefore = bytesOf(matrixPath());
+                RM_EDIT_WINDOW* w = open();
+                ASSERT_NE(w, nullptr);
+                const auto rowsBefore = w->matrix()->data();
+                w->browser()->gotoRecord(1);
+                const std::string refusal =
+                    "Error...|" + paths::tableNameRefusal(name.typed, group ? "group name" : "feed ingredient name")
+                                      .value_or("(kept)");
+                bool refusedStaysOpen = false;
+                std::vector<std::string> shownAtRefusal;
+                withForm<YM_YAZ_WIND>(w, "RMEDIT", [&](YM_YAZ_WIND* f) {
+                    typeOver(f, group, QString::fromUtf8(name.typed));
+                    EXPECT_TRUE(f->YYCHANGE());
+                    if (road == Road::SaveAs) {
+                        f->enterGrid();
+                        settle();
+                        if (name.kept) ui_->answer(ui::Answer::Yes);
+                        f->PBFKAYDET();
+                    } else if (road == Road::CancelYes) {
+                        ui_->answer(ui::Answer::Yes);
+                        f->PBIPTAL();
+                    } else {
+                        f->PBKAYDET();
+                    }
+                    settle();
+                    if (!name.kept) {
+                        refusedStaysOpen = f->isVisible();
+                        shownAtRefusal = texts();
+                        EXPECT_FALSE(f->RESULT);
+                        EXPECT_TRUE(fieldOf(f, group)->hasFocus());
+                        ui_->answer(ui::Answer::No);  // then cancelled without saving
+                    }
+                });
+                if (!name.kept) {
+                    EXPECT_TRUE(refusedStaysOpen);
+                    std::vector<std::string> expected{refusal};
+                    if (road == Road::CancelYes) expected.insert(expected.begin(), kChangedQuestion);
+                    EXPECT_EQ(shownAtRefusal, expected);
+                    EXPECT_EQ(w->matrix()->data(), rowsBefore);
+                    EXPECT_FALSE(w->RMCHANGE());
+                    closeEditor(w);
+                    EXPECT_EQ(bytesOf(matrixPath()), diskBefore);
+                    continue;
+                }
+                for (const std::string& m : texts()) EXPECT_NE(m.rfind("Error...", 0), 0u) << m;
+                const int rec = road == Road::SaveAs ? 2 : 1;
+                const char* field = group ? "GRUBU" : "YM_ADI";
+                // A copy takes its name with "-2".
+                const std::string kept = std::string(name.kept) + (road == Road::SaveAs && !group ? "-2" : "");
+                EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(rec, field)), kept);
+                ui_->answer(ui::Answer::Yes);  // the editor saves when closed,
+                ui_->answer(ui::Answer::No);   // without a backup
+                closeEditor(w);
+                EXPECT_EQ(onDisk(rec, field), kept);
+            }
+        }
+    }
+}
+
+// The same refusal through the program's real message box, closed by a
+// timer: the form stays open, and cancelling it saves nothing.
+TEST_F(TableNamesFormTest, TheRefusalIsARealMessageBox) {
+    const char* typed = test::kTableNames[0].typed;
+    const std::string diskBefore = bytesOf(matrixPath());
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    const auto rowsBefore = w->matrix()->data();
+    w->browser()->gotoRecord(1);
+    test::ShownBoxes boxes;  // a question is answered No
+    bool stayed = false;
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [&](YM_YAZ_WIND* f) {
+        typeOver(f, false, QString::fromUtf8(typed));
+        f->PBKAYDET();
+        settle();
+        stayed = f->isVisible();
+        EXPECT_EQ(boxes.texts(), QStringList{gui::toQ(*paths::tableNameRefusal(typed, "feed ingredient name"))});
+        // The form's own focus: the window comes back active only later.
+        EXPECT_EQ(f->focusWidget(), f->nameField());
+        EXPECT_EQ(f->nameField()->text(), QString::fromUtf8(typed));
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(w->matrix()->data(), rowsBefore);
+    EXPECT_FALSE(w->RMCHANGE());
+    closeEditor(w);
+    EXPECT_EQ(bytesOf(matrixPath()), diskBefore);
+}
+
+}  // namespace
+}  // namespace tarvo::formtest
