@@ -81,8 +81,9 @@ void applyRescale(CompositionValues& values, int current, const RescaleRequest& 
                   const std::vector<std::string>& aminoAcids);
 
 // The most ingredients a reference matrix holds: codes are three digits in
-// the forms and the problem files (the matrix keeps five digits).
-inline constexpr int kMaxIngredients = 999;
+// the forms and the problem files (the matrix keeps five digits). Not the
+// problem's own limit (kMaxIngredients), which its file format sets.
+inline constexpr int kMaxMatrixIngredients = 999;
 // Why an add, an insert or a Save as is refused at that size.
 std::string tooManyIngredientsText();
 

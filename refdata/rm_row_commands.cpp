@@ -89,7 +89,7 @@ void RM_EDIT_WINDOW::clearHandOff() {
 }
 
 bool RM_EDIT_WINDOW::refuseBeyondLimit() {
-    if (server_->recCount() < kMaxIngredients) return false;
+    if (server_->recCount() < kMaxMatrixIngredients) return false;
     infoBox(this, "Warning...", tooManyIngredientsText());
     return true;
 }

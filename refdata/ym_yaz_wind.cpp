@@ -649,7 +649,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
     grid_->commitEdit();
     runPendingRescale();
     if (refuseUnkeptText()) return;
-    if (matrix_ && matrix_->recCount() >= kMaxIngredients) {
+    if (matrix_ && matrix_->recCount() >= kMaxMatrixIngredients) {
         infoBox(this, "Warning...", tooManyIngredientsText());
         return;
     }

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWaitMs = 10000;
+// The watch looks four times a second.
+constexpr int kSeveralLooksMs = 1000;
 
 class ReportViewerWatch : public ::testing::Test {
 protected:
@@ -72,7 +74,8 @@ const Road kRoads[] = {
 
 // xdg-open on a loaded machine answers "no method available" (3) after a few
 // seconds, and a viewer that exists may fail (4): either is said, however
-// late, with the place of the report.
+// late, with the place of the report. The viewer here ends when the test lets
+// it, after the watch has looked at it running a few times.
 TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
     const paths::Path report = tmp.path("Html_Out/Report_20240307_0905.html");
     ASSERT_TRUE(test::writeFile(report, "<html></html>"));
@@ -81,18 +84,29 @@ TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
         int code;
         bool noProgram;  // else: the viewer failed
     } ends[] = {
-        {"no program after 3 s", 3, true},
-        {"viewer failed after 3 s", 4, false},
+        {"no program, late", 3, true},
+        {"viewer failed, late", 4, false},
     };
     for (const Road& road : kRoads) {
         for (const auto& end : ends) {
             SCOPED_TRACE(std::string(road.what) + ": " + end.what);
             ui->clear();
             const std::size_t watchedBefore = launcher::watchedProcesses();
-            const std::string viewer = script("viewer" + std::to_string(end.code), "sleep 3\nexit " + std::to_string(end.code) + "\n");
+            // Each case has its own go file: one left by an earlier case must
+            // not end this viewer early. Once made it stays, so no viewer
+            // outlives the test whatever fails.
+            const paths::Path go = tmp.path("go-" + std::string(road.what) + "-" + std::to_string(end.code));
+            const std::string viewer = script("viewer" + std::to_string(end.code),
+                                              "while [ ! -e '" + go.native() + "' ]; do sleep 0.05; done\nexit " +
+                                                  std::to_string(end.code) + "\n");
             road.show(viewer, report);
             // The command returned at once; the answer comes from the event loop.
             EXPECT_TRUE(ui->messages().empty());
+            // Several looks of the watch go by while the viewer still runs.
+            QTest::qWait(kSeveralLooksMs);
+            EXPECT_TRUE(ui->messages().empty());
+            EXPECT_EQ(launcher::watchedProcesses(), watchedBefore + 1);
+            ASSERT_TRUE(test::writeFile(go, ""));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->messages().empty(); }, kWaitMs));
             const std::string reason = end.noProgram ? road.noProgram(viewer) : road.failed(viewer);
             EXPECT_EQ(ui->messages()[0].caption, "Warning...");
@@ -121,7 +135,7 @@ TEST_F(ReportViewerWatch, AViewerThatStaysOpenIsLeftAloneAndSaysNothing) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !test::readFile(running).empty(); }, kWaitMs));
         const long pid = std::stol(test::readFile(running));
         // Several looks of the watch go by while the window is open.
-        QTest::qWait(1000);
+        QTest::qWait(kSeveralLooksMs);
         EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0) << "the viewer was stopped";
         EXPECT_EQ(launcher::watchedProcesses(), watchedBefore + 1);
         ASSERT_TRUE(test::writeFile(close, ""));
