@@ -65,9 +65,8 @@ bool ensureSodium() {
 std::string hashOfNormalized(std::string_view pw) {
     if (!ensureSodium()) return {};
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.data(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return {};
+    const PasswordHashCost cost = passwordHashCost();
+    if (crypto_pwhash_str(out, pw.data(), pw.size(), cost.ops, cost.memBytes) != 0) return {};
     std::string hash(out);
     sodium_memzero(out, sizeof out);
     return hash;
@@ -194,6 +193,17 @@ std::string normalizeUserText(std::string_view typed) { return TRUPPERQO(trimBla
 
 bool isPasswordHash(std::string_view stored) {
     return trimBlanks(stored).rfind("$argon2", 0) == 0;
+}
+
+PasswordHashCost interactivePasswordHashCost() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost lightestPasswordHashCost() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+
+PasswordHashCost& passwordHashCost() {
+    static PasswordHashCost cost = interactivePasswordHashCost();
+    return cost;
 }
 
 std::string hashPassword(std::string_view typed) { return hashOfNormalized(normalizeUserText(typed)); }

@@ -8,6 +8,7 @@
 // whose PASSWORD field held the plain password in 20 characters, is widened by
 // KONTPWDBF; a plain password still found in a row is accepted once and
 // replaced by its hash at that login.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,22 @@ void resetSessionUser();
 // trimmed of blanks at both ends and in Turkish upper case.
 std::string normalizeUserText(std::string_view typed);
 
-// The stored form of a password: crypto_pwhash_str of its normalized text.
-// Empty when hashing fails (out of memory).
+// How much work and memory a new password hash costs. The program hashes
+// with libsodium's interactive limits; a hash keeps its own limits in its
+// text, so checking one needs no setting. The tests make hundreds of hashes
+// and lower the cost once in their main; one test holds the program to the
+// interactive limits.
+struct PasswordHashCost {
+    unsigned long long ops = 0;
+    std::size_t memBytes = 0;
+};
+PasswordHashCost& passwordHashCost();
+PasswordHashCost interactivePasswordHashCost();
+// The least libsodium accepts: for tests, never for a real table.
+PasswordHashCost lightestPasswordHashCost();
+
+// The stored form of a password: crypto_pwhash_str of its normalized text,
+// made at passwordHashCost(). Empty when hashing fails (out of memory).
 std::string hashPassword(std::string_view typed);
 // True when `stored` (a PASSWORD field) accepts the typed password. A stored
 // hash is verified in constant time; an old plain value is compared with the

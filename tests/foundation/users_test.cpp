@@ -7,6 +7,8 @@
 #include "foundation/settings_store.h"
 #include "foundation/users.h"
 #include "platform/dbf/table.h"
+#include "platform/launcher/launcher.h"
+#include "support/child_process.h"
 #include "support/scripted_ui.h"
 
 using namespace tarvo;
@@ -353,6 +355,24 @@ TEST_F(UsersTest, StoredHashNeverHoldsThePassword) {
     // Two users with the same password get different hashes (salted).
     EXPECT_NE(hashPassword("SAME"), hashPassword("SAME"));
     EXPECT_TRUE(passwordMatches(hashPassword("same"), "SAME"));
+}
+
+// The tests hash at the lightest cost, which their main sets. The program
+// itself hashes at libsodium's interactive cost, and every hash is checked by
+// the limits written in it, whatever the cost in force.
+TEST_F(UsersTest, TheProgramHashesAtTheInteractiveCost) {
+    const std::optional<std::string> printed = launcher::runForOutput({test::siblingProgram("password_hash"), "pm63"});
+    ASSERT_TRUE(printed);
+    const std::string programs = printed->substr(0, printed->find('\n'));
+    EXPECT_TRUE(programs.starts_with("$argon2id$v=19$m=65536,t=2,p=1$")) << programs;
+    const std::string tests = hashPassword("pm63");
+    EXPECT_TRUE(tests.starts_with("$argon2id$v=19$m=8,t=1,p=1$")) << tests;
+    // Checking a hash at the program's cost takes as long as making one.
+    EXPECT_TRUE(isPasswordHash(programs));
+    EXPECT_TRUE(passwordMatches(programs, " PM63 "));
+    EXPECT_TRUE(isPasswordHash(tests));
+    EXPECT_TRUE(passwordMatches(tests, " PM63 "));
+    EXPECT_FALSE(passwordMatches(tests, "PM64"));
 }
 
 }  // namespace

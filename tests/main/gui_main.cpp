@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include "foundation/users.h"
 #include "support/misdecoded.h"
 
 namespace {
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARVO_SOURCE_DIR "/tests/main/offscreen_screen.json");
     ::testing::InitGoogleTest(&argc, argv);
+    // The login and user dialogs hash passwords; at the program's cost each
+    // takes a good part of a second (see core_main.cpp).
+    tarvo::passwordHashCost() = tarvo::lightestPasswordHashCost();
     QApplication app(argc, argv);
     MisdecodedWatch watch;
     app.installEventFilter(&watch);
