@@ -410,9 +410,9 @@ void FORMULAS_WIN::SONKONT() {
 
 void FORMULAS_WIN::PB_IPTAL() {
     if (grid_) grid_->commitEdit();
-    // Exit asks only about changes: after a save with no change since it
-    // leaves without the backup offer, unlike the close box.
-    if (changed_) SONKONT();
+    // Exit offers the backup after a save as the close box does: a save
+    // left unbacked-up is one the restore cannot bring back.
+    if (changed_ || saved_) SONKONT();
     closing_ = true;
     QDialog::reject();
 }

@@ -457,7 +457,7 @@ TEST_F(EquationEditorTest, TestEvaluatesTheLineWithTheConfirmedValues) {
     EXPECT_EQ(child<QLineEdit>("SLE_TSONUC")->text(), "     1.5000");
 }
 
-TEST_F(EquationEditorTest, ExitAfterASaveOffersNoBackupButTheCloseBoxDoes) {
+TEST_F(EquationEditorTest, ExitAndTheCloseBoxBothOfferTheBackupAfterASave) {
     writeGeneral({"A", "B"});
     ASSERT_TRUE(CREATEFORMULDBF(EquationTableKind::IngredientType, nullptr));
     for (bool closeBox : {false, true}) {
@@ -469,17 +469,14 @@ TEST_F(EquationEditorTest, ExitAfterASaveOffersNoBackupButTheCloseBoxDoes) {
         EXPECT_FALSE(editor_->changed());
         EXPECT_TRUE(editor_->saved());
         EXPECT_EQ(ui_->waits(), (std::vector<std::string>{"Process is being carried out. Please wait!"}));
-        if (closeBox) {
-            ui_->answer(ui::Answer::Yes);
-            editor_->close();
-            EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
-            // Both equation tables, whichever editor offered it.
-            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
-            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF").fs()));
-        } else {
-            click("PB_IPTAL");
-            EXPECT_TRUE(texts().empty());
-        }
+        ui_->answer(ui::Answer::Yes);
+        if (closeBox) editor_->close();
+        else click("PB_IPTAL");
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
+        // Both equation tables, whichever editor offered it.
+        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
+        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF").fs()));
+        fs::remove_all(backupSetFolder().fs());
         EXPECT_FALSE(editor_->isVisible());
     }
 }
