@@ -8,6 +8,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/users.h"
+#include "platform/log/program_log.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui_service.h"
 #include "shell/shell_settings.h"
@@ -29,6 +30,29 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 QOAPP* MYAPPOBJECT() { return gApp; }
+
+namespace {
+
+class QuitRefusal : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == QCoreApplication::instance() && e->type() == QEvent::Quit) {
+            programlog::line("a request to quit the application was refused: the program ends through its own Exit");
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void guardProgramEnd(QObject& owner) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::instance()->installEventFilter(new QuitRefusal(&owner));
+}
 
 std::optional<paths::Path> commandLineFile(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return std::nullopt;
@@ -122,8 +146,14 @@ void QOAPP::INITIALIZE() {
 
 void QOAPP::START(const std::optional<paths::Path>& commandLineFile) {
     fixConventions();
-    if (!CHECKSINGLEINSTANCE(kMutexName)) return;
-    if (!LOADPRGSETTINGS()) return;
+    if (!CHECKSINGLEINSTANCE(kMutexName)) {
+        endReason_ = "another copy of the program is running";
+        return;
+    }
+    if (!LOADPRGSETTINGS()) {
+        endReason_ = "the program's settings could not be loaded";
+        return;
+    }
     INITIALIZE();
     pendingFile_ = commandLineFile;
     runModeLoop();
@@ -148,6 +178,7 @@ void QOAPP::runModeLoop() {
         if (mode == 0) {
             delete shell_;
             shell_ = nullptr;
+            endReason_ = "Exit in the start dialog";
             return;
         }
         state.GCUSERID = id;
