@@ -161,14 +161,15 @@ void QOAPP::START(const std::optional<paths::Path>& commandLineFile) {
 
 void QOAPP::runModeLoop() {
     // The last login of this run: the start dialog's next pass selects the
-    // user and fills in the password.
+    // user. The password is typed again: the dialog comes back when the main
+    // window is left, often to whoever sits down next at the mill's computer.
     SessionUser& state = sessionUser();
     for (;;) {
         int mode = 0;
         std::string id;
         std::string password;
         {
-            TOP_DLG_WIND dialog(env_.users(), state.GCUSERID, state.GCUSERPW);
+            TOP_DLG_WIND dialog(env_.users(), state.GCUSERID, std::string());
             mode = dialog.exec();
             // Only a good login opens an application.
             if (mode != 0 && !dialog.LOGONOK()) mode = 0;
