@@ -398,6 +398,9 @@ void SSHELLWINDOW::MI_ENADISABLE() {
              21761, 21762, 21769},
             false);
         setWindowTitle(kNoFileCaption);
+        // The caption the report editor puts back must not bring back a
+        // closed file's name.
+        shellState().GCSHELLCAPTION = windowTitle();
         tarvo::MI_ENADISABLE(false);
     }
     MI_ENADISABAR();

@@ -100,6 +100,17 @@ TEST_F(OpenTest, WhatTheReferenceChangesOfASavedRationIsToldAndMarksItChanged) {
     EXPECT_EQ(ui_->messages()[0].text, told);
 }
 
+// The report editor puts the program's caption back when it opens: after
+// Close that caption names no file.
+TEST_F(OpenTest, AfterCloseNoCaptionNamesTheClosedFile) {
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
+    EXPECT_EQ(gui::fromQ(shellState().GCSHELLCAPTION), "TARVO_Lun 2.7E - PIG_GROWER.VQD");
+    ASSERT_TRUE(shell::FILECLOSE(shell()));
+    const std::string none = "TARVO_Lun 2.7E - Least Cost Mixed Feed Formulation Program";
+    EXPECT_EQ(caption(), none);
+    EXPECT_EQ(gui::fromQ(shellState().GCSHELLCAPTION), none);
+}
+
 TEST_F(OpenTest, AReaderFailureLeavesNoFileOpenAndTheBoxOnItsHeading) {
     // Without the reference matrix the reader cannot run.
     fs::rename((data_.sysData() / "KRVREFMAT.DBF").fs(), (data_.sysData() / "AWAY.DBF").fs());
