@@ -614,6 +614,12 @@ void YM_YAZ_WIND::runEquations() {
         }
         equations = typeRunEquations(*table, type);
     }
+    // A Calculate that runs nothing must say why, or it looks like one that
+    // found everything in place.
+    if (equations.empty()) {
+        infoBox(this, "Warning...", noEquationToRunText(run));
+        return;
+    }
     if (!rows_) return;
     CompositionValues v = valuesOf(*rows_, valueColumn(), decimals_);
     const EquationRunOutcome outcome = runFormEquations(v, equations, CB_BOSBM_->isChecked(), run);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "foundation/composition_equations.h"
 #include "form_fixture.h"
 #include "support/refused_edit.h"
 
@@ -304,6 +305,25 @@ TEST_F(FormTest, TheNewFormStartsEmptyAndRefusesCalculateWithoutData) {
     closeEditor(w);
 }
 
+
+TEST_F(FormTest, CalculateWithNoEquationTickedSaysSoAndChangesNothing) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(equationTablePath(EquationTableKind::General), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.go(1));
+        ASSERT_TRUE(t.putLogical("CHK", false));
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        f->PB_CALC_FRML();
+        EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|" + noEquationToRunText(EquationRun::General)});
+        EXPECT_EQ(valueOf(f, "AA"), kBlank);
+        EXPECT_FALSE(f->YYCHANGE());
+    });
+    closeEditor(w);
+}
 
 TEST_F(FormTest, TheTypeRunNeedsAChosenTypeAndThenRunsItsEquations) {
     {
