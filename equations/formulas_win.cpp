@@ -310,6 +310,9 @@ void FORMULAS_WIN::PB_EKLE() {
 
 void FORMULAS_WIN::PB_TEMIZ() {
     SLE_RNAME->setText(QString(10, ' '));
+    // The picker shows no response either: a name left there reads as the
+    // response of the next line.
+    CB_RESP->setCurrentIndex(-1);
     SLE_FORMUL->setText(QString(equationTableInfo(spec_.kind).formulaWidth, ' '));
 }
 

@@ -217,6 +217,9 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         // Clear starts the line anew at its first character.
         click("PB_TEMIZ");
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text().size(), equationTableInfo(c.spec->kind).formulaWidth);
+        // No response is left shown, in the field or in its picker.
+        EXPECT_EQ(child<QLineEdit>("SLE_RNAME")->text().trimmed(), "");
+        EXPECT_EQ(child<QComboBox>("CB_RESP")->currentText(), "");
         choose("CB_ISLEM", "CP");
         choose("CB_OPERAT", "Inverted square");
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[CP]1/^2");
