@@ -20,7 +20,9 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
         EXPECT_EQ(f->nameField()->text().trimmed(), "Wheat");
         EXPECT_EQ(f->groupList()->currentText(), "CEREAL");
         EXPECT_EQ(f->groupList()->count(), 2);  // each group once
-        EXPECT_FALSE(f->browser()->isVisible());
+        // The nutrients show at once, before the header has been passed.
+        EXPECT_TRUE(f->browser()->isVisible());
+        EXPECT_EQ(f->rows()->recCount(), 5);
         EXPECT_FALSE(f->YYCHANGE());
         f->enterGrid();
         EXPECT_TRUE(f->browser()->isVisible());
@@ -137,7 +139,7 @@ TEST_F(FormTest, SaveAsPutsTheCopyAfterItsRowWithACutName) {
         w->browser()->gotoRecord(c.row);
         ui_->answer(ui::Answer::Yes);
         withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
-            f->PBFKAYDET();  // grid still hidden: only the focus moves
+            f->PBFKAYDET();  // grid not gone through yet: only the focus moves
             EXPECT_FALSE(f->RESULT);
             f->enterGrid();
             typeValue(f, 3, "12");
@@ -182,7 +184,7 @@ TEST_F(FormTest, AnAnimalTypeNarrowsTheRowsAndSaveWritesOnlyItsColumns) {
     EXPECT_EQ(w->matrix()->get(1, "DM"), "    90.0000");
     EXPECT_EQ(w->matrix()->get(1, "ARGININ"), "     0.6000");
 
-    // All Nutrients reloads the whole form from the row and hides the grid.
+    // All Nutrients reloads the whole form from the row; the grid stays.
     withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
         f->enterGrid();
         f->chooseAnimalType(2);
@@ -190,7 +192,7 @@ TEST_F(FormTest, AnAnimalTypeNarrowsTheRowsAndSaveWritesOnlyItsColumns) {
         f->nameField()->setText("Changed");
         f->chooseAnimalType(0);
         EXPECT_EQ(f->rows()->recCount(), 5);
-        EXPECT_FALSE(f->browser()->isVisible());
+        EXPECT_TRUE(f->browser()->isVisible());
         EXPECT_EQ(f->nameField()->text().trimmed(), "Barley");
         EXPECT_FALSE(matrixHandOff().GAHTBMKODS.has_value());
         EXPECT_TRUE(f->YYCHANGE());  // choosing a type marked it; the reload keeps it
@@ -392,7 +394,7 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
         EXPECT_TRUE(f->YYCHANGE());
         f->animalTypeList()->setFocus();
         settle();
-        EXPECT_FALSE(f->browser()->isVisible());
+        EXPECT_FALSE(f->browser()->hasFocus());
         f->nameField()->setFocus();
         settle();
         EXPECT_TRUE(f->browser()->isVisible());
