@@ -1,5 +1,6 @@
 #include "platform/log/program_log.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <execinfo.h>
 #include <fcntl.h>

@@ -14,22 +14,18 @@
 namespace tarvo::test {
 namespace {
 
-// Closes every modal window that shows while it lives: a message box with
-// its No (or only) button, anything else with Escape.
+// Answers every message box that shows while it lives with its No (or
+// only) button.
 class BoxCloser {
 public:
     BoxCloser() {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
             ++closed_;
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                QAbstractButton* no = box->button(QMessageBox::No);
-                (no ? no : box->buttons().value(0))->click();
-                return;
-            }
-            QTest::keyClick(w, Qt::Key_Escape);
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no ? no : box->buttons().value(0))->click();
         });
         timer_.start();
     }
@@ -38,6 +34,27 @@ public:
 private:
     QTimer timer_;
     int closed_ = 0;
+};
+
+// Counts the windows other than the main window that were shown and
+// hidden again while it lives.
+class WindowWatch : public QObject {
+public:
+    explicit WindowWatch(QWidget* main) : main_(main) { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+    int hidden() const { return hidden_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Hide && w && w->isWindow() && w != main_ && w->windowType() != Qt::ToolTip)
+            ++hidden_;
+        return false;
+    }
+
+private:
+    QWidget* main_;
+    int hidden_ = 0;
 };
 
 class KeysAfterBoxesTest : public FilesTest {
@@ -66,11 +83,13 @@ TEST_F(KeysAfterBoxesTest, SaveKeysRunAfterASolveChosenWithTheMouse) {
         gui::QtUiService real;
         ui::ScopedService installed(real);
         BoxCloser closer;
+        WindowWatch watch(&shell());
         QAction* solve = shell().action("VQ_COZUM");
         ASSERT_TRUE(solve && solve->isEnabled());
         solve->trigger();  // what choosing it in the Tools menu does
         QApplication::processEvents();
-        EXPECT_GT(closer.closed(), 0);  // the solve showed real boxes
+        EXPECT_GT(watch.hidden(), 0);  // the solve showed its real progress box
+        EXPECT_EQ(model().GCSOLSTATE, "E");
     }
     QApplication::processEvents();
     press(Qt::Key_K);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
