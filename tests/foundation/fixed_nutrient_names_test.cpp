@@ -11,8 +11,13 @@
 
 #include "foundation/column_tools.h"
 #include "foundation/composition_rules.h"
-#include "foundation/problem_file.h"
 #include "foundation/ref_tables.h"
+
+// From foundation/problem_file.h, whose model header cannot share a unit
+// with composition_rules.h (each has its own ingredient limit).
+namespace tarvo {
+const std::vector<std::string>& nutrientsKeptInThousandths();
+}
 
 using namespace tarvo;
 

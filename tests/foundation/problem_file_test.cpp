@@ -797,6 +797,6 @@ TEST_F(ProblemFileTest, AUnitTheDefinitionsKeepIsNoOlderFilesUnit) {
         const bool older = std::string(unit) == "MCal/Kg";
         EXPECT_EQ(model().GABMUNITS[2], unit);
         EXPECT_EQ(model().GABM[2].cell(5), num(older ? 3.2 : 3200.0, 4));
-        EXPECT_EQ(model().GAAMAT[2][0], num(older ? 3.35 : 3350, 4));
+        EXPECT_EQ(model().GAAMAT[2][1], num(older ? 2.44 : 2440, 4));  // the first cell of a line is kept trimmed
     }
 }
