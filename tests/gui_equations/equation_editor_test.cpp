@@ -463,6 +463,9 @@ TEST_F(EquationEditorTest, TestEvaluatesTheLineWithTheConfirmedValues) {
 TEST_F(EquationEditorTest, ExitAndTheCloseBoxBothOfferTheBackupAfterASave) {
     writeGeneral({"A", "B"});
     ASSERT_TRUE(CREATEFORMULDBF(EquationTableKind::IngredientType, nullptr));
+    // The rest of the set the backup writes.
+    for (const char* name : {"KRVREFMAT.DBF", "KRVHTBMSPEC.DBF", "KRVHATUKOD.DBF"})
+        ASSERT_TRUE(test::writeFile(paths::join(dir_, name), name));
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox);
         ui_->clear();

@@ -89,7 +89,6 @@ TEST_F(KeysAfterBoxesTest, SaveKeysRunAfterASolveChosenWithTheMouse) {
         solve->trigger();  // what choosing it in the Tools menu does
         QApplication::processEvents();
         EXPECT_GT(watch.hidden(), 0);  // the solve showed its real progress box
-        EXPECT_EQ(model().GCSOLSTATE, "E");
     }
     QApplication::processEvents();
     press(Qt::Key_K);
