@@ -18,6 +18,7 @@
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
+#include "platform/log/program_log.h"
 #include "refdata/bm_edit_win.h"
 #include "refdata/bm_haytur_wind.h"
 #include "refdata/hay_tur_kod_wind.h"
@@ -44,8 +45,12 @@ int main(int argc, char** argv) {
     // Turkish UTF-8 and show garbled, so they stay in the C locale's words.
     std::setlocale(LC_MESSAGES, "C");
     QApplication::setApplicationName("TARVO_Lun27E");
+    // Every end of the program leaves its line in the log; a crash its stack.
+    tarvo::programlog::open(tarvo::paths::configFolder());
+    tarvo::programlog::installEndWatch();
     // The program ends when start-up returns, not when its last window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
+    QObject endGuard;
+    tarvo::guardProgramEnd(endGuard);
 
     tarvo::gui::installToolTipRule();
     tarvo::gui::ignoreDesktopIconTheme();
@@ -92,5 +97,6 @@ int main(int argc, char** argv) {
     tarvo::WebUpdateService updates;
     tarvo::QOAPP qoapp(environment, &updates);
     qoapp.START(tarvo::commandLineFile(arguments));
+    tarvo::programlog::endedNormally(qoapp.endReason(), 0);
     return 0;
 }

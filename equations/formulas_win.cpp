@@ -310,6 +310,9 @@ void FORMULAS_WIN::PB_EKLE() {
 
 void FORMULAS_WIN::PB_TEMIZ() {
     SLE_RNAME->setText(QString(10, ' '));
+    // The picker shows no response either: a name left there reads as the
+    // response of the next line.
+    CB_RESP->setCurrentIndex(-1);
     SLE_FORMUL->setText(QString(equationTableInfo(spec_.kind).formulaWidth, ' '));
 }
 
@@ -410,9 +413,9 @@ void FORMULAS_WIN::SONKONT() {
 
 void FORMULAS_WIN::PB_IPTAL() {
     if (grid_) grid_->commitEdit();
-    // Exit asks only about changes: after a save with no change since it
-    // leaves without the backup offer, unlike the close box.
-    if (changed_) SONKONT();
+    // Exit offers the backup after a save as the close box does: a save
+    // left unbacked-up is one the restore cannot bring back.
+    if (changed_ || saved_) SONKONT();
     closing_ = true;
     QDialog::reject();
 }

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/equation_tables.h"
 #include "foundation/files.h"
+#include "foundation/reference_backup.h"
 #include "foundation/tables.h"
 #include "platform/paths/paths.h"
 
@@ -13,8 +15,13 @@ namespace fs = std::filesystem;
 paths::Path backupSetFolder() { return paths::dataRoot() / "RMD_Yed"; }
 
 const std::vector<std::string>& referenceTableSet() {
-    static const std::vector<std::string> names = {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF",
-                                                   "KRVHATUKOD.DBF"};
+    // The restore takes exactly the set the maintenance backup writes: a
+    // backup of fewer tables would be one the program itself refuses.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const ReferenceTable& t : referenceTables()) out.push_back(t.file);
+        return out;
+    }();
     return names;
 }
 
@@ -24,6 +31,11 @@ bool VTYEDEKLE(ui::Owner owner, const std::vector<std::string>& tables) {
     fs::create_directories(folder.fs(), ec);
     paths::Path source = referenceFolder();
     if (source.empty()) source = paths::folders().GCSYSDATADIR;
+    // An equation table not made yet reads as an empty one everywhere (its
+    // editor makes it on opening); made now, the backup is a whole set.
+    if (!source.empty())
+        for (const EquationTableKind kind : {EquationTableKind::General, EquationTableKind::IngredientType})
+            if (!equationTableExists(kind)) CREATEFORMULDBF(kind, owner);
     bool all = true;
     for (const std::string& name : tables) {
         // An older copy is found whatever the case of its name and replaced.

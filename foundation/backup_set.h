@@ -1,5 +1,5 @@
 #pragma once
-// VTYEDEKLE: the maintenance editors' backup of the tables they changed into
+// VTYEDEKLE: the maintenance editors' backup of the reference tables into
 // the backup folder "RMD_Yed" of the data root (which stands for
 // "C:\TARVO_LData"), made when missing.
 //
@@ -19,7 +19,9 @@ namespace tarvo {
 // The backup folder: the data root's "RMD_Yed".
 paths::Path backupSetFolder();
 
-// The four reference tables in the order they are backed up.
+// The six reference tables (the four data tables and the two equation
+// tables) in the order they are backed up: whichever editor offers the
+// backup writes the whole set, so Get From The Backup takes it.
 const std::vector<std::string>& referenceTableSet();
 
 // Copies the named tables (file names in the reference-database folder);

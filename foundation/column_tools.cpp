@@ -90,6 +90,12 @@ AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const Mi
 
 const char* feedAnalysisColumn(FeedAnalysis kind) { return kind == FeedAnalysis::DCAD ? "DCAD" : "ED"; }
 
+std::vector<std::string> feedAnalysisInputs(FeedAnalysis kind) {
+    std::vector<std::string> names = {"DM", "POTASIUM", "SODIUM", "CHLORINE"};
+    if (kind == FeedAnalysis::DCAD) names.push_back("SULFUR");
+    return names;
+}
+
 std::string feedAnalysisQuestion(FeedAnalysis kind) {
     const std::string column = feedAnalysisColumn(kind);
     return std::string(kind == FeedAnalysis::DCAD ? "Anion-Cation Difference (DCAD) data will be calculated!"

@@ -62,6 +62,9 @@ AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const Mi
 
 // The matrix column a calculator writes: "DCAD" or "ED".
 const char* feedAnalysisColumn(FeedAnalysis kind);
+// The matrix columns a calculator reads, in MineralRow order: DM, POTASIUM,
+// SODIUM, CHLORINE, and SULFUR for DCAD.
+std::vector<std::string> feedAnalysisInputs(FeedAnalysis kind);
 // The question before a calculator runs: what is calculated, and that every
 // value of its column will be replaced (a column another program used for
 // something else would otherwise be lost unseen).

@@ -39,6 +39,14 @@ std::vector<FormEquation> typeRunEquations(const std::vector<TypeEquationRow>& r
     return out;
 }
 
+std::string noEquationToRunText(EquationRun run) {
+    return run == EquationRun::General
+               ? "No general equation is ticked for calculation!\r\n\r\nTick the equations to run in the "
+                 "general equations editor."
+               : "No equation is ticked for this feed ingredient type!\r\n\r\nTick the equations to run in "
+                 "the feed ingredient equations editor.";
+}
+
 std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response) {
     return std::string(run == EquationRun::General ? "Process error... :" : "Process Error... :") + errorText +
            "\r\n\r\nCheck the " + response + " equation!";

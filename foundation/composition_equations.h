@@ -61,6 +61,8 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
 // "Process Error... :" (type run), the error text, two CR LF, "Check the ",
 // the response and " equation!".
 std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response);
+// The notice of a Calculate that found no equation ticked to run.
+std::string noEquationToRunText(EquationRun run);
 
 // Whether the form's change flag is set after a run: after a type run
 // always; after a general run when no equation failed or any value was

@@ -67,8 +67,11 @@ std::string acceptedCellValue(const std::string& shortName, const std::string& t
 }
 
 std::vector<std::string> AA18() {
-    return {"ARGININ", "RFLAVIN", "THIAMIN",  "GLISIN",  "SERIN",    "HISTIDIN", "ISOLOSIN", "LOSIN",     "LIZIN",
-            "METIONIN", "SISTIN", "METISIST", "FALANIN", "TYROZIN", "FENATYRO", "TRIONIN",  "TRIPTOFAN", "VALIN"};
+    // As the reference tables name them: a name here that no nutrient
+    // definition carries is a nutrient the rescale silently leaves behind.
+    return {"ARGININ",    "RIBOFLAVIN", "THIAMINE",   "GLISIN",  "SERIN",    "HISTIDIN",
+            "ISOLEUCINE", "LEUCINE",    "LYSINE",     "METHIONINE", "CYSTINE", "METICYSTIN",
+            "PHEN_ALANI", "TYROSINE",   "PHNA_TYRO",  "TRIONIN", "TRYPTOPHAN", "VALINE"};
 }
 
 std::string RescaleRequest::question() const {

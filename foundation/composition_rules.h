@@ -49,8 +49,9 @@ std::optional<std::string> refusedEquationResponse(std::string_view response,
 // anything else goes through SDAYA2 with the nutrient's decimals.
 std::string acceptedCellValue(const std::string& shortName, const std::string& typed, int decimals);
 
-// The 18 amino-acid short names a crude-protein change rescales; fixed,
-// not read from the nutrient definitions.
+// The 18 amino-acid short names a crude-protein change rescales, spelt as
+// the shipped nutrient definitions spell them; fixed, not read from the
+// definitions.
 std::vector<std::string> AA18();
 
 enum class RescaleKind { None, DryMatter, CrudeProtein };

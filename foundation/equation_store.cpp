@@ -71,8 +71,7 @@ bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows) {
 }
 
 bool backupEquationTables(ui::Owner owner) {
-    return VTYEDEKLE(owner, {equationTableInfo(EquationTableKind::General).fileName,
-                             equationTableInfo(EquationTableKind::IngredientType).fileName});
+    return VTYEDEKLE(owner, referenceTableSet());
 }
 
 void YEDEKLENSINMI(ui::Owner owner) {

@@ -136,8 +136,14 @@ std::string joinMatrixLine(const std::vector<std::string>& cells) {
     return line;
 }
 
+const std::vector<std::string>& nutrientsKeptInThousandths() {
+    static const std::vector<std::string> names = {"ME_PO", "ME_RU", "CHOLINE", "IRON"};
+    return names;
+}
+
 std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::string> row) {
-    if (name != "ME_PO" && name != "ME_RU" && name != "CHOLINE" && name != "IRON") return row;
+    const auto& kept = nutrientsKeptInThousandths();
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) return row;
     for (auto& cell : row)
         if (!isBlankNumberText(cell)) cell = numberText(MROUND(numberTextValue(cell) / 1000.0, 4), 4);
     return row;
@@ -228,6 +234,12 @@ long APRODIZOLUSTUR::BMKODBUL(const std::string& name) {
     return 0;
 }
 
+std::string APRODIZOLUSTUR::definedUnit(const std::string& name) {
+    for (bmdesc_->goTop(); !bmdesc_->eof(); bmdesc_->skip())
+        if (trimBlanks(bmdesc_->get("ABRRE")) == name) return trimBlanks(bmdesc_->get("UNIT"));
+    return {};
+}
+
 long APRODIZOLUSTUR::YMKODBUL(const std::string& name) const {
     const std::string key = TRUPPERQO(name);
     long found = 0;
@@ -305,6 +317,9 @@ void APRODIZOLUSTUR::BMOKU() {
         } else if (name == "CHOLINE" || name == "IRON") {
             if (upperUnit == "MG/KG") newUnit = "g/Kg";
         }
+        // A mill whose own definitions keep the nutrient in the file's unit
+        // has a current file, not an older one.
+        if (!newUnit.empty() && TRUPPERQO(definedUnit(name)) == upperUnit) newUnit.clear();
         if (!newUnit.empty()) {
             unit = newUnit;
             row.cell(3) = padTo(newUnit, 11);
@@ -445,8 +460,13 @@ void APRODIZOLUSTUR::KOMMATOKU() {
 bool APRODIZOLUSTUR::AKTMATOKU() {
     ProblemModel& m = model();
     if (m.GLRMSOURCE) return RMATRISDENOKU();
-    auto& mat = m.GAAMAT.make();
-    mat.clear();
+    m.GAAMAT.assign(savedMatrix());
+    return true;
+}
+
+std::vector<TextRow> APRODIZOLUSTUR::savedMatrix() {
+    const ProblemModel& m = model();
+    std::vector<TextRow> mat;
     std::size_t n = 0;
     for (prob_.goTop(); !prob_.eof(); prob_.skip()) {
         const std::string line = trimBlanks(prob_.get("YMBMAT"));
@@ -461,12 +481,43 @@ bool APRODIZOLUSTUR::AKTMATOKU() {
         }
         mat.push_back(std::move(row));
     }
-    return true;
+    return mat;
 }
+
+namespace {
+
+// A saved number and the reference's read the same when they agree to the
+// four decimals a matrix cell keeps; a blank reads as 0, as the solver takes it.
+bool sameNumber(const std::string& a, const std::string& b) {
+    const double x = isBlankNumberText(a) ? 0.0 : numberTextValue(a);
+    const double y = isBlankNumberText(b) ? 0.0 : numberTextValue(b);
+    return MROUND(x, 4) == MROUND(y, 4);
+}
+
+std::string shownNumber(const std::string& text) {
+    return isBlankNumberText(text) ? std::string("(empty)") : trimBlanks(text);
+}
+
+}  // namespace
 
 bool APRODIZOLUSTUR::RMATRISDENOKU() {
     ProblemModel& m = model();
     if (m.GABMNAMES.empty() || m.GAYMNAMES.empty()) return true;
+    // What the file holds, by name, so that whatever the reference replaces
+    // below can be told to the user instead of changing a saved ration
+    // unseen.
+    const std::vector<std::string> savedNutrients = m.GABMNAMES.get();
+    const std::vector<std::string> savedIngredients = m.GAYMNAMES.get();
+    const std::vector<std::string> savedUnits = m.GABMUNITS.get();
+    std::vector<std::string> savedPrices;
+    for (const auto& row : m.GAYM.get()) savedPrices.push_back(row.cell(3));
+    const std::vector<bool> savedStock = m.GAYMSTOK.get();
+    const bool fileHasStock = has(prob_, "YMSTOKVY");
+    const std::vector<TextRow> savedMat = savedMatrix();
+    auto savedAt = [](const std::vector<std::string>& names, const std::string& name) {
+        const auto it = std::find(names.begin(), names.end(), name);
+        return it == names.end() ? std::string::npos : static_cast<std::size_t>(it - names.begin());
+    };
     m.GAAMAT.assign(std::vector<TextRow>(m.GABMNAMES.size(), TextRow(m.GAYMNAMES.size(), kBlank11)));
 
     for (std::size_t i = 0; i < m.GABMNAMES.size();) {
@@ -493,20 +544,65 @@ bool APRODIZOLUSTUR::RMATRISDENOKU() {
         if (p == 0) continue;
         if (!rm_->go(static_cast<std::uint32_t>(_ARMRECNOS[static_cast<std::size_t>(p - 1)]))) continue;
         m.GAYM[i].code = codeOf(*rm_, "KOD");
+        const std::string& name = m.GAYMNAMES[i];
+        const std::size_t s = savedAt(savedIngredients, name);
         const std::string price = rm_->get("FIATI");
-        if (!trimBlanks(price).empty()) m.GAYM[i].cell(3) = price;
-        m.GAYMSTOK.make()[i] = rm_->getLogical("STOKDA");
-        for (std::size_t j = 0; j < m.GABMNAMES.size(); ++j)
-            if (rm_->fieldPos(m.GABMNAMES[j]) > 0) m.GAAMAT[j][i] = rm_->get(m.GABMNAMES[j]);
+        if (!trimBlanks(price).empty()) {
+            if (s != std::string::npos && !sameNumber(savedPrices[s], price)) {
+                _ACHANGES.push_back({name, "price", shownNumber(savedPrices[s]), shownNumber(price)});
+                m.GLYMCHANGED = true;
+            }
+            m.GAYM[i].cell(3) = price;
+        }
+        const bool inStock = rm_->getLogical("STOKDA");
+        if (s != std::string::npos && fileHasStock && s < savedStock.size() && savedStock[s] != inStock) {
+            _ACHANGES.push_back({name, "in stock", savedStock[s] ? "yes" : "no", inStock ? "yes" : "no"});
+            m.GLSTOKCHANGED = true;
+        }
+        m.GAYMSTOK.make()[i] = inStock;
+        for (std::size_t j = 0; j < m.GABMNAMES.size(); ++j) {
+            if (rm_->fieldPos(m.GABMNAMES[j]) == 0) continue;
+            const std::string value = rm_->get(m.GABMNAMES[j]);
+            const std::size_t n = savedAt(savedNutrients, m.GABMNAMES[j]);
+            if (s != std::string::npos && n < savedMat.size() && s < savedMat[n].size() &&
+                !sameNumber(savedMat[n][s], value)) {
+                _ACHANGES.push_back({name, m.GABMNAMES[j], shownNumber(savedMat[n][s]), shownNumber(value)});
+                m.GLAMATCHANGED = true;
+            }
+            m.GAAMAT[j][i] = value;
+        }
     }
+    // A changed unit changes what every limit means: it leads the list.
+    std::vector<ReferenceChange> units;
     for (std::size_t i = 0; i < m.GABMNAMES.size(); ++i) {
         const int f = rm_->fieldPos(m.GABMNAMES[i]);
         if (f <= 5 || !bmdesc_->go(static_cast<std::uint32_t>(f - 5))) continue;
         const std::string unit = bmdesc_->get("UNIT");
+        // A unit is a word: its letter case does not change what a limit means.
+        const std::size_t n = savedAt(savedNutrients, m.GABMNAMES[i]);
+        if (n != std::string::npos && TRUPPERQO(savedUnits[n]) != TRUPPERQO(trimBlanks(unit))) {
+            units.push_back({m.GABMNAMES[i], "unit", savedUnits[n], trimBlanks(unit)});
+            m.GLBMCHANGED = true;
+        }
         m.GABM[i].cell(3) = unit;
         m.GABMUNITS.make()[i] = trimBlanks(unit);
     }
+    _ACHANGES.insert(_ACHANGES.begin(), units.begin(), units.end());
     return true;
+}
+
+std::string referenceChangesText(const std::vector<ReferenceChange>& changes) {
+    constexpr std::size_t kShown = 20;
+    std::string text = "The reference data differs from what this file saved.\n"
+                       "The problem now holds the reference's values:\n";
+    for (std::size_t k = 0; k < changes.size() && k < kShown; ++k) {
+        const ReferenceChange& c = changes[k];
+        text += "\n" + c.item + ", " + c.field + ": " + c.saved + " -> " + c.reference;
+        if (c.field == "unit") text += ", check its limits!";
+    }
+    if (changes.size() > kShown) text += "\n... and " + std::to_string(changes.size() - kShown) + " more";
+    text += "\n\nSave to keep them in the file; close without saving to keep the file as it was.";
+    return text;
 }
 
 int APRODIZOLUSTUR::CHCKBMNAMES(const std::string& nameRef, int i) {

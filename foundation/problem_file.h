@@ -49,6 +49,20 @@ std::string joinMatrixLine(const std::vector<std::string>& cells);
 // server's append with its retry and Retry/Cancel box.
 using AppendRecord = std::function<bool(dbf::Table&)>;
 
+// A value the reference data replaced while a problem was read with the
+// reference matrix as its source: the ingredient or nutrient, what changed
+// ("price", "in stock", "unit", or the nutrient of an analysis), the value
+// the file saved and the one the problem now holds.
+struct ReferenceChange {
+    std::string item;
+    std::string field;
+    std::string saved;
+    std::string reference;
+};
+// The notice listing such changes (at most 20 lines, then how many more);
+// a changed unit asks to check the nutrient's limits.
+std::string referenceChangesText(const std::vector<ReferenceChange>& changes);
+
 // Reads the open problem file into the problem model. The reference matrix
 // and the nutrient definitions are needed when GLRMSOURCE is set and for
 // the nutrient codes of older files; the program opens them through their
@@ -76,6 +90,9 @@ public:
     std::vector<long> _ARMRECNOS;
     std::vector<std::string> _ARMNAMES;
     std::vector<std::string> _ACONVERTED;
+    // What the reference data replaced of the file's values; the parts they
+    // belong to are marked changed, so that closing asks to save.
+    std::vector<ReferenceChange> _ACHANGES;
 
 private:
     void load();
@@ -91,6 +108,10 @@ private:
     void KOMMATOKU();
     bool AKTMATOKU();
     bool RMATRISDENOKU();
+    std::vector<TextRow> savedMatrix();
+    // The trimmed unit the nutrient definitions give the nutrient; empty
+    // when none defines it.
+    std::string definedUnit(const std::string& name);
     void PRMBILOKU();
     void WEIGHTCONTROL();
     void KMOCONTROL();
@@ -102,6 +123,9 @@ private:
     dbf::Table* rm_ = nullptr;
     dbf::Table* bmdesc_ = nullptr;
 };
+
+// The nutrients older files kept in thousandths of today's unit.
+const std::vector<std::string>& nutrientsKeptInThousandths();
 
 // A nutrient row rescaled for the units that older files kept in
 // thousandths (ME_PO, ME_RU, CHOLINE, IRON); other names unchanged.

@@ -376,7 +376,10 @@ void registerNutrientDefinitionEditor() {
         // The open editors ask about their changes first: the tables they
         // hold are about to be replaced.
         if (auto* shell = qobject_cast<SSHELLWINDOW*>(static_cast<QWidget*>(owner))) shell->CLOSEWINDOWSEXIST();
-        RM_DONUSUM_RUTS(owner, path, kind);
+        if (RM_DONUSUM_RUTS(owner, path, kind))
+            ui::current().message({"Info...", "The database files have been taken over from\n" +
+                                                  paths::shown(paths::Path(path.fs().parent_path())),
+                                   ui::Icon::Information, ui::Buttons::Ok, owner});
     });
 }
 

@@ -133,8 +133,7 @@ void RM_EDIT_WINDOW::feedAnalysis(bool dcad) {
     // Every column the run reads or writes must be there before anything
     // changes.
     const FeedAnalysis kind = dcad ? FeedAnalysis::DCAD : FeedAnalysis::ED;
-    std::vector<std::string> needed = {"DM", "POTASIUM", "SODIUM", "CHLORINE"};
-    if (dcad) needed.push_back("SULFUR");
+    std::vector<std::string> needed = feedAnalysisInputs(kind);
     needed.push_back(feedAnalysisColumn(kind));
     for (const std::string& f : needed)
         if (server_->fieldPos(f) == 0) {

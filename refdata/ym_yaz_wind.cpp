@@ -337,7 +337,9 @@ void YM_YAZ_WIND::POSTINIT() {
             PBFKAYDET_ = nullptr;
         }
     }
-    COLUMNFORMAT(std::move(*rows), true);
+    // The nutrients show from the start: a form whose grid appears only
+    // after the header is passed reads as one without nutrients.
+    COLUMNFORMAT(std::move(*rows), false);
     guard_ = false;
 }
 
@@ -404,9 +406,7 @@ void YM_YAZ_WIND::chooseAnimalType(int index) {
         // Reload from the matrix row; the change flag keeps its value and
         // the new form keeps the name and price typed so far.
         const bool changed = changed_;
-        const bool visible = false;
         POSTINIT();
-        grid_->setVisible(visible);
         changed_ = changed;
         return;
     }
@@ -457,6 +457,7 @@ void YM_YAZ_WIND::HAYTURBMFILTRELE(int type) {
 }
 
 void YM_YAZ_WIND::enterGrid() {
+    gridEntered_ = true;
     setClipperKeys(false);
     grid_->setCurrentColumn(valueColumn());
     grid_->show();
@@ -614,6 +615,12 @@ void YM_YAZ_WIND::runEquations() {
         }
         equations = typeRunEquations(*table, type);
     }
+    // A Calculate that runs nothing must say why, or it looks like one that
+    // found everything in place.
+    if (equations.empty()) {
+        infoBox(this, "Warning...", noEquationToRunText(run));
+        return;
+    }
     if (!rows_) return;
     CompositionValues v = valuesOf(*rows_, valueColumn(), decimals_);
     const EquationRunOutcome outcome = runFormEquations(v, equations, CB_BOSBM_->isChecked(), run);
@@ -642,7 +649,8 @@ void YM_YAZ_WIND::PBKAYDET() {
 
 void YM_YAZ_WIND::PBFKAYDET() {
     if (!PBFKAYDET_) return;
-    if (!grid_->isVisible()) {
+    // A copy is made only of a form whose values have been gone through.
+    if (!gridEntered_) {
         if (lastControl_) lastControl_->setFocus();
         return;
     }

@@ -187,6 +187,7 @@ private:
     std::vector<int> decimals_;
     std::vector<std::string> aminoAcids_;
     bool rowsBuilt_ = false;
+    bool gridEntered_ = false;  // the user has been in the value grid
     std::string before_;        // the value cell's text when its edit began
     bool valueAccepted_ = false;  // a value edit is waiting for INTERPOLATION
     std::optional<std::pair<int, std::string>> pendingRescale_;  // row, before-edit value

@@ -8,6 +8,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/users.h"
+#include "platform/log/program_log.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui_service.h"
 #include "shell/shell_settings.h"
@@ -29,6 +30,29 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 QOAPP* MYAPPOBJECT() { return gApp; }
+
+namespace {
+
+class QuitRefusal : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == QCoreApplication::instance() && e->type() == QEvent::Quit) {
+            programlog::line("a request to quit the application was refused: the program ends through its own Exit");
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void guardProgramEnd(QObject& owner) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::instance()->installEventFilter(new QuitRefusal(&owner));
+}
 
 std::optional<paths::Path> commandLineFile(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return std::nullopt;
@@ -122,8 +146,14 @@ void QOAPP::INITIALIZE() {
 
 void QOAPP::START(const std::optional<paths::Path>& commandLineFile) {
     fixConventions();
-    if (!CHECKSINGLEINSTANCE(kMutexName)) return;
-    if (!LOADPRGSETTINGS()) return;
+    if (!CHECKSINGLEINSTANCE(kMutexName)) {
+        endReason_ = "another copy of the program is running";
+        return;
+    }
+    if (!LOADPRGSETTINGS()) {
+        endReason_ = "the program's settings could not be loaded";
+        return;
+    }
     INITIALIZE();
     pendingFile_ = commandLineFile;
     runModeLoop();
@@ -131,14 +161,15 @@ void QOAPP::START(const std::optional<paths::Path>& commandLineFile) {
 
 void QOAPP::runModeLoop() {
     // The last login of this run: the start dialog's next pass selects the
-    // user and fills in the password.
+    // user. The password is typed again: the dialog comes back when the main
+    // window is left, often to whoever sits down next at the mill's computer.
     SessionUser& state = sessionUser();
     for (;;) {
         int mode = 0;
         std::string id;
         std::string password;
         {
-            TOP_DLG_WIND dialog(env_.users(), state.GCUSERID, state.GCUSERPW);
+            TOP_DLG_WIND dialog(env_.users(), state.GCUSERID, std::string());
             mode = dialog.exec();
             // Only a good login opens an application.
             if (mode != 0 && !dialog.LOGONOK()) mode = 0;
@@ -148,6 +179,7 @@ void QOAPP::runModeLoop() {
         if (mode == 0) {
             delete shell_;
             shell_ = nullptr;
+            endReason_ = "Exit in the start dialog";
             return;
         }
         state.GCUSERID = id;

@@ -99,6 +99,8 @@ public:
 
     // The pending command-line file (tests).
     const std::optional<paths::Path>& pendingFile() const { return pendingFile_; }
+    // Why START returned, in words for the program's log.
+    const std::string& endReason() const { return endReason_; }
 
     static void setFileOpener(FileOpener opener);
 
@@ -111,7 +113,14 @@ private:
     std::string cUpdateUrl_;
     SSHELLWINDOW* shell_ = nullptr;
     std::optional<paths::Path> pendingFile_;
+    std::string endReason_ = "start-up did not run";
 };
+
+// The program ends only by returning from START. Qt's own roads to an end
+// (the last window closing, a quit request of the window system) are shut:
+// quit-on-last-window-closed is off, and every quit event sent to the
+// application is refused and logged. The filter lives as a child of `owner`.
+void guardProgramEnd(QObject& owner);
 
 // The program's application object (null before START's object exists).
 QOAPP* MYAPPOBJECT();

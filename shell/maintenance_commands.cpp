@@ -60,7 +60,15 @@ void TUMDBF_YEDEKLE(SSHELLWINDOW& shell) {
         target = dialog.SFFTXTVAL;
     }
     KRVDEFAULTS();
-    backupReferenceTables(static_cast<QWidget*>(&shell), target);
+    // A backup that ends without a word cannot be told from one that never
+    // ran: the folder it went to is named.
+    if (backupReferenceTables(static_cast<QWidget*>(&shell), target) == BackupOutcome::Done) {
+        std::string folder = chosenFolderPath(target).native();
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        ui::current().message({"Info...",
+                               "The database files have been backed up to\n" + paths::shown(paths::Path(folder)),
+                               ui::Icon::Information, ui::Buttons::Ok, static_cast<QWidget*>(&shell)});
+    }
 }
 
 void VQ_27DONUS(SSHELLWINDOW& shell) {

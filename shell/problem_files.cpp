@@ -179,6 +179,7 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
             return false;
         }
     }
+    std::vector<ReferenceChange> replaced;
     if (tableServers().GOPROBSERVER->recCount() == 0) {
         if (gNewFile && !fillNewFile(shell) && !problemOpen()) {
             shell.MI_ENADISABLE();
@@ -194,6 +195,7 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
         }
         STOKLIST();
         KAYITLICOZUM();
+        replaced = std::move(reader._ACHANGES);
     }
     setFileCaption(shell, name, path);
     shell.MI_ENADISABLE();
@@ -201,6 +203,8 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
     // The ingredient window opens when the program has one.
     if (dataWindowFactory("YM_GIRIS")) shell.runCommand("YM_GIRIS");
     shell.OBFIRST();
+    // Said over the opened ration, so that what it names can be looked at.
+    if (!replaced.empty()) UYARI(owner, std::string("Warning..."), referenceChangesText(replaced));
     return true;
 }
 

@@ -398,6 +398,9 @@ void SSHELLWINDOW::MI_ENADISABLE() {
              21761, 21762, 21769},
             false);
         setWindowTitle(kNoFileCaption);
+        // The caption the report editor puts back must not bring back a
+        // closed file's name.
+        shellState().GCSHELLCAPTION = windowTitle();
         tarvo::MI_ENADISABLE(false);
     }
     MI_ENADISABAR();
@@ -633,6 +636,15 @@ void SSHELLWINDOW::childActivated() {
 // --- Keys shadowed by menu mnemonics ------------------------------------------
 
 bool SSHELLWINDOW::eventFilter(QObject* watched, QEvent* e) {
+    // A box or dialog that closes leaves no window active where no window
+    // manager hands the activation back: the keys of this window would then
+    // reach none of its commands (and the focused box would take them as
+    // typing) until a click. The window takes the activation back itself.
+    if (e->type() == QEvent::Hide) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w != this && w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            QTimer::singleShot(0, this, &SSHELLWINDOW::takeBackActivation);
+    }
     // The focus rests in the Formula Codes box after login; its line-edit
     // keys (Ctrl+A select all, Ctrl+X cut...) would swallow the program's
     // commands of the same keys. There the commands win: the box does not
@@ -661,6 +673,16 @@ bool SSHELLWINDOW::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void SSHELLWINDOW::takeBackActivation() {
+    if (!isVisible() || closing_ || QApplication::activeWindow() || QApplication::activePopupWidget()) return;
+    // A modal window still open keeps its place in front.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->activateWindow();
+        return;
+    }
+    activateWindow();
 }
 
 // --- Closing -------------------------------------------------------------------

@@ -128,6 +128,9 @@ private:
     void buildFormulaCodeBand();
     void POSTINIT();
     void childActivated();
+    // Makes this window the active one again when a box or dialog that
+    // closed left no window active.
+    void takeBackActivation();
     void openDataWindow(const QString& command);
     bool isShellCommand(const QString& name) const;
 

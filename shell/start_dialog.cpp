@@ -155,8 +155,8 @@ void TOP_DLG_WIND::POSTINIT(const std::string& lastUser, const std::string& last
     // A later pass shows the last login only while it still holds: after the
     // user was renamed or given a new password it would only count a wrong
     // try toward the lock-out.
-    const bool lastUserThere = !lastUser.empty() && !lastPassword.empty() && users_.hasUser(lastUser);
-    if (lastUserThere && !users_.passwordMatches(lastUser, lastPassword)) {
+    const bool lastUserThere = !lastUser.empty() && users_.hasUser(lastUser);
+    if (lastUserThere && (lastPassword.empty() || !users_.passwordMatches(lastUser, lastPassword))) {
         cbUser_->setCurrentIndex(cbUser_->findText(gui::toQ(lastUser), Qt::MatchExactly));
         positioned_ = lastUser;
         slePassword_->setFocus();

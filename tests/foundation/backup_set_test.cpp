@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "foundation/backup_set.h"
+#include "foundation/reference_import.h"
+#include "support/shipped_data.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
@@ -82,6 +84,42 @@ TEST_F(BackupSetTest, AFailingCopyKeepsTheOlderCopy) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(test::readFile(backup("KRVREFMAT.DBF")), "old matrix");
     EXPECT_EQ(test::readFile(backup("KRVHATUKOD.DBF")), "new KRVHATUKOD.DBF");
+}
+
+// The backup the editors recommend after a change of the definitions is one
+// that Get From The Backup takes back whole; equation tables that were never
+// made are made empty, so the set is whole from the first day.
+TEST(RecommendedBackup, RestoresThroughGetFromTheBackup) {
+    clock::FakeClock clock;
+    clock::install(&clock);
+    test::ScopedScriptedUi ui;
+    {
+        test::ShippedData data;
+        ASSERT_TRUE(data.installed());
+        const paths::Path matrix = data.sysData() / "KRVREFMAT.DBF";
+        const paths::Path formulas = data.sysData() / "INGFORMULAS.DBF";
+        fs::remove(formulas.fs());
+        ASSERT_TRUE(VTYEDEKLE(nullptr, referenceTableSet()));
+        EXPECT_TRUE(ui->messages().empty());
+        const std::string saved = test::readFile(matrix);
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(matrix, dbf::Share::Exclusive));
+            ASSERT_TRUE(t.go(1));
+            ASSERT_TRUE(t.put("FIATI", "     99.000"));
+        }
+        ASSERT_NE(test::readFile(matrix), saved);
+        EXPECT_TRUE(RM_DONUSUM_RUTS(nullptr, backupSetFolder() / "KRVREFMAT.DBF", "VQ_27"));
+        std::vector<std::string> texts;
+        for (const auto& m : ui->messages()) texts.push_back(m.text);
+        EXPECT_EQ(texts, std::vector<std::string>{});
+        dbf::Table t;
+        ASSERT_TRUE(t.open(matrix, dbf::Share::Shared, dbf::Access::ReadOnly));
+        ASSERT_TRUE(t.go(1));
+        EXPECT_NE(t.get("FIATI"), "     99.000");
+        EXPECT_TRUE(fs::exists(formulas.fs()));
+    }
+    clock::install(nullptr);
 }
 
 }  // namespace

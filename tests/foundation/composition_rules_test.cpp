@@ -58,10 +58,12 @@ TEST(CompositionRules, DryMatterHalvedRescalesEveryValueButWeightByItsDecimals) 
     for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].AVALUE, expected[i]) << v[i].ABRRE;
 }
 
-TEST(CompositionRules, CrudeProteinRescalesOnlyTheListedAminoAcids) {
+TEST(CompositionRules, CrudeProteinRescalesTheAminoAcidsByOneFactor) {
     CompositionValues v = sample();
-    v.push_back({"VALIN", "     0.4000", 4});
-    v.push_back({"VALINE", "     0.4000", 4});
+    // The main amino acids as the reference tables name them, and an older
+    // spelling that no shipped definition carries.
+    for (const char* name : {"METHIONINE", "METICYSTIN", "TRYPTOPHAN", "TRIONIN", "VALIN"})
+        v.push_back({name, "     0.4000", 4});
     v[2].AVALUE = "    20.0000";
     const auto request = rescaleRequest(v, 2, "    10.0000");
     ASSERT_TRUE(request);
@@ -71,10 +73,11 @@ TEST(CompositionRules, CrudeProteinRescalesOnlyTheListedAminoAcids) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         const std::string& name = v[i].ABRRE;
         if (name == "ARGININ") EXPECT_EQ(v[i].AVALUE, "     1.2000");
-        else if (name == "VALIN") EXPECT_EQ(v[i].AVALUE, "     0.8000");
-        else if (name == "VALINE") EXPECT_EQ(v[i].AVALUE, "     0.4000");
+        else if (name == "LYSINE") EXPECT_EQ(v[i].AVALUE, "     1.0000");
+        else if (name == "VALIN") EXPECT_EQ(v[i].AVALUE, "     0.4000");
+        else if (i >= before.size()) EXPECT_EQ(v[i].AVALUE, "     0.8000") << name;
         else if (name == "CP") EXPECT_EQ(v[i].AVALUE, "    20.0000");
-        else EXPECT_EQ(v[i].AVALUE, before[i].AVALUE) << name;  // DM, LYSINE and the rest untouched
+        else EXPECT_EQ(v[i].AVALUE, before[i].AVALUE) << name;  // DM and the rest untouched
     }
     EXPECT_EQ(AA18().size(), 18u);
 }

@@ -173,21 +173,34 @@ TEST_F(EquationStoreTest, AFailedOpenSaysWhyAndLeavesTheTableAlone) {
     EXPECT_EQ(clock_.sleeps(), 0);
 }
 
-TEST_F(EquationStoreTest, BackupCopiesBothTablesAndWarnsForAMissingOne) {
+// The backup an equation editor offers is the whole set that Get From The
+// Backup takes: the four data tables with both equation tables, an equation
+// table not made yet made empty first. A data table that is missing is
+// still reported.
+TEST_F(EquationStoreTest, BackupWritesTheWholeSetAndWarnsForAMissingTable) {
     makeTable(EquationTableKind::IngredientType, 1);
+    for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF", "KRVHATUKOD.DBF"})
+        ASSERT_TRUE(test::writeFile(paths::join(dir_, name), name));
     ui_->answer(ui::Answer::Yes);
     YEDEKLENSINMI(nullptr);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "Warning...|Backup changed database files?\n\nRecomended!",
-                              "Warning...|Database backup operation failed...",
-                          }));
-    EXPECT_FALSE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
+    for (const std::string& name : referenceTableSet())
+        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), name).fs())) << name;
     EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), "INGFORMULAS.DBF")),
               test::readFile(path(EquationTableKind::IngredientType)));
+    EXPECT_EQ(test::readFile(paths::join(backupSetFolder(), "GBMFORMULAS.DBF")),
+              test::readFile(path(EquationTableKind::General)));
+
+    ui_->clear();
+    fs::remove(paths::join(dir_, "KRVHATUKOD.DBF").fs());
+    ui_->answer(ui::Answer::Yes);
+    YEDEKLENSINMI(nullptr);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!",
+                                                    "Warning...|Database backup operation failed..."}));
 
     // No: nothing is copied.
     ui_->clear();
-    makeTable(EquationTableKind::General, 1);
+    fs::remove_all(backupSetFolder().fs());
     ui_->answer(ui::Answer::No);
     YEDEKLENSINMI(nullptr);
     EXPECT_EQ(messages().size(), 1u);

@@ -698,3 +698,105 @@ TEST_F(ProblemFileTest, ProgramWideServersAndOpeners) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> changeLines(const std::vector<ReferenceChange>& changes) {
+    std::vector<std::string> out;
+    for (const auto& c : changes) out.push_back(c.item + "|" + c.field + "|" + c.saved + "|" + c.reference);
+    return out;
+}
+
+}  // namespace
+
+// With the reference matrix as the source, whatever it replaces of a saved
+// problem is listed and its part marked changed; a problem that agrees with
+// the reference opens unchanged.
+TEST_F(ProblemFileTest, ValuesTheReferenceReplacesAreListedAndMarkChanged) {
+    struct Case {
+        const char* what;
+        bool agreeing;
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {"agreeing", true, {}},
+        {"differing", false,
+         {"CP|unit|%|g/Kg", "CORN|price|0.250|0.500", "SOYBEAN MEAL|price|0.450|0.500", "SOYBEAN MEAL|in stock|no|yes",
+          "SOYBEAN MEAL|CP|44.0000|46.0000", "LIMESTONE|price|0.050|0.500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table_.close();
+        refMatrix_.close();
+        defs_.close();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        smallProblem();
+        ProblemModel& m = model();
+        if (c.agreeing) {
+            for (auto& row : m.GAYM) row.cell(3) = num(0.5);
+            m.GAYMSTOK.assign({true, true, true});
+            m.GAAMAT.make()[1][1] = num(46, 4);
+        }
+        dbf::Table& t = createAndOpen();
+        ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
+        makeRefTables({"WEIGHT", "CP"}, {{"CORN", {num(1, 4), num(8.5, 4)}},
+                                         {"SOYBEAN MEAL", {num(1, 4), num(46, 4)}},
+                                         {"LIMESTONE", {num(1, 4), num(0, 4)}}});
+        if (!c.agreeing) {
+            ASSERT_TRUE(defs_.go(2));
+            ASSERT_TRUE(defs_.put("UNIT", "g/Kg"));
+        }
+        resetProblemModel();
+        model().GLRMSOURCE = true;
+        APRODIZOLUSTUR reader(nullptr, t, refMatrix_, defs_);
+        ASSERT_EQ(reader.RESULT, 1);
+        EXPECT_EQ(changeLines(reader._ACHANGES), c.changes);
+        const ProblemModel& r = model();
+        EXPECT_EQ(r.GLYMCHANGED, !c.agreeing);
+        EXPECT_EQ(r.GLSTOKCHANGED, !c.agreeing);
+        EXPECT_EQ(r.GLAMATCHANGED, !c.agreeing);
+        EXPECT_EQ(r.GLBMCHANGED, !c.agreeing);
+        EXPECT_EQ(r.GAYM[0].cell(3), num(0.5));  // the reference's value is the one used
+        EXPECT_EQ(r.GABMUNITS[1], c.agreeing ? "%" : "g/Kg");
+    }
+}
+
+TEST(ReferenceChangesText, NamesEachChangeAndAsksToCheckLimitsOfAUnit) {
+    std::vector<ReferenceChange> changes = {{"ME_PO", "unit", "MCal/Kg", "kcal/kg"},
+                                            {"CORN", "price", "10.100", "9.500"}};
+    EXPECT_EQ(referenceChangesText(changes),
+              "The reference data differs from what this file saved.\n"
+              "The problem now holds the reference's values:\n"
+              "\nME_PO, unit: MCal/Kg -> kcal/kg, check its limits!"
+              "\nCORN, price: 10.100 -> 9.500"
+              "\n\nSave to keep them in the file; close without saving to keep the file as it was.");
+    changes.assign(23, {"CORN", "price", "1.000", "2.000"});
+    const std::string many = referenceChangesText(changes);
+    EXPECT_NE(many.find("\n... and 3 more\n"), std::string::npos);
+}
+
+// A mill that keeps an energy in kcal/kg in its own definitions has current
+// files: their kcal/kg limits are not divided as an older file's are.
+TEST_F(ProblemFileTest, AUnitTheDefinitionsKeepIsNoOlderFilesUnit) {
+    smallProblem();
+    ProblemModel& m = model();
+    m.GABM.make().push_back(nutrient(3, "ME_PO", "kcal/kg"));
+    m.GABM[2].cell(5) = num(3200.0, 4);
+    m.GABMNAMES.make().push_back("ME_PO");
+    m.GABMUNITS.make().push_back("kcal/kg");
+    m.GAAMAT.make().push_back({num(3350, 4), num(2440, 4), num(0, 4)});
+    dbf::Table& t = createAndOpen();
+    ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
+    makeRefTables({"WEIGHT", "CP", "ME_PO"}, {});
+    for (const char* unit : {"kcal/kg", "MCal/Kg"}) {
+        SCOPED_TRACE(unit);
+        ASSERT_TRUE(defs_.go(3));
+        ASSERT_TRUE(defs_.put("UNIT", unit));
+        ASSERT_EQ(readBack(refMatrix_, defs_), 1);
+        const bool older = std::string(unit) == "MCal/Kg";
+        EXPECT_EQ(model().GABMUNITS[2], unit);
+        EXPECT_EQ(model().GABM[2].cell(5), num(older ? 3.2 : 3200.0, 4));
+        EXPECT_EQ(model().GAAMAT[2][1], num(older ? 2.44 : 2440, 4));  // the first cell of a line is kept trimmed
+    }
+}

@@ -217,6 +217,9 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         // Clear starts the line anew at its first character.
         click("PB_TEMIZ");
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text().size(), equationTableInfo(c.spec->kind).formulaWidth);
+        // No response is left shown, in the field or in its picker.
+        EXPECT_EQ(child<QLineEdit>("SLE_RNAME")->text().trimmed(), "");
+        EXPECT_EQ(child<QComboBox>("CB_RESP")->currentText(), "");
         choose("CB_ISLEM", "CP");
         choose("CB_OPERAT", "Inverted square");
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[CP]1/^2");
@@ -457,9 +460,12 @@ TEST_F(EquationEditorTest, TestEvaluatesTheLineWithTheConfirmedValues) {
     EXPECT_EQ(child<QLineEdit>("SLE_TSONUC")->text(), "     1.5000");
 }
 
-TEST_F(EquationEditorTest, ExitAfterASaveOffersNoBackupButTheCloseBoxDoes) {
+TEST_F(EquationEditorTest, ExitAndTheCloseBoxBothOfferTheBackupAfterASave) {
     writeGeneral({"A", "B"});
     ASSERT_TRUE(CREATEFORMULDBF(EquationTableKind::IngredientType, nullptr));
+    // The rest of the set the backup writes.
+    for (const char* name : {"KRVREFMAT.DBF", "KRVHTBMSPEC.DBF", "KRVHATUKOD.DBF"})
+        ASSERT_TRUE(test::writeFile(paths::join(dir_, name), name));
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox);
         ui_->clear();
@@ -469,17 +475,14 @@ TEST_F(EquationEditorTest, ExitAfterASaveOffersNoBackupButTheCloseBoxDoes) {
         EXPECT_FALSE(editor_->changed());
         EXPECT_TRUE(editor_->saved());
         EXPECT_EQ(ui_->waits(), (std::vector<std::string>{"Process is being carried out. Please wait!"}));
-        if (closeBox) {
-            ui_->answer(ui::Answer::Yes);
-            editor_->close();
-            EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
-            // Both equation tables, whichever editor offered it.
-            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
-            EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF").fs()));
-        } else {
-            click("PB_IPTAL");
-            EXPECT_TRUE(texts().empty());
-        }
+        ui_->answer(ui::Answer::Yes);
+        if (closeBox) editor_->close();
+        else click("PB_IPTAL");
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
+        // Both equation tables, whichever editor offered it.
+        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
+        EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF").fs()));
+        fs::remove_all(backupSetFolder().fs());
         EXPECT_FALSE(editor_->isVisible());
     }
 }

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "files_fixture.h"
+#include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "shell/shell_child.h"
 
@@ -62,6 +63,52 @@ TEST_F(OpenTest, AnOlderFileIsConvertedWhenOpened) {
     EXPECT_TRUE(ui_->messages().empty());
     ASSERT_TRUE(shell::FILECLOSE(shell()));
 
+}
+
+// The mill's data keeper moves ME_PO to kcal/kg (its column times 1000) and
+// changes CORN's price; a broiler ration saved before is opened with the
+// reference matrix as its source.
+TEST_F(OpenTest, WhatTheReferenceChangesOfASavedRationIsToldAndMarksItChanged) {
+    {
+        dbf::Table defs;
+        ASSERT_TRUE(defs.open(data_.sysData() / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+        for (defs.goTop(); !defs.eof(); defs.skip())
+            if (trimBlanks(defs.get("ABRRE")) == "ME_PO") ASSERT_TRUE(defs.put("UNIT", "kcal/kg"));
+        dbf::Table refmat;
+        ASSERT_TRUE(refmat.open(data_.sysData() / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        for (refmat.goTop(); !refmat.eof(); refmat.skip()) {
+            const std::string me = refmat.get("ME_PO");
+            if (!isBlankNumberText(me)) ASSERT_TRUE(refmat.put("ME_PO", numberText(numberTextValue(me) * 1000, 4)));
+            if (trimBlanks(refmat.get("YM_ADI")) == "CORN") ASSERT_TRUE(refmat.put("FIATI", numberText(10.1, 3)));
+        }
+    }
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    const std::string told = ui_->messages()[0].text;
+    EXPECT_NE(told.find("\nME_PO, unit: MCal/Kg -> kcal/kg, check its limits!\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nCORN, price: 9.500 -> 10.100\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nCORN, ME_PO: 3.350 -> 3350.0000\n"), std::string::npos) << told;
+    EXPECT_TRUE(problemChanged());
+    // Close asks; No keeps the file as it was saved.
+    ui_->clear();
+    ui_->answer(ui::Answer::No);
+    ASSERT_TRUE(shell::FILECLOSE(shell()));
+    EXPECT_EQ(texts(), std::vector<std::string>{"The data in the file BROILER_STARTER.VQD has changed!\n\nDo you want to save?"});
+    ui_->clear();
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, told);
+}
+
+// The report editor puts the program's caption back when it opens: after
+// Close that caption names no file.
+TEST_F(OpenTest, AfterCloseNoCaptionNamesTheClosedFile) {
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
+    EXPECT_EQ(gui::fromQ(shellState().GCSHELLCAPTION), "TARVO_Lun 2.7E - PIG_GROWER.VQD");
+    ASSERT_TRUE(shell::FILECLOSE(shell()));
+    const std::string none = "TARVO_Lun 2.7E - Least Cost Mixed Feed Formulation Program";
+    EXPECT_EQ(caption(), none);
+    EXPECT_EQ(gui::fromQ(shellState().GCSHELLCAPTION), none);
 }
 
 TEST_F(OpenTest, AReaderFailureLeavesNoFileOpenAndTheBoxOnItsHeading) {

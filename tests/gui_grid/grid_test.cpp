@@ -615,3 +615,26 @@ TEST_F(GridFixture, EditingBesideFrozenColumnsIsTakenByOneViewOnly) {
     // A view handed an editor it did not open says so; none may be.
     EXPECT_TRUE(gWarnings.filter("commitData").isEmpty()) << gWarnings.join("\n").toStdString();
 }
+
+// A grid that starts without rows (a new ration) gives each fitted column
+// room for what its field holds: the first rows added can be read at once.
+TEST(GridWidths, AGridWithoutRowsFitsItsColumnsToTheirFields) {
+    ArrayServer empty{ingredientFields(), {}};
+    Grid grid;
+    grid.resize(520, 220);
+    grid.use(&empty);
+    grid.show();
+    settle();
+    for (const Row& r : ingredientRows()) {
+        ASSERT_TRUE(empty.appendRow(r));
+    }
+    settle();
+    ASSERT_EQ(empty.recCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        int widest = 0;
+        for (int rec = 1; rec <= empty.recCount(); ++rec)
+            widest = std::max(widest, grid.fontMetrics().horizontalAdvance(
+                                          tarvo::gui::toQ(ArrayServer::trimmed(empty.get(rec, c + 1)))));
+        EXPECT_GE(grid.columnWidth(c), widest) << c;
+    }
+}

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "foundation/composition_equations.h"
 #include "form_fixture.h"
 #include "support/refused_edit.h"
 
@@ -19,7 +20,9 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
         EXPECT_EQ(f->nameField()->text().trimmed(), "Wheat");
         EXPECT_EQ(f->groupList()->currentText(), "CEREAL");
         EXPECT_EQ(f->groupList()->count(), 2);  // each group once
-        EXPECT_FALSE(f->browser()->isVisible());
+        // The nutrients show at once, before the header has been passed.
+        EXPECT_TRUE(f->browser()->isVisible());
+        EXPECT_EQ(f->rows()->recCount(), 5);
         EXPECT_FALSE(f->YYCHANGE());
         f->enterGrid();
         EXPECT_TRUE(f->browser()->isVisible());
@@ -136,7 +139,7 @@ TEST_F(FormTest, SaveAsPutsTheCopyAfterItsRowWithACutName) {
         w->browser()->gotoRecord(c.row);
         ui_->answer(ui::Answer::Yes);
         withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
-            f->PBFKAYDET();  // grid still hidden: only the focus moves
+            f->PBFKAYDET();  // grid not gone through yet: only the focus moves
             EXPECT_FALSE(f->RESULT);
             f->enterGrid();
             typeValue(f, 3, "12");
@@ -181,7 +184,7 @@ TEST_F(FormTest, AnAnimalTypeNarrowsTheRowsAndSaveWritesOnlyItsColumns) {
     EXPECT_EQ(w->matrix()->get(1, "DM"), "    90.0000");
     EXPECT_EQ(w->matrix()->get(1, "ARGININ"), "     0.6000");
 
-    // All Nutrients reloads the whole form from the row and hides the grid.
+    // All Nutrients reloads the whole form from the row; the grid stays.
     withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
         f->enterGrid();
         f->chooseAnimalType(2);
@@ -189,7 +192,7 @@ TEST_F(FormTest, AnAnimalTypeNarrowsTheRowsAndSaveWritesOnlyItsColumns) {
         f->nameField()->setText("Changed");
         f->chooseAnimalType(0);
         EXPECT_EQ(f->rows()->recCount(), 5);
-        EXPECT_FALSE(f->browser()->isVisible());
+        EXPECT_TRUE(f->browser()->isVisible());
         EXPECT_EQ(f->nameField()->text().trimmed(), "Barley");
         EXPECT_FALSE(matrixHandOff().GAHTBMKODS.has_value());
         EXPECT_TRUE(f->YYCHANGE());  // choosing a type marked it; the reload keeps it
@@ -305,6 +308,25 @@ TEST_F(FormTest, TheNewFormStartsEmptyAndRefusesCalculateWithoutData) {
 }
 
 
+TEST_F(FormTest, CalculateWithNoEquationTickedSaysSoAndChangesNothing) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(equationTablePath(EquationTableKind::General), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.go(1));
+        ASSERT_TRUE(t.putLogical("CHK", false));
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        f->PB_CALC_FRML();
+        EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|" + noEquationToRunText(EquationRun::General)});
+        EXPECT_EQ(valueOf(f, "AA"), kBlank);
+        EXPECT_FALSE(f->YYCHANGE());
+    });
+    closeEditor(w);
+}
+
 TEST_F(FormTest, TheTypeRunNeedsAChosenTypeAndThenRunsItsEquations) {
     {
         dbf::Table t;
@@ -372,7 +394,7 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
         EXPECT_TRUE(f->YYCHANGE());
         f->animalTypeList()->setFocus();
         settle();
-        EXPECT_FALSE(f->browser()->isVisible());
+        EXPECT_FALSE(f->browser()->hasFocus());
         f->nameField()->setFocus();
         settle();
         EXPECT_TRUE(f->browser()->isVisible());

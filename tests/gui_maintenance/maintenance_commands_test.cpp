@@ -106,7 +106,10 @@ TEST_F(MaintenanceCommandsTest, BackupClosesTheWindowsAndCopiesIntoTheChosenFold
     EXPECT_FALSE(stillOpen(open));
     for (const ReferenceTable& t : referenceTables())
         EXPECT_EQ(test::readFile(paths::join(tmp_.path("Backup"), t.file)), t.file);
-    EXPECT_TRUE(ui_->messages().empty());
+    // It says that it succeeded, and where to.
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text,
+              "The database files have been backed up to\n" + paths::shown(tmp_.path("Backup")));
     EXPECT_EQ(ui_->waits().size(), 1u);
     EXPECT_EQ(fs::current_path(), paths::folders().GCPROGDIR.fs());
 }

@@ -256,15 +256,15 @@ TEST_F(StartTest, CancelAtTheFirstDialogEndsWithoutAMainWindow) {
 TEST_F(StartTest, TheCommandLineFileOpensInTheFirstFormulationPassOnly) {
     gOpened.clear();
     QOAPP::setFileOpener(&recordOpen);
-    Driver driver({{"ADMIN", "gizli", 2}, {"", "", 1}, {"", "", 1}, {"", "", 0}}, *ui_);
+    Driver driver({{"ADMIN", "gizli", 2}, {"", "gizli", 1}, {"", "gizli", 1}, {"", "", 0}}, *ui_);
     QOAPP app(env_, nullptr);
     app.START(paths::Path("/data/My Feed.VQD"));
     EXPECT_EQ(driver.windows, (std::vector<int>{2, 1, 1}));
     EXPECT_EQ(gOpened, std::vector<std::string>{"1 /data/My Feed.VQD E"});
-    // Later passes come with the last user and password filled in.
-    const std::string pw = TRUPPERQO("gizli");  // "GİZLİ" by the Turkish rules
-    EXPECT_EQ(driver.prefilled, (std::vector<std::string>{"", pw, pw, pw}));
-    EXPECT_EQ(driver.unlockedShown, (std::vector<bool>{false, true, true, true}));
+    // Later passes come with the last user chosen and the password to type
+    // again: whoever sits down after an Exit does not enter as that user.
+    EXPECT_EQ(driver.prefilled, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(driver.unlockedShown, (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(sessionUser().GCUSERID, "ADMIN");
     EXPECT_EQ(app.OSHELLWINDOW(), nullptr);
 }
@@ -576,8 +576,8 @@ namespace tarvo {
 namespace {
 
 // A new installation: the first account, typed in lower case, opens the
-// formulation application; the next pass comes back filled in and opens the
-// maintenance application.
+// formulation application; the next pass comes back with the account
+// chosen and, its password typed again, opens the maintenance application.
 TEST_F(StartTest, RealStartReachesBothApplicationsWithTheFirstAccount) {
     const paths::Path prog = folders_.path("prog");
     std::filesystem::create_directories(prog.fs());
@@ -588,11 +588,11 @@ TEST_F(StartTest, RealStartReachesBothApplicationsWithTheFirstAccount) {
     std::filesystem::create_directories(paths::folders().GCSYSDATADIR.fs());
 
     shell::RealStartupEnvironment env;
-    Driver driver({{"BQWX", "pm63", 1}, {"", "", 2}, {"", "", 0}}, *ui_);
+    Driver driver({{"BQWX", "pm63", 1}, {"", "pm63", 2}, {"", "", 0}}, *ui_);
     QOAPP app(env, nullptr);
     app.START(std::nullopt);
     EXPECT_EQ(driver.windows, (std::vector<int>{1, 2}));
-    EXPECT_EQ(driver.prefilled, (std::vector<std::string>{"", "PM63", "PM63"}));
+    EXPECT_EQ(driver.prefilled, (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(sessionUser().GCUSERID, "BQWX");
     for (const auto& m : ui_->messages())
         if (m.buttons == ui::Buttons::Ok) ADD_FAILURE() << "unexpected message: " << m.text;

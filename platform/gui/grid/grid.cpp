@@ -204,7 +204,16 @@ void Grid::recalculate() {
         if (col.width >= 0) {
             setColumnWidth(c, col.width);
         } else {
-            const int content = sizeHintForColumn(c);
+            int content = sizeHintForColumn(c);
+            // Without rows yet (a new ration) nothing tells the width of
+            // what is coming: the field's own width does, so the first rows
+            // added can be read without opening the window again.
+            if (model_->rowCount() == 0 && server_ && col.kind == GridColumn::Kind::Field && col.field > 0 &&
+                col.field <= static_cast<int>(server_->dbStruct().size())) {
+                const FieldDesc& f = server_->dbStruct()[static_cast<std::size_t>(col.field - 1)];
+                if (f.type != 'L')
+                    content = std::max(content, fontMetrics().horizontalAdvance(QString(std::min(f.length, 30), 'n')));
+            }
             const int caption = horizontalHeader()->sectionSizeHint(c);
             const QFontMetrics fm(footerStyle_.font ? *footerStyle_.font : horizontalHeader()->font());
             const int foot = col.footer.empty() ? 0 : fm.horizontalAdvance(toQ(col.footer)) + 12;

@@ -1,0 +1,203 @@
+#include "platform/log/program_log.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace tarvo::programlog {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kRotateAbove = 1u << 20;
+
+std::atomic<int> gFd{-1};
+std::atomic<bool> gEndKnown{false};
+paths::Path gFile;
+QtMessageHandler gPreviousQtHandler = nullptr;
+
+// --- Async-signal-safe pieces: no allocation, no locks, write() only. -------
+
+void rawWrite(const char* text, std::size_t n) {
+    const int fd = gFd.load();
+    if (fd < 0) return;
+    while (n > 0) {
+        const ssize_t w = ::write(fd, text, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        text += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void rawWrite(const char* text) { rawWrite(text, std::strlen(text)); }
+
+void rawNumber(long value) {
+    char buf[24];
+    char* p = buf + sizeof buf;
+    const bool negative = value < 0;
+    unsigned long v = negative ? static_cast<unsigned long>(-(value + 1)) + 1 : static_cast<unsigned long>(value);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) *--p = '-';
+    rawWrite(p, static_cast<std::size_t>(buf + sizeof buf - p));
+}
+
+// "[seconds since the epoch] pid N: " — the handler cannot format a date.
+void rawPrefix() {
+    rawWrite("[");
+    rawNumber(static_cast<long>(::time(nullptr)));
+    rawWrite("] pid ");
+    rawNumber(static_cast<long>(::getpid()));
+    rawWrite(": ");
+}
+
+void rawStack() {
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    const int fd = gFd.load();
+    if (fd >= 0 && n > 0) ::backtrace_symbols_fd(frames, n, fd);
+}
+
+const char* signalName(int sig) {
+    switch (sig) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+    case SIGTRAP: return "SIGTRAP";
+    case SIGSYS: return "SIGSYS";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "signal";
+    }
+}
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void onSignal(int sig) {
+    bool fatal = false;
+    for (int f : kFatalSignals) fatal = fatal || f == sig;
+    // A second fault inside this handler goes straight to the default.
+    ::signal(sig, SIG_DFL);
+    rawPrefix();
+    rawWrite(fatal ? "crashed: " : "ended by ");
+    rawWrite(signalName(sig));
+    rawWrite(" (");
+    rawNumber(sig);
+    rawWrite("), exit code ");
+    rawNumber(128 + sig);
+    rawWrite("\n");
+    if (fatal) {
+        rawWrite("stack:\n");
+        rawStack();
+    }
+    gEndKnown.store(true);
+    ::raise(sig);
+}
+
+void onTerminate() {
+    rawPrefix();
+    rawWrite("ended by std::terminate (an exception nobody caught), exit code 134\nstack:\n");
+    rawStack();
+    gEndKnown.store(true);
+    ::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
+void onExit() {
+    if (gEndKnown.load()) return;
+    rawPrefix();
+    rawWrite("ended through exit() outside the program's own end\nstack:\n");
+    rawStack();
+}
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg || type == QtCriticalMsg)
+        line(std::string(type == QtFatalMsg ? "Qt fatal: " : "Qt critical: ") + message.toStdString());
+    if (gPreviousQtHandler) gPreviousQtHandler(type, context, message);
+}
+
+}  // namespace
+
+bool open(const paths::Path& folder) {
+    close();
+    std::error_code ec;
+    fs::create_directories(folder.fs(), ec);
+    const paths::Path path = folder / "tarvo.log";
+    // The log is the program's own file under its own name: an old one is
+    // kept once, beside it.
+    if (fs::is_regular_file(path.fs(), ec) && fs::file_size(path.fs(), ec) > kRotateAbove)
+        fs::rename(path.fs(), (folder / "tarvo.log.1").fs(), ec);
+    const int fd = ::open(path.fs().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    gFile = path;
+    gFd.store(fd);
+    gEndKnown.store(false);
+    line("started");
+    return true;
+}
+
+paths::Path file() { return gFile; }
+
+void close() {
+    const int fd = gFd.exchange(-1);
+    if (fd >= 0) ::close(fd);
+    gFile = paths::Path();
+}
+
+void line(const std::string& text) {
+    if (gFd.load() < 0) return;
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (::gmtime_r(&now, &tm)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &tm);
+    const std::string full = std::string("[") + when + "] pid " + std::to_string(::getpid()) + ": " + text + "\n";
+    rawWrite(full.data(), full.size());
+}
+
+void installEndWatch() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // backtrace() loads its unwinder on first use; done here, not in a
+    // handler.
+    void* warm[1];
+    ::backtrace(warm, 1);
+    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : kFatalSignals) ::sigaction(sig, &sa, nullptr);
+    for (int sig : kEndingSignals) ::sigaction(sig, &sa, nullptr);
+    std::set_terminate(onTerminate);
+    std::atexit(onExit);
+    gPreviousQtHandler = qInstallMessageHandler(onQtMessage);
+}
+
+void endedNormally(const std::string& reason, int exitCode) {
+    line("ended: " + reason + ", exit code " + std::to_string(exitCode));
+    gEndKnown.store(true);
+}
+
+}  // namespace tarvo::programlog

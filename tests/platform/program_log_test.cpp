@@ -1,0 +1,106 @@
+// Every way a run can end leaves its line in the program's log; a crash
+// leaves its stack. Each end happens in a forked child, whose death is its
+// own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log/program_log.h"
+#include "support/temp_folders.h"
+
+using namespace tarvo;
+
+namespace {
+
+struct Ending {
+    const char* what;
+    std::function<void()> end;  // never returns
+    bool signalled;             // the child dies of a signal rather than exits
+    int code;                   // the signal, or the exit code
+    std::vector<std::string> logged;
+};
+
+// Runs `end` in a child that opened the log in `folder` and watches its end.
+int endInChild(const paths::Path& folder, const std::function<void()>& end) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!programlog::open(folder)) ::_exit(90);
+        programlog::installEndWatch();
+        end();
+        ::_exit(91);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(ProgramLog, EveryEndOfARunIsLoggedWithItsReasonAndCode) {
+    const Ending endings[] = {
+        {"own end", [] { programlog::endedNormally("Exit in the start dialog", 0); std::exit(0); }, false, 0,
+         {"ended: Exit in the start dialog, exit code 0"}},
+        {"crash", [] { ::raise(SIGSEGV); }, true, SIGSEGV, {"crashed: SIGSEGV (11), exit code 139\nstack:\n"}},
+        {"abort", [] { std::abort(); }, true, SIGABRT, {"crashed: SIGABRT (6), exit code 134\nstack:\n"}},
+        {"killed", [] { ::raise(SIGTERM); }, true, SIGTERM, {"ended by SIGTERM (15), exit code 143\n"}},
+        {"exit elsewhere", [] { std::exit(3); }, false, 3, {"ended through exit() outside the program's own end\nstack:\n"}},
+        {"uncaught", [] { std::thread([] { throw std::runtime_error("x"); }).join(); }, true, SIGABRT,
+         {"ended by std::terminate (an exception nobody caught), exit code 134\nstack:\n"}},
+        // A reader that went away makes the write fail; the program goes on
+        // to its own end.
+        {"broken pipe",
+         [] {
+             int ends[2];
+             if (::pipe(ends) != 0) ::_exit(92);
+             ::close(ends[0]);
+             const bool failed = ::write(ends[1], "x", 1) < 0 && errno == EPIPE;
+             programlog::endedNormally(failed ? "after a broken pipe" : "?", 0);
+             std::exit(0);
+         },
+         false, 0, {"ended: after a broken pipe, exit code 0"}},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
+        test::TempFolders tmp;
+        const paths::Path folder = tmp.path("config");
+        const int status = endInChild(folder, e.end);
+        if (e.signalled) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), e.code);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), e.code);
+        }
+        const std::string log = test::readFile(folder / "tarvo.log");
+        EXPECT_NE(log.find(": started\n"), std::string::npos) << log;
+        for (const std::string& text : e.logged) EXPECT_NE(log.find(text), std::string::npos) << log;
+        // A stack names at least one frame after its heading.
+        const auto stack = log.find("stack:\n");
+        if (stack != std::string::npos) EXPECT_GT(log.size(), stack + 10) << log;
+        // The program's own end is not also taken for an exit from elsewhere.
+        if (std::string(e.what) == "own end") EXPECT_EQ(log.find("outside"), std::string::npos) << log;
+    }
+}
+
+TEST(ProgramLog, ALargeOldLogIsKeptOnceBeside) {
+    test::TempFolders tmp;
+    const paths::Path folder = tmp.path("config");
+    ASSERT_TRUE(test::writeFile(folder / "tarvo.log", std::string(2u << 20, 'o')));
+    ASSERT_TRUE(programlog::open(folder));
+    programlog::line("hello");
+    programlog::close();
+    EXPECT_EQ(test::readFile(folder / "tarvo.log.1").size(), 2u << 20);
+    const std::string log = test::readFile(folder / "tarvo.log");
+    EXPECT_NE(log.find(": hello\n"), std::string::npos);
+    EXPECT_LT(log.size(), 200u);
+}
+
+}  // namespace
