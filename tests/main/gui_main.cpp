@@ -4,6 +4,12 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/misdecoded.h"
 
 namespace {
@@ -53,8 +59,19 @@ int main(int argc, char** argv) {
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARVO_SOURCE_DIR "/tests/main/offscreen_screen.json");
     ::testing::InitGoogleTest(&argc, argv);
+    // The program keeps records of what it writes in its configuration
+    // folder: a test that writes without a folder of its own must not
+    // leave them in the home of whoever runs the tests.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-tests-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const bool made = ::mkdtemp(buf.data()) != nullptr;
+    if (made) ::setenv("XDG_CONFIG_HOME", buf.data(), 1);
     QApplication app(argc, argv);
     MisdecodedWatch watch;
     app.installEventFilter(&watch);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    if (made) std::filesystem::remove_all(buf.data(), ec);
+    return rc;
 }
