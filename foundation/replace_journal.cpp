@@ -286,19 +286,6 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
         for (const paths::Path& f : folders) inside = inside || paths::isInside(j.folder, f);
         if (!inside || programFolder(j.folder)) return outside("a roll-back folder", j.folder);
     }
-    // And it is the one its replace made: it carries the program's marker
-    // with the journal's number. Only a journal that is merely cleaning up
-    // may find it gone (the folder goes just before the journal).
-    std::error_code ec;
-    const auto folderState = fs::symlink_status(j.folder.fs(), ec);
-    if (fs::exists(folderState)) {
-        if (!fs::is_directory(folderState) || owned::folderOwner(j.folder) != j.pid)
-            return "Its roll-back folder does not carry this program's mark:\r\n" + paths::shown(j.folder);
-        if (!owned::folderWriterGone(j.folder))
-            return "Its roll-back folder is still in use:\r\n" + paths::shown(j.folder);
-    } else if (j.phase != ReplaceJournal::Phase::Cleanup) {
-        return "Its roll-back folder is missing:\r\n" + paths::shown(j.folder);
-    }
     for (const auto& t : j.tables) {
         // The live table: one of the tables a replace writes, in the
         // reference folder.
@@ -326,6 +313,19 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
         if (!t.copy.empty() && (!plainAbsolute(t.copy) || t.copy.fs().parent_path() != j.folder.fs() ||
                                 t.copy.fs().filename() != live.filename()))
             return outside("a roll-back copy", t.copy);
+    }
+    // And it is the one its replace made: it carries the program's marker
+    // with the journal's number. Only a journal that is merely cleaning up
+    // may find it gone (the folder goes just before the journal).
+    std::error_code ec;
+    const auto folderState = fs::symlink_status(j.folder.fs(), ec);
+    if (fs::exists(folderState)) {
+        if (!fs::is_directory(folderState) || owned::folderOwner(j.folder) != j.pid)
+            return "Its roll-back folder does not carry this program's mark:\r\n" + paths::shown(j.folder);
+        if (!owned::folderWriterGone(j.folder))
+            return "Its roll-back folder is still in use:\r\n" + paths::shown(j.folder);
+    } else if (j.phase != ReplaceJournal::Phase::Cleanup) {
+        return "Its roll-back folder is missing:\r\n" + paths::shown(j.folder);
     }
     return std::nullopt;
 }
