@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (const long rc = storeServerAccount(argv[2], password)) {
+            if (rc == registry::kBusy) {
+                std::cerr << "tarvo-setup: the account is not recorded: another program holds the registry ("
+                          << registry::fileOf(registry::Root::LocalMachine).withSuffix(".lock").native()
+                          << "); try again when it has finished\n";
+                return 1;
+            }
             std::cerr << "tarvo-setup: the account could not be recorded (error " << rc << ")\n";
             return 1;
         }

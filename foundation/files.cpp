@@ -22,6 +22,7 @@
 #include "foundation/system.h"
 #include "platform/clock/clock.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/atomic_write.h"
 #include "platform/launcher/launcher.h"
 #include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
@@ -128,17 +129,6 @@ std::vector<paths::Path> companions(const paths::Path& table) {
         if (isPlainFile(found)) out.push_back(found);
     }
     return out;
-}
-
-bool writeAll(int fd, const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool readWhole(const paths::Path& path, std::string& out) {
@@ -435,29 +425,11 @@ bool DELETEFILES(const paths::Path& folder, const std::vector<std::string>& name
 }
 
 bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std::string* why) {
-    auto failed = [why](int err) {
-        if (why) *why = dbf::io::errnoText(err != 0 ? err : EIO);
+    if (isBlank(path)) {
+        if (why) *why = dbf::io::errnoText(ENOENT);
         return false;
-    };
-    if (isBlank(path)) return failed(ENOENT);
-    // A link stays a link: the file it names gets the new bytes.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(locate(path));
-    if (!followed) return failed(ELOOP);
-    const paths::Path& target = *followed;
-    std::error_code ec;
-    if (fs::is_directory(target.fs(), ec)) return failed(EISDIR);
-    // The temporary name carries the writer mark and the file the writer
-    // lock until it is renamed (a start removes it when a kill left it).
-    paths::Path tmp;
-    const int fd = dbf::io::makeTempBeside(target, &tmp);
-    if (fd < 0) return failed(errno);
-    errno = 0;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ok && std::rename(tmp.c_str(), target.c_str()) == 0;
-    const int err = errno;
-    if (!ok) ::unlink(tmp.c_str());
-    ::close(fd);
-    return ok || failed(err);
+    }
+    return files::writeAtomically(locate(path), bytes, why);
 }
 
 std::optional<std::string> folderNotWritableText(const paths::Path& path) {

@@ -70,10 +70,11 @@ bool SETFTPSETUP(const paths::Path& file, const FtpSetup& values) {
         if (!ok) return false;
     }
     ::chmod(file.c_str(), 0600);
-    for (int i = 0; i < 6; ++i) SETINISTRING("FTP", kKeys[i], file, values[i]);
+    bool all = true;
+    for (int i = 0; i < 6; ++i) all = SETINISTRING("FTP", kKeys[i], file, values[i]) && all;
     // The profile layer replaces the file through a new one: keep it private.
     ::chmod(file.c_str(), 0600);
-    return true;
+    return all;
 }
 
 bool SETINISTRING(const std::string& section, const std::string& key, const paths::Path& file, const std::string& value) {

@@ -27,7 +27,8 @@ std::string GETSECTIONSETTING(const std::string& sectionText, const std::string&
 // "" when the file, the section or the key is missing.
 std::string GETINISTRING(const std::string& section, const std::string& key, const paths::Path& file);
 FtpSetup GETFTPSETUP(const paths::Path& file);
-// Makes the file (holding "[FTP]") when missing, then writes the six keys.
+// Makes the file (holding "[FTP]") when missing, then writes the six keys;
+// false when any of them could not be written.
 bool SETFTPSETUP(const paths::Path& file, const FtpSetup& values);
 
 // Through the profile layer.

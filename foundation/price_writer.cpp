@@ -121,7 +121,7 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     auto fail = [&](dbf::Status st) {
         r.status = std::move(st);
         ::close(fd);
-        ::unlink(temp.c_str());
+        dbf::io::dropTemp(temp);
         return r;
     };
     std::string error;
@@ -147,7 +147,7 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     }
     // The live table is still held exclusively: nobody sees it half done.
     if (!steps.replace(fd, temp, target, &error)) {
-        ::unlink(temp.c_str());  // harmless when the step has removed it
+        dbf::io::dropTemp(temp);  // harmless when the step has removed it
         return fail({"Rename", "The table could not be replaced: " + error});
     }
     ::close(fd);

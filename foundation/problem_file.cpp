@@ -1,5 +1,7 @@
 #include "foundation/problem_file.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -944,10 +946,12 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
     old.close();
     if (reader.RESULT == 0) return false;
 
-    const paths::Path temp = path.withSuffix(".converting");
-    std::error_code ec;
-    fs::remove(temp.fs(), ec);
-    if (!DATAFILECREATE(temp, owner)) return false;
+    files::StagedFile staged(path);
+    const paths::Path temp = staged.temp();
+    if (!staged.ok() || !DATAFILECREATE(temp, owner)) {
+        if (!staged.ok()) ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
+        return false;
+    }
     bool written = false;
     {
         dbf::Table converted;
@@ -959,11 +963,7 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
             written = PROBDBFUPDATE(converted, {}, owner).RESULT;
         }
     }
-    if (written) {
-        fs::rename(temp.fs(), path.fs(), ec);
-        if (!ec) return true;
-    }
-    fs::remove(temp.fs(), ec);
+    if (written && staged.commit()) return true;
     ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
     return false;
 }

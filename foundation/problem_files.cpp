@@ -18,6 +18,7 @@
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -52,37 +53,6 @@ paths::Path besideName(const paths::Path& target, const char* what) {
     return paths::Path(p.parent_path() / name);
 }
 
-// A save or copy killed before its rename leaves its copy beside the file
-// (the old file itself is whole), named ".NAME.saving.PID" or
-// ".NAME.copy.PID". A save holds the writer lock on its copy until the
-// rename: a copy whose lock can be taken is the leftover of a save that is
-// gone (a process number used again cannot fake that), and is removed, so
-// crashes do not pile up full-size files. `only` limits the sweep to the copies of
-// one file name; otherwise every problem file's copies are swept.
-void removeStaleCopiesIn(const fs::path& folder, const std::string& only) {
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-    if (ec) return;
-    for (const fs::directory_entry& e : it) {
-        const std::string entry = e.path().filename().string();
-        if (entry.size() < 2 || entry[0] != '.') continue;
-        const auto lastDot = entry.rfind('.');
-        const std::string digits = entry.substr(lastDot + 1);
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const auto whatDot = entry.rfind('.', lastDot - 1);
-        if (whatDot == std::string::npos || whatDot == 0) continue;
-        const std::string what = entry.substr(whatDot + 1, lastDot - whatDot - 1);
-        if (what != "saving" && what != "copy") continue;
-        const std::string name = entry.substr(1, whatDot - 1);
-        const bool exported = name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".NQF";
-        const bool ours = only.empty() ? isProblemFileName(name) || exported : name == only;
-        if (!ours) continue;
-        std::error_code ignored;
-        if (e.is_regular_file(ignored) && !e.is_symlink(ignored)) dbf::io::removeIfWriterGone(paths::Path(e.path()));
-    }
-}
-
 paths::Path absoluteOf(const paths::Path& path) {
     const paths::Path nativePath = paths::native(path.native());
     std::error_code ec;
@@ -102,7 +72,6 @@ bool markedReadOnly(const paths::Path& path) {
 
 }  // namespace
 
-void removeStaleSaveCopies(const paths::Path& folder) { removeStaleCopiesIn(paths::native(folder.native()).fs(), {}); }
 
 bool isProblemFileName(const std::string& name) {
     return name.size() >= 4 && TRUPPERQO(std::string_view(name).substr(name.size() - 4)) == ".VQD";
@@ -141,8 +110,6 @@ void clearChangedFlags() { restoreFlags({}); }
 bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
-    // The caller hands a path already resolved against the disk.
-    removeStaleCopiesIn(path.fs().parent_path(), path.fs().filename().string());
     auto server = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
@@ -244,7 +211,9 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // `cause` is the system's or the table layer's reason; the writer of
     // the sections has shown its own failure already (`shown`).
     auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
-        fs::remove(copy.fs(), ec);
+        // Only a copy this save made is removed.
+        if (held >= 0) fs::remove(copy.fs(), ec);
+        owned::clearIntent(copy);
         if (held >= 0) ::close(held);
         held = -1;
         restoreFlags(kept);
@@ -253,7 +222,9 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     };
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
-    fs::remove(copy.fs(), ec);
+    // The copy is in the program's record before it exists: a kill before
+    // the rename leaves a copy the next start knows for its own.
+    owned::recordIntent(copy);
     std::string why;
     held = heldCopyOf(file, copy, why);
     if (held < 0) return fail(SaveFailure::Copy, why);
@@ -275,6 +246,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         if (!slot->isOpen()) slot.reset();
         return why;
     }
+    owned::clearIntent(copy);
     ::close(held);
     slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     if (!slot->isOpen() || !slot->status().ok()) {
@@ -315,7 +287,13 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     const paths::Path& file = *followed;
     const paths::Path temp = besideName(file, "copy");
     std::error_code ec;
-    fs::remove(temp.fs(), ec);
+    owned::recordIntent(temp);
+    // Cleared however this copy ends; a kill leaves the record for the
+    // next start.
+    struct Forget {
+        paths::Path path;
+        ~Forget() { owned::clearIntent(path); }
+    } forget{temp};
     dbf::Status created;
     if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
         ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +

@@ -39,13 +39,9 @@ void clearChangedFlags();
 // Opens `path` (resolved already) as GOPROBSERVER (shared, writable),
 // closing the one before.
 // On failure shows "Error while opening file NAME.EXT : text" and leaves
-// GOPROBSERVER unset. Copies that killed saves of this file left beside it
-// are removed first (those of saves still running are kept).
+// GOPROBSERVER unset. Copies that killed saves left beside a problem are
+// named in the program's record and removed by the next start.
 bool DATAFOPEN(const paths::Path& path, ui::Owner owner = nullptr);
-// Removes from `folder` the copies killed saves left of any problem file
-// there (those of saves still running are kept); start-up sweeps the data
-// folder so, as opening a problem sweeps beside it.
-void removeStaleSaveCopies(const paths::Path& folder);
 
 // Closes and unsets GOPROBSERVER.
 void closeProblemServer();

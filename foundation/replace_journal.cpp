@@ -15,6 +15,7 @@
 #include "foundation/files.h"
 #include "foundation/table_set.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -25,6 +26,14 @@ constexpr const char* kHeader = "tarvo table set replace";
 constexpr const char* kJournalPrefix = "replace-";
 constexpr const char* kJournalSuffix = ".journal";
 constexpr const char* kRollbackPrefix = "rollback-";
+// The largest process number the system gives.
+constexpr std::uint64_t kMaxPid = 4194304;
+
+// The tables a replace of this program writes, each in the reference folder:
+// the reference tables and the animal-type tables. A journal naming any
+// other file is not acted on.
+constexpr const char* kReplacedTables[] = {"KRVREFMAT.DBF",   "KRVBMDESC.DBF",   "KRVHTBMSPEC.DBF",
+                                           "KRVHATUKOD.DBF",  "GBMFORMULAS.DBF", "INGFORMULAS.DBF"};
 
 std::atomic<unsigned> g_journals{0};
 
@@ -41,33 +50,10 @@ bool exists(const paths::Path& path) {
     return !path.empty() && fs::exists(path.fs(), ec);
 }
 
-// The pid of "<marker><pid>_<n>" inside `name`; with `atEnd` the number must
-// end the name (".sav" names have no extension after it).
-std::optional<long> pidAfter(const std::string& name, const std::string& marker, bool atEnd) {
-    const auto at = name.find(marker);
-    if (at == std::string::npos) return std::nullopt;
-    std::size_t i = at + marker.size();
-    const std::size_t pidStart = i;
-    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
-    if (i == pidStart || i >= name.size() || name[i] != '_') return std::nullopt;
-    const std::size_t nStart = ++i;
-    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
-    if (i == nStart) return std::nullopt;
-    if (atEnd ? i != name.size() : (i >= name.size() || name[i] != '.')) return std::nullopt;
-    return std::stol(name.substr(pidStart, nStart - 1 - pidStart));
-}
-
 bool removeFile(const paths::Path& path) {
     std::error_code ec;
     fs::remove(path.fs(), ec);
     return !ec;
-}
-
-bool allDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
 }
 
 // "<prefix><pid>_<n><suffix>" exactly: the pid, or nothing.
@@ -77,10 +63,12 @@ std::optional<long> pidOfExactName(const std::string& name, const std::string& p
         return std::nullopt;
     const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     const auto bar = middle.find('_');
-    if (bar == std::string::npos || !allDigits(middle.substr(0, bar)) || !allDigits(middle.substr(bar + 1)) ||
-        bar > 9)
-        return std::nullopt;
-    return std::stol(middle.substr(0, bar));
+    if (bar == std::string::npos) return std::nullopt;
+    // Numbers in names are read with a bound: a name of the right shape
+    // with a number too large for a process is simply not ours.
+    const auto pid = owned::boundedNumber(std::string_view(middle).substr(0, bar), kMaxPid);
+    if (!pid || !owned::boundedNumber(std::string_view(middle).substr(bar + 1), 0xFFFFFFFFull)) return std::nullopt;
+    return static_cast<long>(*pid);
 }
 
 std::string upperAscii(std::string s) {
@@ -139,7 +127,9 @@ bool parseJournal(const std::string& text, ReplaceJournal& j) {
         if (f[0] == "end") {
             ended = true;
         } else if (f[0] == "pid" && f.size() == 2) {
-            j.pid = std::atol(f[1].c_str());
+            const auto pid = owned::boundedNumber(f[1], kMaxPid);
+            if (!pid) return false;
+            j.pid = static_cast<long>(*pid);
         } else if (f[0] == "phase" && f.size() == 2) {
             j.phase = f[1] == "replacing"     ? ReplaceJournal::Phase::Replacing
                       : f[1] == "rollingback" ? ReplaceJournal::Phase::RollingBack
@@ -175,7 +165,7 @@ bool JournalHold::write(const ReplaceJournal& journal) {
     // The new journal holds the lock before it takes the name; the one it
     // replaces lets go after.
     if (!dbf::io::writeAt(fd, text.data(), text.size(), 0)) {
-        ::unlink(tmp.c_str());
+        dbf::io::dropTemp(tmp);
         ::close(fd);
         return false;
     }
@@ -211,20 +201,40 @@ void JournalHold::release() {
     fd_ = -1;
 }
 
+std::optional<paths::Path> tableTarget(const paths::Path& live) {
+    const std::optional<paths::Path> followed = dbf::io::followLinks(live);
+    if (!followed) return std::nullopt;
+    // A relative link gives "folder/../shared/X.DBF": the journal names the
+    // file by its plain path, its folder as the system finds it.
+    std::error_code ec;
+    const fs::path p = followed->fs();
+    const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
+    if (ec) return std::nullopt;
+    return paths::Path(folder / p.filename());
+}
+
 bool finishReplace(JournalHold& held, const ReplaceJournal& given, FileSteps& steps) {
     ReplaceJournal j = given;
+    // The tables are replaced where their links point, as the replace did.
+    std::vector<paths::Path> targets;
+    for (const auto& t : j.tables) {
+        const std::optional<paths::Path> target = tableTarget(t.live);
+        if (!target) return false;
+        targets.push_back(*target);
+    }
     if (j.phase == ReplaceJournal::Phase::Replacing) {
         // Finish: the staged tables still there go in place; a staged
         // table already gone was renamed.
         bool done = true;
-        for (const auto& t : j.tables)
-            if (exists(t.staged) && !steps.renameTable(t.staged, t.live)) done = false;
+        for (std::size_t i = 0; i < j.tables.size(); ++i)
+            if (exists(j.tables[i].staged) && !steps.renameTable(j.tables[i].staged, targets[i])) done = false;
         j.phase = done ? ReplaceJournal::Phase::Cleanup : ReplaceJournal::Phase::RollingBack;
         if (!held.write(j)) return false;
     }
     if (j.phase == ReplaceJournal::Phase::RollingBack) {
-        for (const auto& t : j.tables) {
-            const bool back = t.copy.empty() ? steps.removeTable(t.live) : steps.copyTable(t.copy, t.live);
+        for (std::size_t i = 0; i < j.tables.size(); ++i) {
+            const auto& t = j.tables[i];
+            const bool back = t.copy.empty() ? steps.removeTable(targets[i]) : steps.copyTable(t.copy, targets[i]);
             if (!back) return false;  // the copies stay for the next try
         }
         j.phase = ReplaceJournal::Phase::Cleanup;
@@ -236,6 +246,7 @@ bool finishReplace(JournalHold& held, const ReplaceJournal& given, FileSteps& st
         if (!t.copy.empty() && !steps.removeTable(t.copy)) clean = false;
     }
     if (clean && j.privateFolder && !j.folder.empty() && !steps.removeFolder(j.folder)) clean = false;
+    if (clean && !j.privateFolder && owned::folderOwner(j.folder) == j.pid) removeFile(j.folder / owned::kFolderMarker);
     return clean && held.remove();
 }
 
@@ -244,13 +255,16 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
     const paths::Path root = paths::dataRoot();
     const std::string pid = std::to_string(j.pid);
     const auto journalPid = pidOfExactName(journalFile.fs().filename().string(), kJournalPrefix, kJournalSuffix);
-    if (!journalPid || *journalPid != j.pid) return std::string("Its name is not one this program gives its journals.");
+    if (!journalPid) return std::string("Its name is not one this program gives its journals.");
+    if (*journalPid != j.pid)
+        return "Its name gives the process number " + std::to_string(*journalPid) + ", its text " + pid + ".";
     auto outside = [](const std::string& what, const paths::Path& path) {
         return "It names " + what + " that this program does not write:\r\n" + paths::shown(path);
     };
     std::vector<paths::Path> folders;
     for (const paths::Path& f : programFolders)
         if (!f.empty()) folders.push_back(f);
+    const paths::Path referenceFolder = folders.empty() ? paths::Path() : folders.front();
     if (!root.empty()) folders.push_back(root);
     auto programFolder = [&](const paths::Path& dir) {
         for (const paths::Path& f : folders)
@@ -273,52 +287,65 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
         if (!inside || programFolder(j.folder)) return outside("a roll-back folder", j.folder);
     }
     for (const auto& t : j.tables) {
-        // The live table: a table file directly in one of the program's folders.
+        // The live table: one of the tables a replace writes, in the
+        // reference folder.
         const fs::path live = t.live.fs();
-        if (!plainAbsolute(t.live) || upperAscii(live.extension().string()) != ".DBF" ||
-            !programFolder(paths::Path(live.parent_path())))
+        bool known = false;
+        for (const char* name : kReplacedTables) known = known || upperAscii(live.filename().string()) == name;
+        if (!plainAbsolute(t.live) || !known || referenceFolder.empty() ||
+            !sameFolder(paths::Path(live.parent_path()), referenceFolder))
             return outside("a table", t.live);
+        // The file it stands for (a link is followed, as the replace did).
+        const std::optional<paths::Path> target = tableTarget(t.live);
+        if (!target) return outside("a table", t.live);
+        const fs::path real = target->fs();
         // The staged table: beside it, named after it with the writer's number.
         const fs::path staged = t.staged.fs();
-        const std::string stem = live.stem().string() + ".~stg" + pid + "_";
+        const std::string stem = real.stem().string() + ".~stg" + pid + "_";
         const std::string name = staged.filename().string();
-        if (!plainAbsolute(t.staged) || staged.parent_path() != live.parent_path() ||
-            name.size() <= stem.size() + live.extension().string().size() || name.compare(0, stem.size(), stem) != 0 ||
-            !allDigits(name.substr(stem.size(), name.size() - stem.size() - live.extension().string().size())) ||
-            staged.extension() != live.extension())
+        if (!plainAbsolute(t.staged) || staged.parent_path() != real.parent_path() ||
+            name.size() <= stem.size() + real.extension().string().size() || name.compare(0, stem.size(), stem) != 0 ||
+            !owned::boundedNumber(name.substr(stem.size(), name.size() - stem.size() - real.extension().string().size()),
+                                  0xFFFFFFFFull) ||
+            staged.extension() != real.extension())
             return outside("a new table", t.staged);
         // The roll-back copy: the table's own name in the roll-back folder.
         if (!t.copy.empty() && (!plainAbsolute(t.copy) || t.copy.fs().parent_path() != j.folder.fs() ||
                                 t.copy.fs().filename() != live.filename()))
             return outside("a roll-back copy", t.copy);
     }
+    // And it is the one its replace made: it carries the program's marker
+    // with the journal's number. Only a journal that is merely cleaning up
+    // may find it gone (the folder goes just before the journal).
+    std::error_code ec;
+    const auto folderState = fs::symlink_status(j.folder.fs(), ec);
+    if (fs::exists(folderState)) {
+        if (!fs::is_directory(folderState) || owned::folderOwner(j.folder) != j.pid)
+            return "Its roll-back folder does not carry this program's mark:\r\n" + paths::shown(j.folder);
+        if (!owned::folderWriterGone(j.folder))
+            return "Its roll-back folder is still in use:\r\n" + paths::shown(j.folder);
+    } else if (j.phase != ReplaceJournal::Phase::Cleanup) {
+        return "Its roll-back folder is missing:\r\n" + paths::shown(j.folder);
+    }
     return std::nullopt;
 }
 
-RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders,
-                                         const std::vector<paths::Path>& otherFolders) {
+RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders) {
     RecoveryReport report;
     const paths::Path root = paths::dataRoot();
     std::error_code ec;
-    std::vector<paths::Path> namedFolders;  // roll-back folders of journals still there
+    // What journals still there name is theirs: the sweep below keeps it.
+    std::vector<paths::Path> namedFolders;
     std::vector<paths::Path> namedFiles;
     auto protect = [&](const ReplaceJournal& j) {
         namedFolders.push_back(j.folder);
-        for (const auto& t : j.tables) namedFiles.push_back(t.staged);
+        for (const auto& t : j.tables) {
+            namedFiles.push_back(t.staged);
+            namedFiles.push_back(t.copy);
+        }
     };
     if (!root.empty() && fs::is_directory(root.fs(), ec)) {
-        // The roll-back folders are listed before the journals are read: a
-        // replace writes its journal before it makes its folder and removes
-        // the folder before the journal, so a folder listed here whose
-        // journal is not found after it has no writer left.
-        std::vector<fs::path> rollbackFolders;
         std::vector<fs::path> journals;
-        for (const auto& e : fs::directory_iterator(root.fs(), ec)) {
-            const std::string name = e.path().filename().string();
-            std::error_code kind;
-            if (pidOfExactName(name, kRollbackPrefix, "") && e.is_directory(kind) && !e.is_symlink(kind))
-                rollbackFolders.push_back(e.path());
-        }
         for (const auto& e : fs::directory_iterator(root.fs(), ec)) {
             const std::string name = e.path().filename().string();
             if (name.size() > std::string(kJournalSuffix).size() && name.rfind(kJournalPrefix, 0) == 0 &&
@@ -358,51 +385,29 @@ RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFo
                 protect(j);
             }
         }
-        const long self = static_cast<long>(::getpid());
-        for (const fs::path& folder : rollbackFolders) {
-            if (pidOfExactName(folder.filename().string(), kRollbackPrefix, "") == self) continue;
-            bool named = false;
-            for (const auto& f : namedFolders) named = named || fs::equivalent(f.fs(), folder, ec);
-            if (!named) fs::remove_all(folder, ec);
-        }
     }
-    // Staged and saved tables whose writer is gone, and temporary files
-    // whose writer no longer holds them.
-    std::vector<paths::Path> swept = tableFolders;
-    swept.push_back(root);
-    for (const paths::Path& f : otherFolders) swept.push_back(f);
-    for (std::size_t i = 0; i < swept.size(); ++i) {
-        const paths::Path& folder = swept[i];
-        bool again = folder.empty() || !fs::is_directory(folder.fs(), ec);
-        for (std::size_t k = 0; k < i && !again; ++k) again = !swept[k].empty() && sameFolder(swept[k], folder);
-        if (again) continue;
-        const bool tables = i < tableFolders.size();
-        for (const auto& e : fs::directory_iterator(folder.fs(), ec)) {
-            std::error_code kind;
-            if (!e.is_regular_file(kind) || e.is_symlink(kind)) continue;
-            const std::string name = e.path().filename().string();
-            if (dbf::io::isMarkedTempName(name)) {
-                dbf::io::removeIfWriterGone(paths::Path(e.path()));
-                continue;
-            }
-            if (!tables) continue;
-            // A rewrite holds its new table under the writer lock until the
-            // rename.
-            if (pidAfter(name, ".sav", true)) {
-                dbf::io::removeIfWriterGone(paths::Path(e.path()));
-                continue;
-            }
-            // A staged table is its journal's: one that no journal names,
-            // of a process that is gone, was left by a replace from before
-            // journals.
-            const std::optional<long> pid = pidAfter(name, ".~stg", false);
-            if (!pid || processRuns(*pid)) continue;
-            bool named = false;
-            for (const auto& f : namedFiles) named = named || f == paths::Path(e.path());
-            if (!named) removeFile(paths::Path(e.path()));
-        }
-    }
+    // Then what the program's own records name, of writers that are gone
+    // (temporary files, staged tables, roll-back folders): nothing is taken
+    // for a leftover by its name alone.
+    owned::removeLeftovers([&](const paths::Path& path) {
+        for (const auto& f : namedFiles)
+            if (!f.empty() && f == path) return true;
+        for (const auto& f : namedFolders)
+            if (!f.empty() && (f == path || f == path.parent())) return true;
+        return false;
+    });
     return report;
+}
+
+std::string setAsideText(const std::vector<RecoveryReport::SetAside>& setAside) {
+    const bool one = setAside.size() == 1;
+    std::string text = one ? "A journal of an interrupted change of the reference tables was set aside:"
+                           : "Journals of interrupted changes of the reference tables were set aside:";
+    for (const RecoveryReport::SetAside& journal : setAside)
+        text += "\r\n\r\n" + paths::shown(journal.journal) + "\r\n" + journal.reason;
+    text += one ? "\r\n\r\nNothing it names has been changed, and the journal is left where it is."
+                : "\r\n\r\nNothing they name has been changed, and the journals are left where they are.";
+    return text;
 }
 
 std::string privateRollbackName(unsigned n) {

@@ -21,17 +21,19 @@
 // cannot fake it. At start (finishInterruptedReplaces) every journal whose
 // lock can be taken is the journal of a replace whose writer is gone. It is
 // carried out to its end only when every path it names is one such a
-// replace writes: a live table in the program's own folders, its staged
-// table beside it ("NAME.~stg<pid>_<n>.DBF"), its roll-back copy in the
-// journal's roll-back folder ("rollback-<pid>_<n>" in the data root, or a
-// folder inside the program's folders). Any other journal, and one that
-// cannot be read, is set aside: left in place and named to the user, and
-// nothing it names is touched.
+// replace writes: a live table that is one of the tables a replace writes
+// (a fixed list), in the reference folder, followed where it links; its
+// staged table beside the file it stands for ("NAME.~stg<pid>_<n>.DBF");
+// its roll-back copy in the journal's roll-back folder, which is
+// "rollback-<pid>_<n>" in the data root (or the named work folder of the
+// import) and carries the program's marker with the journal's number. Any
+// other journal, and one that cannot be read, is set aside: left in place
+// and named to the user, and nothing it names is touched.
 //
-// Then the leftovers whose writer is gone are removed: "rollback-<pid>_<n>"
-// folders in the data root that no journal names (a folder of any other name
-// is the user's), staged and saved tables of processes that are gone, and
-// temporary files with the writer mark whose writer lock can be taken.
+// Then the leftovers are removed that the program's own records name
+// (platform/files/owned_files.h) and whose writer is gone, unless a journal
+// still there needs them. A file or folder is never taken for a leftover by
+// its name: a user may call a backup "rollback-2024_12".
 #include <optional>
 #include <string>
 #include <utility>
@@ -112,11 +114,18 @@ struct RecoveryReport {
 };
 
 // The start's recovery described above, over the data root and the given
-// table folders (the reference folder, the problem folder, the program
-// folder): these are the program's own folders a journal may name.
-// `otherFolders` are swept for temporary files only (the settings folder).
-RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders,
-                                         const std::vector<paths::Path>& otherFolders = {});
+// table folders (the reference folder first, then the problem folder and
+// the program folder): a journal's live tables are the replaced tables in
+// the reference folder; its roll-back folder may lie in any of them.
+RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders);
+
+// The file a replace writes for the live table `live`: links followed;
+// nothing for a chain that never ends.
+std::optional<paths::Path> tableTarget(const paths::Path& live);
+
+// The one message that names every journal set aside at a start, each with
+// its reason.
+std::string setAsideText(const std::vector<RecoveryReport::SetAside>& setAside);
 
 // The file name of a private roll-back folder of this process.
 std::string privateRollbackName(unsigned n);

@@ -1,5 +1,7 @@
 #include "foundation/sample_data.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -117,9 +119,13 @@ std::string notWritten(const paths::Path& path, const std::string& cause) {
 template <class Fill>
 bool writeTable(const paths::Path& path, const std::vector<dbf::FieldDef>& fields, Fill fill,
                 std::string& why) {
-    const paths::Path temp = path.withSuffix(".new");
-    std::error_code ec;
+    files::StagedFile staged(path);
+    const paths::Path temp = staged.temp();
     dbf::Status st;
+    if (!staged.ok()) {
+        why = notWritten(path, staged.why());
+        return false;
+    }
     if (!dbf::Table::create(temp, fields, &st)) {
         why = notWritten(path, st.description);
         return false;
@@ -130,14 +136,10 @@ bool writeTable(const paths::Path& path, const std::vector<dbf::FieldDef>& field
         ok = t.open(temp, dbf::Share::Exclusive) && fill(t) && t.commit();
         if (!ok) why = notWritten(path, t.status().description);
     }
-    if (ok) {
-        fs::rename(temp.fs(), path.fs(), ec);
-        if (ec) {
-            why = notWritten(path, dbf::io::errnoText(ec.value()));
-            ok = false;
-        }
+    if (ok && !staged.commit()) {
+        why = notWritten(path, staged.why());
+        ok = false;
     }
-    if (!ok) fs::remove(temp.fs(), ec);
     return ok;
 }
 
@@ -428,24 +430,21 @@ SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::
             r.message = paths::shown(src.filename().string()) + ": " + r.message;
             break;
         }
-        const paths::Path temp = target.withSuffix(".new");
-        fs::remove(temp.fs(), ec);
+        files::StagedFile staged(target);
+        const paths::Path temp = staged.temp();
         bool ok = false;
-        std::string cause;
+        std::string cause = staged.why();
         dbf::Status st;
-        if (dbf::Table::create(temp, DATAFILESTRUCT(), &st)) {
+        if (staged.ok() && dbf::Table::create(temp, DATAFILESTRUCT(), &st)) {
             dbf::Table t;
             ok = t.open(temp, dbf::Share::Exclusive) && PROBDBFUPDATE(t).RESULT;
             if (!ok) cause = t.status().description;
-        } else {
+        } else if (staged.ok()) {
             cause = st.description;
         }
-        if (ok) {
-            fs::rename(temp.fs(), target.fs(), ec);
-            if (ec) {
-                ok = false;
-                cause = dbf::io::errnoText(ec.value());
-            }
+        if (ok && !staged.commit()) {
+            ok = false;
+            cause = staged.why();
         }
         if (!ok) {
             fs::remove(temp.fs(), ec);

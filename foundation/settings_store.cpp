@@ -1,5 +1,7 @@
 #include "foundation/settings_store.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -159,12 +161,11 @@ bool REGFREECONTROL::rebuild() {
     server_->close();
     server_.reset();
 
-    const paths::Path temp = path_.withSuffix(".new");
-    std::error_code ec;
-    fs::remove(temp.fs(), ec);
+    files::StagedFile staged(path_);
+    const paths::Path temp = staged.temp();
     dbf::Status st;
-    bool ok = dbf::Table::create(temp, GETDBFSTRUCT(), &st);
-    std::string cause = ok ? std::string() : statusText(st);
+    bool ok = staged.ok() && dbf::Table::create(temp, GETDBFSTRUCT(), &st);
+    std::string cause = !staged.ok() ? staged.why() : ok ? std::string() : statusText(st);
     if (ok) {
         DBSERVERR fresh(temp, false, false);
         ok = fresh.isOpen() && fresh.status().ok() && fresh.APPEND();
@@ -177,12 +178,10 @@ bool REGFREECONTROL::rebuild() {
         fresh.close();
     }
     if (ok) {
-        fs::rename(temp.fs(), path_.fs(), ec);
-        ok = !ec;
-        if (ec) cause = ec.message();
+        ok = staged.commit();
+        if (!ok) cause = staged.why();
     }
     if (!ok) {
-        fs::remove(temp.fs(), ec);
         notCreated(cause);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "foundation/setup_download.h"
 
+#include "platform/dbf/file_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -50,18 +52,13 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client) {
 }
 
 int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName, paths::Path& path) {
-    const std::string pattern = (folder / ("." + fileName + ".XXXXXX")).native();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0) return fd;
-    path = paths::Path(buffer.data());
-    // mkstemp makes the file private; the setup file gets the permissions
-    // any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    return fd;
+    // The download is written beside the file it replaces (where a link
+    // points), under a marked and recorded name: a kill half way leaves
+    // nothing the next start cannot tell for the program's own. It gets the
+    // mode of the file it replaces, or that of any new file of the user.
+    const std::optional<paths::Path> target = dbf::io::followLinks(folder / fileName);
+    if (!target) return -1;
+    return dbf::io::makeTempBeside(*target, &path);
 }
 
 SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::uint32_t localSize) {
@@ -145,12 +142,14 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         showTransferError(net::error::kConnectionAborted, client);
         failed = true;
     }
-    if (!failed && std::rename(temporary.c_str(), paths::resolve(folder / fileName).c_str()) != 0) {
+    const std::optional<paths::Path> target = dbf::io::followLinks(paths::resolve(folder / fileName));
+    if (!failed && (!target || std::rename(temporary.c_str(), target->c_str()) != 0)) {
         showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
+    if (!failed) dbf::io::forgetTemp(temporary);
     if (failed) {
-        ::unlink(temporary.c_str());
+        dbf::io::dropTemp(temporary);
         if (stopped) view.setStatus("Download stopped");
         view.showBar(false);
         return false;

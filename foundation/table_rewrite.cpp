@@ -12,6 +12,7 @@
 #include "foundation/files.h"
 #include "foundation/messages.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/owned_files.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -46,10 +47,14 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     // The new table holds the writer lock until it has its name, so a start
     // meanwhile does not take it for a killed rewrite's leftover.
     int held = -1;
+    // The program's record names the new table before it exists, so a kill
+    // leaves nothing the next start cannot tell for its own.
+    owned::recordIntent(temp, owned::Kind::File);
     auto fail = [&](const dbf::Status& st, const char* fallback) {
         r.status = st;
         if (r.status.ok()) r.status = {"Save", fallback};
         removeTableFiles(temp);
+        owned::clearIntent(temp);
         if (held >= 0) ::close(held);
         live.close();
         return r;
@@ -84,6 +89,7 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
         std::error_code ec(errno, std::generic_category());
         return fail({"Rename", ec.message()}, "");
     }
+    owned::clearIntent(temp);
     ::close(held);
     live.close();
     r.ok = true;

@@ -11,6 +11,8 @@
 
 #include "foundation/files.h"
 #include "foundation/replace_journal.h"
+#include "platform/dbf/file_io.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -18,6 +20,24 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<unsigned> g_counter{0};
+
+// The program's records of the names one replace makes, dropped when the
+// replace returns (what is left then is the journal's to settle).
+class OwnedNames {
+public:
+    OwnedNames() = default;
+    OwnedNames(const OwnedNames&) = delete;
+    OwnedNames& operator=(const OwnedNames&) = delete;
+    ~OwnedNames() {
+        for (const paths::Path& p : made_) owned::clearIntent(p);
+    }
+    void add(const paths::Path& path, owned::Kind kind) {
+        if (owned::recordIntent(path, kind)) made_.push_back(path);
+    }
+
+private:
+    std::vector<paths::Path> made_;
+};
 
 // "KRVREFMAT.DBF" -> "KRVREFMAT.~stg<pid>_<n>.DBF": the staged table's own
 // index or memo files would sit beside it under the same stem.
@@ -135,6 +155,8 @@ bool FileSteps::makeFolder(const paths::Path& path) {
 
 bool FileSteps::removeFolder(const paths::Path& path) {
     std::error_code ec;
+    // The program's marker goes with the folder it marks.
+    if (owned::folderOwner(path)) fs::remove((path / owned::kFolderMarker).fs(), ec);
     return fs::remove(path.fs(), ec) || !fs::exists(path.fs(), ec);
 }
 
@@ -173,25 +195,47 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
                                FileSteps& steps) {
     TableSetResult result;
 
+    // A table reached through a link is replaced where the link points: the
+    // link stays, and a shared table gets the new data. The staged table
+    // and the rename go beside that file.
+    std::vector<paths::Path> targets;
+    for (const TableStage& stage : stages) {
+        const std::optional<paths::Path> target = tableTarget(absoluteOf(paths::resolve(stage.live)));
+        if (!target) {
+            result.message = stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " +
+                             std::error_code(ELOOP, std::generic_category()).message();
+            return result;
+        }
+        targets.push_back(*target);
+    }
+
     // A folder the user may not write to refuses the save before anything
     // is written, and says so (the failing step would only say "could not").
-    for (const TableStage& stage : stages)
-        if (const auto refused = folderNotWritableText(stage.live)) {
+    for (const paths::Path& target : targets)
+        if (const auto refused = folderNotWritableText(target)) {
             result.message = *refused;
             return result;
         }
 
     // Every name the replace will use is known before anything is written,
     // so the journal can name them all: a crash at any point leaves a
-    // journal that the next start follows (replace_journal.h).
+    // journal that the next start follows (replace_journal.h). Each name is
+    // in the program's record before it is made, so what a crash leaves
+    // that no journal needs is known for the program's own.
+    OwnedNames records;
     const bool privateFolder = options.rollbackFolder.empty();
     paths::Path folder = options.rollbackFolder;
     std::error_code ec;
     fs::create_directories(paths::dataRoot().fs(), ec);  // the journal's folder
-    if (privateFolder) folder = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
+    if (privateFolder) {
+        // A folder of that name that is already there is not ours to use.
+        do folder = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
+        while (fs::exists(fs::symlink_status(folder.fs(), ec)));
+    }
     // The journal names every path whole: the next start acts only on
     // absolute paths without "." or ".." steps.
     folder = absoluteOf(folder);
+    if (privateFolder) records.add(folder, owned::Kind::Folder);
     ReplaceJournal journal;
     journal.pid = static_cast<long>(::getpid());
     journal.folder = folder;
@@ -199,17 +243,39 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     std::vector<bool> hadLive(stages.size(), false);
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
-        hadLive[i] = fileExists(live);
+        hadLive[i] = fileExists(targets[i]);
         const paths::Path copy = hadLive[i] ? folder / live.name() : paths::Path();
-        journal.tables.push_back({live, stagedName(live), copy});
+        journal.tables.push_back({live, stagedName(targets[i]), copy});
+        records.add(journal.tables[i].staged, owned::Kind::Table);
+        if (!copy.empty()) records.add(copy, owned::Kind::Table);
     }
+    // The roll-back folder is made first, with the program's marker inside,
+    // held for the whole replace: a journal acts only on a folder that
+    // carries it, and a folder without it is never taken for ours.
+    int marker = -1;
+    if (privateFolder) {
+        marker = owned::makeOwnedFolder(folder, journal.pid);
+    } else {
+        fs::create_directories(folder.fs(), ec);
+        marker = owned::markFolder(folder, journal.pid);
+    }
+    auto unmark = [&] {
+        if (privateFolder) {
+            steps.removeFolder(folder);
+            if (marker >= 0) ::close(marker);
+        } else {
+            owned::removeFolderMark(folder, marker);
+        }
+        marker = -1;
+    };
     // The journal is held (its writer lock) for the whole replace: a start
     // meanwhile sees that its writer still runs.
     JournalHold held(newJournalPath());
-    if (!held.write(journal)) {
+    if (marker < 0 || !held.write(journal)) {
+        if (marker >= 0) unmark();
         result.message = options.backupFailureMessage;
-        if (!paths::dataRoot().empty())
-            result.message += "\r\n\r\nThe folder " + paths::shown(paths::dataRoot()) + " is not writable.";
+        const paths::Path where = privateFolder ? paths::dataRoot() : folder;
+        if (!where.empty()) result.message += "\r\n\r\nThe folder " + paths::shown(where) + " is not writable.";
         return result;
     }
     // Drops what the replace wrote (staged tables, copies, a private
@@ -221,11 +287,20 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         for (const auto& t : journal.tables)
             if (!t.copy.empty() && !steps.removeTable(t.copy)) all = false;
         if (all && privateFolder && !steps.removeFolder(folder)) all = false;
+        if (all && !privateFolder) unmark();
         // The journal goes last: while it is there, the next start finishes
         // the clean-up.
         if (all) held.remove();
         return all;
     };
+    struct MarkerGuard {
+        int& fd;
+        paths::Path file;
+        ~MarkerGuard() {
+            if (fd >= 0) ::close(fd);
+            owned::clearIntent(file);
+        }
+    } markerGuard{marker, folder / owned::kFolderMarker};
 
     // 1. Staging: nothing live is touched.
     for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -248,7 +323,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     std::string copyFailure = steps.lastFailure();
     for (std::size_t i = 0; copied && i < stages.size(); ++i) {
         if (!hadLive[i]) continue;
-        if (!steps.copyTable(journal.tables[i].live, journal.tables[i].copy)) {
+        if (!steps.copyTable(targets[i], journal.tables[i].copy)) {
             copied = false;
             copyFailure = paths::shown(stages[i].live.name());
             if (!steps.lastFailure().empty()) copyFailure += ": " + steps.lastFailure();
@@ -269,8 +344,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         return result;
     }
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        const paths::Path live = journal.tables[i].live;
-        if (steps.renameTable(journal.tables[i].staged, live)) continue;
+        if (steps.renameTable(journal.tables[i].staged, targets[i])) continue;
         // The message names the step that failed: putting this table in
         // place, and the system's reason.
         const std::string file = paths::shown(stages[i].live.name());
@@ -279,8 +353,8 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         journal.phase = ReplaceJournal::Phase::RollingBack;
         bool restored = held.write(journal);
         for (std::size_t k = 0; restored && k < i; ++k) {
-            const bool back = hadLive[k] ? steps.copyTable(journal.tables[k].copy, journal.tables[k].live)
-                                         : steps.removeTable(journal.tables[k].live);
+            const bool back = hadLive[k] ? steps.copyTable(journal.tables[k].copy, targets[k])
+                                         : steps.removeTable(targets[k]);
             if (!back) restored = false;
         }
         if (restored && cleanUp(i)) {
@@ -293,6 +367,8 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
             result.outcome = restored ? TableSetOutcome::Restored : TableSetOutcome::RestoreFailed;
             result.keptFolder = folder;
             if (!restored) result.message += "\r\n\r\n" + options.restoreFailureMessage + "\r\n" + paths::shown(folder);
+            // The copies stay for the journal; the records of them go, so
+            // that only the journal decides about them.
         }
         return result;
     }

@@ -1,5 +1,7 @@
 #include "foundation/users.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <sodium.h>
 #include <sys/stat.h>
 
@@ -145,10 +147,9 @@ bool widenPasswordField(const paths::Path& tablePath) {
             f.decimals = 0;
         }
 
-    const paths::Path temp = tablePath.withSuffix(".new");
-    std::error_code ec;
-    fs::remove(temp.fs(), ec);
-    bool ok = dbf::Table::create(temp, structure);
+    files::StagedFile staged(tablePath);
+    const paths::Path temp = staged.temp();
+    bool ok = staged.ok() && dbf::Table::create(temp, structure);
     if (ok) keepPrivate(temp);
     if (ok) {
         DBSERVERR fresh(temp, false, false);
@@ -169,14 +170,8 @@ bool widenPasswordField(const paths::Path& tablePath) {
         fresh.close();
     }
     old.close();
-    if (ok) {
-        fs::rename(temp.fs(), tablePath.fs(), ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp.fs(), ec);
-        warn("File creation failed...");
-    }
+    if (ok) ok = staged.commit();
+    if (!ok) warn("File creation failed...");
     return ok;
 }
 
@@ -226,29 +221,23 @@ bool CREAPWDBF(const paths::Path& folder) {
     const paths::Path indexPath = indexPathIn(folder);
     // The table is made complete, default account included, beside its place
     // and renamed into it: a table without any user never appears.
-    const paths::Path temp = tablePath.withSuffix(".new");
-    std::error_code ec;
-    fs::remove(temp.fs(), ec);
-    if (!dbf::Table::create(temp, usersStructure())) {
+    files::StagedFile staged(tablePath);
+    const paths::Path temp = staged.temp();
+    if (!staged.ok() || !dbf::Table::create(temp, usersStructure())) {
         warn("File creation failed...");
         return false;
     }
     keepPrivate(temp);
     {
         DBSERVERR t;
-        if (!openExclusive(t, temp, "File opening failed : ")) {
-            fs::remove(temp.fs(), ec);
-            return false;
-        }
+        if (!openExclusive(t, temp, "File opening failed : ")) return false;
         const SettingValues& s = settingValues();
         const std::string name = normalizeUserText(s.defaultUserName).substr(0, kUserNameWidth);
         const std::string hash = hashPassword(s.defaultUserPassword);
         const bool ok = !name.empty() && !hash.empty() && t.APPEND() && t.put("KULL_ID", name) &&
                         t.put("PASSWORD", hash) && t.commit();
         t.close();
-        if (ok) fs::rename(temp.fs(), tablePath.fs(), ec);
-        if (!ok || ec) {
-            fs::remove(temp.fs(), ec);
+        if (!ok || !staged.commit()) {
             warn("Adding record to user file failed...");
             return false;
         }
@@ -416,6 +405,20 @@ UserEditResult applyUserEdit(KSERVER& users, std::string_view currentUser,
     if (!t.put(pwPos, hash) || !t.put("KULL_ID", name) || !t.commit())
         return UserEditResult::WriteFailed;
     return UserEditResult::Written;
+}
+
+std::vector<std::string> loginUserNames(KSERVER& users) {
+    std::vector<std::string> names;
+    if (!users.isOpen()) return names;
+    DBSERVERR& t = users.table();
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        std::string name = users.KULL_ID();
+        const auto first = name.find_first_not_of(' ');
+        name = first == std::string::npos ? std::string() : name.substr(first);
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
 }
 
 LoginCheck checkLogin(const paths::Path& folder, std::string_view name,

@@ -115,6 +115,10 @@ private:
     std::unique_ptr<DBSERVERR> table_;
 };
 
+// The names the login offers: every user of the table, in record order; a
+// deleted row is nobody and is not offered.
+std::vector<std::string> loginUserNames(KSERVER& users);
+
 // The outcome of the Ok button of the password dialog.
 enum class UserEditResult {
     Written,

@@ -112,6 +112,7 @@ void QOAPP::fixConventions() {
 
 bool QOAPP::CHECKSINGLEINSTANCE(const std::string& name) {
     if (env_.acquireInstance(name)) return true;
+    if (env_.instanceDeclined()) return false;
     ui::Message m;
     m.caption = "Warning...";
     m.text = "TARVO_Lun 2.7E program already working on the system.\nIt can be on the task bar!";

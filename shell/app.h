@@ -21,8 +21,11 @@ class StartupEnvironment {
 public:
     virtual ~StartupEnvironment() = default;
     // Takes the named single-instance lock; false when another instance
-    // holds it. A lock that cannot be made at all does not stop the program.
+    // holds it. When whether another runs cannot be told (no lock can be
+    // made), the user has been asked; instanceDeclined() then tells that
+    // the user chose not to start.
     virtual bool acquireInstance(const std::string& name) = 0;
+    virtual bool instanceDeclined() const { return false; }
     // The program folder (registry value VQpath); empty when not installed.
     virtual paths::Path programFolder() = 0;
     // Makes the folders derived from the program folder the program's own.

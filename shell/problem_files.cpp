@@ -16,6 +16,7 @@
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "platform/files/atomic_write.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
 #include "shell/app.h"
@@ -318,27 +319,24 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     // The empty file is made beside its place and put there only once its
     // code is registered.
     const paths::Path target = replacing ? found : path;
-    const paths::Path made = target.withName("." + paths::fromTable(fileName) + ".new");
-    std::error_code ec;
-    fs::remove(made.fs(), ec);
-    if (dbf::Status st; !dbf::Table::create(made, DATAFILESTRUCT(), &st)) {
-        ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + st.description);
+    // Through the one atomic writer's staged file: beside the file a link
+    // names, under a marked and recorded name.
+    files::StagedFile staged(target);
+    const paths::Path made = staged.temp();
+    if (dbf::Status st; !staged.ok() || !dbf::Table::create(made, DATAFILESTRUCT(), &st)) {
+        ERRMESS(owner, "Error...",
+                fileName + " file could not be created...\r\n\r\nError: " + (staged.ok() ? st.description : staged.why()));
         return;
     }
-    if (!ADDFEEDKOD(code, fileName, owner)) {
-        fs::remove(made.fs(), ec);
-        return;
-    }
+    if (!ADDFEEDKOD(code, fileName, owner)) return;
     fillBox(shell);
     if (overOpen) {
         // Written over: the open problem goes unasked.
         closeProblemServer();
         shell.MI_ENADISABLE();
     }
-    fs::rename(made.fs(), target.fs(), ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(made.fs(), ec);
+    if (!staged.commit()) {
+        const std::string why = staged.why();
         removeFeedCode(code);
         fillBox(shell);
         ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + why);

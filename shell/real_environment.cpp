@@ -1,5 +1,7 @@
 #include "shell/real_environment.h"
 
+#include <cstring>
+
 #include <filesystem>
 
 #include "dialogs/grids.h"
@@ -30,11 +32,7 @@ std::vector<std::string> UsersTableDirectory::userNames() {
               "Opening protection file failed: " + (st.description.empty() ? st.caption : st.description));
         return names;
     }
-    for (users.table().goTop(); !users.table().eof(); users.table().skip()) {
-        const std::string name = trimBlanks(users.KULL_ID());
-        if (!name.empty()) names.push_back(name);
-    }
-    return names;
+    return loginUserNames(users);
 }
 
 bool UsersTableDirectory::hasUser(const std::string& name) {
@@ -64,9 +62,19 @@ bool SettingsStorePosition::writeScreenPosition(const std::string& value) {
 }
 
 bool RealStartupEnvironment::acquireInstance(const std::string& name) {
-    // Only another holder stops the program; a lock that cannot be made
-    // at all does not.
-    return lock::acquire(name) != lock::Outcome::HeldElsewhere;
+    const lock::Outcome outcome = lock::acquire(name);
+    if (outcome != lock::Outcome::Failed) return outcome == lock::Outcome::Acquired;
+    // Whether another copy runs on this home cannot be told: the user is
+    // told so and decides, rather than two copies starting unknowingly.
+    const int err = errno;
+    declined_ = ui::current().message({"Warning...",
+                                  "The program cannot tell whether it is already running for this user: its lock "
+                                  "file\r\n" + paths::shown(lock::lockFile(name)) + "\r\ncannot be made (" +
+                                      std::string(std::strerror(err)) +
+                                      ").\r\n\r\nTwo copies working on the same data can overwrite each "
+                                      "other's changes.\r\n\r\nStart it anyway?",
+                                  ui::Icon::Question, ui::Buttons::YesNo, nullptr}) != ui::Answer::Yes;
+    return !declined_;
 }
 
 paths::Path RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
@@ -107,18 +115,14 @@ void RealStartupEnvironment::createDataRoot() {
     // the data root), and what crashed saves left beside the tables and the
     // problems goes.
     const paths::Folders& f = paths::folders();
-    // Temporary files of killed writes are looked for in the settings
-    // folder too (the settings files are written through them).
-    const RecoveryReport report =
-        finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR}, {paths::configFolder()});
+    // Leftovers of killed writes are known from the program's own records,
+    // wherever they lie.
+    const RecoveryReport report = finishInterruptedReplaces({f.GCSYSDATADIR, f.GCDATADIR, f.GCPROGDIR});
     for (const paths::Path& kept : report.kept)
         MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
               "old tables are kept in:\r\n" + paths::shown(kept));
-    for (const RecoveryReport::SetAside& journal : report.setAside)
-        MESS2("A journal of an interrupted change of the reference tables was set aside:\r\n" +
-              paths::shown(journal.journal) + "\r\n\r\n" + journal.reason +
-              "\r\n\r\nNothing it names has been changed, and the journal is left where it is.");
-    removeStaleSaveCopies(f.GCDATADIR);
+    // One box for all of them, however many there are.
+    if (!report.setAside.empty()) MESS2(setAsideText(report.setAside));
 }
 
 void RealStartupEnvironment::showSplash() {

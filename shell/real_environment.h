@@ -28,6 +28,7 @@ public:
 class RealStartupEnvironment : public StartupEnvironment {
 public:
     bool acquireInstance(const std::string& name) override;
+    bool instanceDeclined() const override { return declined_; }
     paths::Path programFolder() override;
     void setProgramFolders(const paths::Path& folder) override;
     bool loadSettings(SettingValues& values) override;
@@ -38,6 +39,7 @@ public:
     void showSplash() override;
 
 private:
+    bool declined_ = false;
     UsersTableDirectory users_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "foundation/local_listing.h"
 #include "foundation/setup_download.h"
+#include "platform/dbf/file_io.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -114,11 +115,15 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
         result = false;
     }
     ::close(fd);
-    if (result && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    // A link in the folder keeps its place: the file it names is replaced,
+    // beside which the download was written.
+    const std::optional<paths::Path> real = dbf::io::followLinks(target);
+    if (result && (!real || ::rename(temporary.c_str(), real->c_str()) != 0)) {
         c->ERROR(net::error::kInvalidOperation);
         result = false;
     }
-    if (!result) ::unlink(temporary.c_str());
+    if (result) dbf::io::forgetTemp(temporary);
+    else dbf::io::dropTemp(temporary);
     bar_->setValue(bar_->minimum());
     bar_->reset();
     // Closed first: the close's own status texts must not hide the result.

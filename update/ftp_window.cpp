@@ -19,6 +19,7 @@
 
 #include "classlib/core/log_file.h"
 #include "foundation/local_listing.h"
+#include "foundation/messages.h"
 #include "foundation/ftp_settings.h"
 #include "foundation/server_account.h"
 #include "foundation/web_listings.h"
@@ -295,7 +296,11 @@ void FTPWIN::SAVESETUP() {
                fieldText(server_),
                fieldText(proxy_),
                useHttp_->isChecked() ? "1" : "0"};
-    SETFTPSETUP(places_.settingsFile, v);
+    // A write that did not happen (a read-only file, a link loop) is said,
+    // never passed over as if the settings were kept.
+    if (!SETFTPSETUP(places_.settingsFile, v))
+        ERRMESS(this, std::nullopt,
+                "The FTP settings could not be saved to " + paths::shown(places_.settingsFile) + ".");
 }
 
 void FTPWIN::READSETUP() {

@@ -514,8 +514,9 @@ bool writeWhole(const paths::Path& path, const std::string& bytes, std::string* 
         ok = false;
         err = errno;
     }
+    if (ok) io::forgetTemp(temp);
     if (!ok) {
-        ::unlink(temp.c_str());
+        io::dropTemp(temp);
         if (error) *error = "Cannot write the index " + paths::shown(path) + ": " + std::strerror(err ? err : EIO);
     }
     return ok;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/files/owned_files.h"
 
 namespace tarvo::dbf::io {
 
@@ -170,11 +171,17 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     const std::string stem = target.native() + ".tmp" + std::to_string(::getpid()) + "_";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + randomTail();
+        // The program's record names the file before it exists: a kill
+        // before the rename leaves a leftover the next start knows as its own.
+        owned::recordIntent(paths::Path(name));
         // Made with 0666: the system takes the umask (and a default ACL of
         // the folder) off, as for any new file of the user.
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
+            const int err = errno;
+            owned::clearIntent(paths::Path(name));
+            if (err == EEXIST) continue;
+            errno = err;
             return -1;
         }
         // A sweep that opened the new name before the lock was taken holds
@@ -183,6 +190,7 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
             const int err = errno;
             if (sameFile(fd, name)) ::unlink(name.c_str());
             ::close(fd);
+            owned::clearIntent(paths::Path(name));
             if (lockWasBusy(err)) continue;
             errno = err;
             return -1;
@@ -226,9 +234,10 @@ bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& tar
                  std::string* error) {
     if (::fsync(tempFd) != 0 || ::rename(tempName.c_str(), target.c_str()) != 0) {
         if (error) *error = errnoText(errno);
-        ::unlink(tempName.c_str());
+        dropTemp(tempName);
         return false;
     }
+    owned::clearIntent(tempName);
     // Make the rename itself durable.
     std::string folder = target.native();
     const auto slash = folder.find_last_of('/');
@@ -240,6 +249,15 @@ bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& tar
     }
     return true;
 }
+
+void dropTemp(const paths::Path& tempName) {
+    const int err = errno;
+    ::unlink(tempName.c_str());
+    owned::clearIntent(tempName);
+    errno = err;
+}
+
+void forgetTemp(const paths::Path& tempName) { owned::clearIntent(tempName); }
 
 std::string errnoText(int err) {
     if (err == 0) return "unexpected end of file";

@@ -83,6 +83,12 @@ std::optional<paths::Path> followLinks(const paths::Path& path);
 bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
                  std::string* error);
 
+// Removes a temporary file that will not be renamed, and its record.
+void dropTemp(const paths::Path& tempName);
+// The temporary file took its final name by a rename of the caller's: its
+// record goes (replaceWith does this itself).
+void forgetTemp(const paths::Path& tempName);
+
 std::string errnoText(int err);
 
 }  // namespace tarvo::dbf::io

@@ -617,7 +617,7 @@ struct Table::Impl final : IndexHost {
         auto abandon = [&](const std::string& what) {
             const int err = errno;
             ::close(tfd);
-            ::unlink(tempName.c_str());
+            io::dropTemp(tempName);
             errno = err;
             return failErrno("Write error", what);
         };
@@ -628,7 +628,7 @@ struct Table::Impl final : IndexHost {
         for (std::uint32_t i = 0; i < newCount; ++i) {
             if (!next(rec)) {
                 ::close(tfd);
-                ::unlink(tempName.c_str());
+                io::dropTemp(tempName);
                 return false;
             }
             buf += rec;
@@ -710,7 +710,7 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
     bool good = io::writeAt(fd, bytes.data(), bytes.size(), 0);
     if (!good) {
         error = io::errnoText(errno);
-        ::unlink(tempName.c_str());
+        io::dropTemp(tempName);
     } else {
         good = io::replaceWith(fd, tempName, target, &error);
     }

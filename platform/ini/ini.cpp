@@ -147,7 +147,7 @@ bool storeLines(const paths::Path& name, const std::vector<Line>& lines) {
     if (fd < 0) return false;
     if (!data.empty() && !dbf::io::writeAt(fd, data.data(), data.size(), 0)) {
         ::close(fd);
-        ::unlink(tempName.c_str());
+        dbf::io::dropTemp(tempName);
         return false;
     }
     const bool ok = dbf::io::replaceWith(fd, tempName, path, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/lock/instance_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,7 +35,20 @@ Outcome acquire(const std::string& name) {
     std::lock_guard<std::mutex> guard(g_mutex);
     const paths::Path path = lockFile(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return Outcome::Failed;
+    if (fd < 0) {
+        // A folder that takes no new file (made read-only) still holds the
+        // lock: on the folder itself, which every start of this home opens
+        // too when it cannot make the file either.
+        const int dfd = ::open(paths::lockFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd < 0) return Outcome::Failed;
+        if (::flock(dfd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(dfd);
+            return err == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+        }
+        g_held.push_back(dfd);
+        return Outcome::Acquired;
+    }
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;

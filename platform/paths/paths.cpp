@@ -167,8 +167,12 @@ Path fromTablePath(std::string_view cp1254) { return Path(fromTable(cp1254)); }
 Path Path::operator/(std::string_view utf8Name) const { return join(*this, utf8Name); }
 
 Path Path::withName(std::string_view utf8Name) const {
+    // The name is a name, backslashes and all: no separator is read in it.
     const Path folder = parent();
-    return folder.empty() ? Path(utf8Name) : folder / utf8Name;
+    if (folder.empty()) return Path(utf8Name);
+    std::string f = folder.native();
+    if (f.back() != '/') f.push_back('/');
+    return Path(f + std::string(utf8Name));
 }
 
 std::string Path::extension() const {
@@ -187,14 +191,17 @@ Path Path::withExtension(std::string_view ext) const {
     return withName(n.substr(0, n.size() - extension().size()) + std::string(ext));
 }
 
+// Only '/' parts a path: a backslash is a letter a Linux file name may
+// hold. A path typed with backslashes becomes a Path through native(),
+// where it enters.
 Path Path::parent() const {
-    const auto sep = native_.find_last_of("/\\");
+    const auto sep = native_.find_last_of('/');
     if (sep == std::string::npos) return Path();
     return Path(sep == 0 ? native_.substr(0, 1) : native_.substr(0, sep));
 }
 
 std::string Path::name() const {
-    const auto sep = native_.find_last_of("/\\");
+    const auto sep = native_.find_last_of('/');
     return sep == std::string::npos ? native_ : native_.substr(sep + 1);
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/clock/clock.h"
+#include "platform/files/atomic_write.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::registry {
@@ -24,7 +27,10 @@ struct Entry {
     std::string name;
     Value value;
     bool kept = false;
-    std::string line;  // the kept line's text
+    // The line as the file holds it (its '\r' too): written back as it
+    // stands until the program sets this value; empty for a value made here.
+    std::string line;
+    bool changed = false;
 };
 
 struct Key {
@@ -39,8 +45,11 @@ struct Key {
 };
 
 struct Hive {
+    std::string header;                 // the first line as the file holds it, if it is the header
     std::vector<std::string> preamble;  // kept lines before the first key
     std::vector<Key> keys;              // the root key ("") is implicit
+    bool crlf = false;                  // lines the program writes end as the file's do
+    bool lastNewline = true;            // whether the file's last line ends with one
 };
 
 char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -186,8 +195,16 @@ bool parseValue(const std::string& text, Value& v) {
     }
     if (text.rfind("hex(", 0) == 0) {
         const auto close = text.find("):");
-        if (close == std::string::npos) return false;
-        v.type = static_cast<std::uint32_t>(std::strtoul(text.c_str() + 4, nullptr, 16));
+        // The type is one to eight hex digits and nothing else: "hex(zz)",
+        // "hex(-1)" or "hex(2 )" is no value.
+        if (close == std::string::npos || close <= 4 || close > 12) return false;
+        std::uint32_t type = 0;
+        for (std::size_t i = 4; i < close; ++i) {
+            const int d = hexDigit(text[i]);
+            if (d < 0) return false;
+            type = type * 16 + static_cast<std::uint32_t>(d);
+        }
+        v.type = type;
         v.data.clear();
         for (std::size_t i = close + 2; i + 1 < text.size() + 1;) {
             if (i >= text.size()) break;
@@ -210,15 +227,29 @@ Hive load(Root root) {
     Hive h;
     std::ifstream in(fileOf(root).c_str(), std::ios::binary);
     if (!in) return h;
-    std::string line;
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    h.lastNewline = text.empty() || text.back() == '\n';
+    std::vector<std::string> raws;
+    for (std::size_t start = 0; start < text.size();) {
+        const auto nl = text.find('\n', start);
+        raws.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        start = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    h.crlf = !raws.empty() && !raws.front().empty() && raws.front().back() == '\r';
     bool first = true;
-    while (std::getline(in, line)) {
+    for (const std::string& raw : raws) {
+        std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (std::exchange(first, false) && line == kHeader) continue;
+        if (std::exchange(first, false) && line == kHeader) {
+            h.header = raw;
+            continue;
+        }
         if (!line.empty() && line.front() == '[') {
             const auto close = line.rfind(']');
-            if (close == std::string::npos) h.keys.push_back({{}, {}, true, line});
-            else h.keys.push_back({cleanPath(line.substr(1, close - 1)), {}, false, line});
+            if (close == std::string::npos) h.keys.push_back({{}, {}, true, raw});
+            else h.keys.push_back({cleanPath(line.substr(1, close - 1)), {}, false, raw});
             continue;
         }
         Key* current = h.keys.empty() || h.keys.back().kept ? nullptr : &h.keys.back();
@@ -227,49 +258,40 @@ Hive load(Root root) {
         Value v;
         const bool named = !line.empty() && (line.front() == '@' ? (pos = 1, true) : unquote(line, pos, name));
         if (current && named && pos < line.size() && line[pos] == '=' && parseValue(line.substr(pos + 1), v))
-            current->values.push_back({name, v, false, {}});
+            current->values.push_back({name, v, false, raw});
         else if (!h.keys.empty())
-            h.keys.back().values.push_back({{}, {}, true, line});
+            h.keys.back().values.push_back({{}, {}, true, raw});
         else
-            h.preamble.push_back(line);
+            h.preamble.push_back(raw);
     }
     return h;
 }
 
-bool writeAll(int fd, const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
+// Writes the hive back: every line the program did not set goes out as the
+// file held it, byte for byte; only the values it set, and keys it made,
+// are written in its own form (with the file's line endings).
 long save(Root root, const Hive& h) {
-    std::ostringstream out;
-    out << kHeader << '\n';
-    for (const std::string& line : h.preamble) out << line << '\n';
+    std::string out;
+    std::vector<std::string> lines;
+    lines.push_back(h.header.empty() ? std::string(kHeader) + (h.crlf ? "\r" : "") : h.header);
+    for (const std::string& line : h.preamble) lines.push_back(line);
     for (const Key& k : h.keys) {
-        out << (k.heading.empty() ? '[' + k.path + ']' : k.heading) << '\n';
+        lines.push_back(k.heading.empty() ? '[' + k.path + ']' + (h.crlf ? "\r" : "") : k.heading);
         for (const Entry& e : k.values) {
-            if (e.kept) out << e.line << '\n';
-            else out << (e.name.empty() ? std::string("@") : quote(e.name)) << '=' << formatValue(e.value) << '\n';
+            if (e.kept || (!e.changed && !e.line.empty())) lines.push_back(e.line);
+            else
+                lines.push_back((e.name.empty() ? std::string("@") : quote(e.name)) + '=' + formatValue(e.value) +
+                                (h.crlf ? "\r" : ""));
         }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 < lines.size() || h.lastNewline) out += '\n';
     }
     const paths::Path target = fileOf(root);
     std::error_code ec;
-    fs::create_directories(target.fs().parent_path(), ec);
-    std::string tmp = target.native() + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return kCantWrite;
-    const bool ok = writeAll(fd, out.str()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return kCantWrite;
-    }
-    return kSuccess;
+    if (const auto followed = files::writeTarget(target)) fs::create_directories(followed->fs().parent_path(), ec);
+    return files::writeAtomically(target, out) ? kSuccess : kCantWrite;
 }
 
 Key* findKey(Hive& h, const std::string& path) {
@@ -312,6 +334,8 @@ bool exists(Hive& h, const std::string& path) { return path.empty() || findKey(h
 // processes changing the same root do not lose each other's change.
 class HiveLock {
 public:
+    // Waits a bounded time: another program that holds the lock and never
+    // lets go must not hang this one (held() then tells).
     explicit HiveLock(Root root) {
         const paths::Path file = fileOf(root).withSuffix(".lock");
         std::error_code ec;
@@ -321,7 +345,23 @@ public:
         struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
-        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0 && errno == EINTR) {
+        auto& clock = clock::current();
+        const std::int64_t until = clock.nowMs() + kLockWaitMs;
+        std::int64_t pause = 1;
+        for (;;) {
+            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EACCES) return;
+            const std::int64_t left = until - clock.nowMs();
+            if (left <= 0) {
+                busy_ = true;
+                return;
+            }
+            clock.sleepMs(std::min(pause, left));
+            pause = std::min<std::int64_t>(pause * 2, 50);
         }
     }
     ~HiveLock() {
@@ -329,9 +369,13 @@ public:
     }
     HiveLock(const HiveLock&) = delete;
     HiveLock& operator=(const HiveLock&) = delete;
+    // The answer when the lock was not had: busy when another holds it.
+    long refusal() const { return busy_ ? kBusy : held_ ? kSuccess : kCantWrite; }
 
 private:
     int fd_ = -1;
+    bool held_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace
@@ -380,12 +424,14 @@ long getValue(Root root, const std::string& key, const std::string& name, Value&
 
 long setValue(Root root, const std::string& key, const std::string& name, const Value& value) {
     HiveLock lock(root);
+    if (lock.refusal() != kSuccess) return lock.refusal();
     Hive h = load(root);
     Key* k = valuesOf(h, cleanPath(key), true);
     bool replaced = false;
     for (Entry& e : k->values)
         if (!e.kept && sameName(e.name, name)) {
             e.value = value;
+            e.changed = true;
             replaced = true;
         }
     if (!replaced) {
@@ -393,13 +439,14 @@ long setValue(Root root, const std::string& key, const std::string& name, const 
         // lines that part it from the next key.
         auto at = k->values.end();
         while (at != k->values.begin() && std::prev(at)->kept && std::prev(at)->line.empty()) --at;
-        k->values.insert(at, {name, value, false, {}});
+        k->values.insert(at, {name, value, false, {}, true});
     }
     return save(root, h);
 }
 
 long createKey(Root root, const std::string& key) {
     HiveLock lock(root);
+    if (lock.refusal() != kSuccess) return lock.refusal();
     Hive h = load(root);
     bool created = false;
     makeKey(h, cleanPath(key), created);
@@ -408,6 +455,7 @@ long createKey(Root root, const std::string& key) {
 
 long deleteValue(Root root, const std::string& key, const std::string& name) {
     HiveLock lock(root);
+    if (lock.refusal() != kSuccess) return lock.refusal();
     Hive h = load(root);
     const std::string path = cleanPath(key);
     if (!exists(h, path)) return kFileNotFound;
@@ -423,6 +471,7 @@ long deleteValue(Root root, const std::string& key, const std::string& name) {
 
 long deleteKey(Root root, const std::string& key) {
     HiveLock lock(root);
+    if (lock.refusal() != kSuccess) return lock.refusal();
     Hive h = load(root);
     const std::string path = cleanPath(key);
     if (path.empty()) return kAccessDenied;

@@ -5,7 +5,9 @@
 // folder (configFolder()/registry unless set otherwise). Keys are paths of
 // names separated by '\', matched case-insensitively as Windows does; values
 // carry a Windows type code (REG_SZ, REG_DWORD, ...) and their bytes. Every
-// change rewrites the root's file through a temporary file renamed over it.
+// change rewrites the root's file through the one atomic writer; the lines
+// of values the program does not set stay byte for byte as they stood (the
+// file is edited by hand and by installers too).
 //
 // The functions answer Windows error codes (0 for success) so that the
 // registry classes above them can keep their callers' view of the registry.
@@ -33,6 +35,11 @@ inline constexpr long kInvalidHandle = 6;
 inline constexpr long kMoreData = 234;
 inline constexpr long kNoMoreItems = 259;
 inline constexpr long kCantWrite = 1013;
+// Another program holds the registry's lock longer than kLockWaitMs.
+inline constexpr long kBusy = 170;
+
+// How long a change waits for another program's change to the same root.
+inline constexpr std::int64_t kLockWaitMs = 3000;
 
 struct Value {
     std::uint32_t type = kRegSz;

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "foundation/users.h"
 #include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
+#include "platform/files/owned_files.h"
 #include "platform/ini/ini.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
@@ -65,6 +68,7 @@ protected:
     void TearDown() override { paths::folders().GCSYSDATADIR = paths::Path(); }
 
     static void makeTable(const paths::Path& path, const std::vector<std::string>& names) {
+        fs::create_directories(path.parent().fs());
         ASSERT_TRUE(dbf::Table::create(path, {{"NAME", 'C', 10, 0}}));
         dbf::Table t;
         ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
@@ -211,45 +215,100 @@ TEST_F(OwnershipTest, AReplaceWhoseProcessNumberRunsOnIsFinishedByTheNextStart) 
         EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos) << e.path();
 }
 
+// Runs `work` in a child that ends without tidying up, as a killed writer
+// does: whatever it recorded stays, its locks are gone.
+void dieAfter(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+}
+
 // The data root holds the user's own folders too (backups are offered
-// there): only "rollback-<pid>_<n>" folders that no journal names go.
+// there, and a date is a natural name for one): a folder goes only when the
+// program's record names it, it carries the program's marker, and its
+// writer is gone. A name of the right shape, with any number in it, is not
+// enough.
 TEST_F(OwnershipTest, OnlyTheProgramsOwnRollBackFoldersAreRemoved) {
     const long pid = test::goneProcessId();
     ASSERT_GT(pid, 0);
     const paths::Path root = paths::dataRoot();
     const std::string self = std::to_string(::getpid());
-    const std::vector<paths::Path> kept = {root / "rollback-yedek/KRVREFMAT.DBF", root / "rollback-2024/KRVREFMAT.DBF",
-                                           root / "rollback-1_2_3/KRVREFMAT.DBF", root / ("rollback-" + self + "_7/x.DBF")};
-    const paths::Path gone = root / ("rollback-" + std::to_string(pid) + "_0/KRVREFMAT.DBF");
+    std::vector<paths::Path> kept = {root / "rollback-yedek/KRVREFMAT.DBF", root / "rollback-2024/KRVREFMAT.DBF",
+                                     root / "rollback-1_2_3/KRVREFMAT.DBF", root / ("rollback-" + self + "_7/x.DBF"),
+                                     root / "rollback-1_1/KRVREFMAT.DBF",
+                                     root / ("rollback-" + std::to_string(pid) + "_0/KRVREFMAT.DBF")};
+    // A backup named after its date, with the six reference tables.
+    for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF", "KRVHATUKOD.DBF",
+                             "GBMFORMULAS.DBF", "INGFORMULAS.DBF"})
+        kept.push_back(root / "rollback-2024_12" / name);
     for (const auto& f : kept) ASSERT_TRUE(test::writeFile(f, "x"));
-    ASSERT_TRUE(test::writeFile(gone, "x"));
-    finishInterruptedReplaces({sys_});
-    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f.fs())) << f.native();
-    EXPECT_FALSE(fs::exists(gone.parent().fs()));
+    // A roll-back folder a killed replace made, recorded and marked.
+    paths::Path gone;
+    dieAfter([&] {
+        const paths::Path folder = root / privateRollbackName(0);
+        owned::recordIntent(folder, owned::Kind::Folder);
+        if (owned::makeOwnedFolder(folder, ::getpid()) >= 0) test::writeFile(folder / "KRVREFMAT.DBF", "copy");
+    });
+    for (const auto& e : fs::directory_iterator(root.fs()))
+        if (e.path().filename().string().find("rollback-") == 0 && fs::exists(e.path() / owned::kFolderMarker))
+            gone = paths::Path(e.path());
+    ASSERT_FALSE(gone.empty());
+    const auto before = snapshot(root);
+    for (int start = 0; start < 2; ++start) finishInterruptedReplaces({sys_});
+    for (const auto& f : kept) EXPECT_EQ(test::readFile(f), "x") << f.native();
+    EXPECT_FALSE(fs::exists(gone.fs()));
+    auto after = snapshot(root);
+    auto expected = before;
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->first.rfind(gone.native(), 0) == 0 ? expected.erase(it) : std::next(it);
+    EXPECT_EQ(after, expected);
 }
 
-// Temporary files are judged by their writer's lock: those of a writer that
-// is gone go, one still held stays, and a name without the mark is not ours.
-TEST_F(OwnershipTest, MarkedTemporaryFilesGoOnlyWhenTheirWriterIsGone) {
+// Temporary files go only when the program's record names them and their
+// writer is gone; one still held stays, and names that merely look like
+// the program's (a number where the writer's would be, one too large for
+// any process) are the user's, and never stop the start.
+TEST_F(OwnershipTest, OnlyRecordedTemporaryFilesOfGoneWritersAreRemoved) {
     paths::Path held;
     const int fd = dbf::io::makeTempBeside(sys_ / "KRVREFMAT.DBF", &held);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(dbf::io::isMarkedTempName(held.name())) << held.native();
     paths::Path left;
-    const int leftFd = dbf::io::makeTempBeside(sys_ / "KRVBMDESC.DBF", &left);
-    ASSERT_GE(leftFd, 0);
-    ::close(leftFd);  // its writer is gone
-    const paths::Path config = paths::configFolder() / "TARVO.INI.tmp1_AbC123";
-    ASSERT_TRUE(test::writeFile(config, "x"));
-    const paths::Path foreign = sys_ / "notes.tmp";
-    ASSERT_TRUE(test::writeFile(foreign, "x"));
-    finishInterruptedReplaces({sys_}, {paths::configFolder()});
+    dieAfter([&] {
+        const int leftFd = dbf::io::makeTempBeside(sys_ / "KRVBMDESC.DBF", &left);
+        if (leftFd >= 0) test::writeFile(tmp_.path("left.txt"), left.native());
+    });
+    left = paths::Path(test::readFile(tmp_.path("left.txt")));
+    ASSERT_FALSE(left.empty());
+    ASSERT_TRUE(fs::exists(left.fs()));
+    const paths::Path data = tmp_.path("Data");
+    paths::folders().GCDATADIR = data;
+    const std::vector<paths::Path> users = {
+        paths::configFolder() / "TARVO.INI.tmp1_AbC123",
+        sys_ / "notes.tmp",
+        data / "b\u00fct\u00e7e.tmp2024_yedek1",
+        data / "mektup.sav2024_12",
+        sys_ / "KRVREFMAT.~stg4194001_1.DBF",
+        sys_ / "KRVREFMAT.~stg99999999999999999999_1.DBF",
+        data / "yedek.sav20261213120000123456_1",
+        sys_ / "KRVREFMAT.~stg1_1.CDX",
+        paths::dataRoot() / "rollback-99999999999999999999_1/KRVREFMAT.DBF",
+    };
+    for (const auto& f : users) ASSERT_TRUE(test::writeFile(f, "the user's"));
+    // A journal whose name holds a number no process has.
+    ASSERT_TRUE(test::writeFile(paths::dataRoot() / "replace-99999999999999999999_1.journal", "x"));
+    const RecoveryReport report = finishInterruptedReplaces({sys_, data});
     EXPECT_TRUE(fs::exists(held.fs()));
     EXPECT_FALSE(fs::exists(left.fs()));
-    EXPECT_FALSE(fs::exists(config.fs()));
-    EXPECT_TRUE(fs::exists(foreign.fs()));
+    for (const auto& f : users) EXPECT_EQ(test::readFile(f), "the user's") << f.native();
+    EXPECT_EQ(report.setAside.size(), 1u);
     ::close(fd);
-    ::unlink(held.c_str());
+    dbf::io::dropTemp(held);
+    paths::folders().GCDATADIR = paths::Path();
 }
 
 // New files get 0666 less the umask, replaced ones keep their mode, and the
@@ -287,6 +346,246 @@ TEST_F(OwnershipTest, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
         EXPECT_EQ(modeOf(older / "KULLANICIID.DBF"), 0600u);
         EXPECT_EQ(modeOf(older / "KULLIDX.CDX"), 0600u);
         ::umask(before);
+    }
+}
+
+// Journals planted where a replace keeps its own, whose writer is gone:
+// one that names the user's backup folder (cleaning up, rolling back), a
+// user's table in the problem folder, a linked live table, or a real
+// roll-back folder of another process. Each is set aside and every file
+// stays byte for byte, links included.
+TEST_F(OwnershipTest, PlantedJournalsAreSetAsideWithNothingChanged) {
+    const long pid = test::goneProcessId();
+    ASSERT_GT(pid, 0);
+    const std::string p = std::to_string(pid);
+    const paths::Path root = paths::dataRoot();
+    const paths::Path data = tmp_.path("Data");
+    const paths::Path shared = tmp_.path("ortak");
+    const paths::Path backup = root / "RMD_Yed";
+    const char* six[] = {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF", "KRVHATUKOD.DBF", "GBMFORMULAS.DBF",
+                         "INGFORMULAS.DBF"};
+    for (const char* name : six) {
+        makeTable(backup / name, {"backup"});
+        if (std::string(name) != "KRVREFMAT.DBF" && std::string(name) != "KRVBMDESC.DBF")
+            makeTable(sys_ / name, {"live"});
+    }
+    fs::create_directories(data.fs());
+    makeTable(data / "MUSTERI.DBF", {"customer"});
+    ASSERT_TRUE(test::writeFile(data / "MUSTERI.CDX", "its index"));
+    makeTable(shared / "KRVBMDESC.DBF", {"shared"});
+    fs::create_symlink((shared / "KRVBMDESC.DBF").fs(), (sys_ / "KRVBMDESC.DBF").fs());
+    // A roll-back folder another process really made (marker and all).
+    paths::Path marked;
+    dieAfter([&] {
+        const paths::Path folder = root / ("rollback-" + std::to_string(::getpid()) + "_0");
+        if (owned::makeOwnedFolder(folder, ::getpid()) >= 0) test::writeFile(tmp_.path("marked.txt"), folder.native());
+    });
+    marked = paths::Path(test::readFile(tmp_.path("marked.txt")));
+    ASSERT_FALSE(marked.empty());
+    const paths::Path plain = root / ("rollback-" + p + "_0");
+    fs::create_directories(plain.fs());
+    ASSERT_TRUE(test::writeFile(plain / "KRVREFMAT.DBF", "not a marked folder"));
+
+    using Phase = ReplaceJournal::Phase;
+    auto table = [&](const paths::Path& live, const paths::Path& folder) {
+        return ReplaceJournal::Table{live, live.withName(live.stem() + ".~stg" + p + "_1" + live.extension()),
+                                     folder / live.name()};
+    };
+    struct Case {
+        const char* what;
+        Phase phase;
+        paths::Path folder;
+        bool privateFolder;
+        std::vector<ReplaceJournal::Table> tables;
+    };
+    std::vector<ReplaceJournal::Table> all;
+    for (const char* name : six) all.push_back(table(sys_ / name, backup));
+    const Case cases[] = {
+        {"the backup folder, cleaning up", Phase::Cleanup, backup, false, all},
+        {"the backup folder, rolling back", Phase::RollingBack, backup, false, all},
+        {"the backup folder as a private one", Phase::RollingBack, backup, true, all},
+        {"a user's table", Phase::RollingBack, plain, true, {{data / "MUSTERI.DBF", data / ("MUSTERI.~stg" + p + "_1.DBF"), {}}}},
+        {"a linked live table", Phase::RollingBack, plain, true, {{sys_ / "KRVBMDESC.DBF", shared / ("KRVBMDESC.~stg" + p + "_1.DBF"), {}}}},
+        {"a folder without the mark", Phase::Cleanup, plain, true, {table(sys_ / "KRVREFMAT.DBF", plain)}},
+    };
+    const auto before = snapshot(tmp_.root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplaceJournal j;
+        j.pid = pid;
+        j.phase = c.phase;
+        j.folder = c.folder;
+        j.privateFolder = c.privateFolder;
+        j.tables = c.tables;
+        const paths::Path journal = root / ("replace-" + p + "_0.journal");
+        ASSERT_TRUE(test::writeFile(journal, journalText(j)));
+        const auto withJournal = snapshot(tmp_.root());
+        const RecoveryReport report = finishInterruptedReplaces({sys_, data});
+        EXPECT_EQ(snapshot(tmp_.root()), withJournal);
+        EXPECT_TRUE(fs::is_symlink((sys_ / "KRVBMDESC.DBF").fs()));
+        EXPECT_EQ(report.finished, 0);
+        ASSERT_EQ(report.setAside.size(), 1u);
+        EXPECT_EQ(report.setAside[0].journal, journal);
+        fs::remove(journal.fs());
+    }
+    // A journal of another process that names the folder that process
+    // made, but a user's table: still set aside.
+    {
+        const long other = *owned::folderOwner(marked);
+        ReplaceJournal j;
+        j.pid = other;
+        j.phase = Phase::RollingBack;
+        j.folder = marked;
+        j.tables = {{data / "MUSTERI.DBF", data / ("MUSTERI.~stg" + std::to_string(other) + "_1.DBF"), {}}};
+        const paths::Path journal = root / ("replace-" + std::to_string(other) + "_0.journal");
+        ASSERT_TRUE(test::writeFile(journal, journalText(j)));
+        const RecoveryReport report = finishInterruptedReplaces({sys_, data});
+        EXPECT_EQ(report.setAside.size(), 1u);
+        fs::remove(journal.fs());
+    }
+    EXPECT_EQ(snapshot(tmp_.root()), before);
+}
+
+// Reference tables that are links into a shared folder get the new set
+// where they point: the links stay links.
+TEST_F(OwnershipTest, AReplaceOverLinkedTablesWritesTheirTargets) {
+    const paths::Path shared = tmp_.path("ortak veri");
+    makeTable(shared / "KRVREFMAT.DBF", {"shared"});
+    makeTable(shared / "KRVBMDESC.DBF", {"shared"});
+    fs::remove((sys_ / "KRVREFMAT.DBF").fs());
+    fs::create_symlink((shared / "KRVREFMAT.DBF").fs(), (sys_ / "KRVREFMAT.DBF").fs());
+    // A relative link, as a user makes one by hand.
+    fs::create_symlink(fs::path("../ortak veri/KRVBMDESC.DBF"), (sys_ / "KRVBMDESC.DBF").fs());
+    std::vector<TableStage> stages;
+    for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF"})
+        stages.push_back({sys_ / name, stageRows({{"NAME", 'C', 10, 0}}, {{"new"}}), 1, "failed"});
+    const TableSetResult result = replaceTableSet(stages);
+    EXPECT_TRUE(result.ok()) << result.message;
+    for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_symlink((sys_ / name).fs()));
+        EXPECT_EQ(names(shared / name), std::vector<std::string>{"new"});
+    }
+    for (const auto& e : fs::directory_iterator(shared.fs()))
+        EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos) << e.path();
+}
+
+// A replace over linked tables killed between its renames is finished by
+// the next start where the links point.
+TEST_F(OwnershipTest, AKilledReplaceOverLinkedTablesIsFinishedWhereTheyPoint) {
+    const paths::Path shared = tmp_.path("ortak");
+    makeTable(shared / "KRVREFMAT.DBF", {"old"});
+    makeTable(shared / "KRVBMDESC.DBF", {"old"});
+    fs::remove((sys_ / "KRVREFMAT.DBF").fs());
+    for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF"})
+        fs::create_symlink((shared / name).fs(), (sys_ / name).fs());
+    class KilledAtSecondRename : public FileSteps {
+    public:
+        bool renameTable(const paths::Path& from, const paths::Path& to) override {
+            if (++renames_ == 2) ::raise(SIGKILL);
+            return FileSteps::renameTable(from, to);
+        }
+        int renames_ = 0;
+    };
+    dieAfter([&] {
+        std::vector<TableStage> stages;
+        for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF"})
+            stages.push_back({sys_ / name, stageRows({{"NAME", 'C', 10, 0}}, {{"new"}}), 1, "failed"});
+        KilledAtSecondRename steps;
+        replaceTableSet(stages, {}, steps);
+    });
+    const RecoveryReport report = finishInterruptedReplaces({sys_});
+    EXPECT_EQ(report.finished, 1);
+    EXPECT_TRUE(report.setAside.empty());
+    for (const char* name : {"KRVREFMAT.DBF", "KRVBMDESC.DBF"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_symlink((sys_ / name).fs()));
+        EXPECT_EQ(names(shared / name), std::vector<std::string>{"new"});
+    }
+    for (const auto& e : fs::directory_iterator(paths::dataRoot().fs())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name.find("rollback-") == std::string::npos && name.find("replace-") == std::string::npos) << name;
+    }
+    for (const auto& e : fs::directory_iterator(shared.fs()))
+        EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos) << e.path();
+}
+
+// Every writer writes where a link points, refuses a link loop without
+// writing anything, and a kill before its rename leaves only what the next
+// start removes.
+TEST_F(OwnershipTest, EveryWriterFollowsLinksAndRefusesALoop) {
+    const paths::Path real = tmp_.path("hedef");
+    const paths::Path links = tmp_.path("baglar");
+    fs::create_directories(real.fs());
+    fs::create_directories(links.fs());
+    struct Writer {
+        const char* name;
+        std::function<bool(const paths::Path&)> write;
+        std::function<bool(const paths::Path&)> wrote;
+    };
+    const Writer writers[] = {
+        {"plain file", [](const paths::Path& f) { return writeFileAtomically(f, "new"); },
+         [](const paths::Path& f) { return test::readFile(f) == "new"; }},
+        {"INI file", [](const paths::Path& f) { return ini::writeString("S", std::string("K"), std::string("V"), f); },
+         [](const paths::Path& f) { return test::readFile(f).find("K=V") != std::string::npos; }},
+        {"table", [](const paths::Path& f) { return dbf::Table::create(f, {{"NAME", 'C', 10, 0}}); },
+         [](const paths::Path& f) {
+             dbf::Table t;
+             return t.open(f, dbf::Share::Shared, dbf::Access::ReadOnly) && t.fieldPos("NAME") == 1;
+         }},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const std::string file = std::string("f_") + std::to_string(&w - writers);
+        ASSERT_TRUE(test::writeFile(real / file, "old"));
+        fs::create_symlink((real / file).fs(), (links / file).fs());
+        EXPECT_TRUE(w.write(links / file));
+        EXPECT_TRUE(fs::is_symlink((links / file).fs()));
+        EXPECT_TRUE(w.wrote(real / file));
+        // A loop: nothing is written, the links stay.
+        const paths::Path a = links / (file + "_a"), b = links / (file + "_b");
+        fs::create_symlink(b.fs(), a.fs());
+        fs::create_symlink(a.fs(), b.fs());
+        EXPECT_FALSE(w.write(a));
+        EXPECT_TRUE(fs::is_symlink(a.fs()) && fs::is_symlink(b.fs()));
+    }
+    for (const auto& e : fs::directory_iterator(links.fs())) EXPECT_TRUE(fs::is_symlink(e.symlink_status())) << e.path();
+    // A writer killed with its temporary file made: the next start removes
+    // that file, and the file it was to replace is as it was.
+    dieAfter([&] {
+        paths::Path temp;
+        const int fd = dbf::io::makeTempBeside(real / "f_0", &temp);
+        if (fd >= 0) dbf::io::writeAt(fd, "half", 4, 0);
+    });
+    finishInterruptedReplaces({sys_});
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(real.fs())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"f_0", "f_1", "f_2"}));
+    EXPECT_EQ(test::readFile(real / "f_0"), "new");
+}
+
+// Journals set aside at a start are named in one message, each with its
+// reason; a journal whose name and text give different writers says which.
+TEST_F(OwnershipTest, SetAsideJournalsAreNamedInOneMessage) {
+    const paths::Path root = paths::dataRoot();
+    ReplaceJournal j;
+    j.pid = 1234;
+    j.folder = root / "rollback-1234_0";
+    ASSERT_TRUE(test::writeFile(root / "replace-4321_0.journal", journalText(j)));
+    ASSERT_TRUE(test::writeFile(root / "replace-notes.journal", "not a journal"));
+    const RecoveryReport report = finishInterruptedReplaces({sys_});
+    ASSERT_EQ(report.setAside.size(), 2u);
+    std::string mismatch;
+    for (const auto& s : report.setAside)
+        if (s.journal.name() == "replace-4321_0.journal") mismatch = s.reason;
+    EXPECT_NE(mismatch.find("4321"), std::string::npos) << mismatch;
+    EXPECT_NE(mismatch.find("1234"), std::string::npos) << mismatch;
+    const std::string text = setAsideText(report.setAside);
+    EXPECT_EQ(text.rfind("Journals of interrupted changes", 0), 0u) << text;
+    for (const auto& s : report.setAside) {
+        EXPECT_NE(text.find(paths::shown(s.journal)), std::string::npos) << text;
+        EXPECT_NE(text.find(s.reason), std::string::npos) << text;
     }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "tests/support/temp_folders.h"
+#include "tests/support/without_write_access.h"
 
 using namespace tarvo;
 
@@ -56,4 +59,24 @@ TEST(FtpSettingsFile, WrittenFileReadsBackAndStaysPrivate) {
     EXPECT_EQ(GETFTPSETUP(file), changed);
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A settings file in a folder that takes no new file cannot be replaced:
+// the write answers false, so the window can say the settings were not
+// kept, and nothing in the file changes.
+TEST(FtpSettingsFile, AWriteThatDoesNotHappenAnswersFalse) {
+    test::TempFolders folders;
+    const paths::Path dir = folders.path("ftp");
+    std::filesystem::create_directories(dir.fs());
+    const paths::Path file = dir / "KRVFTP.INI";
+    const FtpSetup values{"tarvoupd", "0A1B", "public_html", "127.0.0.1:21", "", "1"};
+    ASSERT_TRUE(SETFTPSETUP(file, values));
+    const std::string before = test::readFile(file);
+    const std::string answer = test::runWithoutWriteAccess(folders.root(), dir, [&] {
+        FtpSetup changed = values;
+        changed[0] = "another";
+        return std::string(SETFTPSETUP(file, changed) ? "written" : "refused");
+    });
+    EXPECT_EQ(answer, "refused");
+    EXPECT_EQ(test::readFile(file), before);
 }

@@ -16,6 +16,7 @@
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
@@ -521,29 +522,53 @@ TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
     EXPECT_GT(killed, 10);
 }
 
-// Leftovers of a writer that is gone are removed at the start; those of a
-// running one (this process, a rewrite that holds its new table) are not,
-// nor a folder of the user's that merely begins like a roll-back folder.
+// Leftovers go at the start only when the program's own record names them
+// and their writer is gone: what a killed rewrite and a killed replace left
+// goes. Files of the same shapes that no record names stay, whatever
+// number they carry (a gone process's, this one's), and so does what a
+// running writer holds.
 TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
-    const long child = test::goneProcessId();
-    ASSERT_GT(child, 0);
-    const std::string dead = std::to_string(child);
+    const long dead = test::goneProcessId();
+    ASSERT_GT(dead, 0);
+    const std::string d = std::to_string(dead);
     const std::string alive = std::to_string(::getpid());
-    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.sav" + dead + "_0"),
-                                           path("KRVHATUKOD.DBF.sav" + alive + "_1"),  // nobody holds it
-                                           path("KRVBMDESC.~stg" + dead + "_3.DBF"),
-                                           paths::join(paths::dataRoot(), "rollback-" + dead + "_1/KRVREFMAT.DBF")};
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const std::string me = std::to_string(::getpid());
+        for (const std::string name : {"KRVREFMAT.DBF.sav" + me + "_0", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
+            owned::recordIntent(path(name), name.find(".sav") != std::string::npos ? owned::Kind::File : owned::Kind::Table);
+            test::writeFile(path(name), "x");
+        }
+        const paths::Path folder = paths::join(paths::dataRoot(), "rollback-" + me + "_1");
+        fs::create_directories(paths::dataRoot().fs());
+        owned::recordIntent(folder, owned::Kind::Folder);
+        if (owned::makeOwnedFolder(folder, ::getpid()) >= 0) test::writeFile(folder / "KRVREFMAT.DBF", "x");
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    const std::string w = std::to_string(writer);
+    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.sav" + w + "_0"), path("KRVBMDESC.~stg" + w + "_3.DBF"),
+                                           paths::join(paths::dataRoot(), "rollback-" + w + "_1/KRVREFMAT.DBF")};
     const std::vector<paths::Path> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
+                                           path("KRVREFMAT.DBF.sav" + d + "_0"),
+                                           path("KRVHATUKOD.DBF.sav" + alive + "_1"),
+                                           path("KRVBMDESC.~stg" + d + "_3.DBF"),
                                            path("KRVBMDESC.~stg" + alive + "_3.DBF"),
+                                           paths::join(paths::dataRoot(), "rollback-" + d + "_1/KRVREFMAT.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-" + alive + "_1/KRVREFMAT.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-Ab3xYz/KRVBMDESC.DBF"),
                                            path("KRVREFMAT.DBF.saved")};
-    for (const auto& f : gone) ASSERT_TRUE(test::writeFile(f, "x"));
+    for (const auto& f : gone) ASSERT_TRUE(fs::exists(f.fs())) << f.native();
     for (const auto& f : kept) ASSERT_TRUE(test::writeFile(f, "x"));
-    const int held = ::open(kept[0].c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_TRUE(held >= 0 && dbf::io::holdWriterLock(held));
+    // A rewrite of this process still holds its new table.
+    paths::Path held;
+    const int fd = dbf::io::makeTempBeside(path("KRVHTBMSPEC.DBF"), &held);
+    ASSERT_GE(fd, 0);
     finishInterruptedReplaces({dir_});
-    ::close(held);
+    EXPECT_TRUE(fs::exists(held.fs()));
+    ::close(fd);
+    dbf::io::dropTemp(held);
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.fs())) << f.native();
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.parent().fs()) && f.parent() != dir_) << f.native();
     for (const auto& f : kept) EXPECT_TRUE(fs::exists(f.fs())) << f.native();

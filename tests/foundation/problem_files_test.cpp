@@ -14,9 +14,11 @@
 #include "foundation/problem_file.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
+#include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "platform/paths/paths.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/owned_files.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
 #include "support/scripted_ui.h"
@@ -323,73 +325,58 @@ private:
     int fd_;
 };
 
-// A save killed before its rename leaves a full-size copy beside the file.
-// Opening the problem removes the copies whose writer lock can be taken
-// (their save is gone, whatever process now has its number) and keeps those
-// of a save that still holds its copy, and anything that only looks like a
-// copy.
-TEST_F(ProblemFilesTest, OpeningRemovesCopiesThatKilledSavesLeft) {
+// A save killed before its rename leaves a full-size copy beside the file,
+// named in the program's record: the next start removes it. A copy of a save
+// that still runs stays, and so does every file that only looks like a
+// copy, whatever number it carries (a gone process's, this one's); opening
+// the problem removes nothing.
+TEST_F(ProblemFilesTest, TheStartRemovesOnlyTheCopiesKilledSavesRecorded) {
     const long gone = test::goneProcessId();
     ASSERT_GT(gone, 0);
     const std::string dead = std::to_string(gone);
-    const std::string live = std::to_string(getppid());
-    struct Case {
-        std::string name;
-        bool held;  // its writer still holds it
-        bool removed;
-    };
-    const std::vector<Case> cases = {
-        {".BROILER_STARTER.VQD.saving." + dead, false, true},
-        {".BROILER_STARTER.VQD.copy." + dead, false, true},
-        {".BROILER_STARTER.VQD.saving." + live, true, false},  // that save still runs
-        {".BROILER_STARTER.VQD.copy." + live, false, true},    // its number went to another process
-        {".OTHER.VQD.saving." + dead, false, false},             // another problem's copy
-        {".BROILER_STARTER.VQD.saving.x" + dead, false, false},  // not a process number
-        {"BROILER_STARTER.VQD.saving." + dead, false, false},    // not hidden: not ours
-    };
+    const std::string live = std::to_string(::getpid());
     closeProblemServer();
     const std::string before = test::readFile(path_);
+    // The killed save: its copy recorded and written, its process gone.
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    const std::string killed = ".BROILER_STARTER.VQD.saving.";
+    if (saver == 0) {
+        const paths::Path copy = data_.problem(killed + std::to_string(::getpid()));
+        owned::recordIntent(copy);
+        test::writeFile(copy, "half a copy");
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+    const paths::Path left = data_.problem(killed + std::to_string(saver));
+    ASSERT_TRUE(fs::exists(left.fs()));
+    struct Case {
+        std::string name;
+        bool held;  // a writer holds it
+    };
+    const std::vector<Case> cases = {
+        {".BROILER_STARTER.VQD.saving." + dead, false},
+        {".BROILER_STARTER.VQD.copy." + dead, false},
+        {".BROILER_STARTER.VQD.saving." + live, true},
+        {".PIG_GROWER.VQD.copy." + live, false},
+        {".OTHER.VQD.saving." + dead, false},
+        {".BROILER_STARTER.VQD.saving.x" + dead, false},
+        {"BROILER_STARTER.VQD.saving." + dead, false},
+        {".notes.txt.saving." + dead, false},
+    };
     std::vector<std::unique_ptr<HeldFile>> holds;
     for (const Case& c : cases) {
         ASSERT_TRUE(test::writeFile(data_.problem(c.name), before));
         if (c.held) holds.push_back(std::make_unique<HeldFile>(data_.problem(c.name)));
     }
     ASSERT_TRUE(DATAFOPEN(path_));
-    for (const Case& c : cases)
-        EXPECT_EQ(fs::exists(data_.problem(c.name).fs()), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(left.fs()));
+    closeProblemServer();
+    finishInterruptedReplaces({data_.dataFolder()});
+    EXPECT_FALSE(fs::exists(left.fs()));
+    for (const Case& c : cases) EXPECT_EQ(test::readFile(data_.problem(c.name)), before) << c.name;
     EXPECT_EQ(test::readFile(path_), before);
     EXPECT_TRUE(ui_->messages().empty());
-}
-
-// The start sweeps the data folder the same way, for every problem in it,
-// and leaves whatever is not a problem's copy alone.
-TEST_F(ProblemFilesTest, TheStartRemovesCopiesThatKilledSavesLeftOfAnyProblem) {
-    const long gone = test::goneProcessId();
-    ASSERT_GT(gone, 0);
-    const std::string dead = std::to_string(gone);
-    const std::string live = std::to_string(getppid());
-    struct Case {
-        std::string name;
-        bool held;  // its writer still holds it
-        bool removed;
-    };
-    const std::vector<Case> cases = {
-        {".LAYING_HEN.VQD.saving." + dead, false, true},
-        {".PIG_GROWER.VQD.copy." + dead, false, true},
-        {".EXPORT.NQF.copy." + dead, false, true},
-        {".LAYING_HEN.VQD.saving." + live, true, false},  // that save still runs
-        {".PIG_GROWER.VQD.saving." + live, false, true},  // its number went to another process
-        {".notes.txt.saving." + dead, false, false},        // not a problem's copy
-        {".LAYING_HEN.VQD.backup." + dead, false, false},   // not a save's copy
-    };
-    std::vector<std::unique_ptr<HeldFile>> holds;
-    for (const Case& c : cases) {
-        ASSERT_TRUE(test::writeFile(data_.problem(c.name), "copy"));
-        if (c.held) holds.push_back(std::make_unique<HeldFile>(data_.problem(c.name)));
-    }
-    removeStaleSaveCopies(data_.dataFolder());
-    for (const Case& c : cases)
-        EXPECT_EQ(fs::exists(data_.problem(c.name).fs()), !c.removed) << c.name;
 }
 
 TEST_F(ProblemFilesTest, AFailedOpenLeavesNoProblemServer) {

@@ -138,21 +138,20 @@ TEST_F(SampleDataTest, AFailedWriteNamesTheFileAndTheCause) {
     const struct {
         const char* what;
         rlim_t limit;          // a full disk past this size; 0 for none
-        std::string blocked;    // a folder (".../x") or a file made where the file goes, or ""
+        std::string blocked;    // a link loop ("...@loop") or a file made where the file goes, or ""
         std::function<SampleInstall()> install;
         paths::Path file;
         std::string cause;
     } cases[] = {
         {"reference table, full disk", 1000, "", [&] { return installReferenceData(source_, sys); },
          paths::resolve(sys / "KRVBMDESC.DBF"), test::fullDiskReason()},
-        {"reference table, folder in the way", 0, "SysData/KRVBMDESC.DBF.new/x",
-         [&] { return installReferenceData(source_, sys); }, paths::resolve(sys / "KRVBMDESC.DBF"),
-         std::strerror(EISDIR)},
+        {"reference table, a link loop where it goes", 0, "SysData/KRVBMDESC.DBF@loop",
+         [&] { return installReferenceData(source_, sys); }, sys / "KRVBMDESC.DBF", std::strerror(ELOOP)},
         {"example problem, full disk", 2000, "", [&] { return installExampleProblems(source_, ready, data); },
          data / (firstProblem + ".VQD"), test::fullDiskReason()},
-        {"example problem, folder in the way", 0, "SysData/Data/" + firstProblem + ".VQD.new/x",
+        {"example problem, a link loop where it goes", 0, "SysData/Data/" + firstProblem + ".VQD@loop",
          [&] { return installExampleProblems(source_, ready, data); }, data / (firstProblem + ".VQD"),
-         std::strerror(EISDIR)},
+         std::strerror(ELOOP)},
         {"logo, full disk", 100, "", [&] { return installLogo(images, sys); }, sys / "Logo_In/TLogox.png",
          test::fullDiskReason()},
         {"logo, a file where its folder goes", 0, "SysData/Logo_In", [&] { return installLogo(images, sys); },
@@ -161,10 +160,15 @@ TEST_F(SampleDataTest, AFailedWriteNamesTheFileAndTheCause) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(sys.fs());
-        if (c.blocked.ends_with("/x"))
-            fs::create_directories(tmp.path(c.blocked).fs());
-        else if (!c.blocked.empty())
+        if (c.blocked.ends_with("@loop")) {
+            // Nothing may be written in a loop's place, and the message says why.
+            const paths::Path at = tmp.path(c.blocked.substr(0, c.blocked.size() - 5));
+            fs::create_directories(at.parent().fs());
+            fs::create_symlink(at.withSuffix(".2").fs(), at.fs());
+            fs::create_symlink(at.fs(), at.withSuffix(".2").fs());
+        } else if (!c.blocked.empty()) {
             ASSERT_TRUE(test::writeFile(tmp.path(c.blocked), "in the way"));
+        }
         const std::string message = c.limit ? test::runWithFullDisk(c.limit, [&] {
             const SampleInstall r = c.install();
             return r.ok ? std::string("written") : r.message;

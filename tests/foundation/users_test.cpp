@@ -189,6 +189,24 @@ TEST_F(UsersTest, StartUpHashesEveryPlainPassword) {
     }
 }
 
+// The login offers the users of an old table, never its deleted rows.
+TEST_F(UsersTest, TheLoginOffersNoDeletedRow) {
+    makeOldTable({{"BORA", "SECRET"}, {"ESKI", "OLDPW"}, {"CEM", "PAROLA"}}, true, 20);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(tablePath(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.go(2) && t.deleteRecord());
+    }
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "after the start-up check" : "as it was");
+        if (upgraded) {
+            ASSERT_TRUE(KONTPWDBF(folder()));
+        }
+        KSERVER users(folder());
+        EXPECT_EQ(loginUserNames(users), (std::vector<std::string>{"BORA", "CEM"}));
+    }
+}
+
 // A plain password that a table still holds (the start-up check could not
 // hash it) is accepted and replaced by its hash at that login.
 TEST_F(UsersTest, PlainPasswordMetAtLoginIsReplacedByItsHash) {

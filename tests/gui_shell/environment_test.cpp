@@ -12,6 +12,7 @@
 #include "foundation/users.h"
 #include "platform/dbf/file_io.h"
 #include "platform/clock/clock.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "shell/real_environment.h"
 #include "shell/shell_settings.h"
@@ -188,18 +189,40 @@ TEST_F(StoreTest, CloseSavesTheRectangleOnlyWhenAskedToAndBeforeTheQuestion) {
 }
 
 // The start (either application: both pass through it) settles what a
-// crashed save left in the table folders before any window reads them.
+// crashed save left in the table folders before any window reads them: what
+// the program's record names, and nothing that merely has a leftover's name.
 TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
-    const long child = test::goneProcessId();
-    ASSERT_GT(child, 0);
+    const long gone = test::goneProcessId();
+    ASSERT_GT(gone, 0);
     paths::folders().GCSYSDATADIR = folders_.path("sys");
-    const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + std::to_string(child) + "_0");
-    const paths::Path folder = paths::dataRoot() / ("rollback-" + std::to_string(child) + "_0");
-    ASSERT_TRUE(test::writeFile(leftover, "x"));
-    ASSERT_TRUE(test::writeFile(folder / "KRVBMDESC.DBF", "x"));
+    std::filesystem::create_directories(paths::folders().GCSYSDATADIR.fs());
+    std::filesystem::create_directories(paths::dataRoot().fs());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string me = std::to_string(::getpid());
+        const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + me + "_0");
+        owned::recordIntent(leftover);
+        test::writeFile(leftover, "x");
+        const paths::Path folder = paths::dataRoot() / ("rollback-" + me + "_0");
+        owned::recordIntent(folder, owned::Kind::Folder);
+        if (owned::makeOwnedFolder(folder, ::getpid()) >= 0) test::writeFile(folder / "KRVBMDESC.DBF", "x");
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string c = std::to_string(child);
+    const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + c + "_0");
+    const paths::Path folder = paths::dataRoot() / ("rollback-" + c + "_0");
+    ASSERT_TRUE(std::filesystem::exists((folder / "KRVBMDESC.DBF").fs()));
+    const paths::Path lookalike = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + std::to_string(gone) + "_0");
+    const paths::Path userFolder = paths::dataRoot() / ("rollback-" + std::to_string(gone) + "_0");
+    ASSERT_TRUE(test::writeFile(lookalike, "x"));
+    ASSERT_TRUE(test::writeFile(userFolder / "KRVBMDESC.DBF", "x"));
     shell::RealStartupEnvironment().createDataRoot();
     EXPECT_FALSE(std::filesystem::exists(leftover.fs()));
     EXPECT_FALSE(std::filesystem::exists(folder.fs()));
+    EXPECT_TRUE(std::filesystem::exists(lookalike.fs()));
+    EXPECT_TRUE(std::filesystem::exists((userFolder / "KRVBMDESC.DBF").fs()));
     EXPECT_TRUE(ui_->messages().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/lock/instance_lock.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
+#include "support/without_write_access.h"
 #include "support/temp_folders.h"
 
 using namespace tarvo;
@@ -107,4 +108,18 @@ TEST(InstanceLock, OneHomeHoldsOneLockWhateverTheEnvironment) {
     test::ChildProcess other({test::helperPath("lock_holder"), "-", "Home lock"});
     EXPECT_EQ(other.readLine(), "acquired");
     EXPECT_EQ(other.wait(), 0);
+}
+
+// A lock folder that takes no new file (made read-only) still keeps a
+// second start out: the lock is then held on the folder itself.
+TEST(InstanceLock, AFolderThatTakesNoNewFileStillHoldsTheLock) {
+    test::TempFolders tmp;
+    const paths::Path folder = paths::lockFolder();
+    const std::string text = test::runWithoutWriteAccess(tmp.root(), folder, [] {
+        const lock::Outcome first = lock::acquire("Read-only home");
+        const lock::Outcome second = lock::acquire("Read-only home");
+        return std::to_string(static_cast<int>(first)) + "," + std::to_string(static_cast<int>(second));
+    });
+    EXPECT_EQ(text, std::to_string(static_cast<int>(lock::Outcome::Acquired)) + "," +
+                        std::to_string(static_cast<int>(lock::Outcome::HeldElsewhere)));
 }

@@ -287,6 +287,9 @@ TEST(Paths, APathsLastPartAndThePathsBesideIt) {
          ".VQD", "F\u0130N\u0130SHER", "/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER.CDX",
          "/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER", "/home/g\u00fcl \u015eim\u015fek/X.DBF",
          "/home/g\u00fcl \u015eim\u015fek/F\u0130N\u0130SHER.VQD.tmp", true},
+        // A backslash is a letter of a Linux name, not a separator.
+        {"/data/a\\b.VQD", "a\\b.VQD", "/data", ".VQD", "a\\b", "/data/a\\b.CDX", "/data/a\\b", "/data/X.DBF",
+         "/data/a\\b.VQD.tmp", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
@@ -210,4 +214,82 @@ TEST_F(Registry, HandEditedLinesAreKeptThroughWrites) {
               "\"Kept\"=dword:0000002a\n"
               "\"New\"=dword:00000007\n");
     EXPECT_EQ(reg.GETSTRING("", "DefaultUser"), "\xDE" "EF");
+}
+
+// A program write changes only the line of the value it sets: CRLF endings,
+// spellings the program would not use, escapes in names, and lines whose
+// type is malformed (not values at all) stay byte for byte; the new line
+// takes the file's endings.
+TEST_F(Registry, AWriteKeepsEveryOtherLineByteForByte) {
+    const paths::Path file = registry::fileOf(registry::Root::LocalMachine);
+    const std::string head =
+        "TARVO registry 1\r\n"
+        "[Software\\Pelvar_Int\\VQ7ESetings]\r\n"
+        "\"VQpath\"=\"/opt/tarvo\"\r\n";
+    const std::string rest =
+        "[Software\\Other]\r\n"
+        "\"UpperDword\"=dword:2A\r\n"
+        "\"Expand\"=hex(02):41,00\r\n"
+        "\"a\\x41b\"=\"x\"\r\n"
+        "\"BadType\"=hex(zz):41\r\n"
+        "\"Negative\"=hex(-1):41\r\n"
+        "\"Blank\"=hex(2 ):41\r\n"
+        "\"NoEnd\"=\"last\"";
+    ASSERT_TRUE(test::writeFile(file, head + rest));
+    for (const char* malformed : {"BadType", "Negative", "Blank"}) {
+        registry::Value v;
+        EXPECT_EQ(registry::getValue(registry::Root::LocalMachine, "Software\\Other", malformed, v),
+                  registry::kFileNotFound)
+            << malformed;
+    }
+    EXPECT_EQ(CLASS_HKLM().GETINT("Software\\Other", "UpperDword"), 42);
+    CLASS_HKLM reg;
+    reg.WORKING_SUBKEY(paths::kSettingsKey);
+    ASSERT_EQ(reg.WRITESTRING("", "ServerUser", "DEGIRMEN"), 0);
+    EXPECT_EQ(test::readFile(file), head + "\"ServerUser\"=\"DEGIRMEN\"\r\n" + rest);
+    // Setting a value rewrites that line alone.
+    ASSERT_EQ(reg.WRITESTRING("", "VQpath", "/srv/tarvo"), 0);
+    EXPECT_EQ(test::readFile(file), "TARVO registry 1\r\n[Software\\Pelvar_Int\\VQ7ESetings]\r\n"
+                                    "\"VQpath\"=\"/srv/tarvo\"\r\n\"ServerUser\"=\"DEGIRMEN\"\r\n" + rest);
+}
+
+// The registry file reached through a link is written where the link
+// points, and the link stays.
+TEST_F(Registry, AWriteThroughALinkReachesItsTarget) {
+    const paths::Path file = registry::fileOf(registry::Root::LocalMachine);
+    const paths::Path target = folders.path("kurulum/HKLM.reg");
+    ASSERT_TRUE(test::writeFile(target, "TARVO registry 1\n"));
+    std::filesystem::create_directories(file.fs().parent_path());
+    std::filesystem::create_symlink(target.fs(), file.fs());
+    ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser",
+                                 registry::stringValue("DEGIRMEN")),
+              registry::kSuccess);
+    EXPECT_TRUE(std::filesystem::is_symlink(file.fs()));
+    EXPECT_NE(test::readFile(target).find("\"ServerUser\"=\"DEGIRMEN\""), std::string::npos);
+}
+
+// Another program that holds the registry's lock and never lets go makes a
+// change give up after its bound, saying so, instead of waiting for ever.
+TEST_F(Registry, AHeldLockEndsInBusyWithinItsBound) {
+    const paths::Path lockFile = registry::fileOf(registry::Root::LocalMachine).withSuffix(".lock");
+    std::filesystem::create_directories(lockFile.fs().parent_path());
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    clock::FakeClock fake;
+    clock::install(&fake);
+    const long rc = registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser",
+                                       registry::stringValue("DEGIRMEN"));
+    clock::install(nullptr);
+    ::close(fd);
+    EXPECT_EQ(rc, registry::kBusy);
+    EXPECT_GE(fake.nowMs(), registry::kLockWaitMs);
+    EXPECT_LT(fake.nowMs(), registry::kLockWaitMs + 100);
+    // Once it is free, the change goes through.
+    EXPECT_EQ(registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser",
+                                 registry::stringValue("DEGIRMEN")),
+              registry::kSuccess);
 }

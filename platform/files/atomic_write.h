@@ -1,0 +1,56 @@
+#pragma once
+// The one way the program writes a whole file. Every file it writes goes
+// through here (or through the table layer, which follows the same steps):
+//   - a symbolic link stays a link: the file it names gets the new bytes
+//     (a chain that never ends is refused, nothing written);
+//   - the bytes go to a temporary name beside that file which carries the
+//     writer's mark and is named in the program's record before it exists
+//     (owned_files.h), so a kill leaves nothing the next start cannot tell;
+//   - the temporary file is flushed, then renamed over the file;
+//   - a replaced file keeps its mode, a new one gets 0666 less the umask.
+// A failure leaves the old file as it was and says why.
+#include <optional>
+#include <string>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::files {
+
+// Writes `bytes` as the whole of `path` as described above. False on a
+// failure, `why` then holding the system's reason.
+bool writeAtomically(const paths::Path& path, const std::string& bytes, std::string* why = nullptr);
+
+// The file a write of `path` replaces (links followed); nothing for a link
+// chain that never ends.
+std::optional<paths::Path> writeTarget(const paths::Path& path);
+
+// The same steps for a file built piece by piece (a table filled through
+// the table layer, a download): the new file is made at temp(), beside the
+// file a write of `path` replaces (links followed), under a marked and
+// recorded name that keeps that file's mode; commit() flushes it and renames
+// it over that file. A StagedFile not committed removes its file.
+class StagedFile {
+public:
+    explicit StagedFile(const paths::Path& path);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // False when no temporary file could be made (why() says why).
+    bool ok() const { return fd_ >= 0; }
+    const paths::Path& temp() const { return temp_; }
+    const paths::Path& target() const { return target_; }
+    // The open temporary file (for writers that write bytes themselves).
+    int fd() const { return fd_; }
+    bool commit();
+    const std::string& why() const { return why_; }
+
+private:
+    paths::Path target_;
+    paths::Path temp_;
+    int fd_ = -1;
+    bool done_ = false;
+    std::string why_;
+};
+
+}  // namespace tarvo::files

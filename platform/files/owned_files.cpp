@@ -1,0 +1,356 @@
+#include "platform/files/owned_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace tarvo::owned {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kRecordHeader = "tarvo owned";
+constexpr const char* kRecordSuffix = ".own";
+constexpr const char* kMarkerHeader = "tarvo owned folder";
+// A byte of its own, far beyond any content, so that the lock never stops
+// anyone from reading the record or the marker.
+constexpr off_t kLockByte = 0x7FFFFFFBll;
+
+bool lockFd(int fd, short type) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockByte;
+    fl.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buf, static_cast<std::size_t>(got));
+        if (text.size() > 65536) break;  // no record is this long
+    }
+    return text;
+}
+
+void syncFolder(const paths::Path& folder) {
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::string randomTail() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 gen{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+    std::string tail;
+    for (int i = 0; i < 8; ++i) tail += kChars[gen() % (sizeof kChars - 1)];
+    return tail;
+}
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::Table: return "table";
+        case Kind::Folder: return "folder";
+        default: return "file";
+    }
+}
+
+struct Held {
+    paths::Path record;
+    int fd = -1;
+};
+
+std::mutex& heldMutex() {
+    static std::mutex m;
+    return m;
+}
+std::multimap<std::string, Held>& heldRecords() {
+    static std::multimap<std::string, Held> records;
+    return records;
+}
+
+struct Record {
+    Kind kind = Kind::File;
+    paths::Path path;
+};
+
+std::optional<Record> parseRecord(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != kRecordHeader) return std::nullopt;
+    Record r;
+    bool ended = false, kind = false;
+    while (std::getline(in, line)) {
+        if (line == "end") {
+            ended = true;
+            break;
+        }
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) return std::nullopt;
+        const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+        if (key == "kind" && (value == "file" || value == "folder" || value == "table")) {
+            r.kind = value == "file" ? Kind::File : value == "table" ? Kind::Table : Kind::Folder;
+            kind = true;
+        } else if (key == "path" && !value.empty() && value.front() == '/') {
+            r.path = paths::Path(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A record is flushed whole before what it names is made: one without
+    // its end mark named nothing yet.
+    if (!ended || !kind || r.path.empty()) return std::nullopt;
+    return r;
+}
+
+bool removePlainFile(const paths::Path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    // Only a plain file is what a writer made; anything else stands there
+    // by someone else's hand.
+    return S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0;
+}
+
+// Removes what a record of a gone writer names; true when it is gone.
+bool removeNamed(const Record& r) {
+    struct stat st {};
+    if (::lstat(r.path.c_str(), &st) != 0 && errno != ENOENT) return false;
+    if (r.kind == Kind::Table) {
+        // A staged table's index and memo files carry its made-up stem;
+        // only a name that ends as a table has them.
+        bool all = true;
+        std::string ext = r.path.extension();
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext == ".DBF")
+            for (const char* other : {".CDX", ".FPT"}) all = removePlainFile(r.path.withExtension(other)) && all;
+        return removePlainFile(r.path) && all;
+    }
+    if (::lstat(r.path.c_str(), &st) != 0) return errno == ENOENT;
+    if (r.kind == Kind::File) return removePlainFile(r.path);
+    if (!S_ISDIR(st.st_mode) || !folderOwner(r.path) || !folderWriterGone(r.path)) return false;
+    std::error_code ec;
+    fs::remove_all(r.path.fs(), ec);
+    return !ec;
+}
+
+}  // namespace
+
+paths::Path recordsFolder() {
+    const paths::Path config = paths::configFolder();
+    return config.empty() ? paths::Path() : config / "owned";
+}
+
+bool recordIntent(const paths::Path& path, Kind kind) {
+    const paths::Path folder = recordsFolder();
+    if (folder.empty() || path.empty() || path.native().find('\n') != std::string::npos) return false;
+    std::error_code ec;
+    fs::create_directories(folder.fs(), ec);
+    static std::atomic<unsigned> counter{0};
+    // The record names the path whole, whatever the current folder at the
+    // next start.
+    const fs::path whole = path.isAbsolute() ? path.fs() : fs::absolute(path.fs(), ec);
+    if (ec) return false;
+    const std::string text = std::string(kRecordHeader) + "\nkind\t" + kindName(kind) +
+                             "\npath\t" + whole.lexically_normal().string() + "\nend\n";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const paths::Path record = folder / (std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) +
+                                             "_" + randomTail() + kRecordSuffix);
+        const int fd = ::open(record.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        // A sweep that took the new record before its lock, or removed it
+        // before it was whole, had it to itself: this name is given up.
+        const bool ok = lockFd(fd, F_WRLCK) && writeAll(fd, text) && ::fsync(fd) == 0;
+        if (!ok || !sameFile(fd, record.native())) {
+            if (sameFile(fd, record.native())) ::unlink(record.c_str());
+            ::close(fd);
+            continue;
+        }
+        syncFolder(folder);
+        std::lock_guard<std::mutex> lock(heldMutex());
+        heldRecords().emplace(path.native(), Held{record, fd});
+        return true;
+    }
+    return false;
+}
+
+void clearIntent(const paths::Path& path) {
+    Held held;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex());
+        auto& records = heldRecords();
+        const auto it = records.find(path.native());
+        if (it == records.end()) return;
+        held = it->second;
+        records.erase(it);
+    }
+    ::unlink(held.record.c_str());
+    ::close(held.fd);
+}
+
+bool holdsIntent(const paths::Path& path) {
+    std::lock_guard<std::mutex> lock(heldMutex());
+    return heldRecords().count(path.native()) > 0;
+}
+
+namespace {
+
+// The marker inside `folder`, created and held; -1 on failure.
+int writeMarker(const paths::Path& folder, long owner) {
+    const paths::Path marker = folder / kFolderMarker;
+    const int fd = ::open(marker.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    const std::string text = std::string(kMarkerHeader) + "\n" + std::to_string(owner) + "\n";
+    if (!lockFd(fd, F_WRLCK) || !writeAll(fd, text) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(marker.c_str());
+        errno = err;
+        return -1;
+    }
+    syncFolder(folder);
+    return fd;
+}
+
+}  // namespace
+
+int makeOwnedFolder(const paths::Path& folder, long owner) {
+    if (::mkdir(folder.c_str(), 0777) != 0) return -1;
+    const int fd = writeMarker(folder, owner);
+    if (fd < 0) {
+        const int err = errno;
+        ::rmdir(folder.c_str());
+        errno = err;
+    }
+    return fd;
+}
+
+int markFolder(const paths::Path& folder, long owner) {
+    const paths::Path marker = folder / kFolderMarker;
+    recordIntent(marker);
+    const int fd = writeMarker(folder, owner);
+    if (fd < 0) clearIntent(marker);
+    return fd;
+}
+
+void removeFolderMark(const paths::Path& folder, int fd) {
+    if (fd < 0) return;
+    const paths::Path marker = folder / kFolderMarker;
+    if (sameFile(fd, marker.native())) ::unlink(marker.c_str());
+    ::close(fd);
+    clearIntent(marker);
+}
+
+std::optional<long> folderOwner(const paths::Path& folder) {
+    const int fd = ::open((folder / kFolderMarker).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text = readAll(fd);
+    ::close(fd);
+    std::istringstream in(text);
+    std::string header, number;
+    if (!std::getline(in, header) || header != kMarkerHeader || !std::getline(in, number)) return std::nullopt;
+    const auto value = boundedNumber(number, 0x7FFFFFFF);
+    if (!value) return std::nullopt;
+    return static_cast<long>(*value);
+}
+
+bool folderWriterGone(const paths::Path& folder) {
+    const int fd = ::open((folder / kFolderMarker).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool gone = lockFd(fd, F_RDLCK);
+    ::close(fd);
+    return gone;
+}
+
+SweepReport removeLeftovers(const std::function<bool(const paths::Path&)>& keep) {
+    SweepReport report;
+    const paths::Path folder = recordsFolder();
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(fs::symlink_status(folder.fs(), ec))) return report;
+    for (const auto& e : fs::directory_iterator(folder.fs(), ec)) {
+        const std::string record = e.path().string();
+        const int fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A record still held is its writer's work in progress.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !lockFd(fd, F_WRLCK)) {
+            ::close(fd);
+            continue;
+        }
+        const std::optional<Record> r = parseRecord(readAll(fd));
+        bool done = true;
+        if (r) {
+            if (keep && keep(r->path)) {
+                report.kept.push_back(r->path);
+                done = false;
+            } else if (const bool existed = fs::exists(fs::symlink_status(r->path.fs(), ec)); removeNamed(*r)) {
+                if (existed) report.removed.push_back(r->path);
+            } else {
+                report.kept.push_back(r->path);
+                done = false;
+            }
+        }
+        if (done && sameFile(fd, record)) ::unlink(record.c_str());
+        ::close(fd);
+    }
+    return report;
+}
+
+std::optional<std::uint64_t> boundedNumber(std::string_view text, std::uint64_t max) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (max - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace tarvo::owned
