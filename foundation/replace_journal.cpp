@@ -49,7 +49,7 @@ std::optional<long> pidAfter(const std::string& name, const std::string& marker,
     std::size_t i = at + marker.size();
     const std::size_t pidStart = i;
     while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
-    if (i == pidStart || i >= name.size() || name[i] != '_') return std::nullopt;
+    if (i == pidStart || i - pidStart > 9 || i >= name.size() || name[i] != '_') return std::nullopt;
     const std::size_t nStart = ++i;
     while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
     if (i == nStart) return std::nullopt;
