@@ -670,10 +670,10 @@ void PROBDBFUPDATE::run() {
     if (m.GLYMKCHANGED) ok = YMKKAYDI() && ok;
     if (m.GLAMATCHANGED || m.GLYMGMATCHANGED || m.GLYMKMATCHANGED || m.GLPRMCHANGED)
         ok = MATRIXKAYDI() && ok;
-    ok = noted(prob_.commit()) && ok;
+    ok = prob_.commit() && ok;
     RESULT = ok;
     if (!ok) {
-        const auto& st = firstFailure_.ok() ? prob_.status() : firstFailure_;
+        const auto& st = prob_.status();
         std::string text = "The problem file could not be saved!";
         if (!st.ok()) text += "\n\n" + st.caption + (st.description.empty() ? "" : "\n" + st.description);
         ERRMESS(owner_, std::nullopt, text);
@@ -681,7 +681,7 @@ void PROBDBFUPDATE::run() {
 }
 
 bool PROBDBFUPDATE::appendRecord() {
-    if (!noted(append_ ? append_(prob_) : prob_.append())) return false;
+    if (!(append_ ? append_(prob_) : prob_.append())) return false;
     // A new record holds no entry of any section: code 0, as the writers
     // leave records past the end of a list, so that a file written twice
     // stays byte for byte the same.
@@ -695,12 +695,7 @@ bool PROBDBFUPDATE::skipAppending() {
     return !prob_.eof() || appendRecord();
 }
 
-bool PROBDBFUPDATE::put(const char* field, const std::string& value) { return noted(prob_.put(field, value)); }
-
-bool PROBDBFUPDATE::noted(bool ok) {
-    if (!ok && firstFailure_.ok() && !prob_.status().ok()) firstFailure_ = prob_.status();
-    return ok;
-}
+bool PROBDBFUPDATE::put(const char* field, const std::string& value) { return prob_.put(field, value); }
 
 namespace {
 

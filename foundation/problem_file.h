@@ -133,15 +133,11 @@ private:
     bool appendRecord();
     bool skipAppending();
     bool put(const char* field, const std::string& value);
-    // Keeps the table's status of the first write that failed: a later write
-    // that succeeds clears the table's own.
-    bool noted(bool ok);
     void run();
 
     dbf::Table& prob_;
     AppendRecord append_;
     ui::Owner owner_;
-    dbf::Status firstFailure_;
 };
 
 // Brings the report parameters to 8 items (empty: {"K", "1000.00", "Krş",

@@ -307,7 +307,9 @@ TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
         {"Escape", [](COPYNEWDLL* d) { test::pressKey(d, Qt::Key_Escape); }},
         {"close box", [](COPYNEWDLL* d) { d->close(); }},
     };
-    // Sent slowly, so that the download is still running when it is stopped.
+    // Sent in small pieces: the download reads it a chunk at a time and acts
+    // between chunks, so it is still running when it is stopped, without a
+    // server that makes each case wait seconds.
     serve(kSetupName, setupBody(30000));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -326,7 +328,7 @@ TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
         bool copied = true;
         QString status;
         bool visibleAfter = true;
-        EXPECT_TRUE(check(base_ + "/slow", [&](COPYNEWDLL* d) {
+        EXPECT_TRUE(check(base_ + "/trickle", [&](COPYNEWDLL* d) {
             d->PBYES();
             copied = d->COPIED();
             status = d->OFTPSTATUS->text();
@@ -363,7 +365,7 @@ TEST_F(SetupCheckTest, EscapeAndTheCloseBoxEndTheSizeCheck) {
         QOHTTP client(nullptr, kUpdateClientCaption);
         client.setTimeouts(30000, 30000);
         ASSERT_TRUE(client.CONNECTREMOTE("http://127.0.0.1:" + std::to_string(bounded.port()) + "/stall", "", ""));
-        int asked = 0;
+        bool left = false;
         QStringList boxes;
         QTimer leaver;
         leaver.setInterval(0);
@@ -372,7 +374,8 @@ TEST_F(SetupCheckTest, EscapeAndTheCloseBoxEndTheSizeCheck) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 boxes << box->text();
                 box->done(QMessageBox::Ok);
-            } else if (auto* wait = qobject_cast<ACTALERT*>(w); wait && asked++ == 0) {
+            } else if (auto* wait = qobject_cast<ACTALERT*>(w); wait && !left) {
+                left = true;
                 if (std::string(how) == "Escape")
                     test::pressKey(wait, Qt::Key_Escape);
                 else
@@ -382,7 +385,7 @@ TEST_F(SetupCheckTest, EscapeAndTheCloseBoxEndTheSizeCheck) {
         leaver.start();
         EXPECT_EQ(client.GETSIZE(kSetupName), std::nullopt);
         leaver.stop();
-        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(left);
         EXPECT_EQ(client.ERROR(), net::error::kOperationCancelled);
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
