@@ -24,9 +24,17 @@
 #include "foundation/settings_store.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
+#include "platform/text/codec.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
+
+namespace {
+
+// The program's messages are 1254 texts; the console reads UTF-8.
+std::string forConsole(const std::string& message) { return text::cp1254ToUtf8(message); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--server-account") {
@@ -86,17 +94,17 @@ int main(int argc, char** argv) {
 
     const SampleInstall ref = installReferenceData(source, f.GCSYSDATADIR);
     if (!ref.ok) {
-        std::cerr << "tarvo-setup: " << ref.message << "\n";
+        std::cerr << "tarvo-setup: " << forConsole(ref.message) << "\n";
         return 1;
     }
     const SampleInstall probs = installExampleProblems(source, f.GCSYSDATADIR, f.GCDATADIR);
     if (!probs.ok) {
-        std::cerr << "tarvo-setup: " << probs.message << "\n";
+        std::cerr << "tarvo-setup: " << forConsole(probs.message) << "\n";
         return 1;
     }
     const SampleInstall logo = installLogo(paths::Path(TARVO_IMAGE_SOURCE), f.GCSYSDATADIR);
     if (!logo.ok) {
-        std::cerr << "tarvo-setup: " << logo.message << "\n";
+        std::cerr << "tarvo-setup: " << forConsole(logo.message) << "\n";
         return 1;
     }
     for (const auto* list : {&ref.written, &probs.written, &logo.written})

@@ -57,7 +57,10 @@ void ACTALERT::ITERATION() {
 
 void ACTALERT::showText(const QString& text) {
     fixedText = text;
+    closeStops = true;
     OFTBASLIK->setText(text);
+    // A wait's text is longer than a count: the box grows to show it whole.
+    setFixedSize(sizeHint().expandedTo(size()));
 }
 
 bool ACTALERT::YIELD() {
@@ -67,11 +70,17 @@ bool ACTALERT::YIELD() {
 
 void ACTALERT::PBDURDUR() { LDURDUR = true; }
 
-// The box belongs to the running solve: a close request (the close box,
-// Alt+F4) is refused; the solver hides and deletes the box itself.
-void ACTALERT::closeEvent(QCloseEvent* e) { e->ignore(); }
+// The box belongs to the running work: it hides and deletes the box
+// itself, so a close request never closes it. The solve refuses it; a wait
+// takes it (and Escape) as Stop.
+void ACTALERT::closeEvent(QCloseEvent* e) {
+    if (closeStops) PBDURDUR();
+    e->ignore();
+}
 
-void ACTALERT::reject() {}
+void ACTALERT::reject() {
+    if (closeStops) PBDURDUR();
+}
 
 ALERT::ALERT(QWidget* owner) : QDialog(owner) {
     setObjectName("ALERT");

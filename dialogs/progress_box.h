@@ -32,12 +32,15 @@ public:
     std::uint32_t NITERATION = 0;
     bool LDURDUR = false;               // Stop was pressed
     QString fixedText;                  // shown instead of the count when set
+    bool closeStops = false;            // Escape and the close box stop (a wait)
 
     // One refresh: counts, shows "iteration: n" (or the fixed text of a
     // wait), lets pending input run.
     void ITERATION();
     // Makes the box a wait with a Stop button: it shows `text` from now on
-    // instead of the count.
+    // instead of the count, and Escape and the close box ask to stop as
+    // Stop does (a wait is the user's to leave; the solve's box refuses
+    // them).
     void showText(const QString& text);
     // Lets every pending event run; always true.
     bool YIELD();

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
+#include <QWindow>
 
 #include "dialogs/cb_hsec.h"
 #include "dialogs/grup_atama_dlg.h"
@@ -110,6 +113,7 @@ public:
         if (!text.empty()) box_->showText(toQ(text));
         box_->show();
         box_->raise();
+        paintBeforeReturning(box_);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     ~QtProgress() override {
@@ -216,8 +220,11 @@ std::optional<ui::UiService::SaveChoice> QtUiService::saveFile(ui::Owner owner, 
                                                               const std::vector<ui::FileFilter>& filters) {
     const QString all = filterString(filters);
     QString chosen;
+    // The callers of this save dialog ask about an existing file themselves,
+    // with the extension their filter adds: the dialog's own question would
+    // be a second one.
     const QString path = QFileDialog::getSaveFileName(widgetOf(owner), toQ(caption), pathToQ(initialPath), all,
-                                                      &chosen);
+                                                      &chosen, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     // The dialog names the chosen filter by its text; callers know its place.
     const qsizetype at = all.split(QStringLiteral(";;")).indexOf(chosen);
@@ -248,7 +255,27 @@ void QtUiService::showWait(const std::string& text) {
     }
     if (!text.empty()) d_->wait->AMESS(text);
     if (!d_->wait->isVisible()) d_->wait->showCentred();
-    // Let the box paint before the caller's work starts.
+    // The caller's work (or a note's half second) starts right after and
+    // lets no event run: the box must be drawn before we return.
+    paintBeforeReturning(d_->wait);
+}
+
+void paintBeforeReturning(QWidget* w) {
+    // One pass of events is not enough: the display server exposes a new
+    // window a moment later, and a window painted before that shows black
+    // until the next pass. Bounded, so that a display that never exposes it
+    // cannot hold the program.
+    constexpr int kExposeWaitMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QWindow* window = w->windowHandle();
+        if ((window && window->isExposed()) || waited.elapsed() >= kExposeWaitMs) break;
+        QThread::msleep(5);
+    }
+    // Painted and put on the screen now, not at the next pass of events.
+    w->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

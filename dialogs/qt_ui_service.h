@@ -73,4 +73,9 @@ private:
 // Patterns are offered in both letter cases, since Linux file names are.
 QString filterString(const std::vector<ui::FileFilter>& filters);
 
+// Lets events run until the newly shown window of `w` is exposed, then
+// paints it at once: a box the caller keeps up while it blocks is drawn,
+// not left black.
+void paintBeforeReturning(QWidget* w);
+
 }  // namespace tarvo::gui

@@ -138,9 +138,14 @@ bool readWhole(const paths::Path& path, std::string& out) {
     return !in.bad();
 }
 
-bool copyFileAtomically(const paths::Path& from, const paths::Path& to) {
+bool copyFileAtomically(const paths::Path& from, const paths::Path& to, std::string* why = nullptr) {
     std::string bytes;
-    return readWhole(from, bytes) && writeFileAtomically(to, bytes);
+    errno = 0;
+    if (!readWhole(from, bytes)) {
+        if (why) *why = paths::shown(from) + ": " + dbf::io::errnoText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    return writeFileAtomically(to, bytes, why);
 }
 
 // Windows wildcard match: "*.*" and "*" match every name; case-insensitive.
@@ -373,11 +378,11 @@ bool SFDELETEX(const paths::Path& path) {
     return fs::remove(p.fs(), ec) && !ec;
 }
 
-bool SFCOPY(const paths::Path& source, const paths::Path& target) {
+bool SFCOPY(const paths::Path& source, const paths::Path& target, std::string* why) {
     const paths::Path from = tableFile(source);
     if (!isPlainFile(from) || isBlank(target)) return false;
     const paths::Path to = tableFile(target);
-    bool ok = copyFileAtomically(from, to);
+    bool ok = copyFileAtomically(from, to, why);
     if (ok) {
         const paths::Path toBase = withoutExtension(to);
         const bool upper = allUpper(extensionOf(to));
@@ -387,7 +392,11 @@ bool SFCOPY(const paths::Path& source, const paths::Path& target) {
             if (!upper)
                 for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             const paths::Path dest = locate(toBase.withSuffix(ext));
-            if (!copyFileAtomically(c, dest)) ok = false;
+            std::string companionWhy;
+            if (!copyFileAtomically(c, dest, &companionWhy)) {
+                if (ok && why) *why = paths::shown(dest) + ": " + companionWhy;
+                ok = false;
+            }
             copied.push_back(upperAscii(extensionOf(c)));
         }
         // An index or memo file of the old target would not fit the new table.
@@ -444,11 +453,15 @@ bool processRuns(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool WRITETEXT(const paths::Path& path, const std::string& text) { return writeFileAtomically(path, text); }
+bool WRITETEXT(const paths::Path& path, const std::string& text, std::string* why) {
+    return writeFileAtomically(path, text, why);
+}
 
 bool RFILEANDTEXT(ui::Owner owner, const paths::Path& path, const std::string& text) {
-    if (!writeFileAtomically(path, text)) {
-        ERRMESS(owner, std::nullopt, "Report file creation failed!\n\nTry again later...");
+    std::string why;
+    if (!writeFileAtomically(path, text, &why)) {
+        ERRMESS(owner, std::nullopt,
+                "Report file creation failed!\n\n" + paths::shown(path) + "\nError: " + why + "\n\nTry again later...");
         return false;
     }
     // The viewers open this path as it stands, so it names the file that was

@@ -94,8 +94,10 @@ bool SFDELETEX(const paths::Path& path);
 // Copies a table with its index and memo files; false when the source does
 // not exist. Every file arrives through a temporary name renamed over the
 // target; index or memo files of an older target that the source lacks are
-// removed after the table has arrived.
-bool SFCOPY(const paths::Path& source, const paths::Path& target);
+// removed after the table has arrived. On a failed copy `why` (when given)
+// holds the system's reason (and the file it concerns, when that is not the
+// table itself).
+bool SFCOPY(const paths::Path& source, const paths::Path& target, std::string* why = nullptr);
 // Copies a dBASE table into a new table of the same structure and records.
 void CHANGETOCDX(const paths::Path& source, const paths::Path& target);
 // Deletes the plain files of one folder that match a wildcard pattern
@@ -110,10 +112,11 @@ bool DELETEFILES(const paths::Path& folder, const std::string& pattern = "*.*");
 bool DELETEFILES(const paths::Path& folder, const std::vector<std::string>& names);
 // Writes the report file (through a temporary name); on success it becomes
 // the last report. On failure the error box "Report file creation failed!"
-// and false.
+// with the file and the system's reason, and false.
 bool RFILEANDTEXT(ui::Owner owner, const paths::Path& path, const std::string& text);
 // Writes the text as the whole file (through a temporary name); no message.
-bool WRITETEXT(const paths::Path& path, const std::string& text);
+// On failure `why` (when given) holds the system's reason.
+bool WRITETEXT(const paths::Path& path, const std::string& text, std::string* why = nullptr);
 
 // --- Folders ---------------------------------------------------------------
 

@@ -308,6 +308,7 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     if (::stat(file.c_str(), &old) == 0 && held >= 0) ::fchmod(held, old.st_mode & 07777);
     bool moved = held >= 0 && dbf::io::holdWriterLock(held);
     bool modelWritten = true;
+    std::string cause;
     {
         dbf::Table copy;
         if (!moved || !copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
@@ -321,6 +322,7 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         }
         source->commit();
         moved = copy.appendFrom(*source) && copy.commit();
+        if (!moved) cause = copy.status().description;
         // The edits not yet saved go into the copy only: the open file stays
         // as it was last saved, and so do the changed flags, which speak of it.
         if (moved && problemChanged()) {
@@ -330,20 +332,31 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
             moved = modelWritten;
         }
         copy.close();
+        if (moved && !copy.status().ok()) cause = copy.status().description;
         moved = moved && copy.status().ok();
     }
     if (moved) {
         fs::rename(temp.fs(), file.fs(), ec);
         moved = !ec;
+        if (ec) cause = dbf::io::errnoText(ec.value());
     }
     if (!moved) fs::remove(temp.fs(), ec);
     ::close(held);
     if (!moved) {
         // The writer has named its own failure.
         if (!modelWritten) return false;
+        // The copy was the program's own business: the user reads the name
+        // chosen, never the copy's.
+        const std::string shownFile = paths::shown(file);
+        for (const std::string& hidden : {temp.native(), paths::shown(temp), paths::shown(temp.name())}) {
+            if (hidden.empty()) continue;
+            for (auto at = cause.find(hidden); at != std::string::npos; at = cause.find(hidden, at + shownFile.size()))
+                cause.replace(at, hidden.size(), shownFile);
+        }
         ERRMESS(owner, std::nullopt,
-                "Failed to transfer data to file saved differently...\r\n\r\nNow I will delete this file. "
-                "Then try again later.");
+                "Failed to transfer data to file saved differently...\r\n\r\n" + shownFile +
+                    " was not written; nothing else was changed." +
+                    (cause.empty() ? std::string() : "\r\n\r\nError: " + cause));
         return false;
     }
     return true;

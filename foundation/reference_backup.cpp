@@ -6,6 +6,7 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "platform/dbf/file_io.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
 
@@ -119,19 +120,22 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const paths::Path& typedTar
 
     ui::current().showWait("Process is being carried out. Please wait!");
     clock::current().sleepMs(500);
-    const TableCopier& copier = copy ? copy : TableCopier(SFCOPY);
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const ReferenceTable& t = referenceTables()[i];
         // An older copy is found whatever the case of its name and replaced.
         const paths::Path to = paths::resolve(target / t.file);
         errno = 0;
-        if (!copier(sources[i], to)) {
+        // The program's own copy says why it failed; a copier handed in may
+        // leave its reason in errno.
+        std::string why;
+        if (!(copy ? copy(sources[i], to) : SFCOPY(sources[i], to, &why))) {
             // The copy that failed is named, with the system's reason when
             // it gave one (a full disk, a folder that cannot be written).
             const int err = errno;
             ui::current().hideWait();
             std::string text = std::string(t.messageName) + " file not copied...\r\n\r\n" + paths::shown(to);
-            if (err != 0) text += "\r\nError: " + std::error_code(err, std::generic_category()).message();
+            if (!why.empty()) text += "\r\nError: " + why;
+            else if (err != 0) text += "\r\nError: " + dbf::io::errnoText(err);
             ERRMESS(owner, "Error...", text);
             KRVDEFAULTS();
             return BackupOutcome::CopyFailed;

@@ -14,6 +14,7 @@
 
 #include "foundation/files.h"
 #include "foundation/local_listing.h"
+#include "platform/dbf/file_io.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -37,11 +38,13 @@ bool writeAll(int fd, const char* bytes, std::uint32_t count) {
 
 }  // namespace
 
-void showTransferError(std::uint32_t code, const net::CSESSION& client) {
+void showTransferError(std::uint32_t code, const net::CSESSION& client, const std::string& cause) {
     ui::Message m;
     m.caption = "ERROR";
     m.text = XINETERRORMSG(code);
-    if (code >= 12000)
+    if (!cause.empty())
+        m.text += ": " + cause;
+    else if (code >= 12000)
         m.text += ": " + (std::uint32_t(client.ERROR()) == code && !client.ERRORMSG().empty()
                               ? client.ERRORMSG()
                               : net::errorText(int(code)));
@@ -80,12 +83,28 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     std::error_code ec;
     if (!ISDIR(folder)) fs::create_directories(paths::native(folder.native()).fs(), ec);
     paths::Path temporary;
-    const int fd = ISDIR(folder) ? makeDownloadTemporary(paths::resolve(folder), fileName, temporary) : -1;
+    std::string refusal;
+    int fd = -1;
+    if (!ISDIR(folder)) {
+        std::error_code kind;
+        refusal = "The folder " + paths::shown(folder) + " cannot be used: " +
+                  (fs::exists(paths::native(folder.native()).fs(), kind) || !ec ? std::string("a file is in its place")
+                                                                                  : dbf::io::errnoText(ec.value()));
+    } else {
+        fd = makeDownloadTemporary(paths::resolve(folder), fileName, temporary);
+        if (fd < 0) {
+            const int why = errno;
+            refusal = "The folder " + paths::shown(folder) + " cannot be used: " + dbf::io::errnoText(why);
+        }
+    }
     if (fd < 0) {
         client.ERROR(net::error::kInvalidOperation);
         view.setStatus("Could not receive file " + fileName);
         client.CLOSEFILE(file);
         view.showBar(false);
+        // Said, not closed without a word: the folder and the reason.
+        ui::current().message({"ERROR", refusal + "\r\nThe setup file is not downloaded ...", ui::Icon::None,
+                               ui::Buttons::Ok, view.owner()});
         return false;
     }
 
@@ -109,8 +128,10 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         // Past the measured size the file is not the one measured: stop
         // before writing more than that.
         if (total + got > remoteSize) {
-            client.ERROR(net::error::kConnectionAborted);
-            showTransferError(net::error::kConnectionAborted, client);
+            client.ERROR(net::error::kExtendedError);
+            showTransferError(net::error::kExtendedError, client,
+                              fileName + " on the server grew past the " + std::to_string(remoteSize) +
+                                  " bytes measured before the download; the download was stopped");
             failed = true;
             break;
         }

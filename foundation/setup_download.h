@@ -54,8 +54,9 @@ int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName
 inline constexpr std::uint32_t kDownloadChunk = 2500;
 
 // The box "ERROR" of a failed transfer: XINETERRORMSG of the number and,
-// beside an internet number (which has no system text), its cause in words.
-void showTransferError(std::uint32_t code, const net::CSESSION& client);
+// beside an internet number (which has no system text), its cause in words:
+// `cause` when given, else the client's message for that number.
+void showTransferError(std::uint32_t code, const net::CSESSION& client, const std::string& cause = {});
 
 // Fetches `fileName` (a plain name) through the connected client into
 // `folder`, which is made when missing. `remoteSize` is the measured size

@@ -34,41 +34,46 @@ std::vector<std::string> browserPrintCommand(const std::string& program, const p
 
 namespace {
 
-// One browser's run: true when it ended within the wait and left a
-// non-empty PDF; otherwise `why` says what went wrong. `ended` tells
-// whether its profile folder may go.
-bool printWith(const std::string& program, const paths::Path& htmlPath, const paths::Path& pdfPath,
-               const PdfWait& wait, bool& ended, std::string& why) {
+constexpr const char* kPreparing = "The PDF report is being prepared! Please wait...";
+
+enum class Printed { Done, Failed, Stopped };
+
+// One browser's run, waited for to its end or to the user's Stop (which
+// ends it); otherwise `why` says what went wrong. The browser is collected
+// and its profile folder removed on every road.
+Printed printWith(const std::string& program, const paths::Path& htmlPath, const paths::Path& pdfPath,
+                  const PdfWait& wait, ui::Progress* box, long& passes, std::string& why) {
     std::error_code ec;
     fs::remove(pdfPath.fs(), ec);
     const paths::Path profile = paths::makeTempFolder("tarvo-browser-");
     launcher::Launcher& l = launcher::current();
     const launcher::Started started =
         l.start(browserPrintCommand(program, htmlPath, pdfPath, profile, ::geteuid() == 0));
-    ended = true;
-    bool done = false;
+    Printed result = Printed::Failed;
     if (started.ok) {
-        auto finished = [&] {
-            const auto code = l.exitCode(started.pid);
-            return !code || *code != launcher::kStillActive;
-        };
         clock::Clock& clk = clock::current();
-        for (int i = 0; i <= wait.polls && !done; ++i) {
-            clk.sleepMs(i < wait.polls ? wait.intervalMs : wait.finalMs);
-            ended = finished();
+        for (;;) {
+            const auto code = l.exitCode(started.pid);
             // An ended browser writes nothing more: its file decides now.
-            if (ended) {
-                done = GETFILESIZE(pdfPath) > 0;
+            if (!code || *code != launcher::kStillActive) {
+                if (GETFILESIZE(pdfPath) > 0) result = Printed::Done;
                 break;
             }
+            if (box && box->tick(++passes)) {
+                l.stop(started.pid);
+                result = Printed::Stopped;
+                break;
+            }
+            clk.sleepMs(wait.intervalMs);
         }
-        if (!done)
-            why = paths::shown(paths::Path(program)) + (ended ? " ended without writing the PDF." : " did not finish printing in time.");
+        if (result == Printed::Failed) why = paths::shown(paths::Path(program)) + " ended without writing the PDF.";
+        if (result == Printed::Stopped)
+            why = "the printing of the PDF by " + paths::shown(paths::Path(program)) + " was stopped.";
     } else {
         why = paths::shown(paths::Path(program)) + " could not be started.";
     }
-    if (ended && !profile.empty()) fs::remove_all(profile.fs(), ec);
-    return done;
+    if (!profile.empty()) fs::remove_all(profile.fs(), ec);
+    return result;
 }
 
 }  // namespace
@@ -76,7 +81,8 @@ bool printWith(const std::string& program, const paths::Path& htmlPath, const pa
 bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait,
                            std::string* why) {
     ui::UiService& ui = ui::current();
-    ui.showWait("The PDF report is being prepared! Please wait...");
+    std::unique_ptr<ui::Progress> box = ui.waitWithStop(nullptr, "Processing Message...", kPreparing);
+    long passes = 0;
     bool done = false;
     std::string reason;
     std::string names;
@@ -84,13 +90,11 @@ bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPa
         names += (names.empty() ? "" : ", ") + paths::shown(paths::Path(name));
         const std::string program = launcher::findProgram(name);
         if (program.empty()) continue;
-        bool ended = false;
-        if (printWith(program, htmlPath, pdfPath, wait, ended, reason)) {
-            done = true;
-            break;
-        }
+        const Printed printed = printWith(program, htmlPath, pdfPath, wait, box.get(), passes, reason);
+        done = printed == Printed::Done;
+        if (printed != Printed::Failed) break;
     }
-    ui.hideWait();
+    box.reset();
     // The last browser tried tells why; with none installed, the names looked for.
     if (!done && reason.empty()) reason = "no browser to print the PDF was found (" + names + ").";
     if (!done && why) *why = reason;

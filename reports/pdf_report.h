@@ -4,11 +4,13 @@
 // The browsers of the launcher settings are tried in order (Edge before
 // Chrome, Chromium standing for Chrome); one that is not installed is
 // skipped at once. The PDF target is removed before each start, and a PDF
-// counts only when the browser has ended within the wait and left a
-// non-empty file, so neither a stale report of the same minute nor a
-// half-written file passes. A browser still running when its wait ends is
-// left alone (never waited for or ended) and the next one is tried. Waits
-// go through the program's clock.
+// counts only when the browser has ended and left a non-empty file, so
+// neither a stale report of the same minute nor a half-written file passes.
+// A browser is waited for to its end, however long a busy machine makes it
+// take, under a progress box whose Stop ends it: a fixed time would call a
+// slow browser a failure while it still writes the report. Every browser
+// started is collected when it ends (none is left a zombie) and its
+// temporary profile folder removed. Waits go through the program's clock.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,13 +19,9 @@
 
 namespace tarvo::reports {
 
-// The poll of one browser: `polls` tests `intervalMs` apart, then one more
-// after `finalMs`. The program's values give about 6 s per browser; tests
-// pass shorter ones.
+// How often a running browser is looked at; tests pass shorter ones.
 struct PdfWait {
     int intervalMs = 200;
-    int polls = 25;
-    int finalMs = 1000;
 };
 
 // The argument vector that prints `htmlPath` to `pdfPath` with `program`:
@@ -35,12 +33,12 @@ std::vector<std::string> browserPrintCommand(const std::string& program, const p
                                              const paths::Path& pdfPath, const paths::Path& profileDir,
                                              bool asRoot);
 
-// Converts the page to a PDF under the wait box "The PDF report is being
-// prepared! Please wait..."; true when a browser left a non-empty PDF.
-// Otherwise "Error: The PDF report could not be created..." (caption
-// "Error...") and false, `why` then saying why: no browser is installed,
-// or the last one tried could not start, ended without a PDF or did not
-// finish in time.
+// Converts the page to a PDF under the progress box "The PDF report is
+// being prepared! Please wait..."; true when a browser left a non-empty
+// PDF. Otherwise "Error: The PDF report could not be created..." (caption
+// "Error...") and false, `why` then saying why: no browser is installed, or
+// the last one tried could not start or ended without a PDF, or the user
+// stopped it (then no further browser is tried).
 bool CONVERTWITHANYBROWSER(const paths::Path& htmlPath, const paths::Path& pdfPath, const PdfWait& wait = {},
                            std::string* why = nullptr);
 

@@ -212,8 +212,9 @@ bool PADWIN::runCommand(const QString& name) {
 bool PADWIN::writeTo(const paths::Path& path, bool rtf) {
     const std::string bytes =
         rtf ? gui::writeRtf(*edit_->document()) : gui::plainTextToFile(edit_->toPlainText());
-    if (!WRITETEXT(path, bytes)) {
-        ERRMESS(this, std::nullopt, "Report file creation failed!");
+    std::string why;
+    if (!WRITETEXT(path, bytes, &why)) {
+        ERRMESS(this, std::nullopt, "Report file creation failed!\n\n" + paths::shown(path) + "\nError: " + why);
         return false;
     }
     if (!rtf && owner_) owner_->statusBar()->showMessage("File saved successfully!");

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "foundation/local_listing.h"
@@ -71,11 +72,23 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     paths::Path temporary;
     std::error_code ec;
     int fd = -1;
-    if (!localDir_.empty() && !fs::is_directory(target.fs(), ec)) fd = makeDownloadTemporary(localDir_, name, temporary);
+    std::string refusal;
+    if (localDir_.empty()) {
+        refusal = "there is no folder to receive it";
+    } else if (fs::is_directory(target.fs(), ec)) {
+        refusal = paths::shown(target) + ": " + dbf::io::errnoText(EISDIR);
+    } else {
+        fd = makeDownloadTemporary(localDir_, name, temporary);
+        if (fd < 0) {
+            const int why = errno;
+            refusal = paths::shown(localDir_) + ": " + dbf::io::errnoText(why);
+        }
+    }
     if (fd < 0) {
         c->CLOSEFILE(file);
-        c->ERROR(net::error::kInvalidOperation);
-        FTPSTATUS("File " + name + " retrieving");
+        // Said once, by the caller, with the folder and the system's reason.
+        c->ERROR(net::error::kInvalidOperation, "The file " + name + " could not be written: " + refusal);
+        FTPSTATUS("File " + name + " could not be received");
         return false;
     }
     bool result = true;
@@ -88,13 +101,14 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     std::uint64_t total = 0;
     while (got == kChunk) {
         got = 0;
+        // A failed read is said once, by the caller, with its number and cause.
         if (!c->READFILE(file, buffer.data(), kChunk, &got)) {
-            if (!stopPending_) box("Error...", INETERRORMSG(std::uint32_t(c->ERROR())));
             result = false;
             break;
         }
         if (const ssize_t w = got > 0 ? ::write(fd, buffer.data(), got) : ssize_t(0); w != ssize_t(got)) {
-            c->ERROR(w < 0 ? errno : ENOSPC);
+            const int why = w < 0 ? errno : ENOSPC;
+            c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + dbf::io::errnoText(why));
             result = false;
             break;
         }
@@ -111,7 +125,8 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     // is only what the server showed when the list was read, and a listing
     // page may round it ("2.9M"), so a complete file of another size is kept.
     if (result && ::fsync(fd) != 0) {
-        c->ERROR(errno);
+        const int why = errno;
+        c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + dbf::io::errnoText(why));
         result = false;
     }
     ::close(fd);
@@ -119,7 +134,8 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     // beside which the download was written.
     const std::optional<paths::Path> real = dbf::io::followLinks(target);
     if (result && (!real || ::rename(temporary.c_str(), real->c_str()) != 0)) {
-        c->ERROR(net::error::kInvalidOperation);
+        const int why = real ? errno : ELOOP;
+        c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + dbf::io::errnoText(why));
         result = false;
     }
     if (result) dbf::io::forgetTemp(temporary);

@@ -117,6 +117,9 @@ public:
     bool COPYDELIMITED(const paths::Path& path, char separator = ',');
     bool APPENDSDF(const paths::Path& path);
     bool COPYSDF(const paths::Path& path);
+    // Why the last COPYDELIMITED or COPYSDF refused its rows (empty when it
+    // did not): a line break that the file's form cannot keep.
+    const std::string& exportRefusal() const { return exportRefusal_; }
     Value STRING2USUAL(std::string_view text, int position) const;
     std::string USUAL2STRING(const Value& value, int position) const;
 
@@ -159,6 +162,7 @@ private:
     Value filterBlock_;
     std::string filterText_;
     bool filterActive_ = false;
+    std::string exportRefusal_;
 };
 
 }  // namespace tarvo::classlib

@@ -51,28 +51,67 @@ bool putTableValue(dbf::Table& t, int pos, const Value& v) {
     }
 }
 
-// The file's lines, whole whatever their length (a record is never split in
-// two rows), without their CR LF; nullopt when it cannot be read.
-std::optional<std::vector<std::string>> readLines(const paths::Path& path, bool* empty) {
+// The file's bytes; nullopt when it cannot be read.
+std::optional<std::string> readBytes(const paths::Path& path) {
     std::ifstream in(path.fs(), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream all;
     all << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    const std::string bytes = all.str();
-    *empty = bytes.empty();
-    std::vector<std::string> lines;
+    return all.str();
+}
+
+// Where the delimited record that starts at `at` ends: the line end that no
+// quoted field holds (npos: the end of the file). A field opens a quote only
+// where the piece reader would take one; a quote that never closes holds no
+// line end, so it cannot swallow the records after it.
+size_t delimitedRecordEnd(const std::string& bytes, size_t at, char separator) {
+    const size_t lineEnd = bytes.find('\n', at);
+    if (separator == '"') return lineEnd;
+    size_t k = at;
+    for (;;) {
+        size_t first = k;
+        while (first < bytes.size() && bytes[first] == ' ' && separator != ' ') ++first;
+        k = first;
+        if (first < bytes.size() && bytes[first] == '"') {
+            bool closed = false;
+            for (k = first + 1; k < bytes.size(); ++k) {
+                if (bytes[k] != '"') continue;
+                if (k + 1 < bytes.size() && bytes[k + 1] == '"') {
+                    ++k;
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+            if (!closed) return lineEnd;
+            ++k;
+        }
+        while (k < bytes.size() && bytes[k] != separator && bytes[k] != '\n') ++k;
+        if (k >= bytes.size()) return std::string::npos;
+        if (bytes[k] == '\n') return k;
+        ++k;
+    }
+}
+
+// The file's records, whole whatever their length (a record is never split
+// in two rows), without their CR LF. A delimited record runs on over the
+// line ends inside its quoted fields; a fixed-width one is a line.
+std::vector<std::string> records(const std::string& bytes, bool delimited, char separator) {
+    std::vector<std::string> out;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        const size_t end = delimited ? delimitedRecordEnd(bytes, start, separator) : bytes.find('\n', start);
+        std::string record = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!record.empty() && record.back() == '\r') record.pop_back();
+        out.push_back(std::move(record));
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return lines;
+    return out;
 }
+
+bool holdsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 std::string trimBlanks(std::string_view s) {
     size_t a = s.find_first_not_of(' ');
@@ -112,6 +151,7 @@ bool blanksWouldBeLost(const std::string& text, char type) {
 bool needsQuotes(const std::string& text, char type, char separator) {
     if (separator == '"') return false;  // no quoting possible; written plain
     if (text.find(separator) != std::string::npos || text.find('"') != std::string::npos) return true;
+    if (holdsLineBreak(text)) return true;
     return blanksWouldBeLost(text, type) || (type == 'M' && !text.empty() && text.back() == ' ');
 }
 
@@ -335,13 +375,12 @@ bool ARRAYSERVER::COPYDELIMITED(const paths::Path& path, char separator) {
 bool ARRAYSERVER::COPYSDF(const paths::Path& path) { return writeTextFile(path, false, 0); }
 
 bool ARRAYSERVER::appendTextFile(const paths::Path& path, bool delimited, char separatorChar) {
-    bool empty = false;
-    std::optional<std::vector<std::string>> lines = readLines(path, &empty);
-    if (!lines) return false;
-    if (empty) return true;  // no question, no notification
+    const std::optional<std::string> bytes = readBytes(path);
+    if (!bytes) return false;
+    if (bytes->empty()) return true;  // no question, no notification
     ImportExportFrame frame(*this);
     std::uint32_t appended = 0;
-    for (const std::string& line : *lines) {
+    for (const std::string& line : records(*bytes, delimited, separatorChar)) {
         if (line.empty()) continue;
         ListRef row = EMPTYROW();
         if (delimited) {
@@ -368,19 +407,36 @@ bool ARRAYSERVER::appendTextFile(const paths::Path& path, bool delimited, char s
 }
 
 bool ARRAYSERVER::writeTextFile(const paths::Path& path, bool delimited, char separator) {
+    exportRefusal_.clear();
+    // Only a quoted delimited field can hold a line break; a fixed-width line
+    // (or a file whose separator is the quote) would end the record there.
+    const bool breaksKept = delimited && separator != '"';
     std::string bytes;
+    std::uint32_t number = 0;
     for (const Value& row : *rows_) {
+        ++number;
+        std::string record;
         for (int p = 1; p <= FCOUNT(); ++p) {
             const Value item = row.isList() && size_t(p) <= row.items().size() ? row.items()[size_t(p - 1)] : Value();
             const std::string text = USUAL2STRING(item, p);
             const char type = descriptor(p).type;
+            if (!breaksKept && holdsLineBreak(text)) {
+                exportRefusal_ = "The field " + descriptor(p).name + " of record " + std::to_string(number) +
+                                 " holds a line break, which " +
+                                 (delimited ? "a file delimited by quotes" : "a fixed-width text file") +
+                                 " cannot keep. Nothing was written.";
+                return false;
+            }
             if (delimited)
-                bytes += needsQuotes(text, type, separator) ? quoted(text) : text;
+                record += needsQuotes(text, type, separator) ? quoted(text) : text;
             else
-                bytes += blanksWouldBeLost(text, type) ? quoted(text) : doubledQuotes(text);
-            if (delimited && p < FCOUNT()) bytes += separator;
+                record += blanksWouldBeLost(text, type) ? quoted(text) : doubledQuotes(text);
+            if (delimited && p < FCOUNT()) record += separator;
         }
-        bytes += "\r\n";
+        // An empty line is no record to the reader: a row whose fields are
+        // all empty is written as an empty quoted text, or as one blank.
+        if (record.empty()) record = breaksKept ? "\"\"" : " ";
+        bytes += record + "\r\n";
     }
     // The file is replaced in one step, so a target that cannot be written
     // is known before the clients hear of an export.

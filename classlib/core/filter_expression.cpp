@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "platform/text/upper.h"
@@ -24,20 +27,91 @@ namespace {
 
 using NodePtr = std::shared_ptr<const FilterExpression::Node>;
 using Node = FilterExpression::Node;
-constexpr int kMaxDepth = 200;
-// Evaluating and freeing a tree go down it recursively: a text whose tree
-// would be deeper than this (a chain of thousands of "+", say) is not read.
-constexpr int kMaxHeight = 1000;
+// Up to this many levels are read: parentheses inside parentheses, .NOT.s
+// and minus signs in a row, and operators over operators (a chain of "+",
+// whose tree grows a level with each term). The reader keeps its own
+// stacks, so only evaluating and freeing a tree go down it recursively, one
+// small step a level. A deeper text is refused as unreadable.
+constexpr int kMaxLevels = 1000;
+
+// Operator precedences, loosest first. The grammar, as read:
+//   or     := and {.OR. and}            and := not {.AND. not}
+//   not    := {.NOT. | !} comparison    comparison := sum [op sum]
+//   sum    := product {+|- product}     product := unary {*|/ unary}
+//   unary  := {-} primary               primary := literal | name | (or)
+enum Prec { POr = 1, PAnd, PNot, PCompare, PSum, PProduct, PNeg };
+
+struct Operator {
+    Node::Op op;
+    Prec prec;
+    bool prefix = false;
+    bool paren = false;  // an opening parenthesis
+};
+
+struct Operand {
+    std::shared_ptr<Node> node;
+    bool parenthesized = false;
+};
+
+bool isComparison(Node::Op op) { return op >= Node::Eq; }
 
 class Parser {
 public:
     explicit Parser(std::string_view t) : t_(t) {}
 
     NodePtr parseAll() {
-        NodePtr n = orExpr();
+        // Where a .NOT. may stand: at the start of an .AND. term.
+        bool notAllowed = true;
+        bool wantOperand = true;
+        for (;;) {
+            skipBlanks();
+            if (wantOperand) {
+                if (i_ >= t_.size()) return nullptr;
+                if (t_[i_] == '(') {
+                    ++i_;
+                    if (++parens_ > kMaxLevels) return nullptr;
+                    ops_.push_back({Node::Literal, POr, false, true});
+                    notAllowed = true;
+                    continue;
+                }
+                if (notAllowed && (word(".NOT.") || (t_[i_] == '!' && t_.substr(i_, 2) != "!=" && (++i_, true)))) {
+                    ops_.push_back({Node::Not, PNot, true});
+                    continue;
+                }
+                if (symbol("-")) {
+                    ops_.push_back({Node::Neg, PNeg, true});
+                    notAllowed = false;
+                    continue;
+                }
+                std::shared_ptr<Node> leaf = primary();
+                if (!leaf) return nullptr;
+                values_.push_back({std::move(leaf), false});
+                wantOperand = false;
+                continue;
+            }
+            if (i_ >= t_.size()) break;
+            if (t_[i_] == ')') {
+                ++i_;
+                if (!reduceAbove(POr)) return nullptr;
+                if (ops_.empty() || !ops_.back().paren) return nullptr;
+                ops_.pop_back();
+                --parens_;
+                values_.back().parenthesized = true;
+                continue;
+            }
+            const std::optional<Operator> binary = binaryOperator();
+            if (!binary) break;
+            // Every operator is left-associative: one of the same or a
+            // tighter precedence on the stack is applied first.
+            if (!reduceAbove(binary->prec)) return nullptr;
+            ops_.push_back(*binary);
+            wantOperand = true;
+            notAllowed = binary->prec <= PAnd;
+        }
         skipBlanks();
-        if (!n || i_ != t_.size()) return nullptr;
-        return n;
+        if (wantOperand || i_ != t_.size() || !reduceAbove(POr) || !ops_.empty() || values_.size() != 1)
+            return nullptr;
+        return values_.back().node;
     }
 
 private:
@@ -59,106 +133,75 @@ private:
         i_ += s.size();
         return true;
     }
-    static NodePtr make(Node::Op op, NodePtr a, NodePtr b = nullptr) {
-        if (!a || (op != Node::Neg && op != Node::Not && !b)) return nullptr;
-        auto n = std::make_shared<Node>();
-        n->op = op;
-        n->height = 1 + std::max(a->height, b ? b->height : 0);
-        if (n->height > kMaxHeight) return nullptr;
-        n->a = std::move(a);
-        n->b = std::move(b);
-        return n;
-    }
-    // term (word term)*, as one node of `op` when there is more than one.
-    template <class Next>
-    NodePtr chain(Node::Op op, std::string_view w, Next next) {
-        NodePtr first = next();
-        if (!first || !word(w)) return first;
-        auto n = std::make_shared<Node>();
-        n->op = op;
-        n->terms.push_back(std::move(first));
-        do {
-            NodePtr t = next();
-            if (!t) return nullptr;
-            n->terms.push_back(std::move(t));
-        } while (word(w));
-        for (const NodePtr& t : n->terms) n->height = std::max(n->height, 1 + t->height);
-        if (n->height > kMaxHeight) return nullptr;
-        return n;
-    }
-    struct Depth {
-        explicit Depth(int& d) : d_(d) { ++d_; }
-        ~Depth() { --d_; }
-        int& d_;
-    };
-
-    NodePtr orExpr() {
-        Depth g(depth_);
-        if (depth_ > kMaxDepth) return nullptr;
-        return chain(Node::Or, ".OR.", [this] { return andExpr(); });
-    }
-    NodePtr andExpr() { return chain(Node::And, ".AND.", [this] { return notExpr(); }); }
-    NodePtr notExpr() {
-        Depth g(depth_);
-        if (depth_ > kMaxDepth) return nullptr;
-        if (word(".NOT.")) return make(Node::Not, notExpr());
-        skipBlanks();
-        if (i_ < t_.size() && t_[i_] == '!' && t_.substr(i_, 2) != "!=") {
-            ++i_;
-            return make(Node::Not, notExpr());
-        }
-        return comparison();
-    }
-    NodePtr comparison() {
-        NodePtr n = additive();
-        if (!n) return n;
-        static const std::pair<const char*, Node::Op> kOps[] = {
+    std::optional<Operator> binaryOperator() {
+        if (word(".OR.")) return Operator{Node::Or, POr};
+        if (word(".AND.")) return Operator{Node::And, PAnd};
+        static const std::pair<const char*, Node::Op> kCompare[] = {
             {"==", Node::ExactEq}, {"!=", Node::Ne}, {"<>", Node::Ne}, {"<=", Node::Le}, {">=", Node::Ge},
             {"=", Node::Eq},       {"#", Node::Ne},  {"<", Node::Lt},  {">", Node::Gt},  {"$", Node::Contains}};
-        for (const auto& [s, op] : kOps)
-            if (symbol(s)) return make(op, n, additive());
-        return n;
+        for (const auto& [text, op] : kCompare)
+            if (symbol(text)) return Operator{op, PCompare};
+        if (symbol("+")) return Operator{Node::Add, PSum};
+        if (symbol("-")) return Operator{Node::Sub, PSum};
+        if (symbol("*")) return Operator{Node::Mul, PProduct};
+        if (symbol("/")) return Operator{Node::Div, PProduct};
+        return std::nullopt;
     }
-    NodePtr additive() {
-        NodePtr n = multiplicative();
-        while (n) {
-            if (symbol("+")) n = make(Node::Add, n, multiplicative());
-            else if (symbol("-")) n = make(Node::Sub, n, multiplicative());
-            else break;
+    // Applies the operators on the stack down to the first opening
+    // parenthesis whose precedence is at least `prec`.
+    bool reduceAbove(Prec prec) {
+        while (!ops_.empty() && !ops_.back().paren && ops_.back().prec >= prec) {
+            const Operator o = ops_.back();
+            ops_.pop_back();
+            if (!apply(o)) return false;
         }
-        return n;
+        return true;
     }
-    NodePtr multiplicative() {
-        NodePtr n = unary();
-        while (n) {
-            if (symbol("*")) n = make(Node::Mul, n, unary());
-            else if (symbol("/")) n = make(Node::Div, n, unary());
-            else break;
+    bool apply(const Operator& o) {
+        if (values_.empty()) return false;
+        Operand right = std::move(values_.back());
+        values_.pop_back();
+        auto n = std::make_shared<Node>();
+        n->op = o.op;
+        if (o.prefix) {
+            n->height = 1 + right.node->height;
+            n->a = std::move(right.node);
+        } else {
+            if (values_.empty()) return false;
+            Operand& left = values_.back();
+            // A comparison compares sums: "a = b = c" is not read.
+            if (isComparison(o.op) && isComparison(left.node->op) && !left.parenthesized) return false;
+            // .AND. and .OR. chains make one wide node, not a deep tree.
+            if ((o.op == Node::And || o.op == Node::Or) && left.node->op == o.op && !left.parenthesized) {
+                left.node->height = std::max(left.node->height, 1 + right.node->height);
+                left.node->terms.push_back(std::move(right.node));
+                return left.node->height <= kMaxLevels + 1;
+            }
+            if (o.op == Node::And || o.op == Node::Or) {
+                n->terms = {std::move(left.node), std::move(right.node)};
+                n->height = 1 + std::max(n->terms[0]->height, n->terms[1]->height);
+            } else {
+                n->height = 1 + std::max(left.node->height, right.node->height);
+                n->a = std::move(left.node);
+                n->b = std::move(right.node);
+            }
+            values_.pop_back();
         }
-        return n;
+        if (n->height > kMaxLevels + 1) return false;
+        values_.push_back({std::move(n), false});
+        return true;
     }
-    NodePtr unary() {
-        Depth g(depth_);
-        if (depth_ > kMaxDepth) return nullptr;
-        if (symbol("-")) return make(Node::Neg, unary());
-        return primary();
-    }
-    NodePtr literal(Value v) {
+    static std::shared_ptr<Node> literal(Value v) {
         auto n = std::make_shared<Node>();
         n->value = std::move(v);
         return n;
     }
-    NodePtr primary() {
+    std::shared_ptr<Node> primary() {
         skipBlanks();
         if (i_ >= t_.size()) return nullptr;
-        char c = t_[i_];
-        if (c == '(') {
-            ++i_;
-            NodePtr n = orExpr();
-            return n && symbol(")") ? n : nullptr;
-        }
+        const char c = t_[i_];
         if (c == '"' || c == '\'') {
-            size_t end = t_.find(c, i_ + 1);
+            const size_t end = t_.find(c, i_ + 1);
             if (end == std::string_view::npos) return nullptr;
             std::string s(t_.substr(i_ + 1, end - i_ - 1));
             i_ = end + 1;
@@ -167,15 +210,21 @@ private:
         if (word(".T.") || word(".Y.")) return literal(Value(true));
         if (word(".F.") || word(".N.")) return literal(Value(false));
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
-            size_t start = i_;
+            const size_t start = i_;
             int dots = 0;
             while (i_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[i_])) || t_[i_] == '.'))
                 dots += t_[i_++] == '.';
             if (dots > 1 || i_ - start == size_t(dots)) return nullptr;
-            return literal(Value(textToNumber(t_.substr(start, i_ - start))));
+            // A number no double can hold (hundreds of digits) is not read,
+            // rather than compared as some other number.
+            const std::string_view digits = t_.substr(start, i_ - start);
+            double v = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v)) return nullptr;
+            return literal(Value(v));
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            size_t start = i_;
+            const size_t start = i_;
             while (i_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[i_])) || t_[i_] == '_')) ++i_;
             auto n = std::make_shared<Node>();
             n->op = Node::Name;
@@ -187,7 +236,9 @@ private:
 
     std::string_view t_;
     size_t i_ = 0;
-    int depth_ = 0;
+    int parens_ = 0;
+    std::vector<Operator> ops_;
+    std::vector<Operand> values_;
 };
 
 Value eval(const Node& n, const FilterExpression::Binder& bind) {

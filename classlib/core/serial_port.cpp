@@ -120,7 +120,8 @@ SERIAL::~SERIAL() {
 paths::Path SERIAL::devicePath(std::string_view name) {
     std::string_view n = name;
     if (n.substr(0, 4) == "\\\\.\\") n.remove_prefix(4);
-    if (n.size() > 3 && std::toupper((unsigned char)n[0]) == 'C' && std::toupper((unsigned char)n[1]) == 'O' &&
+    // At most nine digits: a longer number names no port and would not fit a long's parse.
+    if (n.size() > 3 && n.size() <= 12 && std::toupper((unsigned char)n[0]) == 'C' && std::toupper((unsigned char)n[1]) == 'O' &&
         std::toupper((unsigned char)n[2]) == 'M' &&
         std::all_of(n.begin() + 3, n.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
         long number = std::stol(std::string(n.substr(3)));

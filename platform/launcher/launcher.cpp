@@ -15,6 +15,8 @@
 #include <mutex>
 
 #include <QCoreApplication>
+
+#include "platform/clock/clock.h"
 #include <QTimer>
 
 extern char** environ;
@@ -28,6 +30,9 @@ std::uint64_t g_generation = 0;
 std::size_t g_watched = 0;
 constexpr int kQueryLimitMs = 5000;
 constexpr int kWatchIntervalMs = 250;
+// A stopped process has about two seconds to end of itself before it is killed.
+constexpr int kStopGraceLooks = 40;
+constexpr int kStopLookMs = 50;
 
 Settings& settingsState() {
     static Settings s;
@@ -149,6 +154,31 @@ std::optional<std::uint32_t> ProcessLauncher::waitExit(long pid) {
     return code;
 }
 
+bool ProcessLauncher::stop(long pid) {
+    Children& ch = children();
+    {
+        std::lock_guard<std::mutex> guard(ch.m);
+        ch.reap();
+        const auto it = ch.codes.find(pid);
+        if (it == ch.codes.end()) return false;
+        if (it->second) return true;
+    }
+    // Started in a session of its own, the process leads its own group: the
+    // helpers it started end with it.
+    ::kill(-static_cast<pid_t>(pid), SIGTERM);
+    for (int i = 0; i < kStopGraceLooks; ++i) {
+        {
+            std::lock_guard<std::mutex> guard(ch.m);
+            ch.reap();
+            if (ch.codes[pid]) break;
+        }
+        clock::current().sleepMs(kStopLookMs);
+    }
+    ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    waitExit(pid);
+    return true;
+}
+
 Started RecordingLauncher::start(const std::vector<std::string>& argv) {
     calls.push_back(argv);
     Started s;
@@ -159,6 +189,12 @@ Started RecordingLauncher::start(const std::vector<std::string>& argv) {
     s.ok = true;
     s.pid = 100000 + static_cast<long>(calls.size());
     return s;
+}
+
+bool RecordingLauncher::stop(long pid) {
+    if (pid <= 100000 || pid > 100000 + static_cast<long>(calls.size())) return false;
+    stopped.push_back(pid);
+    return true;
 }
 
 std::optional<std::uint32_t> RecordingLauncher::exitCode(long pid) {

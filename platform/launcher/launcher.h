@@ -33,6 +33,13 @@ public:
     // (a process ended by a signal answers 128 + the signal), nothing when
     // the process is not one of ours.
     virtual std::optional<std::uint32_t> exitCode(long pid) = 0;
+    // Ends a process this launcher started and is waiting for (a printing
+    // browser the user stopped), with whatever it started itself, and
+    // collects it; false when it is not one of ours.
+    virtual bool stop(long pid) {
+        (void)pid;
+        return false;
+    }
 };
 
 // Starts real processes in a session of their own, with no descriptor but
@@ -42,6 +49,9 @@ class ProcessLauncher final : public Launcher {
 public:
     Started start(const std::vector<std::string>& argv) override;
     std::optional<std::uint32_t> exitCode(long pid) override;
+    // Asks the process's whole session to end, and kills what is left of it
+    // after a short grace; the process is collected before it returns.
+    bool stop(long pid) override;
     // Blocks until the process has ended (tests, shutdown); its exit code.
     std::optional<std::uint32_t> waitExit(long pid);
 };
@@ -51,8 +61,10 @@ class RecordingLauncher final : public Launcher {
 public:
     Started start(const std::vector<std::string>& argv) override;
     std::optional<std::uint32_t> exitCode(long pid) override;
+    bool stop(long pid) override;
 
     std::vector<std::vector<std::string>> calls;
+    std::vector<long> stopped;  // the pids stop was asked for
     bool fail = false;                   // answer every start with a failure
     std::uint32_t code = kStillActive;  // what exitCode answers for our pids
 };

@@ -131,7 +131,16 @@ std::vector<FileEntry> CFTP::DIRECTORY(const std::string& mask) {
     }
     auto t = request(folder_, true);
     if (mlsd_) curl_easy_setopt(t->easy, CURLOPT_CUSTOMREQUEST, "MLSD");
-    if (!perform(*t)) return {};
+    if (!perform(*t)) {
+        // libcurl names every refused transfer after RETR; this one asked
+        // for the folder's list.
+        std::string message = ERRORMSG();
+        if (const auto at = message.find("RETR "); at != std::string::npos) {
+            message.replace(at, 4, mlsd_ ? "MLSD" : "LIST");
+            fail(ERROR(), message);
+        }
+        return {};
+    }
     const auto today = std::chrono::year_month_day{
         std::chrono::floor<std::chrono::days>(clock::current().wallNow())};
     std::vector<FileEntry> entries;

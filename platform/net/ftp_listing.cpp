@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "platform/text/upper.h"
@@ -90,6 +91,19 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
+// A field of digits as a number within [low, high]: a server may send any
+// digits at all, and a line whose day or year is out of range is not read.
+std::optional<int> numberWithin(const std::string& digits, int low, int high) {
+    if (!allDigits(digits)) return std::nullopt;
+    long long v = 0;
+    for (char c : digits) {
+        v = v * 10 + (c - '0');
+        if (v > high) return std::nullopt;
+    }
+    if (v < low) return std::nullopt;
+    return static_cast<int>(v);
+}
+
 int monthNumber(const std::string& m) {
     static const char* names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -106,8 +120,9 @@ bool parseUnixLine(const std::string& line, year_month_day today, FileEntry& e) 
     const char kind = w[0][0];
     if (kind != '-' && kind != 'd' && kind != 'l') return false;
     const int month = monthNumber(w[5]);
-    if (!month || !allDigits(w[6]) || !allDigits(w[4])) return false;
-    const int day = std::stoi(w[6]);
+    const auto dayNumber = numberWithin(w[6], 1, 31);
+    if (!month || !dayNumber || !allDigits(w[4])) return false;
+    const int day = *dayNumber;
     if (kind == 'l') {
         const auto arrow = name.find(" -> ");
         if (arrow != std::string::npos) name = name.substr(0, arrow);
@@ -117,15 +132,16 @@ bool parseUnixLine(const std::string& line, year_month_day today, FileEntry& e) 
     e.attributes = kind == 'd' ? "D" : "";
     if (w[7].find(':') != std::string::npos) {
         int h = 0, m = 0;
-        if (std::sscanf(w[7].c_str(), "%d:%d", &h, &m) != 2) return false;
+        if (std::sscanf(w[7].c_str(), "%2d:%2d", &h, &m) != 2 || h < 0 || h > 23 || m < 0 || m > 59) return false;
         int y = static_cast<int>(today.year());
         year_month_day d{year{y}, std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{static_cast<unsigned>(day)}};
         if (d.ok() && sys_days(d) > sys_days(today) + days{1}) d = year_month_day{year{y - 1}, d.month(), d.day()};
         e.date = d;
         e.time = timeText(h, m, 0);
     } else {
-        if (!allDigits(w[7])) return false;
-        e.date = year_month_day{year{std::stoi(w[7])}, std::chrono::month{static_cast<unsigned>(month)},
+        const auto yearNumber = numberWithin(w[7], 1, 9999);
+        if (!yearNumber) return false;
+        e.date = year_month_day{year{*yearNumber}, std::chrono::month{static_cast<unsigned>(month)},
                                 std::chrono::day{static_cast<unsigned>(day)}};
         e.time = "00:00:00";
     }
@@ -138,8 +154,11 @@ bool parseDosLine(const std::string& line, FileEntry& e) {
     if (w.size() < 3 || name.empty()) return false;
     int mo = 0, d = 0, y = 0, h = 0, mi = 0;
     char ampm[3] = {};
-    if (std::sscanf(w[0].c_str(), "%d-%d-%d", &mo, &d, &y) != 3) return false;
-    if (std::sscanf(w[1].c_str(), "%d:%d%2s", &h, &mi, ampm) < 2) return false;
+    // Bounded widths: a field of many digits is not read, never overflows.
+    if (std::sscanf(w[0].c_str(), "%2d-%2d-%4d", &mo, &d, &y) != 3 || mo < 1 || mo > 12 || d < 1 || d > 31 || y < 0)
+        return false;
+    if (std::sscanf(w[1].c_str(), "%2d:%2d%2s", &h, &mi, ampm) < 2 || h < 0 || h > 23 || mi < 0 || mi > 59)
+        return false;
     const std::string half = text::upperAnsi(ampm);
     if (half == "PM" && h < 12) h += 12;
     if (half == "AM" && h == 12) h = 0;
@@ -186,8 +205,10 @@ std::vector<FileEntry> parseMlsd(const std::string& listing) {
             } else if (key == "SIZE") {
                 e.size = low32(value);
             } else if (key == "MODIFY" && value.size() >= 14 && allDigits(value.substr(0, 14))) {
-                const int y = std::stoi(value.substr(0, 4));
-                const unsigned mo = std::stoi(value.substr(4, 2)), d = std::stoi(value.substr(6, 2));
+                // Fixed widths of digits: four, two and two cannot overflow.
+                const int y = *numberWithin(value.substr(0, 4), 0, 9999);
+                const unsigned mo = *numberWithin(value.substr(4, 2), 0, 99),
+                               d = *numberWithin(value.substr(6, 2), 0, 99);
                 e.date = year_month_day{year{y}, month{mo}, day{d}};
                 e.time = value.substr(8, 2) + ":" + value.substr(10, 2) + ":" + value.substr(12, 2);
             }

@@ -125,6 +125,7 @@ bool CHTTP::REACHSERVER() {
 }
 
 bool CHTTP::replyAccepted(const Transfer& t) const {
+    if (!t.lengthFault.empty()) return false;
     long code = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     return code >= 200 && code <= 299;

@@ -26,7 +26,56 @@ bool startsWith(const char* data, std::size_t size, const char* prefix) {
     return size >= n && std::memcmp(data, prefix, n) == 0;
 }
 
+std::string trimmedBlanks(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
 }  // namespace
+
+std::string lengthFaultOf(const std::string& headers) {
+    // A reply whose Content-Length values differ has no length anyone can
+    // trust (RFC 9112, 6.3): libcurl would take one of them, and a body cut
+    // to the smaller one would be measured as complete.
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    while (start < headers.size()) {
+        std::size_t end = headers.find('\n', start);
+        if (end == std::string::npos) end = headers.size();
+        const std::string line = headers.substr(start, end - start);
+        start = end + 1;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = trimmedBlanks(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name != "content-length") continue;
+        const std::string list = line.substr(colon + 1);
+        std::size_t at = 0;
+        for (;;) {
+            const auto comma = list.find(',', at);
+            values.push_back(trimmedBlanks(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+    }
+    for (const std::string& v : values) {
+        const bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+        if (!digits) return "the server's reply gives a length that is no number (Content-Length: " + v + ")";
+    }
+    for (const std::string& v : values) {
+        // Leading zeros do not make another number.
+        auto number = [](const std::string& x) {
+            const auto first = x.find_first_not_of('0');
+            return first == std::string::npos ? std::string("0") : x.substr(first);
+        };
+        if (number(v) != number(values.front()))
+            return "the server's reply gives two different lengths (Content-Length: " + values.front() + " and " +
+                   v + ")";
+    }
+    return {};
+}
 
 // The callbacks run inside libcurl: they only gather bytes and queue status
 // events; the events reach the handler after libcurl has returned.
@@ -97,6 +146,7 @@ struct TransferCallbacks {
                 }
             }
             t->headersDone = true;
+            t->lengthFault = lengthFaultOf(t->headers);
             t->session->queueStatus(status::kResponseReceived);
         }
         return n;
@@ -268,6 +318,10 @@ void CSESSION::drive(Transfer& t, const std::function<bool()>& enough) {
 bool CSESSION::replyAccepted(const Transfer&) const { return true; }
 
 bool CSESSION::takeResult(Transfer& t) {
+    if (!t.lengthFault.empty()) {
+        fail(error::kExtendedError, errorText(error::kExtendedError) + ": " + t.lengthFault);
+        return false;
+    }
     if (t.result != CURLE_OK) {
         const int code = errorFromCurl(t.result);
         std::string message = errorText(code);

@@ -43,6 +43,9 @@ inline constexpr std::uint32_t kGenericWrite = 0x40000000u;
 // not empty, not "." or "..", without '/', '\', NUL, CR or LF, so that it
 // never changes a path or an FTP command.
 bool isPlainName(const std::string& name);
+// Why a reply's header lines give no length to trust: Content-Length values
+// that differ or are no number; empty when they agree (or there is none).
+std::string lengthFaultOf(const std::string& headers);
 
 struct Transfer;
 
@@ -60,6 +63,9 @@ public:
     int ERROR() const { return error_; }
     // Sets the number; the message becomes the number's own text.
     void ERROR(int code);
+    // Sets the number with a message of the caller's (a local failure of a
+    // transfer: the file and the system's reason).
+    void ERROR(int code, const std::string& message) { fail(code, message); }
     const std::string& ERRORMSG() const { return errorMsg_; }
 
     // The status handler; the base does nothing.
@@ -185,6 +191,9 @@ struct Transfer {
     bool ftp = false;
     bool accountAllowed = false; // the account may be sent (HTTP: when the server asks)
     bool challenged = false;    // a 401 that libcurl answers with the account came
+    // Why the final reply's length cannot be trusted (HTTP: Content-Length
+    // headers that differ, or one that is no number); empty when it can.
+    std::string lengthFault;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ~Transfer();
 };

@@ -78,7 +78,8 @@ public:
                                                     const std::vector<FileFilter>& filters) = 0;
     // The save dialog with the filter the user chose: FILTERINDEX is its
     // 1-based position in `filters`. Services that cannot tell report the
-    // first filter.
+    // first filter. It asks nothing about an existing file: its callers ask
+    // that themselves, once.
     struct SaveChoice {
         paths::Path path;
         int filterIndex = 1;

@@ -208,6 +208,76 @@ TEST(ArrayServerImport, LinesLongerThanAThousandCharactersStayOneRecord) {
     }
 }
 
+// A line break inside a text is part of the field: a delimited copy quotes
+// it and reads it back as one record; a fixed-width copy, which has no
+// quotes to hold it, refuses the rows whole and says which field.
+TEST(ArrayServerImport, LineBreaksInsideTextsStayInsideTheirRecord) {
+    test::TempFolders tmp;
+    auto structure = Value::list({descriptor("NAME", "C", 12), descriptor("NOTE", "M", 10),
+                                  descriptor("QTY", "N", 6, 2)})
+                         .listRef();
+    auto rows = std::make_shared<ValueList>();
+    rows->push_back(Value::list({Value("a\r\nb"), Value("line 1\nline 2\r\n"), Value(1.0)}));
+    rows->push_back(Value::list({Value("plain"), Value("\"q\"\n,x"), Value(2.0)}));
+    rows->push_back(Value::list({Value("  \r"), Value("\n"), Value(3.0)}));
+    ARRAYSERVER source(structure, rows);
+    for (char separator : {',', ';', ' '}) {
+        SCOPED_TRACE(std::string("separator ") + separator);
+        const paths::Path file = tmp.path("breaks.txt");
+        ASSERT_TRUE(source.COPYDELIMITED(file, separator));
+        EXPECT_TRUE(source.exportRefusal().empty());
+        ARRAYSERVER back(structure, std::make_shared<ValueList>());
+        ASSERT_TRUE(back.APPENDDELIMITED(file, separator));
+        ASSERT_EQ(back.RECCOUNT(), rows->size());
+        for (size_t r = 0; r < rows->size(); ++r) {
+            const ValueList& got = (*back.DATA())[r].items();
+            const ValueList& want = (*rows)[r].items();
+            EXPECT_EQ(got[0].text(), source.USUAL2STRING(want[0], 1)) << r;
+            EXPECT_EQ(got[1].text(), want[1].text()) << r;
+            EXPECT_EQ(got[2].number(), want[2].number()) << r;
+        }
+    }
+    // A quote that never closes holds no line end: the rows after it stay.
+    ASSERT_TRUE(test::writeFile(tmp.path("open.txt"), "\"open,memo,1\r\nnext,m,2\r\n"));
+    ARRAYSERVER open(structure, std::make_shared<ValueList>());
+    ASSERT_TRUE(open.APPENDDELIMITED(tmp.path("open.txt")));
+    ASSERT_EQ(open.RECCOUNT(), 2u);
+    EXPECT_EQ((*open.DATA())[1].items()[2].number(), 2);
+
+    const paths::Path sdf = tmp.path("breaks.sdf");
+    ASSERT_TRUE(test::writeFile(sdf, "old contents"));
+    RecordingClient client;
+    source.RegisterClient(&client);
+    EXPECT_FALSE(source.COPYSDF(sdf));
+    EXPECT_NE(source.exportRefusal().find("NAME"), std::string::npos) << source.exportRefusal();
+    EXPECT_NE(source.exportRefusal().find("record 1"), std::string::npos) << source.exportRefusal();
+    EXPECT_EQ(test::readFile(sdf), "old contents");
+    EXPECT_TRUE(client.seen.empty());
+    EXPECT_FALSE(source.COPYDELIMITED(sdf, '"'));
+    EXPECT_EQ(test::readFile(sdf), "old contents");
+}
+
+// A row whose only field is an empty memo is not an empty line, which the
+// reader skips: it comes back in both text forms.
+TEST(ArrayServerImport, ARowOfOneEmptyMemoComesBack) {
+    test::TempFolders tmp;
+    auto structure = Value::list({descriptor("NOTE", "M", 10)}).listRef();
+    auto rows = std::make_shared<ValueList>();
+    for (const char* memo : {"first", "", "third"}) rows->push_back(Value::list({Value(memo)}));
+    ARRAYSERVER source(structure, rows);
+    for (bool delimited : {true, false}) {
+        SCOPED_TRACE(delimited ? "delimited" : "fixed width");
+        const paths::Path file = tmp.path(delimited ? "memo.txt" : "memo.sdf");
+        ASSERT_TRUE(delimited ? source.COPYDELIMITED(file) : source.COPYSDF(file));
+        ARRAYSERVER back(structure, std::make_shared<ValueList>());
+        ASSERT_TRUE(delimited ? back.APPENDDELIMITED(file) : back.APPENDSDF(file));
+        ASSERT_EQ(back.RECCOUNT(), 3u);
+        EXPECT_EQ((*back.DATA())[0].items()[0].text(), "first");
+        EXPECT_EQ((*back.DATA())[1].items()[0].text(), "");
+        EXPECT_EQ((*back.DATA())[2].items()[0].text(), "third");
+    }
+}
+
 TEST(ArrayServerImport, EmptyFileIsTrueAndSilentMissingFileIsFalse) {
     test::TempFolders tmp;
     ASSERT_TRUE(test::writeFile(tmp.path("empty.txt"), ""));

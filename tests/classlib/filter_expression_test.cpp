@@ -54,8 +54,62 @@ TEST(FilterReader, TextsOutsideTheLanguageDoNotParse) {
     for (const char* text : {"", "   ", "NAME =", "= 1", "QTY > 2 .AND.", "(QTY > 2", "QTY > 2)", "\"open",
                              "1.2.3 = 1", "QTY > 2 extra", "system(\"rm -rf x\")", "NAME := 1", "&macro", "{|| .T.}"})
         EXPECT_FALSE(FilterExpression::parse(text)) << text;
-    std::string deep(1000, '(');
-    EXPECT_FALSE(FilterExpression::parse(deep + "1" + std::string(1000, ')') + " = 1"));
+    // Deeper than the thousand levels that are read.
+    std::string deep(1001, '(');
+    EXPECT_FALSE(FilterExpression::parse(deep + "1" + std::string(1001, ')') + " = 1"));
+}
+
+// A thousand levels of each kind are read and mean what they say: nested
+// parentheses, .NOT.s and minus signs in a row, terms of a sum; one more is
+// refused. A number no double can hold is refused, not read as another.
+TEST(FilterReader, AThousandLevelsOfEachKindAreRead) {
+    auto repeated = [](const std::string& part, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += part;
+        return out;
+    };
+    auto sum = [](int terms) {
+        std::string text = "1";
+        for (int i = 1; i < terms; ++i) text += " + 1";
+        return text;
+    };
+    struct Case {
+        std::string text;
+        int want;  // 1 true, 0 false, -2 refused
+    };
+    const Case cases[] = {
+        {repeated("(", 1000) + "QTY" + repeated(")", 1000) + " = 2.5", 1},
+        {repeated("(", 1000) + "QTY = 2.5" + repeated(")", 1000), 1},
+        {repeated(".NOT. ", 1000) + "OK", 1},
+        {repeated(".NOT. ", 999) + "OK", 0},
+        {repeated(".NOT. ", 1001) + "OK", -2},
+        {repeated("!", 1000) + "OK", 1},
+        // A comparison over minus signs: the comparison is a level too.
+        {repeated("-", 998) + "QTY = 2.5", 1},
+        {repeated("-", 999) + "QTY = -2.5", 1},
+        {repeated("-", 1000) + "QTY = 2.5", -2},
+        {sum(1000) + " = 1000", 1},
+        {sum(1002) + " = 1002", -2},
+        {std::string(400, '9') + " > 1", -2},
+        {"QTY < " + std::string(300, '9'), 1},
+        {"QTY < 0." + std::string(400, '0') + "1", -2},
+        {"QTY = 1 = 1", -2},                   // a comparison of a comparison
+        {"(QTY = 2.5) = .T.", 1},
+        {"QTY = .NOT. OK", -2},                // .NOT. stands before a comparison only
+        {".NOT. QTY = 3 .AND. OK", 1},
+        {"QTY > 2 .AND. (OK .OR. QTY > 3) .AND. NAME = 'A'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        std::optional<FilterExpression> e = FilterExpression::parse(c.text);
+        if (c.want == -2) {
+            EXPECT_FALSE(e);
+            continue;
+        }
+        ASSERT_TRUE(e);
+        Value v = e->evaluate(bind);
+        EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1));
+    }
 }
 
 TEST(FilterReader, LongChainsAreReadOrRefusedWithoutExhaustingTheStack) {

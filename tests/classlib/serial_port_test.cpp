@@ -116,6 +116,8 @@ TEST(Serial, ComNamesStandForTheSerialDevices) {
     EXPECT_EQ(SERIAL::devicePath("\\\\.\\COM3").native(), "/dev/ttyS2");
     EXPECT_EQ(SERIAL::devicePath("COM0").native(), "COM0");
     EXPECT_EQ(SERIAL::devicePath("/dev/pts/4").native(), "/dev/pts/4");
+    // A number too long for any port is a plain name, not a thrown parse.
+    EXPECT_EQ(SERIAL::devicePath("COM99999999999999999999").native(), "COM99999999999999999999");
 }
 
 TEST(Serial, OpenHoldsThePortAloneAndSetsTheDefaults) {

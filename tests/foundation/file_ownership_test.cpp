@@ -268,6 +268,17 @@ TEST_F(OwnershipTest, OnlyTheProgramsOwnRollBackFoldersAreRemoved) {
     EXPECT_EQ(after, expected);
 }
 
+// Names in a table folder are outside input: a process number too long for
+// any process is not read as one, and the start goes on without a throw.
+TEST_F(OwnershipTest, AProcessNumberTooLongForAnyProcessIsNoStagedTable) {
+    const std::string digits(25, '9');
+    const std::vector<paths::Path> names = {sys_ / ("KRVREFMAT.~stg" + digits + "_1.DBF"),
+                                            sys_ / ("KRVREFMAT.DBF" + std::string(".sav") + digits + "_1")};
+    for (const auto& f : names) ASSERT_TRUE(test::writeFile(f, "x"));
+    finishInterruptedReplaces({sys_});
+    for (const auto& f : names) EXPECT_TRUE(fs::exists(f.fs())) << f.native();
+}
+
 // Temporary files go only when the program's record names them and their
 // writer is gone; one still held stays, and names that merely look like
 // the program's (a number where the writer's would be, one too large for

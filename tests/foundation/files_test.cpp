@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,7 +285,8 @@ TEST_F(Files, ReportFilesAndTexts) {
     EXPECT_FALSE(RFILEANDTEXT(nullptr, tmp.path("prog/none/B.TXT"), "x"));
     ASSERT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(ui->messages()[0].caption, "Error...");
-    EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
+    EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\n" + paths::shown(tmp.path("prog/none/B.TXT")) +
+                                          "\nError: " + std::strerror(ENOENT) + "\n\nTry again later...");
     EXPECT_EQ(ui->messages()[0].icon, ui::Icon::Error);
     EXPECT_EQ(lastReport().GCLASTREPORT, report);
 

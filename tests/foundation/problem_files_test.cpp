@@ -209,6 +209,46 @@ TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
     }
 }
 
+// A Save As that fails names the file chosen, in the user's letters, and
+// the system's reason, never the copy it was written through; the old
+// file of that name (or the folder in its place) stays as it was.
+TEST_F(ProblemFilesTest, AFailedSaveAsNamesTheFileAndTheCause) {
+    const auto size = static_cast<rlim_t>(test::readFile(path_).size());
+    const paths::Path target = data_.folders().path("elsewhere/Y\xC3\x9CKSEK.VQD");
+    fs::create_directories(target.parent().fs());
+    struct Case {
+        const char* what;
+        bool folderInPlace;
+        bool fullDisk;
+        std::string cause;
+    } cases[] = {
+        {"a folder in the file's place", true, false, dbf::io::errnoText(EISDIR)},
+        {"a full disk", false, true, test::fullDiskReason()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(target.fs());
+        if (c.folderInPlace) fs::create_directories(target.fs());
+        else ASSERT_TRUE(test::writeFile(target, "an older file"));
+        auto attempt = [&] {
+            ui_->clear();
+            const bool ok = copyProblemTo(target);
+            return (ok ? std::string("copied|") : std::string()) +
+                   (ui_->messages().empty() ? std::string() : ui_->messages().back().text);
+        };
+        const std::string said = c.fullDisk ? test::runWithFullDisk(size / 2, attempt) : attempt();
+        const std::string head = "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(target) +
+                                 " was not written; nothing else was changed.\r\n\r\nError: ";
+        EXPECT_EQ(said.substr(0, head.size()), head) << said;
+        ASSERT_GE(said.size(), c.cause.size());
+        EXPECT_EQ(said.substr(said.size() - c.cause.size()), c.cause) << said;
+        EXPECT_EQ(said.find(".copy"), std::string::npos) << said;
+        if (c.folderInPlace) EXPECT_TRUE(fs::is_directory(target.fs()));
+        else EXPECT_EQ(test::readFile(target), "an older file");
+        EXPECT_EQ(std::distance(fs::directory_iterator(target.parent().fs()), fs::directory_iterator{}), 1);
+    }
+}
+
 // A name whose links never end names no file: every writer refuses it
 // with the system's reason and leaves each link a link, where following a
 // fixed number of links once wrote a file over the last one reached.

@@ -113,6 +113,16 @@ TEST_F(ReferenceBackupTest, AMissingTargetFolderFailsAtTheFirstTable) {
     EXPECT_FALSE(ui_->waitShown());
 }
 
+// A folder in the place of a table's copy: the copy names it and the
+// system's reason, which no later step of the copy may lose.
+TEST_F(ReferenceBackupTest, AFolderInTheCopysPlaceIsNamedWithTheReason) {
+    fs::create_directories(backup("KRVREFMAT.DBF").fs());
+    EXPECT_EQ(backupReferenceTables(nullptr, backup()), BackupOutcome::CopyFailed);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Referance matrix database file not copied...\r\n\r\n" +
+                                                paths::shown(backup("KRVREFMAT.DBF")) + "\r\nError: " + std::strerror(EISDIR)});
+    EXPECT_TRUE(fs::is_directory(backup("KRVREFMAT.DBF").fs()));
+}
+
 TEST_F(ReferenceBackupTest, ACopyThatFailsKeepsTheOlderBackup) {
     for (const ReferenceTable& t : referenceTables())
         ASSERT_TRUE(test::writeFile(backup(t.file), std::string("old ") + t.file));

@@ -168,9 +168,12 @@ TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
     const paths::Path folder = folders_.path("setup");
     EXPECT_FALSE(downloadSetupFile(client, "f5000", 5000, folder, view));
     EXPECT_LE(view.steps, 2);  // 2500 and 2500 bytes; the next read passes the size
-    EXPECT_EQ(client.ERROR(), net::error::kConnectionAborted);
+    EXPECT_EQ(client.ERROR(), net::error::kExtendedError);
     ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text.rfind("Internet Error 12030: ", 0), 0u) << ui_->messages()[0].text;
+    // What happened, not a connection the server ended.
+    EXPECT_EQ(ui_->messages()[0].text,
+              "Internet Error 12003: f5000 on the server grew past the 5000 bytes measured before the download; "
+              "the download was stopped");
     EXPECT_TRUE(std::filesystem::is_empty(folder.fs()));
 }
 

@@ -106,6 +106,20 @@ TEST_F(CompactTest, JunkTypedOrPastedIntoANumberCellIsRefusedAndTheCellKept) {
     }
 }
 
+TEST_F(CompactTest, OneCellCopiedFromASpreadsheetIsTakenInAPriceCell) {
+    compact::KY_COMPACT_WIN& w = openWindow();
+    panes::SectionPane& p = *w.pane(1);
+    ProgramGrid& g = *p.BROWSER();
+    const int pos = g.columnPos("YMPRICE");
+    ASSERT_GT(pos, 0);
+    test::expectSpreadsheetCellTaken(g, 1, pos, "7.750", [&p] {
+        const std::string v = p.server()->get(1, "YMPRICE");
+        return v.substr(v.find_first_not_of(' ') == std::string::npos ? 0 : v.find_first_not_of(' '));
+    });
+    // The changed price is not kept in the base matrix when the window goes.
+    ui_->answer(ui::Answer::No);
+}
+
 TEST_F(CompactTest, ActivePaneAndHelpFollowTheFocus) {
     compact::KY_COMPACT_WIN& w = openWindow();
     EXPECT_EQ(w.activePaneNumber(), 1);  // the ingredient grid has the focus at first

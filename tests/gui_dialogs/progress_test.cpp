@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QWindow>
 #include <QPushButton>
 
@@ -85,6 +91,68 @@ TEST(ProgressBox, TheCloseBoxDoesNotEndIt) {
     EXPECT_FALSE(box.LDURDUR);
     EXPECT_FALSE(box.close());
     EXPECT_TRUE(box.isVisible());
+}
+
+// A wait (not the solve) is the user's to leave: Escape and a close request
+// from the window system ask to stop as Stop does; the box stays until its
+// owner ends the wait. The solve's box takes neither.
+TEST(ProgressBox, EscapeAndTheCloseBoxStopAWaitButNotTheSolve) {
+    gui::QtUiService service;
+    for (const char* how : {"Escape", "close box"}) {
+        SCOPED_TRACE(how);
+        for (const bool wait : {true, false}) {
+            auto progress = wait ? service.waitWithStop(nullptr, "Processing Message...", "Checking the update status, Plese Wait!")
+                                 : service.progress(nullptr, "");
+            ACTALERT* box = findProgressBox();
+            ASSERT_NE(box, nullptr);
+            if (std::string(how) == "Escape") {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &down);
+            } else {
+                box->windowHandle()->close();
+            }
+            EXPECT_EQ(box->LDURDUR, wait) << (wait ? "wait" : "solve");
+            EXPECT_EQ(progress->tick(1), wait);
+            EXPECT_TRUE(box->isVisible());
+        }
+    }
+    EXPECT_EQ(findProgressBox(), nullptr);
+}
+
+// Paint events that reached a wait box (or what it holds).
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(o); w && qobject_cast<ALERT*>(w->window())) ++count;
+        return false;
+    }
+};
+
+// A note the program keeps up while it blocks (the update check's half
+// second) is drawn before showWait returns, its text readable.
+TEST(WaitBox, IsPaintedBeforeShowWaitReturns) {
+    gui::QtUiService service;
+    PaintCounter paints;
+    service.showWait("Setup file is upto date!");
+    ALERT* box = service.waitBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_GT(paints.count, 0);
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_TRUE(box->windowHandle()->isExposed());
+    // What the screen shows of the box: not one colour.
+    const QImage shown = box->screen()->grabWindow(box->winId()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    bool varied = false;
+    for (int y = 0; y < shown.height() && !varied; y += 2)
+        for (int x = 0; x < shown.width() && !varied; x += 2) varied = shown.pixel(x, y) != shown.pixel(0, 0);
+    EXPECT_TRUE(varied);
+    service.hideWait();
 }
 
 TEST(WaitBox, ShowsChangesItsTextAndGoes) {

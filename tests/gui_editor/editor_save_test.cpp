@@ -121,7 +121,9 @@ TEST_F(EditorTest, AFailedWriteSaysSoAndKeepsTheFlag) {
     EXPECT_FALSE(w->RTFSAVE());
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Error...");
-    EXPECT_EQ(ui_->messages()[0].text, "Report file creation failed!");
+    EXPECT_EQ(ui_->messages()[0].text, "Report file creation failed!\n\n" +
+                                           paths::shown(folders_.path("no/such/folder/X.TXT")) + "\nError: " +
+                                           std::strerror(ENOENT));
     EXPECT_TRUE(w->LCHANGE());
     EXPECT_EQ(w->CFNAME(), "Untitled1");
 }

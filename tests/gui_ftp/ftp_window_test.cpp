@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "shell/shell_state.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 #include "support/test_server.h"
 #include "update/ftp_window.h"
 #include "update/my_list_view.h"
@@ -377,6 +380,26 @@ TEST_F(FtpWindowTest, NoSetupFileOnTheServerIsSaidAsSuch) {
 // answered 500, a redirect to a host that answers 401): the cause is shown
 // at connect, and Get Updates says it cannot compare instead of calling the
 // earlier download current.
+// A download cut part way is one failure and says so in one box.
+TEST_F(FtpWindowTest, ADownloadCutPartWayIsSaidOnce) {
+    const paths::Path remote = folders_.path("ftp/public_html/" + std::string(kSetup));
+    ASSERT_TRUE(test::writeFile(remote, std::string(4 << 20, 'b')));
+    setDay(remote, 2024, 5, 6);
+    auto w = open();
+    w->FTPCONNECT();
+    ASSERT_TRUE(w->connectedFlag());
+    int pumps = 0;
+    ui::setPump([&] {
+        if (++pumps == 1) server_.reset();
+    });
+    w->FTPGETFILE();
+    ui::setPump(nullptr);
+    EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u) << ui_->messages()[0].caption;
+    EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).fs()));
+}
+
 TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
     test::TestServer failing("ftp_server.py", folders_.path("ftp"), folders_.path("failing.log"), {"--fail-listings"});
     ASSERT_GT(failing.port(), 0);
@@ -409,6 +432,8 @@ TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption.rfind("FTP error", 0), 0u);
         EXPECT_NE(ui_->messages()[0].text.find(c.cause), std::string::npos) << ui_->messages()[0].text;
+        // A listing is no download: the message does not name RETR.
+        EXPECT_EQ(ui_->messages()[0].text.find("RETR"), std::string::npos) << ui_->messages()[0].text;
         ui_->clear();
         w->FTPGUNCELLE();
         ASSERT_EQ(ui_->messages().size(), 1u);
@@ -420,16 +445,39 @@ TEST_F(FtpWindowTest, AFailedListingShowsItsCauseAndNothingCountsAsCurrent) {
     }
 }
 
+// A download that cannot be written says so once, naming the file or folder
+// in the user's letters and the system's reason, and the status line says
+// the file was not received.
 TEST_F(FtpWindowTest, AFolderWhereTheFileGoesFailsTheDownloadWithoutHarm) {
     std::filesystem::create_directories((places_.setupFolder / kSetup).fs());
     auto w = open();
     w->FTPCONNECT();
     w->FTPGETFILE();
-    EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " retrieving");
+    EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
     EXPECT_EQ(w->connection()->ERROR(), 12016);
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "FTP error12016");
+    EXPECT_EQ(ui_->messages()[0].text, std::string("The file ") + kSetup + " could not be written: " +
+                                           paths::shown(places_.setupFolder / kSetup) + ": " + std::strerror(EISDIR));
     EXPECT_TRUE(std::filesystem::is_directory((places_.setupFolder / kSetup).fs()));
+}
+
+TEST_F(FtpWindowTest, AReadOnlySetupFolderIsNamedWithTheSystemsReason) {
+    std::filesystem::create_directories(places_.setupFolder.fs());
+    const std::string seen = test::runWithoutWriteAccess(folders_.root(), places_.setupFolder, [&] {
+        ui_->clear();
+        auto w = open();
+        w->FTPCONNECT();
+        if (!w->connectedFlag()) return std::string("not connected");
+        w->FTPGETFILE();
+        std::string out = w->statusText();
+        for (const auto& m : ui_->messages()) out += "|" + m.caption + "|" + m.text;
+        return out;
+    });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen, std::string("File ") + kSetup + " could not be received|FTP error12016|The file " + kSetup +
+                        " could not be written: " + paths::shown(places_.setupFolder) + ": " + std::strerror(EACCES));
+    EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).fs()));
 }
 
 TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded) {

@@ -56,6 +56,12 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         {"PRICE", "1e15", Entry::Pasted, nullptr},
         {"PRICE", "12,5", Entry::Typed, "12,5"},            // the window's rules take it on
         {"PRICE", "9.75", Entry::Pasted, "9.75"},
+        // One cell copied from a spreadsheet ends in its own line end.
+        {"PRICE", "7.75\n", Entry::Pasted, "7.75"},
+        {"PRICE", "7.75\r\n", Entry::Pasted, "7.75"},
+        {"PRICE", "7.75\n\n", Entry::Pasted, nullptr},
+        {"PRICE", "7.75\r\n8\r\n", Entry::Pasted, nullptr},
+        {"SHARE", "-2.5\r\n", Entry::Pasted, "-2.5"},
         {"SHARE", "-5", Entry::Typed, "-5"},
         {"SHARE", "5-", Entry::Typed, nullptr},
         {"SHARE", "-2.5\t1", Entry::Pasted, nullptr},

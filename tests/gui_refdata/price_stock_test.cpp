@@ -100,6 +100,11 @@ TEST_F(PriceStockTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {
     EXPECT_FALSE(dialog_->FSCHANGE());
 }
 
+TEST_F(PriceStockTest, OneCellCopiedFromASpreadsheetIsTakenAsItsNumber) {
+    test::expectSpreadsheetCellTaken(grid(), 1, 3, "      7.750", [this] { return dialog_->list()->get(1, 3); });
+    EXPECT_TRUE(dialog_->FSCHANGE());
+}
+
 TEST_F(PriceStockTest, SaveWithoutAChangeHandsNothingBack) {
     dialog_->PBKAYDET();
     EXPECT_FALSE(dialog_->RESULT);

@@ -32,6 +32,7 @@ public:
         return real_.start(argv);
     }
     std::optional<std::uint32_t> exitCode(long pid) override { return real_.exitCode(pid); }
+    bool stop(long pid) override { return real_.stop(pid); }
 
     std::vector<std::vector<std::string>> opened;
 
@@ -68,7 +69,7 @@ TEST(EndToEnd, FeedFormulaFromTheMenuToAPdf) {
     reports::TextSolveReports reports(&KYPARMGIR_WIN::ask);
     installSolveReports(&reports);
     // The program's poll, with room for a slow first start of the browser.
-    shell::registerReportCommands(reports::PdfWait{200, 150, 1000});
+    shell::registerReportCommands(reports::PdfWait{200});
 
     SSHELLWINDOW window(nullptr, SSHELLWINDOW::Formulation);
     window.MI_ENADISABLE();

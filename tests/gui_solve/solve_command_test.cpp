@@ -3,6 +3,9 @@
 // failures leaving the model as it was, and CURRENTVIEWER for each viewer.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QToolBar>
 #include <filesystem>
@@ -106,7 +109,9 @@ TEST_F(SolveCommand, NoReportLeavesTheModelAsItWas) {
         std::vector<std::string> messages;
     } cases[] = {
         {"cancel", true, env.problemPath, {}},
-        {"report file fails", false, env.sys / "missing" / "LAYER.VQD", {"Report file creation failed!\n\nTry again later..."}},
+        {"report file fails", false, env.sys / "missing" / "LAYER.VQD",
+         {"Report file creation failed!\n\n" + paths::shown(env.sys / "missing" / "LAYER.TXT") + "\nError: " +
+          std::strerror(ENOENT) + "\n\nTry again later..."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

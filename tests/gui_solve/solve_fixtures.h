@@ -113,7 +113,7 @@ public:
         std::filesystem::create_directories((sys / "Data").fs());
         problemPath = sys / "Data" / "LAYER.VQD";
         setProblemFileSource([this] { return problemPath; });
-        shell::registerReportCommands(reports::PdfWait{1, 5, 1});
+        shell::registerReportCommands(reports::PdfWait{1});
     }
     ~SolveEnvironment() {
         installSolveReports(nullptr);

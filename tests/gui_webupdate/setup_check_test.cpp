@@ -2,12 +2,18 @@
 // 127.0.0.1: what is offered, what arrives in the setup folder, and that a
 // failed download leaves the older copy as it was.
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "../gui_dialogs/modal.h"
+#include "dialogs/progress_box.h"
+#include "dialogs/qt_ui_service.h"
+#include "platform/net/net_errors.h"
 #include "update/web_update.h"
 #include "web_update_fixture.h"
 #include "platform/gui/qtext.h"
@@ -62,6 +68,9 @@ TEST_F(SetupCheckTest, OffersOnlyALargerFileOrAMissingCopy) {
         {"empty remote", "", 0, -1, false, false},
         {"404", "", -1, -1, false, false},
         {"unreachable", "http://127.0.0.1:1", 5000, -1, false, false},
+        // Two lengths that differ make a reply no length can be read from:
+        // a failed check, never the smaller length taken as the size.
+        {"conflicting lengths", "/twolengths", 30000, 20000, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,7 +83,8 @@ TEST_F(SetupCheckTest, OffersOnlyALargerFileOrAMissingCopy) {
         }
         const std::int64_t before = clock_.nowMs();
         QString question;
-        const bool offered = check(c.address.empty() ? base_ : c.address, [&](COPYNEWDLL* d) {
+        const std::string address = c.address.empty() ? base_ : c.address[0] == '/' ? base_ + c.address : c.address;
+        const bool offered = check(address, [&](COPYNEWDLL* d) {
             question = d->OFTDLL->text();
             d->PBNO();
         });
@@ -93,6 +103,11 @@ TEST_F(SetupCheckTest, OffersOnlyALargerFileOrAMissingCopy) {
             EXPECT_EQ(readFile(localCopy()), std::string(c.local, 'o'));
         }
         EXPECT_TRUE(ui_->messages().empty());
+        if (std::string(c.what) == "conflicting lengths") {
+            EXPECT_EQ(ui_->waits(), std::vector<std::string>{"Internet connection failed..."});
+            EXPECT_NE(client_->ERRORMSG().find("Content-Length: 30000 and 20000"), std::string::npos)
+                << client_->ERRORMSG();
+        }
     }
 }
 
@@ -220,12 +235,16 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
         std::size_t size;
         std::size_t grownTo;  // the server's file changes before Yes; 0 no
         bool serverEnds;      // the server ends while the download runs (last case)
+        const char* said;     // the start of the box's text
     } cases[] = {
         // A file that grew after it was measured: the download stops as
-        // soon as it passes the measured size.
-        {"count differs", "", 5000, 6000, false},
+        // soon as it passes the measured size, and says so.
+        {"count differs", "", 5000, 6000, false,
+         "Internet Error 12003: KRV_Lun27E-setup.exe on the server grew past the 5000 bytes measured before the "
+         "download; the download was stopped"},
         // The connection breaks mid-way: a read fails.
-        {"connection cut mid-way", "/slow", 30000, 0, true},
+        {"connection cut mid-way", "/slow", 30000, 0, true,
+         "Internet Error 12030: The connection with the server was ended"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,8 +269,7 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
         // The number with its cause in words.
-        EXPECT_EQ(ui_->messages()[0].text.rfind("Internet Error 12030: The connection with the server was ended", 0), 0u)
-            << ui_->messages()[0].text;
+        EXPECT_EQ(ui_->messages()[0].text.rfind(c.said, 0), 0u) << ui_->messages()[0].text;
         EXPECT_EQ(readFile(localCopy()), "older copy");
         EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
         EXPECT_FALSE(client_->connected());
@@ -271,7 +289,10 @@ TEST_F(SetupCheckTest, AFileInThePlaceOfTheFolderStopsTheDownload) {
     EXPECT_EQ(error, 12016);
     EXPECT_EQ(status, "Could not receive file KRV_Lun27E-setup.exe");
     EXPECT_EQ(readFile(setupFolder()), "not a folder");
-    EXPECT_TRUE(ui_->messages().empty());
+    // Said, with the folder as the user reads it, not closed without a word.
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "The folder " + paths::shown(setupFolder()) +
+                                           " cannot be used: a file is in its place\r\nThe setup file is not downloaded ...");
 }
 
 // While the download runs, Cancel, Escape and the close box stop it: the
@@ -286,7 +307,9 @@ TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
         {"Escape", [](COPYNEWDLL* d) { test::pressKey(d, Qt::Key_Escape); }},
         {"close box", [](COPYNEWDLL* d) { d->close(); }},
     };
-    // Sent slowly, so that the download is still running when it is stopped.
+    // Sent in small pieces: the download reads it a chunk at a time and acts
+    // between chunks, so it is still running when it is stopped, without a
+    // server that makes each case wait seconds.
     serve(kSetupName, setupBody(30000));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,7 +328,7 @@ TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
         bool copied = true;
         QString status;
         bool visibleAfter = true;
-        EXPECT_TRUE(check(base_ + "/slow", [&](COPYNEWDLL* d) {
+        EXPECT_TRUE(check(base_ + "/trickle", [&](COPYNEWDLL* d) {
             d->PBYES();
             copied = d->COPIED();
             status = d->OFTPSTATUS->text();
@@ -323,6 +346,49 @@ TEST_F(SetupCheckTest, CancelEscapeAndCloseStopTheDownload) {
         EXPECT_EQ(readFile(localCopy()), "older copy");
         EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
         EXPECT_FALSE(client_->connected());
+    }
+}
+
+// The size check's box is the user's to leave: Escape and its close box
+// end the check as Stop does, against a server that sends its headers and
+// then nothing. The check ends without a word and measures nothing. (The
+// server gives up after a few seconds, so a box that ignored them would
+// end too, with an error.)
+TEST_F(SetupCheckTest, EscapeAndTheCloseBoxEndTheSizeCheck) {
+    serve(kSetupName, setupBody(5000));
+    test::TestServer bounded("http_server.py", folders_.path("www"), folders_.path("bounded.log"), {"--limit", "4"});
+    ASSERT_GT(bounded.port(), 0);
+    gui::QtUiService service;
+    ui::ScopedService installed(service);
+    for (const char* how : {"Escape", "close box"}) {
+        SCOPED_TRACE(how);
+        QOHTTP client(nullptr, kUpdateClientCaption);
+        client.setTimeouts(30000, 30000);
+        ASSERT_TRUE(client.CONNECTREMOTE("http://127.0.0.1:" + std::to_string(bounded.port()) + "/stall", "", ""));
+        bool left = false;
+        QStringList boxes;
+        QTimer leaver;
+        leaver.setInterval(0);
+        QObject::connect(&leaver, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text();
+                box->done(QMessageBox::Ok);
+            } else if (auto* wait = qobject_cast<ACTALERT*>(w); wait && !left) {
+                left = true;
+                if (std::string(how) == "Escape")
+                    test::pressKey(wait, Qt::Key_Escape);
+                else
+                    wait->close();
+            }
+        });
+        leaver.start();
+        EXPECT_EQ(client.GETSIZE(kSetupName), std::nullopt);
+        leaver.stop();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(client.ERROR(), net::error::kOperationCancelled);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -224,6 +224,29 @@ TEST(FtpListing, ListFormsAndMasks) {
     for (const Mask& m : masks) EXPECT_EQ(net::matchesMask(m.name, m.mask), m.match) << m.name << " " << m.mask;
 }
 
+// A server's listing is outside input: a line whose numbers cannot be read is
+// skipped, the lines around it kept, and nothing is thrown.
+TEST(FtpListing, LinesWithNumbersOutOfRangeAreSkipped) {
+    const auto today = 2024y / March / 10;
+    const std::string unix =
+        "-rw-r--r-- 1 u g 1234567 Feb 4294967296 2024 KRV_Lun27-setup.exe\r\n"
+        "-rw-r--r-- 1 u g 1234567 Feb 99999999999999999999 10:00 day.exe\r\n"
+        "-rw-r--r-- 1 u g 1234567 Feb 0 2024 zero.exe\r\n"
+        "-rw-r--r-- 1 u g 1234567 Feb 32 2024 late.exe\r\n"
+        "-rw-r--r-- 1 u g 1234567 Feb 4 99999999999999999999 year.exe\r\n"
+        "-rw-r--r-- 1 u g 1234567 Feb 4 99999999999:00 hour.exe\r\n"
+        "-rw-r--r-- 1 u g 5 Feb 4 2024 good.exe\r\n";
+    EXPECT_EQ(net::parseList(unix, today),
+              (std::vector<FileEntry>{{"good.exe", 5, 2024y / February / 4, "00:00:00", ""}}));
+    const std::string dos =
+        "99999999999-02-24  03:04PM  12 a.exe\r\n"
+        "01-02-24  99999999999:04PM  12 b.exe\r\n"
+        "13-02-24  03:04PM  12 c.exe\r\n"
+        "01-02-24  03:04PM  12 good.exe\r\n";
+    EXPECT_EQ(net::parseList(dos, today),
+              (std::vector<FileEntry>{{"good.exe", 12, 2024y / January / 2, "15:04:00", ""}}));
+}
+
 TEST(FtpListing, FolderArithmetic) {
     EXPECT_EQ(net::joinFolder("/a/b", "c"), "/a/b/c");
     EXPECT_EQ(net::joinFolder("/a/b", "../c/./"), "/a/c");

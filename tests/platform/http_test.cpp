@@ -240,6 +240,37 @@ TEST_F(HttpTest, TheAccountGoesOnlyToTheConnectedServer) {
     EXPECT_EQ(h.ERRORMSG().find("Pw!23*"), std::string::npos);
 }
 
+// Content-Length headers that differ, in two lines or in one list, or one
+// that is no number, leave a reply without a length to trust.
+TEST(HttpLengths, ConflictingOrUnreadableLengthsAreFaults) {
+    const struct {
+        const char* headers;
+        bool fault;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\ncontent-length:30000\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000, 030000\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\nContent-Length: 20000\r\n\r\n", true},
+        {"HTTP/1.1 200 OK\r\nCONTENT-LENGTH: 30000, 20000\r\n\r\n", true},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3e4\r\n\r\n", true},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999999\r\nContent-Length: 1\r\n\r\n", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(!net::lengthFaultOf(c.headers).empty(), c.fault) << c.headers;
+    EXPECT_EQ(net::lengthFaultOf("Content-Length: 30000\r\nContent-Length: 20000\r\n"),
+              "the server's reply gives two different lengths (Content-Length: 30000 and 20000)");
+}
+
+// A body of 5,000 bytes announced as both 5,000 and 3,333 is refused at
+// the open: never read up to the smaller length and taken as whole.
+TEST_F(HttpTest, AReplyWithTwoLengthsIsRefused) {
+    net::CHTTP http("t");
+    ASSERT_TRUE(http.CONNECTREMOTE(base_ + "/twolengths", "", ""));
+    EXPECT_EQ(http.OPENFILE("f5000.bin", net::kGenericRead), 0u);
+    EXPECT_EQ(http.ERROR(), net::error::kExtendedError);
+    EXPECT_NE(http.ERRORMSG().find("two different lengths"), std::string::npos) << http.ERRORMSG();
+}
+
 TEST_F(HttpTest, KeepsTheLastRepliesHeaders) {
     CHTTP h("t");
     ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/s/iis", "", ""));

@@ -1,7 +1,12 @@
 // The PDF conversion with fake browsers (shell scripts) and with the real
 // headless Chromium.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <utility>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +14,7 @@
 
 #include "support/child_process.h"
 #include "html_fixtures.h"
+#include "platform/clock/clock.h"
 #include "platform/launcher/launcher.h"
 #include "platform/paths/paths.h"
 #include "report_fixtures.h"
@@ -23,9 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Short waits for the fake browsers: a browser that has not ended within
-// about 3 s counts as too slow; the poll ends early once it has ended.
-constexpr PdfWait kShortWait{20, 25, 2500};
+// Short looks at the fake browsers.
+constexpr PdfWait kShortWait{20};
 
 class PdfConversion : public ::testing::Test {
 protected:
@@ -51,6 +56,17 @@ protected:
         fs::permissions(path.fs(), fs::perms::owner_all);
         return path.native();
     }
+    // The profile folder the first browser started was given.
+    std::string firstProfile() {
+        std::ifstream logged(log.fs());
+        std::string line;
+        std::getline(logged, line);
+        const auto at = line.find("--user-data-dir=");
+        if (at == std::string::npos) return {};
+        const auto end = line.rfind(" " + html.native());
+        if (end == std::string::npos || end < at) return {};
+        return line.substr(at + 16, end - at - 16);
+    }
     std::vector<std::string> ran() {
         std::vector<std::string> names;
         std::ifstream f(log.fs());
@@ -75,7 +91,8 @@ TEST_F(PdfConversion, BrowsersInTurn) {
         {"missing candidates are skipped", {{"edge", ""}, {"chrome", ""}, {"chromium", good}}, {"chromium"}, true},
         {"a zero-byte file does not count", {{"edge", ": > \"$PDF\""}, {"chromium", good}}, {"edge", "chromium"}, true},
         {"a failing browser", {{"edge", "exit 3"}, {"chromium", good}}, {"edge", "chromium"}, true},
-        {"one slower than the wait", {{"edge", "{ sleep 8; " + good + "; } 2>/dev/null"}, {"chromium", good}}, {"edge", "chromium"}, true},
+        // A slow browser is waited for: it still writes the report.
+        {"a slow browser", {{"edge", "{ sleep 0.3; " + good + "; } 2>/dev/null"}, {"chromium", good}}, {"edge"}, true},
         {"the first that succeeds ends the tries", {{"edge", good}, {"chromium", good}}, {"edge"}, true},
         {"none installed", {{"edge", ""}, {"chromium", ""}}, {}, false},
     };
@@ -90,8 +107,7 @@ TEST_F(PdfConversion, BrowsersInTurn) {
                                                                  : browser(name, body));
         EXPECT_EQ(CONVERTWITHANYBROWSER(html, pdf, kShortWait), c.ok);
         EXPECT_EQ(ran(), c.ran);
-        EXPECT_EQ(ui->waits(), std::vector<std::string>{"The PDF report is being prepared! Please wait..."});
-        EXPECT_FALSE(ui->waitShown());
+        EXPECT_EQ(ui->stopWaits(), std::vector<std::string>{"The PDF report is being prepared! Please wait..."});
         if (c.ok) {
             EXPECT_TRUE(ui->messages().empty());
         } else {
@@ -109,6 +125,95 @@ TEST_F(PdfConversion, AStalePdfIsRemovedFirst) {
     launcher::settings().browsers = {browser("edge", "exit 0")};
     EXPECT_FALSE(CONVERTWITHANYBROWSER(html, pdf, kShortWait));
     EXPECT_FALSE(fs::exists(pdf.fs()));
+}
+
+// Program time that runs only while the program waits: each sleep moves it
+// on at once (giving the browser a moment of real time) and then runs
+// `step` with the time reached, until `step` says it is done.
+class StagedClock final : public clock::Clock {
+public:
+    explicit StagedClock(std::function<bool(std::int64_t nowMs)> step) : step_(std::move(step)) {
+        clock::install(this);
+    }
+    ~StagedClock() override { clock::install(nullptr); }
+    std::int64_t nowMs() override { return now_; }
+    std::chrono::system_clock::time_point wallNow() override {
+        return std::chrono::system_clock::time_point{} + std::chrono::milliseconds(now_);
+    }
+    void sleepMs(std::int64_t ms) override {
+        now_ += ms;
+        if (step_ && step_(now_)) step_ = nullptr;
+        ::usleep(2000);
+    }
+
+private:
+    std::int64_t now_ = 0;
+    std::function<bool(std::int64_t)> step_;
+};
+
+// What the stand-in browsers below leave behind them: their process number
+// and the profile folder they were given.
+struct BrowserTrace {
+    long pid = 0;
+    paths::Path profile;
+};
+
+// True when `pid` is no child of ours any more: collected, not a zombie.
+bool collected(long pid) {
+    int status = 0;
+    errno = 0;
+    return ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// A browser that has not finished after the six seconds a fixed wait gave
+// it is still waited for, and its report taken; the browser is collected
+// and its profile folder removed.
+TEST_F(PdfConversion, ABrowserSlowerThanSixSecondsIsWaitedFor) {
+    const paths::Path go = tmp.path("go"), trace = tmp.path("trace");
+    launcher::settings().browsers = {browser(
+        "edge", "echo $$ > '" + trace.native() + "'\n"
+                "while [ ! -e '" + go.native() + "' ]; do sleep 0.01; done\n"
+                "printf '%%PDF-1.4 late' > \"$PDF\"")};
+    StagedClock clk([&](std::int64_t now) { return now >= 8000 && test::writeFile(go, "8 s"); });
+    EXPECT_TRUE(CONVERTWITHANYBROWSER(html, pdf, kShortWait));
+    EXPECT_GE(clk.nowMs(), 8000);
+    EXPECT_TRUE(ui->messages().empty());
+    EXPECT_EQ(test::readFile(pdf), "%PDF-1.4 late");
+    const long pid = std::stol(test::readFile(trace));
+    EXPECT_TRUE(collected(pid)) << pid;
+    const std::string profile = firstProfile();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_FALSE(fs::exists(profile)) << profile;
+}
+
+// Stop ends a browser that never finishes, with the helper it started, and
+// tries no other browser; the browser is collected and its profile removed.
+TEST_F(PdfConversion, StopEndsTheBrowserAndItsHelpers) {
+    const paths::Path trace = tmp.path("trace"), helper = tmp.path("helper");
+    launcher::settings().browsers = {
+        browser("edge", "sleep 1000 & echo $! > '" + helper.native() + "'\n"
+                        "echo $$ > '" + trace.native() + "'\nwait"),
+        browser("chromium", "printf '%%PDF-1.4 fake' > \"$PDF\"")};
+    // Stop, once the browser has started its helper.
+    StagedClock clk([&](std::int64_t) {
+        if (test::readFile(trace).empty() || test::readFile(helper).empty()) return false;
+        ui->stopAtPass(0);
+        return true;
+    });
+    std::string why;
+    EXPECT_FALSE(CONVERTWITHANYBROWSER(html, pdf, kShortWait, &why));
+    EXPECT_EQ(why, "the printing of the PDF by " + paths::shown(tmp.path("bin/edge")) + " was stopped.");
+    EXPECT_EQ(ran(), std::vector<std::string>{"edge"});
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
+    EXPECT_TRUE(collected(std::stol(test::readFile(trace))));
+    // The helper is gone too (at most a zombie waiting for whoever adopted it).
+    const std::string helperPid = std::to_string(std::stol(test::readFile(helper)));
+    const std::string stat = test::readFile(paths::Path("/proc/" + helperPid + "/stat"));
+    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
+    const std::string profile = firstProfile();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_FALSE(fs::exists(profile)) << profile;
 }
 
 TEST_F(PdfConversion, TheBrowserGetsOneArgumentPerSwitchAndFreshProfile) {
@@ -148,7 +253,7 @@ TEST(RealPdf, ChromiumPrintsTheFullPage) {
     fs::copy_file(std::string(TARVO_SOURCE_DIR) + "/resources/images/KRVICO.png", page.logoPath.fs());
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(test::fullTables(), page)));
     // The program's own wait, with room for a slow first start.
-    ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200, 150, 1000}));
+    ASSERT_TRUE(CONVERTWITHANYBROWSER(html, pdf, PdfWait{200}));
     int code = -1;
     const std::string text = test::runCapture({launcher::findProgram("timeout"), "60", launcher::findProgram("pdftotext"), "-layout", pdf.native(), "-"}, &code);
     ASSERT_EQ(code, 0);

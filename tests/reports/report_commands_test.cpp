@@ -304,8 +304,9 @@ TEST_F(ReportCommands, AReportThatCannotBeWrittenNamesTheFileAndTheCause) {
         {"pdf: the page's folder is a file", false, "Html_Out", 0, page, std::strerror(EEXIST)},
         {"pdf: the pdf folder is a file", false, "PDF_Out", 0, sys + "/PDF_Out", std::strerror(EEXIST)},
         {"pdf: the browser writes nothing", false, "", 3, pdf, paths::shown(browser) + " ended without writing the PDF."},
-        {"pdf: the browser does not finish", false, "", launcher::kStillActive, pdf,
-         paths::shown(browser) + " did not finish printing in time."},
+        // A browser still running is waited for until the user stops it.
+        {"pdf: the browser is stopped", false, "", launcher::kStillActive, pdf,
+         "the printing of the PDF by " + paths::shown(browser) + " was stopped."},
         {"spreadsheet: the page's folder is a file", true, "Html_Out", 0, page, std::strerror(EEXIST)},
         {"spreadsheet: its folder is a file", true, "Excel_Out", 0, sys + "/Excel_Out", std::strerror(EEXIST)},
         {"spreadsheet: its folder takes no new file", true, "Excel_Out/", 0, xls, std::strerror(EACCES)},
@@ -323,17 +324,21 @@ TEST_F(ReportCommands, AReportThatCannotBeWrittenNamesTheFileAndTheCause) {
         rec.calls.clear();
         rec.code = c.browserCode;
         launcher::settings().browsers = {browser};
+        ui->stopAtPass(3);
         auto run = [&] {
             if (c.spreadsheet)
                 EXCEL_REPORT();
             else
-                PDF_REPORT(PdfWait{1, 2, 1});
+                PDF_REPORT(PdfWait{1});
             if (ui->messages().empty()) return std::string("no message");
             return ui->messages().back().caption + "|" + ui->messages().back().text;
         };
         const std::string said = locked ? test::runWithoutWriteAccess(tmp.root(), paths::Path(blocker), run) : run();
         EXPECT_EQ(said, "Warning...|The report could not be generated: " + paths::shown(c.file) + "\r\n\r\nError: " +
                             c.cause);
+        // Only the browser that never ended had to be stopped.
+        EXPECT_EQ(rec.stopped.size(), c.browserCode == launcher::kStillActive ? rec.calls.size() : 0u);
+        rec.stopped.clear();
     }
 }
 

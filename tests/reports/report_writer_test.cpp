@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 
 #include "foundation/files.h"
@@ -167,7 +170,8 @@ TEST_F(ReportWriterTest, UnwritableReportFailsAndKeepsTheLastReport) {
     EXPECT_EQ(solve(1), 0);
     ASSERT_EQ(ui->messages().size(), 1u);
     EXPECT_EQ(ui->messages()[0].caption, "Error...");
-    EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\nTry again later...");
+    EXPECT_EQ(ui->messages()[0].text, "Report file creation failed!\n\n" + paths::shown(folders.path("Gone/My Feed.TXT")) +
+                                          "\nError: " + std::strerror(ENOENT) + "\n\nTry again later...");
     EXPECT_EQ(lastReport().GCLASTREPORT.native(), "/earlier/report.TXT");
     EXPECT_FALSE(reportExportTables().GARPTSEL.empty());
     EXPECT_FALSE(reportExportTables().GARPTBM.empty());

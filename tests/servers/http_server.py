@@ -13,6 +13,7 @@ Path prefixes choose the behaviour of a request, in any order:
   /endless/       the body sent again and again without end, in chunks
   /auth/          basic authentication with --user and --password required
   /redirect/      302 to the same path on host "localhost" (another host)
+  /twolengths/    two Content-Length headers: the body's length, then two thirds of it
 A folder holding index.html is answered with that page, as real servers do
 (a test writes its own listing page there).
 Every request is logged to --log as: METHOD PATH HOST authorization-or-dash
@@ -73,7 +74,7 @@ def main():
                 elif parts[0] == "status" and len(parts) > 1:
                     status = int(parts[1])
                     parts = parts[2:]
-                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect"):
+                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect", "twolengths"):
                     mode.add(parts[0])
                     parts = parts[1:]
                 else:
@@ -132,6 +133,8 @@ def main():
                 self.close_connection = True
                 return
             self.send_header("Content-Length", str(len(body)))
+            if "twolengths" in mode:
+                self.send_header("Content-Length", str(len(body) * 2 // 3))
             self.end_headers()
             if "stall" in mode:
                 self.wfile.flush()

@@ -162,4 +162,26 @@ void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell,
     }
 }
 
+// One cell copied from a spreadsheet comes with its line end ("\n" or
+// "\r\n"): pasted with Ctrl+V and left with Enter, the cell takes the number
+// without a box, and `stored()` then shows `expected` for "7.75" in the
+// cell's own form. A column of three values is still refused whole.
+template <class Stored>
+void expectSpreadsheetCellTaken(gui::Grid& grid, int rec, int pos, const std::string& expected, Stored stored) {
+    for (const QString& clip : {QStringLiteral("7.75\n"), QStringLiteral("7.75\r\n")}) {
+        SCOPED_TRACE("pasted \"" + clip.toStdString() + "\"");
+        const LeftCell left = pasteAndLeave(grid, rec, pos, QStringLiteral("1.5"), Qt::Key_Return);
+        ASSERT_TRUE(left.editorOpened);
+        EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
+        const LeftCell taken = pasteAndLeave(grid, rec, pos, clip, Qt::Key_Return);
+        ASSERT_TRUE(taken.editorOpened);
+        EXPECT_TRUE(taken.boxes.isEmpty()) << taken.boxes.join('|').toStdString();
+        EXPECT_EQ(stored(), expected);
+    }
+    const auto before = stored();
+    const LeftCell column = pasteAndLeave(grid, rec, pos, QStringLiteral("2.5\n3.5\n4.5\n"), Qt::Key_Return);
+    EXPECT_EQ(column.boxes.size(), 1);
+    EXPECT_EQ(stored(), before);
+}
+
 }  // namespace tarvo::test

@@ -62,7 +62,7 @@ public:
     bool waitShown() const { return waitShown_; }
     // True when every scripted answer has been used.
     bool scriptDone() const { return answers_.empty() && choices_.empty() && files_.empty(); }
-    void clear() { messages_.clear(); choiceCalls_.clear(); tones_.clear(); waits_.clear(); }
+    void clear() { messages_.clear(); choiceCalls_.clear(); tones_.clear(); waits_.clear(); stopWaits_.clear(); }
 
     ui::Answer message(const ui::Message& m) override;
     void tones(const std::vector<std::pair<int, int>>& seq) override;

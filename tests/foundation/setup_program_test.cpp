@@ -1,0 +1,62 @@
+// The installer program as a user runs it from a terminal: what it says
+// reaches the terminal in the terminal's letters.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/paths/paths.h"
+#include "support/temp_folders.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home named with Turkish letters on a disk that fills up: the failure
+// names the folder as the terminal shows it (UTF-8, never the program's
+// 1254 bytes) with the system's reason.
+TEST(SetupProgram, AFullDiskIsReportedInTheTerminalsLetters) {
+    test::TempFolders tmp;
+    const std::string home = tmp.path("ev").native();
+    const std::string program = tmp.path("program").native();
+    fs::create_directories(home);
+    const std::string errFile = tmp.path("stderr.txt").native();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(97);
+        const int out = ::open("/dev/null", O_WRONLY);
+        if (out < 0 || ::dup2(out, 1) < 0) ::_exit(97);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{16384, 16384};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(98);
+        ::execl(TARVO_SETUP_PROGRAM, TARVO_SETUP_PROGRAM, program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = test::readFile(paths::Path(errFile));
+    // The folders lie in the home, whose name holds Turkish letters.
+    EXPECT_NE(said.find(home), std::string::npos) << said;
+    EXPECT_EQ(said.find(paths::shown(paths::Path(home))), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tarvo
