@@ -11,8 +11,9 @@
 // relative to the magnitudes of the terms:
 //  - infeasible: the phase-1 multipliers combine the limits into one that
 //    no mix can meet (a Farkas certificate);
-//  - optimal: the levels meet every row, and every reduced cost from
-//    freshly computed multipliers has the right sign.
+//  - optimal: the levels meet every row, and multipliers (computed afresh
+//    from the basis columns, else the iteration's own) price every column
+//    at or above 0 with a value equal to the mix's cost.
 // Where a proof fails, the inverse is computed again from the basis
 // columns (refactorised), the levels from the right-hand sides, and the
 // iteration goes on. A solve whose verdict holds at once never comes here
@@ -218,27 +219,47 @@ bool RevisedSimplex::optimumProven() const {
         const long double b = rhs_[i];
         if (std::fabs(activity[i] - b) > kRowTolerance * std::max({1.0L, std::fabs(b), size[i]})) return false;
     }
-    // Fresh multipliers pi = c_B B^-1; every column outside the basis has
-    // c_k - pi.A_k >= 0 within the size of its terms.
-    std::vector<long double> inv;
-    if (!freshInverse(inv)) return false;
-    std::vector<long double> pi(mm, 0.0L);
+    // Multipliers pi that price every column at or above 0 and whose value
+    // pi.b equals the mix's cost prove the mix least-cost (weak duality),
+    // whatever basis they came from: first those of the basis computed
+    // afresh, else the iteration's own (a nearly singular basis has no
+    // fresh inverse).
+    long double mixCost = 0.0L, mixSize = 0.0L;
     for (std::size_t p = 0; p < mm; ++p) {
-        const long double c = cb[p];
-        if (c == 0.0L) continue;
-        for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
+        mixCost += static_cast<long double>(cb[p]) * xb[p];
+        mixSize += std::fabs(static_cast<long double>(cb[p]) * xb[p]);
     }
-    for (int k = 0; k < N; ++k) {
-        if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
-        long double d = cost[static_cast<std::size_t>(k)], dsize = std::fabs(d);
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const long double t = pi[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
-            d -= t;
-            dsize += std::fabs(t);
+    const auto proves = [&](const std::vector<long double>& pi) {
+        for (int k = 0; k < N; ++k) {
+            if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+            long double d = cost[static_cast<std::size_t>(k)], dsize = std::fabs(d);
+            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+                const long double t = pi[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
+                d -= t;
+                dsize += std::fabs(t);
+            }
+            if (d < -kProofTolerance * std::max(1.0L, dsize)) return false;
         }
-        if (d < -kProofTolerance * std::max(1.0L, dsize)) return false;
+        long double value = 0.0L, valueSize = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) {
+            value += pi[i] * static_cast<long double>(rhs_[i]);
+            valueSize += std::fabs(pi[i] * static_cast<long double>(rhs_[i]));
+        }
+        return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
+    };
+    std::vector<long double> inv;
+    if (freshInverse(inv)) {
+        std::vector<long double> pi(mm, 0.0L);
+        for (std::size_t p = 0; p < mm; ++p) {
+            const long double c = cb[p];
+            if (c == 0.0L) continue;
+            for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
+        }
+        if (proves(pi)) return true;
     }
-    return true;
+    std::vector<long double> own(mm);
+    for (std::size_t i = 0; i < mm; ++i) own[i] = -static_cast<long double>(dual[i]);
+    return proves(own);
 }
 
 bool RevisedSimplex::restartAfterStall() {

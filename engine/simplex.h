@@ -168,8 +168,9 @@ public:
     bool refactorise();
     // The phase-1 multipliers combine the rows into one no mix can meet.
     bool infeasibilityProven() const;
-    // The levels meet every row and every reduced cost from fresh
-    // multipliers has its sign, each within the size of its terms.
+    // The levels meet every row, and multipliers price every column at or
+    // above 0 with a value equal to the mix's cost (weak duality), each
+    // within the size of its terms.
     bool optimumProven() const;
 
     const std::vector<double>& binv() const { return binv_; }
