@@ -224,6 +224,27 @@ TEST_F(DegenerateRation, TwinsThatMakeTheStepsGoRoundStillGiveTheOptimumAndUsabl
     EXPECT_NEAR(model().GFCOST, 17.5, 1e-9);
 }
 
+// B3's own upper limit is 0 %: no price brings it into the mix, and the
+// report says so instead of a maximum price read from rounded arithmetic
+// (several of the limits meet at the optimum, B0 alone at cost 8).
+TEST_F(DegenerateRation, IngredientWithAZeroUpperLimitShowsNoMaximumPrice) {
+    FeedProblem p;
+    p.ingredients = {{"B0", 8.0, {}, {}, {}}, {"B1", 7.0, {}, {}, {}}, {"B2", 30.0, {}, {}, {}}, {"B3", 5.0, {}, {}, 0.0},
+                     {"B4", 8.0, {}, {}, {}}, {"B5", 8.0, {}, {}, {}}, {"B6", 8.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, 0.0, {}}, {"N1", {}, {}, {}}, {"N2", {}, 12.6, {}},
+                   {"N3", {}, 0.0, {}},    {"N4", 18.0, {}, {}}, {"N5", 1.0, {}, {}}};
+    p.contents = {{1, 1, 1, 1, 1, 1, 1},       {0, 0, 15, 5, 0, 0, 0},      {11, 7, 0, 0, 11, 11, 11},
+                  {14, 0, 16, 0, 14, 14, 14},  {0, 17, 18, 9, 0, 0, 0},     {18, 0, 0, 1, 18, 18, 18},
+                  {1, 0, 0, 0, 1, 1, 1}};
+    SweepTally tally;
+    checkRation(p, "zero upper limit", tally);
+    EXPECT_EQ(tally.feasible, 1);
+    EXPECT_DOUBLE_EQ(model().GFCOST, 8.0);
+    // Held at 0: shown at level 0 or as "< 0.000", never with a price.
+    const std::string& shown = model().GARESYM[3].second;
+    EXPECT_TRUE(shown == std::string(11, ' ') || shown == "    < 0.000") << shown;
+}
+
 TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
     // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
     const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 5000 : 300;
