@@ -1024,8 +1024,9 @@ void RevisedSimplex::CALC_NEW_ABI() {
 // rounding. Only then does the lowest-number rule take over for entering
 // columns (ties of the ratio test already go to the lowest basic column); the
 // next visible gain ends it. Should a basis come back even under that rule,
-// the phase is taken as ended: nothing visible is left to gain. A solve that
-// never repeats a basis keeps its pivots exactly.
+// the phase is stopped, and starts again from perturbed limits
+// (certificates.cpp). A solve that never repeats a basis keeps its pivots
+// exactly.
 double RevisedSimplex::objective() const {
     double z = 0.0;
     for (int k = 0; k < m; ++k) z += cb[static_cast<std::size_t>(k)] * xb[static_cast<std::size_t>(k)];

@@ -145,8 +145,9 @@ public:
     bool unbounded = false;
     // Times the guard against cycling took over (0 for almost every solve).
     int cyclingGuards = 0;
-    // Phases the guard ended because a basis came back even under the
-    // smallest-index rule: the verdict of such a solve is not certain.
+    // Phases the guard stopped because a basis came back even under the
+    // smallest-index rule; each starts again from perturbed limits, and only
+    // one still stalled at the end (stalled()) leaves the verdict uncertain.
     int guardedPhaseEnds = 0;
 
     // Times the basis inverse was computed again from the basis columns
