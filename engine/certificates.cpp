@@ -11,8 +11,8 @@
 // relative to the magnitudes of the terms:
 //  - infeasible: the phase-1 multipliers combine the limits into one that
 //    no mix can meet (a Farkas certificate);
-//  - optimal: the levels meet every row, and multipliers (computed afresh
-//    from the basis columns, else the iteration's own) price every column
+//  - optimal: the levels meet every row, and multipliers (the iteration's
+//    own, else computed afresh from the basis columns) price every column
 //    at or above 0 with a value equal to the mix's cost.
 // Where a proof fails, the inverse is computed again from the basis
 // columns (refactorised), the levels from the right-hand sides, and the
@@ -221,9 +221,8 @@ bool RevisedSimplex::optimumProven() const {
     }
     // Multipliers pi that price every column at or above 0 and whose value
     // pi.b equals the mix's cost prove the mix least-cost (weak duality),
-    // whatever basis they came from: first those of the basis computed
-    // afresh, else the iteration's own (a nearly singular basis has no
-    // fresh inverse).
+    // whatever basis they came from: the iteration's own, else those of the
+    // basis computed afresh (a nearly singular basis has none).
     long double mixCost = 0.0L, mixSize = 0.0L;
     for (std::size_t p = 0; p < mm; ++p) {
         mixCost += static_cast<long double>(cb[p]) * xb[p];
@@ -247,19 +246,20 @@ bool RevisedSimplex::optimumProven() const {
         }
         return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
     };
+    // The iteration's own first: they almost always prove it, at the cost
+    // of one pricing pass.
+    std::vector<long double> pi(mm);
+    for (std::size_t i = 0; i < mm; ++i) pi[i] = -static_cast<long double>(dual[i]);
+    if (proves(pi)) return true;
     std::vector<long double> inv;
-    if (freshInverse(inv)) {
-        std::vector<long double> pi(mm, 0.0L);
-        for (std::size_t p = 0; p < mm; ++p) {
-            const long double c = cb[p];
-            if (c == 0.0L) continue;
-            for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
-        }
-        if (proves(pi)) return true;
+    if (!freshInverse(inv)) return false;
+    std::fill(pi.begin(), pi.end(), 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const long double c = cb[p];
+        if (c == 0.0L) continue;
+        for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
     }
-    std::vector<long double> own(mm);
-    for (std::size_t i = 0; i < mm; ++i) own[i] = -static_cast<long double>(dual[i]);
-    return proves(own);
+    return proves(pi);
 }
 
 bool RevisedSimplex::restartAfterStall() {
