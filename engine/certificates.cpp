@@ -34,12 +34,14 @@
 namespace tarvo::engine {
 namespace {
 
-// Relative tolerances of the proofs. A row is met within this fraction of
-// the size of its terms: the levels are settled to 10 decimals, so a row of
-// a hundred terms is off by some 1e-8 of its size on a sound basis; a
-// millionth is a fault.
+// Relative tolerances of the proofs. A row is met, a reduced cost has its
+// sign and the two sides of an optimum agree within this fraction of the
+// size of their terms: the levels and multipliers are settled to 10
+// decimals, so a row of a hundred terms is off by some 1e-8 of its size on
+// a sound basis; a millionth is a fault.
 constexpr long double kRowTolerance = 1e-7L;
-// A reduced cost has its sign within this fraction of the size of its terms.
+// The Farkas combination prices every column at or above 0 within this
+// fraction of the size of its terms (its multipliers are computed afresh).
 constexpr long double kProofTolerance = 1e-9L;
 // A phase-1 cost this small next to its terms is rounding, not a proof.
 constexpr long double kInfeasibleGap = 1e-8L;
@@ -237,7 +239,7 @@ bool RevisedSimplex::optimumProven() const {
                 d -= t;
                 dsize += std::fabs(t);
             }
-            if (d < -kProofTolerance * std::max(1.0L, dsize)) return false;
+            if (d < -kRowTolerance * std::max(1.0L, dsize)) return false;
         }
         long double value = 0.0L, valueSize = 0.0L;
         for (std::size_t i = 0; i < mm; ++i) {
