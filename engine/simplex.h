@@ -10,6 +10,11 @@
 //
 // Columns and basis positions are 0-based here; column k is the program's
 // column number k + 1, so every "lowest column number" rule is unchanged.
+//
+// A verdict (infeasible, optimal) is given only when it is proven on the
+// problem's own data; where the proof fails, or the guard against cycling
+// stops a phase, the iteration goes on from a basis inverse computed afresh
+// (certificates.cpp). A solve whose verdict holds at once keeps every pivot.
 #include <cmath>
 #include <cstdint>
 #include <vector>
