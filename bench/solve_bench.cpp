@@ -6,6 +6,10 @@
 // and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
 //   glpk_us=<median> ratio=<ours/glpk>
+// Each line also gives the time without the proofs of the verdict
+// (unchecked_us) and the ratio of the two (checks). A last line solves the
+// 700 degenerate rations of the solver's sweep generator against GLPK's
+// exact simplex.
 // Each engine solve runs the whole solver object on the problem model (the
 // linear program is built from the model every time); each GLPK solve starts
 // from GLPK's standard basis on a prebuilt problem.
@@ -22,8 +26,10 @@
 #include <vector>
 
 #include "engine/optimizer.h"
+#include "engine/simplex.h"
 #include "foundation/problem_file.h"
 #include "platform/paths/paths.h"
+#include "tests/support/degenerate_rations.h"
 #include "tests/support/feed_problems.h"
 
 namespace {
@@ -67,9 +73,54 @@ void measure(const char* name, int runs) {
     const double glpkUs = medianMicroseconds(runs, [&] { glpk = test::glpkSolve(lp); });
     glp_delete_prob(lp);
 
-    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f glpk_us=%.0f ratio=%.2f\n", name, ours.cost,
-                glpk.status == GLP_OPT ? glpk.cost : 0.0, ours.optimum ? "E" : "H", ours.medianUs, glpkUs,
-                ours.medianUs / glpkUs);
+    // The same solves without the proofs of the verdict: what the checks cost.
+    engine::RevisedSimplex::proveVerdicts = false;
+    const double uncheckedUs = medianMicroseconds(runs, [&] {
+        model().GNSOLCOUNT = 0;
+        KY_OPTIMIZER solver(nullptr, true);
+    });
+    engine::RevisedSimplex::proveVerdicts = true;
+
+    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f checks=%.2f\n",
+                name, ours.cost, glpk.status == GLP_OPT ? glpk.cost : 0.0, ours.optimum ? "E" : "H", ours.medianUs,
+                glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
+}
+
+// The small degenerate rations of the solver's sweep (several limits meeting
+// at the optimum, twins and blends), solved one after the other: total time
+// of ours with and without the proofs, GLPK's simplex and GLPK's exact
+// simplex, and how many verdicts and costs agree with the exact ones.
+void measureDegenerateSweep(int rations) {
+    using namespace tarvo;
+    using Us = std::chrono::duration<double, std::micro>;
+    double ours = 0.0, unchecked = 0.0, glpk = 0.0, exact = 0.0;
+    int agree = 0;
+    for (int seed = 1; seed <= rations; ++seed) {
+        const test::FeedProblem p = test::generateDegenerateRation(static_cast<std::uint64_t>(seed) * 2654435761u);
+        test::loadIntoModel(p);
+        glp_prob* lp = test::glpkProblemFromModel();
+        auto t0 = Clock::now();
+        const test::GlpkOutcome e = test::glpkSolveExact(lp);
+        exact += Us(Clock::now() - t0).count();
+        t0 = Clock::now();
+        test::glpkSolve(lp);
+        glpk += Us(Clock::now() - t0).count();
+        glp_delete_prob(lp);
+        for (const bool prove : {true, false}) {
+            engine::RevisedSimplex::proveVerdicts = prove;
+            test::loadIntoModel(p);
+            t0 = Clock::now();
+            KY_OPTIMIZER solver(nullptr, true);
+            (prove ? ours : unchecked) += Us(Clock::now() - t0).count();
+            if (prove && solver._LOPTI == (e.status == GLP_OPT) &&
+                (!solver._LOPTI || std::fabs(solver.unitCost() - e.cost) <= 1e-8 * std::max(1.0, std::fabs(e.cost))))
+                ++agree;
+        }
+        engine::RevisedSimplex::proveVerdicts = true;
+    }
+    std::printf("degenerate_x%d agree=%d ours_us=%.0f unchecked_us=%.0f glpk_us=%.0f glpk_exact_us=%.0f ratio=%.2f "
+                "checks=%.2f\n",
+                rations, agree, ours, unchecked, glpk, exact, ours / glpk, ours / unchecked);
 }
 
 // Fills the problem model from a .VQD file.
@@ -135,5 +186,6 @@ int main(int argc, char** argv) {
         test::loadIntoModel(p);
         measure(s.name, s.runs);
     }
+    measureDegenerateSweep(700);
     return 0;
 }

@@ -82,7 +82,11 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
                 continue;
             }
         }
+        // The search runs on an inverse computed afresh: where one
+        // ingredient is nearly a blend of others, the drift of the solve's
+        // own inverse misjudged which rows block.
         RevisedSimplex copy(*this);
+        copy.refactorise();
         out[uj] = copy.searchEntryPrice(j, row, row < 0 ? reduced[uj] : 0.0);
     }
     pivotTrace = trace;

@@ -214,17 +214,27 @@ void KY_OPTIMIZER::run(bool lAuto) {
         s.CALC_BRINV();
         s.CALC_NEW_ABI();
     }
-    _LOPTI = s.lopti;
+    // An optimum is reported only when it was proven on the ration's own
+    // data; a solve cut short by the guard against cycling proves nothing.
+    pricesUnknown_ = s.stalled() || s.unproven;
+    stallRestarts_ = s.restarts;
+    refactorisations_ = s.refactorisations;
+    _LOPTI = s.lopti && !pricesUnknown_;
     // The results are read from the final basis: an ingredient held in it at
     // level 0 would show no maximum price, so it is moved out where it can be.
     s.priceOutZeroLevelColumns();
     MESSAGEEND();
-    if (s.guardedPhaseEnds > 0) {
-        // The steps kept coming back to the same basis and were cut short;
+    if (s.stalled()) {
+        // The steps kept coming back to the same basis even after a restart;
         // the formulator must not take this mix (or this verdict) on trust.
         UYARI(_OOWNER, std::nullopt,
               "The calculation kept repeating the same steps and was stopped.\n\n"
               "The result may not be the least-cost mix; check it, or change a limit "
+              "slightly and solve again.");
+    } else if (s.unproven) {
+        UYARI(_OOWNER, std::nullopt,
+              "The calculation could not confirm its result on the ration's own data.\n\n"
+              "It is shown as no optimal solution; check the limits, or change a limit "
               "slightly and solve again.");
     }
 
@@ -784,6 +794,7 @@ void KY_OPTIMIZER::takeEntryPrices() {
     const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
     entryFalls_.assign(n, std::nullopt);
     entrySteps_.assign(n, 0);
+    if (pricesUnknown_) return;  // a basis nothing was proven on says nothing of prices
     if (entry.size() != n) {  // no optimum
         entryFalls_ = basisEntryReducedCosts(_ABASIS, _ARCOST, n);
         return;
@@ -791,6 +802,11 @@ void KY_OPTIMIZER::takeEntryPrices() {
     for (std::size_t j = 0; j < n; ++j) {
         const auto& e = entry[j];
         entrySteps_[j] = e.kind == Kind::Undecided ? -1 : e.steps;
+        // An ingredient whose own limit is 0 % stays out at any price: that
+        // is read from the data, not from a search on rounded arithmetic.
+        const bool heldByOwnLimit = (_AYMLIMITS.fixed[j] && *_AYMLIMITS.fixed[j] == 0.0) ||
+                                    (_AYMLIMITS.upper[j] && *_AYMLIMITS.upper[j] == 0.0);
+        if (heldByOwnLimit) continue;
         // A column whose search gave up keeps the final basis's reading: its
         // reduced cost when non-basic (the program's reading of old, which
         // may lie above the price at which it enters), none when basic.
@@ -830,6 +846,10 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
             x = _AXB[p];
             e.first = numberText(MROUND(x * 100.0, 3), 3);
             cost = cost + _ACB[p] * x;
+            e.second = blanks;
+        } else if (pricesUnknown_) {
+            // Outside the mix of an unproven basis: no price is known.
+            e.first = blanks;
             e.second = blanks;
         } else {
             // Non-basic, and the limits hold it at 0 whatever its price.

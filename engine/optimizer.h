@@ -197,6 +197,10 @@ public:
 
     // Number of simplex passes of this solve (for the benchmark and tests).
     long passes() const { return passCount_; }
+    // Times the solve started again from perturbed limits after a stall, and
+    // computed its basis inverse afresh because a verdict did not hold.
+    int stallRestarts() const { return stallRestarts_; }
+    int refactorisations() const { return refactorisations_; }
     // The unrounded shares (fractions) of the ingredient columns and the
     // unrounded unit cost of the last basis; empty and 0 without results.
     const std::vector<double>& shares() const { return solvedShares_; }
@@ -299,7 +303,10 @@ private:
     std::vector<double> rowScale_;  // power-of-two scale of each row of the linear program
     double delta_ = 1e-15;
     long passCount_ = 0;
-    bool stopRequested_ = false;  // Stop seen at a refresh, acted on at the next pass
+    bool stopRequested_ = false;
+    bool pricesUnknown_ = false;  // the solve ended without a proven verdict
+    int stallRestarts_ = 0;
+    int refactorisations_ = 0;  // Stop seen at a refresh, acted on at the next pass
     std::vector<double> solvedShares_;
     double solvedCost_ = 0.0;
     std::unique_ptr<Simplex> simplex_;

@@ -314,6 +314,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
                            const std::vector<double>& rhs, const std::vector<double>& prices,
                            const std::vector<double>& artificialCosts, double delta) {
     delta_ = delta;
+    rhs_ = rhs;
     m = static_cast<int>(rows.size());
     n = static_cast<int>(prices.size());
     int lowerRows = 0;
@@ -427,6 +428,11 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     lastObjective_ = objective();
     cyclingGuards = 0;
     guardedPhaseEnds = 0;
+    refactorisations = 0;
+    restarts = 0;
+    unproven = false;
+    perturbed_ = false;
+    relativeEntering_ = false;
 }
 
 bool RevisedSimplex::artificialCostAt(int k) const {
@@ -546,12 +552,18 @@ void RevisedSimplex::CALC_SPROD() {
 }
 
 bool RevisedSimplex::GIR_VEKTOR() {
+    // A phase the guard ended is not reported from: it starts again from a
+    // perturbed, refactorised basis (certificates.cpp).
+    if (stalled_ && restartAfterStall()) {
+        lswitched = true;
+        return true;
+    }
     // The most negative reduced cost below -1e-9 enters, the first (lowest
     // column number) among equal ones; while the guard against cycling is on,
     // the first column below -1e-9 enters instead.
     int best = -1;
     for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
-        if (rcost[p] < -kTol && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)])) {
+        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)])) {
             best = static_cast<int>(p);
             if (smallestIndexRule_) break;
         }
@@ -560,10 +572,26 @@ bool RevisedSimplex::GIR_VEKTOR() {
         q_ = cands[static_cast<std::size_t>(best)];
         return true;
     }
+    // The end of a perturbed phase: the true limits back, then priced again.
+    if (perturbed_) {
+        if (removePerturbation()) {
+            lswitched = true;
+            return true;
+        }
+        stalled_ = true;  // no sound basis to go on from: the verdict is not known
+    }
     if (lphase1) {
         bool artificialCost = false;
         for (int k = 0; k < m && !artificialCost; ++k) artificialCost = artificialCostAt(k);
         if (artificialCost && !ZEROVALUE()) {
+            // Infeasible only with a certificate; else the inverse drifted.
+            if (!stalled_ && proveVerdicts && !infeasibilityProven()) {
+                if (refactorisations < kMaxRefactorisations && refactorise()) {
+                    lswitched = true;
+                    return true;
+                }
+                unproven = true;
+            }
             lopti = false;
             return false;
         }
@@ -575,6 +603,14 @@ bool RevisedSimplex::GIR_VEKTOR() {
         driveOutArtificials();
         lswitched = true;
         return true;
+    }
+    // Optimal only when proven on the problem's own data.
+    if (!stalled_ && proveVerdicts && !optimumProven()) {
+        if (refactorisations < kMaxRefactorisations && refactorise()) {
+            lswitched = true;
+            return true;
+        }
+        unproven = true;
     }
     lopti = true;
     return false;
@@ -988,8 +1024,9 @@ void RevisedSimplex::CALC_NEW_ABI() {
 // rounding. Only then does the lowest-number rule take over for entering
 // columns (ties of the ratio test already go to the lowest basic column); the
 // next visible gain ends it. Should a basis come back even under that rule,
-// the phase is taken as ended: nothing visible is left to gain. A solve that
-// never repeats a basis keeps its pivots exactly.
+// the phase is stopped, and starts again from perturbed limits
+// (certificates.cpp). A solve that never repeats a basis keeps its pivots
+// exactly.
 double RevisedSimplex::objective() const {
     double z = 0.0;
     for (int k = 0; k < m; ++k) z += cb[static_cast<std::size_t>(k)] * xb[static_cast<std::size_t>(k)];

@@ -10,6 +10,11 @@
 //
 // Columns and basis positions are 0-based here; column k is the program's
 // column number k + 1, so every "lowest column number" rule is unchanged.
+//
+// A verdict (infeasible, optimal) is given only when it is proven on the
+// problem's own data; where the proof fails, or the guard against cycling
+// stops a phase, the iteration goes on from a basis inverse computed afresh
+// (certificates.cpp). A solve whose verdict holds at once keeps every pivot.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -46,6 +51,9 @@ inline constexpr double kPivotNoise = 1e-7;
 inline double cleanZero(double v) { return std::fabs(v) < kTol ? 0.0 : v; }
 inline double settle(double v) { return cleanZero(roundTo10(v)); }
 inline bool nonZero(double v) { return std::fabs(v) > kTol; }
+// How often one solve may compute its basis inverse again when a verdict
+// does not hold on the problem's own data.
+inline constexpr int kMaxRefactorisations = 6;
 
 class RevisedSimplex {
 public:
@@ -142,9 +150,34 @@ public:
     bool unbounded = false;
     // Times the guard against cycling took over (0 for almost every solve).
     int cyclingGuards = 0;
-    // Phases the guard ended because a basis came back even under the
-    // smallest-index rule: the verdict of such a solve is not certain.
+    // Phases the guard stopped because a basis came back even under the
+    // smallest-index rule; each starts again from perturbed limits, and only
+    // one still stalled at the end (stalled()) leaves the verdict uncertain.
     int guardedPhaseEnds = 0;
+
+    // Times the basis inverse was computed again from the basis columns
+    // because a verdict did not hold on the problem's own data, and times
+    // a stalled phase started again from perturbed limits.
+    int refactorisations = 0;
+    int restarts = 0;
+    // The last phase ended without its proof (a stall that restarts did not
+    // cure, or an optimum whose check failed after every refactorisation).
+    bool unproven = false;
+    bool stalled() const { return stalled_; }
+
+    // Proofs of the verdict and the ways back when one fails
+    // (certificates.cpp).
+    // The basis inverse from the basis columns (long double, partial
+    // pivoting), the levels from the right-hand sides, settled as the
+    // iteration settles them; levels found below 0 are brought back by dual
+    // simplex steps. False (nothing changed) when the basis is singular.
+    bool refactorise();
+    // The phase-1 multipliers combine the rows into one no mix can meet.
+    bool infeasibilityProven() const;
+    // The levels meet every row, and multipliers price every column at or
+    // above 0 with a value equal to the mix's cost (weak duality), each
+    // within the size of its terms.
+    bool optimumProven() const;
 
     const std::vector<double>& binv() const { return binv_; }
     // Use the wide inner loops where the processor has them (tests switch
@@ -155,6 +188,9 @@ public:
     // zero-level columns and the search for entry prices) to see what the
     // basis the solve itself ends with says.
     static inline bool zeroLevelCleanUp = true;
+    // The benchmark switches the proofs of the verdict off to show what
+    // they cost.
+    static inline bool proveVerdicts = true;
     // When set, every pivot appends its basis position and entering column
     // (tests use it to pin the pivot sequence).
     static inline std::vector<int>* pivotTrace = nullptr;
@@ -185,7 +221,20 @@ private:
     void noteBasisChange();
     double objective() const;
 
+    // Entry e of column k as the original data has it.
+    long double columnEntry(int e, int k) const;
+    // B^-1 of the current basis computed afresh, row p of it at p * m.
+    bool freshInverse(std::vector<long double>& inv) const;
+    void repairLevels();
+    bool restartAfterStall();
+    bool removePerturbation();
+    // Whether candidate p's reduced cost lets it enter.
+    bool enters(std::size_t p) const;
+
     double delta_ = 1e-15;
+    std::vector<double> rhs_;
+    bool perturbed_ = false;
+    bool relativeEntering_ = false;
     // Sparse columns.
     std::vector<int> colStart_;
     std::vector<int> rowIdx_;

@@ -3,6 +3,7 @@
 // it was; a changed hash shows that a change altered the arithmetic.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ios>
 #include <string>
 
@@ -48,6 +49,13 @@ struct Group {
     std::uint64_t expected;
     std::uint64_t withCleanUp;  // the same with the work after the optimum (clean-up, entry prices)
 };
+// The suite runs the first seeds of every group; TARVO_FULL_SOLVER_SWEEP
+// runs them all, with the hashes pinned for all of them.
+struct Pinned {
+    Group full;
+    int seeds;
+    std::uint64_t expected, withCleanUp;
+};
 
 std::uint64_t fingerprint(const Group& g) {
     Fnv f;
@@ -81,17 +89,36 @@ std::uint64_t fingerprint(const Group& g) {
 
 // The solve alone, without the work after the optimum (the clean-up of the
 // final basis and the search for entry prices), keeps its hashes; that work
-// has hashes of its own.
+// has hashes of its own. The hashes of the first seeds were taken from a
+// solver whose hashes over all seeds were these pinned ones.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
-    const Group groups[] = {
-        {"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull, 0xe544de70555b8af4ull},
-        {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull, 0x5d43c9923a38f78dull},
-        {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull, 0xa028bd3e5b033d58ull},
-        {"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull, 0x56eed9f342c4757full},
-        {"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull, 0x974a6e7337c50a56ull},
-        {"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull, 0x1fee7abc47f50017ull},
-        {"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull, 0x313e5e7719e7199full},
+    const Pinned pinned[] = {
+        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull, 0xe544de70555b8af4ull},
+         150, 0x6a6b1c725eed265bull, 0x0c5beeaaa8f6ad71ull},
+        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull, 0x5d43c9923a38f78dull},
+         80, 0xa5b256beb3c2e2afull, 0x7823b882437b36b6ull},
+        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull, 0xa028bd3e5b033d58ull},
+         20, 0xb9c9cdafb2315754ull, 0x1b93f37e3a6e5319ull},
+        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull, 0x56eed9f342c4757full},
+         25, 0xd0fe77309ba72c0bull, 0xea334f089024b210ull},
+        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull, 0x974a6e7337c50a56ull},
+         40, 0x2ebcf7e61e4f2548ull, 0xd4bd2f28f67e2b61ull},
+        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull, 0x1fee7abc47f50017ull},
+         8, 0x4a39478fcdeae515ull, 0xabdf24ee9ca8c72bull},
+        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull, 0x313e5e7719e7199full},
+         3, 0x06927978b8338e2aull, 0x295d1b8269f590f6ull},
     };
+    const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;
+    std::vector<Group> groups;
+    for (const Pinned& p : pinned) {
+        Group g = p.full;
+        if (!full) {
+            g.seeds = p.seeds;
+            g.expected = p.expected;
+            g.withCleanUp = p.withCleanUp;
+        }
+        groups.push_back(g);
+    }
     // Every machine must give the same results whichever inner loops its
     // processor allows: the plain ones, four-wide or eight-wide.
     struct Kernels {

@@ -3,8 +3,9 @@
 // a little below it the ingredient comes in, a little above it stays out.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
@@ -377,11 +378,15 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
         std::uint64_t seedStep;
         int seeds;
     };
+    // Every kind of problem runs in the suite; the full counts (and the
+    // largest benchmark problem, whose re-solves take most of the time) run
+    // when TARVO_FULL_SOLVER_SWEEP is set.
+    const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;
     const Set sets[] = {
-        {"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 150},
-        {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 100},
-        {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 7919u, 40},
-        {"kernels", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 20},
+        {"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, full ? 150 : 40},
+        {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, full ? 100 : 20},
+        {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 7919u, full ? 40 : 5},
+        {"kernels", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, full ? 20 : 3},
     };
     Tally tally;
     for (const Set& set : sets) {
@@ -394,8 +399,9 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
         test::GeneratorOptions options;
         std::uint64_t seed;
     };
-    for (const Bench& b : {Bench{{20, 15, 2, 2, 1, 1, true, 0.0}, 11}, Bench{{60, 40, 3, 3, 1, 2, true, 0.0}, 12},
-                           Bench{{85, 120, 4, 4, 1, 3, true, 0.0}, 13}}) {
+    std::vector<Bench> benches = {Bench{{20, 15, 2, 2, 1, 1, true, 0.0}, 11}, Bench{{60, 40, 3, 3, 1, 2, true, 0.0}, 12}};
+    if (full) benches.push_back(Bench{{85, 120, 4, 4, 1, 3, true, 0.0}, 13});
+    for (const Bench& b : benches) {
         const FeedProblem p = test::generateFeedProblem(b.seed, b.options);
         checkSolve(&p, "benchmark seed " + std::to_string(b.seed), tally);
     }

@@ -1,0 +1,301 @@
+// Proofs of the solve's verdict, and the ways back when one does not hold.
+//
+// The iteration works on a basis inverse updated in product form and
+// settled to 10 decimals at every step; on rations where several limits
+// meet at the optimum (round numbers typed by a formulator make them) or
+// where one ingredient is nearly a blend of others, that inverse drifts,
+// and a verdict read from it can be false: a feasible ration called
+// infeasible because an artificial is a rounding error above 0, a mix that
+// breaks a limit by a millionth. So a verdict is only given when it is
+// proven on the problem's own data, in long double, with tolerances
+// relative to the magnitudes of the terms:
+//  - infeasible: the phase-1 multipliers combine the limits into one that
+//    no mix can meet (a Farkas certificate);
+//  - optimal: the levels meet every row, and multipliers (the iteration's
+//    own, else computed afresh from the basis columns) price every column
+//    at or above 0 with a value equal to the mix's cost.
+// Where a proof fails, the inverse is computed again from the basis
+// columns (refactorised), the levels from the right-hand sides, and the
+// iteration goes on. A solve whose verdict holds at once never comes here
+// and keeps every pivot.
+//
+// A phase the guard against cycling ends is not reported from: the
+// iteration restarts from a refactorised basis with every level lifted by
+// a small, distinct amount (a perturbation of the limits, which breaks the
+// ties that made it cycle), and once it ends the lift is taken away, the
+// levels are computed again from the true limits and any level that turned
+// negative is brought back by dual simplex steps, which keep every reduced
+// cost's sign.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/simplex.h"
+
+namespace tarvo::engine {
+namespace {
+
+// Relative tolerances of the proofs. A row is met, a reduced cost has its
+// sign and the two sides of an optimum agree within this fraction of the
+// size of their terms: the levels and multipliers are settled to 10
+// decimals, so a row of a hundred terms is off by some 1e-8 of its size on
+// a sound basis; a millionth is a fault.
+constexpr long double kRowTolerance = 1e-7L;
+// The Farkas combination prices every column at or above 0 within this
+// fraction of the size of its terms (its multipliers are computed afresh).
+constexpr long double kProofTolerance = 1e-9L;
+// A phase-1 cost this small next to its terms is rounding, not a proof.
+constexpr long double kInfeasibleGap = 1e-8L;
+// How often a solve may restart after a stall.
+constexpr int kMaxRestarts = 3;
+// The lift of the levels at a restart, relative to the largest level.
+constexpr double kPerturbation = 1e-6;
+
+}  // namespace
+
+long double RevisedSimplex::columnEntry(int e, int k) const {
+    // An artificial column is the unit column of its row, also after phase 1
+    // cleared its entries.
+    return isArtificial_[static_cast<std::size_t>(k)] ? 1.0L : static_cast<long double>(vals_[static_cast<std::size_t>(e)]);
+}
+
+bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // Gauss-Jordan on [B | I] with partial pivoting, row by row in a dense copy.
+    std::vector<long double> a(mm * mm, 0.0L);  // (i, p) at i * mm + p
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+            a[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + p] = columnEntry(e, k);
+    }
+    inv.assign(mm * mm, 0.0L);  // the inverse, (p, i) at p * mm + i: row p of B^-1
+    std::vector<long double> id(mm * mm, 0.0L);
+    for (std::size_t i = 0; i < mm; ++i) id[i * mm + i] = 1.0L;
+    long double largest = 0.0L;
+    for (long double v : a) largest = std::max(largest, std::fabs(v));
+    if (largest == 0.0L) return mm == 0;
+    for (std::size_t c = 0; c < mm; ++c) {
+        std::size_t piv = c;
+        for (std::size_t i = c + 1; i < mm; ++i)
+            if (std::fabs(a[i * mm + c]) > std::fabs(a[piv * mm + c])) piv = i;
+        if (std::fabs(a[piv * mm + c]) <= 1e-13L * largest) return false;
+        if (piv != c) {
+            for (std::size_t t = 0; t < mm; ++t) {
+                std::swap(a[piv * mm + t], a[c * mm + t]);
+                std::swap(id[piv * mm + t], id[c * mm + t]);
+            }
+        }
+        const long double d = a[c * mm + c];
+        for (std::size_t t = 0; t < mm; ++t) {
+            a[c * mm + t] /= d;
+            id[c * mm + t] /= d;
+        }
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (i == c) continue;
+            const long double f = a[i * mm + c];
+            if (f == 0.0L) continue;
+            for (std::size_t t = 0; t < mm; ++t) {
+                a[i * mm + t] -= f * a[c * mm + t];
+                id[i * mm + t] -= f * id[c * mm + t];
+            }
+        }
+    }
+    // Row c of the reduced system now belongs to basis position c.
+    inv.swap(id);
+    return true;
+}
+
+bool RevisedSimplex::refactorise() {
+    std::vector<long double> inv;
+    if (!freshInverse(inv)) return false;
+    ++refactorisations;
+    const std::size_t mm = static_cast<std::size_t>(m);
+    for (std::size_t p = 0; p < mm; ++p) {
+        long double level = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) {
+            const long double v = inv[p * mm + i];
+            binv_[i * mm + p] = settle(static_cast<double>(v));
+            level += v * static_cast<long double>(rhs_[i]);
+        }
+        xb[p] = settle(static_cast<double>(level));
+    }
+    for (std::size_t p = 0; p < mm; ++p) cb[p] = cost[static_cast<std::size_t>(basis[p])];
+    lfirst = false;
+    dualsValid_ = false;
+    std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
+    // Levels the new inverse finds below 0 are brought back by dual steps.
+    repairLevels();
+    seen_.clear();
+    seen_.push_back(basisHash_);
+    smallestIndexRule_ = false;
+    lastObjective_ = objective();
+    return true;
+}
+
+void RevisedSimplex::repairLevels() {
+    std::vector<double> entries;
+    std::vector<int>* const trace = pivotTrace;
+    for (int step = 0; step < 2 * m + 10; ++step) {
+        int r = -1;
+        for (int i = 0; i < m; ++i) {
+            if (xb[static_cast<std::size_t>(i)] < -kTol && (r < 0 || xb[static_cast<std::size_t>(i)] < xb[static_cast<std::size_t>(r)])) r = i;
+        }
+        if (r < 0) break;
+        CALC_SPROD();
+        const double noise = rowEntries(r, entries);
+        // The entering column keeps every reduced cost's sign: the smallest
+        // ratio of reduced cost to the size of its negative entry.
+        int best = -1;
+        double bestRatio = 0.0;
+        for (std::size_t p = 0; p < cands.size(); ++p) {
+            if (!(entries[p] < -noise)) continue;
+            const double ratio = std::max(rcost[p], 0.0) / -entries[p];
+            if (best < 0 || ratio < bestRatio - kTol ||
+                (std::fabs(ratio - bestRatio) <= kTol && -entries[p] > -entries[static_cast<std::size_t>(best)])) {
+                best = static_cast<int>(p);
+                bestRatio = ratio;
+            }
+        }
+        if (best < 0) break;  // the row cannot be met from this basis; the proofs will say so
+        const int q = cands[static_cast<std::size_t>(best)];
+        pivotTrace = nullptr;
+        direction(q, false);
+        pivotTrace = trace;
+        if (!(d_[static_cast<std::size_t>(r)] < -kTol)) break;
+        pivotOn(r, q);
+        CALC_BRINV();
+        CALC_NEW_ABI();
+    }
+    pivotPending_ = false;
+}
+
+bool RevisedSimplex::infeasibilityProven() const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // w = the multipliers; for every column of the phase (ingredients,
+    // surplus and slack columns) w.A_k >= 0, yet w.b < 0: a mix meeting the
+    // rows would give w.b = sum of x_k w.A_k >= 0.
+    // The multipliers afresh from the basis columns, w = -c_B B^-1, with
+    // the phase's own costs (the end of phase 1 clears those of artificials
+    // found at 0).
+    std::vector<long double> inv;
+    if (!freshInverse(inv)) return false;
+    std::vector<long double> w(mm, 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const long double c = cost[static_cast<std::size_t>(basis[p])];
+        if (c == 0.0L) continue;
+        for (std::size_t i = 0; i < mm; ++i) w[i] -= c * inv[p * mm + i];
+    }
+    for (int k = 0; k < N; ++k) {
+        if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+        long double s = 0.0L, size = 0.0L;
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
+            s += t;
+            size += std::fabs(t);
+        }
+        if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
+    }
+    long double wb = 0.0L, size = 0.0L;
+    for (std::size_t i = 0; i < mm; ++i) {
+        wb += w[i] * static_cast<long double>(rhs_[i]);
+        size += std::fabs(w[i] * static_cast<long double>(rhs_[i]));
+    }
+    return wb < -kInfeasibleGap * std::max(size, 1.0L);
+}
+
+bool RevisedSimplex::optimumProven() const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // The levels as reported: every row met on the original data.
+    std::vector<long double> activity(mm, 0.0L), size(mm, 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const long double x = xb[p];
+        if (x < -kRowTolerance) return false;
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            const long double t = columnEntry(e, k) * x;
+            activity[i] += t;
+            size[i] += std::fabs(t);
+        }
+    }
+    for (std::size_t i = 0; i < mm; ++i) {
+        const long double b = rhs_[i];
+        if (std::fabs(activity[i] - b) > kRowTolerance * std::max({1.0L, std::fabs(b), size[i]})) return false;
+    }
+    // Multipliers pi that price every column at or above 0 and whose value
+    // pi.b equals the mix's cost prove the mix least-cost (weak duality),
+    // whatever basis they came from: the iteration's own, else those of the
+    // basis computed afresh (a nearly singular basis has none).
+    long double mixCost = 0.0L, mixSize = 0.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        mixCost += static_cast<long double>(cb[p]) * xb[p];
+        mixSize += std::fabs(static_cast<long double>(cb[p]) * xb[p]);
+    }
+    const auto proves = [&](const std::vector<long double>& pi) {
+        for (int k = 0; k < N; ++k) {
+            if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+            long double d = cost[static_cast<std::size_t>(k)], dsize = std::fabs(d);
+            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+                const long double t = pi[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
+                d -= t;
+                dsize += std::fabs(t);
+            }
+            if (d < -kRowTolerance * std::max(1.0L, dsize)) return false;
+        }
+        long double value = 0.0L, valueSize = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) {
+            value += pi[i] * static_cast<long double>(rhs_[i]);
+            valueSize += std::fabs(pi[i] * static_cast<long double>(rhs_[i]));
+        }
+        return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
+    };
+    // The iteration's own first: they almost always prove it, at the cost
+    // of one pricing pass.
+    std::vector<long double> pi(mm);
+    for (std::size_t i = 0; i < mm; ++i) pi[i] = -static_cast<long double>(dual[i]);
+    if (proves(pi)) return true;
+    std::vector<long double> inv;
+    if (!freshInverse(inv)) return false;
+    std::fill(pi.begin(), pi.end(), 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const long double c = cb[p];
+        if (c == 0.0L) continue;
+        for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
+    }
+    return proves(pi);
+}
+
+bool RevisedSimplex::restartAfterStall() {
+    if (restarts >= kMaxRestarts || !refactorise()) return false;
+    ++restarts;
+    double largest = 1.0;
+    for (double v : xb) largest = std::max(largest, std::fabs(v));
+    // Distinct lifts, so that no two rows tie again in the ratio test.
+    for (int i = 0; i < m; ++i) {
+        const double lift = kPerturbation * largest * (1.0 + static_cast<double>((i * 7919) % (m + 1)) / (m + 1));
+        xb[static_cast<std::size_t>(i)] = settle(std::max(xb[static_cast<std::size_t>(i)], 0.0) + lift);
+    }
+    perturbed_ = true;
+    relativeEntering_ = true;
+    stalled_ = false;
+    seen_.clear();
+    seen_.push_back(basisHash_);
+    smallestIndexRule_ = false;
+    lastObjective_ = objective();
+    return true;
+}
+
+bool RevisedSimplex::removePerturbation() {
+    perturbed_ = false;
+    return refactorise();
+}
+
+bool RevisedSimplex::enters(std::size_t p) const {
+    if (!(rcost[p] < -kTol)) return false;
+    if (!relativeEntering_) return true;
+    // After a stall, a reduced cost counts only when it stands out from the
+    // size of the column's own price (twins differ by rounding alone).
+    const int k = cands[p];
+    return rcost[p] < -kTol * std::max(1.0, std::fabs(cost[static_cast<std::size_t>(k)]));
+}
+
+}  // namespace tarvo::engine

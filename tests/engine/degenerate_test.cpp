@@ -1,0 +1,265 @@
+// Rations where several limits meet at the optimum (round numbers typed by a
+// formulator make them): the verdict, the cost and every price the report
+// shows must be what exact arithmetic gives, not what rounding left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/optimizer.h"
+#include "engine/simplex.h"
+#include "reports/solution_reports.h"
+#include "reports/solver_input.h"
+#include "support/degenerate_rations.h"
+#include "support/feed_problems.h"
+#include "support/scripted_ui.h"
+
+using namespace tarvo;
+using test::FeedProblem;
+
+namespace {
+
+// A share below this is rounding noise of 0.
+constexpr double kInMix = 1e-7;
+
+class Capture final : public SolveReports {
+public:
+    reports::SolutionReportInput in;
+    bool written = false;
+    std::optional<ReportInformation> reportInformation(ui::Owner) override {
+        return ReportInformation{"1000", "TL", "Kg", "", "", "", 1};
+    }
+    bool SONUCDOSYA(const KY_OPTIMIZER& s) override {
+        in = reports::fromSolver(s);
+        written = true;
+        return true;
+    }
+    bool SONUCOZET(const KY_OPTIMIZER&) override { return false; }
+};
+
+struct Solved {
+    bool optimum = false;
+    double cost = 0.0;
+    std::vector<double> shares;
+    reports::SolutionReportInput in;
+    reports::SolutionShares sh;
+    std::vector<std::string> messages;
+};
+
+// One interactive solve of the model, read as the full report reads it.
+Solved solveForReport() {
+    Capture capture;
+    installSolveReports(&capture);
+    test::ScopedScriptedUi ui;
+    Solved s;
+    {
+        KY_OPTIMIZER solver(nullptr, false);
+        s.optimum = solver._LOPTI;
+        s.cost = solver.unitCost();
+        s.shares = solver.shares();
+    }
+    installSolveReports(nullptr);
+    for (const auto& m : ui->messages()) s.messages.push_back(m.text);
+    s.in = capture.in;
+    if (capture.written) s.sh = reports::solutionShares(s.in);
+    return s;
+}
+
+// The share of ingredient row j (every ingredient of these rations is a
+// column, in order) when solved with its price set to `price`.
+double shareAtPrice(std::size_t j, double price) {
+    std::string& cell = model().GAYM[j].cell(3);
+    const std::string old = cell;
+    cell = numberText(price, 3);
+    double share = -1.0;
+    {
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        EXPECT_TRUE(solver._LOPTI) << "at price " << price;
+        if (solver._LOPTI && j < solver.shares().size()) share = solver.shares()[j];
+    }
+    cell = old;
+    return share;
+}
+
+// Five limits meet at the optimum, B0 60 % + B1 40 %.
+FeedProblem fiveLimitsMeet() {
+    FeedProblem p;
+    p.ingredients = {{"B6", 3.0, {}, {}, {}}, {"B1", 26.0, {}, {}, {}}, {"B9", 13.0, {}, {}, {}}, {"B0", 15.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, 8.4, {}},  {"N3", {}, {}, 1.0}, {"N11", {}, 4.8, {}},
+                   {"N16", {}, 1.2, {}},    {"N18", {}, 4.4, {}}, {"N21", {}, {}, 4.8}};
+    p.contents = {{1, 1, 1, 1},   {0, 0, 0, 14}, {0, 0, 18, 0}, {0, 0, 15, 8},
+                  {19, 0, 0, 2}, {0, 11, 14, 0}, {0, 0, 7, 8}};
+    return p;
+}
+
+class DegenerateRation : public ::testing::Test {
+protected:
+    void TearDown() override {
+        installSolveReports(nullptr);
+        resetProblemModel();
+    }
+};
+
+TEST_F(DegenerateRation, FeasibleRationWhereFiveLimitsMeetIsSolved) {
+    test::loadIntoModel(fiveLimitsMeet());
+    const test::GlpkOutcome exact = test::glpkSolveModelExact();
+    ASSERT_EQ(exact.status, GLP_OPT);
+    ASSERT_NEAR(exact.cost, 19.4, 1e-12);
+    const Solved s = solveForReport();
+    ASSERT_TRUE(s.optimum);
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+    EXPECT_NEAR(s.cost, 19.4, 1e-9);
+    EXPECT_DOUBLE_EQ(model().GFCOST, 19.4);
+    ASSERT_EQ(s.shares.size(), 4u);
+    EXPECT_NEAR(s.shares[3], 0.6, 1e-9);
+    EXPECT_NEAR(s.shares[1], 0.4, 1e-9);
+    EXPECT_LE(test::worstViolation(s.shares), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The exact least cost of the model with nutrient row i's limit text moved
+// by `step`; nullopt when that ration has no solution.
+std::optional<double> exactCostWithLimitMoved(std::size_t i, int cell, double step) {
+    std::string& text = model().GABM[i].cell(cell);
+    const std::string old = text;
+    text = numberText(numberTextValue(old) + step, 4);
+    const test::GlpkOutcome o = test::glpkSolveModelExact();
+    text = old;
+    if (o.status != GLP_OPT) return std::nullopt;
+    return o.cost;
+}
+
+struct SweepTally {
+    int feasible = 0, infeasible = 0, pricesChecked = 0, heldChecked = 0, shadowsChecked = 0;
+};
+
+// One generated ration against GLPK's exact arithmetic: the same verdict and
+// cost; every maximum price passes the re-solve checks (0.01 below it the
+// ingredient enters, 0.01 above it stays out; one held at 0 stays out 100
+// below its price); every shadow price of a nutrient limit is the change of
+// the cost per unit the limit moves, where the cost is differentiable there.
+void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tally) {
+    SCOPED_TRACE(what);
+    test::loadIntoModel(p);
+    const test::GlpkOutcome exact = test::glpkSolveModelExact();
+    ASSERT_TRUE(exact.status == GLP_OPT || exact.status == GLP_NOFEAS) << exact.status;
+    const Solved s = solveForReport();
+    ASSERT_EQ(s.optimum, exact.status == GLP_OPT);
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+    if (!s.optimum) {
+        ++tally.infeasible;
+        return;
+    }
+    ++tally.feasible;
+    // Levels are settled to 10 decimals: equal within 1e-8 of the sizes.
+    EXPECT_NEAR(s.cost, exact.cost, 1e-8 * std::max(1.0, std::fabs(exact.cost)));
+    EXPECT_LE(test::worstViolation(s.shares), 1e-8);
+    const ProblemModel saved = model();
+    for (std::size_t j = 0; j < s.sh.x.size(); ++j) {
+        if (s.sh.x[j] != 0.0) continue;
+        SCOPED_TRACE("ingredient " + p.ingredients[j].name);
+        const double price = *p.ingredients[j].price;
+        if (!s.sh.entry[j]) {
+            ++tally.heldChecked;
+            EXPECT_LE(shareAtPrice(j, price - 100.0), kInMix);
+            continue;
+        }
+        ++tally.pricesChecked;
+        const double maximum = price - std::fabs(*s.sh.entry[j]);
+        EXPECT_GT(shareAtPrice(j, maximum - 0.01), kInMix) << "maximum price " << maximum;
+        EXPECT_LE(shareAtPrice(j, maximum + 0.01), kInMix) << "maximum price " << maximum;
+    }
+    model() = saved;
+    // LP rows begin with the limited nutrients, in order.
+    std::size_t lpRow = 0;
+    for (std::size_t i = 0; i < p.nutrients.size(); ++i) {
+        const test::FeedNutrient& nut = p.nutrients[i];
+        const int cell = nut.fixed ? 4 : nut.lower ? 5 : nut.upper ? 6 : 0;
+        if (cell == 0) continue;
+        const double shown = s.in.shadowPrices.at(lpRow++);
+        const double h = 0.001;
+        const auto up = exactCostWithLimitMoved(i, cell, h), down = exactCostWithLimitMoved(i, cell, -h);
+        if (!up || !down) continue;
+        const double right = (*up - exact.cost) / h, left = (exact.cost - *down) / h;
+        if (std::fabs(right - left) > 1e-7 * std::max(1.0, std::fabs(right))) continue;  // a kink
+        ++tally.shadowsChecked;
+        // The formulator reads the cost's fall per unit the limit rises.
+        EXPECT_NEAR(shown, -right, 1e-6 * std::max(1.0, std::fabs(right))) << "nutrient " << nut.name;
+    }
+}
+
+// B1 and B2 are twins (same analysis, same price), and so are B0 and B4;
+// at the optimum (B1 30 % + B3 30 % + B5 40 %, cost 17.5) a reduced cost of
+// rounding size lets a twin in and the steps go round. The solve starts
+// again from perturbed limits instead of reporting from the basis it was
+// stopped at: no box, and every maximum price is one a buyer can use.
+FeedProblem twinsGoRound() {
+    FeedProblem p;
+    p.ingredients = {{"B0", 7.0, {}, {}, {}},  {"B1", 2.0, {}, {}, {}}, {"B2", 2.0, {}, {}, {}},
+                     {"B3", 27.0, {}, {}, {}}, {"B4", 7.0, {}, {}, {}}, {"B5", 22.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, {}, 3.0}, {"N1", {}, {}, 3.3}, {"N2", {}, 2.8, {}},
+                   {"N3", {}, {}, 6.3},    {"N4", {}, 2.2, {}}, {"N5", {}, {}, 0.6}, {"N6", {}, {}, 2.4}};
+    p.contents = {{1, 1, 1, 1, 1, 1},     {3, 10, 10, 0, 3, 0},  {14, 0, 0, 11, 14, 0}, {0, 0, 0, 0, 0, 7},
+                  {13, 12, 12, 9, 13, 0}, {3, 0, 0, 6, 3, 1},    {8, 2, 2, 0, 8, 0},    {15, 0, 0, 0, 15, 6}};
+    return p;
+}
+
+TEST_F(DegenerateRation, TwinsThatMakeTheStepsGoRoundStillGiveTheOptimumAndUsablePrices) {
+    const FeedProblem p = twinsGoRound();
+    test::loadIntoModel(p);
+    {
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        EXPECT_GT(solver.stallRestarts(), 0);  // the road this ration is here for
+    }
+    SweepTally tally;
+    checkRation(p, "twins", tally);
+    EXPECT_EQ(tally.feasible, 1);
+    EXPECT_GT(tally.pricesChecked, 0);
+    EXPECT_NEAR(model().GFCOST, 17.5, 1e-9);
+}
+
+// B3's own upper limit is 0 %: no price brings it into the mix, and the
+// report says so instead of a maximum price read from rounded arithmetic
+// (several of the limits meet at the optimum, B0 alone at cost 8).
+TEST_F(DegenerateRation, IngredientWithAZeroUpperLimitShowsNoMaximumPrice) {
+    FeedProblem p;
+    p.ingredients = {{"B0", 8.0, {}, {}, {}}, {"B1", 7.0, {}, {}, {}}, {"B2", 30.0, {}, {}, {}}, {"B3", 5.0, {}, {}, 0.0},
+                     {"B4", 8.0, {}, {}, {}}, {"B5", 8.0, {}, {}, {}}, {"B6", 8.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, 0.0, {}}, {"N1", {}, {}, {}}, {"N2", {}, 12.6, {}},
+                   {"N3", {}, 0.0, {}},    {"N4", 18.0, {}, {}}, {"N5", 1.0, {}, {}}};
+    p.contents = {{1, 1, 1, 1, 1, 1, 1},       {0, 0, 15, 5, 0, 0, 0},      {11, 7, 0, 0, 11, 11, 11},
+                  {14, 0, 16, 0, 14, 14, 14},  {0, 17, 18, 9, 0, 0, 0},     {18, 0, 0, 1, 18, 18, 18},
+                  {1, 0, 0, 0, 1, 1, 1}};
+    SweepTally tally;
+    checkRation(p, "zero upper limit", tally);
+    EXPECT_EQ(tally.feasible, 1);
+    EXPECT_DOUBLE_EQ(model().GFCOST, 8.0);
+    // Held at 0: shown at level 0 or as "< 0.000", never with a price.
+    const std::string& shown = model().GARESYM[3].second;
+    EXPECT_TRUE(shown == std::string(11, ' ') || shown == "    < 0.000") << shown;
+}
+
+TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
+    // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
+    const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 5000 : 300;
+    SweepTally tally;
+    for (std::uint64_t seed = 1; seed <= rations; ++seed) {
+        checkRation(test::generateDegenerateRation(seed * 2654435761u), "seed " + std::to_string(seed), tally);
+    }
+    installSolveReports(nullptr);
+    resetProblemModel();
+    // The sweep must exercise every verdict and every kind of price.
+    EXPECT_GT(tally.feasible, 0);
+    EXPECT_GT(tally.infeasible, 0);
+    EXPECT_GT(tally.pricesChecked, 0);
+    EXPECT_GT(tally.heldChecked, 0);
+    EXPECT_GT(tally.shadowsChecked, 0);
+}
+
+}  // namespace
