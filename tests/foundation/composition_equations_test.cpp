@@ -15,11 +15,11 @@ using namespace tarvo;
 
 namespace {
 
-const std::string kBlank(11, ' ');
+const std::string kBlankFormula(11, ' ');
 
 CompositionValues rows() {
     return {{"WEIGHT", "     1.0000", 4}, {"DM", "    90.0000", 2}, {"CP", "    10.0000", 4},
-            {"ME", kBlank, 0},            {"NE", kBlank, 4},          {"ASH", "     5.0000", 2}};
+            {"ME", kBlankFormula, 0},            {"NE", kBlankFormula, 4},          {"ASH", "     5.0000", 2}};
 }
 
 std::string valueOf(const CompositionValues& v, const std::string& name) {
@@ -55,14 +55,14 @@ TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
         {"ASH", "1/0", true, "     5.0000", 0},   // filled: skipped unseen, however faulty
         {"ASH", "[CP]*2", false, "    20.0000", 0},
         {"ASH", "0-1", false, "     5.0000", 0},  // -1 not stored
-        {"ME", "0", true, kBlank, 0},             // 0 not stored
+        {"ME", "0", true, kBlankFormula, 0},             // 0 not stored
         {"ME", "0.00004", true, "     0.0000", 0},  // above 0: stored, rounded
         {"ME", "12.34567", true, "    12.3457", 0},
         {"ME", "[ME]+[NOSUCH]+1", true, "     1.0000", 0},  // unknown and empty read 0
         {"ME", "[ DM ]+1", true, "     1.0000", 0},  // blanks inside brackets: no row, reads 0
-        {"ME", "[DM+1", true, kBlank, 1},          // unclosed "["
-        {"ME", "1000000", true, kBlank, 1},        // does not fit 11 characters
-        {"NOSUCH", "1/0", false, kBlank, 0},       // response without a row: not evaluated
+        {"ME", "[DM+1", true, kBlankFormula, 1},          // unclosed "["
+        {"ME", "1000000", true, kBlankFormula, 1},        // does not fit 11 characters
+        {"NOSUCH", "1/0", false, kBlankFormula, 0},       // response without a row: not evaluated
         {"WEIGHT", "[DM]*2", false, "     1.0000", 0},  // an old WEIGHT equation never overwrites it
     };
     for (const auto& c : cases) {
@@ -100,14 +100,14 @@ TEST(CompositionEquations, TypeRunBaseTypeAndDerivedType) {
         {"OATS", "ASH", "77", ""},  // a derived type's other records are not run
     };
     CompositionValues base = rows();
-    base[5].AVALUE = kBlank;
+    base[5].AVALUE = kBlankFormula;
     runFormEquations(base, typeRunEquations(table, "CEREAL"), true, EquationRun::IngredientType);
     EXPECT_EQ(valueOf(base, "ME"), "   900.0000");
     EXPECT_EQ(valueOf(base, "NE"), "   450.0000");
     EXPECT_EQ(valueOf(base, "ASH"), "     1.0000");
 
     CompositionValues derived = rows();
-    derived[5].AVALUE = kBlank;
+    derived[5].AVALUE = kBlankFormula;
     runFormEquations(derived, typeRunEquations(table, " OATS "), true, EquationRun::IngredientType);
     EXPECT_EQ(valueOf(derived, "ME"), "  1800.0000");  // its own ME, the base's ME left out
     EXPECT_EQ(valueOf(derived, "NE"), "   900.0000");
