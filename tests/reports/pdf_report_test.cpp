@@ -208,8 +208,14 @@ TEST_F(PdfConversion, StopEndsTheBrowserAndItsHelpers) {
     EXPECT_EQ(ui->messages()[0].text, "Error: The PDF report could not be created...");
     EXPECT_TRUE(collected(std::stol(test::readFile(trace))));
     // The helper is gone too (at most a zombie waiting for whoever adopted it).
-    const std::string helperPid = std::to_string(std::stol(test::readFile(helper)));
-    const std::string stat = test::readFile(paths::Path("/proc/" + helperPid + "/stat"));
+    // A killed process leaves a moment after the signal: looked at for up to
+    // two seconds.
+    const paths::Path helperStat("/proc/" + std::to_string(std::stol(test::readFile(helper))) + "/stat");
+    std::string stat = test::readFile(helperStat);
+    for (int i = 0; i < 200 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
+        ::usleep(10000);
+        stat = test::readFile(helperStat);
+    }
     EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
     const std::string profile = firstProfile();
     ASSERT_FALSE(profile.empty());
