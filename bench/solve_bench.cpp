@@ -100,7 +100,7 @@ void measureDegenerateSweep(int rations) {
         test::loadIntoModel(p);
         glp_prob* lp = test::glpkProblemFromModel();
         auto t0 = Clock::now();
-        const test::GlpkOutcome e = test::glpkSolveExact(lp);
+        const test::GlpkOutcome e = test::glpkSolve(lp, /*exact=*/true);
         exact += Us(Clock::now() - t0).count();
         t0 = Clock::now();
         test::glpkSolve(lp);

@@ -104,7 +104,7 @@ protected:
 
 TEST_F(DegenerateRation, FeasibleRationWhereFiveLimitsMeetIsSolved) {
     test::loadIntoModel(fiveLimitsMeet());
-    const test::GlpkOutcome exact = test::glpkSolveModelExact();
+    const test::GlpkOutcome exact = test::glpkSolveModel(/*exact=*/true);
     ASSERT_EQ(exact.status, GLP_OPT);
     ASSERT_NEAR(exact.cost, 19.4, 1e-12);
     const Solved s = solveForReport();
@@ -128,7 +128,7 @@ std::optional<double> exactCostWithLimitMoved(std::size_t i, int cell, double st
     std::string& text = model().GABM[i].cell(cell);
     const std::string old = text;
     text = numberText(numberTextValue(old) + step, 4);
-    const test::GlpkOutcome o = test::glpkSolveModelExact();
+    const test::GlpkOutcome o = test::glpkSolveModel(/*exact=*/true);
     text = old;
     if (o.status != GLP_OPT) return std::nullopt;
     return o.cost;
@@ -146,7 +146,7 @@ struct SweepTally {
 void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tally) {
     SCOPED_TRACE(what);
     test::loadIntoModel(p);
-    const test::GlpkOutcome exact = test::glpkSolveModelExact();
+    const test::GlpkOutcome exact = test::glpkSolveModel(/*exact=*/true);
     ASSERT_TRUE(exact.status == GLP_OPT || exact.status == GLP_NOFEAS) << exact.status;
     const Solved s = solveForReport();
     ASSERT_EQ(s.optimum, exact.status == GLP_OPT);

@@ -4,13 +4,8 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "foundation/users.h"
+#include "support/config_home.h"
 #include "support/misdecoded.h"
 
 namespace {
@@ -63,19 +58,9 @@ int main(int argc, char** argv) {
     // The login and user dialogs hash passwords; at the program's cost each
     // takes a good part of a second (see core_main.cpp).
     tarvo::passwordHashCost() = tarvo::lightestPasswordHashCost();
-    // The program keeps records of what it writes in its configuration
-    // folder: a test that writes without a folder of its own must not
-    // leave them in the home of whoever runs the tests.
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-tests-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const bool made = ::mkdtemp(buf.data()) != nullptr;
-    if (made) ::setenv("XDG_CONFIG_HOME", buf.data(), 1);
+    const tarvo::test::PrivateConfigHome configHome;
     QApplication app(argc, argv);
     MisdecodedWatch watch;
     app.installEventFilter(&watch);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    if (made) std::filesystem::remove_all(buf.data(), ec);
-    return rc;
+    return RUN_ALL_TESTS();
 }

@@ -85,29 +85,4 @@ inline FeedProblem generateDegenerateRation(std::uint64_t seed) {
     return p;
 }
 
-// The least cost of the model's problem in exact arithmetic (rational
-// simplex from GLPK's standard basis).
-inline GlpkOutcome glpkSolveExact(glp_prob* lp) {
-    glp_smcp parm;
-    glp_init_smcp(&parm);
-    parm.msg_lev = GLP_MSG_OFF;
-    glp_std_basis(lp);
-    GlpkOutcome out;
-    if (glp_exact(lp, &parm) != 0) {
-        out.status = -1;
-        return out;
-    }
-    out.status = glp_get_status(lp);
-    out.cost = glp_get_obj_val(lp);
-    for (int j = 1; j <= glp_get_num_cols(lp); ++j) out.shares.push_back(glp_get_col_prim(lp, j));
-    return out;
-}
-
-inline GlpkOutcome glpkSolveModelExact() {
-    glp_prob* lp = glpkProblemFromModel();
-    GlpkOutcome out = glpkSolveExact(lp);
-    glp_delete_prob(lp);
-    return out;
-}
-
 }  // namespace tarvo::test

@@ -434,14 +434,16 @@ inline glp_prob* glpkProblemFromModel() {
     return lp;
 }
 
-inline GlpkOutcome glpkSolve(glp_prob* lp) {
+// From GLPK's standard basis, in floating point or, with `exact`, in
+// rational arithmetic (exact verdicts on degenerate rations).
+inline GlpkOutcome glpkSolve(glp_prob* lp, bool exact = false) {
     glp_smcp parm;
     glp_init_smcp(&parm);
     parm.msg_lev = GLP_MSG_OFF;
     parm.presolve = GLP_OFF;
     glp_std_basis(lp);
     GlpkOutcome out;
-    if (glp_simplex(lp, &parm) != 0) {
+    if ((exact ? glp_exact(lp, &parm) : glp_simplex(lp, &parm)) != 0) {
         out.status = -1;
         return out;
     }
@@ -451,9 +453,9 @@ inline GlpkOutcome glpkSolve(glp_prob* lp) {
     return out;
 }
 
-inline GlpkOutcome glpkSolveModel() {
+inline GlpkOutcome glpkSolveModel(bool exact = false) {
     glp_prob* lp = glpkProblemFromModel();
-    GlpkOutcome out = glpkSolve(lp);
+    GlpkOutcome out = glpkSolve(lp, exact);
     glp_delete_prob(lp);
     return out;
 }
