@@ -12,9 +12,7 @@ namespace tarvo {
 
 paths::Path joinBrowsedFolder(const paths::Path& folder, const std::string& fileName) {
     if (fileName.empty()) return folder;
-    const std::string& f = folder.native();
-    if (!f.empty() && (f.back() == '/' || f.back() == '\\')) return paths::Path(f + fileName);
-    return paths::Path(f + "/" + fileName);
+    return folder / fileName;
 }
 
 PathFieldGeometry pathFieldGeometry(const QRect& given) {

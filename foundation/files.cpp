@@ -71,11 +71,9 @@ paths::Path locate(const paths::Path& path) {
     const paths::Path found = paths::resolve(p);
     std::error_code ec;
     if (fs::symlink_status(found.fs(), ec).type() != fs::file_type::not_found) return found;
-    const std::string& text = p.native();
-    const auto sep = lastSep(text);
-    if (sep == std::string::npos) return p;
-    const paths::Path folder = sep == 0 ? paths::Path("/") : paths::resolve(paths::Path(text.substr(0, sep)));
-    return paths::join(folder, text.substr(sep + 1));
+    const paths::Path folder = p.parent();
+    if (folder.empty()) return p;
+    return paths::resolve(folder) / p.name();
 }
 
 bool exists(const paths::Path& p) {
@@ -89,29 +87,12 @@ bool isPlainFile(const paths::Path& p) {
     return t == fs::file_type::regular || t == fs::file_type::symlink;
 }
 
-bool isBlank(const paths::Path& p) { return trim(p.native()).empty(); }
-
 // The table file of a table path: ".DBF" is added when the name has no
 // extension at all.
 paths::Path tableFile(const paths::Path& path) {
     const std::string name = path.name();
     if (name.find('.') == std::string::npos && !name.empty()) return locate(path.withSuffix(".DBF"));
     return locate(path);
-}
-
-// The path without the extension of its file name (from the last dot of the name).
-std::string withoutExtension(const std::string& path) {
-    const auto sep = lastSep(path);
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return path;
-    return path.substr(0, dot);
-}
-
-paths::Path withoutExtension(const paths::Path& path) { return paths::Path(withoutExtension(path.native())); }
-
-std::string extensionOf(const paths::Path& path) {
-    const std::string base = withoutExtension(path.native());
-    return path.native().substr(base.size());
 }
 
 bool allUpper(const std::string& s) {
@@ -123,9 +104,8 @@ bool allUpper(const std::string& s) {
 // The index and memo files that go with a table file and exist.
 std::vector<paths::Path> companions(const paths::Path& table) {
     std::vector<paths::Path> out;
-    const paths::Path base = withoutExtension(table);
     for (const char* ext : {".CDX", ".FPT"}) {
-        const paths::Path found = paths::resolve(base.withSuffix(ext));
+        const paths::Path found = paths::resolve(table.withExtension(ext));
         if (isPlainFile(found)) out.push_back(found);
     }
     return out;
@@ -162,7 +142,7 @@ bool isPlainName(const std::string& name) {
 // The folder of DELETEFILES when it may be emptied: an existing folder,
 // not a root, inside one of the program's folders.
 paths::Path deletableFolder(const paths::Path& folder) {
-    if (isBlank(folder)) return {};
+    if (folder.isBlank()) return {};
     std::error_code ec;
     const fs::path real = fs::canonical(locate(folder).fs(), ec);
     if (ec || !fs::is_directory(real, ec) || real == real.root_path()) return {};
@@ -274,13 +254,9 @@ bool ISSAMEFILE(const std::string& a, const std::string& b) {
     return ba.compare(0, bb.size(), bb) == 0;
 }
 
-paths::Path PROBFILEDIR() {
-    const std::string p = problemPath().native();
-    const auto sep = lastSep(p);
-    return sep == std::string::npos ? paths::Path() : paths::Path(p.substr(0, sep));
-}
+paths::Path PROBFILEDIR() { return problemPath().parent(); }
 
-std::string PROBFILENAME() { return withoutExtension(problemPath().name()); }
+std::string PROBFILENAME() { return problemPath().stem(); }
 
 paths::Path PROBFILEBASE() { return paths::Path(SFILEBASE(problemPath().native())); }
 
@@ -354,7 +330,7 @@ bool FACLEARRO(const paths::Path& path) { return FILEATTRIBUTES(path).CLEARRO();
 // --- Deleting, copying and writing ----------------------------------------
 
 bool SFDELETE(const paths::Path& tablePath) {
-    if (isBlank(tablePath)) return true;
+    if (tablePath.isBlank()) return true;
     const paths::Path table = tableFile(tablePath);
     if (!exists(table)) return true;
     FILEATTRIBUTES attr(table);
@@ -369,7 +345,7 @@ bool SFDELETE(const paths::Path& tablePath) {
 }
 
 bool SFDELETEX(const paths::Path& path) {
-    if (isBlank(path)) return true;
+    if (path.isBlank()) return true;
     const paths::Path p = locate(path);
     if (!exists(p)) return true;
     FILEATTRIBUTES attr(p);
@@ -380,29 +356,28 @@ bool SFDELETEX(const paths::Path& path) {
 
 bool SFCOPY(const paths::Path& source, const paths::Path& target, std::string* why) {
     const paths::Path from = tableFile(source);
-    if (!isPlainFile(from) || isBlank(target)) return false;
+    if (!isPlainFile(from) || target.isBlank()) return false;
     const paths::Path to = tableFile(target);
     bool ok = copyFileAtomically(from, to, why);
     if (ok) {
-        const paths::Path toBase = withoutExtension(to);
-        const bool upper = allUpper(extensionOf(to));
+        const bool upper = allUpper(to.extension());
         std::vector<std::string> copied;
         for (const paths::Path& c : companions(from)) {
-            std::string ext = upperAscii(extensionOf(c));
+            std::string ext = upperAscii(c.extension());
             if (!upper)
                 for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            const paths::Path dest = locate(toBase.withSuffix(ext));
+            const paths::Path dest = locate(to.withExtension(ext));
             std::string companionWhy;
             if (!copyFileAtomically(c, dest, &companionWhy)) {
                 if (ok && why) *why = paths::shown(dest) + ": " + companionWhy;
                 ok = false;
             }
-            copied.push_back(upperAscii(extensionOf(c)));
+            copied.push_back(upperAscii(c.extension()));
         }
         // An index or memo file of the old target would not fit the new table.
         for (const paths::Path& old : companions(to)) {
             bool kept = false;
-            for (const std::string& ext : copied) kept = kept || upperAscii(extensionOf(old)) == ext;
+            for (const std::string& ext : copied) kept = kept || upperAscii(old.extension()) == ext;
             std::error_code ec;
             if (!kept) fs::remove(old.fs(), ec);
         }
@@ -434,7 +409,7 @@ bool DELETEFILES(const paths::Path& folder, const std::vector<std::string>& name
 }
 
 bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std::string* why) {
-    if (isBlank(path)) {
+    if (path.isBlank()) {
         if (why) *why = dbf::io::errnoText(ENOENT);
         return false;
     }
@@ -442,7 +417,7 @@ bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std:
 }
 
 std::optional<std::string> folderNotWritableText(const paths::Path& path) {
-    const paths::Path dir(locate(path).fs().parent_path());
+    const paths::Path dir = locate(path).parent();
     if (dir.empty() || ::access(dir.c_str(), W_OK) == 0) return std::nullopt;
     return "The folder " + paths::shown(dir) + " is not writable: the changes could not be saved.";
 }
@@ -474,7 +449,7 @@ bool RFILEANDTEXT(ui::Owner owner, const paths::Path& path, const std::string& t
 // --- Folders ---------------------------------------------------------------
 
 bool ISDIR(const paths::Path& path) {
-    if (isBlank(path)) return false;
+    if (path.isBlank()) return false;
     const paths::Path p = locate(path);
     std::error_code ec;
     return fs::is_directory(p.fs(), ec) && ::access(p.c_str(), X_OK) == 0;
@@ -485,7 +460,7 @@ bool ISDRIVEREADY(const std::string& drive) {
     const unsigned char c = static_cast<unsigned char>(drive[0]);
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (letter && (drive.size() == 1 || drive[1] == ':')) return true;
-    return ISDIR(paths::native(drive));
+    return ISDIR(paths::mapDataRoot(drive));
 }
 
 void KRVDEFAULTS() {

@@ -14,7 +14,7 @@ void CHANGETOCDX(const paths::Path& source, const paths::Path& target) {
     // The source stays open while the target is created: when both name the
     // same file, the table layer then refuses to create it anew instead of
     // emptying the records that are still to be appended.
-    const paths::Path to = paths::native(target.native());
+    const paths::Path& to = target;
     if (!dbf::Table::create(to, fields)) return;
     src.close();
     dbf::Table dst;

@@ -43,11 +43,10 @@ std::string FILEATTRIBFROMDWORD(std::uint32_t attributes) {
 
 std::vector<net::FileEntry> OURDIRAPI(const paths::Path& pattern) {
     std::vector<net::FileEntry> entries;
-    // The mask is the last part after either separator.
-    const std::string& text = pattern.native();
-    const auto cut = text.find_last_of("/\\");
-    const paths::Path folder = cut == std::string::npos ? paths::Path(".") : paths::native(text.substr(0, cut + 1));
-    const std::string mask = cut == std::string::npos ? text : text.substr(cut + 1);
+    // The mask is the last part.
+    const paths::Path parent = pattern.parent();
+    const paths::Path folder = parent.empty() ? paths::Path(".") : parent;
+    const std::string mask = pattern.name();
     if (mask.empty()) return entries;
     std::error_code ec;
     for (fs::directory_iterator it(paths::resolve(folder).fs(), ec), end; !ec && it != end; it.increment(ec)) {

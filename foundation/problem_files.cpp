@@ -48,19 +48,14 @@ void restoreFlags(const std::array<bool, 10>& kept) {
 
 // A name beside `target` no other save uses at the same time.
 paths::Path besideName(const paths::Path& target, const char* what) {
-    const fs::path p = target.fs();
-    const std::string name = "." + p.filename().string() + "." + what + "." + std::to_string(::getpid());
-    return paths::Path(p.parent_path() / name);
+    return target.withName("." + target.name() + "." + what + "." + std::to_string(::getpid()));
 }
 
 paths::Path absoluteOf(const paths::Path& path) {
-    const paths::Path nativePath = paths::native(path.native());
     std::error_code ec;
-    fs::path p = fs::absolute(nativePath.fs(), ec);
-    return ec ? nativePath : paths::Path(p.lexically_normal());
+    fs::path p = fs::absolute(path.fs(), ec);
+    return ec ? path : paths::Path(p.lexically_normal());
 }
-
-bool isBlank(const paths::Path& path) { return trimBlanks(path.native()).empty(); }
 
 // Reads the owner-write bit the way the attribute helper does (root's
 // right to write anyway does not count: the mark is the user's wish).
@@ -78,12 +73,12 @@ bool isProblemFileName(const std::string& name) {
 }
 
 bool sameFile(const paths::Path& a, const paths::Path& b) {
-    if (isBlank(a) || isBlank(b)) return false;
+    if (a.isBlank() || b.isBlank()) return false;
     return sameResolvedFile(paths::resolve(a), paths::resolve(b));
 }
 
 bool sameResolvedFile(const paths::Path& ra, const paths::Path& rb) {
-    if (isBlank(ra) || isBlank(rb)) return false;
+    if (ra.isBlank() || rb.isBlank()) return false;
     std::error_code ec;
     if (fs::exists(ra.fs(), ec) && fs::exists(rb.fs(), ec)) {
         const bool same = fs::equivalent(ra.fs(), rb.fs(), ec);

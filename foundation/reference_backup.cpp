@@ -26,21 +26,15 @@ std::string withoutOuterBlanks(std::string s) {
     return s.substr(b);
 }
 
-// Without its trailing separators (a root stays a root).
-std::string withoutTrailingSeparators(std::string s) {
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return s;
-}
-
 // The folder as the file system knows it: existing names found whatever
 // their case, links followed, "." and ".." gone, relative paths made
 // absolute, no trailing separator.
 paths::Path realFolder(const paths::Path& path) {
     std::error_code ec;
-    const paths::Path found = paths::resolve(paths::native(withoutTrailingSeparators(path.native())));
+    const paths::Path found = paths::resolve(path);
     fs::path p = fs::weakly_canonical(fs::absolute(found.fs(), ec), ec);
     if (ec) p = fs::absolute(found.fs()).lexically_normal();
-    return paths::Path(withoutTrailingSeparators(p.string()));
+    return paths::Path(p);
 }
 
 bool isRegularFile(const paths::Path& path) {
@@ -151,8 +145,7 @@ void setReferenceImporter(ReferenceImporter i) { importer() = std::move(i); }
 ImportOutcome importOlderDataSet(ui::Owner owner, const paths::Path& typedPath) {
     const paths::Path path = chosenFolderPath(typedPath);
     if (path.empty()) return ImportOutcome::Cancelled;
-    const std::size_t cut = path.native().find_last_of('/');
-    const paths::Path folder = cut == 0 ? paths::Path("/") : paths::Path(path.native().substr(0, cut));
+    const paths::Path folder = path.parent();
     if (sameFolder(folder, paths::folders().GCSYSDATADIR)) {
         warn(owner, "It is not selected out of program data directory!!");
         return ImportOutcome::SameFolder;

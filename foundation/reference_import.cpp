@@ -70,7 +70,7 @@ bool RM_DONUSUM_RUTS(ui::Owner owner, const paths::Path& matrixPath, const std::
     if (kind != "VQ_27") return false;
     ui::current().showWait("Process is being carried out. Please wait!");
     const paths::Path live = referenceFolder();
-    const paths::Path sourceFolder(matrixPath.fs().parent_path());
+    const paths::Path sourceFolder = matrixPath.parent();
 
     // Every source table must be there before anything is touched.
     std::vector<paths::Path> sources;

@@ -81,14 +81,14 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     }
 
     std::error_code ec;
-    if (!ISDIR(folder)) fs::create_directories(paths::native(folder.native()).fs(), ec);
+    if (!ISDIR(folder)) fs::create_directories(folder.fs(), ec);
     paths::Path temporary;
     std::string refusal;
     int fd = -1;
     if (!ISDIR(folder)) {
         std::error_code kind;
         refusal = "The folder " + paths::shown(folder) + " cannot be used: " +
-                  (fs::exists(paths::native(folder.native()).fs(), kind) || !ec ? std::string("a file is in its place")
+                  (fs::exists(folder.fs(), kind) || !ec ? std::string("a file is in its place")
                                                                                   : dbf::io::errnoText(ec.value()));
     } else {
         fd = makeDownloadTemporary(paths::resolve(folder), fileName, temporary);
@@ -179,7 +179,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     view.setStatus("File received");
     ui::Message advice;
     advice.caption = "Warning...";
-    advice.text = "Current setup file downloaded to " + paths::shown(paths::native(folder.native())) +
+    advice.text = "Current setup file downloaded to " + paths::shown(folder) +
                   " directory.\r\nExit the program, reinstall it then continue...\r\n\r\n"
                   "Note: Before the installation, Backup your data...";
     advice.icon = ui::Icon::Information;

@@ -80,8 +80,9 @@ bool ISAPPRUNNING(const std::string& name) { return lock::acquire(name) != lock:
 LibraryHandle loadProgramLibrary(const paths::Path& file) {
     const paths::Path prog = paths::folders().GCPROGDIR;
     if (prog.empty() || file.empty()) return nullptr;
-    // A name typed with '\' is found too; a relative one in the program folder.
-    paths::Path path = paths::native(file.native());
+    // A path typed the Windows way is found too; a relative one in the
+    // program folder.
+    paths::Path path = paths::mapDataRoot(file.native());
     if (!path.isAbsolute()) path = paths::join(prog, path.native());
     std::error_code ec;
     const fs::path real = fs::canonical(paths::resolve(path).fs(), ec);

@@ -42,15 +42,8 @@ private:
 // "KRVREFMAT.DBF" -> "KRVREFMAT.~stg<pid>_<n>.DBF": the staged table's own
 // index or memo files would sit beside it under the same stem.
 paths::Path stagedName(const paths::Path& live) {
-    const fs::path p = live.fs();
     const std::string tag = ".~stg" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
-    return paths::Path(p.parent_path() / (p.stem().string() + tag + p.extension().string()));
-}
-
-paths::Path withExtension(const paths::Path& path, const char* ext) {
-    fs::path p = path.fs();
-    p.replace_extension(ext);
-    return paths::Path(p);
+    return live.withName(live.stem() + tag + live.extension());
 }
 
 paths::Path absoluteOf(const paths::Path& path) {
@@ -136,8 +129,8 @@ bool FileSteps::renameTable(const paths::Path& from, const paths::Path& to) {
     // The index and memo files go with the table; an old one that the new
     // table lacks would not fit it.
     for (const char* ext : {".CDX", ".FPT"}) {
-        const paths::Path src = withExtension(from, ext);
-        const paths::Path dst = withExtension(to, ext);
+        const paths::Path src = from.withExtension(ext);
+        const paths::Path dst = to.withExtension(ext);
         std::error_code ec;
         if (fileExists(src)) fs::rename(src.fs(), dst.fs(), ec);
         else fs::remove(dst.fs(), ec);

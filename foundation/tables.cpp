@@ -99,7 +99,7 @@ bool clearReadOnlyInReferenceFolder(const paths::Path& path) {
     std::error_code ec;
     const fs::path file = fs::canonical(paths::resolve(path).fs(), ec);
     if (ec) return false;
-    const fs::path root = fs::canonical(paths::native(folder.native()).fs(), ec);
+    const fs::path root = fs::canonical(folder.fs(), ec);
     if (ec) return false;
     // Only files that really lie in the folder (not reached through a link
     // that points elsewhere) have their mark cleared.

@@ -378,7 +378,7 @@ void registerNutrientDefinitionEditor() {
         if (auto* shell = qobject_cast<SSHELLWINDOW*>(static_cast<QWidget*>(owner))) shell->CLOSEWINDOWSEXIST();
         if (RM_DONUSUM_RUTS(owner, path, kind))
             ui::current().message({"Info...", "The database files have been taken over from\n" +
-                                                  paths::shown(paths::Path(path.fs().parent_path())),
+                                                  paths::shown(path.parent()),
                                    ui::Icon::Information, ui::Buttons::Ok, owner});
     });
 }

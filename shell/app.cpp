@@ -124,7 +124,7 @@ bool QOAPP::CHECKSINGLEINSTANCE(const std::string& name) {
 
 bool QOAPP::LOADPRGSETTINGS() {
     const paths::Path folder = env_.programFolder();
-    if (trimmed(folder.native()).empty()) {
+    if (folder.isBlank()) {
         MESS2("The program is not fully installed!\r\r"
               "First, install the program with KRV_Lun27E-setup.EXE from CD/Flash Disk.");
         return false;

@@ -132,7 +132,7 @@ bool FILEOPEN(SSHELLWINDOW& shell) {
 
 bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string& mode) {
     const ui::Owner owner = ownerOf(shell);
-    if (trimBlanks(name.native()).empty()) return false;
+    if (name.isBlank()) return false;
     // Found on the disk once here; every later step takes `path`.
     paths::Path path = paths::resolve(name);
     const std::string shownName = paths::shown(path.name());

@@ -23,16 +23,6 @@ constexpr const char* kRuntimeVersion = "Tarvo class library 2.7";
 constexpr const char* kStars = "***********************ERROR********************************";
 constexpr const char* kDashes = "--------------------";
 
-size_t lastSeparator(const std::string& s) { return s.find_last_of("\\/"); }
-
-// The position of the extension's dot in the last component, or npos.
-size_t extensionDot(const std::string& s) {
-    const size_t sep = lastSeparator(s);
-    const size_t dot = s.rfind('.');
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return std::string::npos;
-    return dot;
-}
-
 bool isSharingOrNetworkError(int err) {
     switch (err) {
     case EBUSY:
@@ -118,11 +108,7 @@ paths::Path executablePath() {
     return n > 0 ? paths::Path(std::string(buf, size_t(n))) : paths::Path();
 }
 
-paths::Path executableFolder() {
-    const std::string exe = executablePath().native();
-    const size_t sep = lastSeparator(exe);
-    return sep == std::string::npos ? paths::Path() : paths::Path(exe.substr(0, sep + 1));
-}
+paths::Path executableFolder() { return executablePath().parent(); }
 
 int openLogWithRetries(const paths::Path& path) {
     int err = 0;
@@ -157,29 +143,15 @@ paths::Path LOGFILE::webServerLogFolder() {
 
 LOGFILE::LOGFILE(std::optional<paths::Path> name, bool webServer, std::optional<bool> append,
                  paths::Path executable) {
-    // The names are taken apart as the file system's bytes, either
-    // separator counting.
-    const std::string& exe = executable.native();
-    const size_t sep = lastSeparator(exe);
-    const std::string serverPath = sep == std::string::npos ? std::string() : exe.substr(0, sep + 1);
-    serverPath_ = paths::Path(serverPath);
-    std::string base;
-    if (name && !name->empty()) {
-        const std::string& given = name->native();
-        base = lastSeparator(given) != std::string::npos ? given : serverPath + given;
-    } else {
-        base = exe;
-    }
-
-    const size_t dot = extensionDot(base);
-    if (webServer) {
-        const size_t from = lastSeparator(base);
-        const size_t start = from == std::string::npos ? 0 : from;
-        const size_t end = dot == std::string::npos ? base.size() : dot;
-        fname_ = webServerLogFolder().withSuffix(base.substr(start, end - start) + ".log");
-    } else {
-        fname_ = paths::Path(dot == std::string::npos ? base + ".log" : base.substr(0, dot + 1) + "log");
-    }
+    // A bare name lies beside the executable; a name with a folder stands
+    // as it is.
+    serverPath_ = executable.parent();
+    paths::Path base = executable;
+    if (name && !name->empty()) base = name->parent().empty() ? serverPath_ / name->native() : *name;
+    if (webServer)
+        fname_ = webServerLogFolder() / (base.stem() + ".log");
+    else
+        fname_ = base.withExtension(".log");
     append_ = append.value_or(true);
     prepare();
 }
@@ -190,11 +162,7 @@ void LOGFILE::prepare() {
         if (append_) {
             fd = openLogWithRetries(fname_);
         } else {
-            if (backup_.empty()) {
-                const std::string& f = fname_.native();
-                const size_t dot = extensionDot(f);
-                backup_ = paths::Path(dot == std::string::npos ? f + ".bak" : f.substr(0, dot + 1) + "bak");
-            }
+            if (backup_.empty()) backup_ = fname_.withExtension(".bak");
             // A failed backup does not stop the new log.
             if (std::ifstream in{fname_.fs(), std::ios::binary}) {
                 std::ostringstream bytes;
@@ -232,9 +200,8 @@ bool LOGFILE::APPEND(const Value& v) {
 }
 
 paths::Path LOGFILE::LOGPATH() const {
-    const std::string& f = fname_.native();
-    const size_t sep = lastSeparator(f);
-    return sep == std::string::npos ? fname_ : paths::Path(f.substr(0, sep));
+    const paths::Path folder = fname_.parent();
+    return folder.empty() ? fname_ : folder;
 }
 
 bool LOGFILE::appendLines(const std::vector<std::string>& lines) {

@@ -118,7 +118,7 @@ paths::Path PRINTQUICK::portPath(const std::string& port) {
         for (char c : digits) allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
         if (allDigits && std::stoi(digits) >= 1) return paths::Path("/dev/lp" + std::to_string(std::stoi(digits) - 1));
     }
-    return paths::native(port);
+    return paths::mapDataRoot(port);
 }
 
 void PRINTQUICK::write(const std::string& bytes) {

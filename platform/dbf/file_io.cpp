@@ -11,12 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/temp_names.h"
 
 namespace tarvo::dbf::io {
 
@@ -101,31 +101,6 @@ bool waitLock(int fd, std::uint64_t offset, LockKind kind) {
 
 void unlock(int fd, std::uint64_t offset) { setLock(fd, offset, F_UNLCK); }
 
-namespace {
-
-// The six characters that make a temporary name unique.
-std::string randomTail() {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::atomic<unsigned long long> counter{0};
-    static const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-    std::uint64_t x = seed ^ (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
-    std::string tail;
-    for (int i = 0; i < 6; ++i) {
-        x ^= x >> 31;
-        x *= 0x94D049BB133111EBull;
-        x ^= x >> 29;
-        tail += kChars[x % (sizeof kChars - 1)];
-    }
-    return tail;
-}
-
-bool sameFile(int fd, const std::string& path) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-}  // namespace
-
 unsigned newFileMode() {
     // The umask can only be read by setting it; /proc tells it without
     // touching it (other threads may create files meanwhile).
@@ -155,8 +130,8 @@ std::optional<paths::Path> followLinks(const paths::Path& path) {
         if (link.front() == '/') {
             target = link;
         } else {
-            const auto slash = target.find_last_of('/');
-            target = slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+            const paths::Path folder = paths::Path(target).parent();
+            target = folder.empty() ? link : (folder / link).native();
         }
     }
     errno = ELOOP;
@@ -170,7 +145,7 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const std::string stem = target.native() + ".tmp" + std::to_string(::getpid()) + "_";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = stem + randomTail();
+        const std::string name = stem + files::randomTail(6);
         // The program's record names the file before it exists: a kill
         // before the rename leaves a leftover the next start knows as its own.
         owned::recordIntent(paths::Path(name));
@@ -188,7 +163,7 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
         // it now and removes the file: this name is given up for another.
         if (!holdWriterLock(fd)) {
             const int err = errno;
-            if (sameFile(fd, name)) ::unlink(name.c_str());
+            if (files::sameFile(fd, paths::Path(name))) ::unlink(name.c_str());
             ::close(fd);
             owned::clearIntent(paths::Path(name));
             if (lockWasBusy(err)) continue;
@@ -225,7 +200,7 @@ bool removeIfWriterGone(const paths::Path& path) {
     // with the writer's write lock, so it can be taken only when no writer
     // holds the file.
     const bool gone = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, kWriterLockByte, LockKind::Read);
-    const bool removed = gone && sameFile(fd, path.native()) && ::unlink(path.c_str()) == 0;
+    const bool removed = gone && files::sameFile(fd, path) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -239,9 +214,8 @@ bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& tar
     }
     owned::clearIntent(tempName);
     // Make the rename itself durable.
-    std::string folder = target.native();
-    const auto slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash ? slash : 1);
+    const paths::Path parent = target.parent();
+    const std::string folder = parent.empty() ? std::string(".") : parent.native();
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

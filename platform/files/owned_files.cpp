@@ -11,9 +11,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <system_error>
+
+#include "platform/files/temp_names.h"
 
 namespace tarvo::owned {
 namespace fs = std::filesystem;
@@ -37,11 +38,6 @@ bool lockFd(int fd, short type) {
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
     }
-}
-
-bool sameFile(int fd, const std::string& path) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -78,14 +74,6 @@ void syncFolder(const paths::Path& folder) {
         ::fsync(dfd);
         ::close(dfd);
     }
-}
-
-std::string randomTail() {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 gen{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
-    std::string tail;
-    for (int i = 0; i < 8; ++i) tail += kChars[gen() % (sizeof kChars - 1)];
-    return tail;
 }
 
 const char* kindName(Kind kind) {
@@ -195,7 +183,7 @@ bool recordIntent(const paths::Path& path, Kind kind) {
                              "\npath\t" + whole.lexically_normal().string() + "\nend\n";
     for (int attempt = 0; attempt < 20; ++attempt) {
         const paths::Path record = folder / (std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) +
-                                             "_" + randomTail() + kRecordSuffix);
+                                             "_" + files::randomTail(8) + kRecordSuffix);
         const int fd = ::open(record.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -204,8 +192,8 @@ bool recordIntent(const paths::Path& path, Kind kind) {
         // A sweep that took the new record before its lock, or removed it
         // before it was whole, had it to itself: this name is given up.
         const bool ok = lockFd(fd, F_WRLCK) && writeAll(fd, text) && ::fsync(fd) == 0;
-        if (!ok || !sameFile(fd, record.native())) {
-            if (sameFile(fd, record.native())) ::unlink(record.c_str());
+        if (!ok || !files::sameFile(fd, record)) {
+            if (files::sameFile(fd, record)) ::unlink(record.c_str());
             ::close(fd);
             continue;
         }
@@ -279,7 +267,7 @@ int markFolder(const paths::Path& folder, long owner) {
 void removeFolderMark(const paths::Path& folder, int fd) {
     if (fd < 0) return;
     const paths::Path marker = folder / kFolderMarker;
-    if (sameFile(fd, marker.native())) ::unlink(marker.c_str());
+    if (files::sameFile(fd, marker)) ::unlink(marker.c_str());
     ::close(fd);
     clearIntent(marker);
 }
@@ -335,7 +323,7 @@ SweepReport removeLeftovers(const std::function<bool(const paths::Path&)>& keep)
                 done = false;
             }
         }
-        if (done && sameFile(fd, record)) ::unlink(record.c_str());
+        if (done && files::sameFile(fd, paths::Path(record))) ::unlink(record.c_str());
         ::close(fd);
     }
     return report;

@@ -158,13 +158,14 @@ bool storeLines(const paths::Path& name, const std::vector<Line>& lines) {
 }  // namespace
 
 paths::Path profilePath(const paths::Path& file) {
-    if (file.native().find_first_of("/\\") == std::string::npos) {
+    const paths::Path typed = paths::mapDataRoot(file.native());
+    if (typed.parent().empty()) {
         const paths::Path folder = paths::configFolder();
         std::error_code ec;
         fs::create_directories(folder.fs(), ec);
-        return paths::resolve(folder / file.native());
+        return paths::resolve(folder / typed.native());
     }
-    return paths::resolve(paths::native(file.native()));
+    return paths::resolve(typed);
 }
 
 std::string readString(const std::string& section, const std::string& key, const std::string& fallback,

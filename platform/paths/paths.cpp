@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -164,6 +165,27 @@ std::string shown(const Path& path) { return shown(std::string_view(path.native(
 
 Path fromTablePath(std::string_view cp1254) { return Path(fromTable(cp1254)); }
 
+std::string Path::normalised(std::string path) {
+    if (path.find('/') == std::string::npos) return path;
+    const bool absolute = path.front() == '/';
+    std::string out;
+    out.reserve(path.size());
+    if (absolute) out.push_back('/');
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t sep = std::min(path.find('/', start), path.size());
+        const std::string_view part = std::string_view(path).substr(start, sep - start);
+        if (!part.empty() && part != ".") {
+            if (!out.empty() && out.back() != '/') out.push_back('/');
+            out.append(part);
+        }
+        start = sep + 1;
+    }
+    // A relative path of "." parts alone is the current folder, not no path.
+    if (out.empty()) out = ".";
+    return out;
+}
+
 Path Path::operator/(std::string_view utf8Name) const { return join(*this, utf8Name); }
 
 Path Path::withName(std::string_view utf8Name) const {
@@ -174,6 +196,7 @@ Path Path::withName(std::string_view utf8Name) const {
     if (f.back() != '/') f.push_back('/');
     return Path(f + std::string(utf8Name));
 }
+
 
 std::string Path::extension() const {
     const std::string n = name();
@@ -192,8 +215,8 @@ Path Path::withExtension(std::string_view ext) const {
 }
 
 // Only '/' parts a path: a backslash is a letter a Linux file name may
-// hold. A path typed with backslashes becomes a Path through native(),
-// where it enters.
+// hold. A path typed with backslashes becomes a Path through
+// mapDataRoot(), where it enters.
 Path Path::parent() const {
     const auto sep = native_.find_last_of('/');
     if (sep == std::string::npos) return Path();
@@ -251,35 +274,28 @@ LegacyNames adoptLegacyNames(const Path& folder,
 }
 
 Path adoptLegacyName(const Path& path) {
-    const fs::path p(native(path.native()).fs());
-    const std::string name = p.filename().string();
-    if (name.empty() || isUtf8(name)) return native(path.native());
-    const std::string now = adoptName(p.parent_path().string(), name);
-    return Path(p.parent_path() / now);
-}
-
-Path native(std::string_view typed) {
-    std::string out(typed);
-    for (char& c : out)
-        if (c == '\\' || c == '/') c = static_cast<char>(fs::path::preferred_separator);
-    return Path(std::move(out));
+    const std::string name = path.name();
+    if (name.empty() || isUtf8(name)) return path;
+    const Path folder = path.parent();
+    const std::string now = adoptName(folder.empty() ? std::string(".") : folder.native(), name);
+    return path.withName(now);
 }
 
 Path join(const Path& folder, std::string_view name) {
-    if (folder.empty()) return native(name);
-    std::string f = native(folder.native()).native();
-    const char sep = static_cast<char>(fs::path::preferred_separator);
-    std::string n = native(name).native();
-    while (!n.empty() && n.front() == sep) n.erase(n.begin());
-    if (f.back() != sep) f.push_back(sep);
+    if (folder.empty()) return Path(name);
+    std::string n(name);
+    while (!n.empty() && n.front() == '/') n.erase(n.begin());
+    if (n.empty()) return folder;
+    std::string f = folder.native();
+    if (f.back() != '/') f.push_back('/');
     return Path(f + n);
 }
 
 Path resolve(const Path& path) {
-    const std::string p = native(path.native()).native();
+    const std::string& p = path.native();
     std::error_code ec;
-    if (p.empty() || fs::exists(p, ec)) return Path(p);
-    const char sep = static_cast<char>(fs::path::preferred_separator);
+    if (p.empty() || fs::exists(p, ec)) return path;
+    const char sep = '/';
     std::vector<std::string> parts;
     std::string cur;
     for (char c : p) {
@@ -325,30 +341,24 @@ Folders& folderState() {
     return f;
 }
 
-Path stripTrailingSeparators(const Path& path) {
-    std::string p = path.native();
-    while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-    return Path(std::move(p));
-}
-
+// The folders below come from the system and the environment: Linux
+// paths, whose trailing separators the Path itself takes off.
 Path qtLocation(QStandardPaths::StandardLocation loc) {
-    return stripTrailingSeparators(Path(QStandardPaths::writableLocation(loc).toStdString()));
+    return Path(QStandardPaths::writableLocation(loc).toStdString());
 }
 
 Path homeFolder() {
-    if (const char* h = std::getenv("HOME"); h && *h) return stripTrailingSeparators(Path(h));
-    return stripTrailingSeparators(Path(QDir::homePath().toStdString()));
+    if (const char* h = std::getenv("HOME"); h && *h) return Path(h);
+    return Path(QDir::homePath().toStdString());
 }
 
 Path envFolder(const char* name) {
     const char* v = std::getenv(name);
-    if (v && *v == '/') return stripTrailingSeparators(Path(v));
+    if (v && *v == '/') return Path(v);
     return {};
 }
 
-Path orDefault(const Path& overridden, const Path& fallback) {
-    return stripTrailingSeparators(native(overridden.empty() ? fallback.native() : overridden.native()));
-}
+Path orDefault(const Path& overridden, const Path& fallback) { return overridden.empty() ? fallback : overridden; }
 
 // Lower-cased ASCII copy for comparing the Windows data root.
 std::string lowerAscii(std::string s) {
@@ -359,11 +369,28 @@ std::string lowerAscii(std::string s) {
 
 fs::path normalAbsolute(const Path& p) {
     std::error_code ec;
-    fs::path a = fs::absolute(native(p.native()).fs(), ec);
-    if (ec) a = native(p.native()).fs();
+    fs::path a = fs::absolute(p.fs(), ec);
+    if (ec) a = p.fs();
     fs::path w = fs::weakly_canonical(a, ec);
     if (ec) w = a.lexically_normal();
-    return stripTrailingSeparators(Path(w)).fs();
+    return Path(w).fs();
+}
+
+// True when `typed` is written the Windows way: a drive ("C:\", "d:/")
+// or a leading backslash ("\\server\share", "\Veri").
+bool windowsForm(std::string_view typed) {
+    if (!typed.empty() && typed.front() == '\\') return true;
+    if (typed.size() < 3 || typed[1] != ':' || (typed[2] != '\\' && typed[2] != '/')) return false;
+    const char d = typed[0];
+    return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z');
+}
+
+// A Windows path's backslashes as the separators they are there.
+Path withSlashes(std::string_view typed) {
+    std::string out(typed);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return Path(std::move(out));
 }
 
 }  // namespace
@@ -381,7 +408,7 @@ Path readProgramFolder() {
 
 void setProgramFolders(const Path& programFolder) {
     Folders& f = folderState();
-    f.GCPROGDIR = stripTrailingSeparators(native(programFolder.native()));
+    f.GCPROGDIR = programFolder;
     const auto colon = programFolder.native().find(':');
     f.GCPROGDRIVE = colon == std::string::npos ? std::string() : programFolder.native().substr(0, colon + 1);
     f.GCSYSDATADIR = join(documentsFolder(), "TARVO_Lun27E SysData");
@@ -393,15 +420,15 @@ Path dataRoot() { return orDefault(folderState().dataRoot, join(homeFolder(), "T
 Path setupFolder() { return orDefault(folderState().setupFolder, join(homeFolder(), "KRV-Setup")); }
 
 Path mapDataRoot(std::string_view typed) {
-    static const std::string windowsRoot = "c:\\tarvo_ldata";
-    const std::string lower = lowerAscii(std::string(typed));
-    if (lower.compare(0, windowsRoot.size(), windowsRoot) == 0 &&
-        (lower.size() == windowsRoot.size() || lower[windowsRoot.size()] == '\\' ||
-         lower[windowsRoot.size()] == '/')) {
-        const std::string_view rest = typed.substr(windowsRoot.size());
-        return rest.empty() || rest == "\\" || rest == "/" ? dataRoot() : join(dataRoot(), rest);
-    }
-    return native(typed);
+    if (!windowsForm(typed)) return Path(typed);
+    // The Windows data root, whichever way its separators lean.
+    const Path given = withSlashes(typed);
+    const std::string& text = given.native();
+    static const std::string windowsRoot = "c:/tarvo_ldata";
+    if (lowerAscii(text.substr(0, windowsRoot.size())) == windowsRoot &&
+        (text.size() == windowsRoot.size() || text[windowsRoot.size()] == '/'))
+        return join(dataRoot(), text.substr(windowsRoot.size()));
+    return given;
 }
 
 Path documentsFolder() {
@@ -417,7 +444,7 @@ Path configFolder() {
 }
 
 Path lockFolder() {
-    if (!folderState().lockFolder.empty()) return orDefault(folderState().lockFolder, {});
+    if (!folderState().lockFolder.empty()) return folderState().lockFolder;
     // HOME alone names the place: a start with another runtime or
     // configuration folder in its environment still meets the lock of a
     // program already running on the same home.
@@ -428,7 +455,7 @@ Path lockFolder() {
 }
 
 Path tempFolder() {
-    return orDefault(folderState().temp, stripTrailingSeparators(Path(QDir::tempPath().toStdString())));
+    return orDefault(folderState().temp, Path(QDir::tempPath().toStdString()));
 }
 
 Path localDataFolder() {
@@ -443,8 +470,7 @@ Path commonDataFolder() {
 
 Path commonDocumentsFolder() {
     // Linux has no documents folder shared by all users: empty unless set.
-    return folderState().commonDocuments.empty() ? Path()
-                                                 : stripTrailingSeparators(native(folderState().commonDocuments.native()));
+    return folderState().commonDocuments;
 }
 
 Path desktopFolder() {

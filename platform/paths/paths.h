@@ -24,17 +24,27 @@ class Path {
 public:
     Path() = default;
     // A path as the system names it (UTF-8). A name kept in a table (1254)
-    // becomes one through fromTablePath().
-    explicit Path(std::string utf8) : native_(std::move(utf8)) {}
-    explicit Path(std::string_view utf8) : native_(utf8) {}
-    explicit Path(const char* utf8) : native_(utf8 ? utf8 : "") {}
-    explicit Path(const std::filesystem::path& p) : native_(p.string()) {}
+    // becomes one through fromTablePath(), a path typed the Windows way
+    // through mapDataRoot().
+    //
+    // One file has one Path: repeated separators become one, "." parts go,
+    // and so does a trailing separator (the root stays "/"), so that
+    // "/a//b/" and "/a/./b" equal "/a/b". ".." stays: taking it away by
+    // hand would be wrong where the part before it is a link. Only '/'
+    // parts a path; '\' is a letter a Linux file name may hold.
+    explicit Path(std::string utf8) : native_(normalised(std::move(utf8))) {}
+    explicit Path(std::string_view utf8) : Path(std::string(utf8)) {}
+    explicit Path(const char* utf8) : Path(std::string(utf8 ? utf8 : "")) {}
+    explicit Path(const std::filesystem::path& p) : Path(p.string()) {}
 
     // The bytes the file system takes.
     const std::string& native() const { return native_; }
     const char* c_str() const { return native_.c_str(); }
     std::filesystem::path fs() const { return std::filesystem::path(native_); }
     bool empty() const { return native_.empty(); }
+    // True when the path is empty or holds only blanks, as an unset field
+    // or setting gives it.
+    bool isBlank() const { return native_.find_first_not_of(' ') == std::string::npos; }
 
     // The folder joined with a name or relative path below it (join()).
     Path operator/(std::string_view utf8Name) const;
@@ -47,18 +57,23 @@ public:
     Path withSuffix(std::string_view utf8) const { return Path(native_ + std::string(utf8)); }
     // The same folder with another last part.
     Path withName(std::string_view utf8Name) const;
-    // The last part's extension from its last '.' on (".DBF"); empty without one.
+    // The last part's extension from its last '.' on (".DBF"); empty without
+    // one (a name that starts with its only '.' has none).
     std::string extension() const;
     // The last part without its extension.
     std::string stem() const;
     // The path with its extension replaced (`ext` with its dot, or empty).
     Path withExtension(std::string_view ext) const;
+    // The same folder and name without the extension ("/d/X.DBF" gives "/d/X").
+    Path withoutExtension() const { return withExtension({}); }
     bool isAbsolute() const { return !native_.empty() && native_.front() == '/'; }
 
     friend bool operator==(const Path&, const Path&) = default;
     friend std::strong_ordering operator<=>(const Path&, const Path&) = default;
 
 private:
+    static std::string normalised(std::string path);
+
     std::string native_;
 };
 
@@ -120,11 +135,8 @@ LegacyNames adoptLegacyNames(const Path& folder,
 // name).
 Path adoptLegacyName(const Path& path);
 
-// A path typed as text (UTF-8), with '\' as the program's settings and old
-// files hold them, as a Path with the native separator.
-Path native(std::string_view typed);
-
-// Joins a folder and a name or relative path (UTF-8) with one separator.
+// Joins a folder and a name or relative path (UTF-8, '/' between its
+// folders) with one separator.
 Path join(const Path& folder, std::string_view name);
 
 // The existing file or folder that `path` names, matching each component
@@ -183,8 +195,12 @@ void setProgramFolders(const Path& programFolder);
 
 // The data root that stands for "C:\TARVO_LData".
 Path dataRoot();
-// Maps a path typed for the Windows data root ("C:\TARVO_LData\RMD_Yed") onto
-// dataRoot(); any other path comes back native and unchanged.
+// The one way a path typed or kept the Windows way enters: a field, the
+// settings, the registry and old problem files may hold one. A path under
+// the Windows data root ("C:\TARVO_LData\RMD_Yed") maps onto dataRoot(); any
+// other path written the Windows way (a drive, "D:\x", or a leading '\')
+// takes '/' for each '\'. A path written the Linux way (from '/', or a
+// relative name) is taken as it is: there '\' is a letter of a name.
 Path mapDataRoot(std::string_view typed);
 
 // The local setup folder that stands for "C:\KRV-Setup": where both update

@@ -25,13 +25,14 @@ TEST(LogFileNames, FromTheExecutableAndFromGivenNames) {
         {std::nullopt, dir + "prog.exe", dir + "prog.log"},
         {"trace.txt", dir + "prog", dir + "trace.log"},
         {dir + "logs", dir + "prog", dir + "logs.log"},
+        {"trace\\old", dir + "prog", dir + "trace\\old.log"},  // a backslash is a letter of the name
         {std::string(), dir + "prog", dir + "prog.log"},
     };
     for (const Case& c : cases) {
         const std::optional<paths::Path> name = c.name ? std::optional(paths::Path(*c.name)) : std::nullopt;
         LOGFILE log(name, false, std::nullopt, paths::Path(c.exe));
         EXPECT_EQ(log.FNAME().native(), c.fname) << c.name.value_or("(none)");
-        EXPECT_EQ(log.SERVERPATH().native(), dir);
+        EXPECT_EQ(log.SERVERPATH(), paths::Path(tmp.root().native() + "/my.app"));
         EXPECT_TRUE(log.APPEND());
         EXPECT_TRUE(log.LOG2FILE());
         EXPECT_EQ(log.LOGPATH().native(), tmp.root().native() + "/my.app");

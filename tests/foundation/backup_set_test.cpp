@@ -9,6 +9,7 @@
 
 #include "foundation/backup_set.h"
 #include "foundation/reference_import.h"
+#include "support/backed_up_set.h"
 #include "support/shipped_data.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
@@ -90,17 +91,14 @@ TEST_F(BackupSetTest, AFailingCopyKeepsTheOlderCopy) {
 // that Get From The Backup takes back whole; equation tables that were never
 // made are made empty, so the set is whole from the first day.
 TEST(RecommendedBackup, RestoresThroughGetFromTheBackup) {
-    clock::FakeClock clock;
-    clock::install(&clock);
-    test::ScopedScriptedUi ui;
     {
-        test::ShippedData data;
-        ASSERT_TRUE(data.installed());
-        const paths::Path matrix = data.sysData() / "KRVREFMAT.DBF";
-        const paths::Path formulas = data.sysData() / "INGFORMULAS.DBF";
-        fs::remove(formulas.fs());
-        ASSERT_TRUE(VTYEDEKLE(nullptr, referenceTableSet()));
-        EXPECT_TRUE(ui->messages().empty());
+        test::BackedUpShippedSet set(
+            [](const test::ShippedData& data) { fs::remove((data.sysData() / "INGFORMULAS.DBF").fs()); });
+        ASSERT_TRUE(set.ready());
+        test::ScriptedUi& ui = set.ui();
+        const paths::Path matrix = set.data().sysData() / "KRVREFMAT.DBF";
+        const paths::Path formulas = set.data().sysData() / "INGFORMULAS.DBF";
+        EXPECT_TRUE(ui.messages().empty());
         const std::string saved = test::readFile(matrix);
         {
             dbf::Table t;
@@ -111,7 +109,7 @@ TEST(RecommendedBackup, RestoresThroughGetFromTheBackup) {
         ASSERT_NE(test::readFile(matrix), saved);
         EXPECT_TRUE(RM_DONUSUM_RUTS(nullptr, backupSetFolder() / "KRVREFMAT.DBF", "VQ_27"));
         std::vector<std::string> texts;
-        for (const auto& m : ui->messages()) texts.push_back(m.text);
+        for (const auto& m : ui.messages()) texts.push_back(m.text);
         EXPECT_EQ(texts, std::vector<std::string>{});
         dbf::Table t;
         ASSERT_TRUE(t.open(matrix, dbf::Share::Shared, dbf::Access::ReadOnly));
@@ -119,7 +117,6 @@ TEST(RecommendedBackup, RestoresThroughGetFromTheBackup) {
         EXPECT_NE(t.get("FIATI"), "     99.000");
         EXPECT_TRUE(fs::exists(formulas.fs()));
     }
-    clock::install(nullptr);
 }
 
 }  // namespace

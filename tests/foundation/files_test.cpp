@@ -159,7 +159,14 @@ TEST_F(Files, DeleteTablesAndFiles) {
     for (const char* n : {"krvrefmat.dbf", "KRVREFMAT.CDX", "krvrefmat.fpt", "krvrefmat.txt", "OTHER.CDX"})
         ASSERT_TRUE(writeFile(dir / n, "x"));
     ::chmod((dir / "krvrefmat.dbf").c_str(), 0444);
-    EXPECT_TRUE(SFDELETE(paths::Path(dir.native() + "\\KRVREFMAT.DBF")));  // a separator of old settings
+    // A backslash is a letter of a Linux name: "prog\KRVREFMAT.DBF" beside
+    // the folder is a file of its own, and only it goes.
+    const paths::Path lookalike(dir.native() + "\\KRVREFMAT.DBF");
+    ASSERT_TRUE(writeFile(lookalike, "x"));
+    EXPECT_TRUE(SFDELETE(lookalike));
+    EXPECT_FALSE(fs::exists(lookalike.fs()));
+    EXPECT_EQ(listing(dir).size(), 5u);
+    EXPECT_TRUE(SFDELETE(dir / "KRVREFMAT.DBF"));  // found whatever the case
     EXPECT_EQ(listing(dir), (std::vector<std::string>{"OTHER.CDX", "krvrefmat.txt"}));
     EXPECT_TRUE(SFDELETE(dir / "KRVREFMAT.DBF"));  // gone already
 

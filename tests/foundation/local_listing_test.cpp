@@ -56,8 +56,8 @@ TEST(OurDirApi, EntriesForAFileAndAFolder) {
     setWritten(dir / "KRV_Lun27E-setup.exe", 1709251198);
     setWritten(dir / "Old", 946684800);  // 2000-01-01 00:00:00
 
-    // Names and folders are matched without regard to case; either separator.
-    auto file = OURDIRAPI(paths::Path(folders.path("krv-setup").native() + "\\krv_lun27e-SETUP.EXE"));
+    // Names and folders are matched without regard to case.
+    auto file = OURDIRAPI(folders.path("krv-setup") / "krv_lun27e-SETUP.EXE");
     ASSERT_EQ(file.size(), 1u);
     EXPECT_EQ(file[0], (net::FileEntry{"KRV_Lun27E-setup.exe", 1234, year(2024) / 2 / 29, "23:59:58", ""}));
 
@@ -70,6 +70,9 @@ TEST(OurDirApi, EntriesForAFileAndAFolder) {
     EXPECT_EQ(readOnly[0].attributes, "R");
 
     EXPECT_EQ(OURDIRAPI(dir / "*").size(), 3u);
+    // A backslash is a letter of a Linux name: "KRV-Setup\*" is a mask
+    // beside the folder, not in it.
+    EXPECT_TRUE(OURDIRAPI(paths::Path(dir.native() + "\\*")).empty());
     EXPECT_TRUE(OURDIRAPI(dir / "missing.exe").empty());
     EXPECT_TRUE(OURDIRAPI(folders.path("nowhere") / "*").empty());
 }

@@ -23,7 +23,8 @@ TEST(PathField, ABrowsedFolderGetsTheFileNameWithOneSeparator) {
         {"/media/Old", "KRVREFMAT.DBF", "/media/Old/KRVREFMAT.DBF"},
         {"/", "KRVREFMAT.DBF", "/KRVREFMAT.DBF"},  // a root: no second separator
         {"/media/Old/", "KRVREFMAT.DBF", "/media/Old/KRVREFMAT.DBF"},
-        {"D:\\", "KRVREFMAT.DBF", "D:\\KRVREFMAT.DBF"},
+        // A backslash is a letter of a Linux folder's name, not a separator.
+        {"/media/Old\\", "KRVREFMAT.DBF", "/media/Old\\/KRVREFMAT.DBF"},
         {"/media/Old", "", "/media/Old"},  // no name: the folder as chosen
     };
     for (const auto& c : cases)

@@ -16,25 +16,20 @@
 #include "shell/shell_settings.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
-#include "support/scripted_ui.h"
-#include "support/shipped_data.h"
+#include "support/backed_up_set.h"
 
 namespace tarvo {
 namespace {
 
 TEST(GetFromTheBackup, TheRecommendedBackupComesBackAndThatIsSaid) {
-    clock::FakeClock clock;
-    clock::install(&clock);
-    test::ScopedScriptedUi ui;
     {
-        test::ShippedData data;
-        ASSERT_TRUE(data.installed());
+        test::BackedUpShippedSet set;
+        ASSERT_TRUE(set.ready());
         resetShellState();
         shell::resetShellRegistrations();
         shell::resetSettings();
         shell::registerMaintenanceCommands();
         registerNutrientDefinitionEditor();
-        ASSERT_TRUE(VTYEDEKLE(nullptr, referenceTableSet()));
         SSHELLWINDOW shell(nullptr, 2);
         shell.show();
         test::onModal([](QWidget* w) {
@@ -44,7 +39,7 @@ TEST(GetFromTheBackup, TheRecommendedBackupComesBackAndThatIsSaid) {
         shell.action("VQ_27DONUS")->trigger();
         QApplication::processEvents();
         std::vector<std::string> texts;
-        for (const auto& m : ui->messages()) texts.push_back(m.text);
+        for (const auto& m : set.ui().messages()) texts.push_back(m.text);
         EXPECT_EQ(texts, std::vector<std::string>{"The database files have been taken over from\n" +
                                                   paths::shown(backupSetFolder())});
         setReferenceImporter({});
@@ -53,7 +48,6 @@ TEST(GetFromTheBackup, TheRecommendedBackupComesBackAndThatIsSaid) {
     }
     std::error_code ec;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    clock::install(nullptr);
 }
 
 }  // namespace

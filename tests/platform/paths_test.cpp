@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -18,9 +20,13 @@ TEST(Paths, ResolveFindsFilesCaseInsensitively) {
     std::ofstream(dir / "SysData" / "krvrefmat.dbf") << "x";
     EXPECT_EQ(paths::resolve(paths::Path(dir / "sysdata" / "KRVREFMAT.DBF")).native(),
               (dir / "SysData" / "krvrefmat.dbf").string());
-    // Typed with backslashes.
+    // A backslash is a letter of a name: it parts nothing, and is matched
+    // as itself.
+    std::ofstream(dir / "SysData" / "a\\b.dbf") << "x";
+    EXPECT_EQ(paths::resolve(paths::Path(dir.string() + "/SYSDATA/A\\B.DBF")).native(),
+              (dir / "SysData" / "a\\b.dbf").string());
     EXPECT_EQ(paths::resolve(paths::Path(dir.string() + "\\SYSDATA\\KrvRefMat.dbf")).native(),
-              (dir / "SysData" / "krvrefmat.dbf").string());
+              dir.string() + "\\SYSDATA\\KrvRefMat.dbf");
     // Nothing matches: the path comes back unchanged.
     EXPECT_EQ(paths::resolve(paths::Path(dir / "none.dbf")).native(), (dir / "none.dbf").string());
     fs::remove_all(dir);
@@ -28,11 +34,88 @@ TEST(Paths, ResolveFindsFilesCaseInsensitively) {
 
 TEST(Paths, Join) {
     EXPECT_EQ(paths::join(paths::Path("/a/b/"), "c").native(), "/a/b/c");
-    EXPECT_EQ(paths::join(paths::Path("/a/b"), "\\c\\d").native(), "/a/b/c/d");
+    EXPECT_EQ(paths::join(paths::Path("/a/b"), "/c//d/").native(), "/a/b/c/d");
+    EXPECT_EQ(paths::join(paths::Path("/a/b"), "").native(), "/a/b");
+    EXPECT_EQ(paths::join(paths::Path("/"), "c").native(), "/c");
+    // A name's backslashes are its letters.
+    EXPECT_EQ(paths::join(paths::Path("/a/b"), "\\c\\d").native(), "/a/b/\\c\\d");
+    EXPECT_EQ((paths::Path("/a\\") / "b").native(), "/a\\/b");
 }
 
-#include "platform/registry/registry.h"
-#include "support/temp_folders.h"
+// Repeated separators, "." parts and a trailing separator make no other
+// path; ".." stays, since the part before it may be a link.
+TEST(Paths, OneFileHasOnePath) {
+    const struct {
+        const char* given;
+        const char* native;
+    } cases[] = {
+        {"/a//b", "/a/b"},
+        {"/a/b/", "/a/b"},
+        {"//a///b//", "/a/b"},
+        {"/a/./b/.", "/a/b"},
+        {"./a", "a"},
+        {"a/./", "a"},
+        {"/", "/"},
+        {"//", "/"},
+        {"/.", "/"},
+        {".", "."},
+        {"./", "."},
+        {"", ""},
+        {"a/../b", "a/../b"},
+        {"/a/b/..", "/a/b/.."},
+        {"/a/.../b", "/a/.../b"},
+        {"/data/.hidden/", "/data/.hidden"},
+        {"/a/ /b/", "/a/ /b"},
+        {"/a\\b\\", "/a\\b\\"},
+        {"a\\\\b", "a\\\\b"},
+        {"/home/\u015eim\u015fek //\u0130lkiz/./", "/home/\u015eim\u015fek /\u0130lkiz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(paths::Path(c.given).native(), c.native);
+        EXPECT_EQ(paths::Path(std::string_view(c.given)).native(), c.native);
+        EXPECT_EQ(paths::Path(std::string(c.given)).native(), c.native);
+        if (*c.given) EXPECT_EQ(paths::Path(fs::path(c.given)).native(), c.native);
+        // Taking it again changes nothing.
+        EXPECT_EQ(paths::Path(paths::Path(c.given).native()).native(), c.native);
+    }
+    // The same file is the same key.
+    EXPECT_EQ(paths::Path("/a//b/"), paths::Path("/a/b"));
+    EXPECT_EQ(std::hash<paths::Path>()(paths::Path("/a/./b")), std::hash<paths::Path>()(paths::Path("/a/b")));
+    EXPECT_EQ(paths::Path("/a/b/").name(), "b");
+    EXPECT_EQ(paths::Path("/a/b/").parent(), paths::Path("/a"));
+    EXPECT_EQ(paths::Path("/a/b/").withSuffix(".tmp").native(), "/a/b.tmp");
+    EXPECT_EQ(paths::Path("/a/X.DBF").withName("Y.DBF/").native(), "/a/Y.DBF");
+}
+
+// A path typed the Windows way (a field, the settings, an old problem file)
+// enters through one door; a Linux path passes it unchanged.
+TEST(Paths, AWindowsPathEntersWithSlashesAndALinuxPathAsItIs) {
+    test::TempFolders tmp;
+    const std::string root = paths::dataRoot().native();
+    const struct {
+        const char* typed;
+        std::string native;
+    } cases[] = {
+        {"C:\\TARVO_LData\\RMD_Yed", root + "/RMD_Yed"},
+        {"c:/tarvo_ldata/RMD_Yed/", root + "/RMD_Yed"},
+        {"C:\\TARVO_LData\\", root},
+        {"c:\\tarvo_ldata", root},
+        {"C:\\TARVO_LData\\Yedek\\\\a.DBF", root + "/Yedek/a.DBF"},
+        {"C:\\TARVO_LDataX\\a", "C:/TARVO_LDataX/a"},
+        {"D:\\Veri\\.\\a.VQD", "D:/Veri/a.VQD"},
+        {"\\Veri\\a.VQD", "/Veri/a.VQD"},
+        // Written the Linux way: every backslash stays a letter.
+        {"/data/a\\b.VQD", "/data/a\\b.VQD"},
+        {"/data//C:\\TARVO_LData\\x", "/data/C:\\TARVO_LData\\x"},
+        {"a\\b.VQD", "a\\b.VQD"},
+        {"C:", "C:"},
+        {"1:\\x", "1:\\x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(paths::mapDataRoot(c.typed).native(), c.native) << c.typed;
+}
+
 
 TEST(Paths, ProgramFolderComesFromTheRegistry) {
     test::TempFolders tmp;
@@ -241,7 +324,7 @@ static_assert(!Gluable<const char*, paths::Path> && !Gluable<paths::Path, const 
 
 TEST(Paths, APathJoinsAndIsShownInTheUsersLetters) {
     const paths::Path home("/home/\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k");
-    const paths::Path file = home / "Data\\F\u0130N\u0130SHER.VQD";
+    const paths::Path file = home / "Data/F\u0130N\u0130SHER.VQD";
     EXPECT_EQ(file.native(), "/home/\u015eim\u015fek \u0130lkiz \u0131\u015f\u0131k/Data/F\u0130N\u0130SHER.VQD");
     EXPECT_EQ(file.name(), "F\u0130N\u0130SHER.VQD");
     EXPECT_EQ(file.parent(), home / "Data");
