@@ -358,10 +358,12 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
 }
 
 paths::Path saveAsTarget(const paths::Path& chosen, int filterIndex) {
-    // The chosen path's name is cleaned as a text (UTF-8) and becomes a path again.
-    const std::string cleaned = SCHARFROMBASE(chosen.native());
-    if (trimBlanks(cleaned).empty()) return {};
-    return paths::Path(SFILEBASE(cleaned) + (filterIndex == 1 ? ".VQD" : ".NQF"));
+    // The chosen name is cleaned as a text (UTF-8), a backslash in it as
+    // any other sign a name must not hold; its folder stays as it is.
+    const std::string name = chosen.name();
+    const std::string cleaned = paths::upperTurkishName(CHRCONT(SFILEBASE(name)));
+    if (trimBlanks(cleaned + SFILEEXT(name)).empty()) return {};
+    return chosen.withName(cleaned + (filterIndex == 1 ? ".VQD" : ".NQF"));
 }
 
 }  // namespace tarvo

@@ -167,6 +167,13 @@ Path fromTablePath(std::string_view cp1254) { return Path(fromTable(cp1254)); }
 
 std::string Path::normalised(std::string path) {
     if (path.find('/') == std::string::npos) return path;
+    // Most paths are normal already: those are kept without a copy.
+    bool normal = path != "/" ? path.back() != '/' && path.compare(0, 2, "./") != 0 : true;
+    for (std::size_t i = path.find('/'); normal && i != std::string::npos; i = path.find('/', i + 1)) {
+        const std::string_view after = std::string_view(path).substr(i + 1);
+        normal = after.empty() || (after.front() != '/' && after != "." && after.compare(0, 2, "./") != 0);
+    }
+    if (normal) return path;
     const bool absolute = path.front() == '/';
     std::string out;
     out.reserve(path.size());

@@ -291,6 +291,8 @@ TEST(ProblemFileRules, NamesAndTargets) {
         {"/tmp/new feed", 2, "/tmp/NEW FEED.NQF"},
         {"/tmp/Mix/a:b.vqd", 1, "/tmp/Mix/A_B.VQD"},  // the folder keeps its letters
         {"/tmp/feed.nqf", 1, "/tmp/FEED.VQD"},       // the filter decides the type
+        // A backslash is a letter: of the folder it stays, of the name it is cleaned.
+        {"/tmp/x\\y/a\\b.vqd", 1, "/tmp/x\\y/A_B.VQD"},
         {"", 1, ""},
     };
     for (const Case& c : targets)
