@@ -168,7 +168,7 @@ Path fromTablePath(std::string_view cp1254) { return Path(fromTable(cp1254)); }
 std::string Path::normalised(std::string path) {
     if (path.find('/') == std::string::npos) return path;
     // Most paths are normal already: those are kept without a copy.
-    bool normal = path != "/" ? path.back() != '/' && path.compare(0, 2, "./") != 0 : true;
+    bool normal = path == "/" || (path.back() != '/' && path.compare(0, 2, "./") != 0);
     for (std::size_t i = path.find('/'); normal && i != std::string::npos; i = path.find('/', i + 1)) {
         const std::string_view after = std::string_view(path).substr(i + 1);
         normal = after.empty() || (after.front() != '/' && after != "." && after.compare(0, 2, "./") != 0);
@@ -203,7 +203,6 @@ Path Path::withName(std::string_view utf8Name) const {
     if (f.back() != '/') f.push_back('/');
     return Path(f + std::string(utf8Name));
 }
-
 
 std::string Path::extension() const {
     const std::string n = name();
@@ -409,8 +408,9 @@ void resetFolders() { folderState() = Folders{}; }
 Path readProgramFolder() {
     CLASS_HKLM reg;
     reg.WORKING_SUBKEY(kSettingsKey);
-    // The registry store holds the folder as the system names it.
-    return Path(reg.GETSTRING("", kProgramFolderValue));
+    // The set-up writes the folder as the system names it; a store taken
+    // over from Windows holds it the Windows way.
+    return mapDataRoot(reg.GETSTRING("", kProgramFolderValue));
 }
 
 void setProgramFolders(const Path& programFolder) {

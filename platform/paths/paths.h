@@ -62,10 +62,9 @@ public:
     std::string extension() const;
     // The last part without its extension.
     std::string stem() const;
-    // The path with its extension replaced (`ext` with its dot, or empty).
+    // The path with its extension replaced (`ext` with its dot, or empty:
+    // "/d/X.DBF" then gives "/d/X").
     Path withExtension(std::string_view ext) const;
-    // The same folder and name without the extension ("/d/X.DBF" gives "/d/X").
-    Path withoutExtension() const { return withExtension({}); }
     bool isAbsolute() const { return !native_.empty() && native_.front() == '/'; }
 
     friend bool operator==(const Path&, const Path&) = default;

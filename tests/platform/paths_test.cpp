@@ -130,6 +130,13 @@ TEST(Paths, ProgramFolderComesFromTheRegistry) {
     EXPECT_EQ(paths::folders().GCPROGDRIVE, "");
     EXPECT_EQ(paths::folders().GCSYSDATADIR.native(), tmp.path("Documents/TARVO_Lun27E SysData").native());
     EXPECT_EQ(paths::folders().GCDATADIR.native(), tmp.path("Documents/TARVO_Lun27E SysData/Data").native());
+
+    // A store taken over from Windows holds the folder the Windows way; a
+    // Linux folder's backslash is a letter of its name.
+    ASSERT_EQ(reg.WRITESTRING("", "VQpath", "D:\\TARVO_Lun27E\\"), 0);
+    EXPECT_EQ(paths::readProgramFolder().native(), "D:/TARVO_Lun27E");
+    ASSERT_EQ(reg.WRITESTRING("", "VQpath", tmp.path("a\\b").native()), 0);
+    EXPECT_EQ(paths::readProgramFolder(), tmp.path("a\\b"));
 }
 
 TEST(Paths, FoldersFollowOverridesAndReset) {
