@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/paths/paths.h"
+
 namespace tarvo::test {
 
 long goneProcessId() {
@@ -21,8 +23,7 @@ std::string siblingProgram(const std::string& name) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return name;
-    std::string self(buf, static_cast<std::size_t>(n));
-    return self.substr(0, self.find_last_of('/') + 1) + name;
+    return (paths::Path(std::string(buf, static_cast<std::size_t>(n))).parent() / name).native();
 }
 
 std::string helperPath(const std::string& name) { return siblingProgram(name); }
