@@ -49,6 +49,13 @@ constexpr long double kInfeasibleGap = 1e-8L;
 constexpr int kMaxRestarts = 3;
 // The lift of the levels at a restart, relative to the largest level.
 constexpr double kPerturbation = 1e-6;
+// A reported mix meets every row within this fraction of the row's size (its
+// limit and the sum of its terms); levels settled to 10 decimals by an
+// inverse that drifted can miss a row of a badly scaled or nearly singular
+// ration by a millionth of it, and are then computed afresh.
+constexpr long double kTightRow = 1e-9L;
+// A level computed afresh is 0 when it is this small next to the largest.
+constexpr long double kLevelNoise = 1e-12L;
 
 }  // namespace
 
@@ -56,6 +63,17 @@ long double RevisedSimplex::columnEntry(int e, int k) const {
     // An artificial column is the unit column of its row, also after phase 1
     // cleared its entries.
     return isArtificial_[static_cast<std::size_t>(k)] ? 1.0L : static_cast<long double>(vals_[static_cast<std::size_t>(e)]);
+}
+
+long double RevisedSimplex::priceAgainst(const std::vector<long double>& w, int k, long double& size) const {
+    long double s = 0.0L;
+    size = 0.0L;
+    for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+        const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
+        s += t;
+        size += std::fabs(t);
+    }
+    return s;
 }
 
 bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
@@ -186,12 +204,8 @@ bool RevisedSimplex::infeasibilityProven() const {
     }
     for (int k = 0; k < N; ++k) {
         if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-        long double s = 0.0L, size = 0.0L;
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
-            s += t;
-            size += std::fabs(t);
-        }
+        long double size = 0.0L;
+        const long double s = priceAgainst(w, k, size);
         if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
     }
     long double wb = 0.0L, size = 0.0L;
@@ -233,13 +247,10 @@ bool RevisedSimplex::optimumProven() const {
     const auto proves = [&](const std::vector<long double>& pi) {
         for (int k = 0; k < N; ++k) {
             if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-            long double d = cost[static_cast<std::size_t>(k)], dsize = std::fabs(d);
-            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-                const long double t = pi[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
-                d -= t;
-                dsize += std::fabs(t);
-            }
-            if (d < -kRowTolerance * std::max(1.0L, dsize)) return false;
+            const long double c = cost[static_cast<std::size_t>(k)];
+            long double size = 0.0L;
+            const long double d = c - priceAgainst(pi, k, size);
+            if (d < -kRowTolerance * std::max(1.0L, std::fabs(c) + size)) return false;
         }
         long double value = 0.0L, valueSize = 0.0L;
         for (std::size_t i = 0; i < mm; ++i) {
@@ -262,6 +273,68 @@ bool RevisedSimplex::optimumProven() const {
         for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
     }
     return proves(pi);
+}
+
+long double RevisedSimplex::worstRowMiss(const std::vector<long double>& x) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> activity(mm, 0.0L), size(mm, 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            const long double t = columnEntry(e, k) * x[p];
+            activity[i] += t;
+            size[i] += std::fabs(t);
+        }
+    }
+    long double worst = 0.0L;
+    for (std::size_t i = 0; i < mm; ++i) {
+        const long double b = rhs_[i];
+        worst = std::max(worst, std::fabs(activity[i] - b) / std::max({1.0L, std::fabs(b), size[i]}));
+    }
+    return worst;
+}
+
+bool RevisedSimplex::settleLevelsOnData() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> x(xb.begin(), xb.end());
+    bool negative = false;
+    for (long double v : x) negative = negative || v < 0.0L;
+    // Levels that already meet every row closely stay exactly as they are,
+    // unless the basis is nearly singular: there a miss far below the
+    // rows' size can hide a level that is off by a millionth, or below 0.
+    if (!negative && worstRowMiss(x) <= kTightRow) return true;
+    std::vector<long double> inv;
+    if (!freshInverse(inv)) return true;  // nothing better to offer; the proofs judged these
+    // x = B^-1 b, then one round of refinement on the residual.
+    for (std::size_t p = 0; p < mm; ++p) {
+        long double v = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * static_cast<long double>(rhs_[i]);
+        x[p] = v;
+    }
+    std::vector<long double> residual(rhs_.begin(), rhs_.end());
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+            residual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] -= columnEntry(e, k) * x[p];
+    }
+    long double largest = 1.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        long double v = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * residual[i];
+        x[p] += v;
+        largest = std::max(largest, std::fabs(x[p]));
+    }
+    bool feasible = true;
+    for (std::size_t p = 0; p < mm; ++p) {
+        long double v = x[p];
+        if (v < -kTightRow * largest) feasible = false;
+        // A level within rounding of 0 is 0 (never a negative share).
+        if (v > -kTightRow * largest && v <= kLevelNoise * largest) v = 0.0L;
+        xb[p] = static_cast<double>(v);
+    }
+    dualsValid_ = false;
+    return feasible;
 }
 
 bool RevisedSimplex::restartAfterStall() {

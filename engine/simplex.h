@@ -178,6 +178,14 @@ public:
     // above 0 with a value equal to the mix's cost (weak duality), each
     // within the size of its terms.
     bool optimumProven() const;
+    // The levels of an optimum as reported: where they miss a row by more
+    // than a billionth of its size (an inverse that drifted on a badly
+    // scaled or nearly singular ration), they are computed afresh from the
+    // basis columns in long double with one round of refinement; levels
+    // that meet every row that closely are left exactly as they are. False
+    // when a level computed afresh lies below 0 (the basis is not feasible
+    // after all; the caller brings it back by dual steps).
+    bool settleLevelsOnData();
 
     const std::vector<double>& binv() const { return binv_; }
     // Use the wide inner loops where the processor has them (tests switch
@@ -225,6 +233,13 @@ private:
     long double columnEntry(int e, int k) const;
     // B^-1 of the current basis computed afresh, row p of it at p * m.
     bool freshInverse(std::vector<long double>& inv) const;
+    // The sum of w times column k's entries as the data has them, and in
+    // `size` the sum of the terms' magnitudes: a multiplier's price of a
+    // column, or a row of the inverse times it.
+    long double priceAgainst(const std::vector<long double>& w, int k, long double& size) const;
+    // The largest miss of a row by levels x of the basis columns, relative
+    // to the row's size.
+    long double worstRowMiss(const std::vector<long double>& x) const;
     void repairLevels();
     bool restartAfterStall();
     bool removePerturbation();

@@ -124,10 +124,10 @@ namespace {
 
 // The exact least cost of the model with nutrient row i's limit text moved
 // by `step`; nullopt when that ration has no solution.
-std::optional<double> exactCostWithLimitMoved(std::size_t i, int cell, double step) {
+std::optional<double> exactCostWithLimitMoved(std::size_t i, int cell, double step, int decimals) {
     std::string& text = model().GABM[i].cell(cell);
     const std::string old = text;
-    text = numberText(numberTextValue(old) + step, 4);
+    text = numberText(numberTextValue(old) + step, decimals);
     const test::GlpkOutcome o = test::glpkSolveModel(/*exact=*/true);
     text = old;
     if (o.status != GLP_OPT) return std::nullopt;
@@ -182,8 +182,9 @@ void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tall
         const int cell = nut.fixed ? 4 : nut.lower ? 5 : nut.upper ? 6 : 0;
         if (cell == 0) continue;
         const double shown = s.in.shadowPrices.at(lpRow++);
-        const double h = 0.001;
-        const auto up = exactCostWithLimitMoved(i, cell, h), down = exactCostWithLimitMoved(i, cell, -h);
+        // A thousandth of a unit of the limit as typed (4 decimals).
+        const double h = 0.001 * std::pow(10.0, 4 - p.decimals);
+        const auto up = exactCostWithLimitMoved(i, cell, h, p.decimals), down = exactCostWithLimitMoved(i, cell, -h, p.decimals);
         if (!up || !down) continue;
         const double right = (*up - exact.cost) / h, left = (exact.cost - *down) / h;
         if (std::fabs(right - left) > 1e-7 * std::max(1.0, std::fabs(right))) continue;  // a kink
@@ -245,6 +246,24 @@ TEST_F(DegenerateRation, IngredientWithAZeroUpperLimitShowsNoMaximumPrice) {
     EXPECT_TRUE(shown == std::string(11, ' ') || shown == "    < 0.000") << shown;
 }
 
+// Rations where one ingredient is a blend of others rounded to 4 decimals:
+// the inverse the iteration updates drifts on the nearly singular basis,
+// and the mix it ends with missed a limit by more than a billionth of the
+// row (seed 995), or stood on a basis whose maximum prices lay far above
+// the real ones (seed 4737: -62.692 where the ingredient enters only below
+// -80). The levels are computed afresh from the basis columns there.
+TEST_F(DegenerateRation, BlendsThatMakeTheBasisNearlySingularStillMeetEveryLimit) {
+    for (const std::uint64_t seed : {995u, 4737u}) {
+        const FeedProblem p = test::generateDegenerateRation(seed * 2654435761u);
+        SweepTally tally;
+        checkRation(p, "seed " + std::to_string(seed), tally);
+        EXPECT_EQ(tally.feasible, 1);
+        test::loadIntoModel(p);
+        const Solved s = solveForReport();
+        EXPECT_LE(test::worstViolation(s.shares), 1e-9) << "seed " << seed;
+    }
+}
+
 TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
     // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
     const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 5000 : 300;
@@ -260,6 +279,100 @@ TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
     EXPECT_GT(tally.pricesChecked, 0);
     EXPECT_GT(tally.heldChecked, 0);
     EXPECT_GT(tally.shadowsChecked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same ration with every nutrient row (not the weight) multiplied by
+// 1e-4, typed with 8 decimals: trace contents of 0.0001 to 0.002.
+FeedProblem traceContents(FeedProblem p) {
+    p.decimals = 8;
+    for (std::size_t i = 1; i < p.nutrients.size(); ++i) {
+        for (double& c : p.contents[i]) c *= 1e-4;
+        for (test::Opt* v : {&p.nutrients[i].fixed, &p.nutrients[i].lower, &p.nutrients[i].upper}) {
+            if (*v) **v *= 1e-4;
+        }
+    }
+    return p;
+}
+
+// A shadow price the kind of its limit allows: raising a lower limit can
+// only raise the cost ("< 0.0000" or "0.0000"), raising an upper one only
+// lower it (0 or above). Not yet met on trace contents: seeds 668, 792 and
+// 1857 of 4,000 show a price of the wrong sign, so it stays switched off
+// until the solver scales its columns too.
+// Trace contents change nothing but the scale: the same verdict, cost and
+// mix as exact arithmetic gives, and maximum and shadow prices that pass
+// the same checks as on the ration typed in whole units.
+TEST(BadlyScaledRation, TraceContentsGiveWhatExactArithmeticGives) {
+    SweepTally tally;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
+        checkRation(p, "seed " + std::to_string(seed), tally);
+    }
+    resetProblemModel();
+    EXPECT_GT(tally.feasible, 0);
+    EXPECT_GT(tally.pricesChecked, 0);
+    EXPECT_GT(tally.shadowsChecked, 0);
+}
+
+// The shares of a generated ration per ingredient row: the solver's columns
+// are the priced ingredients in stock, in order.
+std::vector<double> sharesPerRow(const FeedProblem& p, const std::vector<double>& columns) {
+    std::vector<double> x(p.ingredients.size(), 0.0);
+    std::size_t c = 0;
+    for (std::size_t j = 0; j < p.ingredients.size() && c < columns.size(); ++j) {
+        if (p.ingredients[j].price && p.ingredients[j].inStock) x[j] = columns[c++];
+    }
+    EXPECT_EQ(c, columns.size());
+    return x;
+}
+
+// A large ration (85 ingredients, 120 nutrients, contents from 0.1 to
+// 3,500): the inverse the iteration updates drifts over some 700 pivots,
+// and the mix it ended with summed to 1 within only 3e-8 and missed limits
+// by as much. The mix as reported meets every limit within a billionth of
+// the row's size.
+TEST(BadlyScaledRation, LargeRationMeetsEveryLimitClosely) {
+    const FeedProblem p = test::generateFeedProblem(17 * 13, {85, 120, 4, 4, 1, 3, true, 0.0});
+    test::loadIntoModel(p);
+    test::ScopedScriptedUi ui;
+    KY_OPTIMIZER solver(nullptr, true);
+    ASSERT_TRUE(solver._LOPTI);
+    const std::vector<double> x = sharesPerRow(p, solver.shares());
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    EXPECT_LE(test::worstViolation(x), 1e-9);
+    // (GLPK's rational arithmetic takes minutes on a ration this size.)
+    const test::GlpkOutcome glpk = test::glpkSolveModel();
+    ASSERT_EQ(glpk.status, GLP_OPT);
+    EXPECT_NEAR(solver.unitCost(), glpk.cost, 1e-9 * glpk.cost);
+    resetProblemModel();
+}
+
+TEST(BadlyScaledRation, DISABLED_ShadowPricesKeepTheSignOfTheirLimit) {
+    for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+        const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::loadIntoModel(p);
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        if (!solver._LOPTI) continue;
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < p.nutrients.size(); ++i) {
+            const test::FeedNutrient& nut = p.nutrients[i];
+            const std::string& text = model().GARESBM[i].second;
+            if (nut.fixed || (!nut.lower && !nut.upper)) continue;
+            ++shown;
+            const double v = text.find('<') != std::string::npos ? -1.0 : numberTextValue(text);
+            if (nut.lower) EXPECT_LE(v, 0.0) << nut.name << " [" << text << "]";
+            else EXPECT_GE(v, 0.0) << nut.name << " [" << text << "]";
+        }
+    }
+    resetProblemModel();
 }
 
 }  // namespace

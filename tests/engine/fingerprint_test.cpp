@@ -87,26 +87,30 @@ std::uint64_t fingerprint(const Group& g) {
     return f.h;
 }
 
+// The hashes cover the levels as reported: where the iteration's own ended
+// a billionth of a row's size off, they are those computed afresh from the
+// basis columns, and where that found a level below 0, the pivots of the
+// dual steps that followed are part of the sequence.
 // The solve alone, without the work after the optimum (the clean-up of the
 // final basis and the search for entry prices), keeps its hashes; that work
 // has hashes of its own. The hashes of the first seeds were taken from a
 // solver whose hashes over all seeds were these pinned ones.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
     const Pinned pinned[] = {
-        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull, 0xe544de70555b8af4ull},
+        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x770f11700d440b0aull, 0x0f53b49a57d1b5aeull},
          150, 0x6a6b1c725eed265bull, 0x0c5beeaaa8f6ad71ull},
-        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull, 0x5d43c9923a38f78dull},
-         80, 0xa5b256beb3c2e2afull, 0x7823b882437b36b6ull},
-        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull, 0xa028bd3e5b033d58ull},
-         20, 0xb9c9cdafb2315754ull, 0x1b93f37e3a6e5319ull},
-        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull, 0x56eed9f342c4757full},
-         25, 0xd0fe77309ba72c0bull, 0xea334f089024b210ull},
-        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull, 0x974a6e7337c50a56ull},
-         40, 0x2ebcf7e61e4f2548ull, 0xd4bd2f28f67e2b61ull},
-        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull, 0x1fee7abc47f50017ull},
-         8, 0x4a39478fcdeae515ull, 0xabdf24ee9ca8c72bull},
-        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull, 0x313e5e7719e7199full},
-         3, 0x06927978b8338e2aull, 0x295d1b8269f590f6ull},
+        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0x1654488efe6d37e7ull, 0xa989ac46544308edull},
+         80, 0x960e7235b61b4593ull, 0xf7bd4e9607bb42a6ull},
+        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x30ca0271de725e69ull, 0x7ecb07d31ed662c7ull},
+         20, 0x1798985550ebdeeaull, 0x4dfb2c37c7357eb6ull},
+        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x9342ea83dcbbf2b7ull, 0xbde27ae4abd36e64ull},
+         25, 0x85cbfd486cc72891ull, 0x312f54a71baf3252ull},
+        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x1441bbef4507b05eull, 0x6cd6d2e9f2e2926eull},
+         40, 0xa790b3e546a38621ull, 0xc9a26d789f330970ull},
+        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xabca27003ba7f598ull, 0x705de635ba40aa46ull},
+         8, 0xf1bbb704b5644ef2ull, 0x194e26842dce5a6aull},
+        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0x315cd651187255caull, 0xe8e435faae4a46b4ull},
+         3, 0xff6d0db1b1109002ull, 0xa0dde00d1d3846c2ull},
     };
     const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;
     std::vector<Group> groups;
