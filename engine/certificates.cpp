@@ -237,42 +237,60 @@ bool RevisedSimplex::optimumProven() const {
     }
     // Multipliers pi that price every column at or above 0 and whose value
     // pi.b equals the mix's cost prove the mix least-cost (weak duality),
-    // whatever basis they came from: the iteration's own, else those of the
+    // whatever basis they came from: the iteration's own first (they almost
+    // always prove it, at the cost of one pricing pass), else those of the
     // basis computed afresh (a nearly singular basis has none).
-    long double mixCost = 0.0L, mixSize = 0.0L;
-    for (std::size_t p = 0; p < mm; ++p) {
-        mixCost += static_cast<long double>(cb[p]) * xb[p];
-        mixSize += std::fabs(static_cast<long double>(cb[p]) * xb[p]);
-    }
-    const auto proves = [&](const std::vector<long double>& pi) {
-        for (int k = 0; k < N; ++k) {
-            if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-            const long double c = cost[static_cast<std::size_t>(k)];
-            long double size = 0.0L;
-            const long double d = c - priceAgainst(pi, k, size);
-            if (d < -kRowTolerance * std::max(1.0L, std::fabs(c) + size)) return false;
-        }
-        long double value = 0.0L, valueSize = 0.0L;
-        for (std::size_t i = 0; i < mm; ++i) {
-            value += pi[i] * static_cast<long double>(rhs_[i]);
-            valueSize += std::fabs(pi[i] * static_cast<long double>(rhs_[i]));
-        }
-        return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
-    };
-    // The iteration's own first: they almost always prove it, at the cost
-    // of one pricing pass.
-    std::vector<long double> pi(mm);
-    for (std::size_t i = 0; i < mm; ++i) pi[i] = -static_cast<long double>(dual[i]);
-    if (proves(pi)) return true;
+    if (multipliersProve(iterationMultipliers())) return true;
+    std::vector<long double> pi;
+    return freshMultipliers(pi) && multipliersProve(pi);
+}
+
+std::vector<long double> RevisedSimplex::iterationMultipliers() const {
+    std::vector<long double> pi(static_cast<std::size_t>(m));
+    for (std::size_t i = 0; i < pi.size(); ++i) pi[i] = -static_cast<long double>(dual[i]);
+    return pi;
+}
+
+bool RevisedSimplex::freshMultipliers(std::vector<long double>& pi) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
     std::vector<long double> inv;
     if (!freshInverse(inv)) return false;
-    std::fill(pi.begin(), pi.end(), 0.0L);
+    pi.assign(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
         const long double c = cb[p];
         if (c == 0.0L) continue;
         for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
     }
-    return proves(pi);
+    return true;
+}
+
+bool RevisedSimplex::multipliersProve(const std::vector<long double>& pi) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    for (int k = 0; k < N; ++k) {
+        if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+        const long double c = cost[static_cast<std::size_t>(k)];
+        long double size = 0.0L;
+        const long double d = c - priceAgainst(pi, k, size);
+        if (d < -kRowTolerance * std::max(1.0L, std::fabs(c) + size)) return false;
+    }
+    long double mixCost = 0.0L, mixSize = 0.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        mixCost += static_cast<long double>(cb[p]) * xb[p];
+        mixSize += std::fabs(static_cast<long double>(cb[p]) * xb[p]);
+    }
+    long double value = 0.0L, valueSize = 0.0L;
+    for (std::size_t i = 0; i < mm; ++i) {
+        value += pi[i] * static_cast<long double>(rhs_[i]);
+        valueSize += std::fabs(pi[i] * static_cast<long double>(rhs_[i]));
+    }
+    return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
+}
+
+void RevisedSimplex::keepProvenMultipliers() {
+    if (!lopti || lphase1 || stalled_ || unproven || multipliersProve(iterationMultipliers())) return;
+    std::vector<long double> pi;
+    if (!freshMultipliers(pi) || !multipliersProve(pi)) return;
+    for (std::size_t i = 0; i < dual.size(); ++i) dual[i] = static_cast<double>(-pi[i]);
 }
 
 long double RevisedSimplex::worstRowMiss(const std::vector<long double>& x) const {

@@ -178,6 +178,12 @@ public:
     // above 0 with a value equal to the mix's cost (weak duality), each
     // within the size of its terms.
     bool optimumProven() const;
+    // The multipliers the shadow prices are read from: the iteration's own
+    // when they prove the optimum, else (they drifted on a badly scaled or
+    // nearly singular ration, and a binding limit's price can show the
+    // wrong sign) those computed afresh from the basis columns when these
+    // prove it.
+    void keepProvenMultipliers();
     // The levels of an optimum as reported: where they miss a row by more
     // than a billionth of its size (an inverse that drifted on a badly
     // scaled or nearly singular ration), they are computed afresh from the
@@ -237,6 +243,12 @@ private:
     // `size` the sum of the terms' magnitudes: a multiplier's price of a
     // column, or a row of the inverse times it.
     long double priceAgainst(const std::vector<long double>& w, int k, long double& size) const;
+    // The multipliers (as the proofs write them, pi = c_B B^-1) of the
+    // iteration, and of the basis computed afresh (false when singular);
+    // whether pi proves the mix least-cost.
+    std::vector<long double> iterationMultipliers() const;
+    bool freshMultipliers(std::vector<long double>& pi) const;
+    bool multipliersProve(const std::vector<long double>& pi) const;
     // The largest miss of a row by levels x of the basis columns, relative
     // to the row's size.
     long double worstRowMiss(const std::vector<long double>& x) const;

@@ -298,11 +298,6 @@ FeedProblem traceContents(FeedProblem p) {
     return p;
 }
 
-// A shadow price the kind of its limit allows: raising a lower limit can
-// only raise the cost ("< 0.0000" or "0.0000"), raising an upper one only
-// lower it (0 or above). Not yet met on trace contents: seeds 668, 792 and
-// 1857 of 4,000 show a price of the wrong sign, so it stays switched off
-// until the solver scales its columns too.
 // Trace contents change nothing but the scale: the same verdict, cost and
 // mix as exact arithmetic gives, and maximum and shadow prices that pass
 // the same checks as on the ration typed in whole units.
@@ -353,15 +348,25 @@ TEST(BadlyScaledRation, LargeRationMeetsEveryLimitClosely) {
     resetProblemModel();
 }
 
-TEST(BadlyScaledRation, DISABLED_ShadowPricesKeepTheSignOfTheirLimit) {
-    for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+// A shadow price has the sign its limit allows: raising a lower limit can
+// only raise the cost ("< 0.0000" or "0.0000"), raising an upper one only
+// lower it (0 or above). On trace contents the rows are solved scaled up
+// some thousandfold, and so is any rounding in their multipliers: binding
+// lower limits showed 0.0069 (seed 1857) and upper ones "< 0.0000" (seeds
+// 668 and 792).
+TEST(BadlyScaledRation, ShadowPricesKeepTheSignOfTheirLimit) {
+    int shown = 0;
+    // The first two thousand, and those further on where a binding limit
+    // showed "0.0001" of the wrong sign (rounding scaled up with its row).
+    std::vector<std::uint64_t> seeds = {7093, 9334, 9708, 19634, 22968, 38664};
+    for (std::uint64_t seed = 1; seed <= 2000; ++seed) seeds.push_back(seed);
+    for (const std::uint64_t seed : seeds) {
         const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
         SCOPED_TRACE("seed " + std::to_string(seed));
         test::loadIntoModel(p);
         test::ScopedScriptedUi ui;
         KY_OPTIMIZER solver(nullptr, true);
         if (!solver._LOPTI) continue;
-        std::size_t shown = 0;
         for (std::size_t i = 0; i < p.nutrients.size(); ++i) {
             const test::FeedNutrient& nut = p.nutrients[i];
             const std::string& text = model().GARESBM[i].second;
@@ -373,6 +378,7 @@ TEST(BadlyScaledRation, DISABLED_ShadowPricesKeepTheSignOfTheirLimit) {
         }
     }
     resetProblemModel();
+    EXPECT_GT(shown, 0);
 }
 
 }  // namespace
