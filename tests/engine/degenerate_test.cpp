@@ -13,6 +13,7 @@
 #include "reports/solver_input.h"
 #include "support/degenerate_rations.h"
 #include "support/feed_problems.h"
+#include "support/report_capture.h"
 #include "support/scripted_ui.h"
 
 using namespace tarvo;
@@ -22,21 +23,6 @@ namespace {
 
 // A share below this is rounding noise of 0.
 constexpr double kInMix = 1e-7;
-
-class Capture final : public SolveReports {
-public:
-    reports::SolutionReportInput in;
-    bool written = false;
-    std::optional<ReportInformation> reportInformation(ui::Owner) override {
-        return ReportInformation{"1000", "TL", "Kg", "", "", "", 1};
-    }
-    bool SONUCDOSYA(const KY_OPTIMIZER& s) override {
-        in = reports::fromSolver(s);
-        written = true;
-        return true;
-    }
-    bool SONUCOZET(const KY_OPTIMIZER&) override { return false; }
-};
 
 struct Solved {
     bool optimum = false;
@@ -49,7 +35,7 @@ struct Solved {
 
 // One interactive solve of the model, read as the full report reads it.
 Solved solveForReport() {
-    Capture capture;
+    test::ReportCapture capture;
     installSolveReports(&capture);
     test::ScopedScriptedUi ui;
     Solved s;
