@@ -122,9 +122,70 @@ bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
     return true;
 }
 
+bool RevisedSimplex::replaceDependentColumns() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // Gaussian elimination over the basis positions in order: a position
+    // whose column has no pivot left among the rows not yet used depends
+    // on the columns before it.
+    std::vector<long double> a(mm * mm, 0.0L);  // (i, p) at i * mm + p
+    long double largest = 0.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const long double v = columnEntry(e, k);
+            a[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + p] = v;
+            largest = std::max(largest, std::fabs(v));
+        }
+    }
+    std::vector<char> rowUsed(mm, 0);
+    std::vector<std::size_t> dependent;
+    for (std::size_t p = 0; p < mm; ++p) {
+        std::size_t piv = mm;
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (!rowUsed[i] && (piv == mm || std::fabs(a[i * mm + p]) > std::fabs(a[piv * mm + p]))) piv = i;
+        }
+        if (piv == mm || std::fabs(a[piv * mm + p]) <= 1e-13L * largest) {
+            dependent.push_back(p);
+            continue;
+        }
+        rowUsed[piv] = 1;
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (rowUsed[i]) continue;
+            const long double f = a[i * mm + p] / a[piv * mm + p];
+            if (f == 0.0L) continue;
+            for (std::size_t q = p; q < mm; ++q) a[i * mm + q] -= f * a[piv * mm + q];
+        }
+    }
+    if (dependent.empty()) return false;
+    // Each dependent column gives its place to the logical column of a row
+    // no other column covers: its surplus column (a lower limit), else its
+    // slack (an upper limit) or artificial (a fixed one), which the levels
+    // computed next will hold at 0 where the row is met.
+    std::size_t row = 0;
+    for (std::size_t p : dependent) {
+        while (row < mm && rowUsed[row]) ++row;
+        if (row == mm) return false;
+        rowUsed[row] = 1;
+        int logical = n + static_cast<int>(row) + (N - n - m);  // the row's starting-basis column
+        for (int k = n; k < N - m; ++k) {
+            if (rowIdx_[static_cast<std::size_t>(colStart_[static_cast<std::size_t>(k)])] == static_cast<int>(row)) logical = k;
+        }
+        if (isBasic_[static_cast<std::size_t>(logical)]) return false;
+        const int old = basis[p];
+        isBasic_[static_cast<std::size_t>(old)] = 0;
+        isBasic_[static_cast<std::size_t>(logical)] = 1;
+        basisHash_ ^= columnKey_[static_cast<std::size_t>(old)] ^ columnKey_[static_cast<std::size_t>(logical)];
+        basis[p] = logical;
+        ++basisRepairs;
+    }
+    return true;
+}
+
 bool RevisedSimplex::refactorise() {
     std::vector<long double> inv;
-    if (!freshInverse(inv)) return false;
+    // A basis whose columns depend on one another (twins both basic, the
+    // updated inverse having drifted past the point) is first made whole.
+    if (!freshInverse(inv) && !(replaceDependentColumns() && freshInverse(inv))) return false;
     ++refactorisations;
     const std::size_t mm = static_cast<std::size_t>(m);
     for (std::size_t p = 0; p < mm; ++p) {
@@ -224,6 +285,8 @@ bool RevisedSimplex::optimumProven() const {
         const long double x = xb[p];
         if (x < -kRowTolerance) return false;
         const int k = basis[p];
+        // An artificial column meets its row in no mix.
+        if (isArtificial_[static_cast<std::size_t>(k)] && x > kRowTolerance) return false;
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
             const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
             const long double t = columnEntry(e, k) * x;

@@ -430,6 +430,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     guardedPhaseEnds = 0;
     refactorisations = 0;
     restarts = 0;
+    basisRepairs = 0;
     unproven = false;
     perturbed_ = false;
     relativeEntering_ = false;

@@ -160,6 +160,9 @@ public:
     // a stalled phase started again from perturbed limits.
     int refactorisations = 0;
     int restarts = 0;
+    // Basis columns that depended on the others and gave their place to a
+    // row's logical column when the inverse was computed afresh.
+    int basisRepairs = 0;
     // The last phase ended without its proof (a stall that restarts did not
     // cure, or an optimum whose check failed after every refactorisation).
     bool unproven = false;
@@ -253,6 +256,10 @@ private:
     // to the row's size.
     long double worstRowMiss(const std::vector<long double>& x) const;
     void repairLevels();
+    // Puts the logical column of an uncovered row in the place of every
+    // basis column that depends on the others; false when none does (or no
+    // row is left for one).
+    bool replaceDependentColumns();
     bool restartAfterStall();
     bool removePerturbation();
     // Whether candidate p's reduced cost lets it enter.
