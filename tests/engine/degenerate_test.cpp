@@ -69,6 +69,17 @@ double shareAtPrice(std::size_t j, double price) {
     return share;
 }
 
+// The same share as GLPK's exact arithmetic gives it.
+double exactShareAtPrice(std::size_t j, double price) {
+    std::string& cell = model().GAYM[j].cell(3);
+    const std::string old = cell;
+    cell = numberText(price, 3);
+    const test::GlpkOutcome o = test::glpkSolveModel(/*exact=*/true);
+    cell = old;
+    EXPECT_EQ(o.status, GLP_OPT) << "at price " << price;
+    return o.status == GLP_OPT && j < o.shares.size() ? o.shares[j] : -1.0;
+}
+
 // Five limits meet at the optimum, B0 60 % + B1 40 %.
 FeedProblem fiveLimitsMeet() {
     FeedProblem p;
@@ -157,7 +168,14 @@ void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tall
         }
         ++tally.pricesChecked;
         const double maximum = price - std::fabs(*s.sh.entry[j]);
-        EXPECT_GT(shareAtPrice(j, maximum - 0.01), kInMix) << "maximum price " << maximum;
+        const double below = shareAtPrice(j, maximum - 0.01);
+        if (below <= kInMix) {
+            // Where one ingredient is nearly a blend of others it may come
+            // in at a few hundred-millionths; exact arithmetic must say so.
+            const double exactBelow = exactShareAtPrice(j, maximum - 0.01);
+            EXPECT_GT(exactBelow, 0.0) << "maximum price " << maximum;
+            EXPECT_NEAR(below, exactBelow, 1e-9) << "maximum price " << maximum;
+        }
         EXPECT_LE(shareAtPrice(j, maximum + 0.01), kInMix) << "maximum price " << maximum;
     }
     model() = saved;
