@@ -54,6 +54,8 @@ constexpr double kPerturbation = 1e-6;
 // inverse that drifted can miss a row of a badly scaled or nearly singular
 // ration by a millionth of it, and are then computed afresh.
 constexpr long double kTightRow = 1e-9L;
+// A level below this (a share the results show as 0) may be rounding of 0.
+constexpr long double kDoubtfulLevel = 1e-7L;
 // A level computed afresh is 0 when it is this small next to the largest.
 constexpr long double kLevelNoise = 1e-12L;
 
@@ -382,9 +384,13 @@ bool RevisedSimplex::settleLevelsOnData() {
     bool negative = false;
     for (long double v : x) negative = negative || v < 0.0L;
     // Levels that already meet every row closely stay exactly as they are,
-    // unless the basis is nearly singular: there a miss far below the
-    // rows' size can hide a level that is off by a millionth, or below 0.
-    if (!negative && worstRowMiss(x) <= kTightRow) return true;
+    // unless one is so small that it may be rounding of 0: on a nearly
+    // singular basis a miss far below the rows' size can hide a level that
+    // is off by a millionth, or below 0, and a level taken as positive
+    // decides which rows block an ingredient's entry.
+    bool doubtful = false;
+    for (long double v : x) doubtful = doubtful || (v > 0.0L && v < kDoubtfulLevel);
+    if (!negative && !doubtful && worstRowMiss(x) <= kTightRow) return true;
     std::vector<long double> inv;
     if (!freshInverse(inv)) return true;  // nothing better to offer; the proofs judged these
     // x = B^-1 b, then one round of refinement on the residual.

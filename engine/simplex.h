@@ -189,9 +189,10 @@ public:
     void keepProvenMultipliers();
     // The levels of an optimum as reported: where they miss a row by more
     // than a billionth of its size (an inverse that drifted on a badly
-    // scaled or nearly singular ration), they are computed afresh from the
-    // basis columns in long double with one round of refinement; levels
-    // that meet every row that closely are left exactly as they are. False
+    // scaled or nearly singular ration), or one is so small it may be
+    // rounding of 0, they are computed afresh from the basis columns in
+    // long double with one round of refinement; other levels are left
+    // exactly as they are. False
     // when a level computed afresh lies below 0 (the basis is not feasible
     // after all; the caller brings it back by dual steps).
     bool settleLevelsOnData();

@@ -255,12 +255,14 @@ TEST_F(DegenerateRation, IngredientWithAZeroUpperLimitShowsNoMaximumPrice) {
 // and the mix it ends with missed a limit by more than a billionth of the
 // row (seed 995), or stood on a basis whose maximum prices lay far above
 // the real ones (seed 4737: -62.692 where the ingredient enters only below
-// -80). The levels are computed afresh from the basis columns there. In
+// -80), or held a share of 1.3e-9 that is 0 on the data and so let three
+// ingredients the limits hold at 0 show maximum prices (seed 3733). The
+// levels are computed afresh from the basis columns there. In
 // seed 3378 two twins ended basic together, the basis singular on the data:
 // the ration was shown as having no optimal solution until the dependent
 // twin gave its place to a row's own column.
 TEST_F(DegenerateRation, BlendsThatMakeTheBasisNearlySingularStillMeetEveryLimit) {
-    for (const std::uint64_t seed : {995u, 3378u, 4737u}) {
+    for (const std::uint64_t seed : {995u, 3378u, 3733u, 4737u}) {
         const FeedProblem p = test::generateDegenerateRation(seed * 2654435761u);
         SweepTally tally;
         checkRation(p, "seed " + std::to_string(seed), tally);
