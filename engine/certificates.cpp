@@ -19,6 +19,16 @@
 // iteration goes on. A solve whose verdict holds at once never comes here
 // and keeps every pivot.
 //
+// A basis whose columns the drift left dependent on one another (twins
+// both basic) has no inverse on the data: each dependent column gives its
+// place to the logical column of a row no other column covers.
+//
+// What the results show is taken on the data too: levels that miss a row
+// by more than a billionth of its size, or so small they may be rounding
+// of 0, are computed afresh in long double (a level found below 0 is
+// brought back by dual steps); the multipliers the shadow prices come from
+// are ones that prove the optimum.
+//
 // A phase the guard against cycling ends is not reported from: the
 // iteration restarts from a refactorised basis with every level lifted by
 // a small, distinct amount (a perturbation of the limits, which breaks the
@@ -54,6 +64,10 @@ constexpr double kPerturbation = 1e-6;
 // inverse that drifted can miss a row of a badly scaled or nearly singular
 // ration by a millionth of it, and are then computed afresh.
 constexpr long double kTightRow = 1e-9L;
+// Rounds of refinement through the iteration's own inverse, and the miss
+// of a row (relative to its size) at which the levels count as settled.
+constexpr int kRefinements = 4;
+constexpr long double kRefinedRow = 1e-15L;
 // A level below this (a share the results show as 0) may be rounding of 0.
 constexpr long double kDoubtfulLevel = 1e-7L;
 // A level computed afresh is 0 when it is this small next to the largest.
@@ -352,7 +366,7 @@ bool RevisedSimplex::multipliersProve(const std::vector<long double>& pi) const 
 }
 
 void RevisedSimplex::keepProvenMultipliers() {
-    if (!lopti || lphase1 || stalled_ || unproven || multipliersProve(iterationMultipliers())) return;
+    if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven || multipliersProve(iterationMultipliers())) return;
     std::vector<long double> pi;
     if (!freshMultipliers(pi) || !multipliersProve(pi)) return;
     for (std::size_t i = 0; i < dual.size(); ++i) dual[i] = static_cast<double>(-pi[i]);
@@ -391,27 +405,42 @@ bool RevisedSimplex::settleLevelsOnData() {
     bool doubtful = false;
     for (long double v : x) doubtful = doubtful || (v > 0.0L && v < kDoubtfulLevel);
     if (!negative && !doubtful && worstRowMiss(x) <= kTightRow) return true;
-    std::vector<long double> inv;
-    if (!freshInverse(inv)) return true;  // nothing better to offer; the proofs judged these
-    // x = B^-1 b, then one round of refinement on the residual.
-    for (std::size_t p = 0; p < mm; ++p) {
-        long double v = 0.0L;
-        for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * static_cast<long double>(rhs_[i]);
-        x[p] = v;
+    // Iterative refinement: the residual of the rows on the data in long
+    // double, corrected through the iteration's own inverse (cheap, and
+    // enough where it has merely drifted); a nearly singular basis whose
+    // corrections do not settle gets an inverse computed afresh.
+    std::vector<long double> residual(mm);
+    const auto refine = [&](const auto& correction) {
+        std::copy(rhs_.begin(), rhs_.end(), residual.begin());
+        for (std::size_t p = 0; p < mm; ++p) {
+            const int k = basis[p];
+            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+                residual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] -= columnEntry(e, k) * x[p];
+        }
+        for (std::size_t p = 0; p < mm; ++p) x[p] += correction(p);
+    };
+    bool settled = false;
+    for (int round = 0; round < kRefinements && !settled; ++round) {
+        refine([&](std::size_t p) {
+            long double v = 0.0L;
+            for (std::size_t i = 0; i < mm; ++i) v += static_cast<long double>(binv_[i * mm + p]) * residual[i];
+            return v;
+        });
+        settled = worstRowMiss(x) <= kRefinedRow;
     }
-    std::vector<long double> residual(rhs_.begin(), rhs_.end());
-    for (std::size_t p = 0; p < mm; ++p) {
-        const int k = basis[p];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
-            residual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] -= columnEntry(e, k) * x[p];
+    if (!settled) {
+        std::vector<long double> inv;
+        if (!freshInverse(inv)) return true;  // nothing better to offer; the proofs judged these
+        for (int round = 0; round < 2; ++round) {
+            refine([&](std::size_t p) {
+                long double v = 0.0L;
+                for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * residual[i];
+                return v;
+            });
+        }
     }
     long double largest = 1.0L;
-    for (std::size_t p = 0; p < mm; ++p) {
-        long double v = 0.0L;
-        for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * residual[i];
-        x[p] += v;
-        largest = std::max(largest, std::fabs(x[p]));
-    }
+    for (long double v : x) largest = std::max(largest, std::fabs(v));
     bool feasible = true;
     for (std::size_t p = 0; p < mm; ++p) {
         long double v = x[p];

@@ -206,7 +206,8 @@ public:
     // zero-level columns and the search for entry prices) to see what the
     // basis the solve itself ends with says.
     static inline bool zeroLevelCleanUp = true;
-    // The benchmark switches the proofs of the verdict off to show what
+    // The benchmark switches the proofs of the verdict off (and with them
+    // the levels and multipliers taken again on the data) to show what
     // they cost.
     static inline bool proveVerdicts = true;
     // When set, every pivot appends its basis position and entering column

@@ -97,20 +97,20 @@ std::uint64_t fingerprint(const Group& g) {
 // solver whose hashes over all seeds were these pinned ones.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
     const Pinned pinned[] = {
-        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x770f11700d440b0aull, 0x0f53b49a57d1b5aeull},
+        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x4db0f461c22ff2e5ull, 0x351f2ec74aa19dd5ull},
          150, 0x6a6b1c725eed265bull, 0x0c5beeaaa8f6ad71ull},
-        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0x1654488efe6d37e7ull, 0xa989ac46544308edull},
-         80, 0x960e7235b61b4593ull, 0xf7bd4e9607bb42a6ull},
-        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x30ca0271de725e69ull, 0x7ecb07d31ed662c7ull},
-         20, 0x1798985550ebdeeaull, 0x4dfb2c37c7357eb6ull},
-        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x9342ea83dcbbf2b7ull, 0xbde27ae4abd36e64ull},
-         25, 0x85cbfd486cc72891ull, 0x312f54a71baf3252ull},
-        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x1441bbef4507b05eull, 0x6cd6d2e9f2e2926eull},
-         40, 0xa790b3e546a38621ull, 0xc9a26d789f330970ull},
-        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xabca27003ba7f598ull, 0x705de635ba40aa46ull},
-         8, 0xf1bbb704b5644ef2ull, 0x194e26842dce5a6aull},
-        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0x315cd651187255caull, 0xe8e435faae4a46b4ull},
-         3, 0xff6d0db1b1109002ull, 0xa0dde00d1d3846c2ull},
+        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0x1614c132c2918d01ull, 0xc4bb4d994ee173dbull},
+         80, 0x89c8152151f2d4e2ull, 0xd6d8365a71e1a507ull},
+        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x924b2512dc18e1fbull, 0xb97991b3d9809be9ull},
+         20, 0xf22ce81be817e34full, 0xf76e485d7b17902full},
+        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0xf6417fc5d40a14f0ull, 0xccd3b042b62b2913ull},
+         25, 0xecf12af5c3651365ull, 0xfc2a9f53413f5742ull},
+        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x1047ee170da4fa26ull, 0x41e9059a51cf0ed6ull},
+         40, 0x8d58139205506cd8ull, 0x8e00c0edbfaf9d9dull},
+        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0x337389b0d1002ab2ull, 0x5b60787d24cb9554ull},
+         8, 0x6be9a1b90c0b9502ull, 0x8fd8256bc8e343daull},
+        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xa016c0a9686ee1a3ull, 0xa715c56f98ebd639ull},
+         3, 0xa3f2aef4cd2b3bbbull, 0xd51ac298717a32cfull},
     };
     const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;
     std::vector<Group> groups;
