@@ -118,19 +118,17 @@ bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
                 std::swap(id[piv * mm + t], id[c * mm + t]);
             }
         }
+        // Row c of the reduced matrix is 0 before column c (those columns
+        // are done), so its sums start there; the inverse's rows are full.
         const long double d = a[c * mm + c];
-        for (std::size_t t = 0; t < mm; ++t) {
-            a[c * mm + t] /= d;
-            id[c * mm + t] /= d;
-        }
+        for (std::size_t t = c; t < mm; ++t) a[c * mm + t] /= d;
+        for (std::size_t t = 0; t < mm; ++t) id[c * mm + t] /= d;
         for (std::size_t i = 0; i < mm; ++i) {
             if (i == c) continue;
             const long double f = a[i * mm + c];
             if (f == 0.0L) continue;
-            for (std::size_t t = 0; t < mm; ++t) {
-                a[i * mm + t] -= f * a[c * mm + t];
-                id[i * mm + t] -= f * id[c * mm + t];
-            }
+            for (std::size_t t = c; t < mm; ++t) a[i * mm + t] -= f * a[c * mm + t];
+            for (std::size_t t = 0; t < mm; ++t) id[i * mm + t] -= f * id[c * mm + t];
         }
     }
     // Row c of the reduced system now belongs to basis position c.
