@@ -6,8 +6,9 @@
 // and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
 //   glpk_us=<median> ratio=<ours/glpk>
-// Each line also gives the time without the proofs of the verdict
-// (unchecked_us) and the ratio of the two (checks). A last line solves the
+// Each line also gives the time without the proofs of the verdict and the
+// levels and multipliers taken again on the data where they drifted
+// (unchecked_us), and the ratio of the two (checks). A last line solves the
 // 700 degenerate rations of the solver's sweep generator against GLPK's
 // exact simplex.
 // Each engine solve runs the whole solver object on the problem model (the

@@ -19,6 +19,16 @@
 // iteration goes on. A solve whose verdict holds at once never comes here
 // and keeps every pivot.
 //
+// A basis whose columns the drift left dependent on one another (twins
+// both basic) has no inverse on the data: each dependent column gives its
+// place to the logical column of a row no other column covers.
+//
+// What the results show is taken on the data too: levels that miss a row
+// by more than a billionth of its size, or so small they may be rounding
+// of 0, are computed afresh in long double (a level found below 0 is
+// brought back by dual steps); the multipliers the shadow prices come from
+// are ones that prove the optimum.
+//
 // A phase the guard against cycling ends is not reported from: the
 // iteration restarts from a refactorised basis with every level lifted by
 // a small, distinct amount (a perturbation of the limits, which breaks the
@@ -49,6 +59,19 @@ constexpr long double kInfeasibleGap = 1e-8L;
 constexpr int kMaxRestarts = 3;
 // The lift of the levels at a restart, relative to the largest level.
 constexpr double kPerturbation = 1e-6;
+// A reported mix meets every row within this fraction of the row's size (its
+// limit and the sum of its terms); levels settled to 10 decimals by an
+// inverse that drifted can miss a row of a badly scaled or nearly singular
+// ration by a millionth of it, and are then computed afresh.
+constexpr long double kTightRow = 1e-9L;
+// Rounds of refinement through the iteration's own inverse, and the miss
+// of a row (relative to its size) at which the levels count as settled.
+constexpr int kRefinements = 4;
+constexpr long double kRefinedRow = 1e-15L;
+// A level below this (a share the results show as 0) may be rounding of 0.
+constexpr long double kDoubtfulLevel = 1e-7L;
+// A level computed afresh is 0 when it is this small next to the largest.
+constexpr long double kLevelNoise = 1e-12L;
 
 }  // namespace
 
@@ -56,6 +79,17 @@ long double RevisedSimplex::columnEntry(int e, int k) const {
     // An artificial column is the unit column of its row, also after phase 1
     // cleared its entries.
     return isArtificial_[static_cast<std::size_t>(k)] ? 1.0L : static_cast<long double>(vals_[static_cast<std::size_t>(e)]);
+}
+
+long double RevisedSimplex::priceAgainst(const std::vector<long double>& w, int k, long double& size) const {
+    long double s = 0.0L;
+    size = 0.0L;
+    for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+        const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
+        s += t;
+        size += std::fabs(t);
+    }
+    return s;
 }
 
 bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
@@ -84,19 +118,17 @@ bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
                 std::swap(id[piv * mm + t], id[c * mm + t]);
             }
         }
+        // Row c of the reduced matrix is 0 before column c (those columns
+        // are done), so its sums start there; the inverse's rows are full.
         const long double d = a[c * mm + c];
-        for (std::size_t t = 0; t < mm; ++t) {
-            a[c * mm + t] /= d;
-            id[c * mm + t] /= d;
-        }
+        for (std::size_t t = c; t < mm; ++t) a[c * mm + t] /= d;
+        for (std::size_t t = 0; t < mm; ++t) id[c * mm + t] /= d;
         for (std::size_t i = 0; i < mm; ++i) {
             if (i == c) continue;
             const long double f = a[i * mm + c];
             if (f == 0.0L) continue;
-            for (std::size_t t = 0; t < mm; ++t) {
-                a[i * mm + t] -= f * a[c * mm + t];
-                id[i * mm + t] -= f * id[c * mm + t];
-            }
+            for (std::size_t t = c; t < mm; ++t) a[i * mm + t] -= f * a[c * mm + t];
+            for (std::size_t t = 0; t < mm; ++t) id[i * mm + t] -= f * id[c * mm + t];
         }
     }
     // Row c of the reduced system now belongs to basis position c.
@@ -104,9 +136,70 @@ bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
     return true;
 }
 
+bool RevisedSimplex::replaceDependentColumns() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // Gaussian elimination over the basis positions in order: a position
+    // whose column has no pivot left among the rows not yet used depends
+    // on the columns before it.
+    std::vector<long double> a(mm * mm, 0.0L);  // (i, p) at i * mm + p
+    long double largest = 0.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const long double v = columnEntry(e, k);
+            a[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + p] = v;
+            largest = std::max(largest, std::fabs(v));
+        }
+    }
+    std::vector<char> rowUsed(mm, 0);
+    std::vector<std::size_t> dependent;
+    for (std::size_t p = 0; p < mm; ++p) {
+        std::size_t piv = mm;
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (!rowUsed[i] && (piv == mm || std::fabs(a[i * mm + p]) > std::fabs(a[piv * mm + p]))) piv = i;
+        }
+        if (piv == mm || std::fabs(a[piv * mm + p]) <= 1e-13L * largest) {
+            dependent.push_back(p);
+            continue;
+        }
+        rowUsed[piv] = 1;
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (rowUsed[i]) continue;
+            const long double f = a[i * mm + p] / a[piv * mm + p];
+            if (f == 0.0L) continue;
+            for (std::size_t q = p; q < mm; ++q) a[i * mm + q] -= f * a[piv * mm + q];
+        }
+    }
+    if (dependent.empty()) return false;
+    // Each dependent column gives its place to the logical column of a row
+    // no other column covers: its surplus column (a lower limit), else its
+    // slack (an upper limit) or artificial (a fixed one), which the levels
+    // computed next will hold at 0 where the row is met.
+    std::size_t row = 0;
+    for (std::size_t p : dependent) {
+        while (row < mm && rowUsed[row]) ++row;
+        if (row == mm) return false;
+        rowUsed[row] = 1;
+        int logical = n + static_cast<int>(row) + (N - n - m);  // the row's starting-basis column
+        for (int k = n; k < N - m; ++k) {
+            if (rowIdx_[static_cast<std::size_t>(colStart_[static_cast<std::size_t>(k)])] == static_cast<int>(row)) logical = k;
+        }
+        if (isBasic_[static_cast<std::size_t>(logical)]) return false;
+        const int old = basis[p];
+        isBasic_[static_cast<std::size_t>(old)] = 0;
+        isBasic_[static_cast<std::size_t>(logical)] = 1;
+        basisHash_ ^= columnKey_[static_cast<std::size_t>(old)] ^ columnKey_[static_cast<std::size_t>(logical)];
+        basis[p] = logical;
+        ++basisRepairs;
+    }
+    return true;
+}
+
 bool RevisedSimplex::refactorise() {
     std::vector<long double> inv;
-    if (!freshInverse(inv)) return false;
+    // A basis whose columns depend on one another (twins both basic, the
+    // updated inverse having drifted past the point) is first made whole.
+    if (!freshInverse(inv) && !(replaceDependentColumns() && freshInverse(inv))) return false;
     ++refactorisations;
     const std::size_t mm = static_cast<std::size_t>(m);
     for (std::size_t p = 0; p < mm; ++p) {
@@ -186,12 +279,8 @@ bool RevisedSimplex::infeasibilityProven() const {
     }
     for (int k = 0; k < N; ++k) {
         if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-        long double s = 0.0L, size = 0.0L;
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
-            s += t;
-            size += std::fabs(t);
-        }
+        long double size = 0.0L;
+        const long double s = priceAgainst(w, k, size);
         if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
     }
     long double wb = 0.0L, size = 0.0L;
@@ -210,6 +299,8 @@ bool RevisedSimplex::optimumProven() const {
         const long double x = xb[p];
         if (x < -kRowTolerance) return false;
         const int k = basis[p];
+        // An artificial column meets its row in no mix.
+        if (isArtificial_[static_cast<std::size_t>(k)] && x > kRowTolerance) return false;
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
             const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
             const long double t = columnEntry(e, k) * x;
@@ -223,45 +314,141 @@ bool RevisedSimplex::optimumProven() const {
     }
     // Multipliers pi that price every column at or above 0 and whose value
     // pi.b equals the mix's cost prove the mix least-cost (weak duality),
-    // whatever basis they came from: the iteration's own, else those of the
+    // whatever basis they came from: the iteration's own first (they almost
+    // always prove it, at the cost of one pricing pass), else those of the
     // basis computed afresh (a nearly singular basis has none).
-    long double mixCost = 0.0L, mixSize = 0.0L;
-    for (std::size_t p = 0; p < mm; ++p) {
-        mixCost += static_cast<long double>(cb[p]) * xb[p];
-        mixSize += std::fabs(static_cast<long double>(cb[p]) * xb[p]);
-    }
-    const auto proves = [&](const std::vector<long double>& pi) {
-        for (int k = 0; k < N; ++k) {
-            if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-            long double d = cost[static_cast<std::size_t>(k)], dsize = std::fabs(d);
-            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-                const long double t = pi[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
-                d -= t;
-                dsize += std::fabs(t);
-            }
-            if (d < -kRowTolerance * std::max(1.0L, dsize)) return false;
-        }
-        long double value = 0.0L, valueSize = 0.0L;
-        for (std::size_t i = 0; i < mm; ++i) {
-            value += pi[i] * static_cast<long double>(rhs_[i]);
-            valueSize += std::fabs(pi[i] * static_cast<long double>(rhs_[i]));
-        }
-        return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
-    };
-    // The iteration's own first: they almost always prove it, at the cost
-    // of one pricing pass.
-    std::vector<long double> pi(mm);
-    for (std::size_t i = 0; i < mm; ++i) pi[i] = -static_cast<long double>(dual[i]);
-    if (proves(pi)) return true;
+    if (multipliersProve(iterationMultipliers())) return true;
+    std::vector<long double> pi;
+    return freshMultipliers(pi) && multipliersProve(pi);
+}
+
+std::vector<long double> RevisedSimplex::iterationMultipliers() const {
+    std::vector<long double> pi(static_cast<std::size_t>(m));
+    for (std::size_t i = 0; i < pi.size(); ++i) pi[i] = -static_cast<long double>(dual[i]);
+    return pi;
+}
+
+bool RevisedSimplex::freshMultipliers(std::vector<long double>& pi) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
     std::vector<long double> inv;
     if (!freshInverse(inv)) return false;
-    std::fill(pi.begin(), pi.end(), 0.0L);
+    pi.assign(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
         const long double c = cb[p];
         if (c == 0.0L) continue;
         for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
     }
-    return proves(pi);
+    return true;
+}
+
+bool RevisedSimplex::multipliersProve(const std::vector<long double>& pi) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    for (int k = 0; k < N; ++k) {
+        if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+        const long double c = cost[static_cast<std::size_t>(k)];
+        long double size = 0.0L;
+        const long double d = c - priceAgainst(pi, k, size);
+        if (d < -kRowTolerance * std::max(1.0L, std::fabs(c) + size)) return false;
+    }
+    long double mixCost = 0.0L, mixSize = 0.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        mixCost += static_cast<long double>(cb[p]) * xb[p];
+        mixSize += std::fabs(static_cast<long double>(cb[p]) * xb[p]);
+    }
+    long double value = 0.0L, valueSize = 0.0L;
+    for (std::size_t i = 0; i < mm; ++i) {
+        value += pi[i] * static_cast<long double>(rhs_[i]);
+        valueSize += std::fabs(pi[i] * static_cast<long double>(rhs_[i]));
+    }
+    return std::fabs(value - mixCost) <= kRowTolerance * std::max({1.0L, mixSize, valueSize});
+}
+
+void RevisedSimplex::keepProvenMultipliers() {
+    if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven || multipliersProve(iterationMultipliers())) return;
+    std::vector<long double> pi;
+    if (!freshMultipliers(pi) || !multipliersProve(pi)) return;
+    for (std::size_t i = 0; i < dual.size(); ++i) dual[i] = static_cast<double>(-pi[i]);
+}
+
+long double RevisedSimplex::worstRowMiss(const std::vector<long double>& x) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> activity(mm, 0.0L), size(mm, 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            const long double t = columnEntry(e, k) * x[p];
+            activity[i] += t;
+            size[i] += std::fabs(t);
+        }
+    }
+    long double worst = 0.0L;
+    for (std::size_t i = 0; i < mm; ++i) {
+        const long double b = rhs_[i];
+        worst = std::max(worst, std::fabs(activity[i] - b) / std::max({1.0L, std::fabs(b), size[i]}));
+    }
+    return worst;
+}
+
+bool RevisedSimplex::settleLevelsOnData() {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> x(xb.begin(), xb.end());
+    bool negative = false;
+    for (long double v : x) negative = negative || v < 0.0L;
+    // Levels that already meet every row closely stay exactly as they are,
+    // unless one is so small that it may be rounding of 0: on a nearly
+    // singular basis a miss far below the rows' size can hide a level that
+    // is off by a millionth, or below 0, and a level taken as positive
+    // decides which rows block an ingredient's entry.
+    bool doubtful = false;
+    for (long double v : x) doubtful = doubtful || (v > 0.0L && v < kDoubtfulLevel);
+    if (!negative && !doubtful && worstRowMiss(x) <= kTightRow) return true;
+    // Iterative refinement: the residual of the rows on the data in long
+    // double, corrected through the iteration's own inverse (cheap, and
+    // enough where it has merely drifted); a nearly singular basis whose
+    // corrections do not settle gets an inverse computed afresh.
+    std::vector<long double> residual(mm);
+    const auto refine = [&](const auto& correction) {
+        std::copy(rhs_.begin(), rhs_.end(), residual.begin());
+        for (std::size_t p = 0; p < mm; ++p) {
+            const int k = basis[p];
+            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+                residual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] -= columnEntry(e, k) * x[p];
+        }
+        for (std::size_t p = 0; p < mm; ++p) x[p] += correction(p);
+    };
+    bool settled = false;
+    for (int round = 0; round < kRefinements && !settled; ++round) {
+        refine([&](std::size_t p) {
+            long double v = 0.0L;
+            for (std::size_t i = 0; i < mm; ++i) v += static_cast<long double>(binv_[i * mm + p]) * residual[i];
+            return v;
+        });
+        settled = worstRowMiss(x) <= kRefinedRow;
+    }
+    if (!settled) {
+        std::vector<long double> inv;
+        if (!freshInverse(inv)) return true;  // nothing better to offer; the proofs judged these
+        for (int round = 0; round < 2; ++round) {
+            refine([&](std::size_t p) {
+                long double v = 0.0L;
+                for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * residual[i];
+                return v;
+            });
+        }
+    }
+    long double largest = 1.0L;
+    for (long double v : x) largest = std::max(largest, std::fabs(v));
+    bool feasible = true;
+    for (std::size_t p = 0; p < mm; ++p) {
+        long double v = x[p];
+        if (v < -kTightRow * largest) feasible = false;
+        // A level within rounding of 0 is 0 (never a negative share).
+        if (v > -kTightRow * largest && v <= kLevelNoise * largest) v = 0.0L;
+        xb[p] = static_cast<double>(v);
+    }
+    dualsValid_ = false;
+    return feasible;
 }
 
 bool RevisedSimplex::restartAfterStall() {

@@ -10,6 +10,7 @@
 // one, so every optimum then takes the ingredient.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/simplex.h"
 
@@ -70,6 +71,7 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     std::vector<int>* const trace = pivotTrace;
     pivotTrace = nullptr;
     std::vector<double> dir;
+    std::unique_ptr<RevisedSimplex> fresh;
     for (int j = 0; j < n; ++j) {
         const std::size_t uj = static_cast<std::size_t>(j);
         const int row = position[uj];
@@ -84,9 +86,13 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
         }
         // The search runs on an inverse computed afresh: where one
         // ingredient is nearly a blend of others, the drift of the solve's
-        // own inverse misjudged which rows block.
-        RevisedSimplex copy(*this);
-        copy.refactorise();
+        // own inverse misjudged which rows block. It is computed once, and
+        // each search starts from a copy of it.
+        if (!fresh) {
+            fresh = std::make_unique<RevisedSimplex>(*this);
+            fresh->refactorise();
+        }
+        RevisedSimplex copy(*fresh);
         out[uj] = copy.searchEntryPrice(j, row, row < 0 ? reduced[uj] : 0.0);
     }
     pivotTrace = trace;

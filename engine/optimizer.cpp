@@ -100,6 +100,9 @@ const std::string kKmb = "_Kmb.";
 
 // The tolerance under which the solve takes two values as equal.
 constexpr double kSolveDelta = 1e-15;
+// The relative tolerance of the proofs of an optimum (certificates.cpp),
+// within which a multiplier may show the sign its limit does not allow.
+constexpr double kShadowSignNoise = 1e-7;
 
 }  // namespace
 
@@ -223,6 +226,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     // The results are read from the final basis: an ingredient held in it at
     // level 0 would show no maximum price, so it is moved out where it can be.
     s.priceOutZeroLevelColumns();
+    s.keepProvenMultipliers();
     MESSAGEEND();
     if (s.stalled()) {
         // The steps kept coming back to the same basis even after a restart;
@@ -772,6 +776,19 @@ double KY_OPTIMIZER::shadowPrice(std::size_t nLpRow) const {
     return _ADUAL[i] * sign * scale;
 }
 
+double KY_OPTIMIZER::signedShadowPrice(std::size_t nLpRow) const {
+    const double v = shadowPrice(nLpRow);
+    const std::size_t i = nLpRow - 1;
+    if (nLpRow < 1 || i >= _ARHS.size() || _ARHS.fixed[i]) return v;
+    // Raising a lower limit can only raise the cost, and raising an upper
+    // one only lower it. A price of the other sign within what the proofs
+    // allow the multipliers (a ten-millionth of the row as solved, its
+    // scale undone) is rounding of 0, however large the scale made it.
+    const bool wrongSign = _ARHS.lower[i] ? v > 0.0 : v < 0.0;
+    const double scale = i < rowScale_.size() ? rowScale_[i] : 1.0;
+    return wrongSign && std::fabs(v) <= kShadowSignNoise * std::max(scale, std::fabs(v)) ? 0.0 : v;
+}
+
 std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>& basis,
                                                           const std::vector<double>& reducedCosts, std::size_t n) {
     std::vector<bool> basic(n, false);
@@ -870,7 +887,7 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     md.GLYMCHANGED = md.GLBMCHANGED = md.GLPRMCHANGED = true;
 
     const auto shadowText = [&](std::size_t kk) {
-        const double s = MROUND(shadowPrice(kk), 4);
+        const double s = MROUND(signedShadowPrice(kk), 4);
         if (s < 0.0 && !feq(s, 0.0)) return rightAlign("< 0.0000");
         if (s > 0.0 && !feq(s, 0.0)) return numberText(s, 4);
         return rightAlign("0.0000");

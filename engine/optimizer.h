@@ -194,6 +194,9 @@ public:
     // it: the row's scaling and the negation of a row with a negative
     // right-hand side undone. 0 for a row the last solve did not price.
     double shadowPrice(std::size_t nLpRow) const;
+    // The same as the results show it: 0 where it has the sign its limit
+    // does not allow by no more than rounding.
+    double signedShadowPrice(std::size_t nLpRow) const;
 
     // Number of simplex passes of this solve (for the benchmark and tests).
     long passes() const { return passCount_; }

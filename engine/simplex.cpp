@@ -430,6 +430,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     guardedPhaseEnds = 0;
     refactorisations = 0;
     restarts = 0;
+    basisRepairs = 0;
     unproven = false;
     perturbed_ = false;
     relativeEntering_ = false;
@@ -612,6 +613,18 @@ bool RevisedSimplex::GIR_VEKTOR() {
         }
         unproven = true;
     }
+    // The mix as reported meets every row closely; a level that the fresh
+    // computation finds below 0 is brought back by dual steps, and the
+    // iteration goes on from there.
+    if (!stalled_ && !unproven && proveVerdicts && !settleLevelsOnData()) {
+        if (refactorisations < kMaxRefactorisations) {
+            ++refactorisations;
+            repairLevels();
+            lswitched = true;
+            return true;
+        }
+        unproven = true;
+    }
     lopti = true;
     return false;
 }
@@ -750,9 +763,14 @@ int RevisedSimplex::priceOutZeroLevelColumns() {
         const int q = cands[static_cast<std::size_t>(best)];
         direction(q, false);
         if (!(d_[static_cast<std::size_t>(r)] < -kTol)) continue;
+        // A step of exactly 0: every level stays as the optimum left it
+        // (the update would only settle them again).
+        const bool zeroStep = xb[static_cast<std::size_t>(r)] == 0.0;
+        const std::vector<double> levels = xb;
         pivotOn(r, q);
         CALC_BRINV();
         CALC_NEW_ABI();
+        if (zeroStep) xb = levels;
         CALC_SPROD();
         ++pivots;
     }

@@ -160,6 +160,9 @@ public:
     // a stalled phase started again from perturbed limits.
     int refactorisations = 0;
     int restarts = 0;
+    // Basis columns that depended on the others and gave their place to a
+    // row's logical column when the inverse was computed afresh.
+    int basisRepairs = 0;
     // The last phase ended without its proof (a stall that restarts did not
     // cure, or an optimum whose check failed after every refactorisation).
     bool unproven = false;
@@ -178,6 +181,21 @@ public:
     // above 0 with a value equal to the mix's cost (weak duality), each
     // within the size of its terms.
     bool optimumProven() const;
+    // The multipliers the shadow prices are read from: the iteration's own
+    // when they prove the optimum, else (they drifted on a badly scaled or
+    // nearly singular ration, and a binding limit's price can show the
+    // wrong sign) those computed afresh from the basis columns when these
+    // prove it.
+    void keepProvenMultipliers();
+    // The levels of an optimum as reported: where they miss a row by more
+    // than a billionth of its size (an inverse that drifted on a badly
+    // scaled or nearly singular ration), or one is so small it may be
+    // rounding of 0, they are computed afresh from the basis columns in
+    // long double with one round of refinement; other levels are left
+    // exactly as they are. False
+    // when a level computed afresh lies below 0 (the basis is not feasible
+    // after all; the caller brings it back by dual steps).
+    bool settleLevelsOnData();
 
     const std::vector<double>& binv() const { return binv_; }
     // Use the wide inner loops where the processor has them (tests switch
@@ -188,7 +206,8 @@ public:
     // zero-level columns and the search for entry prices) to see what the
     // basis the solve itself ends with says.
     static inline bool zeroLevelCleanUp = true;
-    // The benchmark switches the proofs of the verdict off to show what
+    // The benchmark switches the proofs of the verdict off (and with them
+    // the levels and multipliers taken again on the data) to show what
     // they cost.
     static inline bool proveVerdicts = true;
     // When set, every pivot appends its basis position and entering column
@@ -225,7 +244,24 @@ private:
     long double columnEntry(int e, int k) const;
     // B^-1 of the current basis computed afresh, row p of it at p * m.
     bool freshInverse(std::vector<long double>& inv) const;
+    // The sum of w times column k's entries as the data has them, and in
+    // `size` the sum of the terms' magnitudes: a multiplier's price of a
+    // column, or a row of the inverse times it.
+    long double priceAgainst(const std::vector<long double>& w, int k, long double& size) const;
+    // The multipliers (as the proofs write them, pi = c_B B^-1) of the
+    // iteration, and of the basis computed afresh (false when singular);
+    // whether pi proves the mix least-cost.
+    std::vector<long double> iterationMultipliers() const;
+    bool freshMultipliers(std::vector<long double>& pi) const;
+    bool multipliersProve(const std::vector<long double>& pi) const;
+    // The largest miss of a row by levels x of the basis columns, relative
+    // to the row's size.
+    long double worstRowMiss(const std::vector<long double>& x) const;
     void repairLevels();
+    // Puts the logical column of an uncovered row in the place of every
+    // basis column that depends on the others; false when none does (or no
+    // row is left for one).
+    bool replaceDependentColumns();
     bool restartAfterStall();
     bool removePerturbation();
     // Whether candidate p's reduced cost lets it enter.

@@ -13,6 +13,7 @@
 #include "reports/solver_input.h"
 #include "support/degenerate_rations.h"
 #include "support/feed_problems.h"
+#include "support/report_capture.h"
 #include "support/scripted_ui.h"
 
 using namespace tarvo;
@@ -22,21 +23,6 @@ namespace {
 
 // A share below this is rounding noise of 0.
 constexpr double kInMix = 1e-7;
-
-class Capture final : public SolveReports {
-public:
-    reports::SolutionReportInput in;
-    bool written = false;
-    std::optional<ReportInformation> reportInformation(ui::Owner) override {
-        return ReportInformation{"1000", "TL", "Kg", "", "", "", 1};
-    }
-    bool SONUCDOSYA(const KY_OPTIMIZER& s) override {
-        in = reports::fromSolver(s);
-        written = true;
-        return true;
-    }
-    bool SONUCOZET(const KY_OPTIMIZER&) override { return false; }
-};
 
 struct Solved {
     bool optimum = false;
@@ -49,7 +35,7 @@ struct Solved {
 
 // One interactive solve of the model, read as the full report reads it.
 Solved solveForReport() {
-    Capture capture;
+    test::ReportCapture capture;
     installSolveReports(&capture);
     test::ScopedScriptedUi ui;
     Solved s;
@@ -81,6 +67,17 @@ double shareAtPrice(std::size_t j, double price) {
     }
     cell = old;
     return share;
+}
+
+// The same share as GLPK's exact arithmetic gives it.
+double exactShareAtPrice(std::size_t j, double price) {
+    std::string& cell = model().GAYM[j].cell(3);
+    const std::string old = cell;
+    cell = numberText(price, 3);
+    const test::GlpkOutcome o = test::glpkSolveModel(/*exact=*/true);
+    cell = old;
+    EXPECT_EQ(o.status, GLP_OPT) << "at price " << price;
+    return o.status == GLP_OPT && j < o.shares.size() ? o.shares[j] : -1.0;
 }
 
 // Five limits meet at the optimum, B0 60 % + B1 40 %.
@@ -124,10 +121,10 @@ namespace {
 
 // The exact least cost of the model with nutrient row i's limit text moved
 // by `step`; nullopt when that ration has no solution.
-std::optional<double> exactCostWithLimitMoved(std::size_t i, int cell, double step) {
+std::optional<double> exactCostWithLimitMoved(std::size_t i, int cell, double step, int decimals) {
     std::string& text = model().GABM[i].cell(cell);
     const std::string old = text;
-    text = numberText(numberTextValue(old) + step, 4);
+    text = numberText(numberTextValue(old) + step, decimals);
     const test::GlpkOutcome o = test::glpkSolveModel(/*exact=*/true);
     text = old;
     if (o.status != GLP_OPT) return std::nullopt;
@@ -171,7 +168,14 @@ void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tall
         }
         ++tally.pricesChecked;
         const double maximum = price - std::fabs(*s.sh.entry[j]);
-        EXPECT_GT(shareAtPrice(j, maximum - 0.01), kInMix) << "maximum price " << maximum;
+        const double below = shareAtPrice(j, maximum - 0.01);
+        if (below <= kInMix) {
+            // Where one ingredient is nearly a blend of others it may come
+            // in at a few hundred-millionths; exact arithmetic must say so.
+            const double exactBelow = exactShareAtPrice(j, maximum - 0.01);
+            EXPECT_GT(exactBelow, 0.0) << "maximum price " << maximum;
+            EXPECT_NEAR(below, exactBelow, 1e-9) << "maximum price " << maximum;
+        }
         EXPECT_LE(shareAtPrice(j, maximum + 0.01), kInMix) << "maximum price " << maximum;
     }
     model() = saved;
@@ -182,8 +186,9 @@ void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tall
         const int cell = nut.fixed ? 4 : nut.lower ? 5 : nut.upper ? 6 : 0;
         if (cell == 0) continue;
         const double shown = s.in.shadowPrices.at(lpRow++);
-        const double h = 0.001;
-        const auto up = exactCostWithLimitMoved(i, cell, h), down = exactCostWithLimitMoved(i, cell, -h);
+        // A thousandth of a unit of the limit as typed (4 decimals).
+        const double h = 0.001 * std::pow(10.0, 4 - p.decimals);
+        const auto up = exactCostWithLimitMoved(i, cell, h, p.decimals), down = exactCostWithLimitMoved(i, cell, -h, p.decimals);
         if (!up || !down) continue;
         const double right = (*up - exact.cost) / h, left = (exact.cost - *down) / h;
         if (std::fabs(right - left) > 1e-7 * std::max(1.0, std::fabs(right))) continue;  // a kink
@@ -245,6 +250,29 @@ TEST_F(DegenerateRation, IngredientWithAZeroUpperLimitShowsNoMaximumPrice) {
     EXPECT_TRUE(shown == std::string(11, ' ') || shown == "    < 0.000") << shown;
 }
 
+// Rations where one ingredient is a blend of others rounded to 4 decimals:
+// the inverse the iteration updates drifts on the nearly singular basis,
+// and the mix it ends with missed a limit by more than a billionth of the
+// row (seed 995), or stood on a basis whose maximum prices lay far above
+// the real ones (seed 4737: -62.692 where the ingredient enters only below
+// -80), or held a share of 1.3e-9 that is 0 on the data and so let three
+// ingredients the limits hold at 0 show maximum prices (seed 3733). The
+// levels are computed afresh from the basis columns there. In
+// seed 3378 two twins ended basic together, the basis singular on the data:
+// the ration was shown as having no optimal solution until the dependent
+// twin gave its place to a row's own column.
+TEST_F(DegenerateRation, BlendsThatMakeTheBasisNearlySingularStillMeetEveryLimit) {
+    for (const std::uint64_t seed : {995u, 3378u, 3733u, 4737u}) {
+        const FeedProblem p = test::generateDegenerateRation(seed * 2654435761u);
+        SweepTally tally;
+        checkRation(p, "seed " + std::to_string(seed), tally);
+        EXPECT_EQ(tally.feasible, 1);
+        test::loadIntoModel(p);
+        const Solved s = solveForReport();
+        EXPECT_LE(test::worstViolation(s.shares), 1e-9) << "seed " << seed;
+    }
+}
+
 TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
     // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
     const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 5000 : 300;
@@ -260,6 +288,106 @@ TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
     EXPECT_GT(tally.pricesChecked, 0);
     EXPECT_GT(tally.heldChecked, 0);
     EXPECT_GT(tally.shadowsChecked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same ration with every nutrient row (not the weight) multiplied by
+// 1e-4, typed with 8 decimals: trace contents of 0.0001 to 0.002.
+FeedProblem traceContents(FeedProblem p) {
+    p.decimals = 8;
+    for (std::size_t i = 1; i < p.nutrients.size(); ++i) {
+        for (double& c : p.contents[i]) c *= 1e-4;
+        for (test::Opt* v : {&p.nutrients[i].fixed, &p.nutrients[i].lower, &p.nutrients[i].upper}) {
+            if (*v) **v *= 1e-4;
+        }
+    }
+    return p;
+}
+
+// Trace contents change nothing but the scale: the same verdict, cost and
+// mix as exact arithmetic gives, and maximum and shadow prices that pass
+// the same checks as on the ration typed in whole units.
+TEST(BadlyScaledRation, TraceContentsGiveWhatExactArithmeticGives) {
+    SweepTally tally;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
+        checkRation(p, "seed " + std::to_string(seed), tally);
+    }
+    resetProblemModel();
+    EXPECT_GT(tally.feasible, 0);
+    EXPECT_GT(tally.pricesChecked, 0);
+    EXPECT_GT(tally.shadowsChecked, 0);
+}
+
+// The shares of a generated ration per ingredient row: the solver's columns
+// are the priced ingredients in stock, in order.
+std::vector<double> sharesPerRow(const FeedProblem& p, const std::vector<double>& columns) {
+    std::vector<double> x(p.ingredients.size(), 0.0);
+    std::size_t c = 0;
+    for (std::size_t j = 0; j < p.ingredients.size() && c < columns.size(); ++j) {
+        if (p.ingredients[j].price && p.ingredients[j].inStock) x[j] = columns[c++];
+    }
+    EXPECT_EQ(c, columns.size());
+    return x;
+}
+
+// A large ration (85 ingredients, 120 nutrients, contents from 0.1 to
+// 3,500): the inverse the iteration updates drifts over some 700 pivots,
+// and the mix it ended with summed to 1 within only 3e-8 and missed limits
+// by as much. The mix as reported meets every limit within a billionth of
+// the row's size.
+TEST(BadlyScaledRation, LargeRationMeetsEveryLimitClosely) {
+    const FeedProblem p = test::generateFeedProblem(17 * 13, {85, 120, 4, 4, 1, 3, true, 0.0});
+    test::loadIntoModel(p);
+    test::ScopedScriptedUi ui;
+    KY_OPTIMIZER solver(nullptr, true);
+    ASSERT_TRUE(solver._LOPTI);
+    const std::vector<double> x = sharesPerRow(p, solver.shares());
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    EXPECT_LE(test::worstViolation(x), 1e-9);
+    // (GLPK's rational arithmetic takes minutes on a ration this size.)
+    const test::GlpkOutcome glpk = test::glpkSolveModel();
+    ASSERT_EQ(glpk.status, GLP_OPT);
+    EXPECT_NEAR(solver.unitCost(), glpk.cost, 1e-9 * glpk.cost);
+    resetProblemModel();
+}
+
+// A shadow price has the sign its limit allows: raising a lower limit can
+// only raise the cost ("< 0.0000" or "0.0000"), raising an upper one only
+// lower it (0 or above). On trace contents the rows are solved scaled up
+// some thousandfold, and so is any rounding in their multipliers: binding
+// lower limits showed 0.0069 (seed 1857) and upper ones "< 0.0000" (seeds
+// 668 and 792).
+TEST(BadlyScaledRation, ShadowPricesKeepTheSignOfTheirLimit) {
+    int shown = 0;
+    // The first two thousand, and those further on where a binding limit
+    // showed "0.0001" of the wrong sign (rounding scaled up with its row).
+    std::vector<std::uint64_t> seeds = {7093, 9334, 9708, 19634, 22968, 38664};
+    for (std::uint64_t seed = 1; seed <= 2000; ++seed) seeds.push_back(seed);
+    for (const std::uint64_t seed : seeds) {
+        const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::loadIntoModel(p);
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        if (!solver._LOPTI) continue;
+        for (std::size_t i = 0; i < p.nutrients.size(); ++i) {
+            const test::FeedNutrient& nut = p.nutrients[i];
+            const std::string& text = model().GARESBM[i].second;
+            if (nut.fixed || (!nut.lower && !nut.upper)) continue;
+            ++shown;
+            const double v = text.find('<') != std::string::npos ? -1.0 : numberTextValue(text);
+            if (nut.lower) EXPECT_LE(v, 0.0) << nut.name << " [" << text << "]";
+            else EXPECT_GE(v, 0.0) << nut.name << " [" << text << "]";
+        }
+    }
+    resetProblemModel();
+    EXPECT_GT(shown, 0);
 }
 
 }  // namespace

@@ -87,26 +87,30 @@ std::uint64_t fingerprint(const Group& g) {
     return f.h;
 }
 
+// The hashes cover the levels as reported: where the iteration's own ended
+// a billionth of a row's size off, they are those computed afresh from the
+// basis columns, and where that found a level below 0, the pivots of the
+// dual steps that followed are part of the sequence.
 // The solve alone, without the work after the optimum (the clean-up of the
 // final basis and the search for entry prices), keeps its hashes; that work
 // has hashes of its own. The hashes of the first seeds were taken from a
 // solver whose hashes over all seeds were these pinned ones.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
     const Pinned pinned[] = {
-        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x448a6388e2fffab4ull, 0xe544de70555b8af4ull},
+        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x4db0f461c22ff2e5ull, 0x351f2ec74aa19dd5ull},
          150, 0x6a6b1c725eed265bull, 0x0c5beeaaa8f6ad71ull},
-        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xa2a1cc290eee9ca7ull, 0x5d43c9923a38f78dull},
-         80, 0xa5b256beb3c2e2afull, 0x7823b882437b36b6ull},
-        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0xbe65f8f975e76b55ull, 0xa028bd3e5b033d58ull},
-         20, 0xb9c9cdafb2315754ull, 0x1b93f37e3a6e5319ull},
-        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x182560b993e03bd4ull, 0x56eed9f342c4757full},
-         25, 0xd0fe77309ba72c0bull, 0xea334f089024b210ull},
-        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0xe31ac55e9078d6caull, 0x974a6e7337c50a56ull},
-         40, 0x2ebcf7e61e4f2548ull, 0xd4bd2f28f67e2b61ull},
-        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0xcf80138404a87817ull, 0x1fee7abc47f50017ull},
-         8, 0x4a39478fcdeae515ull, 0xabdf24ee9ca8c72bull},
-        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xee9af0db830e8404ull, 0x313e5e7719e7199full},
-         3, 0x06927978b8338e2aull, 0x295d1b8269f590f6ull},
+        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0x1614c132c2918d01ull, 0xc4bb4d994ee173dbull},
+         80, 0x89c8152151f2d4e2ull, 0xd6d8365a71e1a507ull},
+        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x924b2512dc18e1fbull, 0xb97991b3d9809be9ull},
+         20, 0xf22ce81be817e34full, 0xf76e485d7b17902full},
+        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0xf6417fc5d40a14f0ull, 0xccd3b042b62b2913ull},
+         25, 0xecf12af5c3651365ull, 0xfc2a9f53413f5742ull},
+        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x1047ee170da4fa26ull, 0x41e9059a51cf0ed6ull},
+         40, 0x8d58139205506cd8ull, 0x8e00c0edbfaf9d9dull},
+        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0x337389b0d1002ab2ull, 0x5b60787d24cb9554ull},
+         8, 0x6be9a1b90c0b9502ull, 0x8fd8256bc8e343daull},
+        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xa016c0a9686ee1a3ull, 0xa715c56f98ebd639ull},
+         3, 0xa3f2aef4cd2b3bbbull, 0xd51ac298717a32cfull},
     };
     const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;
     std::vector<Group> groups;

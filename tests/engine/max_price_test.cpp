@@ -16,6 +16,7 @@
 #include "reports/spreadsheet_report.h"
 #include "reports/solver_input.h"
 #include "support/feed_problems.h"
+#include "support/report_capture.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 
@@ -26,22 +27,6 @@ namespace {
 
 // A share below this is rounding noise of 0 (the report shows 1e-5).
 constexpr double kInMix = 1e-7;
-
-// Takes what the full report reads of the solve.
-class Capture final : public SolveReports {
-public:
-    reports::SolutionReportInput in;
-    std::vector<int> steps;
-    std::optional<ReportInformation> reportInformation(ui::Owner) override {
-        return ReportInformation{"1000", "TL", "Kg", "", "", "", 1};
-    }
-    bool SONUCDOSYA(const KY_OPTIMIZER& s) override {
-        in = reports::fromSolver(s);
-        steps = s.entrySearchSteps();
-        return true;
-    }
-    bool SONUCOZET(const KY_OPTIMIZER&) override { return false; }
-};
 
 // An ingredient column outside the mix after a solve.
 struct LeftOut {
@@ -70,7 +55,7 @@ std::size_t rowOfCode(long code) {
 }
 
 Solved solveForReport() {
-    Capture capture;
+    test::ReportCapture capture;
     installSolveReports(&capture);
     Solved s;
     {

@@ -52,6 +52,9 @@ struct FeedProblem {
     std::vector<FeedRatio> ratios;
     std::vector<FeedGroup> groups;
     std::vector<FeedCombination> combinations;
+    // Decimals of the contents and nutrient limits as typed (the tables keep
+    // 4; a ration of trace contents is typed with more).
+    int decimals = 4;
 };
 
 inline std::string padName(const std::string& s, std::size_t width) {
@@ -90,14 +93,14 @@ inline void loadIntoModel(const FeedProblem& p) {
         r.code = static_cast<long>(i + 1);
         r.cell(2) = padName(nut.name, 15);
         r.cell(3) = padName("%", 11);
-        r.cell(4) = cellText(nut.fixed, 4);
-        r.cell(5) = cellText(nut.lower, 4);
-        r.cell(6) = cellText(nut.upper, 4);
+        r.cell(4) = cellText(nut.fixed, p.decimals);
+        r.cell(5) = cellText(nut.lower, p.decimals);
+        r.cell(6) = cellText(nut.upper, p.decimals);
         m.GABM.make().push_back(r);
         m.GABMNAMES.make().push_back(nut.name);
         m.GABMUNITS.make().push_back("%");
         TextRow row;
-        for (double c : p.contents[i]) row.push_back(numberText(c, 4));
+        for (double c : p.contents[i]) row.push_back(numberText(c, p.decimals));
         m.GAAMAT.make().push_back(row);
     }
     for (std::size_t i = 0; i < p.ratios.size(); ++i) {
