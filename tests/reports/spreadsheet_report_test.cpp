@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <QString>
-#include <QUrl>
 
 #include "html_fixtures.h"
 #include "platform/launcher/launcher.h"
@@ -15,6 +13,7 @@
 #include "reports/cells.h"
 #include "reports/spreadsheet_report.h"
 #include "support/child_process.h"
+#include "support/office_profile.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -88,10 +87,7 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(tables, test::pageText())));
     ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, test::pageText()));
     int code = -1;
-    // The profile is named by a URL: blanks and letters beyond ASCII in the
-    // folder's name are percent-encoded.
-    const std::string profileUrl =
-        QUrl::fromLocalFile(QString::fromStdString(tmp.path("lo-profile").native())).toEncoded().toStdString();
+    const std::string profileUrl = test::freshOfficeProfile(tmp.path("lo-profile"));
     // Bounded: a LibreOffice that hangs fails the test instead of holding it.
     const std::string out = test::runCapture(
         {launcher::findProgram("timeout"), "180", soffice, "-env:UserInstallation=" + profileUrl, "--headless", "--norestore",
