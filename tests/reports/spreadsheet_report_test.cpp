@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "html_fixtures.h"
@@ -95,6 +96,9 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
          "--outdir", tmp.path("csv").native(), xls.native()},
         &code);
     ASSERT_EQ(code, 0) << out;
+    // The profile said this version had started before: LibreOffice did not
+    // run the drawing self-tests of a first start, which leave their log.
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("lo-profile/user/GraphicsRenderTests.log").fs()));
     const std::string csv = test::readFile(tmp.path("csv/Report.csv"));
     // The cells as shown: "60.000" keeps the report's decimals. The rows
     // without their empty cells (the widest table sets the width).
