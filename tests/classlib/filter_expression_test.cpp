@@ -15,6 +15,17 @@ std::optional<Value> bind(std::string_view name) {
     return std::nullopt;
 }
 
+// `term` written `n` times, `joint` between each two: nested signs, sums
+// and chains of any depth.
+std::string chainOfTerms(const std::string& term, int n, const std::string& joint = "") {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) text += joint;
+        text += term;
+    }
+    return text;
+}
+
 TEST(FilterReader, TableOfTexts) {
     struct Case {
         const char* text;
@@ -63,33 +74,23 @@ TEST(FilterReader, TextsOutsideTheLanguageDoNotParse) {
 // parentheses, .NOT.s and minus signs in a row, terms of a sum; one more is
 // refused. A number no double can hold is refused, not read as another.
 TEST(FilterReader, AThousandLevelsOfEachKindAreRead) {
-    auto repeated = [](const std::string& part, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i) out += part;
-        return out;
-    };
-    auto sum = [](int terms) {
-        std::string text = "1";
-        for (int i = 1; i < terms; ++i) text += " + 1";
-        return text;
-    };
     struct Case {
         std::string text;
         int want;  // 1 true, 0 false, -2 refused
     };
     const Case cases[] = {
-        {repeated("(", 1000) + "QTY" + repeated(")", 1000) + " = 2.5", 1},
-        {repeated("(", 1000) + "QTY = 2.5" + repeated(")", 1000), 1},
-        {repeated(".NOT. ", 1000) + "OK", 1},
-        {repeated(".NOT. ", 999) + "OK", 0},
-        {repeated(".NOT. ", 1001) + "OK", -2},
-        {repeated("!", 1000) + "OK", 1},
+        {chainOfTerms("(", 1000) + "QTY" + chainOfTerms(")", 1000) + " = 2.5", 1},
+        {chainOfTerms("(", 1000) + "QTY = 2.5" + chainOfTerms(")", 1000), 1},
+        {chainOfTerms(".NOT. ", 1000) + "OK", 1},
+        {chainOfTerms(".NOT. ", 999) + "OK", 0},
+        {chainOfTerms(".NOT. ", 1001) + "OK", -2},
+        {chainOfTerms("!", 1000) + "OK", 1},
         // A comparison over minus signs: the comparison is a level too.
-        {repeated("-", 998) + "QTY = 2.5", 1},
-        {repeated("-", 999) + "QTY = -2.5", 1},
-        {repeated("-", 1000) + "QTY = 2.5", -2},
-        {sum(1000) + " = 1000", 1},
-        {sum(1002) + " = 1002", -2},
+        {chainOfTerms("-", 998) + "QTY = 2.5", 1},
+        {chainOfTerms("-", 999) + "QTY = -2.5", 1},
+        {chainOfTerms("-", 1000) + "QTY = 2.5", -2},
+        {chainOfTerms("1", 1000, " + ") + " = 1000", 1},
+        {chainOfTerms("1", 1002, " + ") + " = 1002", -2},
         {std::string(400, '9') + " > 1", -2},
         {"QTY < " + std::string(300, '9'), 1},
         {"QTY < 0." + std::string(400, '0') + "1", -2},
@@ -115,25 +116,20 @@ TEST(FilterReader, AThousandLevelsOfEachKindAreRead) {
 TEST(FilterReader, LongChainsAreReadOrRefusedWithoutExhaustingTheStack) {
     // Thirty thousand terms: chains of .AND. and .OR. are read and mean what
     // they say; a chain of arithmetic that deep is refused as unreadable.
-    auto repeated = [](const std::string& term, const std::string& joint, int n) {
-        std::string text = term;
-        for (int i = 1; i < n; ++i) text += joint + term;
-        return text;
-    };
     constexpr int kTerms = 30000;
     struct Case {
         std::string text;
         int want;  // 1 true, 0 false, -1 nil, -2 refused
     };
     const Case cases[] = {
-        {repeated("QTY > 2", " .AND. ", kTerms), 1},
-        {repeated("QTY > 2", " .AND. ", kTerms) + " .AND. .F.", 0},
-        {repeated("QTY > 3", " .OR. ", kTerms), 0},
-        {repeated("QTY > 3", " .OR. ", kTerms) + " .OR. OK", 1},
-        {repeated("OK", " .AND. ", kTerms) + " .AND. QTY", -1},
-        {repeated("(QTY > 2 .OR. OK)", " .AND. ", kTerms), 1},
-        {repeated("QTY", " + ", kTerms) + " > 0", -2},
-        {repeated(".NOT. ", "", 5000) + "OK", -2},
+        {chainOfTerms("QTY > 2", kTerms, " .AND. "), 1},
+        {chainOfTerms("QTY > 2", kTerms, " .AND. ") + " .AND. .F.", 0},
+        {chainOfTerms("QTY > 3", kTerms, " .OR. "), 0},
+        {chainOfTerms("QTY > 3", kTerms, " .OR. ") + " .OR. OK", 1},
+        {chainOfTerms("OK", kTerms, " .AND. ") + " .AND. QTY", -1},
+        {chainOfTerms("(QTY > 2 .OR. OK)", kTerms, " .AND. "), 1},
+        {chainOfTerms("QTY", kTerms, " + ") + " > 0", -2},
+        {chainOfTerms(".NOT. ", 5000) + "OK", -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));

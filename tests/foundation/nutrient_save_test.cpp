@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "foundation/nutrient_save.h"
 #include "foundation/ref_tables.h"
@@ -465,32 +467,110 @@ private:
     int calls_ = 0;
 };
 
+// Runs `save` in children forked by one helper child, made once. After a
+// fork every page that the forking process writes costs it a fault and a
+// copy: the test process writes thousands of pages between two kills (under
+// the address sanitizer more than half of the faults of this test), the
+// helper next to none. Each save answers a wait status as a child of this
+// process would.
+class SaveForker {
+public:
+    explicit SaveForker(std::function<int(int step, bool after, const std::string& name)> save) {
+        int ask[2], tell[2];
+        if (::pipe(ask) != 0) return;
+        if (::pipe(tell) != 0) {
+            ::close(ask[0]);
+            ::close(ask[1]);
+            return;
+        }
+        helper_ = ::fork();
+        if (helper_ == 0) {
+            ::close(ask[1]);
+            ::close(tell[0]);
+            Request r;
+            while (readWhole(ask[0], &r, sizeof r)) {
+                int status = -1;
+                const pid_t child = ::fork();
+                if (child == 0) ::_exit(save(r.step, r.after, r.name));
+                if (child > 0 && ::waitpid(child, &status, 0) != child) status = -1;
+                if (::write(tell[1], &status, sizeof status) != sizeof status) break;
+            }
+            ::_exit(0);
+        }
+        ::close(ask[0]);
+        ::close(tell[1]);
+        ask_ = ask[1];
+        tell_ = tell[0];
+    }
+    ~SaveForker() {
+        if (ask_ >= 0) ::close(ask_);
+        if (tell_ >= 0) ::close(tell_);
+        if (helper_ > 0) ::waitpid(helper_, nullptr, 0);
+    }
+    SaveForker(const SaveForker&) = delete;
+    SaveForker& operator=(const SaveForker&) = delete;
+
+    // The child's wait status, or nothing when it could not be run.
+    std::optional<int> run(int step, bool after, const std::string& name) {
+        Request r{step, after, {}};
+        if (helper_ <= 0 || name.size() >= sizeof r.name) return std::nullopt;
+        name.copy(r.name, name.size());
+        int status = -1;
+        if (::write(ask_, &r, sizeof r) != sizeof r || !readWhole(tell_, &status, sizeof status) || status == -1)
+            return std::nullopt;
+        return status;
+    }
+
+private:
+    struct Request {
+        int step;
+        bool after;
+        char name[64];
+    };
+    static bool readWhole(int fd, void* to, std::size_t size) {
+        auto* bytes = static_cast<char*>(to);
+        for (std::size_t got = 0; got < size;) {
+            const ssize_t n = ::read(fd, bytes + got, size - got);
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    pid_t helper_ = -1;
+    int ask_ = -1;
+    int tell_ = -1;
+};
+
 // The save killed before and after each of its file steps: after the next
 // start's recovery the three tables are all old or all new, and nothing of
 // the save is left (staged tables, copies, roll-back folder, journal).
 TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
+    // In the saving child: the editor's rows of the fixture just made, one
+    // nutrient added, saved without a backup through steps that kill.
+    SaveForker forker([this](int step, bool after, const std::string& name) {
+        dir_ = tmp_.path(name);
+        ui_->clear();
+        NutrientEdits e = load();
+        e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
+        e.BMCHANGE = e.ALAN3DEG = true;
+        ui_->answer(ui::Answer::No);  // no backup
+        KillingFileSteps steps(step, after);
+        return saveNutrientDefinitions(nullptr, e, steps) == NutrientSaveOutcome::Saved ? 3 : 4;
+    });
     int killed = 0;
     for (int n = 1;; ++n) {
         ASSERT_LT(n, 60);
         bool finished = false;
         for (const bool after : {false, true}) {
             SCOPED_TRACE("step " + std::to_string(n) + (after ? " done" : ""));
-            makeFixture("kill" + std::to_string(n) + (after ? "a" : "b"));
+            const std::string name = "kill" + std::to_string(n) + (after ? "a" : "b");
+            makeFixture(name);
             const std::string defsBefore = test::readFile(path("KRVBMDESC.DBF"));
             const std::string listsBefore = test::readFile(path("KRVHTBMSPEC.DBF"));
             const std::string matrixBefore = test::readFile(path("KRVREFMAT.DBF"));
-            NutrientEdits e = load();
-            e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
-            e.BMCHANGE = e.ALAN3DEG = true;
-            ui_->answer(ui::Answer::No);  // no backup
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                KillingFileSteps steps(n, after);
-                ::_exit(saveNutrientDefinitions(nullptr, e, steps) == NutrientSaveOutcome::Saved ? 3 : 4);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const std::optional<int> ran = forker.run(n, after, name);
+            ASSERT_TRUE(ran);
+            const int status = *ran;
             if (WIFEXITED(status)) {
                 EXPECT_EQ(WEXITSTATUS(status), 3);
                 finished = true;

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,6 +12,7 @@
 
 #include "platform/gui/qtext.h"
 #include "platform/gui/rich_text_io.h"
+#include "support/office_profile.h"
 #include "support/temp_folders.h"
 
 namespace tarvo::test {
@@ -181,8 +181,8 @@ protected:
     // Converts `file` to `format` in the temporary folder; the output path.
     QString convert(const QString& file, const QString& format, const QString& outExt) {
         QProcess p;
-        const QString profile = QUrl::fromLocalFile(dir_.filePath("profile")).toString();
-        p.start("soffice", {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
+        if (profile_.isEmpty()) profile_ = QString::fromStdString(freshOfficeProfile(gui::pathFromQ(path("profile"))));
+        p.start("soffice", {"-env:UserInstallation=" + profile_, "--headless", "--norestore", "--convert-to",
                             format, "--outdir", dir_.filePath("out"), file});
         EXPECT_TRUE(p.waitForFinished(180000)) << "soffice did not finish";
         const QString out = dir_.filePath("out/" + QFileInfo(file).completeBaseName() + "." + outExt);
@@ -192,6 +192,7 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     QTemporaryDir dir_;
+    QString profile_;  // made at the first conversion, kept for the second
 };
 
 TEST_F(LibreOffice, OpensAFileWrittenHereWithItsTextBoldCentringAndIndent) {

@@ -242,8 +242,10 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
         {"count differs", "", 5000, 6000, false,
          "Internet Error 12003: KRV_Lun27E-setup.exe on the server grew past the 5000 bytes measured before the "
          "download; the download was stopped"},
-        // The connection breaks mid-way: a read fails.
-        {"connection cut mid-way", "/slow", 30000, 0, true,
+        // The connection breaks mid-way: a read fails. The slow server
+        // sends 300 bytes every 50 ms, to the measure too: ten pieces are
+        // plenty to be cut after the second.
+        {"connection cut mid-way", "/slow", 3000, 0, true,
          "Internet Error 12030: The connection with the server was ended"},
     };
     for (const auto& c : cases) {

@@ -748,15 +748,25 @@ TEST_F(CdxFileTest, SiblingLinksAreChecked) {
 }
 
 TEST_F(CdxFileTest, GarbledBytesNeverCrash) {
-    // A small file and one whose tag has interior levels.
+    // A small file and one whose tag has an interior level: a root over
+    // three leaves, so that a first, a middle and a last leaf (each sibling
+    // link set or not) are all there to garble. More leaves would only
+    // repeat the middle one, and each read of the file costs in proportion
+    // to its keys; every byte of the file is garbled below.
     CdxFile deep = sampleFile();
     deep.addTag(charDef("DEEP", 30));
     std::vector<IndexEntry> many;
-    for (std::uint32_t r = 1; r <= 600; ++r) many.push_back({encodeCharKey("K" + std::to_string(r * 7919 % 1000), 30), r});
+    for (std::uint32_t r = 1; r <= 240; ++r) many.push_back({encodeCharKey("K" + std::to_string(r * 7919 % 1000), 30), r});
     deep.find("DEEP")->assign(many);
     std::string error;
     ASSERT_TRUE(sampleFile().write(path("SMALL.CDX"), &error)) << error;
     ASSERT_TRUE(deep.write(path("DEEP.CDX"), &error)) << error;
+    {
+        const std::string bytes = slurp(path("DEEP.CDX"));
+        const std::uint32_t root = le32(bytes, directory(bytes).at("DEEP"));
+        ASSERT_EQ(le16(bytes, root) & 2, 0u);  // interior
+        ASSERT_EQ(le16(bytes, root + 2), 3u);  // over three leaves
+    }
     std::mt19937 rng(12345);
     for (const std::string& good : {slurp(path("SMALL.CDX")), slurp(path("DEEP.CDX"))}) {
         ASSERT_TRUE(readsBack(good));

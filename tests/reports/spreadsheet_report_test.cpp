@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
-#include <QString>
-#include <QUrl>
 
 #include "html_fixtures.h"
 #include "platform/launcher/launcher.h"
@@ -15,6 +14,7 @@
 #include "reports/cells.h"
 #include "reports/spreadsheet_report.h"
 #include "support/child_process.h"
+#include "support/office_profile.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -88,10 +88,7 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
     ASSERT_TRUE(test::writeFile(html, buildHtmlPage(tables, test::pageText())));
     ASSERT_TRUE(HTMLTOEXCELWITHLOGOOPTIMIZED(html, xls, test::pageText()));
     int code = -1;
-    // The profile is named by a URL: blanks and letters beyond ASCII in the
-    // folder's name are percent-encoded.
-    const std::string profileUrl =
-        QUrl::fromLocalFile(QString::fromStdString(tmp.path("lo-profile").native())).toEncoded().toStdString();
+    const std::string profileUrl = test::freshOfficeProfile(tmp.path("lo-profile"));
     // Bounded: a LibreOffice that hangs fails the test instead of holding it.
     const std::string out = test::runCapture(
         {launcher::findProgram("timeout"), "180", soffice, "-env:UserInstallation=" + profileUrl, "--headless", "--norestore",
@@ -99,6 +96,9 @@ TEST(Spreadsheet, LibreOfficeFindsEveryTableByItself) {
          "--outdir", tmp.path("csv").native(), xls.native()},
         &code);
     ASSERT_EQ(code, 0) << out;
+    // The profile said this version had started before: LibreOffice did not
+    // run the drawing self-tests of a first start, which leave their log.
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("lo-profile/user/GraphicsRenderTests.log").fs()));
     const std::string csv = test::readFile(tmp.path("csv/Report.csv"));
     // The cells as shown: "60.000" keeps the report's decimals. The rows
     // without their empty cells (the widest table sets the width).
