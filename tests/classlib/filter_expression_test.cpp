@@ -26,12 +26,27 @@ std::string chainOfTerms(const std::string& term, int n, const std::string& join
     return text;
 }
 
+// A text and what it reads as on the row above.
+struct ReadCase {
+    std::string text;
+    int want;  // 1 true, 0 false, -1 nil, -2 refused
+};
+
+void expectReads(const ReadCase& c) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::optional<FilterExpression> e = FilterExpression::parse(c.text);
+    if (c.want == -2) {
+        EXPECT_FALSE(e);
+        return;
+    }
+    ASSERT_TRUE(e);
+    Value v = e->evaluate(bind);
+    if (c.want < 0) EXPECT_TRUE(v.isNil());
+    else EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1));
+}
+
 TEST(FilterReader, TableOfTexts) {
-    struct Case {
-        const char* text;
-        int want;  // 1 true, 0 false, -1 nil
-    };
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"NAME = \"AB\"", 1},            // the platform's prefix equality
         {"NAME == \"AB\"", 0},           // exact
         {"NAME == 'ABC  '", 1},
@@ -52,13 +67,7 @@ TEST(FilterReader, TableOfTexts) {
         {"QTY / 0 = 1", -1},
         {"name = 'A'", 1},               // names as written reach the binder
     };
-    for (const Case& c : cases) {
-        std::optional<FilterExpression> e = FilterExpression::parse(c.text);
-        ASSERT_TRUE(e) << c.text;
-        Value v = e->evaluate(bind);
-        if (c.want < 0) EXPECT_TRUE(v.isNil()) << c.text;
-        else EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1)) << c.text;
-    }
+    for (const ReadCase& c : cases) expectReads(c);
 }
 
 TEST(FilterReader, TextsOutsideTheLanguageDoNotParse) {
@@ -74,11 +83,7 @@ TEST(FilterReader, TextsOutsideTheLanguageDoNotParse) {
 // parentheses, .NOT.s and minus signs in a row, terms of a sum; one more is
 // refused. A number no double can hold is refused, not read as another.
 TEST(FilterReader, AThousandLevelsOfEachKindAreRead) {
-    struct Case {
-        std::string text;
-        int want;  // 1 true, 0 false, -2 refused
-    };
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {chainOfTerms("(", 1000) + "QTY" + chainOfTerms(")", 1000) + " = 2.5", 1},
         {chainOfTerms("(", 1000) + "QTY = 2.5" + chainOfTerms(")", 1000), 1},
         {chainOfTerms(".NOT. ", 1000) + "OK", 1},
@@ -100,28 +105,14 @@ TEST(FilterReader, AThousandLevelsOfEachKindAreRead) {
         {".NOT. QTY = 3 .AND. OK", 1},
         {"QTY > 2 .AND. (OK .OR. QTY > 3) .AND. NAME = 'A'", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 60));
-        std::optional<FilterExpression> e = FilterExpression::parse(c.text);
-        if (c.want == -2) {
-            EXPECT_FALSE(e);
-            continue;
-        }
-        ASSERT_TRUE(e);
-        Value v = e->evaluate(bind);
-        EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1));
-    }
+    for (const ReadCase& c : cases) expectReads(c);
 }
 
 TEST(FilterReader, LongChainsAreReadOrRefusedWithoutExhaustingTheStack) {
     // Thirty thousand terms: chains of .AND. and .OR. are read and mean what
     // they say; a chain of arithmetic that deep is refused as unreadable.
     constexpr int kTerms = 30000;
-    struct Case {
-        std::string text;
-        int want;  // 1 true, 0 false, -1 nil, -2 refused
-    };
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {chainOfTerms("QTY > 2", kTerms, " .AND. "), 1},
         {chainOfTerms("QTY > 2", kTerms, " .AND. ") + " .AND. .F.", 0},
         {chainOfTerms("QTY > 3", kTerms, " .OR. "), 0},
@@ -131,18 +122,7 @@ TEST(FilterReader, LongChainsAreReadOrRefusedWithoutExhaustingTheStack) {
         {chainOfTerms("QTY", kTerms, " + ") + " > 0", -2},
         {chainOfTerms(".NOT. ", 5000) + "OK", -2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 40));
-        std::optional<FilterExpression> e = FilterExpression::parse(c.text);
-        if (c.want == -2) {
-            EXPECT_FALSE(e);
-            continue;
-        }
-        ASSERT_TRUE(e);
-        Value v = e->evaluate(bind);
-        if (c.want < 0) EXPECT_TRUE(v.isNil());
-        else EXPECT_TRUE(v.isLogical() && v.logical() == (c.want == 1));
-    }
+    for (const ReadCase& c : cases) expectReads(c);
 }
 
 }  // namespace

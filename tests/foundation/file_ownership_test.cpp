@@ -132,12 +132,7 @@ TEST_F(OwnershipTest, AJournalNamingWhatTheProgramDoesNotWriteIsSetAside) {
     const auto sysBefore = snapshot(sys_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplaceJournal j;
-        j.pid = pid;
-        j.phase = c.phase;
-        j.folder = c.folder;
-        j.privateFolder = c.privateFolder;
-        j.tables = {c.table};
+        const ReplaceJournal j{pid, c.phase, c.folder, c.privateFolder, {c.table}};
         const paths::Path journal = root / ("replace-" + p + "_0.journal");
         ASSERT_TRUE(test::writeFile(journal, journalText(j)));
         const RecoveryReport report = finishInterruptedReplaces({sys_});
@@ -422,12 +417,7 @@ TEST_F(OwnershipTest, PlantedJournalsAreSetAsideWithNothingChanged) {
     const auto before = snapshot(tmp_.root());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplaceJournal j;
-        j.pid = pid;
-        j.phase = c.phase;
-        j.folder = c.folder;
-        j.privateFolder = c.privateFolder;
-        j.tables = c.tables;
+        const ReplaceJournal j{pid, c.phase, c.folder, c.privateFolder, c.tables};
         const paths::Path journal = root / ("replace-" + p + "_0.journal");
         ASSERT_TRUE(test::writeFile(journal, journalText(j)));
         const auto withJournal = snapshot(tmp_.root());
