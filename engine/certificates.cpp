@@ -72,6 +72,13 @@ constexpr long double kRefinedRow = 1e-15L;
 constexpr long double kDoubtfulLevel = 1e-7L;
 // A level computed afresh is 0 when it is this small next to the largest.
 constexpr long double kLevelNoise = 1e-12L;
+// Multipliers or a direction refined in long double count as settled when
+// each basis column's equation is met within this fraction of its terms.
+constexpr long double kSettledEquation = 1e-17L;
+// A reduced cost on the data is rounding, not a price, within this
+// fraction of the size its terms can reach (and always within -1e-9, the
+// rule's own tolerance).
+constexpr long double kDataNoise = 1e-13L;
 
 }  // namespace
 
@@ -365,9 +372,22 @@ bool RevisedSimplex::multipliersProve(const std::vector<long double>& pi) const 
 
 void RevisedSimplex::keepProvenMultipliers() {
     if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven || multipliersProve(iterationMultipliers())) return;
+    // The clean-up after the optimum may have left a basis nearly singular
+    // on the data, whose multipliers are rounding blown up (1e7 beside
+    // prices of 10): those refined or computed afresh, else the ones that
+    // proved the optimum before the clean-up.
     std::vector<long double> pi;
-    if (!freshMultipliers(pi) || !multipliersProve(pi)) return;
+    if (!(multipliersOnData(pi) && multipliersProve(pi))) {
+        if (provenMultipliers_.empty()) return;
+        pi = provenMultipliers_;
+    }
     for (std::size_t i = 0; i < dual.size(); ++i) dual[i] = static_cast<double>(-pi[i]);
+}
+
+void RevisedSimplex::keepMultipliersOfTheProof() {
+    provenMultipliers_.clear();
+    std::vector<long double> pi = iterationMultipliers();
+    if (multipliersProve(pi) || (multipliersOnData(pi) && multipliersProve(pi))) provenMultipliers_ = std::move(pi);
 }
 
 long double RevisedSimplex::worstRowMiss(const std::vector<long double>& x) const {
@@ -474,6 +494,103 @@ bool RevisedSimplex::restartAfterStall() {
 bool RevisedSimplex::removePerturbation() {
     perturbed_ = false;
     return refactorise();
+}
+
+bool RevisedSimplex::multipliersOnData(std::vector<long double>& pi) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // pi B = c_B: the residual of each basis column in long double, and the
+    // correction through the iteration's inverse (row p of B^-1 is the
+    // p-th entry of each of its columns).
+    pi = iterationMultipliers();
+    std::vector<long double> r(mm);
+    for (int round = 0; round <= kRefinements; ++round) {
+        bool settled = true;
+        for (std::size_t p = 0; p < mm; ++p) {
+            long double size = 0.0L;
+            const long double c = cb[p];
+            r[p] = c - priceAgainst(pi, basis[p], size);
+            settled = settled && std::fabs(r[p]) <= kSettledEquation * std::max(1.0L, std::fabs(c) + size);
+        }
+        if (settled) return true;
+        if (round == kRefinements) break;
+        for (std::size_t i = 0; i < mm; ++i) {
+            long double delta = 0.0L;
+            for (std::size_t p = 0; p < mm; ++p) delta += r[p] * binv_[i * mm + p];
+            pi[i] += delta;
+        }
+    }
+    // The iteration's inverse drifted too far to correct: computed afresh.
+    return freshMultipliers(pi);
+}
+
+std::vector<long double> RevisedSimplex::directionOnData(int q) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> alpha(mm, 0.0L), r(mm);
+    // The residual a_q - B alpha, then alpha += B^-1 residual.
+    for (int round = 0; round <= kRefinements; ++round) {
+        std::fill(r.begin(), r.end(), 0.0L);
+        std::vector<long double> size(mm, 0.0L);
+        for (int e = colStart_[static_cast<std::size_t>(q)]; e < colStart_[static_cast<std::size_t>(q) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            r[i] += columnEntry(e, q);
+            size[i] += std::fabs(columnEntry(e, q));
+        }
+        for (std::size_t p = 0; p < mm; ++p) {
+            if (alpha[p] == 0.0L) continue;
+            const int k = basis[p];
+            for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+                const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+                const long double t = columnEntry(e, k) * alpha[p];
+                r[i] -= t;
+                size[i] += std::fabs(t);
+            }
+        }
+        bool settled = true;
+        for (std::size_t i = 0; i < mm; ++i) settled = settled && std::fabs(r[i]) <= kSettledEquation * std::max(1.0L, size[i]);
+        if (settled || round == kRefinements) break;
+        for (std::size_t i = 0; i < mm; ++i) {
+            if (r[i] == 0.0L) continue;
+            const double* col = &binv_[i * mm];
+            for (std::size_t p = 0; p < mm; ++p) alpha[p] += col[p] * r[i];
+        }
+    }
+    return alpha;
+}
+
+int RevisedSimplex::columnPricedOutOnData() const {
+    std::vector<long double> pi;
+    if (!multipliersOnData(pi)) return -1;
+    // The multipliers' rounding grows with the largest of them, not with
+    // the one a column meets (a surplus column's reduced cost is its row's
+    // multiplier, which may be a rounding error of 0 beside others of 1e7).
+    long double largestPi = 0.0L;
+    for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
+    const std::vector<long double> ones(pi.size(), 1.0L);
+    int best = -1;
+    long double bestD = 0.0L;
+    for (int k = 0; k < N; ++k) {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        if (isArtificial_[uk] || isBasic_[uk]) continue;
+        const long double c = cost[uk];
+        long double size = 0.0L, columnSize = 0.0L;
+        const long double d = c - priceAgainst(pi, k, size);
+        priceAgainst(ones, k, columnSize);
+        const long double noise = kDataNoise * (std::fabs(c) + largestPi * columnSize);
+        if (!(d < -std::max(static_cast<long double>(kTol), noise))) continue;
+        if (best >= 0 && !(d < bestD)) continue;
+        // A column no row blocks would end the solve as unbounded: where the
+        // data say it prices out but nothing blocks it, the rounding is
+        // in the direction too, and the iteration's verdict stands.
+        const std::vector<long double> alpha = directionOnData(k);
+        long double largest = 0.0L;
+        for (long double a : alpha) largest = std::max(largest, std::fabs(a));
+        bool blocked = false;
+        for (long double a : alpha) blocked = blocked || a > std::max(static_cast<long double>(kTol), kPivotNoise * largest);
+        if (!blocked) continue;
+        best = k;
+        bestD = d;
+    }
+    return best;
 }
 
 bool RevisedSimplex::enters(std::size_t p) const {

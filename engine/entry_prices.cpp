@@ -25,6 +25,10 @@ double noiseOf(const std::vector<double>& dir) {
     return std::max(kTol, kPivotNoise * largest);
 }
 
+// A price read on the data in long double replaces the iteration's reading
+// when within this fraction of the price's size of it.
+constexpr long double kSharperReading = 1e-3L;
+
 // The row that blocks a column's entry at a step of 0: among the rows whose
 // direction entry counts and whose value is 0, the one whose basic column
 // has the lowest number. -1 when every blocking row holds a positive value
@@ -72,6 +76,10 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     pivotTrace = nullptr;
     std::vector<double> dir;
     std::unique_ptr<RevisedSimplex> fresh;
+    // The multipliers on the data, taken once for every column read off
+    // the final basis.
+    std::vector<long double> pi;
+    int piState = 0;  // 0 not yet taken, 1 taken, -1 none
     for (int j = 0; j < n; ++j) {
         const std::size_t uj = static_cast<std::size_t>(j);
         const int row = position[uj];
@@ -80,7 +88,8 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
             directionInto(j, dir);
             if (zeroStepRow(dir, xb, basis) < 0) {
                 out[uj].kind = EntryPrice::Kind::Enters;
-                out[uj].fall = reduced[uj];
+                if (piState == 0) piState = multipliersOnData(pi) ? 1 : -1;
+                out[uj].fall = piState > 0 ? fallOnData(j, -1, cost[uj], reduced[uj], &pi) : reduced[uj];
                 continue;
             }
         }
@@ -99,6 +108,37 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     return out;
 }
 
+double RevisedSimplex::fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const {
+    long double price = 0.0L;  // the price at which q's reduced cost is 0
+    if (row < 0) {
+        // q outside the basis: its reduced cost does not depend on its own
+        // price, so it is 0 where the price equals the multipliers' value.
+        std::vector<long double> own;
+        if (!pi) {
+            if (!multipliersOnData(own)) return fall;
+            pi = &own;
+        }
+        long double size = 0.0L;
+        price = priceAgainst(*pi, q, size);
+    } else {
+        // d_q = c_q - sum_i c_B(i) alpha_i is linear in c_B(row).
+        const std::vector<long double> alpha = directionOnData(q);
+        const std::size_t ur = static_cast<std::size_t>(row);
+        if (!(alpha[ur] < -kTol)) return fall;
+        long double rest = cost[static_cast<std::size_t>(q)];
+        for (std::size_t i = 0; i < alpha.size(); ++i) {
+            if (i != ur) rest -= static_cast<long double>(cb[i]) * alpha[i];
+        }
+        price = rest / alpha[ur];
+    }
+    const long double onData = static_cast<long double>(ownPrice) - price;
+    // A reading far from the iteration's is not a sharper one of the same
+    // price (a direction the refinement could not settle).
+    const long double scale = std::max({1.0L, std::fabs(static_cast<long double>(ownPrice)), std::fabs(static_cast<long double>(fall))});
+    if (!std::isfinite(static_cast<double>(onData)) || std::fabs(onData - fall) > kSharperReading * scale) return fall;
+    return static_cast<double>(onData);
+}
+
 RevisedSimplex::EntryPrice RevisedSimplex::searchEntryPrice(int j, int row, double fall) {
     EntryPrice e;
     e.basic = row >= 0;
@@ -115,8 +155,10 @@ RevisedSimplex::EntryPrice RevisedSimplex::searchEntryPrice(int j, int row, doub
         direction(q, false);
         blocked = zeroStepRow(d_, xb, basis);
         if (blocked < 0) {
+            // The steps summed so far carry the rounding of every basis on
+            // the way; the price where q prices out is taken on the last one.
             e.kind = EntryPrice::Kind::Enters;
-            e.fall = fall;
+            e.fall = fallOnData(q, q == j ? -1 : row, ownPrice, fall, nullptr);
             return true;
         }
         pivotOn(blocked, q);

@@ -431,6 +431,9 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     refactorisations = 0;
     restarts = 0;
     basisRepairs = 0;
+    dataPivots = 0;
+    dataEntering_ = -1;
+    provenMultipliers_.clear();
     unproven = false;
     perturbed_ = false;
     relativeEntering_ = false;
@@ -559,6 +562,11 @@ bool RevisedSimplex::GIR_VEKTOR() {
         lswitched = true;
         return true;
     }
+    if (dataEntering_ >= 0) {
+        q_ = dataEntering_;
+        dataEntering_ = -1;
+        return true;
+    }
     // The most negative reduced cost below -1e-9 enters, the first (lowest
     // column number) among equal ones; while the guard against cycling is on,
     // the first column below -1e-9 enters instead.
@@ -625,6 +633,19 @@ bool RevisedSimplex::GIR_VEKTOR() {
         }
         unproven = true;
     }
+    // The rule above on the data: the multipliers rounded to 10 decimals
+    // can hide a reduced cost below -1e-9 where many limits nearly meet;
+    // such a column enters as the rule says it would have.
+    if (!stalled_ && !unproven && proveVerdicts && dataPivots < kMaxDataPivots) {
+        const int q = columnPricedOutOnData();
+        if (q >= 0) {
+            ++dataPivots;
+            dataEntering_ = q;
+            lswitched = true;
+            return true;
+        }
+    }
+    if (!stalled_ && !unproven && proveVerdicts) keepMultipliersOfTheProof();
     lopti = true;
     return false;
 }

@@ -54,6 +54,9 @@ inline bool nonZero(double v) { return std::fabs(v) > kTol; }
 // How often one solve may compute its basis inverse again when a verdict
 // does not hold on the problem's own data.
 inline constexpr int kMaxRefactorisations = 6;
+// How many pivots one solve may take on reduced costs found on the data
+// after the iteration took the basis for optimal.
+inline constexpr int kMaxDataPivots = 50;
 
 class RevisedSimplex {
 public:
@@ -163,6 +166,10 @@ public:
     // Basis columns that depended on the others and gave their place to a
     // row's logical column when the inverse was computed afresh.
     int basisRepairs = 0;
+    // Pivots taken because a column priced below 0 on the data where the
+    // iteration's rounded multipliers said it did not (an optimum whose
+    // limits nearly coincide: the rounding hides a cheaper mix).
+    int dataPivots = 0;
     // The last phase ended without its proof (a stall that restarts did not
     // cure, or an optimum whose check failed after every refactorisation).
     bool unproven = false;
@@ -184,8 +191,9 @@ public:
     // The multipliers the shadow prices are read from: the iteration's own
     // when they prove the optimum, else (they drifted on a badly scaled or
     // nearly singular ration, and a binding limit's price can show the
-    // wrong sign) those computed afresh from the basis columns when these
-    // prove it.
+    // wrong sign) those refined or computed afresh from the basis columns
+    // when these prove it, else those that proved it before the clean-up
+    // of zero-level columns moved the basis.
     void keepProvenMultipliers();
     // The levels of an optimum as reported: where they miss a row by more
     // than a billionth of its size (an inverse that drifted on a badly
@@ -237,6 +245,12 @@ private:
     // The search of entryPrices() for column j, on this (a copy); `row` is
     // its basis position, or -1 when non-basic.
     EntryPrice searchEntryPrice(int j, int row, double fall);
+    // How far the price (ownPrice) of the column basic at `row` must fall
+    // for column q's reduced cost to reach 0, taken on the data in long
+    // double; with row -1, how far q's own price must fall (against `pi`
+    // when given, the multipliers on the data). `fall` is the iteration's
+    // reading, kept where the data give no sound one.
+    double fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
     void noteBasisChange();
     double objective() const;
 
@@ -258,6 +272,19 @@ private:
     // to the row's size.
     long double worstRowMiss(const std::vector<long double>& x) const;
     void repairLevels();
+    // The multipliers of the current basis taken on the data: the
+    // iteration's own, refined in long double through its inverse, else
+    // computed afresh; false when the basis has none.
+    bool multipliersOnData(std::vector<long double>& pi) const;
+    // The non-basic column whose reduced cost on the data is the most
+    // negative below -1e-9 (and whose entry some row blocks); -1 when none.
+    int columnPricedOutOnData() const;
+    // B^-1 a_q in long double: the iteration's inverse with rounds of
+    // refinement against the data.
+    std::vector<long double> directionOnData(int q) const;
+    // Keeps the multipliers that prove the optimum the iteration ends with,
+    // for keepProvenMultipliers() after the clean-up changed the basis.
+    void keepMultipliersOfTheProof();
     // Puts the logical column of an uncovered row in the place of every
     // basis column that depends on the others; false when none does (or no
     // row is left for one).
@@ -270,6 +297,8 @@ private:
     double delta_ = 1e-15;
     std::vector<double> rhs_;
     bool perturbed_ = false;
+    int dataEntering_ = -1;  // the column that enters next, found priced out on the data
+    std::vector<long double> provenMultipliers_;  // empty when none proved the optimum
     bool relativeEntering_ = false;
     // Sparse columns.
     std::vector<int> colStart_;

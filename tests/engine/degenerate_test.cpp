@@ -273,6 +273,41 @@ TEST_F(DegenerateRation, BlendsThatMakeTheBasisNearlySingularStillMeetEveryLimit
     }
 }
 
+// B6 is a blend of others rounded to 4 decimals, and at the optimum (B1
+// 20 % + B3 80 %, cost 8.2) seven limits meet: B0 and B2 come in only at
+// a few ten-millionths, so a thousandth of a cent in the cost moves their
+// entry prices by cents. Their exact entry prices, worked out over every
+// vertex of the ration in rational arithmetic, are -265 8/11 (B0) and
+// -223 6/17 (B2). The search summed its steps from
+// multipliers rounded to 10 decimals and showed -265.714, and the solve at
+// -265.704 took 3.3e-7 of B0 into a mix that costs more than B1 + B3: its
+// multipliers, rounded the same way, hid B1's reduced cost of -3.9e-8.
+// (GLPK's exact simplex is no referee here: at -223.35 it reports a mix
+// with B2 that misses a limit by 5e-10 and costs more than B1 + B3.)
+TEST_F(DegenerateRation, EntryPricesOfIngredientsThatComeInAtTenMillionthsAreExact) {
+    const FeedProblem p = test::generateDegenerateRation(std::uint64_t{4237} * 2654435761u);
+    ASSERT_EQ(p.ingredients[0].name, "B0");
+    ASSERT_EQ(p.ingredients[2].name, "B2");
+    test::loadIntoModel(p);
+    const Solved s = solveForReport();
+    ASSERT_TRUE(s.optimum);
+    EXPECT_NEAR(s.cost, 8.2, 1e-9);
+    const struct {
+        std::size_t column;
+        double exact;
+    } entering[] = {{0, -265.0 - 8.0 / 11.0}, {2, -223.0 - 6.0 / 17.0}};
+    for (const auto& e : entering) {
+        SCOPED_TRACE(p.ingredients[e.column].name);
+        ASSERT_EQ(s.sh.x[e.column], 0.0);
+        ASSERT_TRUE(s.sh.entry[e.column]);
+        const double maximum = *p.ingredients[e.column].price - std::fabs(*s.sh.entry[e.column]);
+        EXPECT_NEAR(maximum, e.exact, 1e-6);
+        // Between the old reading and the exact price the mix stays.
+        EXPECT_EQ(shareAtPrice(e.column, e.exact + 0.02), 0.0);
+        EXPECT_GT(shareAtPrice(e.column, e.exact - 0.01), 0.0);
+    }
+}
+
 TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
     // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
     const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 5000 : 300;
@@ -362,12 +397,15 @@ TEST(BadlyScaledRation, LargeRationMeetsEveryLimitClosely) {
 // lower it (0 or above). On trace contents the rows are solved scaled up
 // some thousandfold, and so is any rounding in their multipliers: binding
 // lower limits showed 0.0069 (seed 1857) and upper ones "< 0.0000" (seeds
-// 668 and 792).
+// 668 and 792). In seed 38118 the clean-up of zero-level columns after the
+// optimum left a basis singular on the data, with multipliers of 1e7 that
+// showed "< 0.0000" on an upper limit; the prices then come from the
+// multipliers that proved the optimum.
 TEST(BadlyScaledRation, ShadowPricesKeepTheSignOfTheirLimit) {
     int shown = 0;
     // The first two thousand, and those further on where a binding limit
     // showed "0.0001" of the wrong sign (rounding scaled up with its row).
-    std::vector<std::uint64_t> seeds = {7093, 9334, 9708, 19634, 22968, 38664};
+    std::vector<std::uint64_t> seeds = {7093, 9334, 9708, 19634, 22968, 38118, 38664};
     for (std::uint64_t seed = 1; seed <= 2000; ++seed) seeds.push_back(seed);
     for (const std::uint64_t seed : seeds) {
         const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));

@@ -109,7 +109,7 @@ TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
          40, 0x8d58139205506cd8ull, 0x8e00c0edbfaf9d9dull},
         {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0x337389b0d1002ab2ull, 0x5b60787d24cb9554ull},
          8, 0x6be9a1b90c0b9502ull, 0x8fd8256bc8e343daull},
-        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xa016c0a9686ee1a3ull, 0xa715c56f98ebd639ull},
+        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xa016c0a9686ee1a3ull, 0x79dac9b1b2363650ull},
          3, 0xa3f2aef4cd2b3bbbull, 0xd51ac298717a32cfull},
     };
     const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;

@@ -342,7 +342,9 @@ void checkSolve(const FeedProblem* p, const std::string& what, Tally& tally) {
         const auto row = std::find_if(full.tables.GARPTUNSEL.begin(), full.tables.GARPTUNSEL.end(),
                                       [&](const reports::ExportRow& r) { return trimBlanks(r[1]) == trimBlanks(name); });
         ASSERT_NE(row, full.tables.GARPTUNSEL.end()) << "not listed among the unselected";
-        if (o.maximumPrice > 0.0005) EXPECT_NEAR(numberTextValue((*row)[4]), o.maximumPrice, 0.0005);
+        if (o.maximumPrice > 0.0005) {
+            EXPECT_NEAR(numberTextValue((*row)[4]), o.maximumPrice, 0.0005);
+        }
     }
 }
 
