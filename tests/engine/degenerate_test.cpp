@@ -329,26 +329,13 @@ TEST(DegenerateSweep, EveryGeneratedRationAgreesWithExactArithmetic) {
 
 namespace {
 
-// The same ration with every nutrient row (not the weight) multiplied by
-// 1e-4, typed with 8 decimals: trace contents of 0.0001 to 0.002.
-FeedProblem traceContents(FeedProblem p) {
-    p.decimals = 8;
-    for (std::size_t i = 1; i < p.nutrients.size(); ++i) {
-        for (double& c : p.contents[i]) c *= 1e-4;
-        for (test::Opt* v : {&p.nutrients[i].fixed, &p.nutrients[i].lower, &p.nutrients[i].upper}) {
-            if (*v) **v *= 1e-4;
-        }
-    }
-    return p;
-}
-
 // Trace contents change nothing but the scale: the same verdict, cost and
 // mix as exact arithmetic gives, and maximum and shadow prices that pass
 // the same checks as on the ration typed in whole units.
 TEST(BadlyScaledRation, TraceContentsGiveWhatExactArithmeticGives) {
     SweepTally tally;
     for (std::uint64_t seed = 1; seed <= 120; ++seed) {
-        const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
+        const FeedProblem p = test::traceContents(test::generateDegenerateRation(seed * 2654435761u));
         checkRation(p, "seed " + std::to_string(seed), tally);
     }
     resetProblemModel();
@@ -408,7 +395,7 @@ TEST(BadlyScaledRation, ShadowPricesKeepTheSignOfTheirLimit) {
     std::vector<std::uint64_t> seeds = {7093, 9334, 9708, 19634, 22968, 38118, 38664};
     for (std::uint64_t seed = 1; seed <= 2000; ++seed) seeds.push_back(seed);
     for (const std::uint64_t seed : seeds) {
-        const FeedProblem p = traceContents(test::generateDegenerateRation(seed * 2654435761u));
+        const FeedProblem p = test::traceContents(test::generateDegenerateRation(seed * 2654435761u));
         SCOPED_TRACE("seed " + std::to_string(seed));
         test::loadIntoModel(p);
         test::ScopedScriptedUi ui;

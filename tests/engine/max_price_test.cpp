@@ -364,6 +364,7 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
         test::GeneratorOptions options;
         std::uint64_t seedStep;
         int seeds;
+        bool traceContents = false;
     };
     // Every kind of problem runs in the suite; the full counts (and the
     // largest benchmark problem, whose re-solves take most of the time) run
@@ -374,11 +375,15 @@ TEST_F(MaximumPrice, EveryIngredientMovedOutOfTheBasisOnGeneratedProblems) {
         {"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, full ? 100 : 20},
         {"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 7919u, full ? 40 : 5},
         {"kernels", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, full ? 20 : 3},
+        // Contents of a ten-thousandth: the rows are solved scaled up, and
+        // every price must still be one a buyer can use.
+        {"trace", {20, 12, 2, 2, 1, 1, true, 0.1}, 7919u, full ? 300 : 20, true},
     };
     Tally tally;
     for (const Set& set : sets) {
         for (int seed = 1; seed <= set.seeds; ++seed) {
-            const FeedProblem p = test::generateFeedProblem(static_cast<std::uint64_t>(seed) * set.seedStep, set.options);
+            FeedProblem p = test::generateFeedProblem(static_cast<std::uint64_t>(seed) * set.seedStep, set.options);
+            if (set.traceContents) p = test::traceContents(p);
             checkSolve(&p, std::string(set.name) + " seed " + std::to_string(seed), tally);
         }
     }

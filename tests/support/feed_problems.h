@@ -159,6 +159,20 @@ struct GeneratorOptions {
     double infeasibleChance = 0.1;
 };
 
+// The same ration with every nutrient row but the weight, and its limits,
+// multiplied by 1e-4 and typed with 8 decimals: trace contents (a ratio of
+// two nutrients keeps its value).
+inline FeedProblem traceContents(FeedProblem p) {
+    p.decimals = 8;
+    for (std::size_t i = 1; i < p.nutrients.size(); ++i) {
+        for (double& c : p.contents[i]) c *= 1e-4;
+        for (Opt* v : {&p.nutrients[i].fixed, &p.nutrients[i].lower, &p.nutrients[i].upper}) {
+            if (*v) **v *= 1e-4;
+        }
+    }
+    return p;
+}
+
 inline FeedProblem generateFeedProblem(std::uint64_t seed, const GeneratorOptions& o) {
     std::mt19937_64 rng(seed);
     auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
