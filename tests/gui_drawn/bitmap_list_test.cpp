@@ -58,7 +58,11 @@ QImage render(BITMAPLISTBOX& l) {
 TEST(TreeSeek, FindsEachIdAndNothingElse) {
     std::vector<BitmapListNode> nodes;
     EXPECT_EQ(TREESEEK(nodes, 2), 0);
-    for (int id : {2, 3, 5, 8, 13}) nodes.push_back(BitmapListNode{id});
+    for (int id : {2, 3, 5, 8, 13}) {
+        BitmapListNode node;
+        node.id = id;
+        nodes.push_back(node);
+    }
     struct Case { int id, pos; };
     for (const Case c : {Case{2, 1}, {3, 2}, {5, 3}, {8, 4}, {13, 5}, {1, 0}, {4, 0}, {9, 0}, {14, 0}})
         EXPECT_EQ(TREESEEK(nodes, c.id), c.pos) << c.id;

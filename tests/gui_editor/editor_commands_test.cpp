@@ -87,7 +87,9 @@ TEST_F(EditorTest, OpenChecksTheTypeAndTheContent) {
         } else {
             EXPECT_TRUE(ui_->messages().empty());
         }
-        if (c.opens) EXPECT_EQ(last()->CFNAME(), c.fileName);
+        if (c.opens) {
+            EXPECT_EQ(last()->CFNAME(), c.fileName);
+        }
     }
     // The loaded contents: plain text by lines, RTF without its codes, and
     // nothing for a file whose name says "never saved".

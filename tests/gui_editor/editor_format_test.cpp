@@ -145,7 +145,7 @@ TEST_F(EditorTest, TheFontDialogOffersFixedPitchFacesPresetWithFontAndColour) {
 
 TEST_F(EditorTest, ALongReportIsShownWhole) {
     std::string report;
-    for (int i = 0; i < 2000; ++i) report += std::string(98, 'x') + "\r\n";  // about 200,000 characters
+    for (int i = 0; i < 2000; ++i) report.append(98, 'x').append("\r\n");  // about 200,000 characters
     ASSERT_TRUE(RFILEANDTEXT(nullptr, data("BIG.TXT"), report));
     editors().REPORTPAD();
     EXPECT_EQ(gui::plainTextToFile(last()->ODCRICHEDIT()->toPlainText()), report);

@@ -7,8 +7,6 @@
 namespace tarvo::test {
 namespace {
 
-// The text a file holds as this program reads it back.
-std::string plainOf(const std::string& bytes) { return gui::fromQ(gui::plainTextFromFile(bytes)); }
 std::string rtfTextOf(const std::string& bytes) {
     QTextDocument doc;
     EXPECT_TRUE(gui::readRtf(bytes, doc)) << bytes.substr(0, 40);
