@@ -23,6 +23,12 @@
 // both basic) has no inverse on the data: each dependent column gives its
 // place to the logical column of a row no other column covers.
 //
+// An optimum so proven is priced once more on the data: multipliers
+// refined in long double can show a reduced cost below -1e-9 that the
+// iteration's, rounded to 10 decimals, hid (limits that nearly coincide
+// where one ingredient is nearly a blend of others); that column enters,
+// as the entering rule would have had it, and the iteration goes on.
+//
 // What the results show is taken on the data too: levels that miss a row
 // by more than a billionth of its size, or so small they may be rounding
 // of 0, are computed afresh in long double (a level found below 0 is

@@ -106,12 +106,14 @@ public:
     // multipliers of the solve stay as they are):
     //  - a non-basic column whose entry would move the mix (every row that
     //    blocks it holds a positive value) enters as soon as its reduced
-    //    cost turns negative: the final basis's reading is exact, and no
-    //    copy is made;
+    //    cost turns negative: the final basis's reading, taken on the
+    //    data in long double, is exact, and no copy is made;
     //  - otherwise the column is pivoted in at level 0 and its price is
     //    lowered until another column prices out; that column comes in, and
     //    when it lifts the ingredient above 0 the price reached is the one
-    //    at which it enters. When it cannot (a degenerate step) the basis
+    //    at which it enters (read on that last basis in long double: the
+    //    steps summed on the way carry the rounding of every basis they
+    //    crossed). When it cannot (a degenerate step) the basis
     //    changes and the lowering goes on; when no column in the
     //    ingredient's row can ever price out, the limits hold it at 0
     //    whatever its price.
