@@ -377,14 +377,16 @@ bool RevisedSimplex::multipliersProve(const std::vector<long double>& pi) const 
 }
 
 void RevisedSimplex::keepProvenMultipliers() {
-    if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven || multipliersProve(iterationMultipliers())) return;
-    // The clean-up after the optimum may have left a basis nearly singular
-    // on the data, whose multipliers are rounding blown up (1e7 beside
-    // prices of 10): those refined or computed afresh, else the ones that
-    // proved the optimum before the clean-up.
+    if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven) return;
+    // The multipliers refined on the data: the iteration's are rounded to
+    // 10 decimals, and on a badly scaled ration that rounding is scaled up
+    // with its row (a shadow price off by 1e-5). Else the iteration's own
+    // when they prove the optimum; else, where the clean-up after the
+    // optimum left a basis nearly singular on the data (multipliers of 1e7
+    // beside prices of 10), the ones that proved it before the clean-up.
     std::vector<long double> pi;
     if (!(multipliersOnData(pi) && multipliersProve(pi))) {
-        if (provenMultipliers_.empty()) return;
+        if (multipliersProve(iterationMultipliers()) || provenMultipliers_.empty()) return;
         pi = provenMultipliers_;
     }
     for (std::size_t i = 0; i < dual.size(); ++i) dual[i] = static_cast<double>(-pi[i]);

@@ -190,12 +190,12 @@ public:
     // above 0 with a value equal to the mix's cost (weak duality), each
     // within the size of its terms.
     bool optimumProven() const;
-    // The multipliers the shadow prices are read from: the iteration's own
-    // when they prove the optimum, else (they drifted on a badly scaled or
-    // nearly singular ration, and a binding limit's price can show the
-    // wrong sign) those refined or computed afresh from the basis columns
-    // when these prove it, else those that proved it before the clean-up
-    // of zero-level columns moved the basis.
+    // The multipliers the shadow prices are read from: those of the final
+    // basis refined on the data (or computed afresh from its columns) when
+    // they prove the optimum, else the iteration's own when they do (on a
+    // badly scaled or nearly singular ration they drift, and a binding
+    // limit's price can show the wrong sign), else those that proved it
+    // before the clean-up of zero-level columns moved the basis.
     void keepProvenMultipliers();
     // The levels of an optimum as reported: where they miss a row by more
     // than a billionth of its size (an inverse that drifted on a badly

@@ -334,7 +334,13 @@ namespace {
 // the same checks as on the ration typed in whole units.
 TEST(BadlyScaledRation, TraceContentsGiveWhatExactArithmeticGives) {
     SweepTally tally;
-    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+    // The first hundred and twenty, and those further on whose shadow
+    // prices were off by 1e-6 to 4e-5 (seed 358: -0.99998557 for -1): the
+    // multipliers rounded to 10 decimals, the rounding scaled up with the
+    // rows.
+    std::vector<std::uint64_t> seeds = {358, 610, 1086, 1362};
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) seeds.push_back(seed);
+    for (const std::uint64_t seed : seeds) {
         const FeedProblem p = test::traceContents(test::generateDegenerateRation(seed * 2654435761u));
         checkRation(p, "seed " + std::to_string(seed), tally);
     }
