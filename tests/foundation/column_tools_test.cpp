@@ -82,7 +82,9 @@ TEST(ColumnToolsTest, FeedAnalysisColumns) {
         SCOPED_TRACE(c.what);
         const AnalysisCell cell = feedAnalysisCell(c.kind, c.row, c.units);
         EXPECT_EQ(cell.computed, c.computed);
-        if (c.computed) EXPECT_EQ(cell.text, c.text);
+        if (c.computed) {
+            EXPECT_EQ(cell.text, c.text);
+        }
     }
 }
 

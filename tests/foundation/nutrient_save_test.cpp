@@ -616,7 +616,7 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         const std::string me = std::to_string(::getpid());
-        for (const std::string name : {"KRVREFMAT.DBF.sav" + me + "_0", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
+        for (const std::string& name : {"KRVREFMAT.DBF.sav" + me + "_0", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
             owned::recordIntent(path(name), name.find(".sav") != std::string::npos ? owned::Kind::File : owned::Kind::Table);
             test::writeFile(path(name), "x");
         }

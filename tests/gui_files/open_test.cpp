@@ -72,14 +72,21 @@ TEST_F(OpenTest, WhatTheReferenceChangesOfASavedRationIsToldAndMarksItChanged) {
     {
         dbf::Table defs;
         ASSERT_TRUE(defs.open(data_.sysData() / "KRVBMDESC.DBF", dbf::Share::Exclusive));
-        for (defs.goTop(); !defs.eof(); defs.skip())
-            if (trimBlanks(defs.get("ABRRE")) == "ME_PO") ASSERT_TRUE(defs.put("UNIT", "kcal/kg"));
+        for (defs.goTop(); !defs.eof(); defs.skip()) {
+            if (trimBlanks(defs.get("ABRRE")) == "ME_PO") {
+                ASSERT_TRUE(defs.put("UNIT", "kcal/kg"));
+            }
+        }
         dbf::Table refmat;
         ASSERT_TRUE(refmat.open(data_.sysData() / "KRVREFMAT.DBF", dbf::Share::Exclusive));
         for (refmat.goTop(); !refmat.eof(); refmat.skip()) {
             const std::string me = refmat.get("ME_PO");
-            if (!isBlankNumberText(me)) ASSERT_TRUE(refmat.put("ME_PO", numberText(numberTextValue(me) * 1000, 4)));
-            if (trimBlanks(refmat.get("YM_ADI")) == "CORN") ASSERT_TRUE(refmat.put("FIATI", numberText(10.1, 3)));
+            if (!isBlankNumberText(me)) {
+                ASSERT_TRUE(refmat.put("ME_PO", numberText(numberTextValue(me) * 1000, 4)));
+            }
+            if (trimBlanks(refmat.get("YM_ADI")) == "CORN") {
+                ASSERT_TRUE(refmat.put("FIATI", numberText(10.1, 3)));
+            }
         }
     }
     ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));

@@ -279,7 +279,9 @@ TEST_F(SettingsDialogTest, TheCloseBoxAsksAboutAChange) {
         EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
         EXPECT_EQ(ui_->messages()[0].text, "The selection has been made..!\n\nDo you want to save?");
         EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNo);
-        if (answer == ui::Answer::No) EXPECT_EQ(storeBytes(), before);
+        if (answer == ui::Answer::No) {
+            EXPECT_EQ(storeBytes(), before);
+        }
     }
     EXPECT_EQ(stored("VQrmdo"), "0");
     EXPECT_FALSE(settingValues().GLRMSOURCE);

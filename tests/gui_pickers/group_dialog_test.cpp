@@ -112,7 +112,9 @@ TEST_F(GroupDialogTest, AUsedNameIsRefusedWhenLeavingTheFieldAtSaveAndThroughThe
         const bool refused = c.result != 1;
         EXPECT_EQ(refused, !ref_.ui->messages().empty() &&
                                ref_.ui->messages().back().text == "Group name available. Enter another one...");
-        if (refused) EXPECT_EQ(d.SLE_GADI->text().trimmed(), QString(c.name).trimmed());
+        if (refused) {
+            EXPECT_EQ(d.SLE_GADI->text().trimmed(), QString(c.name).trimmed());
+        }
         EXPECT_TRUE(ref_.ui->scriptDone());
     }
 }

@@ -187,9 +187,10 @@ TEST_F(IngredientPickerTest, LeavingWithChecksAsks) {
         EXPECT_EQ(d.NRESULT, c.nresult);
         EXPECT_EQ(model().GAYMNAMES.size(), c.added);
         EXPECT_EQ(ref_.ui->messages().size(), c.answers.size());
-        if (!c.answers.empty())
+        if (!c.answers.empty()) {
             EXPECT_EQ(ref_.ui->messages()[0].text,
                       "There are selected feed ingredients!\r\n\r\nWould you add it to the active matrix?");
+        }
         EXPECT_TRUE(ref_.ui->scriptDone());
         EXPECT_FALSE(tableServers().GORMSERVER);
     }

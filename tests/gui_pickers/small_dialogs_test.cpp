@@ -173,11 +173,14 @@ TEST(ColumnArithmetic, OperandsAreCleanedWhenLeftAndCheckedByEveryButton) {
             d.OPBIPTAL->setFocus();
             gridtest::settle();
         }
-        if (!c.typed.empty() && std::string(c.typed.back()) == "5")
+        if (!c.typed.empty() && std::string(c.typed.back()) == "5") {
             EXPECT_EQ(d.CBVALAP->currentText(), "     5.0000");
+        }
         d.findChild<QPushButton*>(c.button)->click();
         EXPECT_EQ(d.isVisible(), c.end < 0);
-        if (c.end >= 0) EXPECT_EQ(d.result(), c.end);
+        if (c.end >= 0) {
+            EXPECT_EQ(d.result(), c.end);
+        }
         EXPECT_EQ(d.COPERAT, c.oper);
         EXPECT_EQ(d.CVALUEX, c.value);
         EXPECT_EQ(d.CVTYPE, c.type);

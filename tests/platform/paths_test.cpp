@@ -75,7 +75,9 @@ TEST(Paths, OneFileHasOnePath) {
         EXPECT_EQ(paths::Path(c.given).native(), c.native);
         EXPECT_EQ(paths::Path(std::string_view(c.given)).native(), c.native);
         EXPECT_EQ(paths::Path(std::string(c.given)).native(), c.native);
-        if (*c.given) EXPECT_EQ(paths::Path(fs::path(c.given)).native(), c.native);
+        if (*c.given) {
+            EXPECT_EQ(paths::Path(fs::path(c.given)).native(), c.native);
+        }
         // Taking it again changes nothing.
         EXPECT_EQ(paths::Path(paths::Path(c.given).native()).native(), c.native);
     }
@@ -235,10 +237,11 @@ TEST(PathNames, ANameATableCannotKeepIsRefusedInOneMessage) {
         SCOPED_TRACE(name);
         const std::optional<std::string> refusal = paths::tableNameRefusal(name, "code");
         EXPECT_EQ(!refusal, kept);
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(*refusal,
                       "The code holds a letter or sign that the program's tables cannot keep: they keep Turkish "
                       "and Western European letters.\n\nPlease change this code...");
+        }
     }
 }
 

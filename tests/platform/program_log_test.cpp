@@ -84,9 +84,13 @@ TEST(ProgramLog, EveryEndOfARunIsLoggedWithItsReasonAndCode) {
         for (const std::string& text : e.logged) EXPECT_NE(log.find(text), std::string::npos) << log;
         // A stack names at least one frame after its heading.
         const auto stack = log.find("stack:\n");
-        if (stack != std::string::npos) EXPECT_GT(log.size(), stack + 10) << log;
+        if (stack != std::string::npos) {
+            EXPECT_GT(log.size(), stack + 10) << log;
+        }
         // The program's own end is not also taken for an exit from elsewhere.
-        if (std::string(e.what) == "own end") EXPECT_EQ(log.find("outside"), std::string::npos) << log;
+        if (std::string(e.what) == "own end") {
+            EXPECT_EQ(log.find("outside"), std::string::npos) << log;
+        }
     }
 }
 

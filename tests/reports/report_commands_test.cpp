@@ -316,10 +316,11 @@ TEST_F(ReportCommands, AReportThatCannotBeWrittenNamesTheFileAndTheCause) {
         for (const char* folder : {"Html_Out", "PDF_Out", "Excel_Out"}) fs::remove_all(sys + "/" + folder);
         const std::string blocker = sys + "/" + c.blocker;
         const bool locked = *c.blocker && blocker.back() == '/';
-        if (locked)
+        if (locked) {
             fs::create_directories(blocker);
-        else if (*c.blocker)
+        } else if (*c.blocker) {
             ASSERT_TRUE(test::writeFile(paths::Path(blocker), "in the way"));
+        }
         ui->clear();
         rec.calls.clear();
         rec.code = c.browserCode;
