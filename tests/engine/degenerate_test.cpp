@@ -278,10 +278,10 @@ TEST_F(DegenerateRation, BlendsThatMakeTheBasisNearlySingularStillMeetEveryLimit
 // a few ten-millionths, so a thousandth of a cent in the cost moves their
 // entry prices by cents. Their exact entry prices, worked out over every
 // vertex of the ration in rational arithmetic, are -265 8/11 (B0) and
-// -223 6/17 (B2). The search summed its steps from
-// multipliers rounded to 10 decimals and showed -265.714, and the solve at
-// -265.704 took 3.3e-7 of B0 into a mix that costs more than B1 + B3: its
-// multipliers, rounded the same way, hid B1's reduced cost of -3.9e-8.
+// -223 6/17 (B2). The search summed its steps from multipliers rounded to
+// 10 decimals and showed -265.714, and the solve at -265.704 took 3.3e-7
+// of B0 into a mix that costs more than B1 + B3: its multipliers, rounded
+// the same way, hid B1's reduced cost of -3.9e-8.
 // (GLPK's exact simplex is no referee here: at -223.35 it reports a mix
 // with B2 that misses a limit by 5e-10 and costs more than B1 + B3.)
 TEST_F(DegenerateRation, EntryPricesOfIngredientsThatComeInAtTenMillionthsAreExact) {
@@ -302,7 +302,8 @@ TEST_F(DegenerateRation, EntryPricesOfIngredientsThatComeInAtTenMillionthsAreExa
         ASSERT_TRUE(s.sh.entry[e.column]);
         const double maximum = *p.ingredients[e.column].price - std::fabs(*s.sh.entry[e.column]);
         EXPECT_NEAR(maximum, e.exact, 1e-6);
-        // Between the old reading and the exact price the mix stays.
+        // Just above the exact price the ingredient stays out (the solve
+        // took 3.3e-7 of B0 there), just below it comes in.
         EXPECT_EQ(shareAtPrice(e.column, e.exact + 0.02), 0.0);
         EXPECT_GT(shareAtPrice(e.column, e.exact - 0.01), 0.0);
     }
