@@ -786,7 +786,7 @@ double KY_OPTIMIZER::signedShadowPrice(std::size_t nLpRow) const {
     // scale undone) is rounding of 0, however large the scale made it.
     const bool wrongSign = _ARHS.lower[i] ? v > 0.0 : v < 0.0;
     const double scale = i < rowScale_.size() ? rowScale_[i] : 1.0;
-    return wrongSign && std::fabs(v) <= kShadowSignNoise * std::max(scale, std::fabs(v)) ? 0.0 : v;
+    return wrongSign && std::fabs(v) <= kShadowSignNoise * scale ? 0.0 : v;
 }
 
 std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>& basis,
