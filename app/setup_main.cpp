@@ -50,13 +50,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (const long rc = storeServerAccount(argv[2], password)) {
-            if (rc == registry::kBusy) {
-                std::cerr << "tarvo-setup: the account is not recorded: another program holds the registry ("
-                          << registry::fileOf(registry::Root::LocalMachine).withSuffix(".lock").native()
-                          << "); try again when it has finished\n";
-                return 1;
-            }
-            std::cerr << "tarvo-setup: the account could not be recorded (error " << rc << ")\n";
+            std::cerr << "tarvo-setup: the account is not recorded: "
+                      << forConsole(registry::failureText(registry::Root::LocalMachine, rc)) << "\n";
             return 1;
         }
         std::cout << "Server account: " << argv[2] << "\n";
@@ -74,7 +69,8 @@ int main(int argc, char** argv) {
                                            paths::kProgramFolderValue,
                                            registry::stringValue(programFolder.native()));
         if (rc != 0) {
-            std::cerr << "tarvo-setup: the program folder could not be recorded (error " << rc << ")\n";
+            std::cerr << "tarvo-setup: the program folder could not be recorded: "
+                      << forConsole(registry::failureText(registry::Root::LocalMachine, rc)) << "\n";
             return 1;
         }
         installed = programFolder;

@@ -152,7 +152,12 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
     }
     if (problemOpen()) {
         if (sameResolvedFile(openProblemPath(), path)) {
+            // The open problem is not read again over its own edits; its
+            // window comes back, where the user closed it, and the user is
+            // told why nothing else happened.
             SETFCODETOCB(shell, openProblemPath());
+            if (shell.GETDATAWINDOWS().empty() && dataWindowFactory("YM_GIRIS")) shell.runCommand("YM_GIRIS");
+            status(shell, "The file is already open...");
             return false;
         }
         if (!FILECLOSEINT(shell)) return false;

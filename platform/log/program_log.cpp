@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -28,6 +29,9 @@ std::atomic<int> gFd{-1};
 std::atomic<bool> gEndKnown{false};
 paths::Path gFile;
 QtMessageHandler gPreviousQtHandler = nullptr;
+// Qt's last warning or worse: a lost display connection is only a warning
+// before Qt calls exit() itself, and the end's line must carry the reason.
+char gLastQtWord[400] = "";
 
 // --- Async-signal-safe pieces: no allocation, no locks, write() only. -------
 
@@ -58,11 +62,44 @@ void rawNumber(long value) {
     rawWrite(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
-// "[seconds since the epoch] pid N: " — the handler cannot format a date.
+void rawDigits(long value, int width) {
+    char buf[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10) buf[i] = static_cast<char>('0' + value % 10);
+    rawWrite(buf, static_cast<std::size_t>(width));
+}
+
+// "[2026-12-14 01:02:03 UTC] pid N: ", as line() writes it. gmtime_r and
+// strftime are not safe in a signal handler, so the date is worked out from
+// the seconds with whole numbers (days to a civil date, proleptic Gregorian).
 void rawPrefix() {
+    const long now = static_cast<long>(::time(nullptr));
+    long days = now / 86400, secs = now % 86400;
+    if (secs < 0) {
+        secs += 86400;
+        --days;
+    }
+    const long z = days + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long day = doy - (153 * mp + 2) / 5 + 1;
+    const long month = mp < 10 ? mp + 3 : mp - 9;
+    const long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     rawWrite("[");
-    rawNumber(static_cast<long>(::time(nullptr)));
-    rawWrite("] pid ");
+    rawDigits(year, 4);
+    rawWrite("-");
+    rawDigits(month, 2);
+    rawWrite("-");
+    rawDigits(day, 2);
+    rawWrite(" ");
+    rawDigits(secs / 3600, 2);
+    rawWrite(":");
+    rawDigits(secs / 60 % 60, 2);
+    rawWrite(":");
+    rawDigits(secs % 60, 2);
+    rawWrite(" UTC] pid ");
     rawNumber(static_cast<long>(::getpid()));
     rawWrite(": ");
 }
@@ -127,13 +164,24 @@ void onTerminate() {
 void onExit() {
     if (gEndKnown.load()) return;
     rawPrefix();
-    rawWrite("ended through exit() outside the program's own end\nstack:\n");
+    rawWrite("ended through exit() outside the program's own end");
+    if (gLastQtWord[0] != '\0') {
+        rawWrite("; Qt's last word: ");
+        rawWrite(gLastQtWord);
+    }
+    rawWrite("\nstack:\n");
     rawStack();
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg || type == QtCriticalMsg)
         line(std::string(type == QtFatalMsg ? "Qt fatal: " : "Qt critical: ") + message.toStdString());
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        const std::string text = message.toStdString();
+        const std::size_t n = std::min(text.size(), sizeof gLastQtWord - 1);
+        for (std::size_t i = 0; i < n; ++i) gLastQtWord[i] = text[i] == '\n' ? ' ' : text[i];
+        gLastQtWord[n] = '\0';
+    }
     if (gPreviousQtHandler) gPreviousQtHandler(type, context, message);
 }
 

@@ -12,7 +12,9 @@
 // - a terminating signal from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT);
 // - std::terminate (an exception nobody caught), with the stack;
 // - a fatal message of Qt (a lost display connection), with its text;
-// - exit() called from anywhere but the program's own end.
+// - exit() called from anywhere but the program's own end, with Qt's last
+//   warning (Qt ends a run that lost its display this way, after a warning).
+// Every line starts with the UTC date and time and the process id.
 // SIGPIPE is ignored: a reader that went away (a viewer, a pipe to another
 // program) makes a write fail with EPIPE, which the writer reports, instead
 // of ending the program without a word.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 paths::Path g_folder;  // set by tests; empty: the default
+// Why the last change of this thread was refused, for failureText.
+thread_local std::string t_lastWhy;
 
 // One line under a key: a value, or a line the reader does not understand
 // (a comment, a value in a form it does not read), kept as it stands.
@@ -50,6 +54,9 @@ struct Hive {
     std::vector<Key> keys;              // the root key ("") is implicit
     bool crlf = false;                  // lines the program writes end as the file's do
     bool lastNewline = true;            // whether the file's last line ends with one
+    // A file that held nothing gets the header; one written by hand without
+    // it keeps its first lines as they stand.
+    bool fresh = true;
 };
 
 char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -230,6 +237,7 @@ Hive load(Root root) {
     std::ostringstream all;
     all << in.rdbuf();
     const std::string text = all.str();
+    h.fresh = text.empty();
     h.lastNewline = text.empty() || text.back() == '\n';
     std::vector<std::string> raws;
     for (std::size_t start = 0; start < text.size();) {
@@ -242,6 +250,10 @@ Hive load(Root root) {
     for (const std::string& raw : raws) {
         std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // An editor may open the file with a byte-order mark: it belongs to
+        // the first line as written, not to what that line says.
+        constexpr std::string_view kBom = "\xEF\xBB\xBF";
+        if (first && line.rfind(kBom, 0) == 0) line.erase(0, kBom.size());
         if (std::exchange(first, false) && line == kHeader) {
             h.header = raw;
             continue;
@@ -273,7 +285,8 @@ Hive load(Root root) {
 long save(Root root, const Hive& h) {
     std::string out;
     std::vector<std::string> lines;
-    lines.push_back(h.header.empty() ? std::string(kHeader) + (h.crlf ? "\r" : "") : h.header);
+    if (!h.header.empty()) lines.push_back(h.header);
+    else if (h.fresh) lines.push_back(std::string(kHeader) + (h.crlf ? "\r" : ""));
     for (const std::string& line : h.preamble) lines.push_back(line);
     for (const Key& k : h.keys) {
         lines.push_back(k.heading.empty() ? '[' + k.path + ']' + (h.crlf ? "\r" : "") : k.heading);
@@ -291,7 +304,13 @@ long save(Root root, const Hive& h) {
     const paths::Path target = fileOf(root);
     std::error_code ec;
     if (const auto followed = files::writeTarget(target)) fs::create_directories(followed->fs().parent_path(), ec);
-    return files::writeAtomically(target, out) ? kSuccess : kCantWrite;
+    std::string why;
+    if (files::writeAtomically(target, out, &why)) return kSuccess;
+    // A loop of links is a mistake in the set-up a reader must be able to
+    // find: the system's words for it do not say so.
+    if (why == std::strerror(ELOOP)) why = "its links lead round in a loop (" + why + ")";
+    t_lastWhy = paths::shown(target) + ": " + why;
+    return kCantWrite;
 }
 
 Key* findKey(Hive& h, const std::string& path) {
@@ -341,7 +360,10 @@ public:
         std::error_code ec;
         fs::create_directories(file.fs().parent_path(), ec);
         fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0) return;
+        if (fd_ < 0) {
+            t_lastWhy = paths::shown(file) + ": " + std::strerror(errno);
+            return;
+        }
         struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
@@ -354,7 +376,10 @@ public:
                 return;
             }
             if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EACCES) return;
+            if (errno != EAGAIN && errno != EACCES) {
+                t_lastWhy = paths::shown(file) + ": " + std::strerror(errno);
+                return;
+            }
             const std::int64_t left = until - clock.nowMs();
             if (left <= 0) {
                 busy_ = true;
@@ -400,6 +425,18 @@ paths::Path folder() {
 }
 
 void setFolder(const paths::Path& f) { g_folder = f; }
+
+std::string failureText(Root root, long rc) {
+    switch (rc) {
+        case kSuccess: return {};
+        case kBusy:
+            return "another program holds the registry (" + paths::shown(fileOf(root).withSuffix(".lock")) +
+                   "); try again when it has finished";
+        case kCantWrite:
+            return t_lastWhy.empty() ? paths::shown(fileOf(root)) + " could not be written" : t_lastWhy;
+        default: return paths::shown(fileOf(root)) + ": error " + std::to_string(rc);
+    }
+}
 
 paths::Path fileOf(Root root) { return folder() / (std::string(rootName(root)) + ".reg"); }
 

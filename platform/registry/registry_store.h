@@ -60,6 +60,10 @@ void setFolder(const paths::Path& folder);
 // The file of one root ("HKLM.reg", ...).
 paths::Path fileOf(Root root);
 
+// What a change answered with `rc` means, for a message (1254 text): the
+// file or lock that refused and the system's reason. Empty for kSuccess.
+std::string failureText(Root root, long rc);
+
 bool keyExists(Root root, const std::string& key);
 // kFileNotFound for a missing key or value.
 long getValue(Root root, const std::string& key, const std::string& name, Value& out);

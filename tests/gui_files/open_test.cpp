@@ -154,6 +154,31 @@ TEST_F(OpenTest, TheIngredientWindowOpensThroughItsRegisteredFactory) {
     EXPECT_EQ(status(), "Changes have been saved...");
 }
 
+// Opening the problem that is open, after its window was closed, brings the
+// window back over the model as it stands and says so; nothing is read again.
+TEST_F(OpenTest, OpeningTheOpenProblemAgainBringsItsWindowBack) {
+    int made = 0;
+    shell::registerDataWindow("YM_GIRIS", [&](SSHELLWINDOW* o) {
+        ++made;
+        return new IngredientWindow(o);
+    });
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+    ASSERT_EQ(made, 1);
+    model().GAYM[0].cell(2) = "edited name";
+    shell().CLOSECHILDREN();
+    QApplication::processEvents();
+    ASSERT_TRUE(shell().GETDATAWINDOWS().empty());
+
+    ui_->file(data_.problem("broiler_starter.vqd"));
+    shell().runCommand("FILEOPEN");
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(shell().GETDWINDOW("BYM_GIR_WIN"), nullptr);
+    EXPECT_EQ(status(), "The file is already open...");
+    EXPECT_EQ(model().GAYM[0].cell(2), "edited name");
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_TRUE(ui_->scriptDone());
+}
+
 TEST_F(OpenTest, TheOpenCommandOpensTheChosenFile) {
     ui_->file(data_.problem("laying_hen.VQD"));
     shell().runCommand("FILEOPEN");

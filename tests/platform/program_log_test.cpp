@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <functional>
+#include <regex>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -52,6 +55,15 @@ TEST(ProgramLog, EveryEndOfARunIsLoggedWithItsReasonAndCode) {
         {"abort", [] { std::abort(); }, true, SIGABRT, {"crashed: SIGABRT (6), exit code 134\nstack:\n"}},
         {"killed", [] { ::raise(SIGTERM); }, true, SIGTERM, {"ended by SIGTERM (15), exit code 143\n"}},
         {"exit elsewhere", [] { std::exit(3); }, false, 3, {"ended through exit() outside the program's own end\nstack:\n"}},
+        // Qt warns, then calls exit() itself, when the display goes away.
+        {"display lost",
+         [] {
+             qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+             std::exit(1);
+         },
+         false, 1,
+         {"ended through exit() outside the program's own end; Qt's last word: The X11 connection broke (error 1). "
+          "Did the X11 server die?\nstack:\n"}},
         {"uncaught", [] { std::thread([] { throw std::runtime_error("x"); }).join(); }, true, SIGABRT,
          {"ended by std::terminate (an exception nobody caught), exit code 134\nstack:\n"}},
         // A reader that went away makes the write fail; the program goes on
@@ -82,6 +94,19 @@ TEST(ProgramLog, EveryEndOfARunIsLoggedWithItsReasonAndCode) {
         const std::string log = test::readFile(folder / "tarvo.log");
         EXPECT_NE(log.find(": started\n"), std::string::npos) << log;
         for (const std::string& text : e.logged) EXPECT_NE(log.find(text), std::string::npos) << log;
+        // Every line, those written inside a signal handler too, starts
+        // with a date a reader can read.
+        const std::regex dated(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} UTC\] pid \d+: )");
+        for (std::size_t at = 0; at < log.size();) {
+            const auto end = log.find('\n', at);
+            const std::string one = log.substr(at, end - at);
+            // Stack frames are the system's lines; "[0x...]" is a frame
+            // without a name.
+            if (!one.empty() && one.front() == '[' && one.rfind("[0x", 0) != 0) {
+                EXPECT_TRUE(std::regex_search(one, dated)) << one;
+            }
+            at = end == std::string::npos ? log.size() : end + 1;
+        }
         // A stack names at least one frame after its heading.
         const auto stack = log.find("stack:\n");
         if (stack != std::string::npos) {

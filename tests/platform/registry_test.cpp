@@ -293,3 +293,56 @@ TEST_F(Registry, AHeldLockEndsInBusyWithinItsBound) {
                                  registry::stringValue("DEGIRMEN")),
               registry::kSuccess);
 }
+
+// A file written by hand keeps its head as it stands: the program's header
+// line goes only into a file it starts itself, and a byte-order mark an
+// editor put before the header does not make the header unknown.
+TEST_F(Registry, AHandMadeFileKeepsItsHead) {
+    const paths::Path file = registry::fileOf(registry::Root::LocalMachine);
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const std::string key = "[Software\\Pelvar_Int\\VQ7ESetings]\n";
+    const std::string value = "\"ServerUser\"=\"DEGIRMEN\"\n";
+    const Case cases[] = {
+        {"new file", "", "TARVO registry 1\n" + key + value},
+        {"no header", key + "\"VQpath\"=\"/opt/tarvo\"\n", key + "\"VQpath\"=\"/opt/tarvo\"\n" + value},
+        {"comment first", "; kurulum\n" + key, "; kurulum\n" + key + value},
+        {"mark, no header", "\xEF\xBB\xBF" + key, "\xEF\xBB\xBF" + key + value},
+        {"mark and header", "\xEF\xBB\xBFTARVO registry 1\n" + key, "\xEF\xBB\xBFTARVO registry 1\n" + key + value},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file.fs());
+        if (!c.before.empty()) ASSERT_TRUE(test::writeFile(file, c.before));
+        ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser",
+                                     registry::stringValue("DEGIRMEN")),
+                  registry::kSuccess)
+            << c.name;
+        EXPECT_EQ(test::readFile(file), c.after) << c.name;
+        registry::Value v;
+        EXPECT_EQ(registry::getValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser", v),
+                  registry::kSuccess)
+            << c.name;
+    }
+}
+
+// A refused change says which file refused and why, in words: a loop of
+// links is named as one, not as an error number.
+TEST_F(Registry, ARefusedChangeNamesItsFileAndReason) {
+    const paths::Path file = registry::fileOf(registry::Root::LocalMachine);
+    const paths::Path other = folders.path("kurulum/HKLM.reg");
+    std::filesystem::create_directories(file.fs().parent_path());
+    std::filesystem::create_directories(other.fs().parent_path());
+    std::filesystem::create_symlink(other.fs(), file.fs());
+    std::filesystem::create_symlink(file.fs(), other.fs());
+    const long rc = registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser",
+                                       registry::stringValue("DEGIRMEN"));
+    ASSERT_EQ(rc, registry::kCantWrite);
+    const std::string text = registry::failureText(registry::Root::LocalMachine, rc);
+    EXPECT_NE(text.find(paths::shown(file)), std::string::npos) << text;
+    EXPECT_NE(text.find("loop"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1013"), std::string::npos) << text;
+    EXPECT_TRUE(registry::failureText(registry::Root::LocalMachine, registry::kSuccess).empty());
+}
