@@ -307,7 +307,7 @@ TEST_F(Registry, AHandMadeFileKeepsItsHead) {
     const std::string key = "[Software\\Pelvar_Int\\VQ7ESetings]\n";
     const std::string value = "\"ServerUser\"=\"DEGIRMEN\"\n";
     const Case cases[] = {
-        {"new file", "", "TARVO registry 1\n" + key + value},
+        {"new file", "", "TARVO registry 1\n[Software]\n[Software\\Pelvar_Int]\n" + key + value},
         {"no header", key + "\"VQpath\"=\"/opt/tarvo\"\n", key + "\"VQpath\"=\"/opt/tarvo\"\n" + value},
         {"comment first", "; kurulum\n" + key, "; kurulum\n" + key + value},
         {"mark, no header", "\xEF\xBB\xBF" + key, "\xEF\xBB\xBF" + key + value},
