@@ -166,6 +166,7 @@ ui::Answer QtUiService::message(const ui::Message& m) {
     box.setText(displayText(m.text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(iconOf(m.icon));
+    if (!m.details.empty()) box.setDetailedText(displayText(m.details));
     const auto buttons = buttonsOf(m.buttons);
     for (auto b : buttons) box.addButton(b);
     QMessageBox::StandardButton preferred = buttons.front();

@@ -5,6 +5,7 @@
 
 #include "foundation/backup_set.h"
 #include "foundation/equation_types.h"
+#include "foundation/problem_model.h"
 #include "foundation/messages.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/ui_service.h"
@@ -51,6 +52,25 @@ std::optional<LoadedEquations> loadEquationTable(EquationTableKind kind, ui::Own
         for (const auto& row : loaded.rows) types.push_back(row[static_cast<std::size_t>(typeField - 1)]);
     if (kind == EquationTableKind::IngredientType) loaded.types = ingredientTypeList(types);
     return loaded;
+}
+
+std::optional<std::vector<StoredEquation>> readStoredEquations() {
+    std::vector<StoredEquation> equations;
+    for (const EquationTableKind kind : {EquationTableKind::General, EquationTableKind::IngredientType}) {
+        if (!equationTableExists(kind)) continue;
+        DBSERVERR server(equationTablePath(kind), true, true);
+        if (!server.isOpen() || !server.status().ok() || server.isDamaged()) return std::nullopt;
+        const bool typed = kind == EquationTableKind::IngredientType;
+        for (server.goTop(); !server.eof(); server.skip()) {
+            if (server.deleted()) continue;
+            equations.push_back({kind, typed ? trimBlanks(server.get("INGTIP")) : std::string(),
+                                 trimBlanks(server.get("CEV_BM")), trimBlanks(server.get("FORMUL"))});
+        }
+        // A read that stopped part-way holds only some of the equations.
+        if (!server.status().ok()) return std::nullopt;
+        server.close();
+    }
+    return equations;
 }
 
 void DKAYMESS() {

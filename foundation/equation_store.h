@@ -39,6 +39,23 @@ struct LoadedEquations {
 // is not deleted and closes it. Nothing when the editor must close.
 std::optional<LoadedEquations> loadEquationTable(EquationTableKind kind, ui::Owner owner);
 
+// One equation of either table as others name it: its kind, the feed
+// ingredient type (blank for a general equation), the response's short name
+// and the equation text, trimmed.
+struct StoredEquation {
+    EquationTableKind kind = EquationTableKind::General;
+    std::string type;
+    std::string response;
+    std::string text;
+};
+
+// Every equation of both tables, general first, each table in record order,
+// for a notice that names those a change reaches. The tables are read shared
+// and read-only and nothing is shown. A missing table holds no equation (its
+// editor creates it empty); nothing comes back when a table that is there
+// cannot be read or is damaged, since what it holds cannot be told.
+std::optional<std::vector<StoredEquation>> readStoredEquations();
+
 // FRMDATAKAYDI: rewrites the kind's table from `rows` (values by field
 // position). True when the table now holds exactly these rows; then the wait
 // box is shown for a moment (DKAYMESS). On failure the message has been

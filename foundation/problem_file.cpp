@@ -593,20 +593,6 @@ bool APRODIZOLUSTUR::RMATRISDENOKU() {
     return true;
 }
 
-std::string referenceChangesText(const std::vector<ReferenceChange>& changes) {
-    constexpr std::size_t kShown = 20;
-    std::string text = "The reference data differs from what this file saved.\n"
-                       "The problem now holds the reference's values:\n";
-    for (std::size_t k = 0; k < changes.size() && k < kShown; ++k) {
-        const ReferenceChange& c = changes[k];
-        text += "\n" + c.item + ", " + c.field + ": " + c.saved + " -> " + c.reference;
-        if (c.field == "unit") text += ", check its limits!";
-    }
-    if (changes.size() > kShown) text += "\n... and " + std::to_string(changes.size() - kShown) + " more";
-    text += "\n\nSave to keep them in the file; close without saving to keep the file as it was.";
-    return text;
-}
-
 int APRODIZOLUSTUR::CHCKBMNAMES(const std::string& nameRef, int i) {
     const std::string name = nameRef;  // callers pass an entry this call replaces
     ProblemModel& m = model();

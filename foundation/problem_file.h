@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/problem_model.h"
+#include "foundation/reference_changes.h"
 #include "platform/dbf/table.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
@@ -48,20 +49,6 @@ std::string joinMatrixLine(const std::vector<std::string>& cells);
 // Appends a record to the problem file; the program passes the table
 // server's append with its retry and Retry/Cancel box.
 using AppendRecord = std::function<bool(dbf::Table&)>;
-
-// A value the reference data replaced while a problem was read with the
-// reference matrix as its source: the ingredient or nutrient, what changed
-// ("price", "in stock", "unit", or the nutrient of an analysis), the value
-// the file saved and the one the problem now holds.
-struct ReferenceChange {
-    std::string item;
-    std::string field;
-    std::string saved;
-    std::string reference;
-};
-// The notice listing such changes (at most 20 lines, then how many more);
-// a changed unit asks to check the nutrient's limits.
-std::string referenceChangesText(const std::vector<ReferenceChange>& changes);
 
 // Reads the open problem file into the problem model. The reference matrix
 // and the nutrient definitions are needed when GLRMSOURCE is set and for

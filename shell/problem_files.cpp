@@ -210,7 +210,7 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
     if (dataWindowFactory("YM_GIRIS")) shell.runCommand("YM_GIRIS");
     shell.OBFIRST();
     // Said over the opened ration, so that what it names can be looked at.
-    if (!replaced.empty()) UYARI(owner, std::string("Warning..."), referenceChangesText(replaced));
+    tellReferenceChanges(owner, replaced, path);
     return true;
 }
 

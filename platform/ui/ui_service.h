@@ -28,6 +28,10 @@ struct Message {
     Owner owner = nullptr;
     // The button that Enter presses; none: the first of the set.
     std::optional<Answer> defaultAnswer = std::nullopt;
+    // The whole of a list the text can only begin (a box has room for a
+    // screenful): the box keeps it behind a button that shows it in a pane
+    // that scrolls. Empty: the text is all there is.
+    std::string details = std::string();
 };
 
 // Result of a modal choice dialog: end value 1 Ok, 0 Cancel, 2 Skip, and the

@@ -762,20 +762,6 @@ TEST_F(ProblemFileTest, ValuesTheReferenceReplacesAreListedAndMarkChanged) {
     }
 }
 
-TEST(ReferenceChangesText, NamesEachChangeAndAsksToCheckLimitsOfAUnit) {
-    std::vector<ReferenceChange> changes = {{"ME_PO", "unit", "MCal/Kg", "kcal/kg"},
-                                            {"CORN", "price", "10.100", "9.500"}};
-    EXPECT_EQ(referenceChangesText(changes),
-              "The reference data differs from what this file saved.\n"
-              "The problem now holds the reference's values:\n"
-              "\nME_PO, unit: MCal/Kg -> kcal/kg, check its limits!"
-              "\nCORN, price: 10.100 -> 9.500"
-              "\n\nSave to keep them in the file; close without saving to keep the file as it was.");
-    changes.assign(23, {"CORN", "price", "1.000", "2.000"});
-    const std::string many = referenceChangesText(changes);
-    EXPECT_NE(many.find("\n... and 3 more\n"), std::string::npos);
-}
-
 // A mill that keeps an energy in kcal/kg in its own definitions has current
 // files: their kcal/kg limits are not divided as an older file's are.
 TEST_F(ProblemFileTest, AUnitTheDefinitionsKeepIsNoOlderFilesUnit) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "foundation/messages.h"
+#include "foundation/reference_changes.h"
 #include "modal.h"
 #include "dialogs/qt_ui_service.h"
 
@@ -184,6 +185,31 @@ TEST_F(MessageBoxes, TextsAre1254AndLineBreaksAreKept) {
         QMessageBox::Ok);
     EXPECT_EQ(seen.caption, QString::fromUtf8("Uyarı..."));
     EXPECT_EQ(seen.text, QString::fromUtf8("Dosya açılamadı!\n\nTekrar?\nyes"));
+}
+
+// A mill whose prices changed on 40 ingredients opens a saved ration: the
+// box shows what fits and offers every change in its details.
+TEST_F(MessageBoxes, ALongNoticeOffersEveryLineInItsDetails) {
+    resetProblemModel();
+    std::vector<ReferenceChange> changes;
+    for (int i = 1; i <= 40; ++i)
+        changes.push_back({"FEED " + std::to_string(i), "price", "1.000", std::to_string(i) + ".000"});
+    QString text;
+    QStringList details;
+    test::onModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box) {
+            text = box->text();
+            details = box->detailedText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        w->close();
+    });
+    tellReferenceChanges(nullptr, changes, paths::Path("/nowhere/BROILER.VQD"));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nFEED 20, price: 1.000 -> 20.000\n... and 20 more")))
+        << text.toStdString();
+    ASSERT_EQ(details.size(), 40);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(details[i - 1], QStringLiteral("FEED %1, price: 1.000 -> %1.000").arg(i));
 }
 
 TEST(FileFilters, BothLetterCasesAreOffered) {

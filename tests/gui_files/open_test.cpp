@@ -107,6 +107,36 @@ TEST_F(OpenTest, WhatTheReferenceChangesOfASavedRationIsToldAndMarksItChanged) {
     EXPECT_EQ(ui_->messages()[0].text, told);
 }
 
+// The data keeper moves CALCIUM from % to g/kg (its column times 10): the
+// broiler ration's ratio CALCIUM/APHOSPOR 2.0-2.4 now means ten times less,
+// and the notice points at it beside the nutrient's own limits.
+TEST_F(OpenTest, AChangedUnitPointsAtTheRatiosThatHoldTheNutrient) {
+    {
+        dbf::Table defs;
+        ASSERT_TRUE(defs.open(data_.sysData() / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+        for (defs.goTop(); !defs.eof(); defs.skip()) {
+            if (trimBlanks(defs.get("ABRRE")) == "CALCIUM") {
+                ASSERT_TRUE(defs.put("UNIT", "g/kg"));
+            }
+        }
+        dbf::Table refmat;
+        ASSERT_TRUE(refmat.open(data_.sysData() / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        for (refmat.goTop(); !refmat.eof(); refmat.skip()) {
+            const std::string ca = refmat.get("CALCIUM");
+            if (!isBlankNumberText(ca)) {
+                ASSERT_TRUE(refmat.put("CALCIUM", numberText(numberTextValue(ca) * 10, 4)));
+            }
+        }
+    }
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    const std::string told = ui_->messages()[0].text;
+    EXPECT_NE(told.find("\nCALCIUM, unit: % -> g/kg, check its limits!"
+                        "\nCALCIUM/APHOSPOR, ratio with CALCIUM, check its limits!\n"),
+              std::string::npos)
+        << told;
+}
+
 // The report editor puts the program's caption back when it opens: after
 // Close that caption names no file.
 TEST_F(OpenTest, AfterCloseNoCaptionNamesTheClosedFile) {

@@ -21,7 +21,8 @@ private:
 ui::Answer ScriptedUi::message(const ui::Message& m) {
     expectNotMisdecoded(m.caption, "the caption of a message");
     expectNotMisdecoded(m.text, "a message");
-    messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer});
+    expectNotMisdecoded(m.details, "the details of a message");
+    messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer, m.details});
     if (m.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << m.caption << " / " << m.text;

@@ -20,6 +20,7 @@ public:
         ui::Icon icon;
         ui::Buttons buttons;
         std::optional<ui::Answer> defaultAnswer;
+        std::string details;
     };
     struct ChoiceCall {
         std::string kind;  // "match" or "group"
