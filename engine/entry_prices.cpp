@@ -10,7 +10,6 @@
 // one, so every optimum then takes the ingredient.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "engine/simplex.h"
 
@@ -75,7 +74,13 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     std::vector<int>* const trace = pivotTrace;
     pivotTrace = nullptr;
     std::vector<double> dir;
-    std::unique_ptr<RevisedSimplex> fresh;
+    // The copies are the thread's own, kept from solve to solve: a state
+    // with its dense inverse taken anew for every search cost more in fresh
+    // memory pages than the search itself. Assigning over them reuses their
+    // memory.
+    thread_local RevisedSimplex fresh;
+    thread_local RevisedSimplex copy;
+    bool freshTaken = false;
     // The multipliers on the data, taken once for every column read off
     // the final basis.
     std::vector<long double> pi;
@@ -97,11 +102,12 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
         // ingredient is nearly a blend of others, the drift of the solve's
         // own inverse misjudged which rows block. It is computed once, and
         // each search starts from a copy of it.
-        if (!fresh) {
-            fresh = std::make_unique<RevisedSimplex>(*this);
-            fresh->refactorise();
+        if (!freshTaken) {
+            fresh = *this;
+            fresh.refactorise();
+            freshTaken = true;
         }
-        RevisedSimplex copy(*fresh);
+        copy = fresh;
         out[uj] = copy.searchEntryPrice(j, row, row < 0 ? reduced[uj] : 0.0);
     }
     pivotTrace = trace;
