@@ -86,58 +86,63 @@ constexpr long double kSettledEquation = 1e-17L;
 // rule's own tolerance).
 constexpr long double kDataNoise = 1e-13L;
 
+// Whether an entry of the reduction was ever non-zero: a byte of its own
+// type (a char would alias, for the compiler, every value written in the
+// inner loops).
+enum class Seen : unsigned char { no, yes };
+
+// An entry of a row of the inverse.
+struct InverseEntry {
+    std::size_t column;
+    long double value;
+};
+
 // The matrices of a fresh inverse, kept from one call to the next (for the
 // thread's later solves too): dense matrices of a few hundred kilobytes
 // taken and cleared anew each time cost more in memory traffic than the
 // elimination does. Every entry of `reduced` and `work` is 0 between
-// calls, and `inverse` holds the last inverse, non-zero only where its
-// rows' lists say: each call clears only the entries the last one set.
+// calls (each call clears only the entries it set); the inverse is kept
+// as its rows' non-zero entries.
 struct InverseScratch {
     std::size_t size = 0;
     std::vector<long double> reduced;  // B in reduction, physical row i at i * size
     std::vector<long double> work;     // the identity in reduction, the same rows
-    std::vector<long double> inverse;  // the result, row p of B^-1 at p * size
-    std::vector<char> reducedSet, workSet;  // entries that were ever non-zero
+    std::vector<Seen> reducedSet, workSet;
     std::vector<std::vector<std::size_t>> reducedRows;  // per row: its columns ever non-zero
     std::vector<std::vector<std::size_t>> reducedColumns;  // per column: its rows ever non-zero
     std::vector<std::vector<std::size_t>> workRows;
-    std::vector<std::vector<std::size_t>> inverseRows;
+    std::vector<std::vector<InverseEntry>> inverseRows;  // row p of B^-1, by column
     std::vector<std::size_t> rowAt, positionOf;  // physical row of each position, and back
     std::vector<std::size_t> pivotRow, pivotWork;
 
     void prepare(std::size_t mm) {
-        if (mm != size) {
-            size = mm;
-            reduced.assign(mm * mm, 0.0L);
-            work.assign(mm * mm, 0.0L);
-            inverse.assign(mm * mm, 0.0L);
-            reducedSet.assign(mm * mm, 0);
-            workSet.assign(mm * mm, 0);
-            for (auto* lists : {&reducedRows, &reducedColumns, &workRows, &inverseRows}) {
-                lists->resize(mm);
-                for (auto& l : *lists) l.clear();
-            }
-            rowAt.resize(mm);
-            positionOf.resize(mm);
-            return;
+        inverseRows.resize(mm);
+        for (auto& row : inverseRows) row.clear();
+        if (mm == size) return;
+        size = mm;
+        reduced.assign(mm * mm, 0.0L);
+        work.assign(mm * mm, 0.0L);
+        reducedSet.assign(mm * mm, Seen::no);
+        workSet.assign(mm * mm, Seen::no);
+        for (auto* lists : {&reducedRows, &reducedColumns, &workRows}) {
+            lists->resize(mm);
+            for (auto& l : *lists) l.clear();
         }
-        for (std::size_t p = 0; p < mm; ++p) {
-            for (std::size_t t : inverseRows[p]) inverse[p * mm + t] = 0.0L;
-            inverseRows[p].clear();
-        }
+        rowAt.resize(mm);
+        positionOf.resize(mm);
     }
     // Row i of the reduction gets a value at column t.
     void noteReduced(std::size_t i, std::size_t t) {
-        char& set = reducedSet[i * size + t];
-        if (set) return;
-        set = 1;
+        Seen& set = reducedSet[i * size + t];
+        if (set == Seen::yes) return;
+        set = Seen::yes;
         reducedRows[i].push_back(t);
         reducedColumns[t].push_back(i);
     }
     void noteWork(std::size_t i, std::size_t t) {
-        char& set = workSet[i * size + t];
-        if (set) return;
-        set = 1;
+        Seen& set = workSet[i * size + t];
+        if (set == Seen::yes) return;
+        set = Seen::yes;
         workRows[i].push_back(t);
     }
     // Every entry of the reduction back to 0.
@@ -146,11 +151,11 @@ struct InverseScratch {
         for (std::size_t i = 0; i < mm; ++i) {
             for (std::size_t t : reducedRows[i]) {
                 reduced[i * mm + t] = 0.0L;
-                reducedSet[i * mm + t] = 0;
+                reducedSet[i * mm + t] = Seen::no;
             }
             for (std::size_t t : workRows[i]) {
                 work[i * mm + t] = 0.0L;
-                workSet[i * mm + t] = 0;
+                workSet[i * mm + t] = Seen::no;
             }
             reducedRows[i].clear();
             reducedColumns[i].clear();
@@ -162,10 +167,10 @@ InverseScratch& inverseScratch() {
     thread_local InverseScratch scratch;
     return scratch;
 }
-// The columns where row p of the last inverse computed afresh is non-zero,
-// in ascending order: a sum over the row passes by the zeros, which add
-// nothing to it.
-const std::vector<std::size_t>& freshInverseRow(std::size_t p) { return inverseScratch().inverseRows[p]; }
+// Row p of the last inverse computed afresh: its non-zero entries in the
+// order of their columns (a sum over the row passes by the zeros, which
+// add nothing to it).
+const std::vector<InverseEntry>& freshInverseRow(std::size_t p) { return inverseScratch().inverseRows[p]; }
 
 }  // namespace
 
@@ -184,7 +189,7 @@ long double RevisedSimplex::priceAgainst(const std::vector<long double>& w, int 
     return s;
 }
 
-const std::vector<long double>* RevisedSimplex::freshInverse() const {
+bool RevisedSimplex::freshInverse() const {
     const std::size_t mm = static_cast<std::size_t>(m);
     InverseScratch& z = inverseScratch();
     z.prepare(mm);
@@ -216,11 +221,11 @@ const std::vector<long double>* RevisedSimplex::freshInverse() const {
     }
     const auto fail = [&z] {
         z.clearReduction();
-        return nullptr;
+        return false;
     };
     if (largest == 0.0L) {
-        if (mm != 0) return fail();
-        return &z.inverse;
+        z.clearReduction();
+        return mm == 0;
     }
     for (std::size_t c = 0; c < mm; ++c) {
         // The pivot: the largest entry of column c in the positions from c
@@ -271,31 +276,31 @@ const std::vector<long double>* RevisedSimplex::freshInverse() const {
             const long double f = a[i * mm + c];
             if (f == 0.0L) continue;
             long double* const ai = &a[i * mm];
-            long double* const idi = &id[i * mm];
+            const Seen* const aSet = &z.reducedSet[i * mm];
             for (std::size_t t : z.pivotRow) {
                 ai[t] -= f * aRow[t];
-                z.noteReduced(i, t);
+                if (aSet[t] == Seen::no) z.noteReduced(i, t);
             }
+            long double* const idi = &id[i * mm];
+            const Seen* const idSet = &z.workSet[i * mm];
             for (std::size_t t : z.pivotWork) {
                 idi[t] -= f * idRow[t];
-                z.noteWork(i, t);
+                if (idSet[t] == Seen::no) z.noteWork(i, t);
             }
         }
     }
     // Position p's row of the reduced system is row p of the inverse.
     for (std::size_t p = 0; p < mm; ++p) {
         const std::size_t r = z.rowAt[p];
-        std::vector<std::size_t>& cols = z.inverseRows[p];
+        std::vector<InverseEntry>& row = z.inverseRows[p];
         for (std::size_t t : z.workRows[r]) {
             const long double v = id[r * mm + t];
-            if (v == 0.0L) continue;
-            z.inverse[p * mm + t] = v;
-            cols.push_back(t);
+            if (v != 0.0L) row.push_back({t, v});
         }
-        std::sort(cols.begin(), cols.end());
+        std::sort(row.begin(), row.end(), [](const InverseEntry& x, const InverseEntry& y) { return x.column < y.column; });
     }
     z.clearReduction();
-    return &z.inverse;
+    return true;
 }
 
 bool RevisedSimplex::replaceDependentColumns() {
@@ -360,17 +365,13 @@ bool RevisedSimplex::replaceDependentColumns() {
 bool RevisedSimplex::refactorise() {
     // A basis whose columns depend on one another (twins both basic, the
     // updated inverse having drifted past the point) is first made whole.
-    const std::vector<long double>* fresh = freshInverse();
-    if (!fresh && replaceDependentColumns()) fresh = freshInverse();
-    if (!fresh) return false;
-    const std::vector<long double>& inv = *fresh;
+    if (!freshInverse() && !(replaceDependentColumns() && freshInverse())) return false;
     ++refactorisations;
     const std::size_t mm = static_cast<std::size_t>(m);
     std::fill(binv_.begin(), binv_.end(), 0.0);
     for (std::size_t p = 0; p < mm; ++p) {
         long double level = 0.0L;
-        for (std::size_t i : freshInverseRow(p)) {
-            const long double v = inv[p * mm + i];
+        for (const auto& [i, v] : freshInverseRow(p)) {
             binv_[i * mm + p] = settle(static_cast<double>(v));
             level += v * static_cast<long double>(rhs_[i]);
         }
@@ -434,14 +435,12 @@ bool RevisedSimplex::infeasibilityProven() const {
     // The multipliers afresh from the basis columns, w = -c_B B^-1, with
     // the phase's own costs (the end of phase 1 clears those of artificials
     // found at 0).
-    const std::vector<long double>* fresh = freshInverse();
-    if (!fresh) return false;
-    const std::vector<long double>& inv = *fresh;
+    if (!freshInverse()) return false;
     std::vector<long double> w(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
         const long double c = cost[static_cast<std::size_t>(basis[p])];
         if (c == 0.0L) continue;
-        for (std::size_t i : freshInverseRow(p)) w[i] -= c * inv[p * mm + i];
+        for (const auto& [i, v] : freshInverseRow(p)) w[i] -= c * v;
     }
     for (int k = 0; k < N; ++k) {
         if (isArtificial_[static_cast<std::size_t>(k)]) continue;
@@ -496,14 +495,12 @@ std::vector<long double> RevisedSimplex::iterationMultipliers() const {
 
 bool RevisedSimplex::freshMultipliers(std::vector<long double>& pi) const {
     const std::size_t mm = static_cast<std::size_t>(m);
-    const std::vector<long double>* fresh = freshInverse();
-    if (!fresh) return false;
-    const std::vector<long double>& inv = *fresh;
+    if (!freshInverse()) return false;
     pi.assign(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
         const long double c = cb[p];
         if (c == 0.0L) continue;
-        for (std::size_t i : freshInverseRow(p)) pi[i] += c * inv[p * mm + i];
+        for (const auto& [i, v] : freshInverseRow(p)) pi[i] += c * v;
     }
     return true;
 }
@@ -612,13 +609,11 @@ bool RevisedSimplex::settleLevelsOnData() {
         settled = worstRowMiss(x) <= kRefinedRow;
     }
     if (!settled) {
-        const std::vector<long double>* fresh = freshInverse();
-        if (!fresh) return true;  // nothing better to offer; the proofs judged these
-        const std::vector<long double>& inv = *fresh;
+        if (!freshInverse()) return true;  // nothing better to offer; the proofs judged these
         for (int round = 0; round < 2; ++round) {
             refine([&](std::size_t p) {
                 long double v = 0.0L;
-                for (std::size_t i : freshInverseRow(p)) v += inv[p * mm + i] * residual[i];
+                for (const auto& [i, b] : freshInverseRow(p)) v += b * residual[i];
                 return v;
             });
         }

@@ -262,10 +262,10 @@ private:
         // phase 1 cleared its entries.
         return isArtificial_[static_cast<std::size_t>(k)] ? 1.0L : static_cast<long double>(vals_[static_cast<std::size_t>(e)]);
     }
-    // B^-1 of the current basis computed afresh, row p of it at p * m;
-    // null when the basis is singular. The matrix is the thread's scratch,
-    // valid until the next call.
-    const std::vector<long double>* freshInverse() const;
+    // B^-1 of the current basis computed afresh into the thread's scratch,
+    // where it stays until the next call (certificates.cpp reads its rows);
+    // false when the basis is singular.
+    bool freshInverse() const;
     // The sum of w times column k's entries as the data has them, and in
     // `size` the sum of the terms' magnitudes: a multiplier's price of a
     // column, or a row of the inverse times it; in `columnSize`, when
