@@ -8,7 +8,8 @@
 //   glpk_us=<median> ratio=<ours/glpk>
 // Each line also gives the time without the proofs of the verdict and the
 // levels and multipliers taken again on the data where they drifted
-// (unchecked_us), and the ratio of the two (checks). A last line solves the
+// (unchecked_us), and the ratio of the two (checks); the solves with and
+// without them take turns. A last line solves the
 // 700 degenerate rations of the solver's sweep generator against GLPK's
 // exact simplex.
 // Each engine solve runs the whole solver object on the problem model (the
@@ -63,10 +64,9 @@ double medianMicroseconds(int runs, F&& once) {
     return median(us);
 }
 
-// The problem model must hold the problem; it is reloaded before each engine
-// solve because a solve writes its counters and result lists into it.
-// The solves with and without the proofs of the verdict (what the checks
-// cost) take turns, so that both see the same load of the machine.
+// The problem model must hold the problem. The solves with and without the
+// proofs of the verdict (what the checks cost) take turns, so that both see
+// the same load of the machine.
 void measure(const char* name, int runs) {
     using namespace tarvo;
     Measured ours;
