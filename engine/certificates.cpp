@@ -105,6 +105,7 @@ struct InverseEntry {
 // as its rows' non-zero entries.
 struct InverseScratch {
     std::size_t size = 0;
+    bool clean = true;  // false from the start of a call until its clearing (an exception left it dirty)
     std::vector<long double> reduced;  // B in reduction, physical row i at i * size
     std::vector<long double> work;     // the identity in reduction, the same rows
     std::vector<Seen> reducedSet, workSet;
@@ -118,7 +119,7 @@ struct InverseScratch {
     void prepare(std::size_t mm) {
         inverseRows.resize(mm);
         for (auto& row : inverseRows) row.clear();
-        if (mm == size) return;
+        if (mm == size && clean) return;
         size = mm;
         reduced.assign(mm * mm, 0.0L);
         work.assign(mm * mm, 0.0L);
@@ -130,6 +131,7 @@ struct InverseScratch {
         }
         rowAt.resize(mm);
         positionOf.resize(mm);
+        clean = true;
     }
     // Row i of the reduction gets a value at column t.
     void noteReduced(std::size_t i, std::size_t t) {
@@ -147,6 +149,7 @@ struct InverseScratch {
     }
     // Every entry of the reduction back to 0.
     void clearReduction() {
+        clean = true;
         const std::size_t mm = size;
         for (std::size_t i = 0; i < mm; ++i) {
             for (std::size_t t : reducedRows[i]) {
@@ -193,6 +196,7 @@ bool RevisedSimplex::freshInverse() const {
     const std::size_t mm = static_cast<std::size_t>(m);
     InverseScratch& z = inverseScratch();
     z.prepare(mm);
+    z.clean = false;
     // Gauss-Jordan on [B | I] with partial pivoting, row by row. The basis
     // is sparse (many of its columns are a row's own slack or surplus), and
     // so are most rows on both sides: the elimination visits only the
