@@ -8,7 +8,8 @@
 //   glpk_us=<median> ratio=<ours/glpk>
 // Each line also gives the time without the proofs of the verdict and the
 // levels and multipliers taken again on the data where they drifted
-// (unchecked_us), and the ratio of the two (checks). A last line solves the
+// (unchecked_us), and the ratio of the two (checks); the solves with and
+// without them take turns. A last line solves the
 // 700 degenerate rations of the solver's sweep generator against GLPK's
 // exact simplex.
 // Each engine solve runs the whole solver object on the problem model (the
@@ -43,44 +44,54 @@ struct Measured {
     double medianUs = 0.0;
 };
 
-template <class F>
-double medianMicroseconds(int runs, F&& once) {
-    std::vector<double> us;
-    us.reserve(static_cast<std::size_t>(runs));
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        once();
-        const auto t1 = Clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
+double median(std::vector<double> us) {
     std::sort(us.begin(), us.end());
     return us[us.size() / 2];
 }
 
-// The problem model must hold the problem; it is reloaded before each engine
-// solve because a solve writes its counters and result lists into it.
+template <class F>
+double microseconds(F&& once) {
+    const auto t0 = Clock::now();
+    once();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+template <class F>
+double medianMicroseconds(int runs, F&& once) {
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(runs));
+    for (int i = 0; i < runs; ++i) us.push_back(microseconds(once));
+    return median(us);
+}
+
+// The problem model must hold the problem. The solves with and without the
+// proofs of the verdict (what the checks cost) take turns, so that both see
+// the same load of the machine.
 void measure(const char* name, int runs) {
     using namespace tarvo;
     Measured ours;
-    ours.medianUs = medianMicroseconds(runs, [&] {
-        model().GNSOLCOUNT = 0;
-        KY_OPTIMIZER solver(nullptr, true);
-        ours.cost = solver.unitCost();
-        ours.optimum = solver._LOPTI;
-    });
+    std::vector<double> checked, unchecked;
+    for (int i = 0; i < runs; ++i) {
+        checked.push_back(microseconds([&] {
+            model().GNSOLCOUNT = 0;
+            KY_OPTIMIZER solver(nullptr, true);
+            ours.cost = solver.unitCost();
+            ours.optimum = solver._LOPTI;
+        }));
+        engine::RevisedSimplex::proveVerdicts = false;
+        unchecked.push_back(microseconds([&] {
+            model().GNSOLCOUNT = 0;
+            KY_OPTIMIZER solver(nullptr, true);
+        }));
+        engine::RevisedSimplex::proveVerdicts = true;
+    }
+    ours.medianUs = median(checked);
+    const double uncheckedUs = median(unchecked);
 
     glp_prob* lp = test::glpkProblemFromModel();
     test::GlpkOutcome glpk;
     const double glpkUs = medianMicroseconds(runs, [&] { glpk = test::glpkSolve(lp); });
     glp_delete_prob(lp);
-
-    // The same solves without the proofs of the verdict: what the checks cost.
-    engine::RevisedSimplex::proveVerdicts = false;
-    const double uncheckedUs = medianMicroseconds(runs, [&] {
-        model().GNSOLCOUNT = 0;
-        KY_OPTIMIZER solver(nullptr, true);
-    });
-    engine::RevisedSimplex::proveVerdicts = true;
 
     std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f checks=%.2f\n",
                 name, ours.cost, glpk.status == GLP_OPT ? glpk.cost : 0.0, ours.optimum ? "E" : "H", ours.medianUs,
@@ -90,7 +101,9 @@ void measure(const char* name, int runs) {
 // The small degenerate rations of the solver's sweep (several limits meeting
 // at the optimum, twins and blends), solved one after the other: total time
 // of ours with and without the proofs, GLPK's simplex and GLPK's exact
-// simplex, and how many verdicts and costs agree with the exact ones.
+// simplex, and how many verdicts and costs agree with the exact ones. The
+// solves with and without the proofs take turns at coming first after
+// GLPK's (the second finds the processor's caches warm).
 void measureDegenerateSweep(int rations) {
     using namespace tarvo;
     using Us = std::chrono::duration<double, std::micro>;
@@ -107,7 +120,8 @@ void measureDegenerateSweep(int rations) {
         test::glpkSolve(lp);
         glpk += Us(Clock::now() - t0).count();
         glp_delete_prob(lp);
-        for (const bool prove : {true, false}) {
+        const bool proofsFirst = seed % 2 == 1;
+        for (const bool prove : {proofsFirst, !proofsFirst}) {
             engine::RevisedSimplex::proveVerdicts = prove;
             test::loadIntoModel(p);
             t0 = Clock::now();

@@ -86,66 +86,224 @@ constexpr long double kSettledEquation = 1e-17L;
 // rule's own tolerance).
 constexpr long double kDataNoise = 1e-13L;
 
+// Whether an entry of the reduction was ever non-zero: a byte of its own
+// type (a char would alias, for the compiler, every value written in the
+// inner loops).
+enum class Seen : unsigned char { no, yes };
+
+// An entry of a row of the inverse.
+struct InverseEntry {
+    std::size_t column;
+    long double value;
+};
+
+// The matrices of a fresh inverse, kept from one call to the next (for the
+// thread's later solves too): dense matrices of a few hundred kilobytes
+// taken and cleared anew each time cost more in memory traffic than the
+// elimination does. Every entry of `reduced` and `work` is 0 between
+// calls (each call clears only the entries it set); the inverse is kept
+// as its rows' non-zero entries.
+struct InverseScratch {
+    std::size_t size = 0;
+    bool clean = true;  // false from the start of a call until its clearing (an exception left it dirty)
+    std::vector<long double> reduced;  // B in reduction, physical row i at i * size
+    std::vector<long double> work;     // the identity in reduction, the same rows
+    std::vector<Seen> reducedSet, workSet;
+    std::vector<std::vector<std::size_t>> reducedRows;  // per row: its columns ever non-zero
+    std::vector<std::vector<std::size_t>> reducedColumns;  // per column: its rows ever non-zero
+    std::vector<std::vector<std::size_t>> workRows;
+    std::vector<std::vector<InverseEntry>> inverseRows;  // row p of B^-1, by column
+    std::vector<std::size_t> rowAt, positionOf;  // physical row of each position, and back
+    std::vector<std::size_t> pivotRow, pivotWork;
+
+    void prepare(std::size_t mm) {
+        inverseRows.resize(mm);
+        for (auto& row : inverseRows) row.clear();
+        if (mm == size && clean) return;
+        size = mm;
+        reduced.assign(mm * mm, 0.0L);
+        work.assign(mm * mm, 0.0L);
+        reducedSet.assign(mm * mm, Seen::no);
+        workSet.assign(mm * mm, Seen::no);
+        for (auto* lists : {&reducedRows, &reducedColumns, &workRows}) {
+            lists->resize(mm);
+            for (auto& l : *lists) l.clear();
+        }
+        rowAt.resize(mm);
+        positionOf.resize(mm);
+        clean = true;
+    }
+    // Row i of the reduction gets a value at column t.
+    void noteReduced(std::size_t i, std::size_t t) {
+        Seen& set = reducedSet[i * size + t];
+        if (set == Seen::yes) return;
+        set = Seen::yes;
+        reducedRows[i].push_back(t);
+        reducedColumns[t].push_back(i);
+    }
+    void noteWork(std::size_t i, std::size_t t) {
+        Seen& set = workSet[i * size + t];
+        if (set == Seen::yes) return;
+        set = Seen::yes;
+        workRows[i].push_back(t);
+    }
+    // Every entry of the reduction back to 0.
+    void clearReduction() {
+        clean = true;
+        const std::size_t mm = size;
+        for (std::size_t i = 0; i < mm; ++i) {
+            for (std::size_t t : reducedRows[i]) {
+                reduced[i * mm + t] = 0.0L;
+                reducedSet[i * mm + t] = Seen::no;
+            }
+            for (std::size_t t : workRows[i]) {
+                work[i * mm + t] = 0.0L;
+                workSet[i * mm + t] = Seen::no;
+            }
+            reducedRows[i].clear();
+            reducedColumns[i].clear();
+            workRows[i].clear();
+        }
+    }
+};
+InverseScratch& inverseScratch() {
+    thread_local InverseScratch scratch;
+    return scratch;
+}
+// Row p of the last inverse computed afresh: its non-zero entries in the
+// order of their columns (a sum over the row passes by the zeros, which
+// add nothing to it).
+const std::vector<InverseEntry>& freshInverseRow(std::size_t p) { return inverseScratch().inverseRows[p]; }
+
 }  // namespace
 
-long double RevisedSimplex::columnEntry(int e, int k) const {
-    // An artificial column is the unit column of its row, also after phase 1
-    // cleared its entries.
-    return isArtificial_[static_cast<std::size_t>(k)] ? 1.0L : static_cast<long double>(vals_[static_cast<std::size_t>(e)]);
-}
-
-long double RevisedSimplex::priceAgainst(const std::vector<long double>& w, int k, long double& size) const {
+long double RevisedSimplex::priceAgainst(const std::vector<long double>& w, int k, long double& size,
+                                          long double* columnSize) const {
     long double s = 0.0L;
     size = 0.0L;
+    if (columnSize) *columnSize = 0.0L;
     for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-        const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * columnEntry(e, k);
+        const long double a = columnEntry(e, k);
+        const long double t = w[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] * a;
         s += t;
         size += std::fabs(t);
+        if (columnSize) *columnSize += std::fabs(a);
     }
     return s;
 }
 
-bool RevisedSimplex::freshInverse(std::vector<long double>& inv) const {
+bool RevisedSimplex::freshInverse() const {
     const std::size_t mm = static_cast<std::size_t>(m);
-    // Gauss-Jordan on [B | I] with partial pivoting, row by row in a dense copy.
-    std::vector<long double> a(mm * mm, 0.0L);  // (i, p) at i * mm + p
+    InverseScratch& z = inverseScratch();
+    z.prepare(mm);
+    z.clean = false;
+    // Gauss-Jordan on [B | I] with partial pivoting, row by row. The basis
+    // is sparse (many of its columns are a row's own slack or surplus), and
+    // so are most rows on both sides: the elimination visits only the
+    // entries that are or were non-zero, which are the only ones the full
+    // sweep over the dense matrices changes (an entry passed by would have
+    // 0 subtracted from it), so every value is the one that sweep gives.
+    // Rows trade places through the list of which row holds which position.
+    std::vector<long double>& a = z.reduced;
+    std::vector<long double>& id = z.work;
+    long double largest = 0.0L;
     for (std::size_t p = 0; p < mm; ++p) {
         const int k = basis[p];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
-            a[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + p] = columnEntry(e, k);
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const long double v = columnEntry(e, k);
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            a[i * mm + p] = v;
+            if (v != 0.0L) z.noteReduced(i, p);
+            largest = std::max(largest, std::fabs(v));
+        }
     }
-    inv.assign(mm * mm, 0.0L);  // the inverse, (p, i) at p * mm + i: row p of B^-1
-    std::vector<long double> id(mm * mm, 0.0L);
-    for (std::size_t i = 0; i < mm; ++i) id[i * mm + i] = 1.0L;
-    long double largest = 0.0L;
-    for (long double v : a) largest = std::max(largest, std::fabs(v));
-    if (largest == 0.0L) return mm == 0;
+    for (std::size_t i = 0; i < mm; ++i) {
+        id[i * mm + i] = 1.0L;
+        z.noteWork(i, i);
+        z.rowAt[i] = i;
+        z.positionOf[i] = i;
+    }
+    const auto fail = [&z] {
+        z.clearReduction();
+        return false;
+    };
+    if (largest == 0.0L) {
+        z.clearReduction();
+        return mm == 0;
+    }
     for (std::size_t c = 0; c < mm; ++c) {
+        // The pivot: the largest entry of column c in the positions from c
+        // on, the first position among equal ones.
         std::size_t piv = c;
-        for (std::size_t i = c + 1; i < mm; ++i)
-            if (std::fabs(a[i * mm + c]) > std::fabs(a[piv * mm + c])) piv = i;
-        if (std::fabs(a[piv * mm + c]) <= 1e-13L * largest) return false;
-        if (piv != c) {
-            for (std::size_t t = 0; t < mm; ++t) {
-                std::swap(a[piv * mm + t], a[c * mm + t]);
-                std::swap(id[piv * mm + t], id[c * mm + t]);
+        long double pivAbs = std::fabs(a[z.rowAt[c] * mm + c]);
+        const std::vector<std::size_t>& column = z.reducedColumns[c];
+        for (std::size_t i : column) {
+            const std::size_t pos = z.positionOf[i];
+            if (pos <= c) continue;
+            const long double v = std::fabs(a[i * mm + c]);
+            if (v > pivAbs || (v == pivAbs && pos < piv)) {
+                piv = pos;
+                pivAbs = v;
             }
         }
-        // Row c of the reduced matrix is 0 before column c (those columns
-        // are done), so its sums start there; the inverse's rows are full.
-        const long double d = a[c * mm + c];
-        for (std::size_t t = c; t < mm; ++t) a[c * mm + t] /= d;
-        for (std::size_t t = 0; t < mm; ++t) id[c * mm + t] /= d;
-        for (std::size_t i = 0; i < mm; ++i) {
-            if (i == c) continue;
+        if (pivAbs <= 1e-13L * largest) return fail();
+        if (piv != c) {
+            const std::size_t rc = z.rowAt[c], rp = z.rowAt[piv];
+            z.rowAt[c] = rp;
+            z.rowAt[piv] = rc;
+            z.positionOf[rp] = c;
+            z.positionOf[rc] = piv;
+        }
+        // The pivot row is 0 before column c (those columns are done).
+        const std::size_t r = z.rowAt[c];
+        long double* const aRow = &a[r * mm];
+        long double* const idRow = &id[r * mm];
+        const long double d = aRow[c];
+        z.pivotRow.clear();
+        z.pivotWork.clear();
+        for (std::size_t t : z.reducedRows[r]) {
+            if (t < c || aRow[t] == 0.0L) continue;
+            aRow[t] /= d;
+            z.pivotRow.push_back(t);
+        }
+        for (std::size_t t : z.workRows[r]) {
+            if (idRow[t] == 0.0L) continue;
+            idRow[t] /= d;
+            z.pivotWork.push_back(t);
+        }
+        // Only rows with an entry in column c change; new entries join
+        // their row's and column's lists (never column c's, whose rows all
+        // have one already).
+        for (std::size_t e = 0; e < column.size(); ++e) {
+            const std::size_t i = column[e];
+            if (i == r) continue;
             const long double f = a[i * mm + c];
             if (f == 0.0L) continue;
-            for (std::size_t t = c; t < mm; ++t) a[i * mm + t] -= f * a[c * mm + t];
-            for (std::size_t t = 0; t < mm; ++t) id[i * mm + t] -= f * id[c * mm + t];
+            long double* const ai = &a[i * mm];
+            const Seen* const aSet = &z.reducedSet[i * mm];
+            for (std::size_t t : z.pivotRow) {
+                ai[t] -= f * aRow[t];
+                if (aSet[t] == Seen::no) z.noteReduced(i, t);
+            }
+            long double* const idi = &id[i * mm];
+            const Seen* const idSet = &z.workSet[i * mm];
+            for (std::size_t t : z.pivotWork) {
+                idi[t] -= f * idRow[t];
+                if (idSet[t] == Seen::no) z.noteWork(i, t);
+            }
         }
     }
-    // Row c of the reduced system now belongs to basis position c.
-    inv.swap(id);
+    // Position p's row of the reduced system is row p of the inverse.
+    for (std::size_t p = 0; p < mm; ++p) {
+        const std::size_t r = z.rowAt[p];
+        std::vector<InverseEntry>& row = z.inverseRows[p];
+        for (std::size_t t : z.workRows[r]) {
+            const long double v = id[r * mm + t];
+            if (v != 0.0L) row.push_back({t, v});
+        }
+        std::sort(row.begin(), row.end(), [](const InverseEntry& x, const InverseEntry& y) { return x.column < y.column; });
+    }
+    z.clearReduction();
     return true;
 }
 
@@ -209,16 +367,15 @@ bool RevisedSimplex::replaceDependentColumns() {
 }
 
 bool RevisedSimplex::refactorise() {
-    std::vector<long double> inv;
     // A basis whose columns depend on one another (twins both basic, the
     // updated inverse having drifted past the point) is first made whole.
-    if (!freshInverse(inv) && !(replaceDependentColumns() && freshInverse(inv))) return false;
+    if (!freshInverse() && !(replaceDependentColumns() && freshInverse())) return false;
     ++refactorisations;
     const std::size_t mm = static_cast<std::size_t>(m);
+    std::fill(binv_.begin(), binv_.end(), 0.0);
     for (std::size_t p = 0; p < mm; ++p) {
         long double level = 0.0L;
-        for (std::size_t i = 0; i < mm; ++i) {
-            const long double v = inv[p * mm + i];
+        for (const auto& [i, v] : freshInverseRow(p)) {
             binv_[i * mm + p] = settle(static_cast<double>(v));
             level += v * static_cast<long double>(rhs_[i]);
         }
@@ -282,13 +439,12 @@ bool RevisedSimplex::infeasibilityProven() const {
     // The multipliers afresh from the basis columns, w = -c_B B^-1, with
     // the phase's own costs (the end of phase 1 clears those of artificials
     // found at 0).
-    std::vector<long double> inv;
-    if (!freshInverse(inv)) return false;
+    if (!freshInverse()) return false;
     std::vector<long double> w(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
         const long double c = cost[static_cast<std::size_t>(basis[p])];
         if (c == 0.0L) continue;
-        for (std::size_t i = 0; i < mm; ++i) w[i] -= c * inv[p * mm + i];
+        for (const auto& [i, v] : freshInverseRow(p)) w[i] -= c * v;
     }
     for (int k = 0; k < N; ++k) {
         if (isArtificial_[static_cast<std::size_t>(k)]) continue;
@@ -343,13 +499,12 @@ std::vector<long double> RevisedSimplex::iterationMultipliers() const {
 
 bool RevisedSimplex::freshMultipliers(std::vector<long double>& pi) const {
     const std::size_t mm = static_cast<std::size_t>(m);
-    std::vector<long double> inv;
-    if (!freshInverse(inv)) return false;
+    if (!freshInverse()) return false;
     pi.assign(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
         const long double c = cb[p];
         if (c == 0.0L) continue;
-        for (std::size_t i = 0; i < mm; ++i) pi[i] += c * inv[p * mm + i];
+        for (const auto& [i, v] : freshInverseRow(p)) pi[i] += c * v;
     }
     return true;
 }
@@ -449,18 +604,20 @@ bool RevisedSimplex::settleLevelsOnData() {
     for (int round = 0; round < kRefinements && !settled; ++round) {
         refine([&](std::size_t p) {
             long double v = 0.0L;
-            for (std::size_t i = 0; i < mm; ++i) v += static_cast<long double>(binv_[i * mm + p]) * residual[i];
+            for (std::size_t i = 0; i < mm; ++i) {
+                const double b = binv_[i * mm + p];
+                if (b != 0.0) v += static_cast<long double>(b) * residual[i];
+            }
             return v;
         });
         settled = worstRowMiss(x) <= kRefinedRow;
     }
     if (!settled) {
-        std::vector<long double> inv;
-        if (!freshInverse(inv)) return true;  // nothing better to offer; the proofs judged these
+        if (!freshInverse()) return true;  // nothing better to offer; the proofs judged these
         for (int round = 0; round < 2; ++round) {
             refine([&](std::size_t p) {
                 long double v = 0.0L;
-                for (std::size_t i = 0; i < mm; ++i) v += inv[p * mm + i] * residual[i];
+                for (const auto& [i, b] : freshInverseRow(p)) v += b * residual[i];
                 return v;
             });
         }
@@ -511,19 +668,29 @@ bool RevisedSimplex::multipliersOnData(std::vector<long double>& pi) const {
     // p-th entry of each of its columns).
     pi = iterationMultipliers();
     std::vector<long double> r(mm);
+    // Most basis columns (a row's own slack or surplus) meet their
+    // equation exactly; the corrections sum over the others only (a residual
+    // of 0 adds nothing to a sum).
+    std::vector<std::size_t> missed;
+    missed.reserve(mm);
     for (int round = 0; round <= kRefinements; ++round) {
         bool settled = true;
+        missed.clear();
         for (std::size_t p = 0; p < mm; ++p) {
             long double size = 0.0L;
             const long double c = cb[p];
             r[p] = c - priceAgainst(pi, basis[p], size);
             settled = settled && std::fabs(r[p]) <= kSettledEquation * std::max(1.0L, std::fabs(c) + size);
+            if (r[p] != 0.0L) missed.push_back(p);
         }
         if (settled) return true;
         if (round == kRefinements) break;
         for (std::size_t i = 0; i < mm; ++i) {
             long double delta = 0.0L;
-            for (std::size_t p = 0; p < mm; ++p) delta += r[p] * binv_[i * mm + p];
+            const double* row = &binv_[i * mm];
+            for (std::size_t p : missed) {
+                if (row[p] != 0.0) delta += r[p] * row[p];
+            }
             pi[i] += delta;
         }
     }
@@ -559,7 +726,9 @@ std::vector<long double> RevisedSimplex::directionOnData(int q) const {
         for (std::size_t i = 0; i < mm; ++i) {
             if (r[i] == 0.0L) continue;
             const double* col = &binv_[i * mm];
-            for (std::size_t p = 0; p < mm; ++p) alpha[p] += col[p] * r[i];
+            for (std::size_t p = 0; p < mm; ++p) {
+                if (col[p] != 0.0) alpha[p] += col[p] * r[i];
+            }
         }
     }
     return alpha;
@@ -573,7 +742,6 @@ int RevisedSimplex::columnPricedOutOnData() const {
     // multiplier, which may be a rounding error of 0 beside others of 1e7).
     long double largestPi = 0.0L;
     for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
-    const std::vector<long double> ones(pi.size(), 1.0L);
     int best = -1;
     long double bestD = 0.0L;
     for (int k = 0; k < N; ++k) {
@@ -581,8 +749,7 @@ int RevisedSimplex::columnPricedOutOnData() const {
         if (isArtificial_[uk] || isBasic_[uk]) continue;
         const long double c = cost[uk];
         long double size = 0.0L, columnSize = 0.0L;
-        const long double d = c - priceAgainst(pi, k, size);
-        priceAgainst(ones, k, columnSize);
+        const long double d = c - priceAgainst(pi, k, size, &columnSize);
         const long double noise = kDataNoise * (std::fabs(c) + largestPi * columnSize);
         if (!(d < -std::max(static_cast<long double>(kTol), noise))) continue;
         if (best >= 0 && !(d < bestD)) continue;

@@ -10,7 +10,6 @@
 // one, so every optimum then takes the ingredient.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "engine/simplex.h"
 
@@ -75,7 +74,7 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     std::vector<int>* const trace = pivotTrace;
     pivotTrace = nullptr;
     std::vector<double> dir;
-    std::unique_ptr<RevisedSimplex> fresh;
+    std::vector<int> searched;  // the columns whose price is searched for
     // The multipliers on the data, taken once for every column read off
     // the final basis.
     std::vector<long double> pi;
@@ -93,16 +92,31 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
                 continue;
             }
         }
-        // The search runs on an inverse computed afresh: where one
-        // ingredient is nearly a blend of others, the drift of the solve's
-        // own inverse misjudged which rows block. It is computed once, and
-        // each search starts from a copy of it.
-        if (!fresh) {
-            fresh = std::make_unique<RevisedSimplex>(*this);
-            fresh->refactorise();
+        searched.push_back(j);
+    }
+    // The search runs on an inverse computed afresh: where one ingredient
+    // is nearly a blend of others, the drift of the solve's own inverse
+    // misjudged which rows block. It is computed once; each search but the
+    // last starts from a copy of it, the last runs on it. The states are
+    // the thread's own, kept from solve to solve: assigning over them
+    // reuses their memory (a dense inverse taken anew for each search cost
+    // more in fresh memory pages than the search itself).
+    if (!searched.empty()) {
+        thread_local RevisedSimplex fresh;
+        thread_local RevisedSimplex copy;
+        fresh = *this;
+        fresh.refactorise();
+        for (std::size_t s = 0; s < searched.size(); ++s) {
+            const int j = searched[s];
+            const int row = position[static_cast<std::size_t>(j)];
+            const double fall = row < 0 ? reduced[static_cast<std::size_t>(j)] : 0.0;
+            RevisedSimplex* state = &fresh;
+            if (s + 1 < searched.size()) {
+                copy = fresh;
+                state = &copy;
+            }
+            out[static_cast<std::size_t>(j)] = state->searchEntryPrice(j, row, fall);
         }
-        RevisedSimplex copy(*fresh);
-        out[uj] = copy.searchEntryPrice(j, row, row < 0 ? reduced[uj] : 0.0);
     }
     pivotTrace = trace;
     return out;

@@ -257,13 +257,21 @@ private:
     double objective() const;
 
     // Entry e of column k as the original data has it.
-    long double columnEntry(int e, int k) const;
-    // B^-1 of the current basis computed afresh, row p of it at p * m.
-    bool freshInverse(std::vector<long double>& inv) const;
+    long double columnEntry(int e, int k) const {
+        // An artificial column is the unit column of its row, also after
+        // phase 1 cleared its entries.
+        return isArtificial_[static_cast<std::size_t>(k)] ? 1.0L : static_cast<long double>(vals_[static_cast<std::size_t>(e)]);
+    }
+    // B^-1 of the current basis computed afresh into the thread's scratch,
+    // where it stays until the next call (certificates.cpp reads its rows);
+    // false when the basis is singular.
+    bool freshInverse() const;
     // The sum of w times column k's entries as the data has them, and in
     // `size` the sum of the terms' magnitudes: a multiplier's price of a
-    // column, or a row of the inverse times it.
-    long double priceAgainst(const std::vector<long double>& w, int k, long double& size) const;
+    // column, or a row of the inverse times it; in `columnSize`, when
+    // given, the sum of the entries' magnitudes.
+    long double priceAgainst(const std::vector<long double>& w, int k, long double& size,
+                             long double* columnSize = nullptr) const;
     // The multipliers (as the proofs write them, pi = c_B B^-1) of the
     // iteration, and of the basis computed afresh (false when singular);
     // whether pi proves the mix least-cost.
