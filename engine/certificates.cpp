@@ -532,7 +532,7 @@ bool RevisedSimplex::multipliersProve(const std::vector<long double>& pi) const 
 }
 
 void RevisedSimplex::keepProvenMultipliers() {
-    if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven) return;
+    if (!proveVerdicts || !lopti || lphase1 || stalled_ || unproven || exactSettlements > 0) return;
     // The multipliers refined on the data: the iteration's are rounded to
     // 10 decimals, and on a badly scaled ration that rounding is scaled up
     // with its row (a shadow price off by 1e-5). Else the iteration's own

@@ -59,6 +59,7 @@ void RevisedSimplex::directionInto(int q, std::vector<double>& out) const {
 }
 
 std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
+    if (exactSettlements > 0) return exactEntries_;
     std::vector<EntryPrice> out;
     if (!zeroLevelCleanUp || !lopti || lphase1 || unbounded || stalled_) return out;
     out.resize(static_cast<std::size_t>(n));

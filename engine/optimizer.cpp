@@ -203,6 +203,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     for (const auto& p : priceOrNone_) _APRICE.push_back(p.value_or(0.0));
     engine::RevisedSimplex& s = simplex_->lp;
     s.build(_AMATRIX, kinds, rhs, _APRICE, artificialCosts, delta_);
+    s.rowScales = rowScale_;
 
     AALERT();
     for (;;) {
@@ -857,7 +858,7 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
             // Outside the mix (non-basic, or basic at level 0): its maximum price.
             e.first = blanks;
             const double mp = _APRICE[j] - std::fabs(*fall);
-            e.second = feq(mp, 0.0) ? rightAlign("0.000") : mp < 0.0 ? rightAlign("< 0.000") : numberText(mp, 3);
+            e.second = feq(mp, 0.0) ? rightAlign("0.000") : mp < 0.0 ? rightAlign("< 0.000") : boundedNumberText(mp, 3);
         } else if (position[j] >= 0) {
             const std::size_t p = static_cast<std::size_t>(position[j]);
             x = _AXB[p];
@@ -889,7 +890,7 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     const auto shadowText = [&](std::size_t kk) {
         const double s = MROUND(signedShadowPrice(kk), 4);
         if (s < 0.0 && !feq(s, 0.0)) return rightAlign("< 0.0000");
-        if (s > 0.0 && !feq(s, 0.0)) return numberText(s, 4);
+        if (s > 0.0 && !feq(s, 0.0)) return boundedNumberText(s, 4);
         return rightAlign("0.0000");
     };
     const auto marked = [](const std::string& mark, const std::string& value) {

@@ -432,6 +432,8 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     restarts = 0;
     basisRepairs = 0;
     dataPivots = 0;
+    exactSettlements = 0;
+    exactEntries_.clear();
     dataEntering_ = -1;
     provenMultipliers_.clear();
     unproven = false;
@@ -601,6 +603,9 @@ bool RevisedSimplex::GIR_VEKTOR() {
                 }
                 unproven = true;
             }
+            // No certificate even from a basis computed afresh: exact
+            // arithmetic gives the verdict.
+            if ((unproven || stalled_) && proveVerdicts && settleExactly()) return false;
             lopti = false;
             return false;
         }
@@ -645,6 +650,8 @@ bool RevisedSimplex::GIR_VEKTOR() {
             return true;
         }
     }
+    // Where the checks cannot decide, exact arithmetic does.
+    if (proveVerdicts && (stalled_ || unproven || needsExactSettling()) && settleExactly()) return false;
     if (!stalled_ && !unproven && proveVerdicts) keepMultipliersOfTheProof();
     lopti = true;
     return false;
@@ -750,7 +757,9 @@ double RevisedSimplex::rowEntries(int r, std::vector<double>& entries) const {
 // none of the solve's pivot rules (nor its guard against cycling, as each
 // row is visited once).
 int RevisedSimplex::priceOutZeroLevelColumns() {
-    if (!zeroLevelCleanUp || !lopti || lphase1 || unbounded || stalled_) return 0;
+    // A basis settled in exact arithmetic is read as it is: its entry
+    // prices were taken there, exactly.
+    if (!zeroLevelCleanUp || !lopti || lphase1 || unbounded || stalled_ || exactSettlements > 0) return 0;
     int pivots = 0;
     for (int r = 0; r < m; ++r) {
         const int j = basis[static_cast<std::size_t>(r)];
@@ -914,6 +923,9 @@ bool RevisedSimplex::leave(bool exact) {
         if (r < 0 || ratio < ratio_[static_cast<std::size_t>(r)]) r = i;
     }
     if (r < 0) {
+        // No row blocks the column: unbounded, unless exact arithmetic finds
+        // the row the rounding hid (a blend nearly dependent on others).
+        if (!exact && proveVerdicts && settleExactly() && !unbounded) return false;
         MESS("Unbounded solution...");
         lopti = false;
         unbounded = true;

@@ -15,6 +15,9 @@
 // problem's own data; where the proof fails, or the guard against cycling
 // stops a phase, the iteration goes on from a basis inverse computed afresh
 // (certificates.cpp). A solve whose verdict holds at once keeps every pivot.
+// Where even the checks on the data cannot decide (blends whose analyses
+// are rounded fractions of others make nearly dependent columns), the
+// final basis is settled in exact rational arithmetic (exact_basis.cpp).
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -207,6 +210,23 @@ public:
     // after all; the caller brings it back by dual steps).
     bool settleLevelsOnData();
 
+    // The final basis settled in exact rational arithmetic on the decimal
+    // data (exact_basis.cpp), where the checks above cannot decide: the
+    // basis is so ill-conditioned that the rounding of the data grows past
+    // their tolerances, or a level, a row's miss or a reduced cost lies
+    // within their reach of 0, or no verdict was proven at all. From that
+    // basis the simplex goes on in rationals until it is optimal (or proven
+    // infeasible); the levels, multipliers and entry prices are then read
+    // there. True when the verdict was settled so.
+    bool needsExactSettling() const;
+    bool settleExactly();
+    // The power-of-two scale of each row, by which the caller scaled the
+    // rows of its decimal data (1 where absent): the exact settling reads
+    // the decimals back through it.
+    std::vector<double> rowScales;
+    // Times this solve was settled in exact arithmetic (0 or 1).
+    int exactSettlements = 0;
+
     const std::vector<double>& binv() const { return binv_; }
     // Use the wide inner loops where the processor has them (tests switch
     // them off, or only the eight-wide ones, to compare every way).
@@ -309,6 +329,7 @@ private:
     bool perturbed_ = false;
     int dataEntering_ = -1;  // the column that enters next, found priced out on the data
     std::vector<long double> provenMultipliers_;  // empty when none proved the optimum
+    std::vector<EntryPrice> exactEntries_;  // the entry prices of an exact settling
     bool relativeEntering_ = false;
     // Sparse columns.
     std::vector<int> colStart_;

@@ -154,6 +154,20 @@ std::string numberText(double value, int decimals) {
     return blankNumberText();
 }
 
+std::string boundedNumberText(double value, int decimals) {
+    const std::string full = numberText(value, decimals);
+    const auto point = full.find('.');
+    const int shown = point == std::string::npos ? 0 : static_cast<int>(full.size() - point - 1);
+    if (!(value > 0.0) || !std::isfinite(value) || (shown == decimals && !isBlankNumberText(full))) return full;
+    // The whole digits of the first value that does not fit, and the
+    // decimals left beside them after "> " and the point.
+    const int whole = kNumberTextWidth - 1 - decimals;
+    const int left = std::max(0, kNumberTextWidth - 2 - whole - 1);
+    std::string bound = "> " + std::string(static_cast<std::size_t>(whole), '9');
+    if (left > 0) bound += "." + std::string(static_cast<std::size_t>(left), '9');
+    return rightAlign(bound);
+}
+
 double MROUND(double value, int n) {
     if (value == 0.0) return 0.0;
     // Symmetric for negatives, so a value that already has n decimals comes

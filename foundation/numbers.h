@@ -34,6 +34,13 @@ double numberTextValue(std::string_view text);
 // fit the result is 11 blanks.
 std::string numberText(double value, int decimals);
 
+// A positive `value` as numberText writes it with `decimals` decimals when
+// that fits in 11 characters with every decimal; a larger one, which would
+// lose decimals there, says so: "> " and the largest number that fits
+// beside it with the decimals left ("> 999999.99" for 4 decimals). Any
+// other value as numberText writes it.
+std::string boundedNumberText(double value, int decimals);
+
 // Round half up to n decimals. A fraction that falls short of one half by
 // less than 1e-10 still counts as one half, so MROUND(2.675, 2) = 2.68 and
 // MROUND(1.005, 2) = 1.01. Negative values round symmetrically:

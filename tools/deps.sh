@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
   libsodium-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev libgmp-dev
   python3-dbfread python3-dbf python3-pyftpdlib
   libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils fonts-liberation2
   chromium

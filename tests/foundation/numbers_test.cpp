@@ -132,6 +132,23 @@ TEST(NumberTexts, ReadingAndWriting) {
     EXPECT_EQ(numberText(1e300, 3), blankNumberText());
 }
 
+// A price that keeps its decimals is written as numberText writes it; one
+// too large for its cell says so instead of losing decimals unseen (a
+// shadow price of 1428496.2 showed as "1428496.200", its fourth decimal
+// gone).
+TEST(NumberText, PriceTooLargeForItsCellShowsABound) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {999999.9999, 4, "999999.9999"}, {1428496.2, 4, "> 999999.99"}, {999999.99996, 4, "> 999999.99"},
+        {12.5, 4, "12.5000"},            {11.3333, 3, "11.333"},        {12345678.5, 3, "> 9999999.9"},
+        {1e300, 4, "> 999999.99"},       {-12.5, 4, "-12.5000"},        {0.0, 4, "0.0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unpadded(boundedNumberText(c.value, c.decimals)), c.text) << c.value;
+}
+
 TEST(Rounding, MroundHalfUpWithTolerance) {
     struct Case {
         double value;

@@ -1,0 +1,479 @@
+// The final basis settled in exact rational arithmetic, where the checks in
+// long double cannot decide.
+//
+// A premix or blend analysed by hand (contents such as 3.3333 or 7.4286,
+// fractions of other ingredients rounded to 4 decimals) makes columns that
+// are nearly dependent. The basis the iteration ends with can then be one
+// whose verdict no floating reading settles: a level of a few
+// hundred-thousandths that is a stray share of a cheaper-looking vertex, a
+// reduced cost a rounding error away from 0, a row missed by 1e-8 that is
+// met exactly at the neighbouring vertex. There the basis is taken over in
+// rationals on the problem's own decimal data (each coefficient is the
+// decimal the user typed, 3.3333 = 33333/10000, not the binary double that
+// holds it) and the simplex goes on from it with Bland's rule, which ends on
+// an optimum without cycling: by dual steps when it is priced right but
+// breaks a limit, by primal steps when it is feasible but not least-cost.
+// Shares, multipliers and entry prices are then read on that basis. A
+// ration whose checks are decisive never comes here: its results stay
+// those of the floating solve, bit for bit.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <gmpxx.h>
+
+#include "engine/simplex.h"
+
+namespace tarvo::engine {
+namespace {
+
+// A level, a reduced cost or a row's miss no larger than this fraction of
+// its terms is within the checks' reach of 0: its sign is not known.
+constexpr long double kUndecided = 1e-9L;
+// A basis whose inverse, times its largest entry, exceeds this lets the
+// iteration's rounding to 10 decimals grow to a millionth of a share, a
+// tenth of the last decimal shown, and past what the checks can tell from
+// a vertex beside the optimum. (Rations of whole-number and measured
+// analyses stay below a few hundred; blends rounded to 4 decimals reach
+// 1e4 to 1e7.)
+constexpr long double kIllConditioned = 1e4L;
+// Pivots the exact simplex may take before it gives up (Bland's rule ends
+// long before this on the sizes of a ration).
+constexpr int kExactPivotCap = 5000;
+
+// The decimal a double was read from: the shortest text that reads back to
+// the same double, taken exactly.
+mpq_class decimalValue(double v) {
+    if (v == 0.0 || !std::isfinite(v)) return 0;
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, v);
+    std::string digits;
+    int exponent = 0, decimals = 0;
+    bool negative = false, point = false;
+    for (const char* p = text; p < written.ptr; ++p) {
+        const char c = *p;
+        if (c == '-') {
+            negative = true;
+        } else if (c == '.') {
+            point = true;
+        } else if (c == 'e' || c == 'E') {
+            exponent = std::atoi(p + 1);
+            break;
+        } else {
+            digits.push_back(c);
+            decimals += point ? 1 : 0;
+        }
+    }
+    const int shift = exponent - decimals;
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(shift)));
+    mpq_class q = shift >= 0 ? mpq_class(mpz_class(digits, 10) * power) : mpq_class(mpz_class(digits, 10), power);
+    q.canonicalize();
+    return negative ? mpq_class(-q) : q;
+}
+
+// A coefficient of a row the driver scaled by a power of two: the decimal of
+// the unscaled value (division by a power of two is exact), scaled exactly.
+mpq_class scaledDecimal(double v, double scale) {
+    if (scale == 1.0) return decimalValue(v);
+    return decimalValue(v / scale) * mpq_class(scale);
+}
+
+// A dense tableau B^-1 [A | b] over every column of the standard form.
+struct ExactTableau {
+    int m = 0, N = 0;
+    std::vector<mpq_class> t;  // row i at i * (N + 1); the last entry is the level
+    std::vector<int> basis;    // the basic column of each row
+    std::vector<char> basic;
+    std::vector<char> artificial;
+
+    mpq_class& at(int i, int k) { return t[static_cast<std::size_t>(i) * static_cast<std::size_t>(N + 1) + static_cast<std::size_t>(k)]; }
+    const mpq_class& at(int i, int k) const {
+        return t[static_cast<std::size_t>(i) * static_cast<std::size_t>(N + 1) + static_cast<std::size_t>(k)];
+    }
+    const mpq_class& level(int i) const { return at(i, N); }
+
+    void pivot(int r, int q) {
+        const mpq_class p = at(r, q);
+        std::vector<int> nz;
+        for (int k = 0; k <= N; ++k) {
+            if (sgn(at(r, k)) == 0) continue;
+            at(r, k) /= p;
+            nz.push_back(k);
+        }
+        for (int i = 0; i < m; ++i) {
+            if (i == r || sgn(at(i, q)) == 0) continue;
+            const mpq_class f = at(i, q);
+            for (int k : nz) at(i, k) -= f * at(r, k);
+        }
+        if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
+        basis[static_cast<std::size_t>(r)] = q;
+        basic[static_cast<std::size_t>(q)] = 1;
+    }
+
+    mpq_class reducedCost(const std::vector<mpq_class>& c, int k) const {
+        mpq_class d = c[static_cast<std::size_t>(k)];
+        for (int i = 0; i < m; ++i) {
+            if (sgn(at(i, k)) != 0) d -= c[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])] * at(i, k);
+        }
+        return d;
+    }
+
+    // Rows that block column q at a step of 0: a positive entry against a
+    // level of 0, or an artificial at 0 (it may not leave 0 either way).
+    // The one whose basic column has the lowest number; -1 when none.
+    int zeroStepRow(int q) const {
+        int row = -1;
+        for (int i = 0; i < m; ++i) {
+            const int b = basis[static_cast<std::size_t>(i)];
+            const int s = sgn(at(i, q));
+            const bool blocks = sgn(level(i)) == 0 && (s > 0 || (s != 0 && artificial[static_cast<std::size_t>(b)]));
+            if (blocks && (row < 0 || b < basis[static_cast<std::size_t>(row)])) row = i;
+        }
+        return row;
+    }
+
+    // Primal simplex under Bland's rule from a feasible basis; an artificial
+    // outside the basis never comes back. With holdArtificials (phase 2) one
+    // inside it at 0 stays at 0; else (phase 1) it is a column like any.
+    enum class End { Optimal, Unbounded, GaveUp };
+    End primal(const std::vector<mpq_class>& c, bool holdArtificials) {
+        for (int step = 0; step < kExactPivotCap; ++step) {
+            int q = -1;
+            for (int k = 0; k < N && q < 0; ++k) {
+                if (!basic[static_cast<std::size_t>(k)] && !artificial[static_cast<std::size_t>(k)] && sgn(reducedCost(c, k)) < 0) q = k;
+            }
+            if (q < 0) return End::Optimal;
+            int r = -1;
+            mpq_class best;
+            for (int i = 0; i < m; ++i) {
+                const int b = basis[static_cast<std::size_t>(i)];
+                const int s = sgn(at(i, q));
+                mpq_class ratio;
+                if (holdArtificials && artificial[static_cast<std::size_t>(b)] && s != 0 && sgn(level(i)) == 0) {
+                    ratio = 0;
+                } else if (s > 0) {
+                    ratio = level(i) / at(i, q);
+                } else {
+                    continue;
+                }
+                if (r < 0 || ratio < best || (ratio == best && b < basis[static_cast<std::size_t>(r)])) {
+                    r = i;
+                    best = ratio;
+                }
+            }
+            if (r < 0) return End::Unbounded;
+            pivot(r, q);
+        }
+        return End::GaveUp;
+    }
+
+    // Dual simplex under the same rule from a basis every reduced cost of
+    // which is at or above 0: false when a row cannot be met (no mix meets
+    // the limits) or the steps gave up.
+    bool dual(const std::vector<mpq_class>& c, bool& infeasible) {
+        infeasible = false;
+        for (int step = 0; step < kExactPivotCap; ++step) {
+            int r = -1;
+            for (int i = 0; i < m; ++i) {
+                if (sgn(level(i)) < 0 && (r < 0 || basis[static_cast<std::size_t>(i)] < basis[static_cast<std::size_t>(r)])) r = i;
+            }
+            if (r < 0) return true;
+            int q = -1;
+            mpq_class best;
+            for (int k = 0; k < N; ++k) {
+                if (basic[static_cast<std::size_t>(k)] || artificial[static_cast<std::size_t>(k)] || sgn(at(r, k)) >= 0) continue;
+                const mpq_class ratio = reducedCost(c, k) / -at(r, k);
+                if (q < 0 || ratio < best) {
+                    q = k;
+                    best = ratio;
+                }
+            }
+            if (q < 0) {
+                infeasible = true;
+                return false;
+            }
+            pivot(r, q);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool RevisedSimplex::needsExactSettling() const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    if (mm == 0) return false;
+    // A basis whose condition lets the rounding of the data grow past the
+    // checks' tolerances: the largest entry of its inverse times the largest
+    // entry of its columns.
+    long double largestInverse = 0.0L, largestColumn = 0.0L;
+    for (double v : binv_) largestInverse = std::max(largestInverse, static_cast<long double>(std::fabs(v)));
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+            largestColumn = std::max(largestColumn, std::fabs(columnEntry(e, k)));
+    }
+    if (largestInverse * largestColumn > kIllConditioned) return true;
+    // A level so small that its sign, or whether it is 0, is rounding.
+    long double largestLevel = 1.0L;
+    for (double v : xb) largestLevel = std::max(largestLevel, static_cast<long double>(std::fabs(v)));
+    for (double v : xb) {
+        if (v != 0.0 && std::fabs(v) <= kUndecided * largestLevel) return true;
+    }
+    // A row missed by the levels within the checks' reach.
+    std::vector<long double> x(xb.begin(), xb.end());
+    if (worstRowMiss(x) > kUndecided) return true;
+    // A reduced cost on the data within rounding of 0 but not 0.
+    std::vector<long double> pi;
+    if (!multipliersOnData(pi)) return true;
+    long double largestPi = 0.0L;
+    for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
+    const std::vector<long double> ones(mm, 1.0L);
+    for (int k = 0; k < N; ++k) {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        if (isArtificial_[uk] || isBasic_[uk]) continue;
+        const long double c = cost[uk];
+        long double size = 0.0L, columnSize = 0.0L;
+        const long double d = c - priceAgainst(pi, k, size);
+        priceAgainst(ones, k, columnSize);
+        if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) return true;
+    }
+    return false;
+}
+
+bool RevisedSimplex::settleExactly() {
+    const int cols = N;
+    ExactTableau T;
+    T.m = m;
+    T.N = cols;
+    T.basis.assign(static_cast<std::size_t>(m), -1);
+    T.basic.assign(static_cast<std::size_t>(cols), 0);
+    T.artificial.assign(isArtificial_.begin(), isArtificial_.end());
+    const auto scaleOf = [&](int i) {
+        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
+    };
+    // The columns on the decimal data: an ingredient's contents as typed,
+    // the surplus, slack and artificial columns as the units they are.
+    std::vector<mpq_class> data(static_cast<std::size_t>(m) * static_cast<std::size_t>(cols + 1));
+    const auto cell = [&](int i, int k) -> mpq_class& {
+        return data[static_cast<std::size_t>(i) * static_cast<std::size_t>(cols + 1) + static_cast<std::size_t>(k)];
+    };
+    for (int k = 0; k < cols; ++k) {
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const int i = rowIdx_[static_cast<std::size_t>(e)];
+            cell(i, k) = k < n ? scaledDecimal(vals_[static_cast<std::size_t>(e)], scaleOf(i))
+                               : mpq_class(static_cast<double>(columnEntry(e, k)));
+        }
+    }
+    for (int i = 0; i < m; ++i) cell(i, cols) = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
+    std::vector<mpq_class> prices(static_cast<std::size_t>(cols));
+    for (int k = 0; k < n; ++k) prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+
+    // The final basis taken over: each basis column pivoted in on a row not
+    // yet used; a column that depends on those before it gives its place
+    // to a logical column of a row left over.
+    T.t = data;
+    std::vector<char> rowUsed(static_cast<std::size_t>(m), 0);
+    for (int p = 0; p < m; ++p) {
+        const int k = basis[static_cast<std::size_t>(p)];
+        int r = -1;
+        for (int i = 0; i < m && r < 0; ++i) {
+            if (!rowUsed[static_cast<std::size_t>(i)] && sgn(T.at(i, k)) != 0) r = i;
+        }
+        if (r < 0) continue;
+        T.pivot(r, k);
+        rowUsed[static_cast<std::size_t>(r)] = 1;
+    }
+    for (int i = 0; i < m; ++i) {
+        if (rowUsed[static_cast<std::size_t>(i)]) continue;
+        int q = -1;
+        for (int k = cols - m; k < cols && q < 0; ++k) {
+            if (!T.basic[static_cast<std::size_t>(k)] && sgn(T.at(i, k)) != 0) q = k;
+        }
+        for (int k = 0; k < cols && q < 0; ++k) {
+            if (!T.basic[static_cast<std::size_t>(k)] && sgn(T.at(i, k)) != 0) q = k;
+        }
+        if (q < 0) return false;  // cannot happen: the logical columns span every row
+        T.pivot(i, q);
+        rowUsed[static_cast<std::size_t>(i)] = 1;
+    }
+
+    std::vector<mpq_class> phase1(static_cast<std::size_t>(cols));
+    for (int k = 0; k < cols; ++k) phase1[static_cast<std::size_t>(k)] = isArtificial_[static_cast<std::size_t>(k)] ? 1 : 0;
+    const auto anyNegative = [&] {
+        for (int i = 0; i < m; ++i) {
+            if (sgn(T.level(i)) < 0) return true;
+        }
+        return false;
+    };
+    const auto artificialAbove0 = [&] {
+        for (int i = 0; i < m; ++i) {
+            if (T.artificial[static_cast<std::size_t>(T.basis[static_cast<std::size_t>(i)])] && sgn(T.level(i)) > 0) return true;
+        }
+        return false;
+    };
+    // A basis priced right that breaks a limit goes on by dual steps; one
+    // that is neither, or whose dual steps find no mix meets the limits,
+    // starts again from the rows' own columns (every level there is a
+    // right-hand side, at or above 0), where phase 1 gives the verdict.
+    if (anyNegative()) {
+        bool dualFeasible = true;
+        for (int k = 0; k < cols && dualFeasible; ++k) {
+            if (!T.basic[static_cast<std::size_t>(k)] && !T.artificial[static_cast<std::size_t>(k)])
+                dualFeasible = sgn(T.reducedCost(prices, k)) >= 0;
+        }
+        bool infeasible = false;
+        if (!(dualFeasible && T.dual(prices, infeasible))) {
+            T.t = data;
+            std::fill(T.basic.begin(), T.basic.end(), 0);
+            for (int i = 0; i < m; ++i) {
+                T.basis[static_cast<std::size_t>(i)] = cols - m + i;
+                T.basic[static_cast<std::size_t>(cols - m + i)] = 1;
+            }
+        }
+    }
+    bool feasible = true;
+    if (artificialAbove0()) {
+        if (T.primal(phase1, /*holdArtificials=*/false) != ExactTableau::End::Optimal) return false;
+        feasible = !artificialAbove0();
+    }
+    ExactTableau::End end = ExactTableau::End::Optimal;
+    if (feasible) end = T.primal(prices, /*holdArtificials=*/true);
+    if (end == ExactTableau::End::GaveUp) return false;
+
+    // An ingredient basic at level 0 leaves by one dual step on its row, as
+    // after a floating solve: its level being 0 every level stays, the
+    // entering column keeps every reduced cost's sign (the smallest ratio
+    // of reduced cost to its negative entry; among equal ones a surplus or
+    // slack column before an ingredient, then the lowest number), and the
+    // multipliers are those of a basis that holds no column at 0 it need
+    // not (on a nearly dependent basis a blend held at 0 gives multipliers
+    // of millions).
+    if (feasible && end == ExactTableau::End::Optimal) {
+        for (int r = 0; r < m; ++r) {
+            if (T.basis[static_cast<std::size_t>(r)] >= n || sgn(T.level(r)) != 0) continue;
+            int q = -1;
+            mpq_class best;
+            for (int k = 0; k < cols; ++k) {
+                if (T.basic[static_cast<std::size_t>(k)] || T.artificial[static_cast<std::size_t>(k)] || sgn(T.at(r, k)) >= 0) continue;
+                const mpq_class ratio = T.reducedCost(prices, k) / -T.at(r, k);
+                if (q < 0 || ratio < best || (ratio == best && q < n && k >= n)) {
+                    q = k;
+                    best = ratio;
+                }
+            }
+            if (q >= 0) T.pivot(r, q);
+        }
+    }
+
+    // The basis, its levels and multipliers taken back.
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::fill(isBasic_.begin(), isBasic_.end(), 0);
+    basisHash_ = 0;
+    for (std::size_t p = 0; p < mm; ++p) {
+        basis[p] = T.basis[p];
+        isBasic_[static_cast<std::size_t>(basis[p])] = 1;
+        basisHash_ ^= columnKey_[static_cast<std::size_t>(basis[p])];
+        xb[p] = T.level(static_cast<int>(p)).get_d();
+    }
+    if (lphase1 && feasible) {
+        lphase1 = false;
+        cost = price;
+        SETARTIAITOZERO();
+    }
+    const std::vector<mpq_class>& c = feasible ? prices : phase1;
+    for (std::size_t p = 0; p < mm; ++p) {
+        cb[p] = c[static_cast<std::size_t>(basis[p])].get_d();
+        // Column i of the inverse is the tableau's column of row i's
+        // logical column (the unit column of that row).
+        for (std::size_t i = 0; i < mm; ++i) binv_[i * mm + p] = T.at(static_cast<int>(p), cols - m + static_cast<int>(i)).get_d();
+    }
+    for (std::size_t i = 0; i < mm; ++i) {
+        mpq_class pi = 0;
+        for (std::size_t p = 0; p < mm; ++p) pi += c[static_cast<std::size_t>(basis[p])] * T.at(static_cast<int>(p), cols - m + static_cast<int>(i));
+        dual[i] = -pi.get_d();
+    }
+    cands.clear();
+    rcost.clear();
+    for (int k = 0; k < cols; ++k) {
+        if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
+        cands.push_back(k);
+        rcost.push_back(T.reducedCost(c, k).get_d());
+    }
+    dualsValid_ = false;
+    lfirst = false;
+    stalled_ = false;
+    unproven = false;
+    unbounded = feasible && end == ExactTableau::End::Unbounded;
+    lopti = feasible && end == ExactTableau::End::Optimal;
+    ++exactSettlements;
+    exactEntries_.clear();
+    if (!lopti) return true;
+
+    // Entry prices on the exact optimum: the search of entryPrices(), each
+    // step exact, on a copy of the final tableau.
+    exactEntries_.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        EntryPrice& e = exactEntries_[static_cast<std::size_t>(j)];
+        int row = -1;
+        for (int i = 0; i < m; ++i) {
+            if (T.basis[static_cast<std::size_t>(i)] == j) row = i;
+        }
+        if (row >= 0 && sgn(T.level(row)) > 0) continue;  // in the mix
+        e.basic = row >= 0;
+        ExactTableau S = T;
+        std::vector<mpq_class> own = prices;
+        mpq_class fall = 0;
+        e.kind = EntryPrice::Kind::Undecided;
+        if (row < 0) {
+            fall = S.reducedCost(own, j);
+            e.fall = fall.get_d();  // kept should the search give up
+            const int blocked = S.zeroStepRow(j);
+            if (blocked < 0) {
+                e.kind = EntryPrice::Kind::Enters;
+                e.fall = fall.get_d();
+                continue;
+            }
+            own[static_cast<std::size_t>(j)] -= fall;
+            S.pivot(blocked, j);
+            row = blocked;
+            ++e.steps;
+        }
+        while (e.steps <= 3 * m + 10) {
+            // Lowering the price by s moves the reduced cost of non-basic k
+            // by s times its entry in the ingredient's row.
+            int q = -1;
+            mpq_class step;
+            for (int k = 0; k < cols; ++k) {
+                if (S.basic[static_cast<std::size_t>(k)] || S.artificial[static_cast<std::size_t>(k)] || sgn(S.at(row, k)) >= 0) continue;
+                mpq_class d = S.reducedCost(own, k);
+                if (sgn(d) < 0) d = 0;
+                const mpq_class s = d / -S.at(row, k);
+                if (q < 0 || s < step) {
+                    q = k;
+                    step = s;
+                }
+            }
+            if (q < 0) {
+                e.kind = EntryPrice::Kind::HeldAtZero;
+                break;
+            }
+            fall += step;
+            own[static_cast<std::size_t>(j)] -= step;
+            const int blocked = S.zeroStepRow(q);
+            if (blocked < 0) {
+                e.kind = EntryPrice::Kind::Enters;
+                break;
+            }
+            S.pivot(blocked, q);
+            ++e.steps;
+        }
+        if (e.kind == EntryPrice::Kind::Enters) e.fall = fall.get_d();
+    }
+    return true;
+}
+
+}  // namespace tarvo::engine

@@ -1,0 +1,238 @@
+// Blends analysed by hand (contents that are fractions of other ingredients
+// rounded to 4 decimals) make columns that are nearly dependent: the shares,
+// the cost, the verdict and every price shown must still be those of exact
+// arithmetic on the decimals as typed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/optimizer.h"
+#include "engine/simplex.h"
+#include "support/blend_rations.h"
+#include "support/exact_referee.h"
+#include "support/feed_problems.h"
+#include "support/scripted_ui.h"
+
+using namespace tarvo;
+using test::FeedProblem;
+
+namespace {
+
+struct BlendSolve {
+    bool optimum = false;
+    double cost = 0.0;
+    std::vector<double> shares;
+    std::vector<std::string> messages;
+};
+
+BlendSolve solveBlend() {
+    test::ScopedScriptedUi ui;
+    BlendSolve s;
+    {
+        KY_OPTIMIZER solver(nullptr, true);
+        s.optimum = solver._LOPTI;
+        s.cost = solver.unitCost();
+        s.shares = solver.shares();
+    }
+    for (const auto& m : ui->messages()) s.messages.push_back(m.text);
+    return s;
+}
+
+std::string unpaddedCell(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+// The exact share of ingredient row j with its price set to `price`.
+mpq_class exactShareAt(std::size_t j, const mpq_class& price) {
+    const test::ExactOutcome o = test::exactSolveModel(j, price);
+    EXPECT_TRUE(o.feasible);
+    return o.feasible ? o.shares[j] : mpq_class(-1);
+}
+
+mpq_class exactDecimal(const char* text) { return *test::exactCell(text); }
+
+// Six ingredients, two of them blends analysed by hand: D1 (11.6667 is 11
+// 2/3) and D2 (sevenths). Three limits meet at the exact optimum D0 40 % +
+// B2 55 % + B0 5 %, cost 14.1. The floating solve ended on a nearly
+// singular basis beside it: cost 14.1000512 with a stray 0.001 % of D2,
+// D1's maximum price 13.619 (it enters only below 11 1/3: a buyer paying
+// 12 got 0.003 % of D1 at a higher cost) and a WEIGHT shadow price of
+// some 1.4 million.
+FeedProblem dg60261() {
+    FeedProblem p;
+    p.ingredients = {{"D1", 17.167, {}, {}, {}}, {"B1", 17.0, {}, {}, {}},  {"D0", 12.0, {}, {}, {}},
+                     {"B2", 16.0, {}, {}, 70.0}, {"D2", 13.857, {}, {}, {}}, {"B0", 10.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, {}, {}}, {"N1", {}, 2.4, {}}, {"N2", {}, 8.6, {}}, {"N3", {}, 11.2, {}}};
+    p.contents = {{1, 1, 1, 1, 1, 1},
+                  {0, 0, 2.25, 0, 2.5714, 6},
+                  {11.6667, 17, 4.625, 1, 7.4286, 0},
+                  {4, 2, 8.75, 8, 8, 14},
+                  {6, 2, 8, 14, 5.4286, 6}};
+    return p;
+}
+
+class BlendRation : public ::testing::Test {
+protected:
+    void TearDown() override { resetProblemModel(); }
+};
+
+TEST_F(BlendRation, RoundedFractionsGiveTheExactMixAndPrices) {
+    const FeedProblem p = dg60261();
+    test::loadIntoModel(p);
+    const test::ExactOutcome exact = test::exactSolveModel();
+    ASSERT_TRUE(exact.feasible);
+    ASSERT_EQ(exact.cost, mpq_class(141, 10));
+    const BlendSolve s = solveBlend();
+    ASSERT_TRUE(s.optimum);
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+    EXPECT_NEAR(s.cost, 14.1, 1e-12);
+    EXPECT_EQ(model().GFCOST, 14.1);
+    const double expected[] = {0.0, 0.0, 0.4, 0.55, 0.0, 0.05};
+    ASSERT_EQ(s.shares.size(), 6u);
+    for (std::size_t j = 0; j < 6; ++j) EXPECT_NEAR(s.shares[j], expected[j], 1e-15) << p.ingredients[j].name;
+    EXPECT_EQ(unpaddedCell(model().GARESYM[4].first), "");  // no stray D2
+    // D1 enters below 11 1/3 and not above it.
+    EXPECT_EQ(unpaddedCell(model().GARESYM[0].second), "11.333");
+    EXPECT_EQ(exactShareAt(0, exactDecimal("11.334")), 0);
+    EXPECT_GT(exactShareAt(0, exactDecimal("11.333")), 0);
+    // The WEIGHT row's shadow price is shown in full, and it is a price
+    // the cost obeys: a mix of 1.0001 costs at least the optimum plus a
+    // ten-thousandth of it (several limits meet here, so the cost's change
+    // per unit may differ either side; a price of millions obeys nothing,
+    // and less mix meets no limits at all).
+    const std::string shown = unpaddedCell(model().GARESBM[0].second);
+    ASSERT_EQ(shown.size() - shown.find('.'), 5u) << shown;  // four decimals
+    model().GABM[0].cell(4) = numberText(1.0001, 4);
+    const test::ExactOutcome more = test::exactSolveModel();
+    model().GABM[0].cell(4) = numberText(0.9999, 4);
+    EXPECT_FALSE(test::exactSolveModel().feasible);
+    model().GABM[0].cell(4) = numberText(1.0, 4);
+    ASSERT_TRUE(more.feasible);
+    // The formulator reads the cost's fall per unit the limit rises.
+    const double perUnit = mpq_class((more.cost - exact.cost) * 10000).get_d();
+    EXPECT_LE(-numberTextValue(shown), perUnit + 0.00005) << shown << " against " << perUnit;
+}
+
+// Round-number limits that meet at the exact optimum beside blends in
+// thirds, sixths and sevenths. The floating vertex missed a row by 3e-9 and
+// no basis computed afresh proved it: "The calculation could not confirm
+// its result", and no optimal solution. In the second ration no row
+// blocked an entering column once rounding had its way, and the solve
+// said "Unbounded solution..." of a ration whose mix is fixed at 100 %.
+FeedProblem unconfirmedRoundNumbers() {
+    FeedProblem p;
+    p.ingredients = {{"D0", 15.339, {}, {}, {}}, {"D1", 12.19, {}, {}, {}},  {"B1", 11.0, {}, {}, {}},
+                     {"B0", 20.0, {}, {}, {}},   {"D2", 19.595, {}, {}, {}}, {"B2", 15.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, {}, 10.2}, {"N1", {}, 0.0, {}},
+                   {"N2", {}, {}, 10.5},    {"N3", {}, {}, {}},   {"N4", {}, {}, 7.1}};
+    p.contents = {{1, 1, 1, 1, 1, 1},
+                  {10.5, 5.6667, 3, 7, 7.6667, 11},
+                  {1.75, 0, 0, 14, 11.6667, 0},
+                  {11.375, 7.6667, 6, 14, 13.5, 11},
+                  {8.625, 7.3333, 7, 13, 12.1667, 8},
+                  {6.125, 13.3333, 17, 7, 6.8333, 6}};
+    return p;
+}
+
+FeedProblem unboundedByRounding() {
+    FeedProblem p;
+    p.ingredients = {{"D2", 17.5, {}, {}, {}}, {"B2", 15.0, {}, {}, 90.0}, {"D0", 18.714, {}, {}, {}},
+                     {"B1", 20.0, {}, {}, 80.0}, {"B0", 19.0, {}, {}, {}}, {"D1", 17.508, {}, {}, 70.0}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, 0.0, {}}, {"N1", {}, {}, 10.6}, {"N2", {}, 16.0, {}}, {"N3", {}, {}, {}}};
+    p.contents = {{1, 1, 1, 1, 1, 1},
+                  {0, 0, 0, 0, 0, 0},
+                  {9, 11, 8.1429, 7, 16, 9.2222},
+                  {12, 17, 9.8571, 7, 3, 12.5556},
+                  {1, 0, 1.4286, 2, 13, 0.8889}};
+    return p;
+}
+
+TEST_F(BlendRation, RoundNumberLimitsMeetingBesideBlendsAreSolvedExactly) {
+    const struct {
+        const char* what;
+        FeedProblem problem;
+        double cost;
+        std::vector<double> shares;
+    } cases[] = {
+        {"could not confirm", unconfirmedRoundNumbers(), 14.6, {0, 0, 0.1, 0, 0, 0.9}},
+        {"unbounded", unboundedByRounding(), 15.5, {0.2, 0.8, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::loadIntoModel(c.problem);
+        const test::ExactOutcome exact = test::exactSolveModel();
+        ASSERT_TRUE(exact.feasible);
+        ASSERT_EQ(exact.cost.get_d(), c.cost);
+        const BlendSolve s = solveBlend();
+        EXPECT_TRUE(s.optimum);
+        EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+        EXPECT_NEAR(s.cost, c.cost, 1e-12);
+        EXPECT_EQ(model().GFCOST, c.cost);
+        ASSERT_EQ(s.shares.size(), c.shares.size());
+        for (std::size_t j = 0; j < s.shares.size(); ++j) EXPECT_NEAR(s.shares[j], c.shares[j], 1e-15) << c.problem.ingredients[j].name;
+    }
+}
+
+struct BlendTally {
+    int feasible = 0, infeasible = 0, entering = 0, held = 0, settled = 0;
+};
+
+// One ration against the exact referee: the same verdict and cost, a mix
+// that meets every limit, and every maximum price shown the one exact
+// arithmetic gives (a thousandth above it the ingredient stays out, a
+// thousandth below it comes in); one shown without a price stays out 100
+// below its own.
+void checkAgainstReferee(const FeedProblem& p, const std::string& what, BlendTally& tally) {
+    SCOPED_TRACE(what);
+    test::loadIntoModel(p);
+    const test::ExactOutcome exact = test::exactSolveModel();
+    const BlendSolve s = solveBlend();
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+    ASSERT_EQ(s.optimum, exact.feasible);
+    if (!s.optimum) {
+        ++tally.infeasible;
+        return;
+    }
+    ++tally.feasible;
+    // Levels are settled to 10 decimals: equal within 1e-8 of the sizes
+    // (a vertex beside the optimum was off by 5e-6).
+    EXPECT_NEAR(s.cost, exact.cost.get_d(), 1e-8 * std::max(1.0, s.cost));
+    EXPECT_LE(test::worstViolation(s.shares), 1e-8);
+    const ProblemModel shown = model();
+    const mpq_class thousandth = exactDecimal("0.001");
+    for (std::size_t j = 0; j < p.ingredients.size(); ++j) {
+        if (s.shares[j] != 0.0) continue;
+        SCOPED_TRACE("ingredient " + p.ingredients[j].name);
+        const std::string price = unpaddedCell(shown.GARESYM[j].second);
+        const mpq_class own = *test::exactCell(shown.GAYM[j].cell(3));
+        if (price.empty()) {
+            ++tally.held;
+            EXPECT_EQ(exactShareAt(j, own - 100), 0);
+        } else if (price == "< 0.000") {
+            ++tally.entering;
+            EXPECT_EQ(exactShareAt(j, 0), 0);
+        } else {
+            ++tally.entering;
+            const mpq_class maximum = *test::exactCell(price);
+            EXPECT_EQ(exactShareAt(j, maximum + thousandth), 0) << "maximum price " << price;
+            EXPECT_GT(exactShareAt(j, maximum - thousandth), 0) << "maximum price " << price;
+        }
+    }
+}
+
+TEST(BlendSweep, EveryGeneratedBlendRationAgreesWithExactArithmetic) {
+    // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
+    const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 20000 : 400;
+    BlendTally tally;
+    for (std::uint64_t seed = 1; seed <= rations; ++seed) {
+        checkAgainstReferee(test::generateBlendRation(seed * 0x9E3779B97F4A7C15ull), "seed " + std::to_string(seed), tally);
+    }
+    resetProblemModel();
+    EXPECT_GT(tally.feasible, 0);
+    EXPECT_GT(tally.infeasible, 0);
+    EXPECT_GT(tally.entering, 0);
+}
+
+}  // namespace
