@@ -124,7 +124,7 @@ void GRUP_BELIR_DLG::CHKSELECT() {
     checkChanged_ = true;
 }
 
-std::string GRUP_BELIR_DLG::typedName() const { return trimBlanks(gui::fromQ(SLE_GADI->text())); }
+std::string GRUP_BELIR_DLG::typedName() const { return trimBlanks(gui::fromQ(gui::lineOf(SLE_GADI->text()))); }
 
 bool GRUP_BELIR_DLG::refuseUsedName() {
     const std::string name = typedName();
@@ -146,7 +146,7 @@ bool GRUP_BELIR_DLG::refuseUsedName() {
 
 bool GRUP_BELIR_DLG::refuseUnkeptName() {
     if (!newGroup_) return false;
-    const std::optional<std::string> refusal = paths::tableNameRefusal(SLE_GADI->text().toStdString(), "group name");
+    const std::optional<std::string> refusal = paths::tableNameRefusal(gui::lineOf(SLE_GADI->text()).toStdString(), "group name");
     if (!refusal) return false;
     ERRMESS(static_cast<QWidget*>(this), "Error...", *refusal);
     SLE_GADI->setFocus();

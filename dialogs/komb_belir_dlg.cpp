@@ -249,7 +249,7 @@ void KOMB_BELIR_DLG::EDITFOCUSCHANGE() {
 }
 
 bool KOMB_BELIR_DLG::nameRefused() {
-    const std::string name = gui::fromQ(SLE_KADI->text());
+    const std::string name = gui::fromQ(gui::lineOf(SLE_KADI->text()));
     if (isBlankText(name) || !combinationNameTaken(name)) return false;
     ui::current().message({"Warning...", kCombinationNameTaken, ui::Icon::Information, ui::Buttons::Ok, this});
     // The typed name stays, selected: the next key replaces it, and a
@@ -271,12 +271,12 @@ bool KOMB_BELIR_DLG::CHKGIRSTATUS() {
     // the dialog stays on it.
     if (!BROWSER->finishEdit()) return false;
     if (isNew_)
-        if (const auto refusal = paths::tableNameRefusal(SLE_KADI->text().toStdString(), "combination name")) {
+        if (const auto refusal = paths::tableNameRefusal(gui::lineOf(SLE_KADI->text()).toStdString(), "combination name")) {
             ERRMESS(this, "Error...", *refusal);
             SLE_KADI->setFocus();
             return false;
         }
-    const std::optional<CombinationFault> fault = combinationFault(gridRows(), gui::fromQ(SLE_KADI->text()));
+    const std::optional<CombinationFault> fault = combinationFault(gridRows(), gui::fromQ(gui::lineOf(SLE_KADI->text())));
     if (!fault) return true;
     UYARI(this, std::nullopt, fault->message);
     if (fault->column == 0) {
@@ -335,7 +335,7 @@ bool KOMB_BELIR_DLG::SONKONT() {
 void KOMB_BELIR_DLG::DOKAYDET() {
     RESULT = 1;
     AKMBDATA = gridRows();
-    CKMBNAME = trimBlanks(gui::fromQ(SLE_KADI->text()));
+    CKMBNAME = trimBlanks(gui::fromQ(gui::lineOf(SLE_KADI->text())));
 }
 
 void KOMB_BELIR_DLG::DOIPTAL() {

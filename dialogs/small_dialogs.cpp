@@ -36,7 +36,8 @@ QFont fontOf(const char* family, int points, bool bold = false) {
     return f;
 }
 
-std::string trimmedText(const QLineEdit* edit) { return trimBlanks(gui::fromQ(edit->text())); }
+// A name field as the user meant it: one pasted cell's line end dropped.
+std::string trimmedText(const QLineEdit* edit) { return trimBlanks(gui::fromQ(gui::lineOf(edit->text()))); }
 
 void information(QWidget* owner, const std::string& text) {
     ui::current().message({"Warning...", text, ui::Icon::Information, ui::Buttons::Ok, owner});
@@ -146,7 +147,7 @@ void YENIDOSYADLG::PBTAMAM() {
     // The code and the name are kept in the formula codes, whose letters
     // are Turkish ones: taken whole or refused, never kept with '?'.
     for (auto [field, what] : {std::pair{SLE_KYKODU, "code"}, std::pair{SLE_DADI, "file name"}}) {
-        if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what)) {
+        if (const auto refusal = paths::tableNameRefusal(gui::lineOf(field->text()).toStdString(), what)) {
             ERRMESS(this, "Error...", *refusal);
             field->setFocus();
             return;

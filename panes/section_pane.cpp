@@ -503,7 +503,14 @@ void SectionPane::PASTE() {
     const ColumnRole role = roleOfGridColumn(grid_->currentColumn());
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
-    if (clipboardRefused(d_.fixedLockedPasteText) || rules::clipboardEmpty()) return;
+    if (clipboardRefused(d_.fixedLockedPasteText)) return;
+    // Nothing copied in a grid of the program: what the user copied
+    // elsewhere (a spreadsheet's cell) goes in as if typed, through the
+    // same checks.
+    if (rules::clipboardEmpty()) {
+        grid_->pasteClipboard();
+        return;
+    }
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     rules::CellOutcome o =

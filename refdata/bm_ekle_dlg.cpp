@@ -96,6 +96,10 @@ void BM_EKLE_DLG::normalise(QLineEdit* e) {
 }
 
 void BM_EKLE_DLG::PB_OK() {
+    // One cell pasted from a spreadsheet brings its line end: not part of
+    // the name.
+    for (QLineEdit* e : {name_, shortName_, unit_})
+        if (const QString line = gui::lineOf(e->text()); line != e->text()) e->setText(line);
     for (QLineEdit* e : {name_, shortName_, unit_})
         if (const auto refusal =
                 paths::tableNameRefusal(e->text().toStdString(), fieldName(e, name_, shortName_))) {

@@ -251,7 +251,10 @@ void RM_EDIT_WINDOW::CUT() {
 
 void RM_EDIT_WINDOW::PASTE() {
     grid_->commitEdit();
-    if (!GUCLIPCELL().empty()) putCurrentCell(GUCLIPCELL());
+    // Nothing copied in a grid of the program: what the user copied
+    // elsewhere goes in as if typed, through the same checks.
+    if (GUCLIPCELL().empty()) grid_->pasteClipboard();
+    else putCurrentCell(GUCLIPCELL());
 }
 
 void RM_EDIT_WINDOW::FDELETE() { putCurrentCell(std::string(11, ' ')); }

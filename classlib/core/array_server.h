@@ -118,7 +118,10 @@ public:
     bool APPENDSDF(const paths::Path& path);
     bool COPYSDF(const paths::Path& path);
     // Why the last COPYDELIMITED or COPYSDF refused its rows (empty when it
-    // did not): a line break that the file's form cannot keep.
+    // did not): a line break that the file's form cannot keep, or in a
+    // fixed-width file a text that does not fit its column as it stands
+    // (longer than the column, or needing quotes). A refused copy writes
+    // nothing and gives false.
     const std::string& exportRefusal() const { return exportRefusal_; }
     Value STRING2USUAL(std::string_view text, int position) const;
     std::string USUAL2STRING(const Value& value, int position) const;

@@ -132,13 +132,14 @@ std::string padOrCut(std::string_view s, int length) {
 //    blanks the reader would trim, goes between quotes with each quote
 //    doubled; a field that starts with a quote is read up to its closing
 //    quote, separators inside included, and is not trimmed;
-//  - fixed width: a quote in a text is written twice and a text that
-//    starts with blanks goes between quotes; quotes take no columns. The
-//    reader takes a doubled quote as one quote, drops a lone one (plain
-//    files may quote their texts) and keeps the leading blanks of a text
-//    that opens with a quote. The quote right after such a text's full
-//    width always closes it, so a next text that opens with a quote (or
-//    starts with a quote character) keeps its own.
+//  - fixed width: nothing is quoted, so every column stays where other
+//    programs look for it; a text that would need quotes is refused (see
+//    fixedColumn). The reader still takes the quotes that files written
+//    elsewhere may hold: a doubled quote as one quote, a lone one dropped,
+//    the leading blanks of a text that opens with a quote kept. The quote
+//    right after such a text's full width always closes it, so a next text
+//    that opens with a quote (or starts with a quote character) keeps its
+//    own.
 
 // A text field is padded again on reading, so of its blanks only the
 // leading ones are lost (a memo, which is not padded, loses its trailing
@@ -153,6 +154,39 @@ bool needsQuotes(const std::string& text, char type, char separator) {
     if (text.find(separator) != std::string::npos || text.find('"') != std::string::npos) return true;
     if (holdsLineBreak(text)) return true;
     return blanksWouldBeLost(text, type) || (type == 'M' && !text.empty() && text.back() == ' ');
+}
+
+// A fixed-width file is read column by column: every field takes exactly
+// its width, and there are no quotes to hold what a plain column cannot (the
+// reader drops quotes and trims blanks). So a text is written as it stands,
+// padded to its width, or not at all: longer than the column (a memo is
+// not cut when written, but read back only to its width), holding a quote,
+// or with blanks at its start (or at the end of a memo) that would be read
+// away. Numbers, dates and marks are written in their width already.
+std::optional<std::string> fixedColumn(std::string whole, char type, int length) {
+    const size_t width = size_t(std::max(length, 0));
+    if (type != 'C' && type != 'M') return whole;
+    if (type == 'C') {
+        // A character field is padded when stored: its trailing blanks are
+        // not part of the text.
+        const size_t last = whole.find_last_not_of(' ');
+        whole.erase(last == std::string::npos ? 0 : last + 1);
+    } else if (!whole.empty() && whole.back() == ' ') {
+        return std::nullopt;
+    }
+    if (whole.size() > width || whole.find('"') != std::string::npos || blanksWouldBeLost(whole, type))
+        return std::nullopt;
+    whole.resize(width, ' ');
+    return whole;
+}
+
+// Why fixedColumn refused a text, in the refusal's words.
+std::string misfitReason(const std::string& whole, char type) {
+    if (whole.find('"') != std::string::npos) return "it holds a quote, which such a file does not keep";
+    if (blanksWouldBeLost(whole, type)) return "it starts with blanks, which such a file does not keep";
+    if (type == 'M' && !whole.empty() && whole.back() == ' ')
+        return "it ends with blanks, which such a file does not keep";
+    return "it is " + std::to_string(whole.size()) + " characters long";
 }
 
 std::string doubledQuotes(const std::string& text) {
@@ -427,11 +461,22 @@ bool ARRAYSERVER::writeTextFile(const paths::Path& path, bool delimited, char se
                                  " cannot keep. Nothing was written.";
                 return false;
             }
-            if (delimited)
+            if (delimited) {
                 record += needsQuotes(text, type, separator) ? quoted(text) : text;
-            else
-                record += blanksWouldBeLost(text, type) ? quoted(text) : doubledQuotes(text);
-            if (delimited && p < FCOUNT()) record += separator;
+                if (p < FCOUNT()) record += separator;
+                continue;
+            }
+            // The text itself, not the form that cuts it to its field.
+            const std::string whole = (type == 'C' || type == 'M') && item.isText() ? item.text() : text;
+            const std::optional<std::string> column = fixedColumn(whole, type, descriptor(p).length);
+            if (!column) {
+                exportRefusal_ = "The field " + descriptor(p).name + " of record " + std::to_string(number) +
+                                 " does not fit its column of " + std::to_string(std::max(descriptor(p).length, 0)) +
+                                 " characters in a fixed-width text file: " + misfitReason(whole, type) +
+                                 ". Nothing was written.";
+                return false;
+            }
+            record += *column;
         }
         // An empty line is no record to the reader: a row whose fields are
         // all empty is written as an empty quoted text, or as one blank.

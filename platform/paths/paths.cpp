@@ -15,6 +15,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/text/codec.h"
+#include "platform/text/one_line_entry.h"
 #include "platform/text/upper.h"
 
 namespace tarvo::paths {
@@ -144,8 +145,10 @@ std::optional<std::string> toTable(std::string_view path) {
 }
 
 std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_view what) {
-    if (toTable(utf8)) return std::nullopt;
     const std::string name(what);
+    if (text::holdsLineBreak(utf8))
+        return "The " + name + " holds a line break: it is one line.\n\nPlease change this " + name + "...";
+    if (toTable(utf8)) return std::nullopt;
     return "The " + name +
            " holds a letter or sign that the program's tables cannot keep: they keep Turkish and Western "
            "European letters.\n\nPlease change this " +

@@ -49,7 +49,7 @@ TEST(ArrayServerImport, RoundTripOfEveryTypeKeepsDates) {
                          .listRef();
     auto rows = std::make_shared<ValueList>();
     rows->push_back(Value::list({Value("AB"), Value(1.5), Value(Date::fromYmd(2024, 1, 31)), Value(true),
-                                 Value("a long memo text")}));
+                                 Value("memo text")}));
     rows->push_back(Value::list({Value("XYZWV"), Value(-2.25), Value(Date{}), Value(false), Value("m")}));
     ARRAYSERVER source(structure, rows);
     for (bool delimited : {true, false}) {
@@ -66,9 +66,7 @@ TEST(ArrayServerImport, RoundTripOfEveryTypeKeepsDates) {
             EXPECT_EQ(got[1].number(), want[1].number());
             EXPECT_EQ(got[2].date().day, want[2].date().day);
             EXPECT_EQ(got[3].logical(), want[3].logical());
-            if (delimited) {
-                EXPECT_EQ(got[4].text(), want[4].text());  // a fixed-width memo has no width
-            }
+            EXPECT_EQ(got[4].text(), want[4].text());
         }
         EXPECT_EQ(back.RECNO(), 2u);
         EXPECT_FALSE(back.EOF_());
@@ -122,17 +120,18 @@ TEST(ArrayServerImport, AwkwardTextsReadBackEqualInEveryTextForm) {
                                      Value(n % 2 == 0), Value(n == 3 ? "\"," : "t")}));
     }
     ARRAYSERVER source(structure, rows);
+    // A fixed-width file has no quotes: such texts are refused there
+    // (FixedWidthCopyTakesATextWholeInItsColumnOrRefusesIt).
     struct Form {
         const char* name;
-        bool delimited;
         char separator;
-    } forms[] = {{"comma", true, ','}, {"semicolon", true, ';'}, {"blank", true, ' '}, {"fixed width", false, 0}};
+    } forms[] = {{"comma", ','}, {"semicolon", ';'}, {"blank", ' '}};
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
         const paths::Path file = tmp.path(std::string(form.name) + ".txt");
-        ASSERT_TRUE(form.delimited ? source.COPYDELIMITED(file, form.separator) : source.COPYSDF(file));
+        ASSERT_TRUE(source.COPYDELIMITED(file, form.separator));
         ARRAYSERVER back(structure, std::make_shared<ValueList>());
-        ASSERT_TRUE(form.delimited ? back.APPENDDELIMITED(file, form.separator) : back.APPENDSDF(file));
+        ASSERT_TRUE(back.APPENDDELIMITED(file, form.separator));
         ASSERT_EQ(back.RECCOUNT(), rows->size());
         for (size_t r = 0; r < rows->size(); ++r) {
             const ValueList& got = (*back.DATA())[r].items();
@@ -150,30 +149,66 @@ TEST(ArrayServerImport, AwkwardTextsReadBackEqualInEveryTextForm) {
     EXPECT_EQ(written.substr(0, 8), "\"a,b    ");
 }
 
-TEST(ArrayServerImport, FixedWidthTextsNextToEachOtherReadBackAndExportAgainAlike) {
-    // Blank-led texts side by side, and next to texts that hold or start
-    // with quotes: each column keeps its own quotes and blanks, and a second
-    // export of what was read is the first one byte for byte.
+// Every field of a fixed-width line takes exactly its width, so other
+// programs find each column where the structure says. A text that does not
+// fit its column as it stands (longer, or needing quotes the file does not
+// have) is refused with the field and record named, and nothing is written:
+// it would come back as another text, or move the columns after it.
+TEST(ArrayServerImport, FixedWidthCopyTakesATextWholeInItsColumnOrRefusesIt) {
     test::TempFolders tmp;
-    auto structure = Value::list({descriptor("A", "C", 6), descriptor("B", "C", 6)}).listRef();
-    const std::pair<const char*, const char*> cases[] = {
-        {"  x", "  y"},    {"  x", "\"b"},   {"  x\"", "  y"}, {"\"", "  y"},    {"  x", "\"\""},
-        {"  abcd", "  y"}, {"   ", "  y"},   {"  x", "plain"}, {"a\"", "  \"y"}, {"  \"", "\" z"},
+    auto structure =
+        Value::list({descriptor("NAME", "C", 6), descriptor("NOTE", "M", 10), descriptor("QTY", "N", 6, 2)})
+            .listRef();
+    auto rowsOf = [](std::initializer_list<std::pair<const char*, const char*>> texts) {
+        auto rows = std::make_shared<ValueList>();
+        double n = 0;
+        for (const auto& [name, note] : texts) rows->push_back(Value::list({Value(name), Value(note), Value(++n)}));
+        return rows;
     };
-    auto rows = std::make_shared<ValueList>();
-    for (const auto& [a, b] : cases) rows->push_back(Value::list({Value(a), Value(b)}));
-    ARRAYSERVER source(structure, rows);
-    ASSERT_TRUE(source.COPYSDF(tmp.path("first.sdf")));
+    // Texts that fit: each line is 22 characters and each column in place.
+    ARRAYSERVER fits(structure, rowsOf({{"abc", "eleven chr"}, {"abcdef", "m"}, {"x", ""}, {"a b   ", "two words"}}));
+    ASSERT_TRUE(fits.COPYSDF(tmp.path("fits.sdf")));
+    EXPECT_TRUE(fits.exportRefusal().empty());
+    EXPECT_EQ(test::readFile(tmp.path("fits.sdf")),
+              "abc   eleven chr  1.00\r\n"
+              "abcdefm           2.00\r\n"
+              "x                 3.00\r\n"
+              "a b   two words   4.00\r\n");
     ARRAYSERVER back(structure, std::make_shared<ValueList>());
-    ASSERT_TRUE(back.APPENDSDF(tmp.path("first.sdf")));
-    ASSERT_EQ(back.RECCOUNT(), rows->size());
-    for (size_t r = 0; r < rows->size(); ++r) {
-        const ValueList& got = (*back.DATA())[r].items();
-        EXPECT_EQ(got[0].text(), source.USUAL2STRING(Value(cases[r].first), 1)) << r;
-        EXPECT_EQ(got[1].text(), source.USUAL2STRING(Value(cases[r].second), 2)) << r;
+    ASSERT_TRUE(back.APPENDSDF(tmp.path("fits.sdf")));
+    ASSERT_EQ(back.RECCOUNT(), 4u);
+    const char* notes[] = {"eleven chr", "m", "", "two words"};
+    for (size_t r = 0; r < 4; ++r) EXPECT_EQ((*back.DATA())[r].items()[1].text(), notes[r]) << r;
+
+    struct Case {
+        const char* name;
+        const char* note;
+        const char* field;   // named in the refusal
+        const char* reason;  // a piece of it
+    };
+    const Case cases[] = {
+        {"abc", "eleven chrs", "NOTE", "11 characters long"},  // read back as "eleven chr"
+        {"abcdefg", "m", "NAME", "7 characters long"},         // would be cut to "abcdef"
+        {"say \"h", "m", "NAME", "quote"},                      // doubled, two columns wider
+        {"abc", "\"q\"", "NOTE", "quote"},
+        {"  x", "m", "NAME", "starts with blanks"},           // quoted, two columns wider
+        {"abc", " lead", "NOTE", "starts with blanks"},
+        {"abc", "trail ", "NOTE", "ends with blanks"},         // read back without them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.note);
+        const paths::Path file = tmp.path("refused.sdf");
+        ASSERT_TRUE(test::writeFile(file, "old contents"));
+        ARRAYSERVER source(structure, rowsOf({{"plain", "m"}, {c.name, c.note}}));
+        RecordingClient client;
+        source.RegisterClient(&client);
+        EXPECT_FALSE(source.COPYSDF(file));
+        const std::string& refusal = source.exportRefusal();
+        EXPECT_NE(refusal.find(std::string("field ") + c.field + " of record 2"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
+        EXPECT_EQ(test::readFile(file), "old contents");
+        EXPECT_TRUE(client.seen.empty());
     }
-    ASSERT_TRUE(back.COPYSDF(tmp.path("second.sdf")));
-    EXPECT_EQ(test::readFile(tmp.path("second.sdf")), test::readFile(tmp.path("first.sdf")));
 }
 
 TEST(ArrayServerImport, LinesLongerThanAThousandCharactersStayOneRecord) {

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QToolBar>
@@ -238,6 +240,36 @@ TEST_F(EntryTest, ClipboardActsOnlyOnInputColumns) {
     ui_->answer(ui::Answer::No);
     close();
     EXPECT_FALSE(rules::GUCLIPCELL());
+}
+
+// Nothing copied in the program's grids: Edit > Paste (the command its
+// Ctrl+V runs) on the selected price, no editor open, puts what the user
+// copied elsewhere (a spreadsheet's cell) through the checks of a typed
+// price, or refuses it with the word typing gets.
+TEST_F(EntryTest, PasteOnTheSelectedPriceTakesWhatWasCopiedElsewhere) {
+    loadIngredients(false);
+    open();
+    const int corn = recordOf("CORN");
+    goTo(corn, "YMPRICE");
+    ASSERT_FALSE(grid().isEditing());
+    QGuiApplication::clipboard()->setText("7.75\n");
+    window_->runCommand("PASTE");
+    gridtest::settle();
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.750");
+    EXPECT_TRUE(window_->pricesChanged());
+    for (const char* refused : {"7.75\n8.25\n", "1.234,50", "-5"}) {
+        SCOPED_TRACE(refused);
+        ui_->clear();
+        QGuiApplication::clipboard()->setText(refused);
+        window_->runCommand("PASTE");
+        gridtest::settle();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text, text::kIncompatibleEntryText);
+        EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.750");
+    }
+    ui_->answer(ui::Answer::No);
+    close();
 }
 
 TEST_F(EntryTest, MenusFollowTheirTables) {

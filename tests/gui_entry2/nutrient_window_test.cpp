@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QStyle>
 #include <memory>
 
 #include "entry/bbm_gir_win.h"
@@ -143,6 +144,26 @@ TEST_F(NutrientWindowTest, TypedLimitsKeepEachNutrientsDecimals) {
     EXPECT_TRUE(model().GLBMCHANGED);
     EXPECT_EQ(model().GABM[2].cell(4), "    12.5000");
     EXPECT_EQ(model().GABM[4].cell(5), "     1.2345");
+}
+
+// A new ration's limits are empty, so nothing shown sizes their columns:
+// a value typed there is read whole at once, not only after a solve or a
+// reopening of the window.
+TEST_F(NutrientWindowTest, ALimitTypedInANewRationIsReadWhole) {
+    load();
+    open();
+    const int rec = recordOf("CA");
+    for (const char* field : {"BMLLIMIT", "BMULIMIT"}) {
+        SCOPED_TRACE(field);
+        type(rec, field, "0.15");
+        const int col = columnOf(field) - 1;
+        const QString shown =
+            grid().model()->index(server().rowOfRecord(rec), col).data(Qt::DisplayRole).toString();
+        ASSERT_EQ(shown, "0.1500");
+        // The delegate keeps a margin on each side of the text.
+        const int margins = 2 * (grid().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid()) + 1);
+        EXPECT_GE(grid().columnWidth(col) - margins, grid().fontMetrics().horizontalAdvance(shown));
+    }
 }
 
 TEST_F(NutrientWindowTest, WeightsFixedCellRefusesEditsButNotCopy) {

@@ -84,6 +84,35 @@ TEST_F(TableNamesTest, NewTakesANameOrCodeWholeOrRefusesIt) {
     }
 }
 
+// A name is one line. One cell pasted from a spreadsheet brings its own
+// line end, which is not part of the name; a line break inside a name is
+// refused whole with a word, nothing made.
+TEST_F(TableNamesTest, NewDropsAPastedCellsLineEndAndRefusesABreakInside) {
+    EXPECT_TRUE(runNew(shell(), "feed 9\n", "C9\r\n"));
+    EXPECT_TRUE(texts().empty());
+    ASSERT_TRUE(problemOpen());
+    EXPECT_EQ(openProblemPath(), data_.problem("FEED 9.VQD"));
+    EXPECT_EQ(KODBUL(openProblemPath()), "C9");
+    ASSERT_TRUE(shell::FILECLOSE(shell()));
+    struct Case {
+        const char* file;
+        const char* code;
+        const char* what;
+    };
+    for (const Case& c : {Case{"feed\n10", "C10", "file name"}, Case{"feed 10", "C1\n0\n", "code"}}) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        const std::vector<std::string> before = namesIn(data_.dataFolder());
+        const std::size_t codes = formulaCodes().GAFKODLIST.size();
+        EXPECT_FALSE(runNew(shell(), c.file, c.code));
+        EXPECT_EQ(texts(), std::vector<std::string>{*paths::tableNameRefusal("a\nb", c.what)});
+        EXPECT_NE(texts().front().find("line break"), std::string::npos);
+        EXPECT_FALSE(problemOpen());
+        EXPECT_EQ(namesIn(data_.dataFolder()), before);
+        EXPECT_EQ(formulaCodes().GAFKODLIST.size(), codes);
+    }
+}
+
 TEST_F(TableNamesTest, SaveAsOfAProblemRefusesANameTheCodesCannotKeep) {
     ui_->file(data_.problem("BROILER_STARTER.VQD"));
     shell().runCommand("FILEOPEN");

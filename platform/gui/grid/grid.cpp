@@ -1,6 +1,8 @@
 #include "platform/gui/grid/grid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -205,14 +207,18 @@ void Grid::recalculate() {
             setColumnWidth(c, col.width);
         } else {
             int content = sizeHintForColumn(c);
-            // Without rows yet (a new ration) nothing tells the width of
-            // what is coming: the field's own width does, so the first rows
-            // added can be read without opening the window again.
-            if (model_->rowCount() == 0 && server_ && col.kind == GridColumn::Kind::Field && col.field > 0 &&
-                col.field <= static_cast<int>(server_->dbStruct().size())) {
+            // What is shown now does not tell the width of what is coming
+            // where the user types (empty limit cells of a new ration) or
+            // where there are no rows yet: the field's own width does, so a
+            // value typed or added is read whole from the start, not only
+            // after a solve or a reopening.
+            const bool typedInto = editable_ && col.editable;
+            if ((typedInto || model_->rowCount() == 0) && server_ && col.kind == GridColumn::Kind::Field &&
+                col.field > 0 && col.field <= static_cast<int>(server_->dbStruct().size())) {
                 const FieldDesc& f = server_->dbStruct()[static_cast<std::size_t>(col.field - 1)];
+                const QChar widest = numberCell(c + 1) ? QLatin1Char('0') : QLatin1Char('n');
                 if (f.type != 'L')
-                    content = std::max(content, fontMetrics().horizontalAdvance(QString(std::min(f.length, 30), 'n')));
+                    content = std::max(content, fontMetrics().horizontalAdvance(QString(std::min(f.length, 30), widest)));
             }
             const int caption = horizontalHeader()->sectionSizeHint(c);
             const QFontMetrics fm(footerStyle_.font ? *footerStyle_.font : horizontalHeader()->font());
@@ -460,6 +466,48 @@ bool Grid::commitEdit() {
     return !refused;
 }
 
+bool Grid::enterText(const QString& typed) {
+    if (!server_ || isEditing()) return false;
+    const QModelIndex at = currentIndex();
+    if (!at.isValid() || !allowEdit(at)) return false;
+    const int pos = at.column() + 1;
+    const int rec = server_->recordOfRow(at.row());
+    const GridColumn* c = column(pos);
+    if (!rec || !c) return false;
+    QString now = detail::cellEntry(typed);
+    bool stored = false, refused = false;
+    ++committing_;
+    if (!c->choices.empty()) {
+        // A drop-down takes only its own texts.
+        const std::string wanted = ArrayServer::trimmed(fromQ(now));
+        const auto choice = std::find_if(c->choices.begin(), c->choices.end(),
+                                         [&](const std::string& t) { return ArrayServer::trimmed(t) == wanted; });
+        if (choice == c->choices.end()) {
+            afterCommit({{text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
+                          ui::Buttons::Ok, window()}},
+                        Cell{pos, 0, rec});
+            refused = true;
+        } else {
+            now = toQ(*choice);
+        }
+    }
+    if (refused) {
+        stored = false;
+    } else if (now == at.data(Qt::EditRole).toString()) {
+        stored = true;  // nothing changes, as an editor left unchanged
+    } else {
+        stored = detail::commitEntry(*this, rec, pos, now);
+    }
+    --committing_;
+    if (!committing_) tell(std::exchange(direct_, Telling{}));
+    return stored;
+}
+
+bool Grid::pasteClipboard() {
+    const QString text = QGuiApplication::clipboard()->text();
+    return !text.isEmpty() && enterText(text);
+}
+
 bool Grid::finishEdit() {
     if (!commitEdit()) return false;
     if (committing_) return true;
@@ -697,6 +745,12 @@ void Grid::keyDown(QKeyEvent* e) {
     if (it != keys_.end() && it->second) {
         commitEdit();
         it->second();
+        e->accept();
+        return;
+    }
+    // A paste onto the selected cell; an open editor pastes on its own.
+    if (e->matches(QKeySequence::Paste) && !isEditing()) {
+        pasteClipboard();
         e->accept();
         return;
     }

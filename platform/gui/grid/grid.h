@@ -49,11 +49,14 @@
 
 namespace tarvo::gui {
 
+class Grid;
+
 namespace detail {
 class GridModel;
 class GridDelegate;
 class FrozenView;
 class FooterBar;
+bool commitEntry(Grid& grid, int rec, int pos, const QString& now);
 }  // namespace detail
 
 // The eight predefined colours of the program's windows: 0 black, 1 blue,
@@ -237,6 +240,17 @@ public:
     // refused there or here, the cursor back on its cell.
     bool finishEdit();
     bool isEditing() const;
+    // Puts a text in the current cell, not being edited, as if it were typed
+    // there and Enter pressed: the same veto (mayEdit), checks and
+    // follow-up, a refusal said at once, the cursor kept on the cell. A
+    // column of choices takes only one of them. True when it was stored (or
+    // was the cell's value already); false when refused or the cell takes
+    // no entry.
+    bool enterText(const QString& text);
+    // A paste onto the selected cell: the system clipboard's text entered as
+    // above (Ctrl+V on the grid; a window's Paste command may call it too).
+    // An empty clipboard does nothing.
+    bool pasteClipboard();
 
     // ---- check marks (Check columns); recNo 0 means the current record
     bool isChecked(int pos, int recNo = 0) const;
@@ -296,6 +310,7 @@ private:
     friend class detail::GridDelegate;
     friend class detail::FrozenView;
     friend class detail::FooterBar;
+    friend bool detail::commitEntry(Grid& grid, int rec, int pos, const QString& now);
 
     bool allowEdit(const QModelIndex& index) const;
     bool toggleable(int pos) const;

@@ -298,25 +298,42 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     if (now == editor->property("gridOriginal").toString()) return;  // nothing changed
     editor->setProperty("gridOriginal", now);  // a second commit of the same text does nothing
     const int rec = s->recordOfRow(index.row());
-    const int pos = index.column() + 1;
     if (!rec) return;
+    commitEntry(*grid_, rec, index.column() + 1, now);
+}
+
+QString cellEntry(const QString& typed) { return withoutCellEnd(typed); }
+
+bool commitEntry(Grid& grid, int rec, int pos, const QString& now) {
+    ArrayServer* s = grid.server();
+    const GridColumn* c = grid.column(pos);
+    if (!s || !c || c->kind != GridColumn::Kind::Field) return false;
     std::string text = fromQ(now);
     bool stored = false;
     std::vector<ui::Message> notes;
-    // The server keeps 1254 text: a letter it has no byte for would be
-    // stored as '?', another value than the one typed.
-    if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
-        notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid_->window()});
-    } else if (grid_->numberRefused(pos, text)) {
+    // A number cell speaks of numbers; any other cell is a one-line name
+    // whose letters a table must keep: the server keeps 1254 text, and a
+    // letter it has no byte for would be stored as '?', another value than
+    // the one typed; a line break would be stored where the cell shows none.
+    // A text cell's editor stops typing at the field's width; a text put in
+    // without one (a paste onto the selected cell) is not cut to it either.
+    const auto& fields = s->dbStruct();
+    const int width =
+        c->field >= 1 && c->field <= static_cast<int>(fields.size()) ? fields[static_cast<size_t>(c->field - 1)].length : 0;
+    const bool tooLong = !grid.numberCell(pos) && width > 0 && static_cast<int>(text.size()) > width;
+    if (tooLong || grid.numberRefused(pos, text)) {
         notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
-                         ui::Buttons::Ok, grid_->window()});
+                         ui::Buttons::Ok, grid.window()});
+    } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
+        notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid.window()});
     } else {
         HeldNotes held;
-        stored = (!grid_->validateEdit || grid_->validateEdit(rec, pos, text)) && s->put(rec, c->field, text);
-        if (stored && grid_->afterEdit) grid_->afterEdit(rec, pos);
+        stored = (!grid.validateEdit || grid.validateEdit(rec, pos, text)) && s->put(rec, c->field, text);
+        if (stored && grid.afterEdit) grid.afterEdit(rec, pos);
         notes = held.take();
     }
-    grid_->afterCommit(std::move(notes), stored ? Grid::Cell{} : Grid::Cell{pos, 0, rec});
+    grid.afterCommit(std::move(notes), stored ? Grid::Cell{} : Grid::Cell{pos, 0, rec});
+    return stored;
 }
 
 // ================================================================ FrozenView

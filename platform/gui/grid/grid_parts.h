@@ -97,6 +97,15 @@ private:
     Grid* grid_;
 };
 
+// What a cell takes of a typed or pasted text: one pasted spreadsheet
+// cell's own line end dropped, anything else left to be judged whole.
+QString cellEntry(const QString& typed);
+// Stores `now` in a field cell through every check of a typed text (the
+// number rule, the one-line name rule, the window's validateEdit), then
+// afterEdit; a refusal is told by the grid after the commit, the cell
+// keeping its value. True when stored.
+bool commitEntry(Grid& grid, int rec, int pos, const QString& now);
+
 class FrozenView : public QTableView {
     Q_OBJECT
 public:

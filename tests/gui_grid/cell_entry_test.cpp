@@ -1,0 +1,145 @@
+// A name cell is one line, and a paste onto a selected cell (no editor
+// open) goes in as a typed text does: taken whole through the same checks,
+// or refused with a word and the old value kept.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "grid_helpers.h"
+#include "support/refused_edit.h"
+
+using namespace gridtest;
+using tarvo::test::Entry;
+
+namespace {
+
+const char* const kLineBreakBox = "The entry holds a line break: it is one line.\n\nPlease change this entry...";
+
+// NAME is a one-line name cell, PRICE a number cell without a minus.
+struct Fixture {
+    QWidget window;
+    ArrayServer server{ingredientFields(), ingredientRows()};
+    Grid* grid = new Grid(&window);
+    int validated = 0;
+
+    Fixture() {
+        grid->resize(520, 220);
+        grid->use(&server);
+        grid->setEditable(true);
+        for (const char* name : {"NAME", "PRICE"}) grid->getOpenColumn(name)->editable = true;
+        grid->getOpenColumn("PRICE")->number = tarvo::text::NumberSign::Unsigned;
+        grid->recalculate();
+        grid->validateEdit = [this](int, int, std::string&) {
+            ++validated;
+            return true;
+        };
+        window.resize(560, 260);
+        window.show();
+        settle();
+    }
+};
+
+TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
+    struct Case {
+        QString text;
+        Entry how;
+        const char* stored;  // nullptr: refused, the cell keeps its value
+    };
+    const Case cases[] = {
+        {"a\nb", Entry::Pasted, nullptr},
+        {"Pig\ngrower two\n", Entry::Pasted, nullptr},  // shown as "Pig", stored whole
+        {"a\r\nb", Entry::Pasted, nullptr},
+        {"ab\n\n", Entry::Pasted, nullptr},
+        {"ab\r", Entry::Pasted, nullptr},
+        {"ab\n", Entry::Pasted, "ab"},  // one spreadsheet cell's own end
+        {"ab\r\n", Entry::Pasted, "ab"},
+        {"Pig grower", Entry::Typed, "Pig grower"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tarvo::test::entryName(c.how) + std::string(" \"") + c.text.toStdString() + "\"");
+        Fixture f;
+        const int column = f.grid->columnPos("NAME");
+        const std::string before = f.server.get(2, "NAME");
+        const tarvo::test::LeftCell left = tarvo::test::enterAndLeave(*f.grid, 2, column, c.text, Qt::Key_Return, c.how);
+        ASSERT_TRUE(left.editorOpened);
+        if (c.stored) {
+            EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
+            EXPECT_EQ(f.server.get(2, "NAME"), c.stored);
+        } else {
+            EXPECT_EQ(left.boxes, QStringList{kLineBreakBox});
+            EXPECT_EQ(f.server.get(2, "NAME"), before);
+            EXPECT_EQ(f.validated, 0);
+            EXPECT_EQ(f.grid->currentRecNo(), 2);
+            EXPECT_EQ(f.grid->currentColumn(), column);
+        }
+    }
+}
+
+// Ctrl+V on the selected cell with the text on the system clipboard.
+tarvo::test::LeftCell pasteOnSelected(Fixture& f, int rec, const char* field, const QString& clip) {
+    tarvo::test::ShownBoxes boxes;
+    tarvo::test::LeftCell seen;
+    f.grid->activateWindow();
+    f.grid->setFocus();
+    clickCell(*f.grid, rec, f.grid->columnPos(field));
+    settle();
+    QGuiApplication::clipboard()->setText(clip);
+    key(f.grid, Qt::Key_V, {}, Qt::ControlModifier);
+    seen.editorOpened = f.grid->isEditing();
+    tarvo::test::settleEvents();
+    seen.boxes = boxes.texts();
+    return seen;
+}
+
+TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
+    struct Case {
+        const char* field;
+        QString clip;
+        const char* stored;  // nullptr: refused with `box`, the cell keeps its value
+        const char* box;
+    };
+    const Case cases[] = {
+        {"PRICE", "7.75\n", "7.75", nullptr},
+        {"PRICE", "7.75\r\n", "7.75", nullptr},
+        {"PRICE", "7,75", "7,75", nullptr},
+        {"PRICE", "7.75\n8.25\n", nullptr, "Incompatible data entry..."},
+        {"PRICE", "1.234,50", nullptr, "Incompatible data entry..."},
+        {"PRICE", "-5", nullptr, "Incompatible data entry..."},
+        {"NAME", "Oats\n", "Oats", nullptr},
+        {"NAME", "Pig\ngrower two\n", nullptr, kLineBreakBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.clip.toStdString() + "\"");
+        Fixture f;
+        const std::string before = f.server.get(2, c.field);
+        const tarvo::test::LeftCell left = pasteOnSelected(f, 2, c.field, c.clip);
+        EXPECT_FALSE(left.editorOpened);
+        EXPECT_EQ(f.grid->currentRecNo(), 2);
+        EXPECT_EQ(f.grid->currentColumn(), f.grid->columnPos(c.field));
+        if (c.stored) {
+            EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
+            EXPECT_EQ(f.server.get(2, c.field), c.stored);
+            EXPECT_EQ(f.validated, 1);
+        } else {
+            EXPECT_EQ(left.boxes, QStringList{c.box});
+            EXPECT_EQ(f.server.get(2, c.field), before);
+            EXPECT_EQ(f.validated, 0);
+        }
+    }
+}
+
+TEST(GridCellPaste, APasteOnACellThatTakesNoEntryChangesNothing) {
+    Fixture f;
+    f.grid->mayEdit = [](int, int pos) { return pos != 3; };  // PRICE refused by the window
+    const std::string before = f.server.get(2, "PRICE");
+    const tarvo::test::LeftCell left = pasteOnSelected(f, 2, "PRICE", "7.75\n");
+    EXPECT_TRUE(left.boxes.isEmpty());
+    EXPECT_EQ(f.server.get(2, "PRICE"), before);
+    const std::string code = f.server.get(2, "CODE");  // not editable
+    pasteOnSelected(f, 2, "CODE", "9\n");
+    EXPECT_EQ(f.server.get(2, "CODE"), code);
+}
+
+}  // namespace
