@@ -208,15 +208,6 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
 
 namespace {
 
-// A spreadsheet puts one copied cell on the clipboard with a line end after
-// it: that one line end is the cell's own end, not part of its value. More
-// than one line (a column of values) stays as it is, to be judged whole.
-QString withoutCellEnd(const QString& text) {
-    if (text.endsWith(QStringLiteral("\r\n"))) return text.chopped(2);
-    if (text.endsWith(QLatin1Char('\n'))) return text.chopped(1);
-    return text;
-}
-
 QString withoutSurroundingBlanks(const QString& text) {
     return toQ(ArrayServer::trimmed(fromQ(text)));
 }
@@ -294,7 +285,9 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     const GridColumn* c = grid_->column(index.column() + 1);
     if ((!e && !box) || !s || !c || c->kind != GridColumn::Kind::Field) return;
     if (box && box->currentIndex() < 0) return;  // nothing chosen
-    const QString now = e ? withoutCellEnd(e->text()) : box->currentText();
+    // One trailing line end is a pasted cell's own end (text::withoutCellEnd).
+    const QString now =
+        e ? QString::fromStdString(std::string(text::withoutCellEnd(e->text().toStdString()))) : box->currentText();
     if (now == editor->property("gridOriginal").toString()) return;  // nothing changed
     editor->setProperty("gridOriginal", now);  // a second commit of the same text does nothing
     const int rec = s->recordOfRow(index.row());
@@ -307,7 +300,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     // stored as '?', another value than the one typed.
     if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
         notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid_->window()});
-    } else if (grid_->numberRefused(pos, text)) {
+    } else if (grid_->numberRefused(pos, e ? fromQ(e->text()) : text)) {
         notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
                          ui::Buttons::Ok, grid_->window()});
     } else {
