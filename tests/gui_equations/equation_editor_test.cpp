@@ -211,6 +211,7 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         choose("CB_OPERAT", "Plus");
         // A letter is no part of a number: the text is refused whole when
         // left, nothing appended, never read as the 2 left without it.
+        ui_->clear();
         typeNumber("2a");
         EXPECT_EQ(child<QLineEdit>("SLE_RAKGIR")->text(), "2a");
         leaveNumberField();

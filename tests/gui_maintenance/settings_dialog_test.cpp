@@ -291,6 +291,7 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
     }
     // A column pasted and Save pressed with the field not left: refused, the
     // dialog stays open and the store keeps its capacity.
+    ASSERT_TRUE(test::enterNumberField(edit, next, "3000", test::Entry::Typed).isEmpty());
     edit->setFocus();
     QGuiApplication::clipboard()->setText("2000\n3000\n");
     edit->selectAll();

@@ -244,6 +244,7 @@ TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
         }
     }
     // A number SDAYA cannot keep whole in 11 characters is refused too.
+    ASSERT_TRUE(test::enterNumberField(capa, next, "2000", test::Entry::Typed).isEmpty());
     EXPECT_EQ(test::enterNumberField(capa, next, "123456789012", test::Entry::Typed),
               QStringList{"Incompatible data entry..."});
     EXPECT_EQ(capa->text(), "    2000.00");
