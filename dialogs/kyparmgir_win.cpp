@@ -33,6 +33,11 @@ std::string normalisedCapacity(const std::string& typed) {
     return s;
 }
 
+bool capacityFits(const std::string& number) {
+    const std::string s = trimBlanks(SDAYA(number, 2));
+    return s.size() >= 3 && s[s.size() - 3] == '.';
+}
+
 std::string cleanedName(const std::string& typed) {
     std::string s = trimBlanks(typed);
     for (char& c : s) {
@@ -206,6 +211,7 @@ KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner) : QDialog(owner) {
     }
     MIXCAPA->installEventFilter(this);
     POSTINIT();
+    capacity_.emplace(MIXCAPA, text::NumberSign::Unsigned, &report_information::capacityFits);
 }
 
 void KYPARMGIR_WIN::POSTINIT() {
@@ -239,20 +245,27 @@ ReportInformation KYPARMGIR_WIN::information() const {
     return info;
 }
 
-void KYPARMGIR_WIN::normaliseCapacity() {
-    MIXCAPA->setText(gui::toQ(report_information::normalisedCapacity(gui::fromQ(MIXCAPA->text()))));
+bool KYPARMGIR_WIN::normaliseCapacity(NumberField::Tell tell) {
     capacityEdited_ = false;
+    const std::optional<std::string> number = capacity_->read(tell);
+    if (!number) return false;
+    MIXCAPA->setText(gui::toQ(report_information::normalisedCapacity(*number)));
+    capacity_->keep(MIXCAPA->text());
+    return true;
 }
 
 bool KYPARMGIR_WIN::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MIXCAPA && event->type() == QEvent::FocusOut && capacityEdited_) normaliseCapacity();
+    if (watched == MIXCAPA && event->type() == QEvent::FocusOut && capacityEdited_ && capacity_)
+        normaliseCapacity(NumberField::Tell::Later);
     return QDialog::eventFilter(watched, event);
 }
 
 void KYPARMGIR_WIN::PBTAMAM() {
-    // A click moves the focus first, which normalises an edited capacity; a
-    // comma left in it would split the problem file's parameter line.
-    if (capacityEdited_ || MIXCAPA->text().contains(',')) normaliseCapacity();
+    // A click moves the focus first, which normalises an edited capacity (or
+    // refuses it, the message still to come); a comma left in it would split
+    // the problem file's parameter line.
+    if (capacity_->pending()) return;
+    if ((capacityEdited_ || MIXCAPA->text().contains(',')) && !normaliseCapacity(NumberField::Tell::Now)) return;
     // The names are kept in the problem file: taken whole or refused.
     for (auto [field, what] : {std::pair{SLE_SKADI, "company name"}, std::pair{SLE_KYADI, "mixed feed name"},
                                std::pair{SLE_HAZIR, "preparer's name"}})

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/number_field.h"
 #include "engine/optimizer.h"
 #include "platform/ui/ui_service.h"
 
@@ -68,12 +69,14 @@ protected:
 
 private:
     void POSTINIT();
-    void normaliseCapacity();
+    // The capacity as leaving the field leaves it; false when it was refused.
+    bool normaliseCapacity(NumberField::Tell tell);
 
     bool changedAtOpen_ = false;
     bool capacityEdited_ = false;
 
     QOSLE* MIXCAPA = nullptr;
+    std::optional<NumberField> capacity_;  // MIXCAPA's number road
     QLabel* FIXEDTEXT1 = nullptr;
     QLabel* FIXEDTEXT2 = nullptr;
     QLabel* FIXEDTEXT3 = nullptr;
@@ -98,8 +101,13 @@ private:
 namespace report_information {
 
 // The capacity text after the user left the field: SDAYA(text, 2), or
-// "1000.00" right-aligned in 11 when that is blank.
+// "1000.00" right-aligned in 11 when that is blank. `typed` is a number text
+// the field took whole (text::numberEntry).
 std::string normalisedCapacity(const std::string& typed);
+// Whether SDAYA keeps a capacity number whole with its two decimals: a
+// longer one would lose decimals or come back blank. (The settings' mixer
+// capacity holds to the same.)
+bool capacityFits(const std::string& number);
 // A name as Ok hands it on: trimmed, every "," turned into " ".
 std::string cleanedName(const std::string& typed);
 // The unit list item to select: the setting, else the problem's value, else

@@ -195,20 +195,29 @@ MBM_WIND::MBM_WIND(QWidget* owner, const std::string& label, const std::string& 
     setMinimumWidth(440);
     MBM_EDIT->installEventFilter(this);
     MBM_EDIT->setFocus();
+    // Nutrient values may be below zero; SDAYA must keep the whole part.
+    number_.emplace(MBM_EDIT, text::NumberSign::Signed,
+                    [](const std::string& n) { return !isBlankNumberText(SDAYA(n, 4)); });
 }
 
-void MBM_WIND::normalise() {
-    MBM_EDIT->setText(gui::toQ(SDAYA(gui::fromQ(MBM_EDIT->text()), 4)));
+bool MBM_WIND::normalise(NumberField::Tell tell) {
     MBM_EDIT->setModified(false);
+    const std::optional<std::string> number = number_->read(tell);
+    if (!number) return false;
+    MBM_EDIT->setText(gui::toQ(SDAYA(*number, 4)));
+    number_->keep(MBM_EDIT->text());
+    return true;
 }
 
 bool MBM_WIND::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MBM_EDIT && event->type() == QEvent::FocusOut && MBM_EDIT->isModified()) normalise();
+    if (watched == MBM_EDIT && event->type() == QEvent::FocusOut && MBM_EDIT->isModified() && number_)
+        normalise(NumberField::Tell::Later);
     return QDialog::eventFilter(watched, event);
 }
 
 void MBM_WIND::PBTAMAM() {
-    if (MBM_EDIT->isModified()) normalise();
+    if (number_->pending()) return;
+    if (MBM_EDIT->isModified() && !normalise(NumberField::Tell::Now)) return;
     CTXTVAL = gui::fromQ(MBM_EDIT->text());
     done(1);
 }
@@ -289,6 +298,8 @@ COLONMATHS::COLONMATHS(QWidget* owner, const std::vector<std::string>& fields) :
     CBVALAP->installEventFilter(this);
     if (CBVALAP->lineEdit()) CBVALAP->lineEdit()->installEventFilter(this);
     CBVALAP->setFocus();
+    number_.emplace(CBVALAP->lineEdit(), text::NumberSign::Unsigned,
+                    [](const std::string& n) { return !isBlankNumberText(SDAYA(n, 4)); });
 }
 
 std::string COLONMATHS::text() const { return trimBlanks(gui::fromQ(CBVALAP->currentText())); }
@@ -301,6 +312,7 @@ bool COLONMATHS::NUMORFLD() {
 }
 
 void COLONMATHS::apply(const char* op) {
+    if (number_->pending()) return;
     if (text().empty()) {
         PBIPTAL();
         return;
@@ -316,6 +328,7 @@ void COLONMATHS::apply(const char* op) {
 
 // Copy takes its operand as the operator buttons do: a column or a number.
 void COLONMATHS::PBKOP() {
+    if (number_->pending()) return;
     if (text().empty() || !NUMORFLD()) {
         CBVALAP->setFocus();
         return;
@@ -343,13 +356,20 @@ bool COLONMATHS::eventFilter(QObject* watched, QEvent* event) {
 void COLONMATHS::EDITFOCUSCHANGE() {
     const std::string now = gui::fromQ(CBVALAP->currentText());
     if (now == textAtFocus_ || text().empty()) return;
-    textAtFocus_ = now;
-    NUMORFLD();
-    if (CVTYPE != "N" && CVTYPE != "L") return;
-    const std::string cleaned = SDAYA(text(), 4);
+    // A column is taken by its name as written; anything else is one number
+    // taken whole, or refused with the text before it back in the field.
+    if (std::find(fields_.begin(), fields_.end(), text()) != fields_.end()) {
+        textAtFocus_ = now;
+        NUMORFLD();
+        return;
+    }
+    number_->keep(gui::toQ(textAtFocus_));
+    const std::optional<std::string> number = number_->read(NumberField::Tell::Later);
+    if (!number) return;
+    const std::string cleaned = SDAYA(*number, 4);
     CBVALAP->setEditText(gui::toQ(cleaned));
     textAtFocus_ = cleaned;
-    if (CVTYPE == "L") CBVALAP->setFocus();
+    NUMORFLD();
 }
 
 }  // namespace tarvo

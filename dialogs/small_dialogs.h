@@ -6,8 +6,11 @@
 // exec(). Input is checked when a field is left: a refused value is blanked
 // or normalised and the focus goes back to it.
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "dialogs/number_field.h"
 
 class QComboBox;
 class QLabel;
@@ -56,6 +59,7 @@ private:
 // ---------------------------------------------------------------- value entry
 // One new number. CTXTVAL starts as `value`; Ok stores the edit's text,
 // normalised to 4 decimals when it was changed (as leaving the edit does);
+// a text that is not one number is refused there, the value before it kept.
 // Cancel and Escape leave it as given.
 class MBM_WIND : public QDialog {
     Q_OBJECT
@@ -77,7 +81,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void normalise();
+    // False when the text was refused.
+    bool normalise(NumberField::Tell tell);
+
+    std::optional<NumberField> number_;
 };
 
 // ---------------------------------------------------------------- column arithmetic
@@ -88,7 +95,8 @@ private:
 std::string operandClass(const std::string& text, const std::vector<std::string>& fields);
 
 // An operation on the selected nutrient column: operator "+", "-", "*", "/"
-// or "K" (copy) and an operand that is a number or another column. The
+// or "K" (copy) and an operand that is a number or another column; an
+// operand that is neither is refused as the edit field is left. The
 // columns offered are `fields` without KOD, YM_ADI, FIATI, STOKDA, GRUBU and
 // WEIGHT. Nothing to do: COPERAT and CVALUEX empty, CVTYPE "U".
 class COLONMATHS : public QDialog {
@@ -130,6 +138,7 @@ private:
 
     std::vector<std::string> fields_;
     std::string textAtFocus_;
+    std::optional<NumberField> number_;  // an operand that is no column
 };
 
 }  // namespace tarvo

@@ -174,13 +174,10 @@ void FORMULAS_WIN::buildControls() {
         if (now.size() > width && now.size() > lastEquation_.size()) SLE_FORMUL->setText(lastEquation_);
         lastEquation_ = SLE_FORMUL->text();
     });
-    connect(SLE_RAKGIR, &QLineEdit::textEdited, this, [this] {
-        if (filtering_) return;
-        filtering_ = true;
-        SLE_RAKGIR->setText(gui::toQ(CHGALPHA1(textOf(SLE_RAKGIR))));
-        SLE_RAKGIR->setCursorPosition(SLE_RAKGIR->text().size());
-        filtering_ = false;
-    });
+    // Equations hold negative constants too; a number too long for SDAYA3's
+    // 11 characters would come back blank.
+    number_.emplace(SLE_RAKGIR, text::NumberSign::Signed,
+                    [](const std::string& n) { return !isBlankNumberText(SDAYA3(n, 4)); });
     SLE_RAKGIR->installEventFilter(this);
     EnterMovesOn* keys = EnterMovesOn::install(this, {SLE_RNAME, SLE_RAKGIR, SLE_FORMUL});
     if (CBE_YM_TIPI) keys->watch(CBE_YM_TIPI);
@@ -260,9 +257,13 @@ bool FORMULAS_WIN::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FORMULAS_WIN::numberFieldLeft() {
-    // Every loss of focus appends the number again, as the field always did.
-    const std::string number = SDAYA3(textOf(SLE_RAKGIR), 4);
+    // Every loss of focus appends the number again, as the field always did;
+    // a refused text appends nothing and the number before it comes back.
+    const std::optional<std::string> typed = number_->read(NumberField::Tell::Later);
+    if (!typed) return;
+    const std::string number = SDAYA3(*typed, 4);
     SLE_RAKGIR->setText(gui::toQ(number));
+    number_->keep(SLE_RAKGIR->text());
     appendToEquation(trimmed(number));
 }
 

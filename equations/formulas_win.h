@@ -11,13 +11,17 @@
 // An equation is composed in the entry strip from pickers and typed text and
 // tested on sample values through the program's own closed evaluator; Add
 // refuses texts longer than their fields instead of storing them cut, since a
-// cut equation computes something else.
+// cut equation computes something else. What the number field holds when it
+// is left, typed or pasted, is one number taken whole (text::numberEntry) or
+// refused with the number before it back, never what is left of a text once
+// its letters or line ends are dropped.
 #include <QDialog>
 #include <QString>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dialogs/number_field.h"
 #include "equations/formulas_config.h"
 #include "foundation/table_rewrite.h"
 #include "refdata/maintenance_grids.h"
@@ -106,9 +110,9 @@ private:
     bool changed_ = false;
     bool saved_ = false;
     bool closing_ = false;
-    bool filtering_ = false;
+    std::optional<NumberField> number_;  // SLE_RAKGIR's number road
     std::vector<std::string> nutrients_;  // the defined short names, for responses
-    QString lastEquation_;  // the equation line before the last keystroke  // re-entry guard of the number field's filter
+    QString lastEquation_;  // the equation line before the last keystroke
     int selected_ = 0;
     std::string helpTopic_;
 };

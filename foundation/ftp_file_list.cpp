@@ -76,7 +76,7 @@ std::vector<ListEntry> onlyNamed(const std::vector<ListEntry>& rows, const std::
     return out;
 }
 
-std::uint32_t __GETSIZE(const std::vector<net::FileEntry>& raw, const std::string& name) {
+std::uint64_t __GETSIZE(const std::vector<net::FileEntry>& raw, const std::string& name) {
     for (const auto& e : raw)
         if (e.name == name) return e.size;
     return 0;
@@ -102,7 +102,7 @@ ListRow listRow(const ListEntry& e) {
     ListRow r;
     r.fullName = e.name;
     std::tie(r.namePart, r.ext) = splitNameType(e.name);
-    if (const auto* n = std::get_if<std::uint32_t>(&e.size)) {
+    if (const auto* n = std::get_if<std::uint64_t>(&e.size)) {
         r.sizeText = std::to_string(*n);
         r.sizeValue = *n;
     } else {

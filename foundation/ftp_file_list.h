@@ -20,7 +20,7 @@ namespace tarvo {
 // text "<Dir>" and a web listing's size is the text the page shows.
 struct ListEntry {
     std::string name;
-    std::variant<std::uint32_t, std::string> size = std::uint32_t{0};
+    std::variant<std::uint64_t, std::string> size = std::uint64_t{0};
     std::chrono::year_month_day date{};
     std::string time;
     std::string attributes;
@@ -49,7 +49,7 @@ std::vector<ListEntry> onlyNamed(const std::vector<ListEntry>& rows, const std::
 
 // The size of the entry whose whole name equals `name`; 0 when none.
 // (Whole names: a prefix match would give a shorter name another's size.)
-std::uint32_t __GETSIZE(const std::vector<net::FileEntry>& raw, const std::string& name);
+std::uint64_t __GETSIZE(const std::vector<net::FileEntry>& raw, const std::string& name);
 
 // The name part and the type part a list shows: a name holding "[" whole,
 // else split at the first ".".

@@ -57,7 +57,7 @@ std::vector<net::FileEntry> OURDIRAPI(const paths::Path& pattern) {
         if (::stat(path.c_str(), &st) != 0) continue;
         net::FileEntry e;
         e.name = name;
-        e.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint32_t>(st.st_size);
+        e.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
         const SystemDateTime written = systemDateTimeFromUtc(st.st_mtime);
         e.date = SYSTEMDATETIMETODATE(written);
         e.time = SYSTEMDATETIMETOTIME(written);

@@ -17,7 +17,7 @@ std::string trim(const std::string& s) {
 net::FileEntry __GETFILEDATA(const FtpFindData& data) {
     net::FileEntry e;
     e.name = data.name;
-    e.size = std::uint32_t(data.size & 0xFFFFFFFFu);
+    e.size = data.size;
     const SystemDateTime t = systemDateTimeFromUtc(data.lastWrite);
     e.date = SYSTEMDATETIMETODATE(t);
     e.time = SYSTEMDATETIMETOTIME(t);

@@ -108,7 +108,7 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
         return out;
     }
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    if (!text::isNumberEntry(entry, signOf(role, n)) || tooWide(n, entry, decimals)) {
+    if (!text::numberEntry(entry, signOf(role, n)) || tooWide(n, entry, decimals)) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;
@@ -159,13 +159,14 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
     // The clipboard holds a cell's value; anything else is not pasted as
     // some other number.
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    if (!text::isNumberEntry(clip, signOf(role, n))) {
+    const std::optional<std::string> number = text::numberEntry(clip, signOf(role, n));
+    if (!number) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;
     }
     const int d = effectiveDecimals(rules.normaliser, decimals);
-    const double v = valueOf(clip);
+    const double v = valueOf(*number);
     const bool crosses = (role == CellRole::Lower && !blank(row.upper) && compareAt(v, valueOf(row.upper), d) >= 0) ||
                          (role == CellRole::Upper && !blank(row.lower) && compareAt(v, valueOf(row.lower), d) <= 0);
     if (crosses) {
@@ -173,7 +174,7 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
         out.message = LimitMessage::Incompatible;
         return out;
     }
-    out.text = std::string(clip);
+    out.text = std::string(text::withoutCellEnd(clip));
     // A pasted price is a new price as a typed one is: the price question follows.
     out.priceTyped = role == CellRole::Price;
     if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {

@@ -111,7 +111,7 @@ struct CellOutcome {
 
 // A typed entry at edit end. `decimals` is the row's d for Nutrient and
 // Signed normalisers. An empty entry stores 11 blanks; one the cell cannot
-// take whole (text::isNumberEntry, a minus only with the Signed
+// take whole (text::numberEntry, a minus only with the Signed
 // normaliser) or not fit is refused as Incompatible, never made into
 // another number.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,

@@ -64,7 +64,7 @@ int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName
     return dbf::io::makeTempBeside(*target, &path);
 }
 
-SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::uint32_t localSize) {
+SetupCheck setupCheckOutcome(std::uint64_t remoteSize, bool localExists, std::uint64_t localSize) {
     if (remoteSize == 0) return SetupCheck::Nothing;
     if (!localExists || remoteSize > localSize) return SetupCheck::Offer;
     return SetupCheck::UpToDate;

@@ -21,7 +21,7 @@ namespace tarvo {
 // or there is no local copy; an equal size counts as up to date. A remote
 // size of 0 (empty, missing or unreachable) offers nothing.
 enum class SetupCheck { Nothing, Offer, UpToDate };
-SetupCheck setupCheckOutcome(std::uint32_t remoteSize, bool localExists, std::uint32_t localSize);
+SetupCheck setupCheckOutcome(std::uint64_t remoteSize, bool localExists, std::uint64_t localSize);
 
 // What the download shows while it runs (the download dialog).
 class DownloadView {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/net/http.h"
+#include "platform/text/bounded_number.h"
 
 namespace tarvo {
 
@@ -86,10 +87,11 @@ std::string quoted(const std::string& line, std::size_t from) {
 // "2026-06-01": the date that current Apache and nginx listings write.
 std::optional<year_month_day> isoDate(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-    const year_month_day d = makeDate(std::atoi(text.substr(0, 4).c_str()), std::atoi(text.substr(5, 2).c_str()),
-                                      std::atoi(text.substr(8, 2).c_str()));
+    const std::string_view t(text);
+    const auto y = text::boundedNumber(t.substr(0, 4), 9999), m = text::boundedNumber(t.substr(5, 2), 99),
+               dd = text::boundedNumber(t.substr(8, 2), 99);
+    if (!y || !m || !dd) return std::nullopt;
+    const year_month_day d = makeDate(int(*y), int(*m), int(*dd));
     if (d == year_month_day{}) return std::nullopt;
     return d;
 }
@@ -97,15 +99,17 @@ std::optional<year_month_day> isoDate(const std::string& text) {
 // "01.05.2027": the day-first dotted date of listings made in a German or
 // Turkish locale (day, month, then a four- or two-digit year).
 std::optional<year_month_day> dottedDate(const std::string& text) {
-    int d = 0, m = 0, y = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%2d.%2d.%4d%n", &d, &m, &y, &used) != 3 || used != int(text.size())) return std::nullopt;
     const auto firstDot = text.find('.');
-    const std::size_t yearDigits = text.size() - text.rfind('.') - 1;
-    if (firstDot == 0 || firstDot > 2 || (yearDigits != 4 && yearDigits != 2)) return std::nullopt;
-    for (char c : text)
-        if (c != '.' && !std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    const year_month_day date = makeDate(y, m, d);
+    const auto lastDot = text.rfind('.');
+    if (firstDot == std::string::npos || lastDot == firstDot) return std::nullopt;
+    const std::string_view t(text);
+    const std::string_view dayPart = t.substr(0, firstDot), monthPart = t.substr(firstDot + 1, lastDot - firstDot - 1),
+                           yearPart = t.substr(lastDot + 1);
+    if (dayPart.size() > 2 || monthPart.size() > 2 || (yearPart.size() != 4 && yearPart.size() != 2)) return std::nullopt;
+    const auto d = text::boundedNumber(dayPart, 99), m = text::boundedNumber(monthPart, 99),
+               y = text::boundedNumber(yearPart, 9999);
+    if (!d || !m || !y) return std::nullopt;
+    const year_month_day date = makeDate(int(*y), int(*m), int(*d));
     if (date == year_month_day{}) return std::nullopt;
     return date;
 }
@@ -217,6 +221,7 @@ std::string __GETVOTIME(const std::string& given) {
 
 std::uint64_t MAKEFILESIZE(const std::string& given) {
     const std::string t = upper(given);
+    if (const auto exact = text::boundedNumber(trim(t), std::numeric_limits<std::uint64_t>::max())) return *exact;
     double v;
     if (const auto k = t.find('K'); k != std::string::npos) v = numberAtStart(t.substr(0, k)) * 1024;
     else if (const auto mm = t.find('M'); mm != std::string::npos) v = numberAtStart(t.substr(0, mm)) * 1024000;
@@ -296,8 +301,13 @@ void __GETATTR(const std::string& rest, ListEntry& entry) {
     std::string digits;
     for (char c : rest)
         if (c != ',') digits += c;
+    // A plain count of bytes is taken as the page gives it, however large.
+    if (const auto exact = text::boundedNumber(trim(digits), std::numeric_limits<std::uint64_t>::max())) {
+        entry.size = *exact;
+        return;
+    }
     const double v = numberAtStart(digits);
-    entry.size = v > 0 && v < 4294967296.0 ? std::uint32_t(v) : std::uint32_t{0};
+    entry.size = v > 0 && v < 1.8e19 ? std::uint64_t(v) : std::uint64_t{0};
 }
 
 std::optional<ListEntry> __GETFILEFTP(const std::string& line, std::size_t position) {
@@ -434,7 +444,7 @@ std::vector<net::FileEntry> readListingPage(const std::string& page, const std::
             f.name.pop_back();
             f.attributes = "D";
         } else if (const auto* text = std::get_if<std::string>(&e->size)) {
-            f.size = std::uint32_t(std::min<std::uint64_t>(MAKEFILESIZE(*text), 0xFFFFFFFFu));
+            f.size = MAKEFILESIZE(*text);
         }
         f.date = e->date;
         f.time = e->time;

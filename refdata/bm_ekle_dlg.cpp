@@ -65,8 +65,13 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
     connect(shortName_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!t.trimmed().isEmpty()) LADEG = true;
     });
+    // Decimals are a whole number of at most three digits (DECIM is N(3,0)):
+    // "2.5" would have become 25.
+    decimalsNumber_.emplace(decimals_, text::NumberSign::Unsigned, [](const std::string& n) {
+        return n.find_first_of(".,") == std::string::npos && trimmed(SDAYA(n, 0)).size() <= 3;
+    });
     for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
-        connect(e, &QLineEdit::editingFinished, this, [this, e] { normalise(e); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { normalise(e, NumberField::Tell::Later); });
 
     auto button = [this](const char* name, const char* image, QRect r) {
         QPushButton* b = refdata::imageButton(this, name, image, nullptr);
@@ -84,15 +89,23 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
 
 QLineEdit* BM_EKLE_DLG::field(const char* name) const { return findChild<QLineEdit*>(name); }
 
-void BM_EKLE_DLG::normalise(QLineEdit* e) {
+bool BM_EKLE_DLG::normalise(QLineEdit* e, NumberField::Tell tell) {
+    if (e == decimals_) {
+        const std::optional<std::string> number = decimalsNumber_->read(tell);
+        if (!number) return false;
+        const std::string fixed = number->empty() ? "" : SDAYA(*number, 0);
+        if (gui::toQ(fixed) != e->text()) e->setText(gui::toQ(fixed));
+        decimalsNumber_->keep(e->text());
+        return true;
+    }
     // A text the tables cannot keep stays as typed, for Ok to refuse.
-    if (paths::tableNameRefusal(e->text().toStdString(), "text")) return;
+    if (paths::tableNameRefusal(e->text().toStdString(), "text")) return true;
     const std::string text = gui::fromQ(e->text());
     std::string fixed = text;
     if (e == name_) fixed = text.substr(0, 30);
-    else if (e == decimals_) fixed = trimmed(SDAYA(text, 0)).empty() ? "" : SDAYA(text, 0);
     else if (e == shortName_) fixed = nutrientShortName(text);
     if (fixed != text) e->setText(gui::toQ(fixed));
+    return true;
 }
 
 void BM_EKLE_DLG::PB_OK() {
@@ -107,7 +120,9 @@ void BM_EKLE_DLG::PB_OK() {
             e->setFocus();
             return;
         }
-    for (QLineEdit* e : {name_, shortName_, unit_, decimals_}) normalise(e);
+    if (decimalsNumber_->pending()) return;
+    for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
+        if (!normalise(e, NumberField::Tell::Now)) return;
     for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
         if (trimmed(gui::fromQ(e->text())).empty()) {
             e->setFocus();

@@ -5,10 +5,14 @@
 //
 // A short name once given cannot change here (its field is disabled): the
 // matrix column of that name would lose its values. The unit field takes at
-// most the width of the table's UNIT field.
+// most the width of the table's UNIT field. The decimals are one whole
+// number the DECIM field holds, taken whole or refused.
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "dialogs/number_field.h"
 
 class QLineEdit;
 
@@ -35,12 +39,14 @@ protected:
     void reject() override { PB_IPTAL(); }
 
 private:
-    void normalise(QLineEdit* edit);
+    // False when the decimals' text was refused.
+    bool normalise(QLineEdit* edit, NumberField::Tell tell);
 
     QLineEdit* name_;
     QLineEdit* shortName_;
     QLineEdit* unit_;
     QLineEdit* decimals_;
+    std::optional<NumberField> decimalsNumber_;
 };
 
 }  // namespace tarvo

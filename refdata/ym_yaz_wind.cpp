@@ -198,6 +198,7 @@ void YM_YAZ_WIND::buildControls() {
     });
     // An editable list passes its focus to its edit field: both are watched.
     watched_ = {YM_ADI_, FIATI_, CB_GRUB_, CB_GRUB_->lineEdit(), CB_HAYTUR_};
+    price_.emplace(FIATI_, text::NumberSign::Unsigned, &YM_YAZ_WIND::priceFits);
     for (QWidget* w : watched_) w->installEventFilter(this);
     EnterMovesOn::install(this, {YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_});
     // The header leads to the grid: leaving the animal-type list opens it.
@@ -464,18 +465,18 @@ void YM_YAZ_WIND::enterGrid() {
     grid_->setFocus();
 }
 
-bool YM_YAZ_WIND::priceRefused(const std::string& price) {
-    if (!text::isNumberEntry(price, text::NumberSign::Unsigned)) return true;
+bool YM_YAZ_WIND::priceFits(const std::string& number) {
     // SDAYA gives up decimals rather than overflow 11 characters: such a
     // price would be stored cut.
-    const std::string stored = trimmed(SDAYA(price, 3));
-    return !trimmed(price).empty() && (stored.size() < 4 || stored[stored.size() - 4] != '.');
+    const std::string stored = trimmed(SDAYA(number, 3));
+    return stored.size() >= 4 && stored[stored.size() - 4] == '.';
 }
 
 bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
     if (!grid_) return false;
     if (event->type() == QEvent::FocusIn) {
         if (watched == YM_ADI_ || watched == FIATI_) entryText_ = fromQ(static_cast<QLineEdit*>(watched)->text());
+        if (watched == FIATI_ && price_) price_->keep(FIATI_->text());
         if (rows_ && grid_->isVisible()) rows_->goTop();
         setClipperKeys(true);
     } else if (event->type() == QEvent::FocusOut) {
@@ -486,20 +487,13 @@ bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
         // Compared as typed: letters the tables lack would all read '?'.
         if (watched == YM_ADI_ && YM_ADI_->text() != toQ(entryText_)) {
             changed_ = true;
-        } else if (watched == FIATI_ && fromQ(FIATI_->text()) != entryText_) {
-            const std::string price = fromQ(FIATI_->text());
-            if (priceRefused(price)) {
-                // Taken whole or not at all: the old price comes back and
-                // the field gets the focus again once the leave is over.
-                FIATI_->setText(toQ(entryText_));
-                QTimer::singleShot(0, this, [this] {
-                    ERRMESS(this, std::string(text::kIncompatibleEntryCaption), text::kIncompatibleEntryText);
-                    FIATI_->setFocus();
-                    FIATI_->selectAll();
-                });
-                return QDialog::eventFilter(watched, event);
-            }
-            if (!trimmed(price).empty()) FIATI_->setText(toQ(SDAYA(price, 3)));
+        } else if (watched == FIATI_ && fromQ(FIATI_->text()) != entryText_ && price_) {
+            // Taken whole or not at all: a refused price gives the old one
+            // back, the field getting the focus again once the leave is over.
+            const std::optional<std::string> price = price_->read(NumberField::Tell::Later);
+            if (!price) return QDialog::eventFilter(watched, event);
+            if (!price->empty()) FIATI_->setText(toQ(SDAYA(*price, 3)));
+            price_->keep(FIATI_->text());
             changed_ = true;
         } else if (watched == CB_HAYTUR_ && isVisible()) {
             QTimer::singleShot(0, this, [this] { enterGrid(); });
@@ -702,6 +696,9 @@ bool YM_YAZ_WIND::SONKONT() {
 }
 
 bool YM_YAZ_WIND::refuseUnkeptText() {
+    // A price refused as its field was left has its message still to come;
+    // one typed and saved without leaving is judged here.
+    if (price_ && (price_->pending() || !price_->read(NumberField::Tell::Now))) return true;
     struct Field {
         QWidget* widget;
         QString text;
@@ -732,7 +729,8 @@ void YM_YAZ_WIND::DOKAYDET(bool saveAs) {
     h.GCRMYMNAME = rtrimmed(fromQ(YM_ADI_->text()));
     // A price typed and saved without leaving its field is normalised too.
     const std::string price = fromQ(FIATI_->text());
-    h.GCRMYMPRICE = rtrimmed(trimmed(price).empty() ? price : SDAYA(trimmed(price), 3));
+    const std::optional<std::string> number = text::numberEntry(price, text::NumberSign::Unsigned);
+    h.GCRMYMPRICE = rtrimmed(!number || number->empty() ? price : SDAYA(*number, 3));
     h.GARMYMVALUES = rows_->data();
     RESULT = true;
     saveAs_ = saveAs;

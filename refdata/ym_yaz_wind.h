@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/number_field.h"
 #include "refdata/maintenance_grids.h"
 
 class QButtonGroup;
@@ -121,8 +122,8 @@ protected:
     void reject() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A price the field cannot take whole (or store uncut).
-    static bool priceRefused(const std::string& price);
+    // Whether SDAYA stores a price number whole with its three decimals.
+    static bool priceFits(const std::string& number);
 
 private:
     void buildControls();
@@ -192,6 +193,7 @@ private:
     bool valueAccepted_ = false;  // a value edit is waiting for INTERPOLATION
     std::optional<std::pair<int, std::string>> pendingRescale_;  // row, before-edit value
     std::string entryText_;
+    std::optional<NumberField> price_;  // FIATI_'s number road
     QWidget* lastControl_ = nullptr;
     bool changed_ = false;
     bool saveAs_ = false;

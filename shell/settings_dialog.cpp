@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "dialogs/image_classes.h"
+#include "dialogs/kyparmgir_win.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
@@ -226,6 +227,7 @@ void AYARLAR_DLG_WIND::POSTINIT() {
     // A capacity typed earlier matches no item; the field still shows it, so
     // a later save keeps it.
     if (CBE_MIXCAPA->currentIndex() < 0) CBE_MIXCAPA->setEditText(toQ(v.GCMIXCAPA));
+    capacity_.emplace(CBE_MIXCAPA->lineEdit(), text::NumberSign::Unsigned, &report_information::capacityFits);
 
     const bool toolFlags[6] = {v.GLVIEWPAD, v.GLVIEWNOTEPAD, v.GLVIEWWORDPAD,
                                v.GLVIEWHTML, v.GLVIEWPDF, v.GLVIEWEXCEL};
@@ -256,8 +258,12 @@ void AYARLAR_DLG_WIND::POSTINIT() {
 }
 
 bool AYARLAR_DLG_WIND::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && watched == CBE_MIXCAPA)
-        CBE_MIXCAPA->setEditText(toQ(SDAYA(gui::fromQ(CBE_MIXCAPA->currentText()), 2)));
+    if (e->type() == QEvent::FocusOut && watched == CBE_MIXCAPA && capacity_) {
+        if (const auto number = capacity_->read(NumberField::Tell::Later)) {
+            CBE_MIXCAPA->setEditText(toQ(SDAYA(*number, 2)));
+            capacity_->keep(CBE_MIXCAPA->currentText());
+        }
+    }
     return QDialog::eventFilter(watched, e);
 }
 
@@ -321,8 +327,10 @@ void AYARLAR_DLG_WIND::saveAll() {
         return box->currentIndex() < 0 ? std::string() : gui::fromQ(box->currentText());
     };
     // The capacity as leaving the field leaves it, also when Save is pressed
-    // while the field still has the focus.
-    const std::string capacity = SDAYA(gui::fromQ(CBE_MIXCAPA->currentText()), 2);
+    // while the field still has the focus; a refused text leaves the value
+    // it replaced.
+    const std::optional<std::string> typed = capacity_->read(NumberField::Tell::Now);
+    const std::string capacity = SDAYA(typed ? *typed : gui::fromQ(capacity_->kept()), 2);
     UNITSSAKLA(listText(CB_PARABIR), listText(CB_AGRBIR), capacity);
 
     if (CB_GUNCELLE->isChecked())
@@ -332,6 +340,8 @@ void AYARLAR_DLG_WIND::saveAll() {
 }
 
 void AYARLAR_DLG_WIND::PBTAMAM() {
+    // A refused capacity keeps the dialog open with the old value shown.
+    if (capacity_->pending() || !capacity_->read(NumberField::Tell::Now)) return;
     if (changed_) saveAll();
     changed_ = false;
     finished_ = true;

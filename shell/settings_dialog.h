@@ -12,10 +12,14 @@
 //
 // Pairs of check boxes act as radio buttons (a click on a box that is on
 // keeps it on and still counts as a change). Typing a mixer capacity counts
-// as a change; leaving the field normalises it to two decimals.
+// as a change; leaving the field normalises it to two decimals, and a text
+// that is not one number is refused with the value before it kept.
 #include <QDialog>
 #include <array>
+#include <optional>
 #include <string>
+
+#include "dialogs/number_field.h"
 
 class QCheckBox;
 class QComboBox;
@@ -67,6 +71,7 @@ private:
     QComboBox* CB_AGRBIR = nullptr;
     QComboBox* CB_PARABIR = nullptr;
     QComboBox* CBE_MIXCAPA = nullptr;
+    std::optional<NumberField> capacity_;  // CBE_MIXCAPA's edit field
     QCheckBox* CBSAKLA = nullptr;
     QCheckBox* CBSAKMA = nullptr;
     // In the order of the tool numbers 1 to 6.

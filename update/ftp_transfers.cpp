@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,7 +40,7 @@ void box(const std::string& caption, const std::string& text) {
     ui::current().message(m);
 }
 
-int chunks(std::uint32_t size) { return int(size / kChunk) + 2; }
+int chunks(std::uint64_t size) { return int(std::min<std::uint64_t>(size / kChunk, 1u << 30)) + 2; }
 
 // The stamp of the entry named exactly `name` among the folder's "*.EXE" files.
 std::optional<FileStamp> exeStamp(const paths::Path& folder, const std::string& name) {
@@ -57,7 +58,7 @@ struct BusyScope {
 
 }  // namespace
 
-bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
+bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
     net::CSESSION* c = connection_.get();
     if (!c) return false;
     const net::HINTERNET file = c->OPENFILE(name, net::kGenericRead);
@@ -150,7 +151,7 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint32_t size) {
     return result;
 }
 
-bool FTPWIN::PUTLOWLEVEL(const std::string& name, std::uint32_t size) {
+bool FTPWIN::PUTLOWLEVEL(const std::string& name, std::uint64_t size) {
     net::CSESSION* c = connection_.get();
     const int fd = ::open(localPath(name).c_str(), O_RDONLY);
     if (fd < 0) {
@@ -205,7 +206,7 @@ bool FTPWIN::PUTLOWLEVEL(const std::string& name, std::uint32_t size) {
 void FTPWIN::FTPPUTFILE() {
     if (!connected_) return box("Error...", "Connection Filed ...");
     if (dynamic_cast<MYHTTP*>(connection_.get())) return box("Warning...", "Transaction is not possible via HTTP...");
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     const std::string name = CURRENTLOCALFILE(false, &size);
     if (name.empty()) return;
     bool ok;
@@ -314,7 +315,7 @@ void FTPWIN::FTPGETFILE() {
         if (!message.empty()) box("Warning...", message);
         return;
     }
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     const std::string name = CURRENTREMOTEFILE(false, &size);
     if (name.empty()) return;
     bool ok;

@@ -28,6 +28,7 @@
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
+#include "platform/text/bounded_number.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui_service.h"
 #include "shell/maintenance_commands.h"
@@ -317,7 +318,9 @@ void FTPWIN::READSETUP() {
     CURDIR(v[2]);
     server_->setText(gui::toQ(v[3]));
     proxy_->setText(gui::toQ(v[4]));
-    useHttp_->setChecked(std::atoi(v[5].c_str()) > 0);
+    // The settings file is outside text: a flag that is no number is off.
+    const auto useHttp = text::boundedNumber(v[5], ~std::uint64_t{0});
+    useHttp_->setChecked(useHttp && *useHttp > 0);
 }
 
 void FTPWIN::FTPCONNECT() {
@@ -458,7 +461,7 @@ void FTPWIN::__FILLFILEBOX(const std::string& folder, bool newFolder) {
     fileBox_->setFocus();
 }
 
-std::string FTPWIN::CURRENTLOCALFILE(bool folderWanted, std::uint32_t* size) const {
+std::string FTPWIN::CURRENTLOCALFILE(bool folderWanted, std::uint64_t* size) const {
     if (localBox_->CURRENTITEMNO() == 0) return {};
     const std::string name = localBox_->GETITEMVALUE();
     const bool folder = name.find('[') != std::string::npos;
@@ -467,7 +470,7 @@ std::string FTPWIN::CURRENTLOCALFILE(bool folderWanted, std::uint32_t* size) con
     return name;
 }
 
-std::string FTPWIN::CURRENTREMOTEFILE(bool folderWanted, std::uint32_t* size) const {
+std::string FTPWIN::CURRENTREMOTEFILE(bool folderWanted, std::uint64_t* size) const {
     if (fileBox_->CURRENTITEMNO() == 0) return {};
     const std::string name = fileBox_->GETITEMVALUE();
     const bool folder = name.find('[') != std::string::npos;

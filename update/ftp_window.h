@@ -73,15 +73,15 @@ public:
     // Runs the command of that name (menu items); false when unknown.
     bool runCommand(const std::string& name);
 
-    bool GETLOWLEVEL(const std::string& name, std::uint32_t size);
-    bool PUTLOWLEVEL(const std::string& name, std::uint32_t size);
+    bool GETLOWLEVEL(const std::string& name, std::uint64_t size);
+    bool PUTLOWLEVEL(const std::string& name, std::uint64_t size);
     bool GUNCELMI(std::string& message);
     std::string GETDIRNAME(const std::vector<net::FileEntry>& raw) const;
 
     void __FILLLOCALBOX(const paths::Path& folder = {}, bool newFolder = true);
     void __FILLFILEBOX(const std::string& folder = {}, bool newFolder = true);
-    std::string CURRENTLOCALFILE(bool folderWanted, std::uint32_t* size = nullptr) const;
-    std::string CURRENTREMOTEFILE(bool folderWanted, std::uint32_t* size = nullptr) const;
+    std::string CURRENTLOCALFILE(bool folderWanted, std::uint64_t* size = nullptr) const;
+    std::string CURRENTREMOTEFILE(bool folderWanted, std::uint64_t* size = nullptr) const;
     void openFolderOf(MYLISTVIEW* list);
 
     void FTPSTATUS(const std::string& text) override;

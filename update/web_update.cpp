@@ -26,7 +26,7 @@ QWidget* mainWindow() {
 
 void GSLOADLIBRARYFROMWEB(const std::string& fileName, QOHTTP& client) {
     const std::vector<net::FileEntry> local = OURDIRAPI(paths::setupFolder() / fileName);
-    const std::uint32_t localSize = local.empty() ? 0 : local.front().size;
+    const std::uint64_t localSize = local.empty() ? 0 : local.front().size;
     // A size that could not be measured has been reported by GETSIZE (or
     // the user stopped the check): nothing is compared, nothing offered.
     const std::optional<std::uint32_t> measured = client.GETSIZE(fileName);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/paths/paths.h"
+#include "platform/text/bounded_number.h"
 
 namespace tarvo::classlib {
 
@@ -113,10 +114,8 @@ paths::Path PRINTQUICK::portPath(const std::string& port) {
     if (port.size() >= 4 && std::toupper(static_cast<unsigned char>(port[0])) == 'L' &&
         std::toupper(static_cast<unsigned char>(port[1])) == 'P' &&
         std::toupper(static_cast<unsigned char>(port[2])) == 'T') {
-        const std::string digits = port.substr(3);
-        bool allDigits = !digits.empty() && digits.size() < 4;
-        for (char c : digits) allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
-        if (allDigits && std::stoi(digits) >= 1) return paths::Path("/dev/lp" + std::to_string(std::stoi(digits) - 1));
+        const auto number = text::boundedNumber(std::string_view(port).substr(3), 999);
+        if (number && *number >= 1) return paths::Path("/dev/lp" + std::to_string(*number - 1));
     }
     return paths::mapDataRoot(port);
 }

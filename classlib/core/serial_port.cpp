@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/text/bounded_number.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo::classlib {
@@ -120,12 +121,11 @@ SERIAL::~SERIAL() {
 paths::Path SERIAL::devicePath(std::string_view name) {
     std::string_view n = name;
     if (n.substr(0, 4) == "\\\\.\\") n.remove_prefix(4);
-    // At most nine digits: a longer number names no port and would not fit a long's parse.
-    if (n.size() > 3 && n.size() <= 12 && std::toupper((unsigned char)n[0]) == 'C' && std::toupper((unsigned char)n[1]) == 'O' &&
-        std::toupper((unsigned char)n[2]) == 'M' &&
-        std::all_of(n.begin() + 3, n.end(), [](char c) { return std::isdigit((unsigned char)c); })) {
-        long number = std::stol(std::string(n.substr(3)));
-        if (number >= 1) return paths::Path("/dev/ttyS" + std::to_string(number - 1));
+    // At most nine digits' worth: a larger number names no port.
+    if (n.size() > 3 && std::toupper((unsigned char)n[0]) == 'C' && std::toupper((unsigned char)n[1]) == 'O' &&
+        std::toupper((unsigned char)n[2]) == 'M') {
+        const auto number = text::boundedNumber(n.substr(3), 999999999);
+        if (number && *number >= 1) return paths::Path("/dev/ttyS" + std::to_string(*number - 1));
     }
     return paths::Path(name);
 }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/files/temp_names.h"
+#include "platform/text/bounded_number.h"
 
 namespace tarvo::owned {
 namespace fs = std::filesystem;
@@ -330,15 +331,7 @@ SweepReport removeLeftovers(const std::function<bool(const paths::Path&)>& keep)
 }
 
 std::optional<std::uint64_t> boundedNumber(std::string_view text, std::uint64_t max) {
-    if (text.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (max - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
+    return text::boundedNumber(text, max);
 }
 
 }  // namespace tarvo::owned

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 
+#include "platform/text/bounded_number.h"
 #include "platform/text/upper.h"
 
 namespace tarvo::net {
@@ -75,15 +77,6 @@ std::vector<std::string> words(const std::string& line, std::size_t count, std::
     return out;
 }
 
-std::uint32_t low32(const std::string& digits) {
-    std::uint64_t v = 0;
-    for (char c : digits) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) break;
-        v = v * 10 + static_cast<unsigned>(c - '0');
-    }
-    return static_cast<std::uint32_t>(v);
-}
-
 bool allDigits(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -93,15 +86,28 @@ bool allDigits(const std::string& s) {
 
 // A field of digits as a number within [low, high]: a server may send any
 // digits at all, and a line whose day or year is out of range is not read.
-std::optional<int> numberWithin(const std::string& digits, int low, int high) {
-    if (!allDigits(digits)) return std::nullopt;
-    long long v = 0;
-    for (char c : digits) {
-        v = v * 10 + (c - '0');
-        if (v > high) return std::nullopt;
-    }
-    if (v < low) return std::nullopt;
-    return static_cast<int>(v);
+std::optional<int> numberWithin(std::string_view digits, int low, int high) {
+    const auto v = text::boundedNumber(digits, static_cast<std::uint64_t>(high));
+    if (!v || *v < static_cast<std::uint64_t>(low)) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+// A size as the server gave it; nothing when it is no number or does not fit
+// 64 bits, and the line is not read.
+std::optional<std::uint64_t> sizeOf(std::string_view digits) {
+    return text::boundedNumber(digits, std::numeric_limits<std::uint64_t>::max());
+}
+
+// "hh:mm" of a Unix listing.
+bool readClock(std::string_view text, int& h, int& m) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    const auto hour = numberWithin(text.substr(0, colon), 0, 23);
+    const auto minute = numberWithin(text.substr(colon + 1), 0, 59);
+    if (!hour || !minute) return false;
+    h = *hour;
+    m = *minute;
+    return true;
 }
 
 int monthNumber(const std::string& m) {
@@ -121,18 +127,19 @@ bool parseUnixLine(const std::string& line, year_month_day today, FileEntry& e) 
     if (kind != '-' && kind != 'd' && kind != 'l') return false;
     const int month = monthNumber(w[5]);
     const auto dayNumber = numberWithin(w[6], 1, 31);
-    if (!month || !dayNumber || !allDigits(w[4])) return false;
+    const auto size = sizeOf(w[4]);
+    if (!month || !dayNumber || !size) return false;
     const int day = *dayNumber;
     if (kind == 'l') {
         const auto arrow = name.find(" -> ");
         if (arrow != std::string::npos) name = name.substr(0, arrow);
     }
     e.name = name;
-    e.size = low32(w[4]);
+    e.size = *size;
     e.attributes = kind == 'd' ? "D" : "";
     if (w[7].find(':') != std::string::npos) {
         int h = 0, m = 0;
-        if (std::sscanf(w[7].c_str(), "%2d:%2d", &h, &m) != 2 || h < 0 || h > 23 || m < 0 || m > 59) return false;
+        if (!readClock(w[7], h, m)) return false;
         int y = static_cast<int>(today.year());
         year_month_day d{year{y}, std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{static_cast<unsigned>(day)}};
         if (d.ok() && sys_days(d) > sys_days(today) + days{1}) d = year_month_day{year{y - 1}, d.month(), d.day()};
@@ -152,29 +159,39 @@ bool parseDosLine(const std::string& line, FileEntry& e) {
     std::string name;
     const auto w = words(line, 3, &name);
     if (w.size() < 3 || name.empty()) return false;
-    int mo = 0, d = 0, y = 0, h = 0, mi = 0;
-    char ampm[3] = {};
-    // Bounded widths: a field of many digits is not read, never overflows.
-    if (std::sscanf(w[0].c_str(), "%2d-%2d-%4d", &mo, &d, &y) != 3 || mo < 1 || mo > 12 || d < 1 || d > 31 || y < 0)
-        return false;
-    if (std::sscanf(w[1].c_str(), "%2d:%2d%2s", &h, &mi, ampm) < 2 || h < 0 || h > 23 || mi < 0 || mi > 59)
-        return false;
-    const std::string half = text::upperAnsi(ampm);
+    // "mm-dd-yy" and "hh:mm" with "AM" or "PM" after it.
+    const std::string& dateWord = w[0];
+    const auto dash1 = dateWord.find('-'), dash2 = dateWord.find('-', dash1 == std::string::npos ? 0 : dash1 + 1);
+    if (dash1 == std::string::npos || dash2 == std::string::npos) return false;
+    const auto mo = numberWithin(std::string_view(dateWord).substr(0, dash1), 1, 12);
+    const auto d = numberWithin(std::string_view(dateWord).substr(dash1 + 1, dash2 - dash1 - 1), 1, 31);
+    const auto year4 = numberWithin(std::string_view(dateWord).substr(dash2 + 1), 0, 9999);
+    if (!mo || !d || !year4) return false;
+    const std::string& clock = w[1];
+    const auto colon = clock.find(':');
+    if (colon == std::string::npos) return false;
+    auto minuteEnd = colon + 1;
+    while (minuteEnd < clock.size() && std::isdigit(static_cast<unsigned char>(clock[minuteEnd]))) ++minuteEnd;
+    const auto hour = numberWithin(std::string_view(clock).substr(0, colon), 0, 23);
+    const auto mi = numberWithin(std::string_view(clock).substr(colon + 1, minuteEnd - colon - 1), 0, 59);
+    const std::string half = text::upperAnsi(clock.substr(minuteEnd));
+    if (!hour || !mi || (!half.empty() && half != "AM" && half != "PM")) return false;
+    int h = *hour, y = *year4;
     if (half == "PM" && h < 12) h += 12;
     if (half == "AM" && h == 12) h = 0;
     if (y < 100) y += y < 70 ? 2000 : 1900;
     if (w[2] == "<DIR>") {
         e.attributes = "D";
         e.size = 0;
-    } else if (allDigits(w[2])) {
-        e.size = low32(w[2]);
+    } else if (const auto size = sizeOf(w[2])) {
+        e.size = *size;
         e.attributes = "";
     } else {
         return false;
     }
     e.name = name;
-    e.date = year_month_day{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-    e.time = timeText(h, mi, 0);
+    e.date = year_month_day{year{y}, month{static_cast<unsigned>(*mo)}, day{static_cast<unsigned>(*d)}};
+    e.time = timeText(h, *mi, 0);
     return true;
 }
 
@@ -193,6 +210,7 @@ std::vector<FileEntry> parseMlsd(const std::string& listing) {
         FileEntry e;
         e.name = line.substr(space + 1);
         std::string type;
+        bool refused = false;
         std::istringstream facts(line.substr(0, space));
         std::string fact;
         while (std::getline(facts, fact, ';')) {
@@ -203,7 +221,12 @@ std::vector<FileEntry> parseMlsd(const std::string& listing) {
             if (key == "TYPE") {
                 type = text::upperAnsi(value);
             } else if (key == "SIZE") {
-                e.size = low32(value);
+                const auto size = sizeOf(value);
+                if (!size) {
+                    refused = true;
+                    break;
+                }
+                e.size = *size;
             } else if (key == "MODIFY" && value.size() >= 14 && allDigits(value.substr(0, 14))) {
                 // Fixed widths of digits: four, two and two cannot overflow.
                 const int y = *numberWithin(value.substr(0, 4), 0, 9999);
@@ -213,7 +236,7 @@ std::vector<FileEntry> parseMlsd(const std::string& listing) {
                 e.time = value.substr(8, 2) + ":" + value.substr(10, 2) + ":" + value.substr(12, 2);
             }
         }
-        if (type == "CDIR" || type == "PDIR" || e.name == "." || e.name == ".." || e.name.empty()) continue;
+        if (refused || type == "CDIR" || type == "PDIR" || e.name == "." || e.name == ".." || e.name.empty()) continue;
         e.attributes = type == "DIR" ? "D" : "";
         if (type == "DIR") e.size = 0;
         out.push_back(e);

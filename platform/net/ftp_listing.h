@@ -9,12 +9,12 @@
 
 namespace tarvo::net {
 
-// One file or folder of a listing: name, size (the low 32 bits), date of
+// One file or folder of a listing: name, size as the server gave it, date of
 // the last change (an empty date, 0/0/0, when unknown), time as "hh:mm:ss"
 // and attribute letters ("D" for a folder, "" for a file).
 struct FileEntry {
     std::string name;
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     std::chrono::year_month_day date{};
     std::string time;
     std::string attributes;

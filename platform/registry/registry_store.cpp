@@ -16,6 +16,7 @@
 #include "platform/clock/clock.h"
 #include "platform/files/atomic_write.h"
 #include "platform/paths/paths.h"
+#include "platform/text/bounded_number.h"
 
 namespace tarvo::registry {
 namespace fs = std::filesystem;
@@ -189,29 +190,19 @@ bool parseValue(const std::string& text, Value& v) {
         return unquote(text, pos, v.data) && pos == text.size();
     }
     if (text.rfind("dword:", 0) == 0) {
-        const std::string digits = text.substr(6);
-        if (digits.empty() || digits.size() > 8) return false;
-        std::uint32_t n = 0;
-        for (char c : digits) {
-            const int d = hexDigit(c);
-            if (d < 0) return false;
-            n = n * 16 + static_cast<std::uint32_t>(d);
-        }
-        v = dwordValue(n);
+        const auto n = text::boundedNumber(std::string_view(text).substr(6), 0xFFFFFFFFu, 16);
+        if (!n) return false;
+        v = dwordValue(static_cast<std::uint32_t>(*n));
         return true;
     }
     if (text.rfind("hex(", 0) == 0) {
         const auto close = text.find("):");
         // The type is one to eight hex digits and nothing else: "hex(zz)",
         // "hex(-1)" or "hex(2 )" is no value.
-        if (close == std::string::npos || close <= 4 || close > 12) return false;
-        std::uint32_t type = 0;
-        for (std::size_t i = 4; i < close; ++i) {
-            const int d = hexDigit(text[i]);
-            if (d < 0) return false;
-            type = type * 16 + static_cast<std::uint32_t>(d);
-        }
-        v.type = type;
+        if (close == std::string::npos) return false;
+        const auto type = text::boundedNumber(std::string_view(text).substr(4, close - 4), 0xFFFFFFFFu, 16);
+        if (!type) return false;
+        v.type = static_cast<std::uint32_t>(*type);
         v.data.clear();
         for (std::size_t i = close + 2; i + 1 < text.size() + 1;) {
             if (i >= text.size()) break;

@@ -2,27 +2,37 @@
 
 namespace tarvo::text {
 
-bool isNumberEntry(std::string_view text, NumberSign sign) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
-    if (b == e) return true;  // blanks only: the cell is emptied
-    if (text[b] == '-') {
-        if (sign == NumberSign::Unsigned) return false;
-        ++b;
+std::string_view withoutCellEnd(std::string_view text) {
+    if (text.ends_with("\r\n")) return text.substr(0, text.size() - 2);
+    if (text.ends_with('\n')) return text.substr(0, text.size() - 1);
+    return text;
+}
+
+std::optional<std::string> numberEntry(std::string_view text, NumberSign sign) {
+    const std::string_view cell = withoutCellEnd(text);
+    std::size_t b = 0, e = cell.size();
+    while (b < e && cell[b] == ' ') ++b;
+    while (e > b && cell[e - 1] == ' ') --e;
+    const std::string_view number = cell.substr(b, e - b);
+    if (number.empty()) return std::string();  // blanks only: the value is emptied
+    std::size_t i = 0;
+    if (number[0] == '-') {
+        if (sign == NumberSign::Unsigned) return std::nullopt;
+        ++i;
     }
     bool digit = false, mark = false;
-    for (std::size_t i = b; i < e; ++i) {
-        const char c = text[i];
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
         if (c >= '0' && c <= '9') {
             digit = true;
         } else if ((c == '.' || c == ',') && !mark) {
             mark = true;
         } else {
-            return false;
+            return std::nullopt;
         }
     }
-    return digit;
+    if (!digit) return std::nullopt;
+    return std::string(number);
 }
 
 }  // namespace tarvo::text

@@ -1,14 +1,22 @@
 #pragma once
-// Whether a typed or pasted text is a number a number cell can take whole.
+// The one reader of a number the user types or pastes, in every cell, field,
+// list box and dialog.
 //
-// A number cell never turns what was typed into another number: a text it
-// cannot take as it stands ("1e15", "1.2.3", "-5" where no value is below
-// zero, a pasted column of numbers) is refused as a whole with the message
-// below, and the cell keeps its value. Only what a number cell would store
-// the same way the user reads it passes: blanks around it, an optional
-// leading minus where negative values exist, digits with at most one
-// decimal mark ("." or ","), at least one digit. A text of blanks only
+// A number is never turned into another number: a text that cannot be
+// taken as it stands ("1e15", "1.2.3", "12abc34", "-5" where no value is
+// below zero, a pasted column of numbers, "1.234,50") is refused as a whole
+// with the message below, and the cell or field keeps its value. Only what
+// is stored the same way the user reads it passes: blanks around it, an
+// optional leading minus where negative values exist, digits with at most
+// one decimal mark ("." or ","), at least one digit. A text of blanks only
 // empties the cell and passes too.
+//
+// A spreadsheet puts one copied cell on the clipboard with a line end after
+// it ("7.75\n", "7.75\r\n"): that one line end is the cell's own end, not
+// part of its value, and is dropped before the text is judged. A second
+// line end, or one inside, is a second cell and the text is refused.
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tarvo::text {
@@ -18,9 +26,16 @@ enum class NumberSign {
     Signed,    // a leading minus is part of the number
 };
 
-bool isNumberEntry(std::string_view text, NumberSign sign);
+// `text` without one trailing line end ("\r\n" or "\n"), the end a
+// spreadsheet puts after a copied cell; any other text as it is.
+std::string_view withoutCellEnd(std::string_view text);
 
-// The refusal of a number cell (an error box).
+// The number text a typed or pasted `text` gives: without the cell's end and
+// the blanks around it (empty for a text of blanks); nothing when the text
+// cannot be taken whole. The decimal mark stays as typed.
+std::optional<std::string> numberEntry(std::string_view text, NumberSign sign);
+
+// The refusal of a number cell or field (an error box).
 inline constexpr const char* kIncompatibleEntryCaption = "Error...";
 inline constexpr const char* kIncompatibleEntryText = "Incompatible data entry...";
 

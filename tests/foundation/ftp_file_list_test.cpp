@@ -9,7 +9,7 @@ using namespace std::chrono;
 
 namespace {
 
-net::FileEntry file(std::string name, std::uint32_t size = 0, year_month_day date = {}, std::string time = "",
+net::FileEntry file(std::string name, std::uint64_t size = 0, year_month_day date = {}, std::string time = "",
                     std::string attr = "") {
     return {std::move(name), size, date, std::move(time), std::move(attr)};
 }
@@ -61,8 +61,8 @@ TEST(FtpFileList, DisplayListPutsParentThenFoldersThenFiles) {
     const auto out = __GETDIR(in, kToday, "10:11:12");
     EXPECT_EQ(names(out), (std::vector<std::string>{"[..]", "[sub]", "[x]", "b.txt", "a.exe"}));
     EXPECT_EQ(out[0], (ListEntry{"[..]", std::string("<Dir>"), d2, "02:00:00", "DR"}));
-    EXPECT_EQ(out[1].size, (std::variant<std::uint32_t, std::string>(std::string("<Dir>"))));
-    EXPECT_EQ(out[3].size, (std::variant<std::uint32_t, std::string>(std::uint32_t{5})));
+    EXPECT_EQ(out[1].size, (std::variant<std::uint64_t, std::string>(std::string("<Dir>"))));
+    EXPECT_EQ(out[3].size, (std::variant<std::uint64_t, std::string>(std::uint64_t{5})));
 
     const auto made = __GETDIR(std::vector<ListEntry>{listEntry(file("z"))}, kToday, "10:11:12");
     EXPECT_EQ(made[0], (ListEntry{"[..]", std::string("<Dir>"), kToday, "10:11:12", "D"}));
@@ -81,19 +81,23 @@ TEST(FtpFileList, SizeComesFromTheWholeName) {
     EXPECT_EQ(__GETSIZE(raw, "setup.exe"), 42u);  // not the longer name's size
     EXPECT_EQ(__GETSIZE(raw, "setup"), 0u);
     EXPECT_EQ(__GETSIZE(raw, "missing"), 0u);
+    // Sizes of 2^32 and above as the server gave them.
+    const std::vector<net::FileEntry> big = {file("big.bin", 4294967297)};
+    EXPECT_EQ(__GETSIZE(big, "big.bin"), 4294967297u);
+    EXPECT_EQ(listRow(__GETDIR(big).back()).sizeText, "4294967297");
 }
 
 TEST(FtpFileList, SortingByColumns) {
-    auto entry = [](std::string name, std::variant<std::uint32_t, std::string> size, year_month_day d, std::string t) {
+    auto entry = [](std::string name, std::variant<std::uint64_t, std::string> size, year_month_day d, std::string t) {
         return listRow(ListEntry{std::move(name), std::move(size), d, std::move(t), ""});
     };
     const year_month_day dec15{year{2023}, month{12}, day{15}};
     const year_month_day jan2{year{2024}, month{1}, day{2}};
     std::vector<ListRow> rows = {
-        entry("b.exe", std::uint32_t{30}, dec15, "09:00:00"),
+        entry("b.exe", std::uint64_t{30}, dec15, "09:00:00"),
         entry("[dir]", std::string("<Dir>"), jan2, "08:00:00"),
-        entry("a.exe", std::uint32_t{10}, jan2, "07:00:00"),
-        entry("c.txt", std::uint32_t{20}, dec15, "06:00:00"),
+        entry("a.exe", std::uint64_t{10}, jan2, "07:00:00"),
+        entry("c.txt", std::uint64_t{20}, dec15, "06:00:00"),
     };
     auto order = [&](ListSort s) {
         auto r = rows;

@@ -38,7 +38,7 @@ TEST(QoFtpFindData, FoldersAndFiles) {
     for (const auto& c : cases) {
         const auto e = __GETFILEDATA(FtpFindData{c.word, 0, 0x100000005ull, c.name});
         EXPECT_EQ(e.attributes, c.attributes) << c.name;
-        EXPECT_EQ(e.size, 5u);  // the low 32 bits
+        EXPECT_EQ(e.size, 0x100000005ull);  // as the server gave it, not its low 32 bits
         EXPECT_EQ(e.name, c.name);
     }
     const auto e = __GETFILEDATA(FtpFindData{0x20, 86400 + 3661, 1, "a.b"});

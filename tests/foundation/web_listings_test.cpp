@@ -11,7 +11,7 @@ namespace {
 constexpr year_month_day ymd(int y, unsigned m, unsigned d) { return year_month_day{year{y}, month{m}, day{d}}; }
 std::string sizeText(const ListEntry& e) {
     if (const auto* s = std::get_if<std::string>(&e.size)) return *s;
-    return "#" + std::to_string(std::get<std::uint32_t>(e.size));
+    return "#" + std::to_string(std::get<std::uint64_t>(e.size));
 }
 }  // namespace
 
@@ -35,7 +35,8 @@ TEST(WebListingTexts, MonthsDaysTimesAndSizes) {
     for (const auto& [in, out] : times) EXPECT_EQ(__GETVOTIME(in), out) << in;
 
     const std::pair<const char*, std::uint64_t> sizes[] = {
-        {"12KB", 12288}, {"1.5K", 1536}, {"2M", 2048000}, {"-", 0}, {"12345", 12345}, {"1.2k", 1228}, {"", 0}};
+        {"12KB", 12288}, {"1.5K", 1536}, {"2M", 2048000}, {"-", 0}, {"12345", 12345}, {"1.2k", 1228}, {"", 0},
+        {"4294967297", 4294967297}, {"18014398509481985", 18014398509481985}};  // no wrap, no rounding
     for (const auto& [in, out] : sizes) EXPECT_EQ(MAKEFILESIZE(in), out) << in;
 }
 
@@ -91,6 +92,8 @@ TEST(WebListingLines, ApacheIisAndFtpLines) {
     EXPECT_EQ(f->time, "10:15:00");
     EXPECT_EQ(f->attributes, "A");
     EXPECT_EQ(sizeText(*f), "#1234567");
+    const std::string big = R"(05-06-24 10:15AM 4,294,967,297 <A HREF="/dir/big.bin">big.bin</A>)";
+    EXPECT_EQ(sizeText(*__GETFILEFTP(big, *findLink(big))), "#4294967297");
     const std::string dir = R"(05-06-24 10:15AM Directory <A HREF="/dir/sub/">sub</A>)";
     const auto d = __GETFILEFTP(dir, *findLink(dir));
     ASSERT_TRUE(d);

@@ -15,6 +15,7 @@
 #include "equations/test_data_dlg.h"
 #include "foundation/backup_set.h"
 #include "foundation/equation_tables.h"
+#include "foundation/numbers.h"
 #include "foundation/ref_tables.h"
 #include "foundation/tables.h"
 #include "gui_dialogs/modal.h"
@@ -27,6 +28,7 @@
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/child_process.h"
+#include "support/number_fields.h"
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
@@ -207,8 +209,17 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         EXPECT_EQ(child<QLineEdit>("SLE_RNAME")->text(), "MOIST");
         choose("CB_ISLEM", "DM");
         choose("CB_OPERAT", "Plus");
+        // A letter is no part of a number: the text is refused whole when
+        // left, nothing appended, never read as the 2 left without it.
+        ui_->clear();
         typeNumber("2a");
-        EXPECT_EQ(child<QLineEdit>("SLE_RAKGIR")->text(), "2");
+        EXPECT_EQ(child<QLineEdit>("SLE_RAKGIR")->text(), "2a");
+        leaveNumberField();
+        settle();
+        EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[DM]+");
+        EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Incompatible data entry..."});
+        EXPECT_EQ(child<QLineEdit>("SLE_RAKGIR")->text(), "");
+        typeNumber("2");
         leaveNumberField();
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[DM]+2.0000");
         // Every loss of focus appends the number again.
@@ -223,6 +234,33 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         choose("CB_ISLEM", "CP");
         choose("CB_OPERAT", "Inverted square");
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[CP]1/^2");
+    }
+}
+
+// "Enter number" takes one number whole and appends it, or refuses the text
+// with the grids' message and appends nothing: a pasted column was joined
+// into 7.7582, "1.234,50" into 1.2345.
+TEST_F(EquationEditorTest, TheNumberFieldAppendsOneNumberWholeOrNothing) {
+    open(generalEquationEditor());
+    auto* number = child<QLineEdit>("SLE_RAKGIR");
+    auto* line = child<QLineEdit>("SLE_FORMUL");
+    for (const test::FieldInput& c : test::numberFieldInputs(true)) {
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        click("PB_TEMIZ");
+        ASSERT_TRUE(test::enterNumberField(number, line, "3", test::Entry::Typed).isEmpty());
+        ASSERT_EQ(number->text(), "     3.0000");
+        const QString before = line->text();
+        const QStringList boxes = test::enterNumberField(number, line, c.text, c.how);
+        if (c.taken) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            const std::string shown = SDAYA3(*c.taken, 4);
+            EXPECT_EQ(number->text(), gui::toQ(shown));
+            EXPECT_EQ(line->text(), before + gui::toQ(gui::ArrayServer::trimmed(shown)));
+        } else {
+            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(number->text(), "     3.0000");
+            EXPECT_EQ(line->text(), before);
+        }
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(FtpWindowTest, ConnectListsOnlyTheSetupFileAndDisconnectEmptiesTheList) {
     EXPECT_EQ(w->FILEBOX()->row(0).namePart, "KRV_Lun27-setup");
     EXPECT_EQ(w->FILEBOX()->row(0).ext, "exe");
     EXPECT_EQ(w->FILEBOX()->row(0).date, "06/05/2024");
-    std::uint32_t size = 0;
+    std::uint64_t size = 0;
     EXPECT_EQ(w->CURRENTREMOTEFILE(false, &size), kSetup);
     EXPECT_EQ(size, 5000u);
 

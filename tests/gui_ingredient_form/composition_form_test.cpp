@@ -5,6 +5,8 @@
 
 #include "foundation/composition_equations.h"
 #include "form_fixture.h"
+#include "foundation/numbers.h"
+#include "support/number_fields.h"
 #include "support/refused_edit.h"
 
 namespace tarvo::formtest {
@@ -407,6 +409,35 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
     closeEditor(w);
 }
 
+// The price goes the one road of a typed or pasted number: one spreadsheet
+// cell with its line end is a price (it was refused), a column or a text of
+// several numbers is refused whole with the price before it kept.
+TEST_F(FormTest, ThePriceTakesOnePastedSpreadsheetCellAndRefusesTheRest) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
+        QLineEdit* price = f->priceField();
+        for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+            SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+            ASSERT_TRUE(test::enterNumberField(price, f->nameField(), "3", test::Entry::Typed).isEmpty());
+            ASSERT_EQ(price->text(), "      3.000");
+            const QStringList boxes = test::enterNumberField(price, f->nameField(), c.text, c.how);
+            if (c.taken) {
+                EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+                EXPECT_EQ(price->text(), c.taken->empty() ? QString("   ") : gui::toQ(SDAYA(*c.taken, 3)));
+            } else {
+                EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+                EXPECT_EQ(price->text(), "      3.000");
+            }
+        }
+        EXPECT_TRUE(test::enterNumberField(price, f->nameField(), "7.75\n", test::Entry::Pasted).isEmpty());
+        f->PBKAYDET();
+    });
+    EXPECT_EQ(w->matrix()->get(1, "FIATI"), "      7.750");
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
 
 TEST_F(FormTest, ASaveRightAfterADryMatterEditAsksBeforeHandingOver) {
     RM_EDIT_WINDOW* w = open();

@@ -19,6 +19,7 @@
 #include "platform/launcher/launcher.h"
 #include "platform/paths/paths.h"
 #include "shell/settings_dialog.h"
+#include "support/number_fields.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -263,6 +264,51 @@ TEST_F(SettingsDialogTest, ATypedCapacityCountsAndSurvivesARestart) {
     get<QWidget>(again, "CB_RMATRIS")->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(again.LCHANGEMARK());
+}
+
+// Mixer Capacity takes one number whole or refuses the text with the grids'
+// message (a real box), the capacity before it kept: "2000\n3000\n" was
+// stored as 20003000.00, "12abc34" as 1234.00, "1e6" as 16.00, "-5" as -5.00.
+TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
+    AYARLAR_DLG_WIND d;
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    QLineEdit* edit = get<QComboBox>(d, "CBE_MIXCAPA")->lineEdit();
+    QWidget* next = get<QWidget>(d, "CB_RMATRIS");
+    for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        ASSERT_TRUE(test::enterNumberField(edit, next, "3000", test::Entry::Typed).isEmpty());
+        ASSERT_EQ(edit->text(), "    3000.00");
+        const QStringList boxes = test::enterNumberField(edit, next, c.text, c.how);
+        if (c.taken) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_EQ(edit->text(), gui::toQ(SDAYA(*c.taken, 2)));
+        } else {
+            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(edit->text(), "    3000.00");
+        }
+    }
+    // A column pasted and Save pressed with the field not left: refused, the
+    // dialog stays open and the store keeps its capacity.
+    ASSERT_TRUE(test::enterNumberField(edit, next, "3000", test::Entry::Typed).isEmpty());
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText("2000\n3000\n");
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    {
+        test::ShownBoxes boxes;
+        click(d, "PBTAMAM");
+        test::settleEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{"Incompatible data entry..."});
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(edit->text(), "    3000.00");
+    EXPECT_EQ(stored("VQMixCapa"), "2000.00");
+    // Save now stores the capacity the field shows.
+    click(d, "PBTAMAM");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(stored("VQMixCapa"), "3000.00");
 }
 
 TEST_F(SettingsDialogTest, TheCloseBoxAsksAboutAChange) {

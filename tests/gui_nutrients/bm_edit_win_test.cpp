@@ -24,6 +24,7 @@
 #include "shell/maintenance_commands.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
+#include "support/number_fields.h"
 #include "support/scripted_ui.h"
 #include "support/table_names.h"
 #include "support/temp_folders.h"
@@ -245,6 +246,42 @@ TEST_F(BmEditWinTest, ReservedNutrientsAreRefusedAndNothingChanges) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text, "DM reserved field, don't try to delete/change it...");
     EXPECT_TRUE(win_->shiftAction()->isEnabled());
+}
+
+// The decimals are one whole number DECIM holds (three digits), taken whole
+// or refused with the grids' message, the decimals before it kept: "2.5"
+// became 25, a pasted column its digits joined.
+TEST_F(BmEditWinTest, TheDecimalsAreOneWholeNumberTakenWholeOrRefused) {
+    BM_EKLE_DLG d(nullptr, {"Lysine", "", "%", "2"}, 11);
+    d.show();
+    d.activateWindow();
+    QLineEdit* decimals = d.field("SLE_DESIM");
+    QWidget* next = d.field("SLE_BMADI");
+    const struct {
+        QString text;
+        test::Entry how;
+        const char* shown;  // nullptr: refused
+    } cases[] = {
+        {"4", test::Entry::Typed, "          4"},   {"4\n", test::Entry::Pasted, "          4"},
+        {"4\r\n", test::Entry::Pasted, "          4"}, {"999", test::Entry::Typed, "        999"},
+        {"2.5", test::Entry::Typed, nullptr},       {"2,5", test::Entry::Typed, nullptr},
+        {"1000", test::Entry::Typed, nullptr},      {"-1", test::Entry::Typed, nullptr},
+        {"1e6", test::Entry::Typed, nullptr},       {"12abc34", test::Entry::Pasted, nullptr},
+        {"2\n3\n", test::Entry::Pasted, nullptr},    {"   ", test::Entry::Typed, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        ASSERT_TRUE(test::enterNumberField(decimals, next, "3", test::Entry::Typed).isEmpty());
+        ASSERT_EQ(decimals->text(), "          3");
+        const QStringList boxes = test::enterNumberField(decimals, next, c.text, c.how);
+        if (c.shown) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_EQ(decimals->text(), c.shown);
+        } else {
+            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(decimals->text(), "          3");
+        }
+    }
 }
 
 // Each text of the definition is kept in the nutrient tables: a letter they

@@ -7,9 +7,12 @@
 #include <QPushButton>
 
 #include "dialogs/controls.h"
+#include "foundation/numbers.h"
+#include "platform/gui/qtext.h"
 #include "gui_dialogs/modal.h"
 #include "gui_grid/grid_helpers.h"
 #include "reference_data.h"
+#include "support/number_fields.h"
 
 using namespace tarvo;
 using pickertest::ReferenceFolder;
@@ -130,6 +133,39 @@ TEST(ValueEntryDialog, EnterConfirmsTheNormalisedValueAndCancelKeepsTheOldOne) {
     EXPECT_EQ(d.CTXTVAL, "     8.0000");
 }
 
+// A new value is one number taken whole (a minus too: nutrient values may be
+// below zero) or refused with the grids' message, the value before it kept.
+TEST(ValueEntryDialog, ANewValueIsOneNumberTakenWholeOrTheOldOneKept) {
+    MBM_WIND d(nullptr, "CORN->CP Value Enter:", "     8.0000");
+    d.show();
+    d.activateWindow();
+    gridtest::settle();
+    for (const test::FieldInput& c : test::numberFieldInputs(true)) {
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        ASSERT_TRUE(test::enterNumberField(d.MBM_EDIT, d.OPBIPTAL, "3", test::Entry::Typed).isEmpty());
+        ASSERT_EQ(d.MBM_EDIT->text(), "     3.0000");
+        const QStringList boxes = test::enterNumberField(d.MBM_EDIT, d.OPBIPTAL, c.text, c.how);
+        if (c.taken) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_EQ(d.MBM_EDIT->text(), gui::toQ(SDAYA(*c.taken, 4)));
+        } else {
+            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(d.MBM_EDIT->text(), "     3.0000");
+        }
+    }
+    // Ok with a refused text not yet left: the dialog stays, the value given kept.
+    d.MBM_EDIT->setFocus();
+    QGuiApplication::clipboard()->setText("7.75\n8.25\n");
+    d.MBM_EDIT->selectAll();
+    QTest::keyClick(d.MBM_EDIT, Qt::Key_V, Qt::ControlModifier);
+    test::ShownBoxes boxes;
+    d.OPBTAMAM->click();
+    test::settleEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{"Incompatible data entry..."});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.CTXTVAL, "     8.0000");
+}
+
 TEST(ColumnArithmetic, OperandClasses) {
     const std::vector<std::string> fields = {"DM", "CP", "ME"};
     const std::pair<const char*, const char*> cases[] = {
@@ -152,10 +188,12 @@ TEST(ColumnArithmetic, OperandsAreCleanedWhenLeftAndCheckedByEveryButton) {
     const Case cases[] = {
         {"a number", {"5"}, "PBARTI", 1, "+", "5.0000", "N"},
         {"2,5 is cleaned, then accepted", {"2,5"}, "PBEKSI", 1, "-", "2.5000", "N"},
-        {"-3 never", {"-3"}, "PBCARPI", -1, "", "", "L"},
+        {"-3 is refused, nothing kept: as Cancel", {"-3"}, "PBCARPI", 0, "", "", "U"},
+        {"a column pasted with its pieces joined is refused", {"2000\n3000\n"}, "PBARTI", 0, "", "", "U"},
+        {"a spreadsheet cell", {"7.75\n"}, "PBARTI", 1, "+", "7.7500", "N"},
         {"a column", {"CP"}, "PBBOLU", 1, "/", "CP", "A"},
-        {"a column in another case is none", {"cp"}, "PBARTI", -1, "", "", "U"},
-        {"abc after an accepted operand", {"5", "abc"}, "PBARTI", -1, "", "", "U"},
+        {"a column in another case is none", {"cp"}, "PBARTI", 0, "", "", "U"},
+        {"abc after an accepted operand keeps it", {"5", "abc"}, "PBARTI", 1, "+", "5.0000", "N"},
         {"copy classifies as well", {"abc"}, "PBKOP", -1, "", "", "U"},
         {"copy of a column", {"ME"}, "PBKOP", 1, "K", "ME", "A"},
         {"nothing typed: as Cancel", {}, "PBARTI", 0, "", "", "U"},
@@ -166,6 +204,7 @@ TEST(ColumnArithmetic, OperandsAreCleanedWhenLeftAndCheckedByEveryButton) {
         EXPECT_EQ(d.offered(), (std::vector<std::string>{"DM", "CP", "ME"}));
         d.show();
         d.activateWindow();
+        test::ShownBoxes boxes;
         for (const char* t : c.typed) {
             d.CBVALAP->setFocus();
             gridtest::settle();

@@ -18,6 +18,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "platform/gui/qtext.h"
+#include "support/number_fields.h"
 #include "support/scripted_ui.h"
 #include "support/table_names.h"
 
@@ -203,7 +204,7 @@ TEST_F(ReportInfoTest, CapacityIsNormalisedWhenTheUserLeavesIt) {
     } cases[] = {
         {"2,5", "       2.50"},
         {"", "    1000.00"},
-        {"abc", "    1000.00"},
+        {"abc", "750.00"},  // refused: the value before it stays
         {"1250.456", "    1250.45"},  // cut, not rounded
     };
     for (const auto& c : cases) {
@@ -219,6 +220,47 @@ TEST_F(ReportInfoTest, CapacityIsNormalisedWhenTheUserLeavesIt) {
     QLineEdit* capa = child<QLineEdit>(d, "MIXCAPA");
     leave(capa);
     EXPECT_EQ(capa->text(), "750.00");
+}
+
+// Every text is taken as one number whole or refused with the grids' message
+// (a real box), the capacity before it kept; Ok with a refused text still in
+// the field stores nothing and the dialog stays.
+TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
+    KYPARMGIR_WIN d(nullptr);
+    d.show();
+    QLineEdit* capa = child<QLineEdit>(d, "MIXCAPA");
+    QWidget* next = child<QWidget>(d, "SLE_SKADI");
+    for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        ASSERT_TRUE(test::enterNumberField(capa, next, "2000", test::Entry::Typed).isEmpty());
+        ASSERT_EQ(capa->text(), "    2000.00");
+        const QStringList boxes = test::enterNumberField(capa, next, c.text, c.how);
+        if (c.taken) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_EQ(capa->text(), gui::toQ(report_information::normalisedCapacity(*c.taken)));
+        } else {
+            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(capa->text(), "    2000.00");
+        }
+    }
+    // A number SDAYA cannot keep whole in 11 characters is refused too.
+    ASSERT_TRUE(test::enterNumberField(capa, next, "2000", test::Entry::Typed).isEmpty());
+    EXPECT_EQ(test::enterNumberField(capa, next, "123456789012", test::Entry::Typed),
+              QStringList{"Incompatible data entry..."});
+    EXPECT_EQ(capa->text(), "    2000.00");
+    capa->setFocus();
+    QGuiApplication::clipboard()->setText("2000\n3000\n");
+    capa->selectAll();
+    QTest::keyClick(capa, Qt::Key_V, Qt::ControlModifier);
+    {
+        test::ShownBoxes boxes;
+        child<QPushButton>(d, "PBTAMAM")->click();
+        test::settleEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{"Incompatible data entry..."});
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(capa->text(), "    2000.00");
+    EXPECT_EQ(model().GAPRM.get()[1], "750.00");
 }
 
 TEST_F(ReportInfoTest, OkHandsOnTheValuesAndStoresMarkedParameters) {

@@ -212,7 +212,7 @@ TEST(FtpListing, ListFormsAndMasks) {
         "Type=file;Size=4294967301;Modify=20240102030405; big.bin\r\n"
         "type=dir;modify=20240615113000;perm=el; sub dir\r\n";
     EXPECT_EQ(net::parseMlsd(mlsd),
-              (std::vector<FileEntry>{{"big.bin", 5, 2024y / January / 2, "03:04:05", ""},  // the low 32 bits
+              (std::vector<FileEntry>{{"big.bin", 4294967301, 2024y / January / 2, "03:04:05", ""},
                                       {"sub dir", 0, 2024y / June / 15, "11:30:00", "D"}}));
 
     struct Mask {
@@ -245,6 +245,23 @@ TEST(FtpListing, LinesWithNumbersOutOfRangeAreSkipped) {
         "01-02-24  03:04PM  12 good.exe\r\n";
     EXPECT_EQ(net::parseList(dos, today),
               (std::vector<FileEntry>{{"good.exe", 12, 2024y / January / 2, "15:04:00", ""}}));
+}
+
+// A size is the server's own number, however large; one beyond 64 bits is no
+// size and its line is not read.
+TEST(FtpListing, SizesAreReadAsTheServerGaveThem) {
+    const auto today = 2024y / March / 10;
+    EXPECT_EQ(net::parseList("-rw-r--r-- 1 u g 4294967297 Feb 4 2024 big.bin\r\n"
+                             "-rw-r--r-- 1 u g 18446744073709551616 Feb 4 2024 huge.bin\r\n",
+                             today),
+              (std::vector<FileEntry>{{"big.bin", 4294967297, 2024y / February / 4, "00:00:00", ""}}));
+    EXPECT_EQ(net::parseList("01-02-24  03:04PM  4294967297 big.bin\r\n"
+                             "01-02-24  03:04PM  18446744073709551616 huge.bin\r\n",
+                             today),
+              (std::vector<FileEntry>{{"big.bin", 4294967297, 2024y / January / 2, "15:04:00", ""}}));
+    EXPECT_EQ(net::parseMlsd("type=file;size=4294967297; big.bin\r\n"
+                             "type=file;size=18446744073709551616; huge.bin\r\n"),
+              (std::vector<FileEntry>{{"big.bin", 4294967297, {}, "", ""}}));
 }
 
 TEST(FtpListing, FolderArithmetic) {

@@ -496,7 +496,7 @@ bool Grid::enterText(const QString& typed) {
     } else if (now == at.data(Qt::EditRole).toString()) {
         stored = true;  // nothing changes, as an editor left unchanged
     } else {
-        stored = detail::commitEntry(*this, rec, pos, now);
+        stored = detail::commitEntry(*this, rec, pos, now, c->choices.empty() ? typed : now);
     }
     --committing_;
     if (!committing_) tell(std::exchange(direct_, Telling{}));
@@ -618,16 +618,17 @@ std::optional<text::NumberSign> Grid::numberCell(int pos) const {
     return std::nullopt;
 }
 
-bool Grid::numberRefused(int pos, const std::string& text) const {
+bool Grid::numberRefused(int pos, const std::string& typed) const {
     const std::optional<text::NumberSign> sign = numberCell(pos);
     if (!sign) return false;
-    if (!text::isNumberEntry(text, *sign)) return true;
+    const std::optional<std::string> text = text::numberEntry(typed, *sign);
+    if (!text) return true;
     const GridColumn* c = column(pos);
     if (!server_ || server_->fieldType(c->field) != 'N') return false;
     // A numeric field writes the number at its width; one that does not fit
     // would come out longer than the field, or cut.
     const FieldDesc& f = server_->dbStruct()[static_cast<std::size_t>(c->field - 1)];
-    std::string v = ArrayServer::trimmed(text);
+    std::string v = *text;
     if (v.empty()) return false;
     std::replace(v.begin(), v.end(), ',', '.');
     // More decimals than the field keeps would be rounded away.

@@ -56,7 +56,7 @@ class GridModel;
 class GridDelegate;
 class FrozenView;
 class FooterBar;
-bool commitEntry(Grid& grid, int rec, int pos, const QString& now);
+bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString& typed);
 }  // namespace detail
 
 // The eight predefined colours of the program's windows: 0 black, 1 blue,
@@ -114,7 +114,7 @@ struct GridColumn {
     std::vector<std::string> choices;
     // Field columns holding numbers (number texts in character fields): a
     // typed or pasted text is stored only when the cell can take it whole
-    // (text::isNumberEntry); any other is refused after the commit with
+    // (text::numberEntry); any other is refused after the commit with
     // "Incompatible data entry...", the cell keeping its value, before
     // validateEdit sees it. The editor cuts nothing, so a long paste is
     // judged as it was pasted. Numeric ('N') fields are number cells with a
@@ -192,8 +192,9 @@ public:
     // ---- edit hooks (recNo and column position of the edited cell)
     // The sign rule of a number cell's column; nothing for other columns.
     std::optional<text::NumberSign> numberCell(int pos) const;
-    // True when a number cell cannot take `text` whole (see GridColumn::number).
-    bool numberRefused(int pos, const std::string& text) const;
+    // True when a number cell cannot take the typed or pasted text whole
+    // (text::numberEntry, a pasted cell's line end included; see GridColumn::number).
+    bool numberRefused(int pos, const std::string& typed) const;
 
     // Edit start: false refuses to open the editor.
     std::function<bool(int recNo, int pos)> mayEdit;
@@ -310,7 +311,7 @@ private:
     friend class detail::GridDelegate;
     friend class detail::FrozenView;
     friend class detail::FooterBar;
-    friend bool detail::commitEntry(Grid& grid, int rec, int pos, const QString& now);
+    friend bool detail::commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString& typed);
 
     bool allowEdit(const QModelIndex& index) const;
     bool toggleable(int pos) const;

@@ -208,15 +208,6 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
 
 namespace {
 
-// A spreadsheet puts one copied cell on the clipboard with a line end after
-// it: that one line end is the cell's own end, not part of its value. More
-// than one line (a column of values) stays as it is, to be judged whole.
-QString withoutCellEnd(const QString& text) {
-    if (text.endsWith(QStringLiteral("\r\n"))) return text.chopped(2);
-    if (text.endsWith(QLatin1Char('\n'))) return text.chopped(1);
-    return text;
-}
-
 QString withoutSurroundingBlanks(const QString& text) {
     return toQ(ArrayServer::trimmed(fromQ(text)));
 }
@@ -294,17 +285,21 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     const GridColumn* c = grid_->column(index.column() + 1);
     if ((!e && !box) || !s || !c || c->kind != GridColumn::Kind::Field) return;
     if (box && box->currentIndex() < 0) return;  // nothing chosen
-    const QString now = e ? withoutCellEnd(e->text()) : box->currentText();
+    // One trailing line end is a pasted cell's own end (text::withoutCellEnd).
+    const QString now =
+        e ? QString::fromStdString(std::string(text::withoutCellEnd(e->text().toStdString()))) : box->currentText();
     if (now == editor->property("gridOriginal").toString()) return;  // nothing changed
     editor->setProperty("gridOriginal", now);  // a second commit of the same text does nothing
     const int rec = s->recordOfRow(index.row());
     if (!rec) return;
-    commitEntry(*grid_, rec, index.column() + 1, now);
+    commitEntry(*grid_, rec, index.column() + 1, now, e ? e->text() : now);
 }
 
-QString cellEntry(const QString& typed) { return withoutCellEnd(typed); }
+QString cellEntry(const QString& typed) {
+    return QString::fromStdString(std::string(text::withoutCellEnd(typed.toStdString())));
+}
 
-bool commitEntry(Grid& grid, int rec, int pos, const QString& now) {
+bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString& typed) {
     ArrayServer* s = grid.server();
     const GridColumn* c = grid.column(pos);
     if (!s || !c || c->kind != GridColumn::Kind::Field) return false;
@@ -321,7 +316,9 @@ bool commitEntry(Grid& grid, int rec, int pos, const QString& now) {
     const int width =
         c->field >= 1 && c->field <= static_cast<int>(fields.size()) ? fields[static_cast<size_t>(c->field - 1)].length : 0;
     const bool tooLong = !grid.numberCell(pos) && width > 0 && static_cast<int>(text.size()) > width;
-    if (tooLong || grid.numberRefused(pos, text)) {
+    // A number is judged on the text as typed or pasted (its one cell end
+    // and all): "7.75\n\n" is two cells, not 7.75.
+    if (tooLong || grid.numberRefused(pos, fromQ(typed))) {
         notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
                          ui::Buttons::Ok, grid.window()});
     } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {

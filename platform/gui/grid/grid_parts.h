@@ -103,8 +103,9 @@ QString cellEntry(const QString& typed);
 // Stores `now` in a field cell through every check of a typed text (the
 // number rule, the one-line name rule, the window's validateEdit), then
 // afterEdit; a refusal is told by the grid after the commit, the cell
-// keeping its value. True when stored.
-bool commitEntry(Grid& grid, int rec, int pos, const QString& now);
+// keeping its value. A number cell judges `typed`, the text as the user
+// gave it (cellEntry(typed) is `now`). True when stored.
+bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString& typed);
 
 class FrozenView : public QTableView {
     Q_OBJECT

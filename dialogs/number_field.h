@@ -1,0 +1,61 @@
+#pragma once
+// A number field of a dialog on the one road of a number the user types or
+// pastes.
+//
+// Every number field outside the grids reads its text through
+// text::numberEntry before any conversion (SDAYA and its kin): a text it
+// cannot take whole is refused with the grids' message, and the field gets
+// the value it had back, never some other number made of the text. When a
+// field is judged as the focus leaves it, the message waits until that
+// change of focus is over (a box opened inside it would swallow the click
+// that moved the focus); until then Ok and Save wait too, so a dialog never
+// closes on a refused text with the message still to come.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/text/number_entry.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace tarvo {
+
+class NumberField {
+public:
+    enum class Tell {
+        Now,    // Ok, Save: the box opens at once
+        Later,  // the field is being left: the box opens after the focus change
+    };
+
+    // `field` holds a number with `sign`; `fits`, when given, refuses a
+    // number the field's conversion cannot keep as it is (one too long for
+    // its width).
+    NumberField(QLineEdit* field, text::NumberSign sign, std::function<bool(const std::string&)> fits = {});
+
+    // The value the field goes back to when a text is refused.
+    void keep(const QString& text) { kept_ = text; }
+    const QString& kept() const { return kept_; }
+
+    // The number text the field holds now (empty for blanks); nothing when
+    // it is refused: the field shows the kept value again and the user is
+    // told, the field getting the focus back.
+    std::optional<std::string> read(Tell tell);
+
+    // A refusal whose message is still to come.
+    bool pending() const { return pending_; }
+
+private:
+    void tell();
+
+    QPointer<QLineEdit> field_;
+    text::NumberSign sign_;
+    std::function<bool(const std::string&)> fits_;
+    QString kept_;
+    bool pending_ = false;
+};
+
+}  // namespace tarvo
