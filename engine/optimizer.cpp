@@ -140,7 +140,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     FIATSIZYEM();
     STKKONTROL();
     _NYMCOUNT = static_cast<int>(_AYMNAMES.size());
-    BMUSTLIMADD();
+    for (const auto& [range, copy] : BMUSTLIMADD()) markUpperCopy(range + 1, copy + 1);
     _NBMCOUNT = static_cast<int>(_ARHS.size());
     ADDBMTYPE();
     _ALIMITS = _ARHS;
@@ -287,6 +287,7 @@ void KY_OPTIMIZER::SETARSTONULL() {
     bmoNumRows_.clear();
     bmoDenRows_.clear();
     _ALIMITS.clear();
+    upperCopies_.clear();
     _AMATRIX.clear();
     _ABMMAT.clear();
     _AYMGMAT.clear();
@@ -468,19 +469,27 @@ void KY_OPTIMIZER::STKKONTROL() {
     }
 }
 
-void KY_OPTIMIZER::BMUSTLIMADD() {
+KY_OPTIMIZER::UpperCopies KY_OPTIMIZER::BMUSTLIMADD() {
+    UpperCopies copies;
     const std::size_t m0 = _ARHS.size();
     for (std::size_t i = 0; i < m0; ++i) {
         if (_ARHS.fixed[i]) _ARHS.lower[i] = _ARHS.upper[i] = std::nullopt;
     }
     for (std::size_t i = 0; i < m0; ++i) {
         if (!(_ARHS.lower[i] && _ARHS.upper[i])) continue;
+        copies.emplace_back(i, _ARHS.size());
         _AMATRIX.push_back(_AMATRIX[i]);
         _ARHS.push(std::nullopt, std::nullopt, _ARHS.upper[i]);
         _ARHS.upper[i] = std::nullopt;
         _AROWNAMES.push_back(_AROWNAMES[i]);
         _ABMKODS.push_back(_ABMKODS[i]);
     }
+    return copies;
+}
+
+void KY_OPTIMIZER::markUpperCopy(std::size_t row, std::size_t copyRow) {
+    if (upperCopies_.size() < row) upperCopies_.resize(row, 0);
+    upperCopies_[row - 1] = copyRow;
 }
 
 void KY_OPTIMIZER::ADDBMTYPE() {
@@ -515,26 +524,32 @@ std::string KY_OPTIMIZER::GETNTRUNCATED(const std::string& cNum, const std::stri
     return cut(cNum) + "/" + cut(cDen);
 }
 
-void KY_OPTIMIZER::BMOUSTLIMADD() {
+KY_OPTIMIZER::UpperCopies KY_OPTIMIZER::BMOUSTLIMADD() {
+    UpperCopies copies;
     for (std::size_t j = 0; j < bmoLimits_.size(); ++j) {
         if (bmoLimits_.fixed[j]) bmoLimits_.lower[j] = bmoLimits_.upper[j] = std::nullopt;
     }
     for (std::size_t j = 0; j < bmoLimits_.size(); ++j) {
         if (!(bmoLimits_.lower[j] && bmoLimits_.upper[j])) continue;
+        copies.emplace_back(j, bmoLimits_.size());
         bmoNum_.push_back(bmoNum_[j]);
         bmoDen_.push_back(bmoDen_[j]);
         bmoLimits_.push(std::nullopt, std::nullopt, bmoLimits_.upper[j]);
         bmoLimits_.upper[j] = std::nullopt;
     }
+    return copies;
 }
 
 void KY_OPTIMIZER::BMOADD() {
     if (bmoNum_.empty()) return;
-    BMOUSTLIMADD();
+    const UpperCopies copies = BMOUSTLIMADD();
+    // A ratio naming a nutrient the problem lacks has no row, nor its copy.
+    std::vector<std::size_t> reportRow(bmoNum_.size(), 0);
     for (std::size_t i = 0; i < bmoNum_.size(); ++i) {
         const int t = ASCANEXACT(_AROWNAMES, bmoNum_[i]);
         const int z = ASCANEXACT(_AROWNAMES, bmoDen_[i]);
         if (t == 0 || z == 0) continue;
+        reportRow[i] = _AROWNAMES.size() + 1;
         bmoNumRows_.push_back(t);
         bmoDenRows_.push_back(z);
         const std::string name = GETNTRUNCATED(bmoNum_[i], bmoDen_[i]);
@@ -553,6 +568,9 @@ void KY_OPTIMIZER::BMOADD() {
         const std::optional<double> zero = 0.0;
         appendLpRow(std::move(row), f ? zero : std::nullopt, (!f && l) ? zero : std::nullopt,
                     (!f && !l) ? zero : std::nullopt);
+    }
+    for (const auto& [range, copy] : copies) {
+        if (reportRow[range] != 0 && reportRow[copy] != 0) markUpperCopy(reportRow[range], reportRow[copy]);
     }
 }
 
@@ -577,21 +595,25 @@ void KY_OPTIMIZER::YEMMADADD() {
     }
 }
 
-void KY_OPTIMIZER::YMGUSTLIMADD() {
+KY_OPTIMIZER::UpperCopies KY_OPTIMIZER::YMGUSTLIMADD() {
+    UpperCopies copies;
     for (std::size_t j = 0; j < _AYMGLIMITS.size(); ++j) {
         if (_AYMGLIMITS.fixed[j]) _AYMGLIMITS.lower[j] = _AYMGLIMITS.upper[j] = std::nullopt;
     }
     for (std::size_t j = 0; j < _AYMGLIMITS.size(); ++j) {
         if (!(_AYMGLIMITS.lower[j] && _AYMGLIMITS.upper[j])) continue;
+        copies.emplace_back(j, _AYMGLIMITS.size());
         _AYMGMAT.push_back(_AYMGMAT[j]);
         _AYMGLIMITS.push(std::nullopt, std::nullopt, _AYMGLIMITS.upper[j]);
         _AYMGLIMITS.upper[j] = std::nullopt;
         _AYMGNAMES.push_back(_AYMGNAMES[j]);
     }
+    return copies;
 }
 
 void KY_OPTIMIZER::YMGRUPADD() {
-    YMGUSTLIMADD();
+    const std::size_t before = _AROWNAMES.size();  // every group has a report row, in list order
+    for (const auto& [range, copy] : YMGUSTLIMADD()) markUpperCopy(before + range + 1, before + copy + 1);
     for (std::size_t i = 0; i < _AYMGLIMITS.size(); ++i) {
         const auto f = _AYMGLIMITS.fixed[i], l = _AYMGLIMITS.lower[i], u = _AYMGLIMITS.upper[i];
         appendReportRow(_AYMGNAMES[i], f, l, u);
@@ -631,22 +653,26 @@ void KY_OPTIMIZER::YMKARRDUZENLE() { buildCombinationRows(false); }
 
 void KY_OPTIMIZER::YMKARRDUZENLE1() { buildCombinationRows(true); }
 
-void KY_OPTIMIZER::YMKUSTLIMADD() {
+KY_OPTIMIZER::UpperCopies KY_OPTIMIZER::YMKUSTLIMADD() {
+    UpperCopies copies;
     for (std::size_t j = 0; j < _AYMKLIMITS.size(); ++j) {
         if (_AYMKLIMITS.fixed[j]) _AYMKLIMITS.lower[j] = _AYMKLIMITS.upper[j] = std::nullopt;
     }
     for (std::size_t j = 0; j < _AYMKLIMITS.size(); ++j) {
         if (!(_AYMKLIMITS.lower[j] && _AYMKLIMITS.upper[j])) continue;
+        copies.emplace_back(j, _AYMKLIMITS.size());
         _AYMKMAT.push_back(_AYMKMAT[j]);
         _AYMKLIMITS.push(std::nullopt, std::nullopt, _AYMKLIMITS.upper[j]);
         _AYMKLIMITS.upper[j] = std::nullopt;
         _AYMKNAMES.push_back(_AYMKNAMES[j]);
     }
+    return copies;
 }
 
 void KY_OPTIMIZER::YMKOMBADD() {
     YMKARRDUZENLE();
-    YMKUSTLIMADD();
+    const std::size_t before = _AROWNAMES.size();  // every combination row has a report row, in list order
+    for (const auto& [range, copy] : YMKUSTLIMADD()) markUpperCopy(before + range + 1, before + copy + 1);
     for (std::size_t i = 0; i < _AYMKLIMITS.size(); ++i) {
         const auto f = _AYMKLIMITS.fixed[i], l = _AYMKLIMITS.lower[i], u = _AYMKLIMITS.upper[i];
         appendReportRow(_AYMKNAMES[i], f, l, u);
@@ -841,7 +867,6 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     _ARESYMK.clear();
     double cost = 0.0;
     double total = 0.0;
-    std::size_t k = 0;
     const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
     std::vector<double> X(n, 0.0);
     std::vector<int> position(n, -1);
@@ -887,8 +912,25 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     md.GNSOLCOUNT += 1;
     md.GLYMCHANGED = md.GLBMCHANGED = md.GLPRMCHANGED = true;
 
-    const auto shadowText = [&](std::size_t kk) {
-        const double s = MROUND(signedShadowPrice(kk), 4);
+    // The k-th report row with a limit is the k-th row of the linear program.
+    const std::size_t rows = _AROWNAMES.size();
+    std::vector<std::size_t> lpRow(rows + 1, 0);
+    for (std::size_t r = 1, k = 0; r <= rows; ++r) {
+        if (ACTSINVALUE(static_cast<unsigned>(r))) lpRow[r] = ++k;
+    }
+    // An item's own entry shows the price of the limit that binds. A range's
+    // upper limit is a row of its own (its upper copy), and a range binds at
+    // one end only, unless its limits meet and the two rows hold the value
+    // together as a fixed limit would: the sum of the two prices is that
+    // price in either case. An upper copy's own entry keeps its own price.
+    const auto itemPrice = [&](std::size_t row) {
+        double y = signedShadowPrice(lpRow[row]);
+        const std::size_t copy = row <= upperCopies_.size() ? upperCopies_[row - 1] : 0;
+        if (copy != 0 && copy <= rows) y += signedShadowPrice(lpRow[copy]);
+        return y;
+    };
+    const auto shadowText = [&](std::size_t row) {
+        const double s = MROUND(itemPrice(row), 4);
         if (s < 0.0 && !feq(s, 0.0)) return rightAlign("< 0.0000");
         if (s > 0.0 && !feq(s, 0.0)) return boundedNumberText(s, 4);
         return rightAlign("0.0000");
@@ -908,8 +950,7 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
     const auto limitedEntry = [&](unsigned r, double v, const std::string& valueText, int dec) {
         const std::optional<double> L = ACTSINVALUE(r);
         if (!L) return ResultEntry{marked("       ", valueText), blanks};
-        ++k;
-        return ResultEntry{marked(ISARETVARMI(r, v, *L, dec), valueText), shadowText(k)};
+        return ResultEntry{marked(ISARETVARMI(r, v, *L, dec), valueText), shadowText(r)};
     };
 
     unsigned r = 1;
@@ -924,18 +965,13 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         const double v = feq(b, 0.0) ? 0.0 : a / b;
         _ARESBMO.push_back(limitedEntry(r, v, numberText(MROUND(v, 4), 4), 4));
     }
-    const std::size_t rows = _AROWNAMES.size();
     const std::size_t ingredientEnd = rows - std::min(rows, _AYMGNAMES.size() + _AYMKNAMES.size());
     for (; r <= ingredientEnd; ++r) {
         const int column = ASCANEXACT(_AYMNAMES, _AROWNAMES[r - 1]);
         if (column == 0) continue;
         const std::size_t j = static_cast<std::size_t>(column - 1);
         const std::optional<double> L = ACTSINVALUE(r);
-        std::string mark = "       ";
-        if (L) {
-            ++k;
-            mark = ISARETVARMI(r, MROUND(X[j], 5), *L, 5);
-        }
+        const std::string mark = L ? ISARETVARMI(r, MROUND(X[j], 5), *L, 5) : "       ";
         if (mark.find('*') != std::string::npos) _ARESYM[j].first = rightAlign("*" + trimLeading(_ARESYM[j].first));
     }
     if (r <= rows) {
@@ -955,8 +991,6 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         md.GLYMKCHANGED = true;
         for (; r <= rows; ++r) {
             const std::string& name = _AROWNAMES[r - 1];
-            const std::optional<double> L = ACTSINVALUE(r);
-            if (L) ++k;
             if (endsWith(name, kKmb)) continue;
             const int c = ASCANEXACT(_AYMKNAMES, name);
             if (c == 0) continue;
@@ -967,7 +1001,8 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
                 g = g + MROUND(row[l] * X[l], 14);
             }
             const std::string valueText = numberText(MROUND(g * 100.0, 3), 3);
-            if (L) _ARESYMK.push_back({marked(ISARETVARMI(r, g, *L, 3), valueText), shadowText(k)});
+            const std::optional<double> L = ACTSINVALUE(r);
+            if (L) _ARESYMK.push_back({marked(ISARETVARMI(r, g, *L, 3), valueText), shadowText(r)});
             else _ARESYMK.push_back({marked("       ", valueText), blanks});
         }
     }

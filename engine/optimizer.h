@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/problem_model.h"
@@ -220,27 +221,32 @@ private:
     void EXITFALSE();
     void SETARSTONULL();
 
-    // Linear program construction.
+    // Linear program construction. The *USTLIMADD steps give a limit range's
+    // upper limit a row of its own after the block's rows (its upper copy)
+    // and return each (range, copy) pair as positions in the block's list.
+    using UpperCopies = std::vector<std::pair<std::size_t, std::size_t>>;
     void SINDIZOLUSUMU();
     void convertMatrices();
     void FIATSIZYEM();
     void STKKONTROL();
     void dropColumn(std::size_t j);
-    void BMUSTLIMADD();
+    UpperCopies BMUSTLIMADD();
     void ADDBMTYPE();
     void BMOADD();
-    void BMOUSTLIMADD();
+    UpperCopies BMOUSTLIMADD();
     void YEMMADADD();
     void YMGRUPADD();
-    void YMGUSTLIMADD();
+    UpperCopies YMGUSTLIMADD();
     void YMKOMBADD();
     void YMKARRDUZENLE();
     void YMKARRDUZENLE1();
     void buildCombinationRows(bool lowerZeroWithoutLimits);
-    void YMKUSTLIMADD();
+    UpperCopies YMKUSTLIMADD();
     bool DELBMSINSIZ();
     void appendReportRow(const std::string& name, std::optional<double> f, std::optional<double> l,
                          std::optional<double> u);
+    // Pairs report row `row` (1-based) with the report row of its upper copy.
+    void markUpperCopy(std::size_t row, std::size_t copyRow);
     void appendLpRow(std::vector<double> row, std::optional<double> f, std::optional<double> l,
                      std::optional<double> u);
     void SYNCMATRICES();
@@ -274,6 +280,7 @@ private:
     std::vector<std::string> _AROWNAMES;
     std::vector<std::string> _AROWTYPES;
     LimitLists _ALIMITS;
+    std::vector<std::size_t> upperCopies_;  // per report row, the 1-based row of its upper copy or 0
     std::vector<int> bmoNumRows_, bmoDenRows_;  // _ABMOROWS, 1-based nutrient rows
     std::vector<std::vector<double>> _AMATRIX;  // ingredient columns only
     std::vector<std::vector<double>> _AYMGMAT;

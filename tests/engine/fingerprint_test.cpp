@@ -97,20 +97,20 @@ std::uint64_t fingerprint(const Group& g) {
 // solver whose hashes over all seeds were these pinned ones.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
     const Pinned pinned[] = {
-        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x4db0f461c22ff2e5ull, 0x351f2ec74aa19dd5ull},
-         150, 0x6a6b1c725eed265bull, 0x0c5beeaaa8f6ad71ull},
-        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0x1614c132c2918d01ull, 0xc4bb4d994ee173dbull},
-         80, 0x89c8152151f2d4e2ull, 0xd6d8365a71e1a507ull},
-        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x924b2512dc18e1fbull, 0xb97991b3d9809be9ull},
-         20, 0xf22ce81be817e34full, 0xf76e485d7b17902full},
-        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0xf6417fc5d40a14f0ull, 0xccd3b042b62b2913ull},
-         25, 0xecf12af5c3651365ull, 0xfc2a9f53413f5742ull},
-        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x1047ee170da4fa26ull, 0x41e9059a51cf0ed6ull},
-         40, 0x8d58139205506cd8ull, 0x8e00c0edbfaf9d9dull},
-        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0x337389b0d1002ab2ull, 0x5b60787d24cb9554ull},
-         8, 0x6be9a1b90c0b9502ull, 0x8fd8256bc8e343daull},
-        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xa016c0a9686ee1a3ull, 0x79dac9b1b2363650ull},
-         3, 0xa3f2aef4cd2b3bbbull, 0xd51ac298717a32cfull},
+        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x548be7ed5a5434e2ull, 0xa8cf6c2e3b929992ull},
+         150, 0x9f6960650b5a7ca2ull, 0x0447b227c390baf8ull},
+        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xfe5506d4c9836694ull, 0xf8cdd0b1123caa9eull},
+         80, 0x00ebb2e8d52fb215ull, 0x177239e765faf540ull},
+        {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x647a42516310ec92ull, 0x3c1be3abdc1bfee8ull},
+         20, 0x93b6c9d1f4b05dccull, 0x641610ecbb4adad0ull},
+        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0xce2f98bcab5bb3acull, 0x83ca42a2f693bb5bull},
+         25, 0x9d3d65a56dc3d9c6ull, 0x6eb7159836e2fb1dull},
+        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x2955854b0eb9c1deull, 0xce36cd5fd7348ca6ull},
+         40, 0x170400b7eae00185ull, 0x72c2f5388457b6e0ull},
+        {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0x387fdf6ddd86c971ull, 0xcefceb5c25a62583ull},
+         8, 0x9f65a32d8860d072ull, 0xd026c490c354e3e2ull},
+        {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xc6ebeb57f3fe51faull, 0x401c5b19dc0b31c1ull},
+         3, 0x849e6cc22f7aeb27ull, 0x4919718cf10c37c7ull},
     };
     const bool full = std::getenv("TARVO_FULL_SOLVER_SWEEP") != nullptr;
     std::vector<Group> groups;

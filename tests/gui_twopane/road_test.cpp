@@ -67,6 +67,26 @@ TEST_F(TwoPaneTest, ChangeARequirementSolveReadAndClose) {
     EXPECT_EQ(m.GABM[static_cast<std::size_t>(cp - 1)].cell(5), "    24.0000");
 }
 
+// A limit range whose maximum binds: the grid's shadow price is the
+// maximum's, as GLPK prices it (the grid read the minimum's 0.0000).
+TEST_F(TwoPaneTest, ARangeBindingAtItsMaximumShowsThatPrice) {
+    twopane::TwoPaneWindow& w = openWindow("LAYING_HEN.VQD");
+    panes::SectionPane& nutrients = *w.secondPane();
+    const int lin = recordOf(nutrients, "LINOLACID");
+    ASSERT_GT(lin, 0);
+    type(nutrients, lin, "BMULIMIT", "2.1");
+    QTest::mouseClick(w.strip()->PBDURUM(), Qt::LeftButton);
+    gridtest::settle();
+    ASSERT_EQ(w.stateText(), panes::kSolutionOptimum);
+    // The model holds the range 1.0-2.1 now, written back before the solve.
+    const std::optional<double> glpk = test::glpkItemPrice("LINOLACID");
+    ASSERT_TRUE(glpk);
+    ASSERT_GT(*glpk, 1e-3);
+    const std::string shown = nutrients.server()->get(lin, "BMSPRICE");
+    EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+    EXPECT_NEAR(numberTextValue(shown), *glpk, 0.00005 + 1e-7) << shown;
+}
+
 TEST_F(TwoPaneTest, CloseWritesBackOnlyTheChangedPane) {
     twopane::TwoPaneWindow& w = openWindow();
     const std::string before = captionBefore_;

@@ -197,18 +197,25 @@ TEST_F(ReportWriterTest, ShadowPricesEqualTheResultLists) {
         ASSERT_TRUE(s._LOPTI);
         const ProblemModel& m = model();
         const ReportExportTables& t = reportExportTables();
-        const auto same = [](const ResultEntry& e, const ExportRow& row) {
+        // Each report row shows its own limit's price; a range's own entry
+        // shows the price of the end that binds: its row's, or where that is
+        // 0 its Upper copy's (a later row of the same name). PROT binds at
+        // its maximum.
+        const auto same = [](const ResultEntry& e, const ExportTable& table, std::size_t i) {
+            std::string price = trimmed(table[i][5]);
+            for (std::size_t j = i + 1; j < table.size() && price == "0.0000"; ++j)
+                if (table[j][1] == table[i][1]) price = trimmed(table[j][5]);
             const std::string expected = trimmed(e.second).empty() ? "-" : trimmed(e.second);
-            EXPECT_EQ(trimmed(row[5]), expected) << row[1];
+            EXPECT_EQ(price, expected) << table[i][1];
         };
         ASSERT_GE(t.GARPTBM.size(), m.GARESBM.size());
-        for (std::size_t i = 0; i < m.GARESBM.size(); ++i) same(m.GARESBM[i], t.GARPTBM[i]);
+        for (std::size_t i = 0; i < m.GARESBM.size(); ++i) same(m.GARESBM[i], t.GARPTBM, i);
         ASSERT_EQ(t.GARPTBMO.size(), m.GARESBMO.size());
-        for (std::size_t i = 0; i < m.GARESBMO.size(); ++i) same(m.GARESBMO[i], t.GARPTBMO[i]);
+        for (std::size_t i = 0; i < m.GARESBMO.size(); ++i) same(m.GARESBMO[i], t.GARPTBMO, i);
         ASSERT_EQ(t.GARPTYMG.size(), m.GARESYMG.size());
-        for (std::size_t i = 0; i < m.GARESYMG.size(); ++i) same(m.GARESYMG[i], t.GARPTYMG[i]);
+        for (std::size_t i = 0; i < m.GARESYMG.size(); ++i) same(m.GARESYMG[i], t.GARPTYMG, i);
         ASSERT_EQ(t.GARPTYMK.size(), m.GARESYMK.size());
-        for (std::size_t i = 0; i < m.GARESYMK.size(); ++i) same(m.GARESYMK[i], t.GARPTYMK[i]);
+        for (std::size_t i = 0; i < m.GARESYMK.size(); ++i) same(m.GARESYMK[i], t.GARPTYMK, i);
         // Some limit binds with a price other than 0 (the test means something).
         bool priced = false;
         for (const ExportRow& r : t.GARPTBM) priced = priced || (trimmed(r[5]) != "0.0000" && trimmed(r[5]) != "-");

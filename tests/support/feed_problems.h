@@ -366,7 +366,10 @@ inline Opt modelCell(const ModelRow& r, int n) {
 
 // Builds the least-cost linear program of the model into a new GLPK problem.
 // Columns follow GAYM; an ingredient without a price or out of stock is held
-// at 0. Shares are fractions; percent limits are divided by 100.
+// at 0. Shares are fractions; percent limits are divided by 100. Each row is
+// named after its item: the nutrient, "numerator/denominator" of a ratio
+// (whose range is two rows), the group, the combination (its binding row
+// with "_Kmb." after the name).
 inline glp_prob* glpkProblemFromModel() {
     const ProblemModel& m = model();
     glp_prob* lp = glp_create_prob();
@@ -387,10 +390,11 @@ inline glp_prob* glpkProblemFromModel() {
             else glp_set_col_bnds(lp, j + 1, GLP_LO, l, 0.0);
         }
     }
-    auto addRow = [&](const std::vector<double>& coef, Opt f, Opt lo, Opt up) {
+    auto addRow = [&](const std::string& name, const std::vector<double>& coef, Opt f, Opt lo, Opt up) {
         if (f) lo = up = f;
         if (!lo && !up) return;
         const int row = glp_add_rows(lp, 1);
+        glp_set_row_name(lp, row, name.c_str());
         if (lo && up) glp_set_row_bnds(lp, row, *lo == *up ? GLP_FX : GLP_DB, *lo, *up);
         else if (lo) glp_set_row_bnds(lp, row, GLP_LO, *lo, 0.0);
         else glp_set_row_bnds(lp, row, GLP_UP, 0.0, *up);
@@ -411,7 +415,7 @@ inline glp_prob* glpkProblemFromModel() {
     };
     for (std::size_t i = 0; i < m.GABM.size(); ++i) {
         const ModelRow& r = m.GABM[i];
-        addRow(contents(i), modelCell(r, 4), modelCell(r, 5), modelCell(r, 6));
+        addRow(m.GABMNAMES[i], contents(i), modelCell(r, 4), modelCell(r, 5), modelCell(r, 6));
     }
     for (const ModelRow& r : m.GABMO) {
         const auto& names = m.GABMNAMES.get();
@@ -426,9 +430,10 @@ inline glp_prob* glpkProblemFromModel() {
             if (!v) continue;
             std::vector<double> c(static_cast<std::size_t>(n));
             for (int j = 0; j < n; ++j) c[static_cast<std::size_t>(j)] = a[static_cast<std::size_t>(j)] - *v * b[static_cast<std::size_t>(j)];
-            if (v == f) addRow(c, 0.0, {}, {});
-            else if (v == lo) addRow(c, {}, 0.0, {});
-            else addRow(c, {}, {}, 0.0);
+            const std::string name = trimBlanks(r.cell(2)) + "/" + trimBlanks(r.cell(3));
+            if (v == f) addRow(name, c, 0.0, {}, {});
+            else if (v == lo) addRow(name, c, {}, 0.0, {});
+            else addRow(name, c, {}, {}, 0.0);
         }
     }
     auto pct = [](Opt v) { return v ? Opt(*v / 100) : Opt(); };
@@ -436,7 +441,7 @@ inline glp_prob* glpkProblemFromModel() {
         std::vector<double> c(static_cast<std::size_t>(n), 0.0);
         for (int j = 0; j < n; ++j) c[static_cast<std::size_t>(j)] = numberTextValue(m.GAYMGMAT[g][static_cast<std::size_t>(j)]);
         const ModelRow& r = m.GAYMG[g];
-        addRow(c, pct(modelCell(r, 3)), pct(modelCell(r, 4)), pct(modelCell(r, 5)));
+        addRow(m.GAYMGNAMES[g], c, pct(modelCell(r, 3)), pct(modelCell(r, 4)), pct(modelCell(r, 5)));
     }
     for (std::size_t k = 0; k < m.GAYMK.size(); ++k) {
         std::vector<double> c(static_cast<std::size_t>(n), 0.0), member(static_cast<std::size_t>(n), 0.0);
@@ -444,9 +449,9 @@ inline glp_prob* glpkProblemFromModel() {
             c[static_cast<std::size_t>(j)] = numberTextValue(m.GAYMKMAT[k][static_cast<std::size_t>(j)]);
             member[static_cast<std::size_t>(j)] = c[static_cast<std::size_t>(j)] != 0.0 ? 1.0 : 0.0;
         }
-        addRow(c, 0.0, {}, {});
+        addRow(m.GAYMKNAMES[k] + "_Kmb.", c, 0.0, {}, {});
         const ModelRow& r = m.GAYMK[k];
-        addRow(member, pct(modelCell(r, 3)), pct(modelCell(r, 4)), pct(modelCell(r, 5)));
+        addRow(m.GAYMKNAMES[k], member, pct(modelCell(r, 3)), pct(modelCell(r, 4)), pct(modelCell(r, 5)));
     }
     return lp;
 }
@@ -475,6 +480,27 @@ inline GlpkOutcome glpkSolveModel(bool exact = false) {
     GlpkOutcome out = glpkSolve(lp, exact);
     glp_delete_prob(lp);
     return out;
+}
+
+// GLPK's price of the limits on the item whose rows bear `name` (see
+// glpkProblemFromModel), as the program shows prices: a binding lower limit
+// negative, a binding upper one positive (GLPK's marginals negated). A
+// ratio's range is two rows there; the sum covers both. Without an optimum
+// (or such a row), nullopt.
+inline Opt glpkItemPrice(const std::string& name) {
+    glp_prob* lp = glpkProblemFromModel();
+    const GlpkOutcome out = glpkSolve(lp);
+    double price = 0.0;
+    int rows = 0;
+    for (int i = 1; i <= glp_get_num_rows(lp); ++i) {
+        const char* rowName = glp_get_row_name(lp, i);
+        if (!rowName || name != rowName) continue;
+        price -= glp_get_row_dual(lp, i);
+        ++rows;
+    }
+    glp_delete_prob(lp);
+    if (out.status != GLP_OPT || rows == 0) return std::nullopt;
+    return price;
 }
 
 // The largest violation of any limit of the model by the given shares
