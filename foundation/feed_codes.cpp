@@ -6,7 +6,9 @@
 #include <set>
 #include <system_error>
 
+#include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/settings_store.h"
 #include "foundation/tables.h"
 #include "platform/dbf/table_index.h"
 #include "platform/paths/paths.h"
@@ -84,7 +86,7 @@ bool FKODDFKONTROL() {
     const paths::Path folder = referenceFolder();
     const paths::Path table = paths::join(folder, kTable);
     const paths::Path index = paths::join(folder, kIndex);
-    if (exists(table)) CHKFORORNEK();
+    CHKFORORNEK();
     if (!exists(table) && !CREAFKODDBF(table)) return false;
     if (!exists(index)) {
         TableServers& s = tableServers();
@@ -108,26 +110,104 @@ bool FKODDFKONTROL() {
     return true;
 }
 
+namespace {
+
+// Whether the older example set is to be looked for in `folder`: true once
+// per folder, when the settings store now records the folder (written and
+// read back). A store that cannot record it gives false: without the record
+// the look would come again at every start, and a problem the user makes
+// meanwhile under an example's name would be taken for one.
+bool firstExampleCheck(const paths::Path& folder) {
+    const paths::Path programFolder = paths::folders().GCPROGDIR;
+    const std::string key = paths::shown(folder);
+    if (programFolder.empty() || folder.empty() || key.find('|') != std::string::npos) return false;
+    auto recorded = [&key](const std::string& list) {
+        for (const std::string& item : QOSTRING2ARRAY(list, "|"))
+            if (item == key) return true;
+        return false;
+    };
+    std::size_t width = 0;
+    for (const dbf::FieldDef& f : REGFREECONTROL::GETDBFSTRUCT())
+        if (f.name == kExampleCheckKey) width = static_cast<std::size_t>(f.length);
+    if (key.size() > width) return false;
+    {
+        REGFREECONTROL store(programFolder, kSettingsStoreName);
+        if (store.RESULT() == 0) return false;
+        const std::string before = store.GETSTR(kExampleCheckKey);
+        if (recorded(before)) return false;
+        // The latest folder first; the oldest give way when the list is full.
+        std::string list = key;
+        for (const std::string& item : QOSTRING2ARRAY(before, "|"))
+            if (list.size() + 1 + item.size() <= width) list += "|" + item;
+        store.PUTSTR(kExampleCheckKey, list);
+        store.KAPAT();
+    }
+    REGFREECONTROL store(programFolder, kSettingsStoreName);
+    return store.RESULT() == 1 && recorded(store.GETSTR(kExampleCheckKey));
+}
+
+// A new folder inside `dataFolder` for what is moved out of it; empty when
+// none can be made. An existing folder of that name is never used.
+paths::Path newExampleBackupFolder(const paths::Path& dataFolder) {
+    for (int n = 1; n <= 99; ++n) {
+        const paths::Path folder =
+            dataFolder / (n == 1 ? std::string("Older examples") : "Older examples " + std::to_string(n));
+        std::error_code ec;
+        if (fs::create_directory(folder.fs(), ec)) return folder;
+        if (ec && ec != std::errc::file_exists) return {};
+    }
+    return {};
+}
+
+}  // namespace
+
 void CHKFORORNEK() {
+    const paths::Path folder = referenceFolder();
+    if (!firstExampleCheck(folder) || !exists(paths::join(folder, kTable))) return;
     if (!FKDATAFOPEN()) return;
     DBSERVERR& server = *tableServers().GOFKODSERVER;
     // Only the rows the program wrote for its older example set go: a code
     // that begins with ORNEK and names one of the example problem files.
+    auto isExampleRow = [&server] {
+        return !server.deleted() && trimmedUpper(server.get("FEED_KOD")).rfind("ORNEK", 0) == 0 &&
+               isOldExampleFile(trimmedUpper(server.get("DATA_FNAME")));
+    };
     std::set<std::string> exampleFiles;
     std::set<std::string> keptFiles;
-    int removed = 0;
     server.setOrder("");
     for (server.goTop(); !server.eof(); server.skip()) {
         if (server.deleted()) continue;
-        const std::string code = trimmedUpper(server.get("FEED_KOD"));
-        const std::string file = trimmedUpper(server.get("DATA_FNAME"));
-        if (code.rfind("ORNEK", 0) == 0 && isOldExampleFile(file)) {
-            server.deleteRecord();
-            exampleFiles.insert(file);
-            ++removed;
-        } else {
-            keptFiles.insert(file);
+        (isExampleRow() ? exampleFiles : keptFiles).insert(trimmedUpper(server.get("DATA_FNAME")));
+    }
+    // An example's file is moved aside, never deleted: it may be the
+    // user's own work under that name. A file still named by another row
+    // stays where it is; one that cannot be moved keeps its row too.
+    const paths::Path dataFolder = paths::resolve(folder / "Data");
+    paths::Path backup;
+    std::vector<std::string> moved;
+    std::vector<std::string> notMoved;
+    std::set<std::string> rowsGo;
+    for (const std::string& file : exampleFiles) {
+        const paths::Path path = paths::resolve(dataFolder / paths::fromTable(file));
+        std::error_code ec;
+        if (keptFiles.count(file) || !fs::is_regular_file(fs::symlink_status(path.fs(), ec))) {
+            rowsGo.insert(file);
+            continue;
         }
+        if (backup.empty()) backup = newExampleBackupFolder(dataFolder);
+        std::string why;
+        if (!backup.empty() && SFCOPY(path, backup / path.name(), &why) && SFDELETE(path)) {
+            moved.push_back(paths::shown(path.name()));
+            rowsGo.insert(file);
+        } else {
+            notMoved.push_back(paths::shown(path.name()) + (why.empty() ? std::string() : ": " + why));
+        }
+    }
+    int removed = 0;
+    for (server.goTop(); !server.eof(); server.skip()) {
+        if (!isExampleRow() || !rowsGo.count(trimmedUpper(server.get("DATA_FNAME")))) continue;
+        server.deleteRecord();
+        ++removed;
     }
     if (removed > 0) {
         server.pack();
@@ -135,12 +215,20 @@ void CHKFORORNEK() {
         server.commit();
     }
     server.close();
-    for (const std::string& file : exampleFiles) {
-        if (keptFiles.count(file)) continue;  // still named by a user's row
-        const paths::Path path = paths::resolve(referenceFolder() / "Data" / paths::fromTable(file));
-        std::error_code ec;
-        if (fs::is_regular_file(path.fs(), ec)) fs::remove(path.fs(), ec);
+    if (moved.empty() && notMoved.empty()) return;
+    std::string text;
+    if (!moved.empty()) {
+        text = "The example problems of an older installation were moved out of the data folder into\r\n" +
+               paths::shown(backup) + ":";
+        for (const std::string& name : moved) text += "\r\n" + name;
     }
+    if (!notMoved.empty()) {
+        if (!text.empty()) text += "\r\n\r\n";
+        text += "These example problems of an older installation could not be moved out of the data folder "
+                "and stay where they are:";
+        for (const std::string& name : notMoved) text += "\r\n" + name;
+    }
+    MESS(text);
 }
 
 bool QOREINDEX() {

@@ -18,9 +18,15 @@ const std::vector<std::pair<std::string, std::string>>& feedCodeExamples();
 bool CREAFKODDBF(const paths::Path& path);
 // Start-up check: the catalogue and its index exist afterwards (true).
 bool FKODDFKONTROL();
-// Removes the rows and problem files of the older example set (codes
-// beginning with "ORNEK" that name ORNEK1.VQD to ORNEK5.VQD); a user's own
-// code that begins with "ORNEK" stays, and so does every other row.
+// Takes an older installation's example set out of the reference folder:
+// the rows whose code begins with "ORNEK" and that name ORNEK1.VQD to
+// ORNEK5.VQD, and those files, which are moved into a new folder inside
+// the data folder ("Older examples") that a message names; nothing is
+// deleted. Every other row stays, and so does a file another row names.
+// This runs once per reference folder, the first start that sees it (the
+// settings store records the folder, kExampleCheckKey): a problem the user
+// makes later under such a name is the user's. A store that cannot record
+// it means no look at all.
 void CHKFORORNEK();
 // Rebuilds FEEDKODX.CDX for the open GOFKODSERVER.
 bool QOREINDEX();

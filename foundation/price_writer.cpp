@@ -12,6 +12,7 @@
 #include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/atomic_write.h"
 
 namespace tarvo {
 
@@ -108,24 +109,29 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     // reached through a link is replaced where the link points.
     const std::optional<paths::Path> followed = dbf::io::followLinks(live.path());
     if (!followed) {
-        r.status = {"Save", "The table could not be replaced: " + dbf::io::errnoText(ELOOP)};
+        r.status = {"Save", paths::shown(live.path().name()) + " could not be replaced: " + dbf::io::errnoText(ELOOP)};
         return r;
     }
     const paths::Path& target = *followed;
     paths::Path temp;
     const int fd = dbf::io::makeTempBeside(target, &temp);
     if (fd < 0) {
-        r.status = {"Save", "A copy of the table could not be created: " + dbf::io::errnoText(errno)};
+        r.status = {"Save", "A copy of " + paths::shown(target.name()) + " could not be created in " +
+                                paths::shown(target.parent()) + ": " + dbf::io::errnoText(errno)};
         return r;
     }
+    // The table layer names the file it worked on, the copy: the user
+    // reads the table's name.
     auto fail = [&](dbf::Status st) {
+        st.description = files::namingFile(st.description, temp, target);
         r.status = std::move(st);
         ::close(fd);
         dbf::io::dropTemp(temp);
         return r;
     };
     std::string error;
-    if (!steps.copyFile(target, fd, &error)) return fail({"Copy", "The table could not be copied: " + error});
+    if (!steps.copyFile(target, fd, &error))
+        return fail({"Copy", paths::shown(target.name()) + " could not be copied: " + error});
     {
         dbf::Table copy;
         if (!copy.open(temp, dbf::Share::Exclusive))
@@ -148,7 +154,7 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     // The live table is still held exclusively: nobody sees it half done.
     if (!steps.replace(fd, temp, target, &error)) {
         dbf::io::dropTemp(temp);  // harmless when the step has removed it
-        return fail({"Rename", "The table could not be replaced: " + error});
+        return fail({"Rename", paths::shown(target.name()) + " could not be replaced: " + error});
     }
     ::close(fd);
     r.ok = true;
@@ -165,14 +171,17 @@ PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices, PriceWrit
         return r;  // the opener has said why
     }
     ui::current().showWait("Transactions are being carried out..!");
+    const paths::Path table = server->path();
     r = writePricesInto(*server, prices, steps);
     server->close();
     server.reset();
     ui::current().hideWait();
     if (!r.ok) {
+        // The refusal names the table, whatever step failed.
         RewriteResult shown;
         shown.opened = true;
         shown.status = r.status;
+        shown.status.caption += "\r\n\r\n" + paths::shown(table) + " is left as it was.";
         reportRewriteFailure(shown);
     }
     return r;

@@ -730,8 +730,8 @@ PROBDBFUPDATE::PROBDBFUPDATE(ui::Owner owner)
     run();
 }
 
-PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner owner)
-    : prob_(problem), append_(std::move(append)), owner_(owner) {
+PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner owner, const paths::Path& file)
+    : prob_(problem), append_(std::move(append)), owner_(owner), file_(file) {
     run();
 }
 
@@ -754,18 +754,26 @@ void PROBDBFUPDATE::run() {
     if (m.GLYMKCHANGED) ok = YMKKAYDI() && ok;
     if (m.GLAMATCHANGED || m.GLYMGMATCHANGED || m.GLYMKMATCHANGED || m.GLPRMCHANGED)
         ok = MATRIXKAYDI() && ok;
-    ok = prob_.commit() && ok;
+    ok = noteFailure(prob_.commit()) && ok;
     RESULT = ok;
     if (!ok) {
-        const auto& st = prob_.status();
-        std::string text = "The problem file could not be saved!";
-        if (!st.ok()) text += "\n\n" + st.caption + (st.description.empty() ? "" : "\n" + st.description);
+        const paths::Path file = file_.empty() ? prob_.path() : file_;
+        const dbf::Status& st = failure_.ok() ? prob_.status() : failure_;
+        std::string text = "The problem file could not be saved!\n\n" + paths::shown(file);
+        if (!st.ok())
+            text += "\n\n" + st.caption +
+                    (st.description.empty() ? "" : "\n" + files::namingFile(st.description, prob_.path(), file));
         ERRMESS(owner_, std::nullopt, text);
     }
 }
 
+bool PROBDBFUPDATE::noteFailure(bool ok) {
+    if (!ok && failure_.ok()) failure_ = prob_.status();
+    return ok;
+}
+
 bool PROBDBFUPDATE::appendRecord() {
-    if (!(append_ ? append_(prob_) : prob_.append())) return false;
+    if (!noteFailure(append_ ? append_(prob_) : prob_.append())) return false;
     // A new record holds no entry of any section: code 0, as the writers
     // leave records past the end of a list, so that a file written twice
     // stays byte for byte the same.
@@ -779,7 +787,7 @@ bool PROBDBFUPDATE::skipAppending() {
     return !prob_.eof() || appendRecord();
 }
 
-bool PROBDBFUPDATE::put(const char* field, const std::string& value) { return prob_.put(field, value); }
+bool PROBDBFUPDATE::put(const char* field, const std::string& value) { return noteFailure(prob_.put(field, value)); }
 
 namespace {
 
@@ -796,7 +804,8 @@ struct SectionFields {
 
 // One walk over the records for one section list; see the format notes.
 static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const SectionFields& f,
-                         const std::vector<bool>* stock, const std::function<bool()>& append) {
+                         const std::vector<bool>* stock, const std::function<bool()>& append,
+                         const std::function<bool(bool)>& note) {
     const ProblemModel& m = model();
     bool ok = true;
     if (t.recCount() == 0) {
@@ -808,23 +817,23 @@ static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const ModelRow& row = rows[r];
         if (f.skipNameless && trimBlanks(row.cell(2)).empty()) continue;
-        ok = t.putNumber(f.code, static_cast<double>(row.code)) && ok;
+        ok = note(t.putNumber(f.code, static_cast<double>(row.code))) && ok;
         for (std::size_t k = 0; k < f.texts.size(); ++k)
-            ok = t.put(f.texts[k], row.cell(static_cast<int>(k) + 2)) && ok;
+            ok = note(t.put(f.texts[k], row.cell(static_cast<int>(k) + 2))) && ok;
         // Before any solve the rows still carry the solution read from the
         // file; writing each row's own saved value keeps it with its entry
         // even when rows were moved, added or removed.
         const int cell = m.GNSOLCOUNT > 0 ? f.currentCell : f.savedCell;
-        ok = t.put(f.saved, row.cell(cell)) && ok;
-        if (hasStock && r < stock->size()) ok = t.putLogical("YMSTOKVY", (*stock)[r]) && ok;
+        ok = note(t.put(f.saved, row.cell(cell))) && ok;
+        if (hasStock && r < stock->size()) ok = note(t.putLogical("YMSTOKVY", (*stock)[r])) && ok;
         t.skip();
         if (t.eof() && r + 1 < rows.size() && !append()) return false;
     }
     if (!t.eof()) {
         for (; !t.eof(); t.skip()) {
-            ok = t.putNumber(f.code, 0) && ok;
-            for (const char* name : f.texts) ok = t.put(name, "") && ok;
-            ok = t.put(f.saved, "") && ok;
+            ok = note(t.putNumber(f.code, 0)) && ok;
+            for (const char* name : f.texts) ok = note(t.put(name, "")) && ok;
+            ok = note(t.put(f.saved, "")) && ok;
         }
     }
     return ok;
@@ -835,7 +844,9 @@ bool PROBDBFUPDATE::YMKAYDI() {
     const SectionFields f{"YMKOD", {"YMADI", "YMFIAT", "YMSABIT", "YMALTLIM", "YMUSTLIM"}, "YMKCOZUM",
                           7, 11, false};
     const std::vector<bool> stock = m.GAYMSTOK.get();
-    if (!writeSection(prob_, m.GAYM.get(), f, &stock, [this] { return appendRecord(); })) return false;
+    if (!writeSection(prob_, m.GAYM.get(), f, &stock, [this] { return appendRecord(); },
+                      [this](bool ok) { return noteFailure(ok); }))
+        return false;
     m.GLYMCHANGED = m.GLSTOKCHANGED = false;
     return true;
 }
@@ -844,7 +855,9 @@ bool PROBDBFUPDATE::BMKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"BMKOD", {"BMADI", "BMBIRIM", "BMSABIT", "BMALTLIM", "BMUSTLIM"}, "BMKCOZUM",
                           7, 12, false};
-    if (!writeSection(prob_, m.GABM.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    if (!writeSection(prob_, m.GABM.get(), f, nullptr, [this] { return appendRecord(); },
+                      [this](bool ok) { return noteFailure(ok); }))
+        return false;
     m.GLBMCHANGED = false;
     return true;
 }
@@ -853,7 +866,9 @@ bool PROBDBFUPDATE::BMOKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"BMOKOD", {"BMADIA", "BMADIB", "OSABIT", "OALTLIM", "OUSTLIM"}, "OKCOZUM",
                           7, 11, false};
-    if (!writeSection(prob_, m.GABMO.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    if (!writeSection(prob_, m.GABMO.get(), f, nullptr, [this] { return appendRecord(); },
+                      [this](bool ok) { return noteFailure(ok); }))
+        return false;
     m.GLBMOCHANGED = false;
     return true;
 }
@@ -861,7 +876,9 @@ bool PROBDBFUPDATE::BMOKAYDI() {
 bool PROBDBFUPDATE::GRUPKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"GKOD", {"GADI", "GSABIT", "GALTLIM", "GUSTLIM"}, "GKCOZUM", 6, 10, true};
-    if (!writeSection(prob_, m.GAYMG.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    if (!writeSection(prob_, m.GAYMG.get(), f, nullptr, [this] { return appendRecord(); },
+                      [this](bool ok) { return noteFailure(ok); }))
+        return false;
     m.GLYMGCHANGED = false;
     return true;
 }
@@ -869,7 +886,9 @@ bool PROBDBFUPDATE::GRUPKAYDI() {
 bool PROBDBFUPDATE::YMKKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"KKOD", {"KADI", "KSABIT", "KALTLIM", "KUSTLIM"}, "KKCOZUM", 6, 10, true};
-    if (!writeSection(prob_, m.GAYMK.get(), f, nullptr, [this] { return appendRecord(); })) return false;
+    if (!writeSection(prob_, m.GAYMK.get(), f, nullptr, [this] { return appendRecord(); },
+                      [this](bool ok) { return noteFailure(ok); }))
+        return false;
     m.GLYMKCHANGED = false;
     return true;
 }
@@ -946,7 +965,7 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
             m.GLYMCHANGED = m.GLSTOKCHANGED = m.GLBMCHANGED = m.GLBMOCHANGED = m.GLYMGCHANGED =
                 m.GLYMKCHANGED = m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED =
                     m.GLPRMCHANGED = true;
-            written = PROBDBFUPDATE(converted, {}, owner).RESULT;
+            written = PROBDBFUPDATE(converted, {}, owner, path).RESULT;
         }
     }
     if (written && staged.commit()) return true;

@@ -122,13 +122,17 @@ std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::str
 // the open problem file and commits. A part whose writing fails keeps its
 // changed flags, so that closing still asks to save. A model whose lists are
 // out of step (listsOutOfStep) is refused with a message before anything is
-// written.
+// written. A failed write says which file and the first step that failed
+// (a later step that succeeds would clear the table's status).
 class PROBDBFUPDATE {
 public:
     // Writes into the open problem file (GOPROBSERVER), appending through
     // the table server's append with its retry.
     explicit PROBDBFUPDATE(ui::Owner owner = nullptr);
-    explicit PROBDBFUPDATE(dbf::Table& problem, AppendRecord append = {}, ui::Owner owner = nullptr);
+    // `file` is the problem file the user knows, when `problem` is a copy
+    // written for it (empty: `problem` itself); the message names it.
+    explicit PROBDBFUPDATE(dbf::Table& problem, AppendRecord append = {}, ui::Owner owner = nullptr,
+                           const paths::Path& file = {});
 
     // True when every part that had to be written was written and committed.
     bool RESULT = false;
@@ -144,11 +148,15 @@ private:
     bool appendRecord();
     bool skipAppending();
     bool put(const char* field, const std::string& value);
+    // Passes `ok` on; the first false keeps the table's status as failure_.
+    bool noteFailure(bool ok);
     void run();
 
     dbf::Table& prob_;
     AppendRecord append_;
     ui::Owner owner_;
+    paths::Path file_;
+    dbf::Status failure_;  // the first step that failed
 };
 
 // Brings the report parameters to 8 items (empty: {"K", "1000.00", "Krş",

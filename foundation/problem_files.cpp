@@ -18,6 +18,7 @@
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 #include "platform/dbf/file_io.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 
@@ -227,7 +228,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         dbf::Table target;
         if (!target.open(copy, dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
             return fail(SaveFailure::Copy, target.status().description);
-        if (!PROBDBFUPDATE(target, {}, owner).RESULT) return fail(SaveFailure::Write, {}, true);
+        if (!PROBDBFUPDATE(target, {}, owner, path).RESULT) return fail(SaveFailure::Write, {}, true);
         target.close();
         if (!target.status().ok()) return fail(SaveFailure::Write, target.status().description);
     }
@@ -291,8 +292,11 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     } forget{temp};
     dbf::Status created;
     if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
-        ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
-                                         created.description);
+        // The copy is the program's own business: the user reads the file
+        // chosen and its folder, never the copy's name.
+        ERRMESS(owner, std::nullopt,
+                paths::shown(file.name()) + " file could not be created...\r\n\r\nFolder: " +
+                    paths::shown(file.parent()) + "\r\nError: " + files::namingFile(created.description, temp, file));
         return false;
     }
     // The copy is held (the writer lock) until it has its name, so that no
@@ -322,7 +326,7 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         // as it was last saved, and so do the changed flags, which speak of it.
         if (moved && problemChanged()) {
             const std::array<bool, 10> kept = readFlags();
-            modelWritten = PROBDBFUPDATE(copy, {}, owner).RESULT;
+            modelWritten = PROBDBFUPDATE(copy, {}, owner, file).RESULT;
             restoreFlags(kept);
             moved = modelWritten;
         }
@@ -342,14 +346,9 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         if (!modelWritten) return false;
         // The copy was the program's own business: the user reads the name
         // chosen, never the copy's.
-        const std::string shownFile = paths::shown(file);
-        for (const std::string& hidden : {temp.native(), paths::shown(temp), paths::shown(temp.name())}) {
-            if (hidden.empty()) continue;
-            for (auto at = cause.find(hidden); at != std::string::npos; at = cause.find(hidden, at + shownFile.size()))
-                cause.replace(at, hidden.size(), shownFile);
-        }
+        cause = files::namingFile(cause, temp, file);
         ERRMESS(owner, std::nullopt,
-                "Failed to transfer data to file saved differently...\r\n\r\n" + shownFile +
+                "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(file) +
                     " was not written; nothing else was changed." +
                     (cause.empty() ? std::string() : "\r\n\r\nError: " + cause));
         return false;

@@ -127,14 +127,14 @@ bool writeTable(const paths::Path& path, const std::vector<dbf::FieldDef>& field
         return false;
     }
     if (!dbf::Table::create(temp, fields, &st)) {
-        why = notWritten(path, st.description);
+        why = notWritten(path, staged.naming(st.description));
         return false;
     }
     bool ok = false;
     {
         dbf::Table t;
         ok = t.open(temp, dbf::Share::Exclusive) && fill(t) && t.commit();
-        if (!ok) why = notWritten(path, t.status().description);
+        if (!ok) why = notWritten(path, staged.naming(t.status().description));
     }
     if (ok && !staged.commit()) {
         why = notWritten(path, staged.why());
@@ -437,7 +437,7 @@ SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::
         dbf::Status st;
         if (staged.ok() && dbf::Table::create(temp, DATAFILESTRUCT(), &st)) {
             dbf::Table t;
-            ok = t.open(temp, dbf::Share::Exclusive) && PROBDBFUPDATE(t).RESULT;
+            ok = t.open(temp, dbf::Share::Exclusive) && PROBDBFUPDATE(t, {}, nullptr, target).RESULT;
             if (!ok) cause = t.status().description;
         } else if (staged.ok()) {
             cause = st.description;
@@ -449,7 +449,7 @@ SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::
         if (!ok) {
             fs::remove(temp.fs(), ec);
             r.ok = false;
-            r.message = notWritten(target, cause);
+            r.message = notWritten(target, staged.naming(cause));
             break;
         }
         r.written.push_back(target);

@@ -54,14 +54,16 @@ const char* const kMigratedKeys[] = {"VQrmdo",   "VQScrPos", "VQSakla",  "VQRapE
 
 std::vector<dbf::FieldDef> REGFREECONTROL::GETDBFSTRUCT() {
     // VQMixCapa holds 11 characters: a capacity the user types is kept with
-    // its two decimals ("123456.50"), which 8 would cut. A store of the
-    // older width is rebuilt on its next opening and keeps its values.
+    // its two decimals ("123456.50"), which 8 would cut. VQornek names the
+    // reference folders whose older example set has been looked for
+    // (kExampleCheckKey). A store of an older structure is rebuilt on its
+    // next opening and keeps its values.
     return {
         {"VQpath", 'C', 100, 0},  {"VQrmdo", 'C', 1, 0},   {"VQSakla", 'C', 1, 0},
         {"VQRapEd", 'C', 1, 0},   {"VQRapFor", 'C', 13, 0}, {"VQPrgUpd", 'C', 1, 0},
         {"VQParBir", 'C', 8, 0},  {"VQAgrBir", 'C', 8, 0},  {"VQMixCapa", 'C', 11, 0},
         {"VQtpdf", 'C', 1, 0},    {"VQScrPos", 'C', 20, 0}, {"VQkvtt", 'C', 1, 0},
-        {"VQldlg", 'C', 1, 0},    {"VQlogo", 'C', 1, 0},
+        {"VQldlg", 'C', 1, 0},    {"VQlogo", 'C', 1, 0},    {kExampleCheckKey, 'C', 254, 0},
     };
 }
 

@@ -25,6 +25,11 @@ namespace tarvo {
 // Base name of the program's settings store in the program folder.
 inline constexpr const char* kSettingsStoreName = "TARVO_Lun27E";
 inline constexpr const char* kSettingsStoreExt = ".OSF";
+// The setting that names the reference folders (as shown, joined by '|',
+// the latest first) where the start has looked for an older installation's
+// example set: it looks once per folder, so a problem made there later is
+// never taken for one of those examples.
+inline constexpr const char* kExampleCheckKey = "VQornek";
 
 class REGFREECONTROL {
 public:
@@ -53,7 +58,7 @@ public:
     // Commits and closes the store; harmless when it is not open.
     void KAPAT();
 
-    // The current structure: 14 character fields.
+    // The current structure: 15 character fields.
     static std::vector<dbf::FieldDef> GETDBFSTRUCT();
     // Full path of the store file.
     const paths::Path& path() const { return path_; }

@@ -265,9 +265,12 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // meanwhile sees that its writer still runs.
     JournalHold held(newJournalPath());
     if (marker < 0 || !held.write(journal)) {
+        // The folder named is the one that refused: the roll-back folder's
+        // (or the data root, where a private one is made), else the
+        // journal's, which may be another.
+        const paths::Path where = marker < 0 ? (privateFolder ? paths::dataRoot() : folder) : held.path().parent();
         if (marker >= 0) unmark();
         result.message = options.backupFailureMessage;
-        const paths::Path where = privateFolder ? paths::dataRoot() : folder;
         if (!where.empty()) result.message += "\r\n\r\nThe folder " + paths::shown(where) + " is not writable.";
         return result;
     }

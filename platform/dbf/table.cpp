@@ -70,6 +70,16 @@ void stampDate(unsigned char* header) {
     header[3] = static_cast<unsigned char>(tm.tm_mday);
 }
 
+// A field's type byte as a status text shows it: the letter, or its
+// number where the byte is no printable letter.
+std::string typeText(char type) {
+    const auto byte = static_cast<unsigned char>(type);
+    if (byte > 0x20 && byte < 0x7F) return std::string(1, type);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", byte);
+    return hex;
+}
+
 // The file's name as a status text (1254) shows it.
 std::string fileNameOf(const paths::Path& path) {
     return paths::shown(std::string_view(path.name()));
@@ -1051,8 +1061,8 @@ bool Table::put(int pos, std::string_view value) {
     const FieldDef& f = d.fields[static_cast<std::size_t>(pos - 1)];
     const std::size_t width = static_cast<std::size_t>(f.length);
     if (std::string_view("CNFLD").find(f.type) == std::string_view::npos)
-        return d.fail("Field write error", "field " + f.name + " of type " + std::string(1, f.type) +
-                                               " cannot be written");
+        return d.fail("Field write error", "field " + f.name + " of type " + typeText(f.type) +
+                                               " cannot be written: this program writes only types C, N, F, L and D");
     std::string stored;
     switch (f.type) {
         case 'N':

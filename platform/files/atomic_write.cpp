@@ -6,10 +6,27 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/dbf/file_io.h"
 
 namespace tarvo::files {
+
+std::string namingFile(std::string text, const paths::Path& temp, const paths::Path& file) {
+    if (temp.empty() || file.empty()) return text;
+    // The whole path first, so that its name is not taken alone.
+    const std::pair<std::string, std::string> names[] = {
+        {temp.native(), paths::shown(file)},
+        {paths::shown(temp), paths::shown(file)},
+        {paths::shown(temp.name()), paths::shown(file.name())},
+    };
+    for (const auto& [hidden, told] : names) {
+        if (hidden.empty()) continue;
+        for (auto at = text.find(hidden); at != std::string::npos; at = text.find(hidden, at + told.size()))
+            text.replace(at, hidden.size(), told);
+    }
+    return text;
+}
 
 std::optional<paths::Path> writeTarget(const paths::Path& path) { return dbf::io::followLinks(path); }
 

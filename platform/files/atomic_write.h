@@ -20,6 +20,13 @@ namespace tarvo::files {
 // failure, `why` then holding the system's reason.
 bool writeAtomically(const paths::Path& path, const std::string& bytes, std::string* why = nullptr);
 
+// A failure's text (1254) as the user is to read it. The table layer and
+// the system name the file they worked on, which for a write is its
+// temporary, a hidden name the user never chose: every mention of `temp`
+// (its path, or its name as a status gives it) names `file` instead. Every
+// writer's message names its file this way.
+std::string namingFile(std::string text, const paths::Path& temp, const paths::Path& file);
+
 // The file a write of `path` replaces (links followed); nothing for a link
 // chain that never ends.
 std::optional<paths::Path> writeTarget(const paths::Path& path);
@@ -44,6 +51,8 @@ public:
     int fd() const { return fd_; }
     bool commit();
     const std::string& why() const { return why_; }
+    // `text` naming the file instead of the temporary (namingFile).
+    std::string naming(const std::string& text) const { return namingFile(text, temp_, target_); }
 
 private:
     paths::Path target_;

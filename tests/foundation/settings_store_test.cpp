@@ -53,15 +53,16 @@ TEST_F(SettingsStoreTest, NewStoreHasAllFieldsAndOneBlankRecord) {
     dbf::Table t;
     ASSERT_TRUE(t.open(storePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
     const auto want = REGFREECONTROL::GETDBFSTRUCT();
-    ASSERT_EQ(t.fieldCount(), 14);
-    for (int i = 1; i <= 14; ++i) {
+    ASSERT_EQ(t.fieldCount(), 15);
+    for (int i = 1; i <= 15; ++i) {
         EXPECT_EQ(t.fieldPos(want[i - 1].name), i);  // names are matched without case
         EXPECT_EQ(t.field(i).type, 'C');
         EXPECT_EQ(t.field(i).length, want[i - 1].length);
     }
     EXPECT_EQ(t.recCount(), 1u);
     const std::map<std::string, int> widths = {{"VQpath", 100}, {"VQRapFor", 13}, {"VQParBir", 8},
-                                               {"VQScrPos", 20}, {"VQlogo", 1}, {"VQMixCapa", 11}};
+                                               {"VQScrPos", 20}, {"VQlogo", 1}, {"VQMixCapa", 11},
+                                               {"VQornek", 254}};
     for (const auto& [name, width] : widths) EXPECT_EQ(t.field(t.fieldPos(name)).length, width);
 }
 
@@ -132,7 +133,7 @@ TEST_F(SettingsStoreTest, StoreOfAnOlderStructureIsRebuiltKeepingValues) {
 
     dbf::Table t;
     ASSERT_TRUE(t.open(storePath(), dbf::Share::Shared, dbf::Access::ReadOnly));
-    EXPECT_EQ(t.fieldCount(), 14);
+    EXPECT_EQ(t.fieldCount(), 15);
     EXPECT_EQ(t.fieldPos("VQOld"), 0);
     EXPECT_EQ(t.recCount(), 1u);
 }

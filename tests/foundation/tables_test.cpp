@@ -12,6 +12,7 @@
 #include "platform/dbf/cdx.h"
 #include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -25,8 +26,10 @@ protected:
         dir_ = paths::Path(::mkdtemp(tmpl.data()));
         setReferenceFolderSource([this] { return dir_; });
         clock::install(&clock_);
+        keptProgramFolder_ = paths::folders().GCPROGDIR;
     }
     void TearDown() override {
+        paths::folders().GCPROGDIR = keptProgramFolder_;
         resetTableServers();
         clock::install(nullptr);
         setReferenceFolderSource(nullptr);
@@ -34,6 +37,12 @@ protected:
         fs::remove_all(dir_.fs(), ec);
     }
     paths::Path file(const std::string& name) const { return dir_ / name; }
+    // A program folder for the settings store, which records the reference
+    // folders already looked at for an older example set.
+    void useProgramFolder() {
+        fs::create_directory(file("prog").fs());
+        paths::folders().GCPROGDIR = file("prog");
+    }
     void makeTable(const std::string& name, int records = 1) {
         ASSERT_TRUE(dbf::Table::create(file(name), {{"KOD", 'N', 5, 0}, {"NAME", 'C', 10, 0}}));
         dbf::Table t;
@@ -73,6 +82,7 @@ protected:
     }
 
     paths::Path dir_;
+    paths::Path keptProgramFolder_;
     clock::FakeClock clock_;
     test::ScopedScriptedUi ui_;
 };
@@ -347,7 +357,11 @@ TEST_F(TablesTest, ADamagedIndexFileIsBuiltAgain) {
     EXPECT_EQ(indexKeys(), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST_F(TablesTest, OlderExampleSetIsRemovedButUserCodesStay) {
+// The start that first sees a reference folder takes an older
+// installation's example set out of it: its rows go, and its files are
+// moved into a new folder of the data folder that the message names.
+TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
+    useProgramFolder();
     makeCatalogue({{"ornek1", "ORNEK1.VQD"},
                    {"ORNEK_MINE", "MYFEED.VQD"},
                    {"ABC", "ABC.VQD"},
@@ -356,16 +370,63 @@ TEST_F(TablesTest, OlderExampleSetIsRemovedButUserCodesStay) {
                    {"MY3", "ORNEK3.VQD"}});
     fs::create_directory(file("Data").fs());
     for (const char* f : {"ORNEK1.VQD", "ORNEK2.VQD", "ORNEK3.VQD", "ORNEK4.VQD", "MYFEED.VQD"})
-        std::ofstream(file(std::string("Data/") + f).fs()) << "x";
+        std::ofstream(file(std::string("Data/") + f).fs()) << f;
+    fs::create_directory(file("Data/Older examples").fs());  // the user's own folder of that name
     ASSERT_TRUE(FKODDFKONTROL());
     EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{
                                    {"ORNEK_MINE", "MYFEED.VQD"}, {"ABC", "ABC.VQD"}, {"MY3", "ORNEK3.VQD"}}));
     EXPECT_EQ(indexKeys(), (std::vector<std::string>{"ABC", "MY3", "ORNEK_MINE"}));
+    const paths::Path backup = file("Data/Older examples 2");
     EXPECT_FALSE(fs::exists(file("Data/ORNEK1.VQD").fs()));
     EXPECT_FALSE(fs::exists(file("Data/ORNEK2.VQD").fs()));
+    EXPECT_EQ(test::readFile(backup / "ORNEK1.VQD"), "ORNEK1.VQD");
+    EXPECT_EQ(test::readFile(backup / "ORNEK2.VQD"), "ORNEK2.VQD");
+    EXPECT_TRUE(fs::is_empty(file("Data/Older examples").fs()));
     EXPECT_TRUE(fs::exists(file("Data/ORNEK3.VQD").fs()));  // a user's row still names it
     EXPECT_TRUE(fs::exists(file("Data/ORNEK4.VQD").fs()));  // no example row named it
     EXPECT_TRUE(fs::exists(file("Data/MYFEED.VQD").fs()));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text,
+              "The example problems of an older installation were moved out of the data folder into\r\n" +
+                  paths::shown(backup) + ":\r\nORNEK1.VQD\r\nORNEK2.VQD");
+}
+
+// A problem the user makes under an example's code and name after the first
+// start is the user's: later starts leave its row and its file alone.
+TEST_F(TablesTest, AUsersOrnekMadeAfterTheFirstStartSurvivesLaterStarts) {
+    useProgramFolder();
+    ASSERT_TRUE(FKODDFKONTROL());  // the first start makes the catalogue
+    ASSERT_TRUE(FKDATAFOPEN());
+    DBSERVERR& fk = *tableServers().GOFKODSERVER;
+    ASSERT_TRUE(fk.APPEND());
+    fk.put("FEED_KOD", "ORNEK1");
+    fk.put("DATA_FNAME", "ORNEK1.VQD");
+    ASSERT_TRUE(QOREINDEX());
+    fk.commit();
+    fk.close();
+    fs::create_directory(file("Data").fs());
+    std::ofstream(file("Data/ORNEK1.VQD").fs()) << "my ration";
+    const auto rows = catalogueRows();
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        resetTableServers();
+        ASSERT_TRUE(FKODDFKONTROL());
+        EXPECT_EQ(catalogueRows(), rows);
+        EXPECT_EQ(test::readFile(file("Data/ORNEK1.VQD")), "my ration");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(file("Data").fs()), fs::directory_iterator{}), 1);
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+// Where the start cannot record that it looked (no settings store), it
+// does not look: an example's name alone never costs a user's file.
+TEST_F(TablesTest, WithoutARecordTheExampleSetIsLeftAlone) {
+    makeCatalogue({{"ORNEK1", "ORNEK1.VQD"}});
+    fs::create_directory(file("Data").fs());
+    std::ofstream(file("Data/ORNEK1.VQD").fs()) << "x";
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(catalogueRows().size(), 1u);
+    EXPECT_TRUE(fs::exists(file("Data/ORNEK1.VQD").fs()));
     EXPECT_TRUE(ui_->messages().empty());
 }
 

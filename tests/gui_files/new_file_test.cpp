@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <filesystem>
+#include <functional>
 
 #include "dialogs/small_dialogs.h"
 #include "foundation/feed_codes.h"
@@ -115,6 +116,42 @@ TEST_F(NewFileTest, AFailedReplaceRemovesTheCode) {
     int files = 0;
     for (const auto& e : fs::directory_iterator(data_.dataFolder().fs())) files += e.is_regular_file();
     EXPECT_EQ(files, 3);  // no half-made file is left
+}
+
+// The close and Exit questions name the problem as its caption and its
+// file do, with every Turkish letter: a mill that keeps BROYLER BUYUTME.VQD
+// beside it must be able to tell which is meant.
+TEST_F(NewFileTest, TheSaveQuestionsNameTheFileInTheUsersLetters) {
+    const std::string name = "BR\xD6YLER B\xDCY\xDCTME.VQD";
+    runNew(shell(), "Br\xF6yler b\xFCy\xFCtme", "BB1");
+    ASSERT_TRUE(problemOpen());
+    EXPECT_EQ(openProblemPath(), paths::resolve(data_.dataFolder() / paths::fromTable(name)));
+    EXPECT_EQ(caption(), "TARVO_Lun 2.7E - " + name);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> questions;
+    } roads[] = {
+        {"close", [this] { shell::FILECLOSE(shell()); },
+         {"The data in the file " + name + " has changed!\n\nDo you want to save?"}},
+        {"exit", [this] { shell().QUERYCLOSE(); },
+         {"Are you sure you want to quit the formulation app?", name + " file's data changed!\n\nDo you want to save?"}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        if (!problemOpen()) {
+            ui_->file(data_.dataFolder() / paths::fromTable(name));
+            shell().runCommand("FILEOPEN");
+        }
+        ASSERT_TRUE(problemOpen());
+        model().GAPRM.make()[1] = "2000.00";
+        model().GLPRMCHANGED = true;
+        ui_->clear();
+        if (road.questions.size() == 2) ui_->answer(ui::Answer::Yes);  // quit
+        ui_->answer(ui::Answer::No);  // save
+        road.run();
+        EXPECT_EQ(texts(), road.questions);
+    }
 }
 
 TEST_F(NewFileTest, CancelMakesNothing) {
