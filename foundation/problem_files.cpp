@@ -18,7 +18,7 @@
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 #include "platform/dbf/file_io.h"
-#include "platform/files/owned_files.h"
+#include "platform/files/atomic_write.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -44,11 +44,6 @@ std::array<bool, 10> readFlags() {
 void restoreFlags(const std::array<bool, 10>& kept) {
     const auto flags = changedFlags();
     for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = kept[i];
-}
-
-// A name beside `target` no other save uses at the same time.
-paths::Path besideName(const paths::Path& target, const char* what) {
-    return target.withName("." + target.name() + "." + what + "." + std::to_string(::getpid()));
 }
 
 paths::Path absoluteOf(const paths::Path& path) {
@@ -139,19 +134,15 @@ bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner) {
 
 namespace {
 
-// A new file at `path` holding the bytes of `source`, with its mode, under
-// the writer lock of the returned descriptor; -1 when it cannot be made,
-// `why` then holding the system's reason.
-int heldCopyOf(const paths::Path& source, const paths::Path& path, std::string& why) {
+// The bytes of `source` written into the open file `fd`; false when they
+// could not be, `why` then holding the system's reason.
+bool copyInto(const paths::Path& source, int fd, std::string& why) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         why = dbf::io::errnoText(errno);
-        return -1;
+        return false;
     }
-    struct stat st {};
-    const int fd = ::fstat(in, &st) == 0 ? ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
-                                         : -1;
-    bool ok = fd >= 0 && dbf::io::holdWriterLock(fd) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = true;
     std::vector<char> buf(1 << 16);
     for (std::uint64_t at = 0; ok;) {
         const ssize_t n = ::read(in, buf.data(), buf.size());
@@ -165,12 +156,7 @@ int heldCopyOf(const paths::Path& source, const paths::Path& path, std::string& 
     }
     if (!ok) why = dbf::io::errnoText(errno != 0 ? errno : EIO);
     ::close(in);
-    if (!ok && fd >= 0) {
-        ::unlink(path.c_str());
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return ok;
 }
 
 }  // namespace
@@ -200,32 +186,25 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         return SaveFailure::Copy;
     }
     const std::array<bool, 10> kept = readFlags();
-    const paths::Path copy = besideName(file, "saving");
-    std::error_code ec;
-    int held = -1;  // holds the writer lock on the copy until the rename
     // `cause` is the system's or the table layer's reason; the writer of
     // the sections has shown its own failure already (`shown`).
     auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
-        // Only a copy this save made is removed.
-        if (held >= 0) fs::remove(copy.fs(), ec);
-        owned::clearIntent(copy);
-        if (held >= 0) ::close(held);
-        held = -1;
         restoreFlags(kept);
         if (!shown) ERRMESS(owner, std::nullopt, saveFailureText(why, path, cause));
         return why;
     };
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
-    // The copy is in the program's record before it exists: a kill before
-    // the rename leaves a copy the next start knows for its own.
-    owned::recordIntent(copy);
+    // The copy is made under the writer's recorded temporary name beside
+    // the file, with its mode; it goes again however the save ends before
+    // its rename, and a kill leaves it to the next start.
+    files::StagedFile copy(path);
+    if (!copy.ok()) return fail(SaveFailure::Copy, copy.why());
     std::string why;
-    held = heldCopyOf(file, copy, why);
-    if (held < 0) return fail(SaveFailure::Copy, why);
+    if (!copyInto(file, copy.fd(), why)) return fail(SaveFailure::Copy, why);
     {
         dbf::Table target;
-        if (!target.open(copy, dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
+        if (!target.open(copy.temp(), dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
             return fail(SaveFailure::Copy, target.status().description);
         if (!PROBDBFUPDATE(target, {}, owner).RESULT) return fail(SaveFailure::Write, {}, true);
         target.close();
@@ -234,15 +213,12 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // The copy is complete: it replaces the file, and the problem server
     // follows it.
     slot.reset();
-    fs::rename(copy.fs(), file.fs(), ec);
-    if (ec) {
-        const SaveFailure why = fail(SaveFailure::Replace, ec.message());
+    if (!copy.commit()) {
+        const SaveFailure failed = fail(SaveFailure::Replace, copy.why());
         slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
         if (!slot->isOpen()) slot.reset();
-        return why;
+        return failed;
     }
-    owned::clearIntent(copy);
-    ::close(held);
     slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     if (!slot->isOpen() || !slot->status().ok()) {
         slot.reset();
@@ -280,36 +256,25 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         return false;
     }
     const paths::Path& file = *followed;
-    const paths::Path temp = besideName(file, "copy");
-    std::error_code ec;
-    owned::recordIntent(temp);
-    // Cleared however this copy ends; a kill leaves the record for the
-    // next start.
-    struct Forget {
-        paths::Path path;
-        ~Forget() { owned::clearIntent(path); }
-    } forget{temp};
+    // The copy is made under the writer's recorded temporary name beside
+    // the file it replaces, with that file's mode; it goes again however
+    // this copy ends before its rename, and a kill leaves it to the next
+    // start.
+    files::StagedFile staged(file);
+    const paths::Path& temp = staged.temp();
     dbf::Status created;
-    if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
+    if (!staged.ok() || !dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
         ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
-                                         created.description);
+                                         (staged.ok() ? created.description : staged.why()));
         return false;
     }
-    // The copy is held (the writer lock) until it has its name, so that no
-    // sweep takes it for a killed copy's leftover; it takes the mode of the
-    // file it replaces.
-    const int held = ::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && held >= 0) ::fchmod(held, old.st_mode & 07777);
-    bool moved = held >= 0 && dbf::io::holdWriterLock(held);
+    bool moved = true;
     bool modelWritten = true;
     std::string cause;
     {
         dbf::Table copy;
-        if (!moved || !copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
+        if (!copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
             copy.close();
-            fs::remove(temp.fs(), ec);
-            if (held >= 0) ::close(held);
             ERRMESS(owner, std::nullopt,
                     "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try "
                     "again later!");
@@ -331,12 +296,9 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         moved = moved && copy.status().ok();
     }
     if (moved) {
-        fs::rename(temp.fs(), file.fs(), ec);
-        moved = !ec;
-        if (ec) cause = dbf::io::errnoText(ec.value());
+        moved = staged.commit();
+        if (!moved) cause = staged.why();
     }
-    if (!moved) fs::remove(temp.fs(), ec);
-    ::close(held);
     if (!moved) {
         // The writer has named its own failure.
         if (!modelWritten) return false;

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kHeader = "tarvo table set replace";
 constexpr const char* kJournalPrefix = "replace-";
 constexpr const char* kJournalSuffix = ".journal";
-constexpr const char* kRollbackPrefix = "rollback-";
+constexpr const char* kRollbackPrefix = owned::kRollbackPrefix;
 // The largest process number the system gives.
 constexpr std::uint64_t kMaxPid = 4194304;
 
@@ -301,7 +301,7 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
         const fs::path real = target->fs();
         // The staged table: beside it, named after it with the writer's number.
         const fs::path staged = t.staged.fs();
-        const std::string stem = real.stem().string() + ".~stg" + pid + "_";
+        const std::string stem = real.stem().string() + owned::kStagedTag + pid + "_";
         const std::string name = staged.filename().string();
         if (!plainAbsolute(t.staged) || staged.parent_path() != real.parent_path() ||
             name.size() <= stem.size() + real.extension().string().size() || name.compare(0, stem.size(), stem) != 0 ||
@@ -389,24 +389,37 @@ RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFo
     // Then what the program's own records name, of writers that are gone
     // (temporary files, staged tables, roll-back folders): nothing is taken
     // for a leftover by its name alone.
-    owned::removeLeftovers([&](const paths::Path& path) {
+    report.setAsideRecords = owned::removeLeftovers([&](const paths::Path& path) {
         for (const auto& f : namedFiles)
             if (!f.empty() && f == path) return true;
         for (const auto& f : namedFolders)
             if (!f.empty() && (f == path || f == path.parent())) return true;
         return false;
-    });
+    }).setAside;
     return report;
 }
 
-std::string setAsideText(const std::vector<RecoveryReport::SetAside>& setAside) {
-    const bool one = setAside.size() == 1;
-    std::string text = one ? "A journal of an interrupted change of the reference tables was set aside:"
-                           : "Journals of interrupted changes of the reference tables were set aside:";
-    for (const RecoveryReport::SetAside& journal : setAside)
-        text += "\r\n\r\n" + paths::shown(journal.journal) + "\r\n" + journal.reason;
-    text += one ? "\r\n\r\nNothing it names has been changed, and the journal is left where it is."
-                : "\r\n\r\nNothing they name has been changed, and the journals are left where they are.";
+std::string setAsideText(const RecoveryReport& report) {
+    std::string text;
+    if (!report.setAside.empty()) {
+        const bool one = report.setAside.size() == 1;
+        text = one ? "A journal of an interrupted change of the reference tables was set aside:"
+                   : "Journals of interrupted changes of the reference tables were set aside:";
+        for (const RecoveryReport::SetAside& journal : report.setAside)
+            text += "\r\n\r\n" + paths::shown(journal.journal) + "\r\n" + journal.reason;
+        text += one ? "\r\n\r\nNothing it names has been changed, and the journal is left where it is."
+                    : "\r\n\r\nNothing they name has been changed, and the journals are left where they are.";
+    }
+    if (!report.setAsideRecords.empty()) {
+        const bool one = report.setAsideRecords.size() == 1;
+        if (!text.empty()) text += "\r\n\r\n";
+        text += one ? "A record of the program's temporary files was set aside:"
+                    : "Records of the program's temporary files were set aside:";
+        for (const owned::SweepReport::SetAside& record : report.setAsideRecords)
+            text += "\r\n\r\n" + paths::shown(record.record) + "\r\n" + record.reason;
+        text += one ? "\r\n\r\nNothing it names has been removed, and the record is left where it is."
+                    : "\r\n\r\nNothing they name has been removed, and the records are left where they are.";
+    }
     return text;
 }
 

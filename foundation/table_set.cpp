@@ -42,7 +42,7 @@ private:
 // "KRVREFMAT.DBF" -> "KRVREFMAT.~stg<pid>_<n>.DBF": the staged table's own
 // index or memo files would sit beside it under the same stem.
 paths::Path stagedName(const paths::Path& live) {
-    const std::string tag = ".~stg" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
+    const std::string tag = owned::kStagedTag + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
     return live.withName(live.stem() + tag + live.extension());
 }
 
@@ -238,9 +238,15 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
         hadLive[i] = fileExists(targets[i]);
         const paths::Path copy = hadLive[i] ? folder / live.name() : paths::Path();
-        journal.tables.push_back({live, stagedName(targets[i]), copy});
-        records.add(journal.tables[i].staged, owned::Kind::Table);
-        if (!copy.empty()) records.add(copy, owned::Kind::Table);
+        // The staged table is made afresh: a name already taken is skipped.
+        paths::Path staged;
+        do staged = stagedName(targets[i]);
+        while (fs::exists(fs::symlink_status(staged.fs(), ec)));
+        journal.tables.push_back({live, staged, copy});
+        records.add(staged, owned::Kind::Table);
+        // The roll-back copies are not recorded: they are made only after
+        // the journal names them, and a copy's name in a named work folder
+        // may be a file the user keeps there.
     }
     // The roll-back folder is made first, with the program's marker inside,
     // held for the whole replace: a journal acts only on a folder that

@@ -143,9 +143,9 @@ bool holdWriterLock(int fd) { return tryLock(fd, kWriterLockByte, LockKind::Writ
 int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     struct stat old {};
     const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string stem = target.native() + ".tmp" + std::to_string(::getpid()) + "_";
+    const std::string stem = target.native() + owned::kTempTag + std::to_string(::getpid()) + "_";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = stem + files::randomTail(6);
+        const std::string name = stem + files::randomTail(owned::kTempTail);
         // The program's record names the file before it exists: a kill
         // before the rename leaves a leftover the next start knows as its own.
         owned::recordIntent(paths::Path(name));

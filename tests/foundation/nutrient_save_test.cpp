@@ -616,8 +616,8 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         const std::string me = std::to_string(::getpid());
-        for (const std::string& name : {"KRVREFMAT.DBF.sav" + me + "_0", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
-            owned::recordIntent(path(name), name.find(".sav") != std::string::npos ? owned::Kind::File : owned::Kind::Table);
+        for (const std::string& name : {"KRVREFMAT.DBF.tmp" + me + "_Ab3xYz", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
+            owned::recordIntent(path(name), name.find(".tmp") != std::string::npos ? owned::Kind::File : owned::Kind::Table);
             test::writeFile(path(name), "x");
         }
         const paths::Path folder = paths::join(paths::dataRoot(), "rollback-" + me + "_1");
@@ -628,9 +628,11 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     }
     ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
     const std::string w = std::to_string(writer);
-    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.sav" + w + "_0"), path("KRVBMDESC.~stg" + w + "_3.DBF"),
+    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.tmp" + w + "_Ab3xYz"), path("KRVBMDESC.~stg" + w + "_3.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-" + w + "_1/KRVREFMAT.DBF")};
     const std::vector<paths::Path> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
+                                           path("KRVREFMAT.DBF.tmp" + d + "_Ab3xYz"),
+                                           path("KRVREFMAT.DBF.tmp" + alive + "_Ab3xYz"),
                                            path("KRVREFMAT.DBF.sav" + d + "_0"),
                                            path("KRVHATUKOD.DBF.sav" + alive + "_1"),
                                            path("KRVBMDESC.~stg" + d + "_3.DBF"),

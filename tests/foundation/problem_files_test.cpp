@@ -382,15 +382,15 @@ TEST_F(ProblemFilesTest, TheStartRemovesOnlyTheCopiesKilledSavesRecorded) {
     // The killed save: its copy recorded and written, its process gone.
     const pid_t saver = ::fork();
     ASSERT_GE(saver, 0);
-    const std::string killed = ".BROILER_STARTER.VQD.saving.";
+    const std::string killed = "BROILER_STARTER.VQD.tmp";
     if (saver == 0) {
-        const paths::Path copy = data_.problem(killed + std::to_string(::getpid()));
+        const paths::Path copy = data_.problem(killed + std::to_string(::getpid()) + "_Ab3xYz");
         owned::recordIntent(copy);
         test::writeFile(copy, "half a copy");
         ::_exit(0);
     }
     ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
-    const paths::Path left = data_.problem(killed + std::to_string(saver));
+    const paths::Path left = data_.problem(killed + std::to_string(saver) + "_Ab3xYz");
     ASSERT_TRUE(fs::exists(left.fs()));
     struct Case {
         std::string name;
@@ -405,6 +405,7 @@ TEST_F(ProblemFilesTest, TheStartRemovesOnlyTheCopiesKilledSavesRecorded) {
         {".BROILER_STARTER.VQD.saving.x" + dead, false},
         {"BROILER_STARTER.VQD.saving." + dead, false},
         {".notes.txt.saving." + dead, false},
+        {"BROILER_STARTER.VQD.tmp" + dead + "_Ab3xYz", false},
     };
     std::vector<std::unique_ptr<HeldFile>> holds;
     for (const Case& c : cases) {
