@@ -17,8 +17,9 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -47,9 +48,8 @@ void restoreFlags(const std::array<bool, 10>& kept) {
 }
 
 paths::Path absoluteOf(const paths::Path& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path.fs(), ec);
-    return ec ? path : paths::Path(p.lexically_normal());
+    const std::optional<paths::Path> found = files::resolved(path);
+    return found ? *found : path;
 }
 
 // Reads the owner-write bit the way the attribute helper does (root's
@@ -139,7 +139,7 @@ namespace {
 bool copyInto(const paths::Path& source, int fd, std::string& why) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        why = dbf::io::errnoText(errno);
+        why = files::errnoText(errno);
         return false;
     }
     bool ok = true;
@@ -151,10 +151,10 @@ bool copyInto(const paths::Path& source, int fd, std::string& why) {
             ok = n == 0;
             break;
         }
-        ok = dbf::io::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
+        ok = files::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
         at += static_cast<std::uint64_t>(n);
     }
-    if (!ok) why = dbf::io::errnoText(errno != 0 ? errno : EIO);
+    if (!ok) why = files::errnoText(errno != 0 ? errno : EIO);
     ::close(in);
     return ok;
 }
@@ -169,9 +169,9 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // A problem reached through a symbolic link is saved where the link
     // points: the copy is written beside that file and renamed over it, so
     // the link stays a link.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(path);
+    const std::optional<paths::Path> followed = files::resolved(path);
     if (!followed) {
-        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, dbf::io::errnoText(ELOOP)));
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, files::errnoText(ELOOP)));
         return SaveFailure::Copy;
     }
     const paths::Path& file = *followed;
@@ -249,10 +249,10 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     auto& source = tableServers().GOPROBSERVER;
     if (!source) return false;
     // A target that is a symbolic link gets the copy where it points.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(paths::resolve(target));
+    const std::optional<paths::Path> followed = files::resolved(paths::resolve(target));
     if (!followed) {
         ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
-                                         dbf::io::errnoText(ELOOP));
+                                         files::errnoText(ELOOP));
         return false;
     }
     const paths::Path& file = *followed;

@@ -124,10 +124,6 @@ struct RecoveryReport {
 // the reference folder; its roll-back folder may lie in any of them.
 RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders);
 
-// The file a replace writes for the live table `live`: links followed;
-// nothing for a chain that never ends.
-std::optional<paths::Path> tableTarget(const paths::Path& live);
-
 // The one message that names every journal and record set aside at a
 // start, each with its reason.
 std::string setAsideText(const RecoveryReport& report);

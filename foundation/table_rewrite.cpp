@@ -5,8 +5,9 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 
 namespace tarvo {
 
@@ -20,8 +21,8 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
         return r;
     };
     // A table reached through a symbolic link is replaced where it points.
-    const std::optional<paths::Path> target = files::writeTarget(live.path());
-    if (!target) return fail({"Save", "The table could not be replaced: " + dbf::io::errnoText(ELOOP)}, "");
+    const std::optional<paths::Path> target = files::resolved(live.path());
+    if (!target) return fail({"Save", "The table could not be replaced: " + files::errnoText(ELOOP)}, "");
     // Refused before anything is made or recorded: a refusal leaves
     // nothing behind, however often it is asked.
     if (const auto refused = folderNotWritableText(*target)) return fail({"Save", *refused}, "");

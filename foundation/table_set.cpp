@@ -11,8 +11,8 @@
 
 #include "foundation/files.h"
 #include "foundation/replace_journal.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -46,10 +46,11 @@ paths::Path stagedName(const paths::Path& live) {
     return live.withName(live.stem() + tag + live.extension());
 }
 
+// The path whole, its folder as the system finds it; the last step is kept
+// as named (a live table that is a link is named as the link).
 paths::Path absoluteOf(const paths::Path& path) {
-    std::error_code ec;
-    const fs::path p = fs::absolute(path.fs(), ec);
-    return ec ? path : paths::Path(p.lexically_normal());
+    const std::optional<paths::Path> found = files::resolved(path, files::Leaf::AsNamed);
+    return found ? *found : path;
 }
 
 bool fileExists(const paths::Path& path) {
@@ -193,7 +194,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // and the rename go beside that file.
     std::vector<paths::Path> targets;
     for (const TableStage& stage : stages) {
-        const std::optional<paths::Path> target = tableTarget(absoluteOf(paths::resolve(stage.live)));
+        const std::optional<paths::Path> target = files::resolved(paths::resolve(stage.live));
         if (!target) {
             result.message = stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " +
                              std::error_code(ELOOP, std::generic_category()).message();

@@ -77,7 +77,7 @@ bool RealStartupEnvironment::acquireInstance(const std::string& name) {
     return !declined_;
 }
 
-paths::Path RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
+paths::Path RealStartupEnvironment::programFolder() { return registry::readProgramFolder(); }
 
 void RealStartupEnvironment::setProgramFolders(const paths::Path& folder) {
     paths::setProgramFolders(folder);

@@ -20,9 +20,7 @@ namespace tarvo::files {
 // failure, `why` then holding the system's reason.
 bool writeAtomically(const paths::Path& path, const std::string& bytes, std::string* why = nullptr);
 
-// The file a write of `path` replaces (links followed); nothing for a link
-// chain that never ends.
-std::optional<paths::Path> writeTarget(const paths::Path& path);
+// (The file a write of `path` replaces is files::resolved(path).)
 
 // The same steps for a file built piece by piece (a table filled through
 // the table layer, a download): the new file is made at temp(), beside the

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/files/file_io.h"
 #include "platform/files/resolve.h"
 #include "platform/files/temp_names.h"
 
@@ -28,20 +29,7 @@ constexpr const char* kRecordSuffix = ".own";
 constexpr const char* kMarkerHeader = "tarvo owned folder";
 // A byte of its own, far beyond any content, so that the lock never stops
 // anyone from reading the record or the marker.
-constexpr off_t kLockByte = 0x7FFFFFFBll;
-
-bool lockFd(int fd, short type) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockByte;
-    fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
+constexpr std::uint64_t kLockByte = 0x7FFFFFFBull;
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -280,7 +268,7 @@ bool recordIntent(const paths::Path& path, Kind kind) {
         }
         // A sweep that took the new record before its lock, or removed it
         // before it was whole, had it to itself: this name is given up.
-        const bool ok = lockFd(fd, F_WRLCK) && writeAll(fd, text) && ::fsync(fd) == 0;
+        const bool ok = files::tryLock(fd, kLockByte, files::LockKind::Write) && writeAll(fd, text) && ::fsync(fd) == 0;
         if (!ok || !files::sameFile(fd, record)) {
             if (files::sameFile(fd, record)) ::unlink(record.c_str());
             ::close(fd);
@@ -321,7 +309,7 @@ int writeMarker(const paths::Path& folder, long owner) {
     const int fd = ::open(marker.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     const std::string text = std::string(kMarkerHeader) + "\n" + std::to_string(owner) + "\n";
-    if (!lockFd(fd, F_WRLCK) || !writeAll(fd, text) || ::fsync(fd) != 0) {
+    if (!files::tryLock(fd, kLockByte, files::LockKind::Write) || !writeAll(fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(marker.c_str());
@@ -379,7 +367,7 @@ std::optional<long> folderOwner(const paths::Path& folder) {
 bool folderWriterGone(const paths::Path& folder) {
     const int fd = ::open((folder / kFolderMarker).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
-    const bool gone = lockFd(fd, F_RDLCK);
+    const bool gone = files::tryLock(fd, kLockByte, files::LockKind::Read);
     ::close(fd);
     return gone;
 }
@@ -404,7 +392,7 @@ SweepReport removeLeftovers(const std::function<bool(const paths::Path&)>& keep)
             continue;
         }
         // A record still held is its writer's work in progress.
-        if (!lockFd(fd, F_WRLCK)) {
+        if (!files::tryLock(fd, kLockByte, files::LockKind::Write)) {
             ::close(fd);
             if (!writer) setAside("Its name is not one this program gives its records.");
             continue;

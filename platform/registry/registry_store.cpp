@@ -1,3 +1,4 @@
+#include "platform/files/resolve.h"
 #include "platform/registry/registry_store.h"
 
 #include <fcntl.h>
@@ -290,7 +291,7 @@ long save(Root root, const Hive& h) {
     }
     const paths::Path target = fileOf(root);
     std::error_code ec;
-    if (const auto followed = files::writeTarget(target)) fs::create_directories(followed->fs().parent_path(), ec);
+    if (const auto followed = files::resolved(target)) fs::create_directories(followed->fs().parent_path(), ec);
     return files::writeAtomically(target, out) ? kSuccess : kCantWrite;
 }
 

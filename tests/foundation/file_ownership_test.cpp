@@ -24,10 +24,11 @@
 #include "foundation/settings_store.h"
 #include "foundation/table_set.h"
 #include "foundation/users.h"
-#include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
 #include "platform/ini/ini.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
@@ -283,12 +284,12 @@ TEST_F(OwnershipTest, AProcessNumberTooLongForAnyProcessIsNoStagedTable) {
 // any process) are the user's, and never stop the start.
 TEST_F(OwnershipTest, OnlyRecordedTemporaryFilesOfGoneWritersAreRemoved) {
     paths::Path held;
-    const int fd = dbf::io::makeTempBeside(sys_ / "KRVREFMAT.DBF", &held);
+    const int fd = files::makeTempBeside(sys_ / "KRVREFMAT.DBF", &held);
     ASSERT_GE(fd, 0);
-    EXPECT_TRUE(dbf::io::isMarkedTempName(held.name())) << held.native();
+    EXPECT_EQ(held.name().rfind("KRVREFMAT.DBF.tmp" + std::to_string(::getpid()) + "_", 0), 0u) << held.native();
     paths::Path left;
     dieAfter([&] {
-        const int leftFd = dbf::io::makeTempBeside(sys_ / "KRVBMDESC.DBF", &left);
+        const int leftFd = files::makeTempBeside(sys_ / "KRVBMDESC.DBF", &left);
         if (leftFd >= 0) test::writeFile(tmp_.path("left.txt"), left.native());
     });
     left = paths::Path(test::readFile(tmp_.path("left.txt")));
@@ -316,7 +317,7 @@ TEST_F(OwnershipTest, OnlyRecordedTemporaryFilesOfGoneWritersAreRemoved) {
     for (const auto& f : users) EXPECT_EQ(test::readFile(f), "the user's") << f.native();
     EXPECT_EQ(report.setAside.size(), 1u);
     ::close(fd);
-    dbf::io::dropTemp(held);
+    files::dropTemp(held);
     paths::folders().GCDATADIR = paths::Path();
 }
 
@@ -558,8 +559,8 @@ TEST_F(OwnershipTest, EveryWriterFollowsLinksAndRefusesALoop) {
     // that file, and the file it was to replace is as it was.
     dieAfter([&] {
         paths::Path temp;
-        const int fd = dbf::io::makeTempBeside(real / "f_0", &temp);
-        if (fd >= 0) dbf::io::writeAt(fd, "half", 4, 0);
+        const int fd = files::makeTempBeside(real / "f_0", &temp);
+        if (fd >= 0) files::writeAt(fd, "half", 4, 0);
     });
     finishInterruptedReplaces({sys_});
     std::vector<std::string> left;
@@ -689,10 +690,10 @@ TEST_F(OwnershipTest, AKilledSaveThroughLinksLeavesNoLeftoverAndRemovesNothingEl
     fs::create_symlink((srv / "Data").fs(), (home / "Data").fs());
     fs::create_symlink(fs::path("../shared/FOO.VQD"), (srv / "Data" / "FOO.VQD").fs());
     dieAfter([&] {
-        const std::optional<paths::Path> target = files::writeTarget(home / "Data" / "FOO.VQD");
+        const std::optional<paths::Path> target = files::resolved(home / "Data" / "FOO.VQD");
         paths::Path temp;
-        const int fd = target ? dbf::io::makeTempBeside(*target, &temp) : -1;
-        if (fd >= 0) dbf::io::writeAt(fd, "half", 4, 0);
+        const int fd = target ? files::makeTempBeside(*target, &temp) : -1;
+        if (fd >= 0) files::writeAt(fd, "half", 4, 0);
     });
     std::vector<std::string> made;
     for (const auto& e : fs::directory_iterator((srv / "shared").fs()))

@@ -17,7 +17,7 @@
 #include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
@@ -645,12 +645,12 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     for (const auto& f : kept) ASSERT_TRUE(test::writeFile(f, "x"));
     // A rewrite of this process still holds its new table.
     paths::Path held;
-    const int fd = dbf::io::makeTempBeside(path("KRVHTBMSPEC.DBF"), &held);
+    const int fd = files::makeTempBeside(path("KRVHTBMSPEC.DBF"), &held);
     ASSERT_GE(fd, 0);
     finishInterruptedReplaces({dir_});
     EXPECT_TRUE(fs::exists(held.fs()));
     ::close(fd);
-    dbf::io::dropTemp(held);
+    files::dropTemp(held);
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.fs())) << f.native();
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.parent().fs()) && f.parent() != dir_) << f.native();
     for (const auto& f : kept) EXPECT_TRUE(fs::exists(f.fs())) << f.native();

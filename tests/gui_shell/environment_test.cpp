@@ -10,8 +10,8 @@
 
 #include "foundation/settings_store.h"
 #include "foundation/users.h"
-#include "platform/dbf/file_io.h"
 #include "platform/clock/clock.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "shell/real_environment.h"
@@ -115,7 +115,7 @@ TEST_F(StoreTest, AUsersTableHeldElsewhereIsNamedAtTheStart) {
     EXPECT_NE(ui_->messages()[0].text.find("Opening protection file failed: KULLANICIID.DBF is in use elsewhere"),
               std::string::npos)
         << ui_->messages()[0].text;
-    EXPECT_GE(clock_.nowMs(), dbf::io::kLockWaitMs);
+    EXPECT_GE(clock_.nowMs(), files::kLockWaitMs);
     holder.closeInput();
     EXPECT_EQ(holder.wait(), 0);
     ui_->clear();
