@@ -143,7 +143,7 @@ std::optional<long> numberedBy(std::string_view text, std::string_view rest) {
     return processNumber(text.substr(0, bar));
 }
 
-bool letters(std::string_view text, std::size_t count) {
+bool allAlnum(std::string_view text, std::size_t count) {
     if (text.size() != count) return false;
     for (char c : text)
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
@@ -156,7 +156,7 @@ std::optional<long> recordWriter(std::string_view name) {
     if (name.size() <= suffix.size() + 9 || name.substr(name.size() - suffix.size()) != suffix) return std::nullopt;
     const std::string_view stem = name.substr(0, name.size() - suffix.size());
     const auto bar = stem.rfind('_');
-    if (bar == std::string_view::npos || !letters(stem.substr(bar + 1), 8)) return std::nullopt;
+    if (bar == std::string_view::npos || !allAlnum(stem.substr(bar + 1), 8)) return std::nullopt;
     return numberedBy(stem.substr(0, bar), "");
 }
 
@@ -178,7 +178,7 @@ std::optional<long> madeBy(const std::string& name, Kind kind) {
     if (at == std::string::npos || at == 0) return std::nullopt;
     const std::string_view rest = std::string_view(name).substr(at + std::string_view(kTempTag).size());
     const auto bar = rest.find('_');
-    if (bar == std::string_view::npos || !letters(rest.substr(bar + 1), kTempTail)) return std::nullopt;
+    if (bar == std::string_view::npos || !allAlnum(rest.substr(bar + 1), kTempTail)) return std::nullopt;
     return processNumber(rest.substr(0, bar));
 }
 
