@@ -23,6 +23,7 @@
 #include "foundation/server_account.h"
 #include "foundation/settings_store.h"
 #include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "platform/text/codec.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     const paths::Path source(argc > 2 ? std::string(argv[2]) : std::string(TARVO_DATA_SOURCE));
 
     // The console takes the paths as the system names them.
-    paths::Path installed = paths::readProgramFolder();
+    paths::Path installed = registry::readProgramFolder();
     if (installed.empty()) {
         const long rc = registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey,
                                            paths::kProgramFolderValue,

@@ -21,8 +21,9 @@
 #include "foundation/messages.h"
 #include "foundation/system.h"
 #include "platform/clock/clock.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 #include "platform/launcher/launcher.h"
 #include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
@@ -122,7 +123,7 @@ bool copyFileAtomically(const paths::Path& from, const paths::Path& to, std::str
     std::string bytes;
     errno = 0;
     if (!readWhole(from, bytes)) {
-        if (why) *why = paths::shown(from) + ": " + dbf::io::errnoText(errno != 0 ? errno : EIO);
+        if (why) *why = paths::shown(from) + ": " + files::errnoText(errno != 0 ? errno : EIO);
         return false;
     }
     return writeFileAtomically(to, bytes, why);
@@ -144,14 +145,14 @@ bool isPlainName(const std::string& name) {
 paths::Path deletableFolder(const paths::Path& folder) {
     if (folder.isBlank()) return {};
     std::error_code ec;
-    const fs::path real = fs::canonical(locate(folder).fs(), ec);
-    if (ec || !fs::is_directory(real, ec) || real == real.root_path()) return {};
+    const std::optional<paths::Path> found = files::resolved(locate(folder));
+    if (!found || !fs::is_directory(found->fs(), ec) || found->fs() == found->fs().root_path()) return {};
     const paths::Folders& f = paths::folders();
     for (const paths::Path& allowed : {f.GCPROGDIR, f.GCSYSDATADIR, f.GCDATADIR, paths::dataRoot()}) {
         if (allowed.empty()) continue;
-        const fs::path a = fs::weakly_canonical(allowed.fs(), ec);
-        if (ec || a == a.root_path()) continue;
-        if (paths::isInside(paths::Path(real), paths::Path(a))) return paths::Path(real);
+        const std::optional<paths::Path> a = files::resolved(allowed);
+        if (!a || a->fs() == a->fs().root_path()) continue;
+        if (paths::isInside(*found, *a)) return *found;
     }
     return {};
 }
@@ -410,7 +411,7 @@ bool DELETEFILES(const paths::Path& folder, const std::vector<std::string>& name
 
 bool writeFileAtomically(const paths::Path& path, const std::string& bytes, std::string* why) {
     if (path.isBlank()) {
-        if (why) *why = dbf::io::errnoText(ENOENT);
+        if (why) *why = files::errnoText(ENOENT);
         return false;
     }
     return files::writeAtomically(locate(path), bytes, why);

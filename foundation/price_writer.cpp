@@ -11,8 +11,9 @@
 #include "foundation/numbers.h"
 #include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 
 namespace tarvo {
 
@@ -41,7 +42,7 @@ dbf::Status statusOr(const dbf::Status& st, const char* caption, const char* fal
 bool PriceWriteSteps::copyFile(const paths::Path& from, int toFd, std::string* error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        if (error) *error = dbf::io::errnoText(errno);
+        if (error) *error = files::errnoText(errno);
         return false;
     }
     char buf[65536];
@@ -55,13 +56,13 @@ bool PriceWriteSteps::copyFile(const paths::Path& from, int toFd, std::string* e
             break;
         }
         if (n == 0) break;
-        if (!dbf::io::writeAt(toFd, buf, static_cast<std::size_t>(n), offset)) {
+        if (!files::writeAt(toFd, buf, static_cast<std::size_t>(n), offset)) {
             ok = false;
             break;
         }
         offset += static_cast<std::uint64_t>(n);
     }
-    if (!ok && error) *error = dbf::io::errnoText(errno);
+    if (!ok && error) *error = files::errnoText(errno);
     ::close(in);
     return ok;
 }
@@ -73,7 +74,7 @@ bool PriceWriteSteps::writePrice(dbf::Table& copy, std::uint32_t recNo, const st
 bool PriceWriteSteps::commit(dbf::Table& copy) { return copy.commit(); }
 
 bool PriceWriteSteps::replace(int tempFd, const paths::Path& temp, const paths::Path& target, std::string* error) {
-    return dbf::io::replaceWith(tempFd, temp, target, error);
+    return files::replaceWith(tempFd, temp, target, error);
 }
 
 PriceWriteSteps& realPriceWriteSteps() {
@@ -107,17 +108,17 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     // The copy carries the writer mark and lock of every temporary table
     // (a kill half way leaves a copy the next start removes); a table
     // reached through a link is replaced where the link points.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(live.path());
+    const std::optional<paths::Path> followed = files::resolved(live.path());
     if (!followed) {
-        r.status = {"Save", paths::shown(live.path().name()) + " could not be replaced: " + dbf::io::errnoText(ELOOP)};
+        r.status = {"Save", paths::shown(live.path().name()) + " could not be replaced: " + files::errnoText(ELOOP)};
         return r;
     }
     const paths::Path& target = *followed;
     paths::Path temp;
-    const int fd = dbf::io::makeTempBeside(target, &temp);
+    const int fd = files::makeTempBeside(target, &temp);
     if (fd < 0) {
         r.status = {"Save", "A copy of " + paths::shown(target.name()) + " could not be created in " +
-                                paths::shown(target.parent()) + ": " + dbf::io::errnoText(errno)};
+                                paths::shown(target.parent()) + ": " + files::errnoText(errno)};
         return r;
     }
     // The table layer names the file it worked on, the copy: the user
@@ -126,7 +127,7 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
         st.description = files::namingFile(st.description, temp, target);
         r.status = std::move(st);
         ::close(fd);
-        dbf::io::dropTemp(temp);
+        files::dropTemp(temp);
         return r;
     };
     std::string error;
@@ -153,7 +154,7 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
     }
     // The live table is still held exclusively: nobody sees it half done.
     if (!steps.replace(fd, temp, target, &error)) {
-        dbf::io::dropTemp(temp);  // harmless when the step has removed it
+        files::dropTemp(temp);  // harmless when the step has removed it
         return fail({"Rename", paths::shown(target.name()) + " could not be replaced: " + error});
     }
     ::close(fd);

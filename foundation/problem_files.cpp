@@ -17,9 +17,10 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -47,15 +48,9 @@ void restoreFlags(const std::array<bool, 10>& kept) {
     for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = kept[i];
 }
 
-// A name beside `target` no other save uses at the same time.
-paths::Path besideName(const paths::Path& target, const char* what) {
-    return target.withName("." + target.name() + "." + what + "." + std::to_string(::getpid()));
-}
-
 paths::Path absoluteOf(const paths::Path& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path.fs(), ec);
-    return ec ? path : paths::Path(p.lexically_normal());
+    const std::optional<paths::Path> found = files::resolved(path);
+    return found ? *found : path;
 }
 
 // Reads the owner-write bit the way the attribute helper does (root's
@@ -140,19 +135,15 @@ bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner) {
 
 namespace {
 
-// A new file at `path` holding the bytes of `source`, with its mode, under
-// the writer lock of the returned descriptor; -1 when it cannot be made,
-// `why` then holding the system's reason.
-int heldCopyOf(const paths::Path& source, const paths::Path& path, std::string& why) {
+// The bytes of `source` written into the open file `fd`; false when they
+// could not be, `why` then holding the system's reason.
+bool copyInto(const paths::Path& source, int fd, std::string& why) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        why = dbf::io::errnoText(errno);
-        return -1;
+        why = files::errnoText(errno);
+        return false;
     }
-    struct stat st {};
-    const int fd = ::fstat(in, &st) == 0 ? ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
-                                         : -1;
-    bool ok = fd >= 0 && dbf::io::holdWriterLock(fd) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = true;
     std::vector<char> buf(1 << 16);
     for (std::uint64_t at = 0; ok;) {
         const ssize_t n = ::read(in, buf.data(), buf.size());
@@ -161,17 +152,12 @@ int heldCopyOf(const paths::Path& source, const paths::Path& path, std::string& 
             ok = n == 0;
             break;
         }
-        ok = dbf::io::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
+        ok = files::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
         at += static_cast<std::uint64_t>(n);
     }
-    if (!ok) why = dbf::io::errnoText(errno != 0 ? errno : EIO);
+    if (!ok) why = files::errnoText(errno != 0 ? errno : EIO);
     ::close(in);
-    if (!ok && fd >= 0) {
-        ::unlink(path.c_str());
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return ok;
 }
 
 }  // namespace
@@ -184,9 +170,9 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // A problem reached through a symbolic link is saved where the link
     // points: the copy is written beside that file and renamed over it, so
     // the link stays a link.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(path);
+    const std::optional<paths::Path> followed = files::resolved(path);
     if (!followed) {
-        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, dbf::io::errnoText(ELOOP)));
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, files::errnoText(ELOOP)));
         return SaveFailure::Copy;
     }
     const paths::Path& file = *followed;
@@ -201,49 +187,39 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         return SaveFailure::Copy;
     }
     const std::array<bool, 10> kept = readFlags();
-    const paths::Path copy = besideName(file, "saving");
-    std::error_code ec;
-    int held = -1;  // holds the writer lock on the copy until the rename
     // `cause` is the system's or the table layer's reason; the writer of
     // the sections has shown its own failure already (`shown`).
     auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
-        // Only a copy this save made is removed.
-        if (held >= 0) fs::remove(copy.fs(), ec);
-        owned::clearIntent(copy);
-        if (held >= 0) ::close(held);
-        held = -1;
         restoreFlags(kept);
         if (!shown) ERRMESS(owner, std::nullopt, saveFailureText(why, path, cause));
         return why;
     };
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
-    // The copy is in the program's record before it exists: a kill before
-    // the rename leaves a copy the next start knows for its own.
-    owned::recordIntent(copy);
+    // The copy is made under the writer's recorded temporary name beside
+    // the file, with its mode; it goes again however the save ends before
+    // its rename, and a kill leaves it to the next start.
+    files::StagedFile copy(path);
+    if (!copy.ok()) return fail(SaveFailure::Copy, copy.why());
     std::string why;
-    held = heldCopyOf(file, copy, why);
-    if (held < 0) return fail(SaveFailure::Copy, why);
+    if (!copyInto(file, copy.fd(), why)) return fail(SaveFailure::Copy, why);
     {
         dbf::Table target;
-        if (!target.open(copy, dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
-            return fail(SaveFailure::Copy, target.status().description);
+        if (!target.open(copy.temp(), dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
+            return fail(SaveFailure::Copy, copy.naming(target.status().description));
         if (!PROBDBFUPDATE(target, {}, owner, path).RESULT) return fail(SaveFailure::Write, {}, true);
         target.close();
-        if (!target.status().ok()) return fail(SaveFailure::Write, target.status().description);
+        if (!target.status().ok()) return fail(SaveFailure::Write, copy.naming(target.status().description));
     }
     // The copy is complete: it replaces the file, and the problem server
     // follows it.
     slot.reset();
-    fs::rename(copy.fs(), file.fs(), ec);
-    if (ec) {
-        const SaveFailure why = fail(SaveFailure::Replace, ec.message());
+    if (!copy.commit()) {
+        const SaveFailure failed = fail(SaveFailure::Replace, copy.why());
         slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
         if (!slot->isOpen()) slot.reset();
-        return why;
+        return failed;
     }
-    owned::clearIntent(copy);
-    ::close(held);
     slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     if (!slot->isOpen() || !slot->status().ok()) {
         slot.reset();
@@ -274,46 +250,36 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     auto& source = tableServers().GOPROBSERVER;
     if (!source) return false;
     // A target that is a symbolic link gets the copy where it points.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(paths::resolve(target));
+    const std::optional<paths::Path> followed = files::resolved(paths::resolve(target));
     if (!followed) {
         ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
-                                         dbf::io::errnoText(ELOOP));
+                                         files::errnoText(ELOOP));
         return false;
     }
     const paths::Path& file = *followed;
-    const paths::Path temp = besideName(file, "copy");
-    std::error_code ec;
-    owned::recordIntent(temp);
-    // Cleared however this copy ends; a kill leaves the record for the
-    // next start.
-    struct Forget {
-        paths::Path path;
-        ~Forget() { owned::clearIntent(path); }
-    } forget{temp};
+    // The copy is made under the writer's recorded temporary name beside
+    // the file it replaces, with that file's mode; it goes again however
+    // this copy ends before its rename, and a kill leaves it to the next
+    // start.
+    files::StagedFile staged(file);
+    const paths::Path& temp = staged.temp();
     dbf::Status created;
-    if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
+    if (!staged.ok() || !dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
         // The copy is the program's own business: the user reads the file
         // chosen and its folder, never the copy's name.
         ERRMESS(owner, std::nullopt,
                 paths::shown(file.name()) + " file could not be created...\r\n\r\nFolder: " +
-                    paths::shown(file.parent()) + "\r\nError: " + files::namingFile(created.description, temp, file));
+                    paths::shown(file.parent()) + "\r\nError: " +
+                    files::namingFile(staged.ok() ? created.description : staged.why(), temp, file));
         return false;
     }
-    // The copy is held (the writer lock) until it has its name, so that no
-    // sweep takes it for a killed copy's leftover; it takes the mode of the
-    // file it replaces.
-    const int held = ::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && held >= 0) ::fchmod(held, old.st_mode & 07777);
-    bool moved = held >= 0 && dbf::io::holdWriterLock(held);
+    bool moved = true;
     bool modelWritten = true;
     std::string cause;
     {
         dbf::Table copy;
-        if (!moved || !copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
+        if (!copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
             copy.close();
-            fs::remove(temp.fs(), ec);
-            if (held >= 0) ::close(held);
             ERRMESS(owner, std::nullopt,
                     "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try "
                     "again later!");
@@ -335,12 +301,9 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         moved = moved && copy.status().ok();
     }
     if (moved) {
-        fs::rename(temp.fs(), file.fs(), ec);
-        moved = !ec;
-        if (ec) cause = dbf::io::errnoText(ec.value());
+        moved = staged.commit();
+        if (!moved) cause = staged.why();
     }
-    if (!moved) fs::remove(temp.fs(), ec);
-    ::close(held);
     if (!moved) {
         // The writer has named its own failure.
         if (!modelWritten) return false;

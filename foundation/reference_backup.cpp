@@ -6,8 +6,9 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
-#include "platform/dbf/file_io.h"
 #include "platform/clock/clock.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -30,11 +31,9 @@ std::string withoutOuterBlanks(std::string s) {
 // their case, links followed, "." and ".." gone, relative paths made
 // absolute, no trailing separator.
 paths::Path realFolder(const paths::Path& path) {
-    std::error_code ec;
     const paths::Path found = paths::resolve(path);
-    fs::path p = fs::weakly_canonical(fs::absolute(found.fs(), ec), ec);
-    if (ec) p = fs::absolute(found.fs()).lexically_normal();
-    return paths::Path(p);
+    const std::optional<paths::Path> real = files::resolved(found);
+    return real ? *real : found;
 }
 
 bool isRegularFile(const paths::Path& path) {
@@ -129,7 +128,7 @@ BackupOutcome backupReferenceTables(ui::Owner owner, const paths::Path& typedTar
             ui::current().hideWait();
             std::string text = std::string(t.messageName) + " file not copied...\r\n\r\n" + paths::shown(to);
             if (!why.empty()) text += "\r\nError: " + why;
-            else if (err != 0) text += "\r\nError: " + dbf::io::errnoText(err);
+            else if (err != 0) text += "\r\nError: " + files::errnoText(err);
             ERRMESS(owner, "Error...", text);
             KRVDEFAULTS();
             return BackupOutcome::CopyFailed;

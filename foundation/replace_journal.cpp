@@ -14,8 +14,9 @@
 
 #include "foundation/files.h"
 #include "foundation/table_set.h"
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kHeader = "tarvo table set replace";
 constexpr const char* kJournalPrefix = "replace-";
 constexpr const char* kJournalSuffix = ".journal";
-constexpr const char* kRollbackPrefix = "rollback-";
+constexpr const char* kRollbackPrefix = owned::kRollbackPrefix;
 // The largest process number the system gives.
 constexpr std::uint64_t kMaxPid = 4194304;
 
@@ -159,17 +160,17 @@ paths::Path newJournalPath() {
 bool JournalHold::write(const ReplaceJournal& journal) {
     if (path_.empty()) return false;
     paths::Path tmp;
-    const int fd = dbf::io::makeTempBeside(path_, &tmp);
+    const int fd = files::makeTempBeside(path_, &tmp);
     if (fd < 0) return false;
     const std::string text = journalText(journal);
     // The new journal holds the lock before it takes the name; the one it
     // replaces lets go after.
-    if (!dbf::io::writeAt(fd, text.data(), text.size(), 0)) {
-        dbf::io::dropTemp(tmp);
+    if (!files::writeAt(fd, text.data(), text.size(), 0)) {
+        files::dropTemp(tmp);
         ::close(fd);
         return false;
     }
-    if (!dbf::io::replaceWith(fd, tmp, path_, nullptr)) {
+    if (!files::replaceWith(fd, tmp, path_, nullptr)) {
         ::close(fd);
         return false;
     }
@@ -188,7 +189,7 @@ bool JournalHold::adopt() {
     release();
     const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;  // cannot tell: left alone
-    if (!dbf::io::holdWriterLock(fd)) {
+    if (!files::holdWriterLock(fd)) {
         ::close(fd);
         return false;
     }
@@ -201,24 +202,12 @@ void JournalHold::release() {
     fd_ = -1;
 }
 
-std::optional<paths::Path> tableTarget(const paths::Path& live) {
-    const std::optional<paths::Path> followed = dbf::io::followLinks(live);
-    if (!followed) return std::nullopt;
-    // A relative link gives "folder/../shared/X.DBF": the journal names the
-    // file by its plain path, its folder as the system finds it.
-    std::error_code ec;
-    const fs::path p = followed->fs();
-    const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
-    if (ec) return std::nullopt;
-    return paths::Path(folder / p.filename());
-}
-
 bool finishReplace(JournalHold& held, const ReplaceJournal& given, FileSteps& steps) {
     ReplaceJournal j = given;
     // The tables are replaced where their links point, as the replace did.
     std::vector<paths::Path> targets;
     for (const auto& t : j.tables) {
-        const std::optional<paths::Path> target = tableTarget(t.live);
+        const std::optional<paths::Path> target = files::resolved(t.live);
         if (!target) return false;
         targets.push_back(*target);
     }
@@ -296,12 +285,12 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
             !sameFolder(paths::Path(live.parent_path()), referenceFolder))
             return outside("a table", t.live);
         // The file it stands for (a link is followed, as the replace did).
-        const std::optional<paths::Path> target = tableTarget(t.live);
+        const std::optional<paths::Path> target = files::resolved(t.live);
         if (!target) return outside("a table", t.live);
         const fs::path real = target->fs();
         // The staged table: beside it, named after it with the writer's number.
         const fs::path staged = t.staged.fs();
-        const std::string stem = real.stem().string() + ".~stg" + pid + "_";
+        const std::string stem = real.stem().string() + owned::kStagedTag + pid + "_";
         const std::string name = staged.filename().string();
         if (!plainAbsolute(t.staged) || staged.parent_path() != real.parent_path() ||
             name.size() <= stem.size() + real.extension().string().size() || name.compare(0, stem.size(), stem) != 0 ||
@@ -389,24 +378,37 @@ RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFo
     // Then what the program's own records name, of writers that are gone
     // (temporary files, staged tables, roll-back folders): nothing is taken
     // for a leftover by its name alone.
-    owned::removeLeftovers([&](const paths::Path& path) {
+    report.setAsideRecords = owned::removeLeftovers([&](const paths::Path& path) {
         for (const auto& f : namedFiles)
             if (!f.empty() && f == path) return true;
         for (const auto& f : namedFolders)
             if (!f.empty() && (f == path || f == path.parent())) return true;
         return false;
-    });
+    }).setAside;
     return report;
 }
 
-std::string setAsideText(const std::vector<RecoveryReport::SetAside>& setAside) {
-    const bool one = setAside.size() == 1;
-    std::string text = one ? "A journal of an interrupted change of the reference tables was set aside:"
-                           : "Journals of interrupted changes of the reference tables were set aside:";
-    for (const RecoveryReport::SetAside& journal : setAside)
-        text += "\r\n\r\n" + paths::shown(journal.journal) + "\r\n" + journal.reason;
-    text += one ? "\r\n\r\nNothing it names has been changed, and the journal is left where it is."
-                : "\r\n\r\nNothing they name has been changed, and the journals are left where they are.";
+std::string setAsideText(const RecoveryReport& report) {
+    std::string text;
+    if (!report.setAside.empty()) {
+        const bool one = report.setAside.size() == 1;
+        text = one ? "A journal of an interrupted change of the reference tables was set aside:"
+                   : "Journals of interrupted changes of the reference tables were set aside:";
+        for (const RecoveryReport::SetAside& journal : report.setAside)
+            text += "\r\n\r\n" + paths::shown(journal.journal) + "\r\n" + journal.reason;
+        text += one ? "\r\n\r\nNothing it names has been changed, and the journal is left where it is."
+                    : "\r\n\r\nNothing they name has been changed, and the journals are left where they are.";
+    }
+    if (!report.setAsideRecords.empty()) {
+        const bool one = report.setAsideRecords.size() == 1;
+        if (!text.empty()) text += "\r\n\r\n";
+        text += one ? "A record of the program's temporary files was set aside:"
+                    : "Records of the program's temporary files were set aside:";
+        for (const owned::SweepReport::SetAside& record : report.setAsideRecords)
+            text += "\r\n\r\n" + paths::shown(record.record) + "\r\n" + record.reason;
+        text += one ? "\r\n\r\nNothing it names has been removed, and the record is left where it is."
+                    : "\r\n\r\nNothing they name has been removed, and the records are left where they are.";
+    }
     return text;
 }
 

@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -111,6 +112,10 @@ struct RecoveryReport {
     int finished = 0;                 // journals carried out
     std::vector<paths::Path> kept;    // roll-back folders that could not be settled
     std::vector<SetAside> setAside;   // journals left alone
+    // Records of temporaries that name what the program did not make (and
+    // files among them that are no records): left alone.
+    std::vector<owned::SweepReport::SetAside> setAsideRecords;
+    bool anySetAside() const { return !setAside.empty() || !setAsideRecords.empty(); }
 };
 
 // The start's recovery described above, over the data root and the given
@@ -119,13 +124,9 @@ struct RecoveryReport {
 // the reference folder; its roll-back folder may lie in any of them.
 RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFolders);
 
-// The file a replace writes for the live table `live`: links followed;
-// nothing for a chain that never ends.
-std::optional<paths::Path> tableTarget(const paths::Path& live);
-
-// The one message that names every journal set aside at a start, each with
-// its reason.
-std::string setAsideText(const std::vector<RecoveryReport::SetAside>& setAside);
+// The one message that names every journal and record set aside at a
+// start, each with its reason.
+std::string setAsideText(const RecoveryReport& report);
 
 // The file name of a private roll-back folder of this process.
 std::string privateRollbackName(unsigned n);

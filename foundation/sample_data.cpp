@@ -1,6 +1,7 @@
 #include "foundation/sample_data.h"
 
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +18,6 @@
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/ref_tables.h"
-#include "platform/dbf/file_io.h"
 #include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 
@@ -472,12 +472,12 @@ SampleInstall installLogo(const paths::Path& imageDir, const paths::Path& sysDat
         return result;
     };
     fs::create_directories(folder.fs(), ec);
-    if (ec) return failed(paths::shown(folder) + ": " + dbf::io::errnoText(ec.value()));
+    if (ec) return failed(paths::shown(folder) + ": " + files::errnoText(ec.value()));
     errno = 0;
     std::ifstream in(source.fs(), std::ios::binary);
     std::string bytes;
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return failed(paths::shown(source) + ": " + dbf::io::errnoText(errno != 0 ? errno : EIO));
+    if (!in && !in.eof()) return failed(paths::shown(source) + ": " + files::errnoText(errno != 0 ? errno : EIO));
     // Written beside and renamed into place, so a failed copy leaves no
     // half picture for the reports to show.
     std::string why;

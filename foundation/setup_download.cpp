@@ -1,6 +1,6 @@
 #include "foundation/setup_download.h"
 
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@
 
 #include "foundation/files.h"
 #include "foundation/local_listing.h"
-#include "platform/dbf/file_io.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -54,14 +53,12 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client, const st
     ui::current().message(m);
 }
 
-int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName, paths::Path& path) {
+std::unique_ptr<files::StagedFile> stageDownload(const paths::Path& folder, const std::string& fileName) {
     // The download is written beside the file it replaces (where a link
     // points), under a marked and recorded name: a kill half way leaves
     // nothing the next start cannot tell for the program's own. It gets the
     // mode of the file it replaces, or that of any new file of the user.
-    const std::optional<paths::Path> target = dbf::io::followLinks(folder / fileName);
-    if (!target) return -1;
-    return dbf::io::makeTempBeside(*target, &path);
+    return std::make_unique<files::StagedFile>(folder / fileName);
 }
 
 SetupCheck setupCheckOutcome(std::uint64_t remoteSize, bool localExists, std::uint64_t localSize) {
@@ -82,20 +79,18 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
 
     std::error_code ec;
     if (!ISDIR(folder)) fs::create_directories(folder.fs(), ec);
-    paths::Path temporary;
+    std::unique_ptr<files::StagedFile> staged;
     std::string refusal;
     int fd = -1;
     if (!ISDIR(folder)) {
         std::error_code kind;
         refusal = "The folder " + paths::shown(folder) + " cannot be used: " +
                   (fs::exists(folder.fs(), kind) || !ec ? std::string("a file is in its place")
-                                                                                  : dbf::io::errnoText(ec.value()));
+                                                                                  : files::errnoText(ec.value()));
     } else {
-        fd = makeDownloadTemporary(paths::resolve(folder), fileName, temporary);
-        if (fd < 0) {
-            const int why = errno;
-            refusal = "The folder " + paths::shown(folder) + " cannot be used: " + dbf::io::errnoText(why);
-        }
+        staged = stageDownload(paths::resolve(folder), fileName);
+        if (staged->ok()) fd = staged->fd();
+        else refusal = "The folder " + paths::shown(folder) + " cannot be used: " + staged->why();
     }
     if (fd < 0) {
         client.ERROR(net::error::kInvalidOperation);
@@ -153,7 +148,6 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
-    ::close(fd);
     view.setBarPosition(0);
     client.CLOSEFILE(file);
 
@@ -163,14 +157,12 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         showTransferError(net::error::kConnectionAborted, client);
         failed = true;
     }
-    const std::optional<paths::Path> target = dbf::io::followLinks(paths::resolve(folder / fileName));
-    if (!failed && (!target || std::rename(temporary.c_str(), target->c_str()) != 0)) {
+    if (!failed && !staged->commit()) {
         showTransferError(static_cast<std::uint32_t>(errno), client);
         failed = true;
     }
-    if (!failed) dbf::io::forgetTemp(temporary);
     if (failed) {
-        dbf::io::dropTemp(temporary);
+        staged.reset();
         if (stopped) view.setStatus("Download stopped");
         view.showBar(false);
         return false;

@@ -9,8 +9,10 @@
 // leaves a broken setup file where the last good one was, nor a partial or
 // temporary file beside it. Nothing here runs the file.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/files/atomic_write.h"
 #include "platform/net/session.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
@@ -43,12 +45,12 @@ public:
     virtual bool stopAsked() { return false; }
 };
 
-// A new, empty temporary file in `folder` for a download of `fileName`,
-// hidden and named after it (".NAME.XXXXXX"), made exclusively, so that no
-// file or link already there is opened or followed. It gets the
-// permissions any new file of the user gets. The open descriptor, its path
-// in `path`; -1 when it cannot be made (errno tells why).
-int makeDownloadTemporary(const paths::Path& folder, const std::string& fileName, paths::Path& path);
+// The new file for a download of `fileName` into `folder`: staged beside
+// the file it replaces (where a link points) under the writer's marked and
+// recorded name, made exclusively, so that no file or link already there is
+// opened; it keeps the replaced file's mode (a new one gets the user's
+// default). Its ok() and why() say whether it could be made.
+std::unique_ptr<files::StagedFile> stageDownload(const paths::Path& folder, const std::string& fileName);
 
 // The bytes a download asks for at a time.
 inline constexpr std::uint32_t kDownloadChunk = 2500;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "foundation/messages.h"
+#include "platform/files/resolve.h"
 #include "platform/lock/instance_lock.h"
 #include "platform/paths/paths.h"
 
@@ -85,10 +86,11 @@ LibraryHandle loadProgramLibrary(const paths::Path& file) {
     paths::Path path = paths::mapDataRoot(file.native());
     if (!path.isAbsolute()) path = paths::join(prog, path.native());
     std::error_code ec;
-    const fs::path real = fs::canonical(paths::resolve(path).fs(), ec);
-    if (ec || !fs::is_regular_file(real, ec)) return nullptr;
-    const fs::path progReal = fs::canonical(prog.fs(), ec);
-    if (ec || !paths::isInside(paths::Path(real), paths::Path(progReal))) return nullptr;
+    const std::optional<paths::Path> found = files::resolved(paths::resolve(path));
+    if (!found || !fs::is_regular_file(found->fs(), ec)) return nullptr;
+    const fs::path real = found->fs();
+    const std::optional<paths::Path> progReal = files::resolved(prog);
+    if (!progReal || !paths::isInside(*found, *progReal)) return nullptr;
     void* handle = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return nullptr;
     std::lock_guard<std::mutex> guard(g_libMutex);

@@ -1,78 +1,41 @@
 #include "foundation/table_rewrite.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <optional>
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
-#include "platform/dbf/file_io.h"
-#include "platform/files/owned_files.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 
 namespace tarvo {
-namespace fs = std::filesystem;
-namespace {
-
-std::atomic<unsigned> g_counter{0};
-
-paths::Path temporaryBeside(const paths::Path& path) {
-    return path.withSuffix(".sav" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1)));
-}
-
-void removeTableFiles(const paths::Path& path) {
-    std::error_code ec;
-    fs::remove(path.fs(), ec);
-}
-
-}  // namespace
 
 RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     RewriteResult r;
     r.opened = true;
-    // A table reached through a symbolic link is replaced where it points.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(live.path());
-    if (!followed) {
-        r.status = {"Save", "The table could not be replaced: " + dbf::io::errnoText(ELOOP)};
-        live.close();
-        return r;
-    }
-    const paths::Path& target = *followed;
-    const std::vector<dbf::FieldDef> fields = live.structure();
-    const paths::Path temp = temporaryBeside(target);
-    // The new table holds the writer lock until it has its name, so a start
-    // meanwhile does not take it for a killed rewrite's leftover.
-    int held = -1;
-    // The program's record names the new table before it exists, so a kill
-    // leaves nothing the next start cannot tell for its own.
-    owned::recordIntent(temp, owned::Kind::File);
     auto fail = [&](const dbf::Status& st, const char* fallback) {
         r.status = st;
         if (r.status.ok()) r.status = {"Save", fallback};
-        removeTableFiles(temp);
-        owned::clearIntent(temp);
-        if (held >= 0) ::close(held);
         live.close();
         return r;
     };
-    if (const auto refused = folderNotWritableText(target)) {
-        r.status = {"Save", *refused};
-        live.close();
-        return r;
-    }
+    // A table reached through a symbolic link is replaced where it points.
+    const std::optional<paths::Path> target = files::resolved(live.path());
+    if (!target) return fail({"Save", "The table could not be replaced: " + files::errnoText(ELOOP)}, "");
+    // Refused before anything is made or recorded: a refusal leaves
+    // nothing behind, however often it is asked.
+    if (const auto refused = folderNotWritableText(*target)) return fail({"Save", *refused}, "");
+    const std::vector<dbf::FieldDef> fields = live.structure();
+    // The new table is made under the writer's recorded temporary name and
+    // keeps the live table's mode; it goes again however this save ends.
+    files::StagedFile staged(live.path());
+    if (!staged.ok()) return fail({"Save", "The table could not be created: " + staged.why()}, "");
     dbf::Status st;
-    if (!dbf::Table::create(temp, fields, &st)) return fail(st, "The table could not be created.");
-    held = ::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (held < 0 || !dbf::io::holdWriterLock(held)) return fail({}, "The table could not be created.");
-    // It takes the place of the live table: it keeps that table's mode.
-    if (struct stat old {}; ::stat(target.c_str(), &old) == 0) ::fchmod(held, old.st_mode & 07777);
+    if (!dbf::Table::create(staged.temp(), fields, &st)) return fail(st, "The table could not be created.");
     {
         dbf::Table t;
-        if (!t.open(temp, dbf::Share::Exclusive)) return fail(t.status(), "The table could not be opened.");
+        if (!t.open(staged.temp(), dbf::Share::Exclusive)) return fail(t.status(), "The table could not be opened.");
         const int count = static_cast<int>(fields.size());
         for (const auto& row : rows) {
             if (!t.append()) return fail(t.status(), "A record could not be appended.");
@@ -85,12 +48,7 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     }
     // The exclusive open of the live table is still held: no other program
     // sees a moment without the table or with a half-written one.
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::error_code ec(errno, std::generic_category());
-        return fail({"Rename", ec.message()}, "");
-    }
-    owned::clearIntent(temp);
-    ::close(held);
+    if (!staged.commit()) return fail({"Rename", staged.why()}, "");
     live.close();
     r.ok = true;
     return r;

@@ -11,8 +11,8 @@
 
 #include "foundation/files.h"
 #include "foundation/replace_journal.h"
-#include "platform/dbf/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -42,14 +42,15 @@ private:
 // "KRVREFMAT.DBF" -> "KRVREFMAT.~stg<pid>_<n>.DBF": the staged table's own
 // index or memo files would sit beside it under the same stem.
 paths::Path stagedName(const paths::Path& live) {
-    const std::string tag = ".~stg" + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
+    const std::string tag = owned::kStagedTag + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
     return live.withName(live.stem() + tag + live.extension());
 }
 
+// The path whole, its folder as the system finds it; the last step is kept
+// as named (a live table that is a link is named as the link).
 paths::Path absoluteOf(const paths::Path& path) {
-    std::error_code ec;
-    const fs::path p = fs::absolute(path.fs(), ec);
-    return ec ? path : paths::Path(p.lexically_normal());
+    const std::optional<paths::Path> found = files::resolved(path, files::Leaf::AsNamed);
+    return found ? *found : path;
 }
 
 bool fileExists(const paths::Path& path) {
@@ -193,7 +194,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // and the rename go beside that file.
     std::vector<paths::Path> targets;
     for (const TableStage& stage : stages) {
-        const std::optional<paths::Path> target = tableTarget(absoluteOf(paths::resolve(stage.live)));
+        const std::optional<paths::Path> target = files::resolved(paths::resolve(stage.live));
         if (!target) {
             result.message = stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " +
                              std::error_code(ELOOP, std::generic_category()).message();
@@ -238,9 +239,15 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
         hadLive[i] = fileExists(targets[i]);
         const paths::Path copy = hadLive[i] ? folder / live.name() : paths::Path();
-        journal.tables.push_back({live, stagedName(targets[i]), copy});
-        records.add(journal.tables[i].staged, owned::Kind::Table);
-        if (!copy.empty()) records.add(copy, owned::Kind::Table);
+        // The staged table is made afresh: a name already taken is skipped.
+        paths::Path staged;
+        do staged = stagedName(targets[i]);
+        while (fs::exists(fs::symlink_status(staged.fs(), ec)));
+        journal.tables.push_back({live, staged, copy});
+        records.add(staged, owned::Kind::Table);
+        // The roll-back copies are not recorded: they are made only after
+        // the journal names them, and a copy's name in a named work folder
+        // may be a file the user keeps there.
     }
     // The roll-back folder is made first, with the program's marker inside,
     // held for the whole replace: a journal acts only on a folder that

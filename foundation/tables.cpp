@@ -7,6 +7,7 @@
 
 #include "foundation/messages.h"
 #include "platform/clock/clock.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
@@ -97,10 +98,10 @@ bool clearReadOnlyInReferenceFolder(const paths::Path& path) {
     const paths::Path folder = referenceFolder();
     if (folder.empty()) return false;
     std::error_code ec;
-    const fs::path file = fs::canonical(paths::resolve(path).fs(), ec);
-    if (ec) return false;
-    const fs::path root = fs::canonical(folder.fs(), ec);
-    if (ec) return false;
+    const std::optional<paths::Path> foundFile = files::resolved(paths::resolve(path));
+    const std::optional<paths::Path> foundRoot = files::resolved(folder);
+    if (!foundFile || !foundRoot) return false;
+    const fs::path file = foundFile->fs(), root = foundRoot->fs();
     // Only files that really lie in the folder (not reached through a link
     // that points elsewhere) have their mark cleared.
     const auto rel = file.lexically_relative(root);

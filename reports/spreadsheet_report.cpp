@@ -6,7 +6,7 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 #include "platform/text/codec.h"
 #include "reports/cells.h"
@@ -147,7 +147,7 @@ bool HTMLTOEXCELWITHLOGOOPTIMIZED(const paths::Path& htmlPath, const paths::Path
                                   const HtmlPageText& text, std::string* why) {
     errno = 0;
     if (!std::ifstream(htmlPath.fs(), std::ios::binary)) {
-        if (why) *why = "the page " + paths::shown(htmlPath) + " could not be read: " + dbf::io::errnoText(errno != 0 ? errno : EIO);
+        if (why) *why = "the page " + paths::shown(htmlPath) + " could not be read: " + files::errnoText(errno != 0 ? errno : EIO);
         return false;
     }
     if (!writeFileAtomically(xlsPath, buildSpreadsheet(reportExportTables(), text), why)) return false;

@@ -77,7 +77,7 @@ bool RealStartupEnvironment::acquireInstance(const std::string& name) {
     return !declined_;
 }
 
-paths::Path RealStartupEnvironment::programFolder() { return paths::readProgramFolder(); }
+paths::Path RealStartupEnvironment::programFolder() { return registry::readProgramFolder(); }
 
 void RealStartupEnvironment::setProgramFolders(const paths::Path& folder) {
     paths::setProgramFolders(folder);
@@ -122,7 +122,7 @@ void RealStartupEnvironment::createDataRoot() {
         MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
               "old tables are kept in:\r\n" + paths::shown(kept));
     // One box for all of them, however many there are.
-    if (!report.setAside.empty()) MESS2(setAsideText(report.setAside));
+    if (report.anySetAside()) MESS2(setAsideText(report));
 }
 
 void RealStartupEnvironment::showSplash() {

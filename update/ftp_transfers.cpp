@@ -12,7 +12,7 @@
 
 #include "foundation/local_listing.h"
 #include "foundation/setup_download.h"
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -70,20 +70,18 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
     const paths::Path target = localPath(name);
     // Made anew under a name of its own: a file or link already in the
     // folder is never opened, so no byte lands outside it.
-    paths::Path temporary;
+    std::unique_ptr<files::StagedFile> staged;
     std::error_code ec;
     int fd = -1;
     std::string refusal;
     if (localDir_.empty()) {
         refusal = "there is no folder to receive it";
     } else if (fs::is_directory(target.fs(), ec)) {
-        refusal = paths::shown(target) + ": " + dbf::io::errnoText(EISDIR);
+        refusal = paths::shown(target) + ": " + files::errnoText(EISDIR);
     } else {
-        fd = makeDownloadTemporary(localDir_, name, temporary);
-        if (fd < 0) {
-            const int why = errno;
-            refusal = paths::shown(localDir_) + ": " + dbf::io::errnoText(why);
-        }
+        staged = stageDownload(localDir_, name);
+        if (staged->ok()) fd = staged->fd();
+        else refusal = paths::shown(localDir_) + ": " + staged->why();
     }
     if (fd < 0) {
         c->CLOSEFILE(file);
@@ -109,7 +107,7 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
         }
         if (const ssize_t w = got > 0 ? ::write(fd, buffer.data(), got) : ssize_t(0); w != ssize_t(got)) {
             const int why = w < 0 ? errno : ENOSPC;
-            c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + dbf::io::errnoText(why));
+            c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + files::errnoText(why));
             result = false;
             break;
         }
@@ -127,20 +125,17 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
     // page may round it ("2.9M"), so a complete file of another size is kept.
     if (result && ::fsync(fd) != 0) {
         const int why = errno;
-        c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + dbf::io::errnoText(why));
+        c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + files::errnoText(why));
         result = false;
     }
-    ::close(fd);
     // A link in the folder keeps its place: the file it names is replaced,
     // beside which the download was written.
-    const std::optional<paths::Path> real = dbf::io::followLinks(target);
-    if (result && (!real || ::rename(temporary.c_str(), real->c_str()) != 0)) {
-        const int why = real ? errno : ELOOP;
-        c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + dbf::io::errnoText(why));
+    if (result && !staged->commit()) {
+        const int why = errno;
+        c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + staged->why());
         result = false;
     }
-    if (result) dbf::io::forgetTemp(temporary);
-    else dbf::io::dropTemp(temporary);
+    staged.reset();
     bar_->setValue(bar_->minimum());
     bar_->reset();
     // Closed first: the close's own status texts must not hide the result.

@@ -18,12 +18,13 @@
 #include <unistd.h>
 
 #include "classlib/core/log_file.h"
+#include "foundation/ftp_settings.h"
 #include "foundation/local_listing.h"
 #include "foundation/messages.h"
-#include "foundation/ftp_settings.h"
 #include "foundation/server_account.h"
-#include "foundation/web_listings.h"
 #include "foundation/settings_store.h"
+#include "foundation/web_listings.h"
+#include "platform/files/resolve.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -426,11 +427,11 @@ void FTPWIN::__FILLLOCALBOX(const paths::Path& folder, bool newFolder) {
     const int noted = localBox_->CURRENTITEMNO();
     paths::Path target = folder.empty() ? localDir_ : folder;
     if (!target.empty() && !target.isAbsolute()) target = paths::join(localDir_, target.native());
-    char resolved[PATH_MAX];
     std::error_code ec;
-    if (!target.empty() && fs::is_directory(target.fs(), ec) && ::realpath(target.c_str(), resolved) &&
-        ::access(resolved, R_OK | X_OK) == 0)
-        LOCALDIR(paths::Path(resolved));
+    if (!target.empty() && fs::is_directory(target.fs(), ec))
+        if (const std::optional<paths::Path> found = files::resolved(target);
+            found && ::access(found->c_str(), R_OK | X_OK) == 0)
+            LOCALDIR(*found);
     const paths::Path dir = localDir_.empty() ? paths::Path("/") : localDir_;
     localRaw_ = OURDIRAPI(dir / "*");
     const auto rows = onlyNamed(__GETDIR(localRaw_), kFtpSetupFileName);

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dbf/file_io.h"
+#include "platform/files/atomic_write.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::dbf {
@@ -477,49 +477,13 @@ std::string padName(std::string_view name) {
 }
 
 bool writeWhole(const paths::Path& path, const std::string& bytes, std::string* error) {
-    // The temporary file keeps the permissions of the file it replaces (a
-    // new one gets those any new file of the user gets) and carries the
-    // writer mark, so a kill half way leaves nothing a start cannot judge.
-    paths::Path temp;
-    const int fd = io::makeTempBeside(path, &temp);
-    if (fd < 0) {
-        if (error) *error = "Cannot create a temporary file beside " + paths::shown(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-        } else {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    // Renamed before it is closed: until then the writer lock says the
-    // file is still being written.
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok) io::forgetTemp(temp);
-    if (!ok) {
-        io::dropTemp(temp);
-        if (error) *error = "Cannot write the index " + paths::shown(path) + ": " + std::strerror(err ? err : EIO);
-    }
-    return ok;
+    // Through the program's one writer: the index keeps the permissions of
+    // the file it replaces and its place behind a link, and a kill half way
+    // leaves nothing a start cannot judge.
+    std::string why;
+    if (files::writeAtomically(path, bytes, &why)) return true;
+    if (error) *error = "Cannot write the index " + paths::shown(path) + ": " + why;
+    return false;
 }
 
 // ---- reading ---------------------------------------------------------------

@@ -1,4 +1,6 @@
 #include "platform/dbf/table.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -267,10 +269,10 @@ struct Table::Impl final : IndexHost {
     bool hostShared() const override { return !exclusive(); }
     bool hostUnderWriteLock(const std::function<bool()>& write) override {
         if (exclusive()) return write();
-        if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
+        if (!files::waitLock(fd, io::kWriteLockByte, files::LockKind::Write))
             return failLock();
         const bool good = write();
-        io::unlock(fd, io::kWriteLockByte);
+        files::unlock(fd, io::kWriteLockByte);
         return good;
     }
 
@@ -282,12 +284,12 @@ struct Table::Impl final : IndexHost {
     }
     bool failErrno(const std::string& caption, const std::string& what) {
         const int err = errno;
-        return fail(caption, what + " " + fileNameOf(path) + ": " + io::errnoText(err));
+        return fail(caption, what + " " + fileNameOf(path) + ": " + files::errnoText(err));
     }
     // After a write lock that could not be had: another open held it for
     // longer than the wait, or the lock itself failed.
     bool failLock() {
-        if (io::lockWasBusy(errno)) return fail("Table in use", inUseElsewhere(path));
+        if (files::lockWasBusy(errno)) return fail("Table in use", inUseElsewhere(path));
         return failErrno("Lock error", "cannot lock");
     }
 
@@ -321,7 +323,7 @@ struct Table::Impl final : IndexHost {
     void refreshCount() {
         if (!isOpen() || exclusive() || damaged) return;
         unsigned char b[4];
-        if (!io::readAt(fd, b, 4, 4)) return;
+        if (!files::readAt(fd, b, 4, 4)) return;
         const std::uint32_t onDisk = u32(b);
         if (onDisk > count) {
             // Only trust records that are really there.
@@ -358,7 +360,7 @@ struct Table::Impl final : IndexHost {
                     std::max<std::size_t>(1, kReadAheadBytes / recordLength));
                 const std::uint32_t k = std::min(want, onDisk - n + 1);
                 cache.resize(static_cast<std::size_t>(k) * recordLength);
-                if (io::readAt(fd, cache.data(), cache.size(), recordOffset(n))) {
+                if (files::readAt(fd, cache.data(), cache.size(), recordOffset(n))) {
                     cacheFirst = n;
                     cacheCount = k;
                     out.assign(cache, 0, recordLength);
@@ -368,7 +370,7 @@ struct Table::Impl final : IndexHost {
             }
         }
         out.resize(recordLength);
-        if (!io::readAt(fd, out.data(), recordLength, recordOffset(n)))
+        if (!files::readAt(fd, out.data(), recordLength, recordOffset(n)))
             return failErrno("Read error", "cannot read record " + std::to_string(n) + " of");
         return true;
     }
@@ -428,10 +430,10 @@ struct Table::Impl final : IndexHost {
     // fields of the record are not lost.
     bool storeShared(bool add) {
         if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
-        if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
+        if (!files::waitLock(fd, io::kWriteLockByte, files::LockKind::Write))
             return failLock();
         std::string merged(recordLength, ' ');
-        bool good = io::readAt(fd, merged.data(), recordLength, recordOffset(recno));
+        bool good = files::readAt(fd, merged.data(), recordLength, recordOffset(recno));
         if (good) {
             if (cur[0] != orig[0]) merged[0] = cur[0];
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -439,10 +441,10 @@ struct Table::Impl final : IndexHost {
                 const std::size_t len = static_cast<std::size_t>(fields[i].length);
                 if (cur.compare(at, len, orig, at, len) != 0) merged.replace(at, len, cur, at, len);
             }
-            good = io::writeAt(fd, merged.data(), recordLength, recordOffset(recno));
+            good = files::writeAt(fd, merged.data(), recordLength, recordOffset(recno));
         }
         const int err = errno;
-        io::unlock(fd, io::kWriteLockByte);
+        files::unlock(fd, io::kWriteLockByte);
         if (!good) {
             errno = err;
             curDirty = true;  // the edit is kept for another try
@@ -474,7 +476,7 @@ struct Table::Impl final : IndexHost {
         if (pending.empty() && count == diskCount) return true;
         if (readOnly) return fail("Read-only table", fileNameOf(path) + " is open read-only");
         const bool lockIt = !exclusive();
-        if (lockIt && !io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
+        if (lockIt && !files::waitLock(fd, io::kWriteLockByte, files::LockKind::Write))
             return failLock();
         bool good = true;
         std::string run;
@@ -488,23 +490,23 @@ struct Table::Impl final : IndexHost {
                 ++next;
                 ++it;
             }
-            good = io::writeAt(fd, run.data(), run.size(), recordOffset(first));
+            good = files::writeAt(fd, run.data(), run.size(), recordOffset(first));
         }
         if (good && count != diskCount) {
             const unsigned char mark = kEndMark;
-            good = io::writeAt(fd, &mark, 1, recordOffset(count + 1));
+            good = files::writeAt(fd, &mark, 1, recordOffset(count + 1));
             if (good) {
                 unsigned char h[8];
-                good = io::readAt(fd, h, 8, 0);
+                good = files::readAt(fd, h, 8, 0);
                 if (good) {
                     stampDate(h);
                     put32(h + 4, count);
-                    good = io::writeAt(fd, h, 8, 0);
+                    good = files::writeAt(fd, h, 8, 0);
                 }
             }
         }
         const int err = errno;
-        if (lockIt) io::unlock(fd, io::kWriteLockByte);
+        if (lockIt) files::unlock(fd, io::kWriteLockByte);
         if (!good) {
             errno = err;
             return failErrno("Write error", "cannot write");
@@ -520,9 +522,9 @@ struct Table::Impl final : IndexHost {
     void stampOnClose() {
         if (!wroteSomething || readOnly) return;
         unsigned char h[4];
-        if (io::readAt(fd, h, 4, 0)) {
+        if (files::readAt(fd, h, 4, 0)) {
             stampDate(h);
-            io::writeAt(fd, h + 1, 3, 1);
+            files::writeAt(fd, h + 1, 3, 1);
         }
     }
 
@@ -531,28 +533,28 @@ struct Table::Impl final : IndexHost {
         if (!exclusive()) {
             // Reserve the next record under the write lock from the count on
             // disk, so that appends of several opens never collide.
-            if (!io::waitLock(fd, io::kWriteLockByte, io::LockKind::Write))
+            if (!files::waitLock(fd, io::kWriteLockByte, files::LockKind::Write))
                 return failLock();
             unsigned char h[8];
-            bool good = io::readAt(fd, h, 8, 0);
+            bool good = files::readAt(fd, h, 8, 0);
             std::uint32_t n = 0;
             if (good) {
                 n = u32(h + 4) + 1;
                 if (n == 0) {
-                    io::unlock(fd, io::kWriteLockByte);
+                    files::unlock(fd, io::kWriteLockByte);
                     return fail("Append error", fileNameOf(path) + " is full");
                 }
                 std::string rec = blankRecord();
                 rec.push_back(static_cast<char>(kEndMark));
-                good = io::writeAt(fd, rec.data(), rec.size(), recordOffset(n));
+                good = files::writeAt(fd, rec.data(), rec.size(), recordOffset(n));
                 if (good) {
                     stampDate(h);
                     put32(h + 4, n);
-                    good = io::writeAt(fd, h, 8, 0);
+                    good = files::writeAt(fd, h, 8, 0);
                 }
             }
             const int err = errno;
-            io::unlock(fd, io::kWriteLockByte);
+            files::unlock(fd, io::kWriteLockByte);
             if (!good) {
                 errno = err;
                 return failErrno("Append error", "cannot append to");
@@ -597,7 +599,7 @@ struct Table::Impl final : IndexHost {
     bool takeWhole(bool* upgraded) {
         *upgraded = false;
         if (exclusive()) return true;
-        if (!io::tryLock(fd, io::kOpenLockByte, io::LockKind::Write))
+        if (!files::tryLock(fd, io::kOpenLockByte, files::LockKind::Write))
             return fail("Table in use", fileNameOf(path) + " is open elsewhere; it needs exclusive use");
         *upgraded = true;
         return true;
@@ -609,55 +611,55 @@ struct Table::Impl final : IndexHost {
     template <class Source>
     bool rewrite(std::uint32_t newCount, Source&& next, bool downgradeAfter) {
         std::string headerBytes(headerLength, '\0');
-        if (!io::readAt(fd, headerBytes.data(), headerLength, 0))
+        if (!files::readAt(fd, headerBytes.data(), headerLength, 0))
             return failErrno("Write error", "cannot read the header of");
         auto* h = reinterpret_cast<unsigned char*>(headerBytes.data());
         stampDate(h);
         put32(h + 4, newCount);
         // The copy takes the table's place (the linked file's, when the
         // table is reached through a link): it keeps the table's permissions.
-        const std::optional<paths::Path> followed = io::followLinks(path);
+        const std::optional<paths::Path> followed = files::resolved(path);
         if (!followed) return failErrno("Write error", "cannot follow the links to");
         const paths::Path& target = *followed;
         paths::Path tempName;
-        const int tfd = io::makeTempBeside(target, &tempName);
+        const int tfd = files::makeTempBeside(target, &tempName);
         if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
         struct stat st;
         if (::fstat(fd, &st) == 0) ::fchmod(tfd, st.st_mode & 07777);
         auto abandon = [&](const std::string& what) {
             const int err = errno;
             ::close(tfd);
-            io::dropTemp(tempName);
+            files::dropTemp(tempName);
             errno = err;
             return failErrno("Write error", what);
         };
-        if (!io::tryLock(tfd, io::kOpenLockByte, io::LockKind::Write)) return abandon("cannot lock the copy of");
+        if (!files::tryLock(tfd, io::kOpenLockByte, files::LockKind::Write)) return abandon("cannot lock the copy of");
         std::string buf = headerBytes;
         std::uint64_t at = 0;
         std::string rec;
         for (std::uint32_t i = 0; i < newCount; ++i) {
             if (!next(rec)) {
                 ::close(tfd);
-                io::dropTemp(tempName);
+                files::dropTemp(tempName);
                 return false;
             }
             buf += rec;
             if (buf.size() >= (4u << 20)) {
-                if (!io::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
+                if (!files::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
                 at += buf.size();
                 buf.clear();
             }
         }
         buf.push_back(static_cast<char>(kEndMark));
-        if (!io::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
+        if (!files::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
         std::string error;
-        if (!io::replaceWith(tfd, tempName, target, &error)) {
+        if (!files::replaceWith(tfd, tempName, target, &error)) {
             ::close(tfd);
             return fail("Write error", "cannot replace " + fileNameOf(path) + ": " + error);
         }
         ::close(fd);
         fd = tfd;
-        if (downgradeAfter) io::tryLock(fd, io::kOpenLockByte, io::LockKind::Read);
+        if (downgradeAfter) files::tryLock(fd, io::kOpenLockByte, files::LockKind::Read);
         count = newCount;
         diskCount = newCount;
         pending.clear();
@@ -693,16 +695,16 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
     if (!problem.empty()) return report("Invalid structure", problem);
 
     // A table reached through a symbolic link is made where the link points.
-    const std::optional<paths::Path> followed = io::followLinks(paths::resolve(path));
-    if (!followed) return report("Create error", "cannot create " + fileNameOf(path) + ": " + io::errnoText(ELOOP));
+    const std::optional<paths::Path> followed = files::resolved(paths::resolve(path));
+    if (!followed) return report("Create error", "cannot create " + fileNameOf(path) + ": " + files::errnoText(ELOOP));
     const paths::Path& target = *followed;
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (held < 0 && errno != ENOENT) {
         const int err = errno;
-        return report("Create error", "cannot replace " + fileNameOf(target) + ": " + io::errnoText(err));
+        return report("Create error", "cannot replace " + fileNameOf(target) + ": " + files::errnoText(err));
     }
-    if (held >= 0 && !io::tryLock(held, io::kOpenLockByte, io::LockKind::Write)) {
+    if (held >= 0 && !files::tryLock(held, io::kOpenLockByte, files::LockKind::Write)) {
         ::close(held);
         return report("Table in use", fileNameOf(target) + " is open; it cannot be created anew");
     }
@@ -710,19 +712,19 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
     std::string bytes = buildHeader(fields, 0);
     bytes.push_back(static_cast<char>(kEndMark));
     paths::Path tempName;
-    const int fd = io::makeTempBeside(target, &tempName);
+    const int fd = files::makeTempBeside(target, &tempName);
     if (fd < 0) {
         const int err = errno;
         if (held >= 0) ::close(held);
-        return report("Create error", "cannot create " + fileNameOf(target) + ": " + io::errnoText(err));
+        return report("Create error", "cannot create " + fileNameOf(target) + ": " + files::errnoText(err));
     }
     std::string error;
-    bool good = io::writeAt(fd, bytes.data(), bytes.size(), 0);
+    bool good = files::writeAt(fd, bytes.data(), bytes.size(), 0);
     if (!good) {
-        error = io::errnoText(errno);
-        io::dropTemp(tempName);
+        error = files::errnoText(errno);
+        files::dropTemp(tempName);
     } else {
-        good = io::replaceWith(fd, tempName, target, &error);
+        good = files::replaceWith(fd, tempName, target, &error);
     }
     ::close(fd);
     if (held >= 0) ::close(held);
@@ -742,7 +744,7 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
 
     // Lock the open byte; make sure the file locked is still the one that
     // bears the name (a rewrite may have replaced it in between).
-    const io::LockKind kind = share == Share::Exclusive ? io::LockKind::Write : io::LockKind::Read;
+    const files::LockKind kind = share == Share::Exclusive ? files::LockKind::Write : files::LockKind::Read;
     int fd = -1;
     for (int attempt = 0; attempt < 5; ++attempt) {
         const bool wantWrite = !d.readOnly || share == Share::Exclusive;
@@ -750,9 +752,9 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
         if (fd < 0 && wantWrite && d.readOnly) fd = ::open(d.path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return d.failErrno("Cannot open table", "cannot open");
         const int flags = ::fcntl(fd, F_GETFL);
-        const io::LockKind k =
-            (flags & O_ACCMODE) == O_RDONLY ? io::LockKind::Read : kind;  // a read-only file
-        if (!io::tryLock(fd, io::kOpenLockByte, k)) {
+        const files::LockKind k =
+            (flags & O_ACCMODE) == O_RDONLY ? files::LockKind::Read : kind;  // a read-only file
+        if (!files::tryLock(fd, io::kOpenLockByte, k)) {
             ::close(fd);
             return d.fail("Table in use", fileNameOf(d.path) +
                                               (share == Share::Exclusive
@@ -780,8 +782,8 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
     // A shared open may meet another open in the middle of an append: take
     // the header and size while appends wait.
     const bool heldWrite =
-        share == Share::Shared && io::waitLock(fd, io::kWriteLockByte, io::LockKind::Read);
-    if (share == Share::Shared && !heldWrite && io::lockWasBusy(errno)) {
+        share == Share::Shared && files::waitLock(fd, io::kWriteLockByte, files::LockKind::Read);
+    if (share == Share::Shared && !heldWrite && files::lockWasBusy(errno)) {
         ::close(fd);
         return d.fail("Table in use", inUseElsewhere(d.path));
     }
@@ -789,7 +791,7 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
         int fd;
         bool held;
         ~ReleaseWrite() {
-            if (held) io::unlock(fd, io::kWriteLockByte);
+            if (held) files::unlock(fd, io::kWriteLockByte);
         }
     } release{fd, heldWrite};
     if (heldWrite && ::fstat(fd, &st) != 0) {
@@ -798,14 +800,14 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
     }
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
     unsigned char head[32];
-    if (size < 32 || !io::readAt(fd, head, 32, 0)) return garbage("the header is incomplete");
+    if (size < 32 || !files::readAt(fd, head, 32, 0)) return garbage("the header is incomplete");
     const std::uint32_t headerCount = u32(head + 4);
     d.headerLength = u16(head + 8);
     d.recordLength = u16(head + 10);
     if (d.headerLength < 33 || d.recordLength < 1) return garbage("the header lengths are wrong");
     if (d.headerLength > size) return garbage("the file is shorter than its header");
     std::string header(d.headerLength, '\0');
-    if (!io::readAt(fd, header.data(), d.headerLength, 0)) return garbage("the header cannot be read");
+    if (!files::readAt(fd, header.data(), d.headerLength, 0)) return garbage("the header cannot be read");
     const auto* hp = reinterpret_cast<const unsigned char*>(header.data());
 
     bool terminated = false;
@@ -868,7 +870,7 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
         const std::uint64_t endAt = static_cast<std::uint64_t>(d.headerLength) +
                                     static_cast<std::uint64_t>(headerCount) * d.recordLength;
         unsigned char mark = 0;
-        const bool hasMark = endAt < size && io::readAt(fd, &mark, 1, endAt) && mark == kEndMark;
+        const bool hasMark = endAt < size && files::readAt(fd, &mark, 1, endAt) && mark == kEndMark;
         if (!hasMark) {
             if (whole > headerCount)
                 damage = "the header counts " + std::to_string(headerCount) +
@@ -1153,7 +1155,7 @@ bool Table::pack() {
     std::string rec;
     for (std::uint32_t n = 1; n <= d.count; ++n) {
         if (!d.readRecord(n, rec)) {
-            if (upgraded) io::tryLock(d.fd, io::kOpenLockByte, io::LockKind::Read);
+            if (upgraded) files::tryLock(d.fd, io::kOpenLockByte, files::LockKind::Read);
             return false;
         }
         if (rec[0] != '*') keep.push_back(n);
@@ -1163,7 +1165,7 @@ bool Table::pack() {
         static_cast<std::uint32_t>(keep.size()),
         [&](std::string& out) { return d.readRecord(keep[i++], out); }, upgraded);
     if (!good) {
-        if (upgraded) io::tryLock(d.fd, io::kOpenLockByte, io::LockKind::Read);
+        if (upgraded) files::tryLock(d.fd, io::kOpenLockByte, files::LockKind::Read);
         return false;
     }
     // The record in hand is the one that stood at this number before the
@@ -1182,7 +1184,7 @@ bool Table::zap() {
     bool upgraded = false;
     if (!d.takeWhole(&upgraded)) return false;
     if (!d.rewrite(0, [](std::string&) { return false; }, upgraded)) {
-        if (upgraded) io::tryLock(d.fd, io::kOpenLockByte, io::LockKind::Read);
+        if (upgraded) files::tryLock(d.fd, io::kOpenLockByte, files::LockKind::Read);
         return false;
     }
     d.toEof();

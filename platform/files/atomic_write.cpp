@@ -8,7 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 
 namespace tarvo::files {
 
@@ -28,48 +29,46 @@ std::string namingFile(std::string text, const paths::Path& temp, const paths::P
     return text;
 }
 
-std::optional<paths::Path> writeTarget(const paths::Path& path) { return dbf::io::followLinks(path); }
-
 bool writeAtomically(const paths::Path& path, const std::string& bytes, std::string* why) {
     auto failed = [why](int err) {
-        if (why) *why = dbf::io::errnoText(err != 0 ? err : EIO);
+        if (why) *why = errnoText(err != 0 ? err : EIO);
         return false;
     };
     if (path.empty()) return failed(ENOENT);
-    const std::optional<paths::Path> followed = dbf::io::followLinks(path);
-    if (!followed) return failed(ELOOP);
+    const std::optional<paths::Path> followed = resolved(path);
+    if (!followed) return failed(errno);
     const paths::Path& target = *followed;
     std::error_code ec;
     if (std::filesystem::is_directory(target.fs(), ec)) return failed(EISDIR);
     paths::Path tmp;
-    const int fd = dbf::io::makeTempBeside(target, &tmp);
+    const int fd = makeTempBeside(target, &tmp);
     if (fd < 0) return failed(errno);
-    if (!dbf::io::writeAt(fd, bytes.data(), bytes.size(), 0)) {
+    if (!writeAt(fd, bytes.data(), bytes.size(), 0)) {
         const int err = errno;
-        dbf::io::dropTemp(tmp);
+        dropTemp(tmp);
         ::close(fd);
         return failed(err);
     }
     std::string error;
-    const bool ok = dbf::io::replaceWith(fd, tmp, target, &error);
+    const bool ok = replaceWith(fd, tmp, target, &error);
     ::close(fd);
     if (!ok && why) *why = error;
     return ok;
 }
 
 StagedFile::StagedFile(const paths::Path& path) {
-    const std::optional<paths::Path> followed = dbf::io::followLinks(path);
+    const std::optional<paths::Path> followed = resolved(path);
     if (!followed) {
-        why_ = dbf::io::errnoText(ELOOP);
+        why_ = errnoText(errno);
         return;
     }
     target_ = *followed;
-    fd_ = dbf::io::makeTempBeside(target_, &temp_);
-    if (fd_ < 0) why_ = dbf::io::errnoText(errno);
+    fd_ = makeTempBeside(target_, &temp_);
+    if (fd_ < 0) why_ = errnoText(errno);
 }
 
 StagedFile::~StagedFile() {
-    if (fd_ >= 0 && !done_) dbf::io::dropTemp(temp_);
+    if (fd_ >= 0 && !done_) dropTemp(temp_);
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -79,12 +78,12 @@ bool StagedFile::commit() {
     // what is flushed is what is renamed.
     const int now = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     std::string error;
-    const bool ok = now >= 0 && dbf::io::replaceWith(now, temp_, target_, &error);
-    if (now < 0) why_ = dbf::io::errnoText(errno);
+    const bool ok = now >= 0 && replaceWith(now, temp_, target_, &error);
+    if (now < 0) why_ = errnoText(errno);
     else if (!ok) why_ = error;
     if (now >= 0) ::close(now);
     done_ = true;
-    if (!ok && now < 0) dbf::io::dropTemp(temp_);
+    if (!ok && now < 0) dropTemp(temp_);
     return ok;
 }
 

@@ -27,9 +27,7 @@ bool writeAtomically(const paths::Path& path, const std::string& bytes, std::str
 // writer's message names its file this way.
 std::string namingFile(std::string text, const paths::Path& temp, const paths::Path& file);
 
-// The file a write of `path` replaces (links followed); nothing for a link
-// chain that never ends.
-std::optional<paths::Path> writeTarget(const paths::Path& path);
+// (The file a write of `path` replaces is files::resolved(path).)
 
 // The same steps for a file built piece by piece (a table filled through
 // the table layer, a download): the new file is made at temp(), beside the

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -12,8 +13,11 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
+#include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 #include "platform/files/temp_names.h"
 #include "platform/text/bounded_number.h"
 
@@ -26,20 +30,7 @@ constexpr const char* kRecordSuffix = ".own";
 constexpr const char* kMarkerHeader = "tarvo owned folder";
 // A byte of its own, far beyond any content, so that the lock never stops
 // anyone from reading the record or the marker.
-constexpr off_t kLockByte = 0x7FFFFFFBll;
-
-bool lockFd(int fd, short type) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockByte;
-    fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
+constexpr std::uint64_t kLockByte = 0x7FFFFFFBull;
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -133,6 +124,91 @@ std::optional<Record> parseRecord(const std::string& text) {
     return r;
 }
 
+// The largest process number the system gives.
+constexpr std::uint64_t kMaxPid = 4194304;
+
+std::optional<long> processNumber(std::string_view digits) {
+    const auto pid = boundedNumber(digits, kMaxPid);
+    if (!pid) return std::nullopt;
+    return static_cast<long>(*pid);
+}
+
+// "<pid>_<n>" at the start of `text`, followed by `rest` exactly: the pid.
+std::optional<long> numberedBy(std::string_view text, std::string_view rest) {
+    const auto bar = text.find('_');
+    if (bar == std::string_view::npos || text.size() < rest.size() ||
+        text.substr(text.size() - rest.size()) != rest)
+        return std::nullopt;
+    const std::string_view count = text.substr(bar + 1, text.size() - rest.size() - bar - 1);
+    if (!boundedNumber(count, 0xFFFFFFFFull)) return std::nullopt;
+    return processNumber(text.substr(0, bar));
+}
+
+bool allAlnum(std::string_view text, std::size_t count) {
+    if (text.size() != count) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The writer's number in a record's own name, "<pid>_<n>_<tail>.own".
+std::optional<long> recordWriter(std::string_view name) {
+    const std::string_view suffix = kRecordSuffix;
+    if (name.size() <= suffix.size() + 9 || name.substr(name.size() - suffix.size()) != suffix) return std::nullopt;
+    const std::string_view stem = name.substr(0, name.size() - suffix.size());
+    const auto bar = stem.rfind('_');
+    if (bar == std::string_view::npos || !allAlnum(stem.substr(bar + 1), 8)) return std::nullopt;
+    return numberedBy(stem.substr(0, bar), "");
+}
+
+// The writer's number in the name of what a record of `kind` names, when
+// the name has that writer's shape.
+std::optional<long> madeBy(const std::string& name, Kind kind) {
+    if (kind == Kind::Folder)
+        return name.rfind(kRollbackPrefix, 0) == 0 ? numberedBy(std::string_view(name).substr(std::string_view(kRollbackPrefix).size()), "") : std::nullopt;
+    if (kind == Kind::Table) {
+        const auto at = name.rfind(kStagedTag);
+        if (at == std::string::npos || at == 0) return std::nullopt;
+        const std::string_view rest = std::string_view(name).substr(at + std::string_view(kStagedTag).size());
+        const auto dot = rest.find('.');
+        const std::string_view ext = dot == std::string_view::npos ? std::string_view() : rest.substr(dot);
+        if (ext.find('.', 1) != std::string_view::npos) return std::nullopt;
+        return numberedBy(rest, ext);
+    }
+    const auto at = name.rfind(kTempTag);
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(at + std::string_view(kTempTag).size());
+    const auto bar = rest.find('_');
+    if (bar == std::string_view::npos || !allAlnum(rest.substr(bar + 1), kTempTail)) return std::nullopt;
+    return processNumber(rest.substr(0, bar));
+}
+
+// Why a record of the writer `writer` may not be acted on, or nothing.
+std::optional<std::string> recordRefusal(const Record& r, long writer) {
+    const std::optional<paths::Path> found = files::resolved(r.path, files::Leaf::AsNamed);
+    if (!found || *found != r.path)
+        return "It names a path that is not the one the system finds:\r\n" + paths::shown(r.path);
+    const std::string name = r.path.name();
+    bool ours = false;
+    if (r.kind == Kind::File && name == kFolderMarker) {
+        // A marker the writer put into a folder carries its number.
+        struct stat st {};
+        ours = (::lstat(r.path.c_str(), &st) != 0 && errno == ENOENT) || folderOwner(r.path.parent()) == writer;
+    } else {
+        ours = madeBy(name, r.kind) == writer;
+    }
+    if (!ours) return "It names a file that this program did not make:\r\n" + paths::shown(r.path);
+    return std::nullopt;
+}
+
+// A record its writer did not finish (killed while writing it) named
+// nothing yet.
+bool unfinishedRecord(const std::string& text) {
+    const std::string header = std::string(kRecordHeader) + "\n";
+    if (text.find("\nend\n") != std::string::npos) return false;
+    return header.compare(0, std::min(header.size(), text.size()), text, 0, std::min(header.size(), text.size())) == 0;
+}
+
 bool removePlainFile(const paths::Path& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
@@ -142,7 +218,7 @@ bool removePlainFile(const paths::Path& path) {
 }
 
 // Removes what a record of a gone writer names; true when it is gone.
-bool removeNamed(const Record& r) {
+bool removeNamed(const Record& r, long writer) {
     struct stat st {};
     if (::lstat(r.path.c_str(), &st) != 0 && errno != ENOENT) return false;
     if (r.kind == Kind::Table) {
@@ -157,7 +233,7 @@ bool removeNamed(const Record& r) {
     }
     if (::lstat(r.path.c_str(), &st) != 0) return errno == ENOENT;
     if (r.kind == Kind::File) return removePlainFile(r.path);
-    if (!S_ISDIR(st.st_mode) || !folderOwner(r.path) || !folderWriterGone(r.path)) return false;
+    if (!S_ISDIR(st.st_mode) || folderOwner(r.path) != writer || !folderWriterGone(r.path)) return false;
     std::error_code ec;
     fs::remove_all(r.path.fs(), ec);
     return !ec;
@@ -176,12 +252,13 @@ bool recordIntent(const paths::Path& path, Kind kind) {
     std::error_code ec;
     fs::create_directories(folder.fs(), ec);
     static std::atomic<unsigned> counter{0};
-    // The record names the path whole, whatever the current folder at the
-    // next start.
-    const fs::path whole = path.isAbsolute() ? path.fs() : fs::absolute(path.fs(), ec);
-    if (ec) return false;
+    // The record names the path whole, its folder as the system finds it:
+    // the next start removes the file the writer made, not one that a
+    // reading of the text alone would point at.
+    const std::optional<paths::Path> whole = files::resolved(path, files::Leaf::AsNamed);
+    if (!whole || whole->native().find('\n') != std::string::npos) return false;
     const std::string text = std::string(kRecordHeader) + "\nkind\t" + kindName(kind) +
-                             "\npath\t" + whole.lexically_normal().string() + "\nend\n";
+                             "\npath\t" + whole->native() + "\nend\n";
     for (int attempt = 0; attempt < 20; ++attempt) {
         const paths::Path record = folder / (std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)) +
                                              "_" + files::randomTail(8) + kRecordSuffix);
@@ -192,7 +269,7 @@ bool recordIntent(const paths::Path& path, Kind kind) {
         }
         // A sweep that took the new record before its lock, or removed it
         // before it was whole, had it to itself: this name is given up.
-        const bool ok = lockFd(fd, F_WRLCK) && writeAll(fd, text) && ::fsync(fd) == 0;
+        const bool ok = files::tryLock(fd, kLockByte, files::LockKind::Write) && writeAll(fd, text) && ::fsync(fd) == 0;
         if (!ok || !files::sameFile(fd, record)) {
             if (files::sameFile(fd, record)) ::unlink(record.c_str());
             ::close(fd);
@@ -233,7 +310,7 @@ int writeMarker(const paths::Path& folder, long owner) {
     const int fd = ::open(marker.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     const std::string text = std::string(kMarkerHeader) + "\n" + std::to_string(owner) + "\n";
-    if (!lockFd(fd, F_WRLCK) || !writeAll(fd, text) || ::fsync(fd) != 0) {
+    if (!files::tryLock(fd, kLockByte, files::LockKind::Write) || !writeAll(fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(marker.c_str());
@@ -291,7 +368,7 @@ std::optional<long> folderOwner(const paths::Path& folder) {
 bool folderWriterGone(const paths::Path& folder) {
     const int fd = ::open((folder / kFolderMarker).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
-    const bool gone = lockFd(fd, F_RDLCK);
+    const bool gone = files::tryLock(fd, kLockByte, files::LockKind::Read);
     ::close(fd);
     return gone;
 }
@@ -302,29 +379,50 @@ SweepReport removeLeftovers(const std::function<bool(const paths::Path&)>& keep)
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(fs::symlink_status(folder.fs(), ec))) return report;
     for (const auto& e : fs::directory_iterator(folder.fs(), ec)) {
-        const std::string record = e.path().string();
-        const int fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat st {};
-        // A record still held is its writer's work in progress.
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !lockFd(fd, F_WRLCK)) {
-            ::close(fd);
+        const paths::Path record(e.path());
+        const std::optional<long> writer = recordWriter(record.name());
+        auto setAside = [&](std::string reason) { report.setAside.push_back({record, std::move(reason)}); };
+        std::error_code kind;
+        if (!fs::is_regular_file(fs::symlink_status(e.path(), kind))) {
+            setAside("It is not a plain file.");
             continue;
         }
-        const std::optional<Record> r = parseRecord(readAll(fd));
+        const int fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            setAside("It cannot be opened: " + std::string(std::strerror(errno)));
+            continue;
+        }
+        // A record still held is its writer's work in progress.
+        if (!files::tryLock(fd, kLockByte, files::LockKind::Write)) {
+            ::close(fd);
+            if (!writer) setAside("Its name is not one this program gives its records.");
+            continue;
+        }
+        const std::string text = readAll(fd);
+        const std::optional<Record> r = parseRecord(text);
+        std::optional<std::string> refused;
+        if (!writer) refused = "Its name is not one this program gives its records.";
+        else if (!r && !unfinishedRecord(text)) refused = "It cannot be read as a record of this program.";
+        else if (r) refused = recordRefusal(*r, *writer);
+        if (refused) {
+            ::close(fd);
+            setAside(std::move(*refused));
+            continue;
+        }
         bool done = true;
         if (r) {
             if (keep && keep(r->path)) {
                 report.kept.push_back(r->path);
                 done = false;
-            } else if (const bool existed = fs::exists(fs::symlink_status(r->path.fs(), ec)); removeNamed(*r)) {
+            } else if (const bool existed = fs::exists(fs::symlink_status(r->path.fs(), ec));
+                       removeNamed(*r, *writer)) {
                 if (existed) report.removed.push_back(r->path);
             } else {
                 report.kept.push_back(r->path);
                 done = false;
             }
         }
-        if (done && files::sameFile(fd, paths::Path(record))) ::unlink(record.c_str());
+        if (done && files::sameFile(fd, record)) ::unlink(record.c_str());
         ::close(fd);
     }
     return report;

@@ -12,6 +12,18 @@
 // name, and nothing else: a file whose name only looks like a leftover
 // ("x.tmp2024_yedek1", "rollback-2024_12") is the user's.
 //
+// A record is trusted only as far as it names what its writer makes afresh:
+// its own name carries its writer's process number ("<pid>_<n>_<tail>.own"),
+// and the path it names is the one the system finds (links followed, no
+// "." or ".." steps) and has the shape the writer gives what it makes, with
+// that same number in it:
+//   - a temporary file beside a file it replaces, "NAME.tmp<pid>_XXXXXX";
+//   - a staged table, "STEM.~stg<pid>_<n>.EXT" (with its index and memo);
+//   - a roll-back folder, "rollback-<pid>_<n>", carrying the marker;
+//   - the marker file of a folder (below), written with that number.
+// Anything else in the records' folder is not acted on: it is left where it
+// is and reported, so the start can say so.
+//
 // A folder additionally carries the program's marker file inside, held
 // locked by its writer for the writer's whole life; a folder without it is
 // never removed, whatever a record says.
@@ -19,6 +31,7 @@
 // When no record can be written (the configuration folder is read-only)
 // the writer goes on without one: a leftover it may leave is then never
 // removed, which loses nothing.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,8 +49,15 @@ enum class Kind { File, Table, Folder };
 // The folder of the records: the configuration folder's "owned".
 paths::Path recordsFolder();
 
-// Writes and flushes a record that this process is about to make `path`
-// (absolute), and holds it. False when no record could be written.
+// The shapes of what the program's writers make, which a record may name.
+inline constexpr const char* kTempTag = ".tmp";           // NAME.tmp<pid>_XXXXXX
+inline constexpr std::size_t kTempTail = 6;               // the XXXXXX
+inline constexpr const char* kStagedTag = ".~stg";        // STEM.~stg<pid>_<n>.EXT
+inline constexpr const char* kRollbackPrefix = "rollback-";  // rollback-<pid>_<n>
+
+// Writes and flushes a record that this process is about to make `path`,
+// named as the system finds its folder, and holds it. False when no record
+// could be written (nor the folder found).
 bool recordIntent(const paths::Path& path, Kind kind = Kind::File);
 // The thing `path` names took its final name or is gone: its record goes.
 // Nothing when this process holds no record of it.
@@ -69,12 +89,21 @@ struct SweepReport {
     // Named by a record of a gone writer, but kept (protected, or it could
     // not be removed).
     std::vector<paths::Path> kept;
+    // Files in the records' folder that are not records, or records naming
+    // what their writer does not make: left alone, with the reason.
+    struct SetAside {
+        paths::Path record;
+        std::string reason;
+    };
+    std::vector<SetAside> setAside;
 };
 
 // The start's sweep: for every record whose writer is gone, removes what
 // it names (a plain file; a folder that carries the marker, with what is in
 // it) unless `keep` says it must stay (a journal still needs it), then the
-// record itself. Records still held by a writer are left alone.
+// record itself. Records still held by a writer are left alone; anything
+// that is not a record one of the program's writers made, as described
+// above, is set aside.
 SweepReport removeLeftovers(const std::function<bool(const paths::Path&)>& keep = {});
 
 // A number written in a name, read with a bound: the digits of `text`

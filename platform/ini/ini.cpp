@@ -9,7 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dbf/file_io.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 #include "platform/text/upper.h"
 
@@ -129,30 +130,18 @@ bool storeLines(const paths::Path& name, const std::vector<Line>& lines) {
     for (const Line& l : lines) data += l.text + l.end;
     // A link stays a link and its target gets the new text; a loop or a
     // link that cannot be read stands for no file and nothing is written.
-    const std::optional<paths::Path> followed = dbf::io::followLinks(name);
+    const std::optional<paths::Path> followed = files::resolved(name);
     if (!followed) return false;
     const paths::Path& path = *followed;
-    // The new file keeps the old one's permissions (a settings file may be
-    // readable by its owner only).
-    struct stat old {};
-    const bool existed = ::stat(path.c_str(), &old) == 0;
     // A read-only file refuses the write, as it does on Windows: the rename
-    // below would otherwise replace it, and for root the write bits say
-    // nothing, so a file without any write bit counts as read-only too.
-    if (existed && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
+    // would otherwise replace it, and for root the write bits say nothing,
+    // so a file without any write bit counts as read-only too.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+        return false;
     // The new file keeps the old one's permissions (a settings file may be
     // readable by its owner only).
-    paths::Path tempName;
-    const int fd = dbf::io::makeTempBeside(path, &tempName);
-    if (fd < 0) return false;
-    if (!data.empty() && !dbf::io::writeAt(fd, data.data(), data.size(), 0)) {
-        ::close(fd);
-        dbf::io::dropTemp(tempName);
-        return false;
-    }
-    const bool ok = dbf::io::replaceWith(fd, tempName, path, nullptr);
-    ::close(fd);
-    return ok;
+    return files::writeAtomically(path, data);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/registry/registry.h"
 #include "platform/text/codec.h"
 #include "platform/text/one_line_entry.h"
 #include "platform/text/upper.h"
@@ -407,14 +406,6 @@ Path withSlashes(std::string_view typed) {
 Folders& folders() { return folderState(); }
 
 void resetFolders() { folderState() = Folders{}; }
-
-Path readProgramFolder() {
-    CLASS_HKLM reg;
-    reg.WORKING_SUBKEY(kSettingsKey);
-    // The set-up writes the folder as the system names it; a store taken
-    // over from Windows holds it the Windows way.
-    return mapDataRoot(reg.GETSTRING("", kProgramFolderValue));
-}
 
 void setProgramFolders(const Path& programFolder) {
     Folders& f = folderState();

@@ -186,10 +186,6 @@ void resetFolders();
 inline constexpr const char* kSettingsKey = "Software\\Pelvar_Int\\VQ7ESetings";
 inline constexpr const char* kProgramFolderValue = "VQpath";
 
-// The program folder as the registry store holds it (HKLM, kSettingsKey,
-// VQpath), trailing blanks removed; empty when the program is not installed.
-Path readProgramFolder();
-
 // Sets GCPROGDIR and the folders derived from it: GCPROGDRIVE, GCSYSDATADIR
 // (documents folder + "TARVO_Lun27E SysData") and GCDATADIR (+ "Data").
 // Creates nothing.

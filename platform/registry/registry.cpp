@@ -166,4 +166,12 @@ RegRoot CLASS_HKCU::HKEY(RegRoot) { return _CLASS_REGISTRY::HKEY(); }
 CLASS_HKCR::CLASS_HKCR() { _CLASS_REGISTRY::HKEY(HKEY_CLASSES_ROOT); }
 RegRoot CLASS_HKCR::HKEY(RegRoot) { return _CLASS_REGISTRY::HKEY(); }
 
+paths::Path registry::readProgramFolder() {
+    CLASS_HKLM reg;
+    reg.WORKING_SUBKEY(paths::kSettingsKey);
+    // The set-up writes the folder as the system names it; a store taken
+    // over from Windows holds it the Windows way.
+    return paths::mapDataRoot(reg.GETSTRING("", paths::kProgramFolderValue));
+}
+
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 
 namespace tarvo {
@@ -96,5 +97,14 @@ public:
     using _CLASS_REGISTRY::HKEY;
     RegRoot HKEY(RegRoot root) override;
 };
+
+namespace registry {
+
+// The program folder as the registry store holds it (HKLM,
+// paths::kSettingsKey, paths::kProgramFolderValue), trailing blanks removed;
+// empty when the program is not installed.
+paths::Path readProgramFolder();
+
+}  // namespace registry
 
 }  // namespace tarvo

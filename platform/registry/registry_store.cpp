@@ -1,3 +1,4 @@
+#include "platform/files/resolve.h"
 #include "platform/registry/registry_store.h"
 
 #include <fcntl.h>
@@ -294,7 +295,7 @@ long save(Root root, const Hive& h) {
     }
     const paths::Path target = fileOf(root);
     std::error_code ec;
-    if (const auto followed = files::writeTarget(target)) fs::create_directories(followed->fs().parent_path(), ec);
+    if (const auto followed = files::resolved(target)) fs::create_directories(followed->fs().parent_path(), ec);
     std::string why;
     if (files::writeAtomically(target, out, &why)) return kSuccess;
     // A loop of links is a mistake in the set-up a reader must be able to

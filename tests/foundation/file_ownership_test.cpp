@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,9 +24,11 @@
 #include "foundation/settings_store.h"
 #include "foundation/table_set.h"
 #include "foundation/users.h"
-#include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
 #include "platform/ini/ini.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
@@ -280,12 +284,12 @@ TEST_F(OwnershipTest, AProcessNumberTooLongForAnyProcessIsNoStagedTable) {
 // any process) are the user's, and never stop the start.
 TEST_F(OwnershipTest, OnlyRecordedTemporaryFilesOfGoneWritersAreRemoved) {
     paths::Path held;
-    const int fd = dbf::io::makeTempBeside(sys_ / "KRVREFMAT.DBF", &held);
+    const int fd = files::makeTempBeside(sys_ / "KRVREFMAT.DBF", &held);
     ASSERT_GE(fd, 0);
-    EXPECT_TRUE(dbf::io::isMarkedTempName(held.name())) << held.native();
+    EXPECT_EQ(held.name().rfind("KRVREFMAT.DBF.tmp" + std::to_string(::getpid()) + "_", 0), 0u) << held.native();
     paths::Path left;
     dieAfter([&] {
-        const int leftFd = dbf::io::makeTempBeside(sys_ / "KRVBMDESC.DBF", &left);
+        const int leftFd = files::makeTempBeside(sys_ / "KRVBMDESC.DBF", &left);
         if (leftFd >= 0) test::writeFile(tmp_.path("left.txt"), left.native());
     });
     left = paths::Path(test::readFile(tmp_.path("left.txt")));
@@ -313,7 +317,7 @@ TEST_F(OwnershipTest, OnlyRecordedTemporaryFilesOfGoneWritersAreRemoved) {
     for (const auto& f : users) EXPECT_EQ(test::readFile(f), "the user's") << f.native();
     EXPECT_EQ(report.setAside.size(), 1u);
     ::close(fd);
-    dbf::io::dropTemp(held);
+    files::dropTemp(held);
     paths::folders().GCDATADIR = paths::Path();
 }
 
@@ -555,8 +559,8 @@ TEST_F(OwnershipTest, EveryWriterFollowsLinksAndRefusesALoop) {
     // that file, and the file it was to replace is as it was.
     dieAfter([&] {
         paths::Path temp;
-        const int fd = dbf::io::makeTempBeside(real / "f_0", &temp);
-        if (fd >= 0) dbf::io::writeAt(fd, "half", 4, 0);
+        const int fd = files::makeTempBeside(real / "f_0", &temp);
+        if (fd >= 0) files::writeAt(fd, "half", 4, 0);
     });
     finishInterruptedReplaces({sys_});
     std::vector<std::string> left;
@@ -564,6 +568,146 @@ TEST_F(OwnershipTest, EveryWriterFollowsLinksAndRefusesALoop) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"f_0", "f_1", "f_2"}));
     EXPECT_EQ(test::readFile(real / "f_0"), "new");
+}
+
+// A record is acted on only when it names what its own writer made, where
+// the system finds it: a record naming a user's file, a path with "..", a
+// user's table, a name of another writer or of no writer's shape, and a
+// file in the records' folder that is no record change nothing, stay where
+// they are, and are named in the start's one box. A true record beside
+// them is carried out.
+TEST_F(OwnershipTest, PlantedRecordsChangeNothingAndAreTold) {
+    const long gone = test::goneProcessId();
+    ASSERT_GT(gone, 0);
+    const std::string p = std::to_string(gone);
+    const paths::Path data = tmp_.path("Data");
+    ASSERT_TRUE(test::writeFile(data / "MUSTERI.DBF", "the customers"));
+    ASSERT_TRUE(test::writeFile(data / "MUSTERI.CDX", "their index"));
+    ASSERT_TRUE(test::writeFile(user_ / ("mektup.doc.tmp" + p + "_AbC123"), "looks like a leftover"));
+    ASSERT_TRUE(test::writeFile(sys_ / ("KRVREFMAT.DBF.tmp" + std::to_string(gone + 1) + "_AbC123"), "another's"));
+    ASSERT_TRUE(test::writeFile(sys_ / "KRVREFMAT.DBF.tmp_old", "a user's backup"));
+    const paths::Path leftover = sys_ / ("KRVREFMAT.DBF.tmp" + p + "_XyZ789");
+    ASSERT_TRUE(test::writeFile(leftover, "half a table"));
+    const paths::Path records = owned::recordsFolder();
+    fs::create_directories(records.fs());
+    auto record = [](const char* kind, const paths::Path& path) {
+        return std::string("tarvo owned\nkind\t") + kind + "\npath\t" + path.native() + "\nend\n";
+    };
+    struct Plant {
+        const char* what;
+        std::string name;
+        std::string text;
+    };
+    const Plant plants[] = {
+        {"a user's file", p + "_0_AbCdEfGh.own", record("file", user_ / "mektup.doc")},
+        {"a way out through ..", p + "_1_AbCdEfGh.own",
+         record("file", paths::Path(sys_.native() + "/../Belgelerim/mektup.doc.tmp" + p + "_AbC123"))},
+        {"a user's table", p + "_2_AbCdEfGh.own", record("table", data / "MUSTERI.DBF")},
+        {"another writer's number", p + "_3_AbCdEfGh.own",
+         record("file", sys_ / ("KRVREFMAT.DBF.tmp" + std::to_string(gone + 1) + "_AbC123"))},
+        {"a name of no writer's shape", p + "_4_AbCdEfGh.own", record("file", sys_ / "KRVREFMAT.DBF.tmp_old")},
+        {"a user's folder", p + "_5_AbCdEfGh.own", record("folder", user_)},
+        {"a file that is no record", "notes.txt", record("file", leftover)},
+        {"a record of no number", "x_0_AbCdEfGh.own", record("file", leftover)},
+    };
+    for (const Plant& plant : plants) ASSERT_TRUE(test::writeFile(records / plant.name, plant.text)) << plant.what;
+    ASSERT_TRUE(test::writeFile(records / (p + "_9_AbCdEfGh.own"), record("file", leftover)));
+    const auto before = snapshot(tmp_.root());
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        const RecoveryReport report = finishInterruptedReplaces({sys_, data});
+        EXPECT_FALSE(fs::exists(leftover.fs()));
+        auto expected = before;
+        expected.erase(leftover.native());
+        expected.erase((records / (p + "_9_AbCdEfGh.own")).native());
+        EXPECT_EQ(snapshot(tmp_.root()), expected);
+        EXPECT_FALSE(fs::exists((records / (p + "_9_AbCdEfGh.own")).fs()));
+        for (const Plant& plant : plants)
+            EXPECT_EQ(test::readFile(records / plant.name), plant.text) << plant.what;
+        ASSERT_EQ(report.setAsideRecords.size(), std::size(plants));
+        const std::string text = setAsideText(report);
+        for (const Plant& plant : plants)
+            EXPECT_NE(text.find(paths::shown(records / plant.name)), std::string::npos) << plant.what << "\n" << text;
+        EXPECT_NE(text.find("Nothing they name has been removed"), std::string::npos) << text;
+    }
+}
+
+// A replace into a named work folder killed before its journal is written
+// (a power cut) leaves the tables the user keeps in that folder as they
+// were: nothing but the journal names the roll-back copies.
+TEST_F(OwnershipTest, AReplaceKilledBeforeItsJournalLeavesTheWorkFoldersTablesAlone) {
+    const char* const six[] = {"KRVREFMAT.DBF", "KRVBMDESC.DBF", "KRVHTBMSPEC.DBF",
+                               "KRVHATUKOD.DBF", "GBMFORMULAS.DBF", "INGFORMULAS.DBF"};
+    const paths::Path work = sys_ / "Temp_Data";
+    for (const char* name : six) {
+        if (std::string(name) != "KRVREFMAT.DBF") makeTable(sys_ / name, {"old"});
+        ASSERT_TRUE(test::writeFile(work / name, std::string("the user's ") + name));
+    }
+    const auto before = snapshot(work);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The journal is the first file longer than this: writing it ends
+        // the process, as a power cut would.
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit small{700, 700};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::vector<TableStage> stages;
+        for (const char* name : six)
+            stages.push_back({sys_ / name, stageRows({{"NAME", 'C', 10, 0}}, {{"new"}}), 1, "failed"});
+        TableSetOptions options;
+        options.rollbackFolder = work;
+        replaceTableSet(stages, options);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    for (const auto& e : fs::directory_iterator(paths::dataRoot().fs()))
+        ASSERT_FALSE(e.path().extension() == ".journal") << e.path();
+
+    for (int start = 0; start < 2; ++start) {
+        const RecoveryReport report = finishInterruptedReplaces({sys_});
+        EXPECT_TRUE(report.setAsideRecords.empty()) << setAsideText(report);
+        EXPECT_EQ(snapshot(work), before);
+    }
+    for (const auto& e : fs::directory_iterator(sys_.fs()))
+        EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos) << e.path();
+    EXPECT_TRUE(fs::is_empty(owned::recordsFolder().fs()));
+}
+
+// A save killed before its rename, of a file reached through a linked
+// folder and then a relative link ("Data" -> srv/Data, FOO.VQD ->
+// ../shared/FOO.VQD): the next start removes the leftover where the system
+// made it, and not a file of the same name where the text alone points.
+TEST_F(OwnershipTest, AKilledSaveThroughLinksLeavesNoLeftoverAndRemovesNothingElse) {
+    const paths::Path srv = tmp_.path("srv"), home = tmp_.path("home");
+    fs::create_directories((srv / "Data").fs());
+    fs::create_directories((home / "shared").fs());
+    ASSERT_TRUE(test::writeFile(srv / "shared" / "FOO.VQD", "the problem"));
+    fs::create_symlink((srv / "Data").fs(), (home / "Data").fs());
+    fs::create_symlink(fs::path("../shared/FOO.VQD"), (srv / "Data" / "FOO.VQD").fs());
+    dieAfter([&] {
+        const std::optional<paths::Path> target = files::resolved(home / "Data" / "FOO.VQD");
+        paths::Path temp;
+        const int fd = target ? files::makeTempBeside(*target, &temp) : -1;
+        if (fd >= 0) files::writeAt(fd, "half", 4, 0);
+    });
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator((srv / "shared").fs()))
+        if (e.path().filename() != "FOO.VQD") made.push_back(e.path().filename().string());
+    ASSERT_EQ(made.size(), 1u);
+    // A file of that name where "Data/../shared" points as text.
+    ASSERT_TRUE(test::writeFile(home / "shared" / made[0], "the user's"));
+
+    const RecoveryReport report = finishInterruptedReplaces({sys_});
+    EXPECT_TRUE(report.setAsideRecords.empty()) << setAsideText(report);
+    EXPECT_FALSE(fs::exists((srv / "shared" / made[0]).fs()));
+    EXPECT_EQ(test::readFile(srv / "shared" / "FOO.VQD"), "the problem");
+    EXPECT_EQ(test::readFile(home / "shared" / made[0]), "the user's");
+    EXPECT_TRUE(fs::is_empty(owned::recordsFolder().fs()));
 }
 
 // Journals set aside at a start are named in one message, each with its
@@ -582,7 +726,7 @@ TEST_F(OwnershipTest, SetAsideJournalsAreNamedInOneMessage) {
         if (s.journal.name() == "replace-4321_0.journal") mismatch = s.reason;
     EXPECT_NE(mismatch.find("4321"), std::string::npos) << mismatch;
     EXPECT_NE(mismatch.find("1234"), std::string::npos) << mismatch;
-    const std::string text = setAsideText(report.setAside);
+    const std::string text = setAsideText(report);
     EXPECT_EQ(text.rfind("Journals of interrupted changes", 0), 0u) << text;
     for (const auto& s : report.setAside) {
         EXPECT_NE(text.find(paths::shown(s.journal)), std::string::npos) << text;

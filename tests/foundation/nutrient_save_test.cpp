@@ -17,7 +17,7 @@
 #include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
@@ -616,8 +616,8 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         const std::string me = std::to_string(::getpid());
-        for (const std::string& name : {"KRVREFMAT.DBF.sav" + me + "_0", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
-            owned::recordIntent(path(name), name.find(".sav") != std::string::npos ? owned::Kind::File : owned::Kind::Table);
+        for (const std::string& name : {"KRVREFMAT.DBF.tmp" + me + "_Ab3xYz", "KRVBMDESC.~stg" + me + "_3.DBF"}) {
+            owned::recordIntent(path(name), name.find(".tmp") != std::string::npos ? owned::Kind::File : owned::Kind::Table);
             test::writeFile(path(name), "x");
         }
         const paths::Path folder = paths::join(paths::dataRoot(), "rollback-" + me + "_1");
@@ -628,9 +628,11 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     }
     ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
     const std::string w = std::to_string(writer);
-    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.sav" + w + "_0"), path("KRVBMDESC.~stg" + w + "_3.DBF"),
+    const std::vector<paths::Path> gone = {path("KRVREFMAT.DBF.tmp" + w + "_Ab3xYz"), path("KRVBMDESC.~stg" + w + "_3.DBF"),
                                            paths::join(paths::dataRoot(), "rollback-" + w + "_1/KRVREFMAT.DBF")};
     const std::vector<paths::Path> kept = {path("KRVREFMAT.DBF.sav" + alive + "_0"),
+                                           path("KRVREFMAT.DBF.tmp" + d + "_Ab3xYz"),
+                                           path("KRVREFMAT.DBF.tmp" + alive + "_Ab3xYz"),
                                            path("KRVREFMAT.DBF.sav" + d + "_0"),
                                            path("KRVHATUKOD.DBF.sav" + alive + "_1"),
                                            path("KRVBMDESC.~stg" + d + "_3.DBF"),
@@ -643,12 +645,12 @@ TEST_F(NutrientSaveTest, TheStartRemovesWhatDeadSavesLeftBehind) {
     for (const auto& f : kept) ASSERT_TRUE(test::writeFile(f, "x"));
     // A rewrite of this process still holds its new table.
     paths::Path held;
-    const int fd = dbf::io::makeTempBeside(path("KRVHTBMSPEC.DBF"), &held);
+    const int fd = files::makeTempBeside(path("KRVHTBMSPEC.DBF"), &held);
     ASSERT_GE(fd, 0);
     finishInterruptedReplaces({dir_});
     EXPECT_TRUE(fs::exists(held.fs()));
     ::close(fd);
-    dbf::io::dropTemp(held);
+    files::dropTemp(held);
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.fs())) << f.native();
     for (const auto& f : gone) EXPECT_FALSE(fs::exists(f.parent().fs()) && f.parent() != dir_) << f.native();
     for (const auto& f : kept) EXPECT_TRUE(fs::exists(f.fs())) << f.native();

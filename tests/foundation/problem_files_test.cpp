@@ -16,9 +16,10 @@
 #include "foundation/problem_model.h"
 #include "foundation/replace_journal.h"
 #include "foundation/tables.h"
-#include "platform/paths/paths.h"
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
+#include "platform/files/resolve.h"
+#include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
 #include "support/scripted_ui.h"
@@ -222,7 +223,7 @@ TEST_F(ProblemFilesTest, AFailedSaveAsNamesTheFileAndTheCause) {
         bool fullDisk;
         std::string cause;
     } cases[] = {
-        {"a folder in the file's place", true, false, dbf::io::errnoText(EISDIR)},
+        {"a folder in the file's place", true, false, files::errnoText(EISDIR)},
         {"a full disk", false, true, test::fullDiskReason()},
     };
     for (const Case& c : cases) {
@@ -258,9 +259,9 @@ TEST_F(ProblemFilesTest, ALinkLoopIsRefusedByEveryWriter) {
     fs::create_directories(a.parent().fs());
     fs::create_symlink("B.VQD", a.fs());
     fs::create_symlink("A.VQD", b.fs());
-    EXPECT_FALSE(dbf::io::followLinks(a));
+    EXPECT_FALSE(files::resolved(a));
 
-    const std::string loop = dbf::io::errnoText(ELOOP);
+    const std::string loop = files::errnoText(ELOOP);
     EXPECT_FALSE(copyProblemTo(a));
     ASSERT_FALSE(ui_->messages().empty());
     EXPECT_NE(ui_->messages().back().text.find("Error: " + loop), std::string::npos) << ui_->messages().back().text;
@@ -357,7 +358,7 @@ TEST_F(ProblemFilesTest, AFailedConversionKeepsTheOlderFile) {
 class HeldFile {
 public:
     explicit HeldFile(const paths::Path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-        EXPECT_TRUE(fd_ >= 0 && dbf::io::holdWriterLock(fd_)) << path.native();
+        EXPECT_TRUE(fd_ >= 0 && files::holdWriterLock(fd_)) << path.native();
     }
     ~HeldFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -382,15 +383,15 @@ TEST_F(ProblemFilesTest, TheStartRemovesOnlyTheCopiesKilledSavesRecorded) {
     // The killed save: its copy recorded and written, its process gone.
     const pid_t saver = ::fork();
     ASSERT_GE(saver, 0);
-    const std::string killed = ".BROILER_STARTER.VQD.saving.";
+    const std::string killed = "BROILER_STARTER.VQD.tmp";
     if (saver == 0) {
-        const paths::Path copy = data_.problem(killed + std::to_string(::getpid()));
+        const paths::Path copy = data_.problem(killed + std::to_string(::getpid()) + "_Ab3xYz");
         owned::recordIntent(copy);
         test::writeFile(copy, "half a copy");
         ::_exit(0);
     }
     ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
-    const paths::Path left = data_.problem(killed + std::to_string(saver));
+    const paths::Path left = data_.problem(killed + std::to_string(saver) + "_Ab3xYz");
     ASSERT_TRUE(fs::exists(left.fs()));
     struct Case {
         std::string name;
@@ -405,6 +406,7 @@ TEST_F(ProblemFilesTest, TheStartRemovesOnlyTheCopiesKilledSavesRecorded) {
         {".BROILER_STARTER.VQD.saving.x" + dead, false},
         {"BROILER_STARTER.VQD.saving." + dead, false},
         {".notes.txt.saving." + dead, false},
+        {"BROILER_STARTER.VQD.tmp" + dead + "_Ab3xYz", false},
     };
     std::vector<std::unique_ptr<HeldFile>> holds;
     for (const Case& c : cases) {

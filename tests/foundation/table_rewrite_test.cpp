@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "foundation/ref_tables.h"
 #include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
@@ -123,6 +125,34 @@ TEST_F(TableRewriteTest, AFolderThatIsNotWritableIsNamed) {
     });
     EXPECT_EQ(message, "The folder " + paths::shown(dir_) + " is not writable: the changes could not be saved.");
     EXPECT_EQ(test::readFile(path_), before);
+}
+
+// A refused save is refused before anything is made: twenty of them leave
+// as many files open and as many records of temporaries as there were.
+TEST_F(TableRewriteTest, RefusedSavesLeaveNoFileOpenAndNoRecord) {
+    writeMatrix(2);
+    const paths::Path config = tmp_.path("config");
+    fs::create_directories(config.fs());
+    const std::string counts = test::runWithoutWriteAccess(tmp_.root(), dir_, [&] {
+        // The records go where this child may write them.
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        auto entries = [](const fs::path& folder) {
+            std::error_code ec;
+            int n = 0;
+            for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+                ++n;
+            return std::to_string(n);
+        };
+        auto now = [&] { return entries("/proc/self/fd") + " open, " + entries(owned::recordsFolder().fs()) + " records"; };
+        const std::string before = now();
+        for (int i = 0; i < 20; ++i)
+            if (rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, newRows(3)).ok) return std::string("saved");
+        return before + " | " + now();
+    });
+    const auto bar = counts.find(" | ");
+    ASSERT_NE(bar, std::string::npos) << counts;
+    EXPECT_EQ(counts.substr(bar + 3), counts.substr(0, bar));
+    EXPECT_NE(counts.find("0 records"), std::string::npos) << counts;
 }
 
 TEST_F(TableRewriteTest, AFullDiskLeavesTheTableByteIdentical) {

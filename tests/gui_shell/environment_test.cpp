@@ -10,8 +10,8 @@
 
 #include "foundation/settings_store.h"
 #include "foundation/users.h"
-#include "platform/dbf/file_io.h"
 #include "platform/clock/clock.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "shell/real_environment.h"
@@ -115,7 +115,7 @@ TEST_F(StoreTest, AUsersTableHeldElsewhereIsNamedAtTheStart) {
     EXPECT_NE(ui_->messages()[0].text.find("Opening protection file failed: KULLANICIID.DBF is in use elsewhere"),
               std::string::npos)
         << ui_->messages()[0].text;
-    EXPECT_GE(clock_.nowMs(), dbf::io::kLockWaitMs);
+    EXPECT_GE(clock_.nowMs(), files::kLockWaitMs);
     holder.closeInput();
     EXPECT_EQ(holder.wait(), 0);
     ui_->clear();
@@ -201,7 +201,7 @@ TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         const std::string me = std::to_string(::getpid());
-        const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + me + "_0");
+        const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.tmp" + me + "_Ab3xYz");
         owned::recordIntent(leftover);
         test::writeFile(leftover, "x");
         const paths::Path folder = paths::dataRoot() / ("rollback-" + me + "_0");
@@ -211,10 +211,10 @@ TEST_F(StoreTest, TheStartRemovesWhatACrashedSaveLeftBehind) {
     }
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const std::string c = std::to_string(child);
-    const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + c + "_0");
+    const paths::Path leftover = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.tmp" + c + "_Ab3xYz");
     const paths::Path folder = paths::dataRoot() / ("rollback-" + c + "_0");
     ASSERT_TRUE(std::filesystem::exists((folder / "KRVBMDESC.DBF").fs()));
-    const paths::Path lookalike = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.sav" + std::to_string(gone) + "_0");
+    const paths::Path lookalike = paths::folders().GCSYSDATADIR / ("KRVREFMAT.DBF.tmp" + std::to_string(gone) + "_Ab3xYz");
     const paths::Path userFolder = paths::dataRoot() / ("rollback-" + std::to_string(gone) + "_0");
     ASSERT_TRUE(test::writeFile(lookalike, "x"));
     ASSERT_TRUE(test::writeFile(userFolder / "KRVBMDESC.DBF", "x"));

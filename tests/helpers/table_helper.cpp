@@ -14,6 +14,7 @@
 
 #include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 
 using tarvo::dbf::Access;
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     Table t;
     if (cmd == "writelock" && argc == 3) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0 || !tarvo::dbf::io::tryLock(fd, tarvo::dbf::io::kWriteLockByte, tarvo::dbf::io::LockKind::Write)) {
+        if (fd < 0 || !tarvo::files::tryLock(fd, tarvo::dbf::io::kWriteLockByte, tarvo::files::LockKind::Write)) {
             std::cout << "FAIL" << std::endl;
             return 1;
         }

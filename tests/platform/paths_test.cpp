@@ -121,11 +121,11 @@ TEST(Paths, AWindowsPathEntersWithSlashesAndALinuxPathAsItIs) {
 
 TEST(Paths, ProgramFolderComesFromTheRegistry) {
     test::TempFolders tmp;
-    EXPECT_EQ(paths::readProgramFolder().native(), "");  // not installed
+    EXPECT_EQ(registry::readProgramFolder().native(), "");  // not installed
     CLASS_HKLM reg;
     reg.WORKING_SUBKEY("Software\\Pelvar_Int\\VQ7ESetings");
     ASSERT_EQ(reg.WRITESTRING("", "VQpath", tmp.path("prog").native() + " "), 0);
-    EXPECT_EQ(paths::readProgramFolder().native(), tmp.path("prog").native());
+    EXPECT_EQ(registry::readProgramFolder().native(), tmp.path("prog").native());
 
     paths::setProgramFolders(tmp.path("prog"));
     EXPECT_EQ(paths::folders().GCPROGDIR.native(), tmp.path("prog").native());
@@ -136,9 +136,9 @@ TEST(Paths, ProgramFolderComesFromTheRegistry) {
     // A store taken over from Windows holds the folder the Windows way; a
     // Linux folder's backslash is a letter of its name.
     ASSERT_EQ(reg.WRITESTRING("", "VQpath", "D:\\TARVO_Lun27E\\"), 0);
-    EXPECT_EQ(paths::readProgramFolder().native(), "D:/TARVO_Lun27E");
+    EXPECT_EQ(registry::readProgramFolder().native(), "D:/TARVO_Lun27E");
     ASSERT_EQ(reg.WRITESTRING("", "VQpath", tmp.path("a\\b").native()), 0);
-    EXPECT_EQ(paths::readProgramFolder(), tmp.path("a\\b"));
+    EXPECT_EQ(registry::readProgramFolder(), tmp.path("a\\b"));
 }
 
 TEST(Paths, FoldersFollowOverridesAndReset) {

@@ -1,4 +1,5 @@
 #include "platform/dbf/table.h"
+#include "platform/files/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <sstream>
 
 #include "platform/clock/clock.h"
-#include "platform/dbf/file_io.h"
 #include "support/child_process.h"
 #include "support/temp_folders.h"
 
@@ -736,8 +736,8 @@ TEST(TableLocking, AWriteLockNeverReleasedEndsInAMessage) {
         EXPECT_NE(t.status().description.find("HUNG.DBF is in use elsewhere"), std::string::npos)
             << t.status().description;
         EXPECT_GT(fake.sleeps(), 0);
-        EXPECT_GE(fake.nowMs(), tarvo::dbf::io::kLockWaitMs);
-        EXPECT_LE(fake.nowMs(), tarvo::dbf::io::kLockWaitMs + 100);
+        EXPECT_GE(fake.nowMs(), files::kLockWaitMs);
+        EXPECT_LE(fake.nowMs(), files::kLockWaitMs + 100);
         holder.closeInput();
         EXPECT_EQ(holder.wait(), 0);
     }

@@ -1,4 +1,4 @@
-#include "platform/dbf/file_io.h"
+#include "platform/files/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +17,7 @@
 #include "platform/files/owned_files.h"
 #include "platform/files/temp_names.h"
 
-namespace tarvo::dbf::io {
+namespace tarvo::files {
 
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset) {
     auto* p = static_cast<char*>(buf);
@@ -117,35 +116,14 @@ unsigned newFileMode() {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
-std::optional<paths::Path> followLinks(const paths::Path& path) {
-    std::string target = path.native();
-    // As many links as the system itself follows before it gives up.
-    for (int hops = 0; hops <= 40; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return paths::Path(std::move(target));
-        std::string link(std::size_t(PATH_MAX), '\0');
-        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n <= 0) break;
-        link.resize(std::size_t(n));
-        if (link.front() == '/') {
-            target = link;
-        } else {
-            const paths::Path folder = paths::Path(target).parent();
-            target = folder.empty() ? link : (folder / link).native();
-        }
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
 bool holdWriterLock(int fd) { return tryLock(fd, kWriterLockByte, LockKind::Write); }
 
 int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     struct stat old {};
     const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string stem = target.native() + ".tmp" + std::to_string(::getpid()) + "_";
+    const std::string stem = target.native() + owned::kTempTag + std::to_string(::getpid()) + "_";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = stem + files::randomTail(6);
+        const std::string name = stem + randomTail(owned::kTempTail);
         // The program's record names the file before it exists: a kill
         // before the rename leaves a leftover the next start knows as its own.
         owned::recordIntent(paths::Path(name));
@@ -163,7 +141,7 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
         // it now and removes the file: this name is given up for another.
         if (!holdWriterLock(fd)) {
             const int err = errno;
-            if (files::sameFile(fd, paths::Path(name))) ::unlink(name.c_str());
+            if (sameFile(fd, paths::Path(name))) ::unlink(name.c_str());
             ::close(fd);
             owned::clearIntent(paths::Path(name));
             if (lockWasBusy(err)) continue;
@@ -178,20 +156,6 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     return -1;
 }
 
-bool isMarkedTempName(const std::string& name) {
-    const auto at = name.rfind(".tmp");
-    if (at == std::string::npos || at == 0) return false;
-    std::size_t i = at + 4;
-    const std::size_t pidStart = i;
-    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
-    if (i == pidStart || i >= name.size() || name[i] != '_') return false;
-    ++i;
-    if (name.size() - i != 6) return false;
-    for (; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
-}
-
 bool removeIfWriterGone(const paths::Path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
@@ -200,7 +164,7 @@ bool removeIfWriterGone(const paths::Path& path) {
     // with the writer's write lock, so it can be taken only when no writer
     // holds the file.
     const bool gone = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, kWriterLockByte, LockKind::Read);
-    const bool removed = gone && files::sameFile(fd, path) && ::unlink(path.c_str()) == 0;
+    const bool removed = gone && sameFile(fd, path) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -231,11 +195,9 @@ void dropTemp(const paths::Path& tempName) {
     errno = err;
 }
 
-void forgetTemp(const paths::Path& tempName) { owned::clearIntent(tempName); }
-
 std::string errnoText(int err) {
     if (err == 0) return "unexpected end of file";
     return std::strerror(err);
 }
 
-}  // namespace tarvo::dbf::io
+}  // namespace tarvo::files

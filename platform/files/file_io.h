@@ -1,0 +1,74 @@
+#pragma once
+// The file kit's low-level steps: whole reads and writes that survive short
+// transfers and interrupted calls, the byte-range locks that the program's
+// writers and tables take, and a file made under a marked temporary name
+// beside the file it replaces, then renamed over it. Everything that writes
+// a file, the table layer included, goes through here (atomic_write.h
+// holds the whole-file and piece-by-piece writers built on it).
+#include <cstdint>
+#include <string>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::files {
+
+// Reads exactly n bytes at offset; false on an error or a short file.
+bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset);
+bool writeAt(int fd, const void* buf, std::size_t n, std::uint64_t offset);
+
+// Byte-range locks (open file description locks: they hold between any two
+// opens of a file, in this process or another, and root does not pass them).
+// Locks are taken on single bytes far beyond any real content, so they never
+// stop anyone from reading the data itself.
+enum class LockKind { Read, Write };
+// Non-blocking; false when another open holds a conflicting lock.
+bool tryLock(int fd, std::uint64_t offset, LockKind kind);
+// Waits a bounded time for the lock: another process that holds it and
+// never lets go (hung in a write, on a shared folder) must not freeze this
+// one. False on an error, or with errno EWOULDBLOCK when the wait ran out
+// (lockWasBusy() tells which).
+bool waitLock(int fd, std::uint64_t offset, LockKind kind);
+bool lockWasBusy(int err);
+// How long waitLock tries before giving up.
+constexpr std::int64_t kLockWaitMs = 3000;
+void unlock(int fd, std::uint64_t offset);
+
+// The writer lock: a write lock on a byte of its own (beyond any table,
+// apart from the table locks), held by the process that writes a file for
+// as long as that file is its work in progress. Locks of this kind belong to
+// the open file, not to a process number: a crash or kill -9 drops them,
+// and a process number used again later cannot fake them.
+constexpr std::uint64_t kWriterLockByte = 0x7FFFFFFCull;
+bool holdWriterLock(int fd);
+
+// A temporary file beside `target` (same folder, so rename is atomic).
+// Returns the open descriptor and its name; -1 on failure.
+//
+// Its name carries a writer mark, "TARGET.tmp<pid>_XXXXXX", it is named in
+// the program's record before it is made (owned_files.h) and made
+// exclusively, and the descriptor holds the writer lock on it until it is
+// closed. The file takes the permissions of the file it will replace, or
+// those any new file of the user gets (0666 less the umask) when there is
+// none.
+int makeTempBeside(const paths::Path& target, paths::Path* tempName);
+
+// Removes `path` when its writer is gone: the file can be opened and the
+// writer lock taken. False when the writer still holds the file, or when
+// this cannot be told (the file cannot be opened); then nothing is removed.
+bool removeIfWriterGone(const paths::Path& path);
+
+// The mode a new file of this user gets: 0666 less the umask.
+unsigned newFileMode();
+
+// Flushes and renames `tempName` over `target`; on failure removes the
+// temporary file and leaves the target as it was. The descriptor stays open
+// (it names the new target afterwards); the caller closes it.
+bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
+                 std::string* error);
+
+// Removes a temporary file that will not be renamed, and its record.
+void dropTemp(const paths::Path& tempName);
+
+std::string errnoText(int err);
+
+}  // namespace tarvo::files
