@@ -388,14 +388,22 @@ RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFo
     return report;
 }
 
-std::string setAsideText(const RecoveryReport& report) {
+namespace {
+
+// The set-aside text with at most `limit` entries named; `left` counts the
+// entries it leaves out.
+std::string setAsideEntries(const RecoveryReport& report, std::size_t limit, std::size_t& left) {
     std::string text;
+    std::size_t named = 0;
+    auto entry = [&](const paths::Path& file, const std::string& reason) {
+        if (named++ < limit) text += "\r\n\r\n" + paths::shown(file) + "\r\n" + reason;
+        else ++left;
+    };
     if (!report.setAside.empty()) {
         const bool one = report.setAside.size() == 1;
         text = one ? "A journal of an interrupted change of the reference tables was set aside:"
                    : "Journals of interrupted changes of the reference tables were set aside:";
-        for (const RecoveryReport::SetAside& journal : report.setAside)
-            text += "\r\n\r\n" + paths::shown(journal.journal) + "\r\n" + journal.reason;
+        for (const RecoveryReport::SetAside& journal : report.setAside) entry(journal.journal, journal.reason);
         text += one ? "\r\n\r\nNothing it names has been changed, and the journal is left where it is."
                     : "\r\n\r\nNothing they name has been changed, and the journals are left where they are.";
     }
@@ -404,12 +412,28 @@ std::string setAsideText(const RecoveryReport& report) {
         if (!text.empty()) text += "\r\n\r\n";
         text += one ? "A record of the program's temporary files was set aside:"
                     : "Records of the program's temporary files were set aside:";
-        for (const owned::SweepReport::SetAside& record : report.setAsideRecords)
-            text += "\r\n\r\n" + paths::shown(record.record) + "\r\n" + record.reason;
+        for (const owned::SweepReport::SetAside& record : report.setAsideRecords) entry(record.record, record.reason);
         text += one ? "\r\n\r\nNothing it names has been removed, and the record is left where it is."
                     : "\r\n\r\nNothing they name has been removed, and the records are left where they are.";
     }
     return text;
+}
+
+}  // namespace
+
+std::string setAsideText(const RecoveryReport& report) {
+    std::size_t left = 0;
+    return setAsideEntries(report, static_cast<std::size_t>(-1), left);
+}
+
+ui::Message setAsideMessage(const RecoveryReport& report) {
+    std::size_t left = 0;
+    ui::Message box{"Hata...", setAsideEntries(report, kSetAsideShown, left), ui::Icon::Error, ui::Buttons::Ok};
+    if (left > 0) {
+        box.text += "\r\n\r\n... and " + std::to_string(left) + " more: Show Details... lists them all";
+        box.details = setAsideText(report);
+    }
+    return box;
 }
 
 std::string privateRollbackName(unsigned n) {

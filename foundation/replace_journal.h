@@ -41,6 +41,7 @@
 
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
+#include "platform/ui/ui_service.h"
 
 namespace tarvo {
 
@@ -127,6 +128,14 @@ RecoveryReport finishInterruptedReplaces(const std::vector<paths::Path>& tableFo
 // The one message that names every journal and record set aside at a
 // start, each with its reason.
 std::string setAsideText(const RecoveryReport& report);
+
+// Entries the start's box names before it says how many more there are: a
+// box of every one of eleven journals ran off a small screen.
+inline constexpr std::size_t kSetAsideShown = 4;
+
+// The start's box: the first kSetAsideShown entries of setAsideText, and
+// the whole text in its details (a pane that scrolls) when there are more.
+ui::Message setAsideMessage(const RecoveryReport& report);
 
 // The file name of a private roll-back folder of this process.
 std::string privateRollbackName(unsigned n);

@@ -17,6 +17,7 @@
 #include "platform/lock/instance_lock.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/ui_service.h"
 
 namespace tarvo::shell {
 
@@ -122,7 +123,7 @@ void RealStartupEnvironment::createDataRoot() {
         MESS2("An interrupted change of the reference tables could not be finished.\r\n\r\nThe copies of the "
               "old tables are kept in:\r\n" + paths::shown(kept));
     // One box for all of them, however many there are.
-    if (report.anySetAside()) MESS2(setAsideText(report));
+    if (report.anySetAside()) ui::current().message(setAsideMessage(report));
 }
 
 void RealStartupEnvironment::showSplash() {

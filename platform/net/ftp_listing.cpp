@@ -45,7 +45,7 @@ std::string twoDigits(int v) {
 
 std::string timeText(int h, int m, int s) { return twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(s); }
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> listingLines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string line;
@@ -204,7 +204,7 @@ bool matchesMask(const std::string& name, const std::string& mask) {
 
 std::vector<FileEntry> parseMlsd(const std::string& listing) {
     std::vector<FileEntry> out;
-    for (const std::string& line : lines(listing)) {
+    for (const std::string& line : listingLines(listing)) {
         const auto space = line.find(' ');
         if (space == std::string::npos) continue;
         FileEntry e;
@@ -246,7 +246,7 @@ std::vector<FileEntry> parseMlsd(const std::string& listing) {
 
 std::vector<FileEntry> parseList(const std::string& listing, year_month_day today) {
     std::vector<FileEntry> out;
-    for (const std::string& line : lines(listing)) {
+    for (const std::string& line : listingLines(listing)) {
         FileEntry e;
         const bool ok = std::isdigit(static_cast<unsigned char>(line[0])) ? parseDosLine(line, e)
                                                                           : parseUnixLine(line, today, e);

@@ -734,5 +734,32 @@ TEST_F(OwnershipTest, SetAsideJournalsAreNamedInOneMessage) {
     }
 }
 
+// Eleven journals set aside at one start: the box names the first few and
+// keeps every one in its details, so that it fits a small screen and still
+// tells all. Two or three fit whole, with no details.
+TEST_F(OwnershipTest, ManyJournalsSetAsideFitTheBoxAndAreAllInItsDetails) {
+    const paths::Path root = paths::dataRoot();
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(test::writeFile(root / ("replace-notes" + std::to_string(i) + ".journal"), "not a journal"));
+    const RecoveryReport report = finishInterruptedReplaces({sys_});
+    ASSERT_EQ(report.setAside.size(), 11u);
+    const ui::Message box = setAsideMessage(report);
+    std::size_t named = 0;
+    for (const auto& s : report.setAside) {
+        if (box.text.find(paths::shown(s.journal)) != std::string::npos) ++named;
+        EXPECT_NE(box.details.find(paths::shown(s.journal)), std::string::npos) << box.details;
+    }
+    EXPECT_EQ(named, kSetAsideShown);
+    EXPECT_NE(box.text.find("... and 7 more: Show Details... lists them all"), std::string::npos) << box.text;
+    EXPECT_EQ(box.details, setAsideText(report));
+    EXPECT_LE(std::count(box.text.begin(), box.text.end(), '\n'), 20) << box.text;
+
+    RecoveryReport few;
+    few.setAside.assign(report.setAside.begin(), report.setAside.begin() + 3);
+    const ui::Message whole = setAsideMessage(few);
+    EXPECT_EQ(whole.text, setAsideText(few));
+    EXPECT_TRUE(whole.details.empty());
+}
+
 }  // namespace
 }  // namespace tarvo
