@@ -14,8 +14,8 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/clock/clock.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 #include "platform/text/bounded_number.h"
 
@@ -345,8 +345,9 @@ bool exists(Hive& h, const std::string& path) { return path.empty() || findKey(h
 // processes changing the same root do not lose each other's change.
 class HiveLock {
 public:
-    // Waits a bounded time: another program that holds the lock and never
-    // lets go must not hang this one (held() then tells).
+    // Waits a bounded time (the file kit's waitLock): another program that
+    // holds the lock and never lets go must not hang this one (refusal()
+    // then tells).
     explicit HiveLock(Root root) {
         const paths::Path file = fileOf(root).withSuffix(".lock");
         std::error_code ec;
@@ -356,30 +357,11 @@ public:
             t_lastWhy = paths::shown(file) + ": " + std::strerror(errno);
             return;
         }
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        auto& clock = clock::current();
-        const std::int64_t until = clock.nowMs() + kLockWaitMs;
-        std::int64_t pause = 1;
-        for (;;) {
-            if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
-                held_ = true;
-                return;
-            }
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EACCES) {
-                t_lastWhy = paths::shown(file) + ": " + std::strerror(errno);
-                return;
-            }
-            const std::int64_t left = until - clock.nowMs();
-            if (left <= 0) {
-                busy_ = true;
-                return;
-            }
-            clock.sleepMs(std::min(pause, left));
-            pause = std::min<std::int64_t>(pause * 2, 50);
-        }
+        held_ = files::waitLock(fd_, 0, files::LockKind::Write);
+        if (held_) return;
+        const int err = errno;
+        busy_ = files::lockWasBusy(err);
+        if (!busy_) t_lastWhy = paths::shown(file) + ": " + std::strerror(err);
     }
     ~HiveLock() {
         if (fd_ >= 0) ::close(fd_);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::registry {
@@ -39,7 +40,7 @@ inline constexpr long kCantWrite = 1013;
 inline constexpr long kBusy = 170;
 
 // How long a change waits for another program's change to the same root.
-inline constexpr std::int64_t kLockWaitMs = 3000;
+inline constexpr std::int64_t kLockWaitMs = files::kLockWaitMs;
 
 struct Value {
     std::uint32_t type = kRegSz;
