@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::lock {
@@ -49,17 +50,12 @@ Outcome acquire(const std::string& name) {
         g_held.push_back(dfd);
         return Outcome::Acquired;
     }
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
-    // Open-file-description locks conflict between two opens in one process
-    // as well as between processes.
-    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    // The file kit's lock (an open file description lock): it conflicts
+    // between two opens in one process as well as between processes.
+    if (!files::tryLock(fd, 0, files::LockKind::Write)) {
         const int err = errno;
         ::close(fd);
-        return (err == EAGAIN || err == EACCES) ? Outcome::HeldElsewhere : Outcome::Failed;
+        return files::lockWasBusy(err) ? Outcome::HeldElsewhere : Outcome::Failed;
     }
     g_held.push_back(fd);
     return Outcome::Acquired;
