@@ -18,27 +18,8 @@ namespace {
 const char* const kLineBreakBox = "The entry holds a line break: it is one line.\n\nPlease change this entry...";
 
 // NAME is a one-line name cell, PRICE a number cell without a minus.
-struct Fixture {
-    QWidget window;
-    ArrayServer server{ingredientFields(), ingredientRows()};
-    Grid* grid = new Grid(&window);
-    int validated = 0;
-
-    Fixture() {
-        grid->resize(520, 220);
-        grid->use(&server);
-        grid->setEditable(true);
-        for (const char* name : {"NAME", "PRICE"}) grid->getOpenColumn(name)->editable = true;
-        grid->getOpenColumn("PRICE")->number = tarvo::text::NumberSign::Unsigned;
-        grid->recalculate();
-        grid->validateEdit = [this](int, int, std::string&) {
-            ++validated;
-            return true;
-        };
-        window.resize(560, 260);
-        window.show();
-        settle();
-    }
+struct Fixture : EditableGrid {
+    Fixture() : EditableGrid({"NAME", "PRICE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned}}) {}
 };
 
 TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {

@@ -5,6 +5,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWidget>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/grid/grid.h"
@@ -66,5 +71,32 @@ inline void clickCell(Grid& g, int recNo, int pos, Qt::MouseButton b = Qt::LeftB
     const bool frozen = pos <= g.frozenColumns() && g.frozenView()->isVisible();
     click(frozen ? g.frozenView()->viewport() : g.viewport(), r.center(), b);
 }
+
+// A window with a grid over the ingredient rows whose `editable` columns
+// take entries, `numbers` of them number cells with their sign;
+// `validated` counts the calls of the window's validateEdit.
+struct EditableGrid {
+    QWidget window;
+    ArrayServer server{ingredientFields(), ingredientRows()};
+    Grid* grid = new Grid(&window);
+    int validated = 0;
+
+    EditableGrid(std::initializer_list<const char*> editable,
+                 std::initializer_list<std::pair<const char*, tarvo::text::NumberSign>> numbers) {
+        grid->resize(520, 220);
+        grid->use(&server);
+        grid->setEditable(true);
+        for (const char* name : editable) grid->getOpenColumn(name)->editable = true;
+        for (const auto& [name, sign] : numbers) grid->getOpenColumn(name)->number = sign;
+        grid->recalculate();
+        grid->validateEdit = [this](int, int, std::string&) {
+            ++validated;
+            return true;
+        };
+        window.resize(560, 260);
+        window.show();
+        settle();
+    }
+};
 
 }  // namespace gridtest

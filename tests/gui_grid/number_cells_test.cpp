@@ -14,28 +14,10 @@ namespace {
 
 // PRICE takes no minus, SHARE may be negative, CODE is a numeric field of
 // three whole digits (a number cell by its type).
-struct Fixture {
-    QWidget window;
-    ArrayServer server{ingredientFields(), ingredientRows()};
-    Grid* grid = new Grid(&window);
-    int validated = 0;
-
-    Fixture() {
-        grid->resize(520, 220);
-        grid->use(&server);
-        grid->setEditable(true);
-        for (const char* name : {"CODE", "PRICE", "SHARE"}) grid->getOpenColumn(name)->editable = true;
-        grid->getOpenColumn("PRICE")->number = tarvo::text::NumberSign::Unsigned;
-        grid->getOpenColumn("SHARE")->number = tarvo::text::NumberSign::Signed;
-        grid->recalculate();
-        grid->validateEdit = [this](int, int, std::string&) {
-            ++validated;
-            return true;
-        };
-        window.resize(560, 260);
-        window.show();
-        settle();
-    }
+struct Fixture : EditableGrid {
+    Fixture()
+        : EditableGrid({"CODE", "PRICE", "SHARE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned},
+                                                     {"SHARE", tarvo::text::NumberSign::Signed}}) {}
 };
 
 TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
