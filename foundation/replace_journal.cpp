@@ -14,6 +14,7 @@
 
 #include "foundation/files.h"
 #include "foundation/table_set.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
@@ -159,23 +160,16 @@ paths::Path newJournalPath() {
 
 bool JournalHold::write(const ReplaceJournal& journal) {
     if (path_.empty()) return false;
-    paths::Path tmp;
-    const int fd = files::makeTempBeside(path_, &tmp);
-    if (fd < 0) return false;
+    // The journal's name is the program's own: a link planted under it is
+    // replaced, never written through.
+    files::StagedFile staged(path_, files::Leaf::AsNamed);
+    if (!staged.ok()) return false;
     const std::string text = journalText(journal);
     // The new journal holds the lock before it takes the name; the one it
     // replaces lets go after.
-    if (!files::writeAt(fd, text.data(), text.size(), 0)) {
-        files::dropTemp(tmp);
-        ::close(fd);
-        return false;
-    }
-    if (!files::replaceWith(fd, tmp, path_, nullptr)) {
-        ::close(fd);
-        return false;
-    }
+    if (!files::writeAt(staged.fd(), text.data(), text.size(), 0) || !staged.commit()) return false;
     release();
-    fd_ = fd;
+    fd_ = staged.release();
     return true;
 }
 
