@@ -60,23 +60,6 @@ bool sameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
-// A file under a raw 1254 name takes its UTF-8 name; gives the name the
-// entry has afterwards. Folders keep their names (the earlier build made
-// none with such letters; a user's own is left alone) and are still found
-// under their decoded names.
-std::string adoptName(const std::string& folder, const std::string& name) {
-    if (isUtf8(name)) return name;
-    const std::string decoded = decodedName(name);
-    std::error_code ec;
-    const fs::path from = fs::path(folder) / name;
-    const fs::path to = fs::path(folder) / decoded;
-    if (!fs::is_regular_file(fs::symlink_status(from, ec))) return name;
-    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) return name;
-    ec.clear();
-    fs::rename(from, to, ec);
-    return ec ? name : decoded;
-}
-
 }  // namespace
 
 bool isUtf8(std::string_view s) {
@@ -260,33 +243,6 @@ std::string upperTurkishName(std::string_view utf8) {
         i += len;
     }
     return out;
-}
-
-LegacyNames adoptLegacyNames(const Path& folder,
-                             const std::function<bool(const std::string& decoded)>& ours) {
-    LegacyNames out;
-    std::error_code ec;
-    std::vector<std::string> legacy;
-    for (const auto& entry : fs::directory_iterator(folder.fs(), ec)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeEc;
-        if (!isUtf8(name) && entry.symlink_status(typeEc).type() == fs::file_type::regular &&
-            ours(decodedName(name)))
-            legacy.push_back(name);
-    }
-    for (const std::string& name : legacy) {
-        if (adoptName(folder.native(), name) != name) ++out.renamed;
-        else out.kept.push_back(name);
-    }
-    return out;
-}
-
-Path adoptLegacyName(const Path& path) {
-    const std::string name = path.name();
-    if (name.empty() || isUtf8(name)) return path;
-    const Path folder = path.parent();
-    const std::string now = adoptName(folder.empty() ? std::string(".") : folder.native(), name);
-    return path.withName(now);
 }
 
 Path join(const Path& folder, std::string_view name) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/files/legacy_names.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 #include "support/temp_folders.h"
@@ -297,7 +299,7 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     std::ofstream(folder + "/A\u0131.VQD") << "taken";  // its UTF-8 name is taken: left alone
     std::ofstream(folder + "/r\xE9sum\xE9.doc") << "a letter";  // another program's Latin-1 name
     fs::create_directories(folder + "/Yedek \xFCr\xFCn.VQD");
-    const paths::LegacyNames got = paths::adoptLegacyNames(paths::Path(folder), problem);
+    const files::LegacyNames got = files::adoptLegacyNames(paths::Path(folder), problem);
     EXPECT_EQ(got.renamed, 2);
     EXPECT_EQ(got.kept, std::vector<std::string>{"A\xFD.VQD"});
     EXPECT_EQ(namesIn(paths::Path(folder)),
@@ -311,14 +313,14 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     const paths::Path found = paths::resolve(paths::Path(folder + "/" + paths::fromTable("BRO\xDDLER.VQD")));
     EXPECT_EQ(found.native(), folder + "/BRO\xDDLER.VQD");
     EXPECT_EQ(paths::resolve(paths::Path(folder + "/R\u00c9SUM\u00c9.DOC")).native(), folder + "/r\xE9sum\xE9.doc");
-    EXPECT_EQ(paths::adoptLegacyName(found).native(), folder + "/BRO\u0130LER.VQD");
+    EXPECT_EQ(files::adoptLegacyName(found).native(), folder + "/BRO\u0130LER.VQD");
     EXPECT_EQ(test::readFile(paths::Path(folder + "/BRO\u0130LER.VQD")), "three");
-    EXPECT_EQ(paths::adoptLegacyName(paths::Path(folder + "/A\xFD.VQD")).native(), folder + "/A\xFD.VQD");  // name taken
+    EXPECT_EQ(files::adoptLegacyName(paths::Path(folder + "/A\xFD.VQD")).native(), folder + "/A\xFD.VQD");  // name taken
     EXPECT_TRUE(fs::exists(folder + "/r\xE9sum\xE9.doc"));
 
     // A folder under such a name is found but keeps its name.
     std::ofstream(folder + "/Yedek \xFCr\xFCn.VQD/A.DBF") << "four";
-    EXPECT_EQ(paths::adoptLegacyNames(paths::Path(folder), problem).renamed, 0);
+    EXPECT_EQ(files::adoptLegacyNames(paths::Path(folder), problem).renamed, 0);
     EXPECT_EQ(paths::resolve(paths::Path(folder + "/YEDEK \u00dcR\u00dcN.vqd/a.dbf")).native(),
               folder + "/Yedek \xFCr\xFCn.VQD/A.DBF");
 }
