@@ -88,7 +88,7 @@ bool plainAbsolute(const paths::Path& path) {
 }
 
 bool sameFolder(const paths::Path& a, const paths::Path& b) {
-    return paths::isInside(a, b) && paths::isInside(b, a);
+    return files::isInside(a, b) && files::isInside(b, a);
 }
 
 std::string readText(const fs::path& p) {
@@ -266,7 +266,7 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
             return outside("a roll-back folder", j.folder);
     } else {
         bool inside = false;
-        for (const paths::Path& f : folders) inside = inside || paths::isInside(j.folder, f);
+        for (const paths::Path& f : folders) inside = inside || files::isInside(j.folder, f);
         if (!inside || programFolder(j.folder)) return outside("a roll-back folder", j.folder);
     }
     for (const auto& t : j.tables) {

@@ -331,15 +331,6 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-fs::path normalAbsolute(const Path& p) {
-    std::error_code ec;
-    fs::path a = fs::absolute(p.fs(), ec);
-    if (ec) a = p.fs();
-    fs::path w = fs::weakly_canonical(a, ec);
-    if (ec) w = a.lexically_normal();
-    return Path(w).fs();
-}
-
 // True when `typed` is written the Windows way: a drive ("C:\", "d:/")
 // or a leading backslash ("\\server\share", "\Veri").
 bool windowsForm(std::string_view typed) {
@@ -442,18 +433,6 @@ Path makeTempFolder(std::string_view prefix) {
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) return {};
     return Path(buf.data());
-}
-
-bool isInside(const Path& path, const Path& folder) {
-    if (path.empty() || folder.empty()) return false;
-    const fs::path p = normalAbsolute(path);
-    const fs::path f = normalAbsolute(folder);
-    auto pi = p.begin();
-    for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
-        if (fi->empty()) continue;
-        if (pi == p.end() || *pi != *fi) return false;
-    }
-    return true;
 }
 
 }  // namespace tarvo::paths

@@ -201,10 +201,6 @@ Path desktopFolder();
 // with `prefix`; empty on failure.
 Path makeTempFolder(std::string_view prefix);
 
-// True when `path` is `folder` or lies inside it (lexically, after making
-// both absolute and normal; symbolic links are resolved where they exist).
-bool isInside(const Path& path, const Path& folder);
-
 }  // namespace tarvo::paths
 
 template <>

@@ -153,7 +153,7 @@ TEST(Paths, FoldersFollowOverridesAndReset) {
         const paths::Path t = paths::makeTempFolder("x_");
         ASSERT_FALSE(t.empty());
         EXPECT_TRUE(fs::is_directory(t.fs()));
-        EXPECT_TRUE(paths::isInside(t, tmp.path("tmp")));
+        EXPECT_TRUE(files::isInside(t, tmp.path("tmp")));
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
         EXPECT_EQ(paths::dataRoot().native(), std::string(home) + "/TARVO_LData");
@@ -172,7 +172,40 @@ TEST(Paths, IsInside) {
         {"/a/b/../x", "/a/b", false}, {"/a", "/a/b", false},     {"", "/a", false},
         {"/a/./b/c", "/a/b", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(paths::isInside(paths::Path(c.path), paths::Path(c.folder)), c.inside) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(files::isInside(paths::Path(c.path), paths::Path(c.folder)), c.inside) << c.path;
+}
+
+// Inside is where the system finds a path: a link inside the folder that
+// leads out of it is outside, whether or not its target is there yet, and
+// a link from elsewhere into the folder is inside.
+TEST(Paths, IsInsideFollowsLinksAsTheSystemDoes) {
+    test::TempFolders tmp;
+    const paths::Path folder = tmp.path("Veri \u015eube");
+    const paths::Path elsewhere = tmp.path("Ba\u015fka");
+    fs::create_directories((folder / "Alt").fs());
+    fs::create_directories(elsewhere.fs());
+    std::ofstream((folder / "A.DBF").fs()) << "a";
+    std::ofstream((elsewhere / "B.DBF").fs()) << "b";
+    fs::create_symlink("../Ba\u015fka/B.DBF", (folder / "out.DBF").fs());
+    fs::create_symlink("../Ba\u015fka/YENI.DBF", (folder / "out-new.DBF").fs());  // not there yet
+    fs::create_symlink("../Ba\u015fka", (folder / "outFolder").fs());
+    fs::create_symlink("../Veri \u015eube/A.DBF", (elsewhere / "in.DBF").fs());
+    fs::create_symlink("loop", (folder / "loop").fs());
+    const struct {
+        paths::Path path;
+        bool inside;
+    } cases[] = {
+        {folder / "A.DBF", true},
+        {folder / "Alt/../A.DBF", true},
+        {folder / "Alt/YENI.DBF", true},
+        {folder / "out.DBF", false},
+        {folder / "out-new.DBF", false},
+        {folder / "outFolder/YENI.DBF", false},
+        {folder / "outFolder/../A.DBF", false},  // ".." from where the link points
+        {elsewhere / "in.DBF", true},
+        {folder / "loop", false},  // cannot be followed: cannot tell
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::isInside(c.path, folder), c.inside) << c.path.native();
 }
 
 // ---------------------------------------------------------------------------
