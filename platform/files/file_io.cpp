@@ -182,7 +182,7 @@ std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path
         // file is refused as well when taken, and the first then goes. A
         // folder has no second name; it stays where it is.
         struct stat st {};
-        if (err == EINVAL && ::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        if ((err == EINVAL || err == ENOSYS) && ::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
             err = ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
             if (err == 0 && ::unlink(from.c_str()) != 0) {
                 err = errno;
