@@ -2,7 +2,10 @@
 
 #include "foundation/text_helpers.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -11,6 +14,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/tables.h"
 #include "platform/dbf/table_index.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -159,6 +163,48 @@ paths::Path newExampleBackupFolder(const paths::Path& dataFolder) {
     return {};
 }
 
+bool readWholeExample(const paths::Path& path, std::string& bytes) {
+    std::ifstream in(path.fs(), std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Moves an example's file into `folder`: in one step by the file kit's
+// rename, which never replaces a file there. Only where the two lie on
+// different file systems, which no rename crosses, is the file copied, and
+// it goes only when its copy reads back byte for byte. False, with `why`,
+// when the file stays where it is.
+bool moveExampleAside(const paths::Path& path, const paths::Path& folder, std::string* why) {
+    const paths::Path to = folder / path.name();
+    const auto refused = files::renameFile(path, to, files::Taken::Refuse);
+    if (!refused) return true;
+    if (refused->err != EXDEV) {
+        *why = refused->reason;
+        return false;
+    }
+    std::string bytes, copied;
+    if (!readWholeExample(path, bytes)) {
+        *why = files::errnoText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to.fs(), ec))) {
+        *why = files::errnoText(EEXIST);
+        return false;
+    }
+    if (!writeFileAtomically(to, bytes, why)) return false;
+    if (!readWholeExample(to, copied) || copied != bytes) {
+        *why = "its copy in " + paths::shown(folder) + " is not whole";
+        return false;
+    }
+    if (!fs::remove(path.fs(), ec)) {
+        *why = ec.message();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CHKFORORNEK() {
@@ -196,7 +242,7 @@ void CHKFORORNEK() {
         }
         if (backup.empty()) backup = newExampleBackupFolder(dataFolder);
         std::string why;
-        if (!backup.empty() && SFCOPY(path, backup / path.name(), &why) && SFDELETE(path)) {
+        if (!backup.empty() && moveExampleAside(path, backup, &why)) {
             moved.push_back(paths::shown(path.name()));
             rowsGo.insert(file);
         } else {

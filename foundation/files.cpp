@@ -152,7 +152,7 @@ paths::Path deletableFolder(const paths::Path& folder) {
         if (allowed.empty()) continue;
         const std::optional<paths::Path> a = files::resolved(allowed);
         if (!a || a->fs() == a->fs().root_path()) continue;
-        if (paths::isInside(*found, *a)) return *found;
+        if (files::isInside(*found, *a)) return *found;
     }
     return {};
 }
@@ -469,7 +469,7 @@ void KRVDEFAULTS() {
     if (prog.empty()) return;
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
-    if (!ec && paths::isInside(paths::Path(cwd), prog)) return;
+    if (!ec && files::isInside(paths::Path(cwd), prog)) return;
     fs::current_path(prog.fs(), ec);
 }
 

@@ -181,11 +181,11 @@ void removeFeedCode(const std::string& code) {
     if (at > 0) list.erase(list.begin() + at);
 }
 
-paths::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
+files::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
                                            const std::vector<std::string>& registered) {
     std::vector<std::string> wanted;
     for (const std::string& name : registered) wanted.push_back(upperTrimmed(name));
-    return paths::adoptLegacyNames(folder, [&wanted](const std::string& decoded) {
+    return files::adoptLegacyNames(folder, [&wanted](const std::string& decoded) {
         if (isProblemFileName(decoded)) return true;
         const std::optional<std::string> held = paths::toTable(decoded);
         return held && std::find(wanted.begin(), wanted.end(), TRUPPERQO(*held)) != wanted.end();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/legacy_names.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
@@ -83,11 +84,11 @@ struct CodeRow {
 };
 
 // Problem files an earlier build saved under raw 1254 names take their
-// UTF-8 names (see paths::adoptLegacyNames): a problem file (".VQD") or a
+// UTF-8 names (see files::adoptLegacyNames): a problem file (".VQD") or a
 // file `registered` names (catalogue file names, 1254) is the program's
 // own; any other file of the folder is left as it is. Gives the names that
 // stay raw.
-paths::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
+files::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
                                            const std::vector<std::string>& registered);
 // What the open command says of the raw names that stay (the open dialog
 // cannot list them): which files, why, and where they still open.

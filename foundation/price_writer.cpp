@@ -13,7 +13,6 @@
 #include "foundation/tables.h"
 #include "platform/files/atomic_write.h"
 #include "platform/files/file_io.h"
-#include "platform/files/resolve.h"
 
 namespace tarvo {
 
@@ -73,8 +72,10 @@ bool PriceWriteSteps::writePrice(dbf::Table& copy, std::uint32_t recNo, const st
 
 bool PriceWriteSteps::commit(dbf::Table& copy) { return copy.commit(); }
 
-bool PriceWriteSteps::replace(int tempFd, const paths::Path& temp, const paths::Path& target, std::string* error) {
-    return files::replaceWith(tempFd, temp, target, error);
+bool PriceWriteSteps::replace(files::StagedFile& staged, std::string* error) {
+    if (staged.commit()) return true;
+    if (error) *error = staged.why();
+    return false;
 }
 
 PriceWriteSteps& realPriceWriteSteps() {
@@ -105,37 +106,33 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
         return r;
     }
 
-    // The copy carries the writer mark and lock of every temporary table
-    // (a kill half way leaves a copy the next start removes); a table
-    // reached through a link is replaced where the link points.
-    const std::optional<paths::Path> followed = files::resolved(live.path());
-    if (!followed) {
-        r.status = {"Save", paths::shown(live.path().name()) + " could not be replaced: " + files::errnoText(ELOOP)};
+    // The copy is the kit's staged file: marked, recorded and locked as
+    // every temporary (a kill half way leaves a copy the next start
+    // removes), beside the file a link names, and removed unless it takes
+    // the table's place.
+    files::StagedFile staged(live.path());
+    if (!staged.ok()) {
+        r.status = staged.target().empty()
+                       ? dbf::Status{"Save", paths::shown(live.path().name()) + " could not be replaced: " + staged.why()}
+                       : dbf::Status{"Save", "A copy of " + paths::shown(staged.target().name()) +
+                                                 " could not be created in " + paths::shown(staged.target().parent()) +
+                                                 ": " + staged.why()};
         return r;
     }
-    const paths::Path& target = *followed;
-    paths::Path temp;
-    const int fd = files::makeTempBeside(target, &temp);
-    if (fd < 0) {
-        r.status = {"Save", "A copy of " + paths::shown(target.name()) + " could not be created in " +
-                                paths::shown(target.parent()) + ": " + files::errnoText(errno)};
-        return r;
-    }
+    const paths::Path& target = staged.target();
     // The table layer names the file it worked on, the copy: the user
     // reads the table's name.
     auto fail = [&](dbf::Status st) {
-        st.description = files::namingFile(st.description, temp, target);
+        st.description = staged.naming(st.description);
         r.status = std::move(st);
-        ::close(fd);
-        files::dropTemp(temp);
         return r;
     };
     std::string error;
-    if (!steps.copyFile(target, fd, &error))
+    if (!steps.copyFile(target, staged.fd(), &error))
         return fail({"Copy", paths::shown(target.name()) + " could not be copied: " + error});
     {
         dbf::Table copy;
-        if (!copy.open(temp, dbf::Share::Exclusive))
+        if (!copy.open(staged.temp(), dbf::Share::Exclusive))
             return fail(statusOr(copy.status(), "Save", "The copy of the table could not be opened."));
         for (const auto& [rec, price] : changes) {
             if (!steps.writePrice(copy, rec, price)) {
@@ -153,11 +150,8 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
         if (!copy.status().ok()) return fail(copy.status());
     }
     // The live table is still held exclusively: nobody sees it half done.
-    if (!steps.replace(fd, temp, target, &error)) {
-        files::dropTemp(temp);  // harmless when the step has removed it
+    if (!steps.replace(staged, &error))
         return fail({"Rename", paths::shown(target.name()) + " could not be replaced: " + error});
-    }
-    ::close(fd);
     r.ok = true;
     r.written = static_cast<int>(changes.size());
     return r;

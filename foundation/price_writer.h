@@ -24,6 +24,7 @@
 
 #include "foundation/problem_model.h"
 #include "platform/dbf/table.h"
+#include "platform/files/atomic_write.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
@@ -44,8 +45,8 @@ public:
     virtual bool copyFile(const paths::Path& from, int toFd, std::string* error);
     virtual bool writePrice(dbf::Table& copy, std::uint32_t recNo, const std::string& price);
     virtual bool commit(dbf::Table& copy);
-    // Flushes `tempFd` and renames `temp` over `target`.
-    virtual bool replace(int tempFd, const paths::Path& temp, const paths::Path& target, std::string* error);
+    // Puts the staged copy in the table's place (StagedFile::commit).
+    virtual bool replace(files::StagedFile& staged, std::string* error);
 };
 
 PriceWriteSteps& realPriceWriteSteps();

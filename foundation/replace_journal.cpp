@@ -14,6 +14,7 @@
 
 #include "foundation/files.h"
 #include "foundation/table_set.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
@@ -87,7 +88,7 @@ bool plainAbsolute(const paths::Path& path) {
 }
 
 bool sameFolder(const paths::Path& a, const paths::Path& b) {
-    return paths::isInside(a, b) && paths::isInside(b, a);
+    return files::isInside(a, b) && files::isInside(b, a);
 }
 
 std::string readText(const fs::path& p) {
@@ -159,23 +160,16 @@ paths::Path newJournalPath() {
 
 bool JournalHold::write(const ReplaceJournal& journal) {
     if (path_.empty()) return false;
-    paths::Path tmp;
-    const int fd = files::makeTempBeside(path_, &tmp);
-    if (fd < 0) return false;
+    // The journal's name is the program's own: a link planted under it is
+    // replaced, never written through.
+    files::StagedFile staged(path_, files::Leaf::AsNamed);
+    if (!staged.ok()) return false;
     const std::string text = journalText(journal);
     // The new journal holds the lock before it takes the name; the one it
     // replaces lets go after.
-    if (!files::writeAt(fd, text.data(), text.size(), 0)) {
-        files::dropTemp(tmp);
-        ::close(fd);
-        return false;
-    }
-    if (!files::replaceWith(fd, tmp, path_, nullptr)) {
-        ::close(fd);
-        return false;
-    }
+    if (!files::writeAt(staged.fd(), text.data(), text.size(), 0) || !staged.commit()) return false;
     release();
-    fd_ = fd;
+    fd_ = staged.release();
     return true;
 }
 
@@ -272,7 +266,7 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
             return outside("a roll-back folder", j.folder);
     } else {
         bool inside = false;
-        for (const paths::Path& f : folders) inside = inside || paths::isInside(j.folder, f);
+        for (const paths::Path& f : folders) inside = inside || files::isInside(j.folder, f);
         if (!inside || programFolder(j.folder)) return outside("a roll-back folder", j.folder);
     }
     for (const auto& t : j.tables) {

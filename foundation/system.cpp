@@ -90,7 +90,7 @@ LibraryHandle loadProgramLibrary(const paths::Path& file) {
     if (!found || !fs::is_regular_file(found->fs(), ec)) return nullptr;
     const fs::path real = found->fs();
     const std::optional<paths::Path> progReal = files::resolved(prog);
-    if (!progReal || !paths::isInside(*found, *progReal)) return nullptr;
+    if (!progReal || !files::isInside(*found, *progReal)) return nullptr;
     void* handle = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return nullptr;
     std::lock_guard<std::mutex> guard(g_libMutex);

@@ -11,6 +11,7 @@
 
 #include "foundation/files.h"
 #include "foundation/replace_journal.h"
+#include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
@@ -123,17 +124,20 @@ bool FileSteps::copyTable(const paths::Path& source, const paths::Path& target) 
 
 bool FileSteps::renameTable(const paths::Path& from, const paths::Path& to) {
     failure_.clear();
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        failure_ = std::error_code(errno, std::generic_category()).message();
+    if (const auto refused = files::renameFile(from, to, files::Taken::Replace)) {
+        // The caller's message names the table; this says why.
+        failure_ = refused->reason;
         return false;
     }
     // The index and memo files go with the table; an old one that the new
-    // table lacks would not fit it.
+    // table lacks would not fit it. The step is the table's: it is in
+    // place once renamed, and the set's roll-back counts tables; a
+    // companion that cannot follow stays where it is.
     for (const char* ext : {".CDX", ".FPT"}) {
         const paths::Path src = from.withExtension(ext);
         const paths::Path dst = to.withExtension(ext);
         std::error_code ec;
-        if (fileExists(src)) fs::rename(src.fs(), dst.fs(), ec);
+        if (fileExists(src)) files::renameFile(src, dst, files::Taken::Replace);
         else fs::remove(dst.fs(), ec);
     }
     return true;

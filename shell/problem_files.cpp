@@ -17,6 +17,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/legacy_names.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
 #include "shell/app.h"
@@ -121,7 +122,7 @@ bool FILEOPEN(SSHELLWINDOW& shell) {
     std::vector<std::string> registered;
     for (const CodeItem& item : formulaCodes().GAFKODLIST)
         if (item.value != kMixedCodes) registered.push_back(item.value);
-    const paths::LegacyNames legacy = adoptLegacyProblemNames(paths::resolve(folder), registered);
+    const files::LegacyNames legacy = adoptLegacyProblemNames(paths::resolve(folder), registered);
     if (!legacy.kept.empty()) UYARI(ownerOf(shell), std::string("Warning..."), keptLegacyNamesText(legacy.kept));
     const std::optional<paths::Path> chosen = ui::current().openFileName(
         ownerOf(shell), "Open...", folder, {{"TARVO_Lun Data File(*.VQD)", "*.VQD"}});
@@ -165,7 +166,7 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
     // A problem file an earlier build saved under a raw 1254 name takes its
     // UTF-8 name now; where the folder cannot be written it opens under the
     // raw one.
-    path = paths::adoptLegacyName(path);
+    path = files::adoptLegacyName(path);
     if (FILEATTRIBUTES(path).CATTRIBUTES.find('R') != std::string::npos) FACLEARRO(path);
     if (!DATAFOPEN(path, owner)) {
         shell.MI_ENADISABLE();

@@ -1,4 +1,5 @@
 #include "platform/dbf/table.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_io.h"
 #include "platform/files/resolve.h"
 
@@ -616,49 +617,37 @@ struct Table::Impl final : IndexHost {
         auto* h = reinterpret_cast<unsigned char*>(headerBytes.data());
         stampDate(h);
         put32(h + 4, newCount);
-        // The copy takes the table's place (the linked file's, when the
-        // table is reached through a link): it keeps the table's permissions.
-        const std::optional<paths::Path> followed = files::resolved(path);
-        if (!followed) return failErrno("Write error", "cannot follow the links to");
-        const paths::Path& target = *followed;
-        paths::Path tempName;
-        const int tfd = files::makeTempBeside(target, &tempName);
-        if (tfd < 0) return failErrno("Write error", "cannot create a temporary file beside");
+        // The copy is the kit's staged file: it takes the table's place
+        // (the linked file's, when the table is reached through a link)
+        // with the table's permissions, and goes unless it is committed.
+        files::StagedFile staged(path);
+        if (!staged.ok())
+            return fail("Write error", (staged.target().empty() ? "cannot follow the links to "
+                                                                 : "cannot create a temporary file beside ") +
+                                           fileNameOf(path) + ": " + staged.why());
+        const int tfd = staged.fd();
         struct stat st;
         if (::fstat(fd, &st) == 0) ::fchmod(tfd, st.st_mode & 07777);
-        auto abandon = [&](const std::string& what) {
-            const int err = errno;
-            ::close(tfd);
-            files::dropTemp(tempName);
-            errno = err;
-            return failErrno("Write error", what);
-        };
-        if (!files::tryLock(tfd, io::kOpenLockByte, files::LockKind::Write)) return abandon("cannot lock the copy of");
+        if (!files::tryLock(tfd, io::kOpenLockByte, files::LockKind::Write))
+            return failErrno("Write error", "cannot lock the copy of");
         std::string buf = headerBytes;
         std::uint64_t at = 0;
         std::string rec;
         for (std::uint32_t i = 0; i < newCount; ++i) {
-            if (!next(rec)) {
-                ::close(tfd);
-                files::dropTemp(tempName);
-                return false;
-            }
+            if (!next(rec)) return false;
             buf += rec;
             if (buf.size() >= (4u << 20)) {
-                if (!files::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
+                if (!files::writeAt(tfd, buf.data(), buf.size(), at))
+                    return failErrno("Write error", "cannot write the copy of");
                 at += buf.size();
                 buf.clear();
             }
         }
         buf.push_back(static_cast<char>(kEndMark));
-        if (!files::writeAt(tfd, buf.data(), buf.size(), at)) return abandon("cannot write the copy of");
-        std::string error;
-        if (!files::replaceWith(tfd, tempName, target, &error)) {
-            ::close(tfd);
-            return fail("Write error", "cannot replace " + fileNameOf(path) + ": " + error);
-        }
+        if (!files::writeAt(tfd, buf.data(), buf.size(), at)) return failErrno("Write error", "cannot write the copy of");
+        if (!staged.commit()) return fail("Write error", "cannot replace " + fileNameOf(path) + ": " + staged.why());
         ::close(fd);
-        fd = tfd;
+        fd = staged.release();
         if (downgradeAfter) files::tryLock(fd, io::kOpenLockByte, files::LockKind::Read);
         count = newCount;
         diskCount = newCount;
@@ -711,22 +700,8 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
 
     std::string bytes = buildHeader(fields, 0);
     bytes.push_back(static_cast<char>(kEndMark));
-    paths::Path tempName;
-    const int fd = files::makeTempBeside(target, &tempName);
-    if (fd < 0) {
-        const int err = errno;
-        if (held >= 0) ::close(held);
-        return report("Create error", "cannot create " + fileNameOf(target) + ": " + files::errnoText(err));
-    }
     std::string error;
-    bool good = files::writeAt(fd, bytes.data(), bytes.size(), 0);
-    if (!good) {
-        error = files::errnoText(errno);
-        files::dropTemp(tempName);
-    } else {
-        good = files::replaceWith(fd, tempName, target, &error);
-    }
-    ::close(fd);
+    const bool good = files::writeAtomically(target, bytes, &error);
     if (held >= 0) ::close(held);
     if (!good) return report("Create error", "cannot create " + fileNameOf(target) + ": " + error);
     return true;

@@ -56,8 +56,8 @@ bool writeAtomically(const paths::Path& path, const std::string& bytes, std::str
     return ok;
 }
 
-StagedFile::StagedFile(const paths::Path& path) {
-    const std::optional<paths::Path> followed = resolved(path);
+StagedFile::StagedFile(const paths::Path& path, Leaf leaf) {
+    const std::optional<paths::Path> followed = resolved(path, leaf);
     if (!followed) {
         why_ = errnoText(errno);
         return;
@@ -83,8 +83,16 @@ bool StagedFile::commit() {
     else if (!ok) why_ = error;
     if (now >= 0) ::close(now);
     done_ = true;
+    committed_ = ok;
     if (!ok && now < 0) dropTemp(temp_);
     return ok;
+}
+
+int StagedFile::release() {
+    if (!committed_) return -1;
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
 }
 
 }  // namespace tarvo::files

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo::files {
@@ -34,9 +35,13 @@ std::string namingFile(std::string text, const paths::Path& temp, const paths::P
 // file a write of `path` replaces (links followed), under a marked and
 // recorded name that keeps that file's mode; commit() flushes it and renames
 // it over that file. A StagedFile not committed removes its file.
+//
+// A file of the program's own under a name only it makes (a journal) is
+// staged with Leaf::AsNamed: a link planted under that name is replaced,
+// never written through.
 class StagedFile {
 public:
-    explicit StagedFile(const paths::Path& path);
+    explicit StagedFile(const paths::Path& path, Leaf leaf = Leaf::Follow);
     ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
@@ -48,6 +53,11 @@ public:
     // The open temporary file (for writers that write bytes themselves).
     int fd() const { return fd_; }
     bool commit();
+    // After a commit, the open descriptor handed to the caller, who closes
+    // it: the file now under its final name when it was written through
+    // fd(), with the locks taken on it (a table's, a journal's writer lock)
+    // still held. -1 before a commit or after a failed one.
+    int release();
     const std::string& why() const { return why_; }
     // `text` naming the file instead of the temporary (namingFile).
     std::string naming(const std::string& text) const { return namingFile(text, temp_, target_); }
@@ -57,6 +67,7 @@ private:
     paths::Path temp_;
     int fd_ = -1;
     bool done_ = false;
+    bool committed_ = false;
     std::string why_;
 };
 

@@ -169,11 +169,46 @@ bool removeIfWriterGone(const paths::Path& path) {
     return removed;
 }
 
+std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path& to, Taken taken,
+                                      const paths::Path& named) {
+    int err = 0;
+    if (from.empty() || to.empty()) {
+        err = ENOENT;
+    } else if (taken == Taken::Replace) {
+        if (::rename(from.c_str(), to.c_str()) != 0) err = errno;
+    } else if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        // A file system without the refusing rename: a second name for a
+        // file is refused as well when taken, and the first then goes. A
+        // folder has no second name; it stays where it is.
+        struct stat st {};
+        if ((err == EINVAL || err == ENOSYS) && ::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            err = ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+            if (err == 0 && ::unlink(from.c_str()) != 0) {
+                err = errno;
+                ::unlink(to.c_str());
+            }
+        }
+    }
+    if (err == 0) return std::nullopt;
+    FileRefusal refusal;
+    refusal.err = err;
+    refusal.reason = errnoText(err);
+    refusal.text = paths::shown(named.empty() ? from : named) + " could not be renamed to " +
+                   paths::shown(to.name()) + ": " + refusal.reason;
+    errno = err;
+    return refusal;
+}
+
 bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
                  std::string* error) {
-    if (::fsync(tempFd) != 0 || ::rename(tempName.c_str(), target.c_str()) != 0) {
-        if (error) *error = errnoText(errno);
+    const int synced = ::fsync(tempFd) == 0 ? 0 : errno;
+    const std::optional<FileRefusal> refused =
+        synced != 0 ? std::nullopt : renameFile(tempName, target, Taken::Replace);
+    if (synced != 0 || refused) {
+        if (error) *error = synced != 0 ? errnoText(synced) : refused->reason;
         dropTemp(tempName);
+        errno = synced != 0 ? synced : refused->err;
         return false;
     }
     owned::clearIntent(tempName);

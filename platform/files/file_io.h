@@ -6,6 +6,7 @@
 // a file, the table layer included, goes through here (atomic_write.h
 // holds the whole-file and piece-by-piece writers built on it).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/paths/paths.h"
@@ -59,6 +60,29 @@ bool removeIfWriterGone(const paths::Path& path);
 
 // The mode a new file of this user gets: 0666 less the umask.
 unsigned newFileMode();
+
+// The one way the program gives a file or folder another name (the
+// writers here and the table layer included): one step, within one file
+// system. What a name already taken at the destination gets:
+enum class Taken {
+    Replace,  // replaced in the same step (a new table over the live one)
+    Refuse,   // left as it is, the rename refused with EEXIST: nothing of
+              // the user's is ever replaced by a file moved aside
+};
+// Why a step on a file failed: the system's error, its words for it, and
+// the message naming the file as the user knows it (1254, the user's
+// letters).
+struct FileRefusal {
+    int err = 0;
+    std::string reason;  // errnoText(err)
+    std::string text;    // "<file> could not be renamed to <name>: <reason>"
+};
+// Renames `from` to `to`. Nothing when done; else why, the file named by
+// `named` (by `from` when empty: a caller renaming its hidden temporary
+// names the user's file instead). EXDEV says the two are on different file
+// systems, where no rename can move a file.
+std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path& to, Taken taken,
+                                      const paths::Path& named = {});
 
 // Flushes and renames `tempName` over `target`; on failure removes the
 // temporary file and leaves the target as it was. The descriptor stays open

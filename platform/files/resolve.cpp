@@ -71,4 +71,19 @@ std::optional<paths::Path> resolved(const paths::Path& path, Leaf leaf) {
     return std::nullopt;
 }
 
+bool isInside(const paths::Path& path, const paths::Path& folder) {
+    if (path.empty() || folder.empty()) return false;
+    const std::optional<paths::Path> p = resolved(path);
+    const std::optional<paths::Path> f = resolved(folder);
+    if (!p || !f) return false;
+    const fs::path whole = p->fs(), within = f->fs();
+    auto step = whole.begin();
+    for (const fs::path& part : within) {
+        if (part.empty()) continue;
+        if (step == whole.end() || *step != part) return false;
+        ++step;
+    }
+    return true;
+}
+
 }  // namespace tarvo::files

@@ -20,4 +20,10 @@ enum class Leaf { Follow, AsNamed };
 // that never ends), when the system itself could not follow the path.
 std::optional<paths::Path> resolved(const paths::Path& path, Leaf leaf = Leaf::Follow);
 
+// True when `path` is `folder` or lies inside it, both as the system finds
+// them (resolved, every link followed, the last step's too: a link inside
+// the folder that leads out of it is outside). False when either cannot be
+// followed: a check that cannot tell lets nothing in.
+bool isInside(const paths::Path& path, const paths::Path& folder);
+
 }  // namespace tarvo::files

@@ -16,7 +16,11 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "platform/files/file_io.h"
+#include "platform/text/codec.h"
 
 namespace tarvo::programlog {
 namespace {
@@ -194,14 +198,17 @@ bool open(const paths::Path& folder) {
     const paths::Path path = folder / "tarvo.log";
     // The log is the program's own file under its own name: an old one is
     // kept once, beside it.
+    std::optional<files::FileRefusal> notKept;
     if (fs::is_regular_file(path.fs(), ec) && fs::file_size(path.fs(), ec) > kRotateAbove)
-        fs::rename(path.fs(), (folder / "tarvo.log.1").fs(), ec);
+        notKept = files::renameFile(path, folder / "tarvo.log.1", files::Taken::Replace);
     const int fd = ::open(path.fs().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     gFile = path;
     gFd.store(fd);
     gEndKnown.store(false);
     line("started");
+    // The old lines stay in this log, which grows on: it says why.
+    if (notKept) line(text::cp1254ToUtf8("the older log could not be kept aside: " + notKept->text));
     return true;
 }
 

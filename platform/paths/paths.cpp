@@ -60,23 +60,6 @@ bool sameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
-// A file under a raw 1254 name takes its UTF-8 name; gives the name the
-// entry has afterwards. Folders keep their names (the earlier build made
-// none with such letters; a user's own is left alone) and are still found
-// under their decoded names.
-std::string adoptName(const std::string& folder, const std::string& name) {
-    if (isUtf8(name)) return name;
-    const std::string decoded = decodedName(name);
-    std::error_code ec;
-    const fs::path from = fs::path(folder) / name;
-    const fs::path to = fs::path(folder) / decoded;
-    if (!fs::is_regular_file(fs::symlink_status(from, ec))) return name;
-    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) return name;
-    ec.clear();
-    fs::rename(from, to, ec);
-    return ec ? name : decoded;
-}
-
 }  // namespace
 
 bool isUtf8(std::string_view s) {
@@ -262,33 +245,6 @@ std::string upperTurkishName(std::string_view utf8) {
     return out;
 }
 
-LegacyNames adoptLegacyNames(const Path& folder,
-                             const std::function<bool(const std::string& decoded)>& ours) {
-    LegacyNames out;
-    std::error_code ec;
-    std::vector<std::string> legacy;
-    for (const auto& entry : fs::directory_iterator(folder.fs(), ec)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeEc;
-        if (!isUtf8(name) && entry.symlink_status(typeEc).type() == fs::file_type::regular &&
-            ours(decodedName(name)))
-            legacy.push_back(name);
-    }
-    for (const std::string& name : legacy) {
-        if (adoptName(folder.native(), name) != name) ++out.renamed;
-        else out.kept.push_back(name);
-    }
-    return out;
-}
-
-Path adoptLegacyName(const Path& path) {
-    const std::string name = path.name();
-    if (name.empty() || isUtf8(name)) return path;
-    const Path folder = path.parent();
-    const std::string now = adoptName(folder.empty() ? std::string(".") : folder.native(), name);
-    return path.withName(now);
-}
-
 Path join(const Path& folder, std::string_view name) {
     if (folder.empty()) return Path(name);
     std::string n(name);
@@ -373,15 +329,6 @@ std::string lowerAscii(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return s;
-}
-
-fs::path normalAbsolute(const Path& p) {
-    std::error_code ec;
-    fs::path a = fs::absolute(p.fs(), ec);
-    if (ec) a = p.fs();
-    fs::path w = fs::weakly_canonical(a, ec);
-    if (ec) w = a.lexically_normal();
-    return Path(w).fs();
 }
 
 // True when `typed` is written the Windows way: a drive ("C:\", "d:/")
@@ -486,18 +433,6 @@ Path makeTempFolder(std::string_view prefix) {
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) return {};
     return Path(buf.data());
-}
-
-bool isInside(const Path& path, const Path& folder) {
-    if (path.empty() || folder.empty()) return false;
-    const fs::path p = normalAbsolute(path);
-    const fs::path f = normalAbsolute(folder);
-    auto pi = p.begin();
-    for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
-        if (fi->empty()) continue;
-        if (pi == p.end() || *pi != *fi) return false;
-    }
-    return true;
 }
 
 }  // namespace tarvo::paths

@@ -116,27 +116,6 @@ std::string decodedName(std::string_view onDisk);
 // Turkish upper-casing of a UTF-8 name: i gives İ, ı gives I, the small
 // Turkish letters their capitals; letters 1254 lacks stay as they are.
 std::string upperTurkishName(std::string_view utf8);
-// Names of an earlier build: that build wrote some of the program's files
-// under raw 1254 bytes, which neither Qt nor other programs list. Such a
-// file takes its decoded UTF-8 name where the program meets it, but only a
-// file the caller knows is the program's own: another program's Latin-1
-// name (also not UTF-8) is never touched.
-struct LegacyNames {
-    int renamed = 0;
-    // Raw names of the caller's files that keep them (the folder cannot be
-    // written, or the UTF-8 name is taken).
-    std::vector<std::string> kept;
-};
-// Renames the files (not folders) of `folder` whose names are not UTF-8 and
-// whose decoded names `ours` accepts; nothing else in the folder changes.
-LegacyNames adoptLegacyNames(const Path& folder,
-                             const std::function<bool(const std::string& decoded)>& ours);
-// The same for one file the caller knows is the program's own: `path`
-// (resolved) whose last part is a raw 1254 name takes its decoded UTF-8
-// name. Gives the file's path afterwards (`path` itself when it keeps its
-// name).
-Path adoptLegacyName(const Path& path);
-
 // Joins a folder and a name or relative path (UTF-8, '/' between its
 // folders) with one separator.
 Path join(const Path& folder, std::string_view name);
@@ -145,8 +124,8 @@ Path join(const Path& folder, std::string_view name);
 // case-insensitively on the decoded names (ASCII and the Turkish letters,
 // i/İ/ı/I meeting) where the exact name does not exist. A raw 1254 name of
 // an earlier build is found under its decoded name and given as it is on
-// the disk: a look-up renames nothing (adoptLegacyName does, for the
-// program's own files). Returns `path` (native) unchanged when nothing
+// the disk: a look-up renames nothing (files::adoptLegacyName does, for
+// the program's own files). Returns `path` (native) unchanged when nothing
 // matches.
 Path resolve(const Path& path);
 
@@ -221,10 +200,6 @@ Path desktopFolder();
 // Creates a new, empty, private folder inside tempFolder() whose name starts
 // with `prefix`; empty on failure.
 Path makeTempFolder(std::string_view prefix);
-
-// True when `path` is `folder` or lies inside it (lexically, after making
-// both absolute and normal; symbolic links are resolved where they exist).
-bool isInside(const Path& path, const Path& folder);
 
 }  // namespace tarvo::paths
 

@@ -8,6 +8,7 @@
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "platform/files/legacy_names.h"
 #include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
@@ -214,12 +215,12 @@ TEST_F(FormulaCodesTest, RawNamesInAFolderThatCannotBeWrittenAreListedAndOpen) {
     fs::rename(data_.problem("PIG_GROWER.VQD").fs(), data_.problem("P\xDDG.VQD").fs());
     const std::string message = test::runWithoutWriteAccess(data_.folders().root(), data_.dataFolder(), [&] {
         std::string out;
-        const paths::LegacyNames legacy = adoptLegacyProblemNames(data_.dataFolder(), {});
+        const files::LegacyNames legacy = adoptLegacyProblemNames(data_.dataFolder(), {});
         for (const std::string& name : legacy.kept) out += "kept " + name + "|";
         if (const auto rows = codeWindowRows(true))
             for (const CodeRow& r : *rows) out += "row " + r.file + "|";
         const paths::Path path =
-            paths::adoptLegacyName(paths::resolve(data_.dataFolder() / paths::fromTable("P\xDDG.VQD")));
+            files::adoptLegacyName(paths::resolve(data_.dataFolder() / paths::fromTable("P\xDDG.VQD")));
         if (DATAFOPEN(path)) out += "opened " + paths::shown(openProblemPath().name()) + "|";
         closeProblemServer();
         return out;

@@ -36,9 +36,9 @@ public:
         return PriceWriteSteps::writePrice(copy, rec, price);
     }
     bool commit(dbf::Table& copy) override { return at_ != At::Commit && PriceWriteSteps::commit(copy); }
-    bool replace(int fd, const paths::Path& temp, const paths::Path& target, std::string* error) override {
+    bool replace(files::StagedFile& staged, std::string* error) override {
         if (at_ == At::Replace) return *error = "device busy", false;
-        return PriceWriteSteps::replace(fd, temp, target, error);
+        return PriceWriteSteps::replace(staged, error);
     }
 
 private:

@@ -372,6 +372,13 @@ TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
     for (const char* f : {"ORNEK1.VQD", "ORNEK2.VQD", "ORNEK3.VQD", "ORNEK4.VQD", "MYFEED.VQD"})
         std::ofstream(file(std::string("Data/") + f).fs()) << f;
     fs::create_directory(file("Data/Older examples").fs());  // the user's own folder of that name
+    // On one file system a file is moved, not copied: the same file, in
+    // one step, with nothing deleted.
+    auto fileNumber = [](const paths::Path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t example1 = fileNumber(file("Data/ORNEK1.VQD"));
     ASSERT_TRUE(FKODDFKONTROL());
     EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{
                                    {"ORNEK_MINE", "MYFEED.VQD"}, {"ABC", "ABC.VQD"}, {"MY3", "ORNEK3.VQD"}}));
@@ -381,6 +388,7 @@ TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
     EXPECT_FALSE(fs::exists(file("Data/ORNEK2.VQD").fs()));
     EXPECT_EQ(test::readFile(backup / "ORNEK1.VQD"), "ORNEK1.VQD");
     EXPECT_EQ(test::readFile(backup / "ORNEK2.VQD"), "ORNEK2.VQD");
+    EXPECT_EQ(fileNumber(backup / "ORNEK1.VQD"), example1);
     EXPECT_TRUE(fs::is_empty(file("Data/Older examples").fs()));
     EXPECT_TRUE(fs::exists(file("Data/ORNEK3.VQD").fs()));  // a user's row still names it
     EXPECT_TRUE(fs::exists(file("Data/ORNEK4.VQD").fs()));  // no example row named it

@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/files/legacy_names.h"
+#include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
 #include "support/temp_folders.h"
@@ -151,7 +153,7 @@ TEST(Paths, FoldersFollowOverridesAndReset) {
         const paths::Path t = paths::makeTempFolder("x_");
         ASSERT_FALSE(t.empty());
         EXPECT_TRUE(fs::is_directory(t.fs()));
-        EXPECT_TRUE(paths::isInside(t, tmp.path("tmp")));
+        EXPECT_TRUE(files::isInside(t, tmp.path("tmp")));
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
         EXPECT_EQ(paths::dataRoot().native(), std::string(home) + "/TARVO_LData");
@@ -170,7 +172,40 @@ TEST(Paths, IsInside) {
         {"/a/b/../x", "/a/b", false}, {"/a", "/a/b", false},     {"", "/a", false},
         {"/a/./b/c", "/a/b", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(paths::isInside(paths::Path(c.path), paths::Path(c.folder)), c.inside) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(files::isInside(paths::Path(c.path), paths::Path(c.folder)), c.inside) << c.path;
+}
+
+// Inside is where the system finds a path: a link inside the folder that
+// leads out of it is outside, whether or not its target is there yet, and
+// a link from elsewhere into the folder is inside.
+TEST(Paths, IsInsideFollowsLinksAsTheSystemDoes) {
+    test::TempFolders tmp;
+    const paths::Path folder = tmp.path("Veri \u015eube");
+    const paths::Path elsewhere = tmp.path("Ba\u015fka");
+    fs::create_directories((folder / "Alt").fs());
+    fs::create_directories(elsewhere.fs());
+    std::ofstream((folder / "A.DBF").fs()) << "a";
+    std::ofstream((elsewhere / "B.DBF").fs()) << "b";
+    fs::create_symlink("../Ba\u015fka/B.DBF", (folder / "out.DBF").fs());
+    fs::create_symlink("../Ba\u015fka/YENI.DBF", (folder / "out-new.DBF").fs());  // not there yet
+    fs::create_symlink("../Ba\u015fka", (folder / "outFolder").fs());
+    fs::create_symlink("../Veri \u015eube/A.DBF", (elsewhere / "in.DBF").fs());
+    fs::create_symlink("loop", (folder / "loop").fs());
+    const struct {
+        paths::Path path;
+        bool inside;
+    } cases[] = {
+        {folder / "A.DBF", true},
+        {folder / "Alt/../A.DBF", true},
+        {folder / "Alt/YENI.DBF", true},
+        {folder / "out.DBF", false},
+        {folder / "out-new.DBF", false},
+        {folder / "outFolder/YENI.DBF", false},
+        {folder / "outFolder/../A.DBF", false},  // ".." from where the link points
+        {elsewhere / "in.DBF", true},
+        {folder / "loop", false},  // cannot be followed: cannot tell
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::isInside(c.path, folder), c.inside) << c.path.native();
 }
 
 // ---------------------------------------------------------------------------
@@ -297,7 +332,7 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     std::ofstream(folder + "/A\u0131.VQD") << "taken";  // its UTF-8 name is taken: left alone
     std::ofstream(folder + "/r\xE9sum\xE9.doc") << "a letter";  // another program's Latin-1 name
     fs::create_directories(folder + "/Yedek \xFCr\xFCn.VQD");
-    const paths::LegacyNames got = paths::adoptLegacyNames(paths::Path(folder), problem);
+    const files::LegacyNames got = files::adoptLegacyNames(paths::Path(folder), problem);
     EXPECT_EQ(got.renamed, 2);
     EXPECT_EQ(got.kept, std::vector<std::string>{"A\xFD.VQD"});
     EXPECT_EQ(namesIn(paths::Path(folder)),
@@ -311,14 +346,14 @@ TEST(PathNames, RawNamesOfAnEarlierBuildAreRenamedToUtf8) {
     const paths::Path found = paths::resolve(paths::Path(folder + "/" + paths::fromTable("BRO\xDDLER.VQD")));
     EXPECT_EQ(found.native(), folder + "/BRO\xDDLER.VQD");
     EXPECT_EQ(paths::resolve(paths::Path(folder + "/R\u00c9SUM\u00c9.DOC")).native(), folder + "/r\xE9sum\xE9.doc");
-    EXPECT_EQ(paths::adoptLegacyName(found).native(), folder + "/BRO\u0130LER.VQD");
+    EXPECT_EQ(files::adoptLegacyName(found).native(), folder + "/BRO\u0130LER.VQD");
     EXPECT_EQ(test::readFile(paths::Path(folder + "/BRO\u0130LER.VQD")), "three");
-    EXPECT_EQ(paths::adoptLegacyName(paths::Path(folder + "/A\xFD.VQD")).native(), folder + "/A\xFD.VQD");  // name taken
+    EXPECT_EQ(files::adoptLegacyName(paths::Path(folder + "/A\xFD.VQD")).native(), folder + "/A\xFD.VQD");  // name taken
     EXPECT_TRUE(fs::exists(folder + "/r\xE9sum\xE9.doc"));
 
     // A folder under such a name is found but keeps its name.
     std::ofstream(folder + "/Yedek \xFCr\xFCn.VQD/A.DBF") << "four";
-    EXPECT_EQ(paths::adoptLegacyNames(paths::Path(folder), problem).renamed, 0);
+    EXPECT_EQ(files::adoptLegacyNames(paths::Path(folder), problem).renamed, 0);
     EXPECT_EQ(paths::resolve(paths::Path(folder + "/YEDEK \u00dcR\u00dcN.vqd/a.dbf")).native(),
               folder + "/Yedek \xFCr\xFCn.VQD/A.DBF");
 }

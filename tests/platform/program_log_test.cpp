@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/log/program_log.h"
+#include "support/without_write_access.h"
 #include "support/temp_folders.h"
 
 using namespace tarvo;
@@ -130,6 +131,36 @@ TEST(ProgramLog, ALargeOldLogIsKeptOnceBeside) {
     const std::string log = test::readFile(folder / "tarvo.log");
     EXPECT_NE(log.find(": hello\n"), std::string::npos);
     EXPECT_LT(log.size(), 200u);
+}
+
+// An old log that cannot be put aside stays in the log, which says so,
+// naming the file and the system's reason.
+TEST(ProgramLog, AnOldLogThatCannotBeKeptAsideIsNamedInTheLog) {
+    const struct {
+        const char* what;
+        bool lockedFolder;  // the folder takes no new name
+        const char* reason;
+    } cases[] = {
+        {"a folder holds the old log's name", false, "Is a directory"},
+        {"the folder takes no new name", true, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolders tmp;
+        const paths::Path folder = tmp.path("\u015eim\u015fek A\u011fao\u011flu/config");
+        ASSERT_TRUE(test::writeFile(folder / "tarvo.log", std::string(2u << 20, 'o')));
+        if (!c.lockedFolder) std::filesystem::create_directories((folder / "tarvo.log.1/full").fs());
+        auto run = [&] {
+            if (!programlog::open(folder)) return std::string("not opened");
+            programlog::close();
+            return test::readFile(folder / "tarvo.log");
+        };
+        const std::string log = c.lockedFolder ? test::runWithoutWriteAccess(tmp.root(), folder, run) : run();
+        EXPECT_NE(log.find("the older log could not be kept aside: " + (folder / "tarvo.log").native() +
+                           " could not be renamed to tarvo.log.1: " + c.reason + "\n"),
+                  std::string::npos)
+            << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+    }
 }
 
 }  // namespace
