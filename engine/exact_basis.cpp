@@ -32,13 +32,12 @@ namespace {
 // A level, a reduced cost or a row's miss no larger than this fraction of
 // its terms is within the checks' reach of 0: its sign is not known.
 constexpr long double kUndecided = 1e-9L;
-// A basis whose inverse, times its largest entry, exceeds this lets the
-// iteration's rounding to 10 decimals grow to a millionth of a share, a
-// tenth of the last decimal shown, and past what the checks can tell from
-// a vertex beside the optimum. (Rations of whole-number and measured
-// analyses stay below a few hundred; blends rounded to 4 decimals reach
-// 1e4 to 1e7.)
-constexpr long double kIllConditioned = 1e4L;
+// kIllConditioned (simplex.h): a basis whose inverse's largest entry times
+// the columns' largest exceeds it lets the iteration's rounding to 10
+// decimals grow to a millionth of a share, a tenth of the last decimal
+// shown, and past what the checks can tell from a vertex beside the
+// optimum. (Rations of whole-number and measured analyses stay below a few
+// hundred; blends rounded to 4 decimals reach 1e4 to 1e7.)
 // Pivots the exact simplex may take before it gives up (Bland's rule ends
 // long before this on the sizes of a ration).
 constexpr int kExactPivotCap = 5000;
@@ -81,10 +80,17 @@ mpq_class scaledDecimal(double v, double scale) {
     return decimalValue(v / scale) * mpq_class(scale);
 }
 
-// A dense tableau B^-1 [A | b] over every column of the standard form.
+}  // namespace
+
+// A dense tableau B^-1 [A | b] over every column of the standard form, with
+// the prices it is read against and the verdict it reached.
 struct ExactTableau {
     int m = 0, N = 0;
     std::vector<mpq_class> t;  // row i at i * (N + 1); the last entry is the level
+    std::vector<mpq_class> prices;  // the ingredients' prices as typed, 0 for the logical columns
+    bool feasible = true;
+    enum class End { Optimal, Unbounded, GaveUp };
+    End end = End::Optimal;
     std::vector<int> basis;    // the basic column of each row
     std::vector<char> basic;
     std::vector<char> artificial;
@@ -138,7 +144,6 @@ struct ExactTableau {
     // Primal simplex under Bland's rule from a feasible basis; an artificial
     // outside the basis never comes back. With holdArtificials (phase 2) one
     // inside it at 0 stays at 0; else (phase 1) it is a column like any.
-    enum class End { Optimal, Unbounded, GaveUp };
     End primal(const std::vector<mpq_class>& c, bool holdArtificials) {
         for (int step = 0; step < kExactPivotCap; ++step) {
             int q = -1;
@@ -199,7 +204,74 @@ struct ExactTableau {
         }
         return false;
     }
+
+    int rowOf(int k) const {
+        for (int i = 0; i < m; ++i) {
+            if (basis[static_cast<std::size_t>(i)] == k) return i;
+        }
+        return -1;
+    }
 };
+
+namespace {
+
+// The search of entryPrices() for ingredient column j, each step exact, on
+// a copy of the optimal tableau T.
+RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
+    using EntryPrice = RevisedSimplex::EntryPrice;
+    EntryPrice e;
+    int row = T.rowOf(j);
+    if (row >= 0 && sgn(T.level(row)) > 0) return e;  // in the mix
+    e.basic = row >= 0;
+    ExactTableau S = T;
+    std::vector<mpq_class>& own = S.prices;
+    mpq_class fall = 0;
+    e.kind = EntryPrice::Kind::Undecided;
+    if (row < 0) {
+        fall = S.reducedCost(own, j);
+        e.fall = fall.get_d();  // kept should the search give up
+        const int blocked = S.zeroStepRow(j);
+        if (blocked < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            return e;
+        }
+        own[static_cast<std::size_t>(j)] -= fall;
+        S.pivot(blocked, j);
+        row = blocked;
+        ++e.steps;
+    }
+    while (e.steps <= 3 * T.m + 10) {
+        // Lowering the price by s moves the reduced cost of non-basic k
+        // by s times its entry in the ingredient's row.
+        int q = -1;
+        mpq_class step;
+        for (int k = 0; k < S.N; ++k) {
+            if (S.basic[static_cast<std::size_t>(k)] || S.artificial[static_cast<std::size_t>(k)] || sgn(S.at(row, k)) >= 0) continue;
+            mpq_class d = S.reducedCost(own, k);
+            if (sgn(d) < 0) d = 0;
+            const mpq_class s = d / -S.at(row, k);
+            if (q < 0 || s < step) {
+                q = k;
+                step = s;
+            }
+        }
+        if (q < 0) {
+            e.kind = EntryPrice::Kind::HeldAtZero;
+            break;
+        }
+        fall += step;
+        own[static_cast<std::size_t>(j)] -= step;
+        const int blocked = S.zeroStepRow(q);
+        if (blocked < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            break;
+        }
+        S.pivot(blocked, q);
+        ++e.steps;
+    }
+    if (e.kind == EntryPrice::Kind::Enters) e.fall = fall.get_d();
+    return e;
+}
 
 }  // namespace
 
@@ -244,9 +316,8 @@ bool RevisedSimplex::needsExactSettling() const {
     return false;
 }
 
-bool RevisedSimplex::settleExactly() {
+bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     const int cols = N;
-    ExactTableau T;
     T.m = m;
     T.N = cols;
     T.basis.assign(static_cast<std::size_t>(m), -1);
@@ -269,8 +340,9 @@ bool RevisedSimplex::settleExactly() {
         }
     }
     for (int i = 0; i < m; ++i) cell(i, cols) = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
-    std::vector<mpq_class> prices(static_cast<std::size_t>(cols));
-    for (int k = 0; k < n; ++k) prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+    T.prices.assign(static_cast<std::size_t>(cols), 0);
+    for (int k = 0; k < n; ++k) T.prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+    const std::vector<mpq_class>& prices = T.prices;
 
     // The final basis taken over: each basis column pivoted in on a row not
     // yet used; a column that depends on those before it gives its place
@@ -335,14 +407,25 @@ bool RevisedSimplex::settleExactly() {
             }
         }
     }
-    bool feasible = true;
+    T.feasible = true;
     if (artificialAbove0()) {
         if (T.primal(phase1, /*holdArtificials=*/false) != ExactTableau::End::Optimal) return false;
-        feasible = !artificialAbove0();
+        T.feasible = !artificialAbove0();
     }
-    ExactTableau::End end = ExactTableau::End::Optimal;
-    if (feasible) end = T.primal(prices, /*holdArtificials=*/true);
-    if (end == ExactTableau::End::GaveUp) return false;
+    T.end = ExactTableau::End::Optimal;
+    if (T.feasible) T.end = T.primal(prices, /*holdArtificials=*/true);
+    return T.end != ExactTableau::End::GaveUp;
+}
+
+bool RevisedSimplex::settleExactly() {
+    const int cols = N;
+    ExactTableau T;
+    if (!exactVerdict(T)) return false;
+    const bool feasible = T.feasible;
+    const ExactTableau::End end = T.end;
+    const std::vector<mpq_class>& prices = T.prices;
+    std::vector<mpq_class> phase1(static_cast<std::size_t>(cols));
+    for (int k = 0; k < cols; ++k) phase1[static_cast<std::size_t>(k)] = isArtificial_[static_cast<std::size_t>(k)] ? 1 : 0;
 
     // An ingredient basic at level 0 leaves by one dual step on its row, as
     // after a floating solve: its level being 0 every level stays, the
@@ -413,65 +496,24 @@ bool RevisedSimplex::settleExactly() {
     exactEntries_.clear();
     if (!lopti) return true;
 
-    // Entry prices on the exact optimum: the search of entryPrices(), each
-    // step exact, on a copy of the final tableau.
+    // Entry prices on the exact optimum.
     exactEntries_.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) exactEntries_[static_cast<std::size_t>(j)] = exactEntryPrice(T, j);
+    return true;
+}
+
+bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
+    ExactTableau T;
+    if (!exactVerdict(T) || !T.feasible || T.end != ExactTableau::End::Optimal) return false;
     for (int j = 0; j < n; ++j) {
-        EntryPrice& e = exactEntries_[static_cast<std::size_t>(j)];
-        int row = -1;
-        for (int i = 0; i < m; ++i) {
-            if (T.basis[static_cast<std::size_t>(i)] == j) row = i;
-        }
-        if (row >= 0 && sgn(T.level(row)) > 0) continue;  // in the mix
-        e.basic = row >= 0;
-        ExactTableau S = T;
-        std::vector<mpq_class> own = prices;
-        mpq_class fall = 0;
-        e.kind = EntryPrice::Kind::Undecided;
-        if (row < 0) {
-            fall = S.reducedCost(own, j);
-            e.fall = fall.get_d();  // kept should the search give up
-            const int blocked = S.zeroStepRow(j);
-            if (blocked < 0) {
-                e.kind = EntryPrice::Kind::Enters;
-                e.fall = fall.get_d();
-                continue;
-            }
-            own[static_cast<std::size_t>(j)] -= fall;
-            S.pivot(blocked, j);
-            row = blocked;
-            ++e.steps;
-        }
-        while (e.steps <= 3 * m + 10) {
-            // Lowering the price by s moves the reduced cost of non-basic k
-            // by s times its entry in the ingredient's row.
-            int q = -1;
-            mpq_class step;
-            for (int k = 0; k < cols; ++k) {
-                if (S.basic[static_cast<std::size_t>(k)] || S.artificial[static_cast<std::size_t>(k)] || sgn(S.at(row, k)) >= 0) continue;
-                mpq_class d = S.reducedCost(own, k);
-                if (sgn(d) < 0) d = 0;
-                const mpq_class s = d / -S.at(row, k);
-                if (q < 0 || s < step) {
-                    q = k;
-                    step = s;
-                }
-            }
-            if (q < 0) {
-                e.kind = EntryPrice::Kind::HeldAtZero;
-                break;
-            }
-            fall += step;
-            own[static_cast<std::size_t>(j)] -= step;
-            const int blocked = S.zeroStepRow(q);
-            if (blocked < 0) {
-                e.kind = EntryPrice::Kind::Enters;
-                break;
-            }
-            S.pivot(blocked, q);
-            ++e.steps;
-        }
-        if (e.kind == EntryPrice::Kind::Enters) e.fall = fall.get_d();
+        if (!which[static_cast<std::size_t>(j)]) continue;
+        EntryPrice e = exactEntryPrice(T, j);
+        // In the exact optimum's mix, though the floating one ended at
+        // another optimum without it: any lower price makes every optimum
+        // take it, so it enters at its own price.
+        if (e.kind == EntryPrice::Kind::InMix) e.kind = EntryPrice::Kind::Enters;
+        e.basic = out[static_cast<std::size_t>(j)].basic;
+        out[static_cast<std::size_t>(j)] = e;
     }
     return true;
 }

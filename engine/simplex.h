@@ -20,11 +20,15 @@
 // final basis is settled in exact rational arithmetic (exact_basis.cpp).
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tarvo::engine {
 
 enum class RowKind { Fixed, Lower, Upper };
+
+// A basis inverse and its exact rational counterpart (exact_basis.cpp).
+struct ExactTableau;
 
 // The settling of a value inside the simplex: MROUND2 to 10 decimals, then
 // a value below the tolerance 1e-9 becomes 0. (Inline for the inner loops;
@@ -54,6 +58,10 @@ inline constexpr double kPivotNoise = 1e-7;
 inline double cleanZero(double v) { return std::fabs(v) < kTol ? 0.0 : v; }
 inline double settle(double v) { return cleanZero(roundTo10(v)); }
 inline bool nonZero(double v) { return std::fabs(v) > kTol; }
+// A basis whose inverse's largest entry times its columns' largest exceeds
+// this lets the rounding of the iteration grow past what the checks can tell
+// from 0 (exact_basis.cpp says how it was chosen).
+inline constexpr long double kIllConditioned = 1e4L;
 // How often one solve may compute its basis inverse again when a verdict
 // does not hold on the problem's own data.
 inline constexpr int kMaxRefactorisations = 6;
@@ -122,10 +130,20 @@ public:
     //    whatever its price.
     // Ties go to the lowest column number (entering) and the lowest basic
     // column (leaving), so the steps do not cycle in practice; they are
-    // still capped, and a column whose search reaches the cap is
-    // Undecided: it keeps what the final basis says of it (its reduced cost
-    // when non-basic, no maximum price when basic at 0), which is not known
-    // to be the price at which it enters.
+    // still capped.
+    // A floating reading is kept only where it is decisive: every basis the
+    // search crosses is well-conditioned (its inverse's entries, times the
+    // columns' largest, stay within kIllConditioned), and the price is read
+    // on the data near the iteration's reading. A column whose search is
+    // not (near-dependent blends brought in at level 0 make bases whose
+    // rows read hundreds of thousands where the truth is 1, so that every
+    // negative entry drowned in their noise and the ingredient looked held
+    // at 0), or whose search reaches the cap, is searched again in exact
+    // rational arithmetic from the final basis (exact_basis.cpp). Undecided
+    // remains only where that too gave up (or the proofs are switched off):
+    // it keeps what the final basis says of it (its reduced cost when
+    // non-basic, no maximum price when basic at 0), which is not known to
+    // be the price at which it enters.
     struct EntryPrice {
         enum class Kind { InMix, Enters, HeldAtZero, Undecided };
         Kind kind = Kind::InMix;
@@ -266,13 +284,29 @@ private:
     void directionInto(int q, std::vector<double>& out) const;
     // The search of entryPrices() for column j, on this (a copy); `row` is
     // its basis position, or -1 when non-basic.
-    EntryPrice searchEntryPrice(int j, int row, double fall);
+    // `largestColumn` is the largest entry of the columns.
+    EntryPrice searchEntryPrice(int j, int row, double fall, double largestColumn);
+    // The largest entry of row r of the basis inverse.
+    double largestInverseInRow(int r) const;
+    // Whether the basis is well-conditioned as far as the direction d of
+    // column q (B^-1 a_q) shows it, so that d decides which rows block q.
+    bool wellConditionedFor(int q, const std::vector<double>& d, double largestColumn) const;
+    // The entry prices of the columns marked in `which`, searched in exact
+    // arithmetic from the final basis taken over in rationals and brought to
+    // an exact optimum (exact_basis.cpp); false when the exact simplex gave
+    // up or found no optimum (`out` is then unchanged).
+    bool exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const;
+    // The final basis taken over in rationals on the decimal data, and the
+    // simplex gone on from it until it is optimal, unbounded or proven
+    // infeasible; false when the steps gave up.
+    bool exactVerdict(ExactTableau& T) const;
     // How far the price (ownPrice) of the column basic at `row` must fall
     // for column q's reduced cost to reach 0, taken on the data in long
     // double; with row -1, how far q's own price must fall (against `pi`
     // when given, the multipliers on the data). `fall` is the iteration's
-    // reading, kept where the data give no sound one.
-    double fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
+    // reading, which a sound one lies near; none where the data give no
+    // sound one.
+    std::optional<double> fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
     void noteBasisChange();
     double objective() const;
 
