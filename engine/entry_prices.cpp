@@ -83,6 +83,56 @@ bool RevisedSimplex::wellConditionedFor(int q, const std::vector<double>& d, dou
     return static_cast<long double>(largest) * largestColumn <= kIllConditioned * std::max(columnSum, 1e-300);
 }
 
+bool RevisedSimplex::firstStepOnData(int j, int r, double largestColumn, const std::vector<long double>& pi,
+                                     EntryPrice& e) const {
+    std::vector<long double> y;
+    if (!inverseRowOnData(r, y)) return false;
+    long double largestY = 0.0L;
+    for (long double v : y) largestY = std::max(largestY, std::fabs(v));
+    if (largestY * largestColumn > kIllConditioned) return false;
+    // The row's entries over the columns that may enter, as rowEntries()
+    // takes them: one tiny next to the largest is noise.
+    std::vector<long double> entries(cands.size());
+    long double largest = 0.0L;
+    for (std::size_t p = 0; p < cands.size(); ++p) {
+        long double size = 0.0L;
+        entries[p] = priceAgainst(y, cands[p], size);
+        largest = std::max(largest, std::fabs(entries[p]));
+    }
+    const long double noise = std::max(static_cast<long double>(kTol), static_cast<long double>(kPivotNoise) * largest);
+    // The step of searchEntryPrice(), with the reduced costs on the data.
+    int best = -1;
+    long double step = 0.0L;
+    for (std::size_t p = 0; p < cands.size(); ++p) {
+        if (!(entries[p] < -noise)) continue;
+        const int k = cands[p];
+        long double size = 0.0L;
+        const long double d = static_cast<long double>(cost[static_cast<std::size_t>(k)]) - priceAgainst(pi, k, size);
+        const long double s = std::max(d, 0.0L) / -entries[p];
+        if (best < 0 || s < step - static_cast<long double>(kTol)) {
+            best = static_cast<int>(p);
+            step = s;
+        }
+    }
+    e.basic = true;
+    if (best < 0) {
+        e.kind = EntryPrice::Kind::HeldAtZero;
+        return true;
+    }
+    // The column that prices out must lift the ingredient above 0 at once;
+    // where a row blocks it, the search pivots on and needs its own state.
+    const int q = cands[static_cast<std::size_t>(best)];
+    const std::vector<long double> alpha = directionOnData(q);
+    std::vector<double> dir(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) dir[i] = settle(static_cast<double>(alpha[i]));
+    if (!wellConditionedFor(q, dir, largestColumn) || zeroStepRow(dir, xb, basis) >= 0) return false;
+    const std::optional<double> onData = fallOnData(q, r, cost[static_cast<std::size_t>(j)], static_cast<double>(step), nullptr);
+    if (!onData) return false;
+    e.kind = EntryPrice::Kind::Enters;
+    e.fall = *onData;
+    return true;
+}
+
 std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     if (exactSettlements > 0) return exactEntries_;
     std::vector<EntryPrice> out;
@@ -111,6 +161,13 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
         const std::size_t uj = static_cast<std::size_t>(j);
         const int row = position[uj];
         if (row >= 0 && nonZero(xb[static_cast<std::size_t>(row)])) continue;  // in the mix
+        if (row >= 0) {
+            // Its search's first step, read on the data, often decides it:
+            // no fresh inverse is then needed for it.
+            if (piState == 0) piState = multipliersOnData(pi) ? 1 : -1;
+            if (piState > 0 && firstStepOnData(j, row, largestColumn, pi, out[uj])) continue;
+            out[uj] = EntryPrice{};
+        }
         if (row < 0) {
             directionInto(j, dir);
             if (wellConditionedFor(j, dir, largestColumn) && zeroStepRow(dir, xb, basis) < 0) {

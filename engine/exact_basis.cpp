@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <gmpxx.h>
@@ -29,9 +30,6 @@
 namespace tarvo::engine {
 namespace {
 
-// A level, a reduced cost or a row's miss no larger than this fraction of
-// its terms is within the checks' reach of 0: its sign is not known.
-constexpr long double kUndecided = 1e-9L;
 // kIllConditioned (simplex.h): a basis whose inverse's largest entry times
 // the columns' largest exceeds it lets the iteration's rounding to 10
 // decimals grow to a millionth of a share, a tenth of the last decimal
@@ -48,7 +46,8 @@ mpq_class decimalValue(double v) {
     if (v == 0.0 || !std::isfinite(v)) return 0;
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, v);
-    std::string digits;
+    // At most 17 significant digits: they fit a 64-bit whole number.
+    unsigned long digits = 0;
     int exponent = 0, decimals = 0;
     bool negative = false, point = false;
     for (const char* p = text; p < written.ptr; ++p) {
@@ -61,14 +60,15 @@ mpq_class decimalValue(double v) {
             exponent = std::atoi(p + 1);
             break;
         } else {
-            digits.push_back(c);
+            digits = digits * 10 + static_cast<unsigned long>(c - '0');
             decimals += point ? 1 : 0;
         }
     }
     const int shift = exponent - decimals;
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(shift)));
-    mpq_class q = shift >= 0 ? mpq_class(mpz_class(digits, 10) * power) : mpq_class(mpz_class(digits, 10), power);
+    const mpz_class whole(digits);
+    mpq_class q = shift >= 0 ? mpq_class(whole * power) : mpq_class(whole, power);
     q.canonicalize();
     return negative ? mpq_class(-q) : q;
 }
@@ -109,10 +109,16 @@ struct ExactTableau {
             at(r, k) /= p;
             nz.push_back(k);
         }
+        // One product at a time into memory kept across the row (a
+        // temporary for each would be allocated and freed every time).
+        mpq_class f, t;
         for (int i = 0; i < m; ++i) {
             if (i == r || sgn(at(i, q)) == 0) continue;
-            const mpq_class f = at(i, q);
-            for (int k : nz) at(i, k) -= f * at(r, k);
+            f = at(i, q);
+            for (int k : nz) {
+                mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
+                at(i, k) -= t;
+            }
         }
         if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
         basis[static_cast<std::size_t>(r)] = q;
@@ -121,8 +127,12 @@ struct ExactTableau {
 
     mpq_class reducedCost(const std::vector<mpq_class>& c, int k) const {
         mpq_class d = c[static_cast<std::size_t>(k)];
+        mpq_class t;
         for (int i = 0; i < m; ++i) {
-            if (sgn(at(i, k)) != 0) d -= c[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])] * at(i, k);
+            const mpq_class& cb = c[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+            if (sgn(at(i, k)) == 0 || sgn(cb) == 0) continue;
+            mpq_mul(t.get_mpq_t(), cb.get_mpq_t(), at(i, k).get_mpq_t());
+            d -= t;
         }
         return d;
     }
@@ -216,40 +226,48 @@ struct ExactTableau {
 namespace {
 
 // The search of entryPrices() for ingredient column j, each step exact, on
-// a copy of the optimal tableau T.
+// the optimal tableau T, copied when the search first pivots.
 RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
     using EntryPrice = RevisedSimplex::EntryPrice;
     EntryPrice e;
     int row = T.rowOf(j);
     if (row >= 0 && sgn(T.level(row)) > 0) return e;  // in the mix
     e.basic = row >= 0;
-    ExactTableau S = T;
-    std::vector<mpq_class>& own = S.prices;
+    std::optional<ExactTableau> copy;
+    const ExactTableau* S = &T;
+    const auto pivot = [&](int r, int q) {
+        if (!copy) {
+            copy = T;
+            S = &*copy;
+        }
+        copy->pivot(r, q);
+        ++e.steps;
+    };
+    std::vector<mpq_class> own = T.prices;
     mpq_class fall = 0;
     e.kind = EntryPrice::Kind::Undecided;
     if (row < 0) {
-        fall = S.reducedCost(own, j);
+        fall = S->reducedCost(own, j);
         e.fall = fall.get_d();  // kept should the search give up
-        const int blocked = S.zeroStepRow(j);
+        const int blocked = S->zeroStepRow(j);
         if (blocked < 0) {
             e.kind = EntryPrice::Kind::Enters;
             return e;
         }
         own[static_cast<std::size_t>(j)] -= fall;
-        S.pivot(blocked, j);
+        pivot(blocked, j);
         row = blocked;
-        ++e.steps;
     }
     while (e.steps <= 3 * T.m + 10) {
         // Lowering the price by s moves the reduced cost of non-basic k
         // by s times its entry in the ingredient's row.
         int q = -1;
         mpq_class step;
-        for (int k = 0; k < S.N; ++k) {
-            if (S.basic[static_cast<std::size_t>(k)] || S.artificial[static_cast<std::size_t>(k)] || sgn(S.at(row, k)) >= 0) continue;
-            mpq_class d = S.reducedCost(own, k);
+        for (int k = 0; k < S->N; ++k) {
+            if (S->basic[static_cast<std::size_t>(k)] || S->artificial[static_cast<std::size_t>(k)] || sgn(S->at(row, k)) >= 0) continue;
+            mpq_class d = S->reducedCost(own, k);
             if (sgn(d) < 0) d = 0;
-            const mpq_class s = d / -S.at(row, k);
+            const mpq_class s = d / -S->at(row, k);
             if (q < 0 || s < step) {
                 q = k;
                 step = s;
@@ -261,13 +279,12 @@ RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
         }
         fall += step;
         own[static_cast<std::size_t>(j)] -= step;
-        const int blocked = S.zeroStepRow(q);
+        const int blocked = S->zeroStepRow(q);
         if (blocked < 0) {
             e.kind = EntryPrice::Kind::Enters;
             break;
         }
-        S.pivot(blocked, q);
-        ++e.steps;
+        pivot(blocked, q);
     }
     if (e.kind == EntryPrice::Kind::Enters) e.fall = fall.get_d();
     return e;
@@ -276,6 +293,8 @@ RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
 }  // namespace
 
 bool RevisedSimplex::needsExactSettling() const {
+    const DataPricing kept = dataPricing_;
+    dataPricing_ = DataPricing::None;
     const std::size_t mm = static_cast<std::size_t>(m);
     if (mm == 0) return false;
     // A basis whose condition lets the rounding of the data grow past the
@@ -298,22 +317,90 @@ bool RevisedSimplex::needsExactSettling() const {
     // A row missed by the levels within the checks' reach.
     std::vector<long double> x(xb.begin(), xb.end());
     if (worstRowMiss(x) > kUndecided) return true;
-    // A reduced cost on the data within rounding of 0 but not 0.
-    std::vector<long double> pi;
-    if (!multipliersOnData(pi)) return true;
-    long double largestPi = 0.0L;
-    for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
-    const std::vector<long double> ones(mm, 1.0L);
-    for (int k = 0; k < N; ++k) {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        if (isArtificial_[uk] || isBasic_[uk]) continue;
-        const long double c = cost[uk];
-        long double size = 0.0L, columnSize = 0.0L;
-        const long double d = c - priceAgainst(pi, k, size);
-        priceAgainst(ones, k, columnSize);
-        if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) return true;
+    // A reduced cost on the data within rounding of 0 but not 0: the
+    // pricing pass that looked for a column priced out on the data read
+    // them on this basis, else they are read here.
+    if (kept == DataPricing::NoMultipliers) return true;
+    std::vector<int> nearZero;
+    if (kept == DataPricing::Kept) {
+        nearZero.swap(nearZeroOnData_);
+    } else {
+        std::vector<long double> pi;
+        if (!multipliersOnData(pi)) return true;
+        long double largestPi = 0.0L;
+        for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
+        for (int k = 0; k < N; ++k) {
+            const std::size_t uk = static_cast<std::size_t>(k);
+            if (isArtificial_[uk] || isBasic_[uk]) continue;
+            const long double c = cost[uk];
+            long double size = 0.0L, columnSize = 0.0L;
+            const long double d = c - priceAgainst(pi, k, size, &columnSize);
+            if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) nearZero.push_back(k);
+        }
     }
-    return false;
+    // Most such are 0 (twins, limits meeting where several bases are
+    // optimal) read with the rounding of long double; their signs are
+    // settled on the basis's own exact multipliers, far cheaper than the
+    // whole tableau, and only one found below 0 takes the exact road.
+    return !nearZero.empty() && !reducedCostsHoldExactly(nearZero);
+}
+
+bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    const auto scaleOf = [&](int i) {
+        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
+    };
+    // Column k's entries on the decimal data, as settleExactly reads them.
+    const auto exactEntry = [&](int e, int k) {
+        return k < n ? scaledDecimal(vals_[static_cast<std::size_t>(e)], scaleOf(rowIdx_[static_cast<std::size_t>(e)]))
+                     : mpq_class(static_cast<double>(columnEntry(e, k)));
+    };
+    const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
+    // pi B = c_B: row p of the system is basis column p, its right-hand
+    // side that column's price; eliminated with the last column the
+    // right-hand side.
+    std::vector<mpq_class> a(mm * (mm + 1));
+    const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (mm + 1) + i]; };
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+            at(p, static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])) = exactEntry(e, k);
+        at(p, mm) = exactPrice(k);
+    }
+    std::vector<std::size_t> pivotRow(mm);  // the equation that fixes pi_i
+    std::vector<char> used(mm, 0);
+    mpq_class t;
+    for (std::size_t i = 0; i < mm; ++i) {
+        std::size_t r = mm;
+        for (std::size_t p = 0; p < mm && r == mm; ++p) {
+            if (!used[p] && sgn(at(p, i)) != 0) r = p;
+        }
+        if (r == mm) return false;  // singular on the data
+        used[r] = 1;
+        pivotRow[i] = r;
+        for (std::size_t p = 0; p < mm; ++p) {
+            if (p == r || sgn(at(p, i)) == 0) continue;
+            const mpq_class f = at(p, i) / at(r, i);
+            for (std::size_t c = i; c <= mm; ++c) {
+                if (sgn(at(r, c)) == 0) continue;
+                t = f * at(r, c);
+                at(p, c) -= t;
+            }
+        }
+    }
+    std::vector<mpq_class> pi(mm);
+    for (std::size_t i = 0; i < mm; ++i) pi[i] = at(pivotRow[i], mm) / at(pivotRow[i], i);
+    for (int k : columns) {
+        mpq_class d = exactPrice(k);
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            if (sgn(pi[i]) == 0) continue;
+            t = pi[i] * exactEntry(e, k);
+            d -= t;
+        }
+        if (sgn(d) < 0) return false;
+    }
+    return true;
 }
 
 bool RevisedSimplex::exactVerdict(ExactTableau& T) const {

@@ -62,6 +62,9 @@ inline bool nonZero(double v) { return std::fabs(v) > kTol; }
 // this lets the rounding of the iteration grow past what the checks can tell
 // from 0 (exact_basis.cpp says how it was chosen).
 inline constexpr long double kIllConditioned = 1e4L;
+// A level, a reduced cost or a row's miss no larger than this fraction of
+// its terms is within the checks' reach of 0: its sign is not known.
+inline constexpr long double kUndecided = 1e-9L;
 // How often one solve may compute its basis inverse again when a verdict
 // does not hold on the problem's own data.
 inline constexpr int kMaxRefactorisations = 6;
@@ -242,6 +245,10 @@ public:
     // rows of its decimal data (1 where absent): the exact settling reads
     // the decimals back through it.
     std::vector<double> rowScales;
+    // Whether every reduced cost of `columns` (non-basic) is at or above 0 in
+    // exact arithmetic: the basis's multipliers solved in rationals on the
+    // decimal data. False when one is below 0 or the basis is singular there.
+    bool reducedCostsHoldExactly(const std::vector<int>& columns) const;
     // Times this solve was settled in exact arithmetic (0 or 1).
     int exactSettlements = 0;
 
@@ -286,6 +293,14 @@ private:
     // its basis position, or -1 when non-basic.
     // `largestColumn` is the largest entry of the columns.
     EntryPrice searchEntryPrice(int j, int row, double fall, double largestColumn);
+    // The first step of the search for column j, basic at level 0 in row
+    // r, read on the data (row r of the inverse and the reduced costs
+    // against the multipliers pi, both refined on the data) on a
+    // well-conditioned basis: true when it decides the price (no column in
+    // the row can price out, or the one that does lifts the ingredient
+    // above 0 at once), which it gives in `e`; false when the search has to
+    // pivot on.
+    bool firstStepOnData(int j, int r, double largestColumn, const std::vector<long double>& pi, EntryPrice& e) const;
     // The largest entry of row r of the basis inverse.
     double largestInverseInRow(int r) const;
     // Whether the basis is well-conditioned as far as the direction d of
@@ -340,6 +355,13 @@ private:
     // iteration's own, refined in long double through its inverse, else
     // computed afresh; false when the basis has none.
     bool multipliersOnData(std::vector<long double>& pi) const;
+    // Row r of the basis inverse refined on the data the same way; false
+    // when it does not settle.
+    bool inverseRowOnData(int r, std::vector<long double>& y) const;
+    // y B = target refined from the given y through the iteration's
+    // inverse, in long double against the data; false when the equations
+    // are not met within their rounding after the rounds allowed.
+    bool solvedOnData(std::vector<long double>& y, const std::vector<long double>& target) const;
     // The non-basic column whose reduced cost on the data is the most
     // negative below -1e-9 (and whose entry some row blocks); -1 when none.
     int columnPricedOutOnData() const;
@@ -362,6 +384,12 @@ private:
     std::vector<double> rhs_;
     bool perturbed_ = false;
     int dataEntering_ = -1;  // the column that enters next, found priced out on the data
+    // What the last search for a column priced out on the data read of the
+    // reduced costs within rounding of 0, kept for needsExactSettling() on
+    // the same basis (any pivot drops it).
+    enum class DataPricing { None, Kept, NoMultipliers };
+    mutable DataPricing dataPricing_ = DataPricing::None;
+    mutable std::vector<int> nearZeroOnData_;
     std::vector<long double> provenMultipliers_;  // empty when none proved the optimum
     std::vector<EntryPrice> exactEntries_;  // the entry prices of an exact settling
     bool relativeEntering_ = false;
