@@ -436,28 +436,40 @@ bool RevisedSimplex::infeasibilityProven() const {
     // w = the multipliers; for every column of the phase (ingredients,
     // surplus and slack columns) w.A_k >= 0, yet w.b < 0: a mix meeting the
     // rows would give w.b = sum of x_k w.A_k >= 0.
-    // The multipliers afresh from the basis columns, w = -c_B B^-1, with
-    // the phase's own costs (the end of phase 1 clears those of artificials
-    // found at 0).
+    // The multipliers w = -c_B B^-1 with the phase's own costs (the end of
+    // phase 1 clears those of artificials found at 0): the iteration's
+    // refined on the data first (any w that meets the inequalities proves
+    // the verdict, wherever it came from), else afresh from the basis
+    // columns.
+    const auto proves = [&](const std::vector<long double>& w) {
+        for (int k = 0; k < N; ++k) {
+            if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+            long double size = 0.0L;
+            const long double s = priceAgainst(w, k, size);
+            if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
+        }
+        long double wb = 0.0L, size = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) {
+            wb += w[i] * static_cast<long double>(rhs_[i]);
+            size += std::fabs(w[i] * static_cast<long double>(rhs_[i]));
+        }
+        return wb < -kInfeasibleGap * std::max(size, 1.0L);
+    };
+    std::vector<long double> target(mm);
+    for (std::size_t p = 0; p < mm; ++p) target[p] = cost[static_cast<std::size_t>(basis[p])];
+    std::vector<long double> w = iterationMultipliers();
+    if (solvedOnData(w, target)) {
+        for (long double& v : w) v = -v;
+        if (proves(w)) return true;
+    }
     if (!freshInverse()) return false;
-    std::vector<long double> w(mm, 0.0L);
+    w.assign(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
-        const long double c = cost[static_cast<std::size_t>(basis[p])];
+        const long double c = target[p];
         if (c == 0.0L) continue;
         for (const auto& [i, v] : freshInverseRow(p)) w[i] -= c * v;
     }
-    for (int k = 0; k < N; ++k) {
-        if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-        long double size = 0.0L;
-        const long double s = priceAgainst(w, k, size);
-        if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
-    }
-    long double wb = 0.0L, size = 0.0L;
-    for (std::size_t i = 0; i < mm; ++i) {
-        wb += w[i] * static_cast<long double>(rhs_[i]);
-        size += std::fabs(w[i] * static_cast<long double>(rhs_[i]));
-    }
-    return wb < -kInfeasibleGap * std::max(size, 1.0L);
+    return proves(w);
 }
 
 bool RevisedSimplex::optimumProven() const {
