@@ -356,32 +356,57 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
                      : mpq_class(static_cast<double>(columnEntry(e, k)));
     };
     const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
-    // pi B = c_B: row p of the system is basis column p, its right-hand
-    // side that column's price; eliminated with the last column the
-    // right-hand side.
-    std::vector<mpq_class> a(mm * (mm + 1));
-    const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (mm + 1) + i]; };
+    // pi B = c_B, one equation per basis column. A row's own slack,
+    // surplus or artificial column in the basis costs 0 and meets its row
+    // alone: it fixes that row's multiplier at 0. What is left is the
+    // equations of the ingredient columns in the basis over the rows not so
+    // fixed, as many of one as of the other where B is not singular.
+    std::vector<std::size_t> unknown(mm, mm);  // row -> place among the unknowns, mm when fixed at 0
+    std::vector<char> fixed(mm, 0);
+    std::vector<int> structural;
     for (std::size_t p = 0; p < mm; ++p) {
         const int k = basis[p];
+        if (k < n) {
+            structural.push_back(k);
+            continue;
+        }
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
-            at(p, static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])) = exactEntry(e, k);
-        at(p, mm) = exactPrice(k);
+            fixed[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] = 1;
     }
-    std::vector<std::size_t> pivotRow(mm);  // the equation that fixes pi_i
-    std::vector<char> used(mm, 0);
-    mpq_class t;
+    std::vector<std::size_t> rowOfUnknown;
     for (std::size_t i = 0; i < mm; ++i) {
-        std::size_t r = mm;
-        for (std::size_t p = 0; p < mm && r == mm; ++p) {
+        if (fixed[i]) continue;
+        unknown[i] = rowOfUnknown.size();
+        rowOfUnknown.push_back(i);
+    }
+    const std::size_t s = structural.size();
+    if (rowOfUnknown.size() != s) return false;  // singular on the data
+    // Row p of the system is structural column p; the last column its price.
+    std::vector<mpq_class> a(s * (s + 1));
+    const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (s + 1) + i]; };
+    for (std::size_t p = 0; p < s; ++p) {
+        const int k = structural[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t u = unknown[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
+            if (u < mm) at(p, u) = exactEntry(e, k);
+        }
+        at(p, s) = exactPrice(k);
+    }
+    std::vector<std::size_t> pivotRow(s);  // the equation that fixes unknown i
+    std::vector<char> used(s, 0);
+    mpq_class t;
+    for (std::size_t i = 0; i < s; ++i) {
+        std::size_t r = s;
+        for (std::size_t p = 0; p < s && r == s; ++p) {
             if (!used[p] && sgn(at(p, i)) != 0) r = p;
         }
-        if (r == mm) return false;  // singular on the data
+        if (r == s) return false;  // singular on the data
         used[r] = 1;
         pivotRow[i] = r;
-        for (std::size_t p = 0; p < mm; ++p) {
+        for (std::size_t p = 0; p < s; ++p) {
             if (p == r || sgn(at(p, i)) == 0) continue;
             const mpq_class f = at(p, i) / at(r, i);
-            for (std::size_t c = i; c <= mm; ++c) {
+            for (std::size_t c = i; c <= s; ++c) {
                 if (sgn(at(r, c)) == 0) continue;
                 t = f * at(r, c);
                 at(p, c) -= t;
@@ -389,7 +414,7 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
         }
     }
     std::vector<mpq_class> pi(mm);
-    for (std::size_t i = 0; i < mm; ++i) pi[i] = at(pivotRow[i], mm) / at(pivotRow[i], i);
+    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = at(pivotRow[i], s) / at(pivotRow[i], i);
     for (int k : columns) {
         mpq_class d = exactPrice(k);
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
