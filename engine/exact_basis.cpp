@@ -300,8 +300,12 @@ bool RevisedSimplex::needsExactSettling() const {
     // A basis whose condition lets the rounding of the data grow past the
     // checks' tolerances: the largest entry of its inverse times the largest
     // entry of its columns.
-    long double largestInverse = 0.0L, largestColumn = 0.0L;
-    for (double v : binv_) largestInverse = std::max(largestInverse, static_cast<long double>(std::fabs(v)));
+    // (The largest of doubles is one of them: taken in double, which the
+    // processor does many at a time.)
+    double largestEntry = 0.0;
+    for (double v : binv_) largestEntry = std::max(largestEntry, std::fabs(v));
+    const long double largestInverse = largestEntry;
+    long double largestColumn = 0.0L;
     for (std::size_t p = 0; p < mm; ++p) {
         const int k = basis[p];
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
