@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 #include <gmpxx.h>
 
@@ -30,12 +29,6 @@
 namespace tarvo::engine {
 namespace {
 
-// kIllConditioned (simplex.h): a basis whose inverse's largest entry times
-// the columns' largest exceeds it lets the iteration's rounding to 10
-// decimals grow to a millionth of a share, a tenth of the last decimal
-// shown, and past what the checks can tell from a vertex beside the
-// optimum. (Rations of whole-number and measured analyses stay below a few
-// hundred; blends rounded to 4 decimals reach 1e4 to 1e7.)
 // Pivots the exact simplex may take before it gives up (Bland's rule ends
 // long before this on the sizes of a ration).
 constexpr int kExactPivotCap = 5000;

@@ -27,7 +27,7 @@ namespace tarvo::engine {
 
 enum class RowKind { Fixed, Lower, Upper };
 
-// A basis inverse and its exact rational counterpart (exact_basis.cpp).
+// The tableau of a basis in exact rational arithmetic (exact_basis.cpp).
 struct ExactTableau;
 
 // The settling of a value inside the simplex: MROUND2 to 10 decimals, then
@@ -59,8 +59,11 @@ inline double cleanZero(double v) { return std::fabs(v) < kTol ? 0.0 : v; }
 inline double settle(double v) { return cleanZero(roundTo10(v)); }
 inline bool nonZero(double v) { return std::fabs(v) > kTol; }
 // A basis whose inverse's largest entry times its columns' largest exceeds
-// this lets the rounding of the iteration grow past what the checks can tell
-// from 0 (exact_basis.cpp says how it was chosen).
+// this lets the iteration's rounding to 10 decimals grow to a millionth of a
+// share, a tenth of the last decimal shown, and past what the checks can
+// tell from a vertex beside the optimum. (Rations of whole-number and
+// measured analyses stay below a few hundred; blends rounded to 4 decimals
+// reach 1e4 to 1e7.)
 inline constexpr long double kIllConditioned = 1e4L;
 // A level, a reduced cost or a row's miss no larger than this fraction of
 // its terms is within the checks' reach of 0: its sign is not known.
