@@ -436,28 +436,40 @@ bool RevisedSimplex::infeasibilityProven() const {
     // w = the multipliers; for every column of the phase (ingredients,
     // surplus and slack columns) w.A_k >= 0, yet w.b < 0: a mix meeting the
     // rows would give w.b = sum of x_k w.A_k >= 0.
-    // The multipliers afresh from the basis columns, w = -c_B B^-1, with
-    // the phase's own costs (the end of phase 1 clears those of artificials
-    // found at 0).
+    // The multipliers w = -c_B B^-1 with the phase's own costs (the end of
+    // phase 1 clears those of artificials found at 0): the iteration's
+    // refined on the data first (any w that meets the inequalities proves
+    // the verdict, wherever it came from), else afresh from the basis
+    // columns.
+    const auto proves = [&](const std::vector<long double>& w) {
+        for (int k = 0; k < N; ++k) {
+            if (isArtificial_[static_cast<std::size_t>(k)]) continue;
+            long double size = 0.0L;
+            const long double s = priceAgainst(w, k, size);
+            if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
+        }
+        long double wb = 0.0L, size = 0.0L;
+        for (std::size_t i = 0; i < mm; ++i) {
+            wb += w[i] * static_cast<long double>(rhs_[i]);
+            size += std::fabs(w[i] * static_cast<long double>(rhs_[i]));
+        }
+        return wb < -kInfeasibleGap * std::max(size, 1.0L);
+    };
+    std::vector<long double> target(mm);
+    for (std::size_t p = 0; p < mm; ++p) target[p] = cost[static_cast<std::size_t>(basis[p])];
+    std::vector<long double> w = iterationMultipliers();
+    if (solvedOnData(w, target)) {
+        for (long double& v : w) v = -v;
+        if (proves(w)) return true;
+    }
     if (!freshInverse()) return false;
-    std::vector<long double> w(mm, 0.0L);
+    w.assign(mm, 0.0L);
     for (std::size_t p = 0; p < mm; ++p) {
-        const long double c = cost[static_cast<std::size_t>(basis[p])];
+        const long double c = target[p];
         if (c == 0.0L) continue;
         for (const auto& [i, v] : freshInverseRow(p)) w[i] -= c * v;
     }
-    for (int k = 0; k < N; ++k) {
-        if (isArtificial_[static_cast<std::size_t>(k)]) continue;
-        long double size = 0.0L;
-        const long double s = priceAgainst(w, k, size);
-        if (s < -kProofTolerance * std::max(size, 1.0L)) return false;
-    }
-    long double wb = 0.0L, size = 0.0L;
-    for (std::size_t i = 0; i < mm; ++i) {
-        wb += w[i] * static_cast<long double>(rhs_[i]);
-        size += std::fabs(w[i] * static_cast<long double>(rhs_[i]));
-    }
-    return wb < -kInfeasibleGap * std::max(size, 1.0L);
+    return proves(w);
 }
 
 bool RevisedSimplex::optimumProven() const {
@@ -662,11 +674,27 @@ bool RevisedSimplex::removePerturbation() {
 }
 
 bool RevisedSimplex::multipliersOnData(std::vector<long double>& pi) const {
-    const std::size_t mm = static_cast<std::size_t>(m);
-    // pi B = c_B: the residual of each basis column in long double, and the
-    // correction through the iteration's inverse (row p of B^-1 is the
-    // p-th entry of each of its columns).
     pi = iterationMultipliers();
+    std::vector<long double> target(cb.begin(), cb.end());
+    if (solvedOnData(pi, target)) return true;
+    // The iteration's inverse drifted too far to correct: computed afresh.
+    return freshMultipliers(pi);
+}
+
+bool RevisedSimplex::inverseRowOnData(int r, std::vector<long double>& y) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    y.assign(mm, 0.0L);
+    for (std::size_t i = 0; i < mm; ++i) y[i] = binv_[i * mm + static_cast<std::size_t>(r)];
+    std::vector<long double> target(mm, 0.0L);
+    target[static_cast<std::size_t>(r)] = 1.0L;
+    return solvedOnData(y, target);
+}
+
+bool RevisedSimplex::solvedOnData(std::vector<long double>& y, const std::vector<long double>& target) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    // y B = target: the residual of each basis column in long double, and
+    // the correction through the iteration's inverse (row p of B^-1 is the
+    // p-th entry of each of its columns).
     std::vector<long double> r(mm);
     // Most basis columns (a row's own slack or surplus) meet their
     // equation exactly; the corrections sum over the others only (a residual
@@ -678,8 +706,8 @@ bool RevisedSimplex::multipliersOnData(std::vector<long double>& pi) const {
         missed.clear();
         for (std::size_t p = 0; p < mm; ++p) {
             long double size = 0.0L;
-            const long double c = cb[p];
-            r[p] = c - priceAgainst(pi, basis[p], size);
+            const long double c = target[p];
+            r[p] = c - priceAgainst(y, basis[p], size);
             settled = settled && std::fabs(r[p]) <= kSettledEquation * std::max(1.0L, std::fabs(c) + size);
             if (r[p] != 0.0L) missed.push_back(p);
         }
@@ -691,11 +719,10 @@ bool RevisedSimplex::multipliersOnData(std::vector<long double>& pi) const {
             for (std::size_t p : missed) {
                 if (row[p] != 0.0) delta += r[p] * row[p];
             }
-            pi[i] += delta;
+            y[i] += delta;
         }
     }
-    // The iteration's inverse drifted too far to correct: computed afresh.
-    return freshMultipliers(pi);
+    return false;
 }
 
 std::vector<long double> RevisedSimplex::directionOnData(int q) const {
@@ -735,8 +762,13 @@ std::vector<long double> RevisedSimplex::directionOnData(int q) const {
 }
 
 int RevisedSimplex::columnPricedOutOnData() const {
+    dataPricing_ = DataPricing::None;
+    nearZeroOnData_.clear();
     std::vector<long double> pi;
-    if (!multipliersOnData(pi)) return -1;
+    if (!multipliersOnData(pi)) {
+        dataPricing_ = DataPricing::NoMultipliers;
+        return -1;
+    }
     // The multipliers' rounding grows with the largest of them, not with
     // the one a column meets (a surplus column's reduced cost is its row's
     // multiplier, which may be a rounding error of 0 beside others of 1e7).
@@ -750,6 +782,9 @@ int RevisedSimplex::columnPricedOutOnData() const {
         const long double c = cost[uk];
         long double size = 0.0L, columnSize = 0.0L;
         const long double d = c - priceAgainst(pi, k, size, &columnSize);
+        // The same pass reads which reduced costs lie within rounding of 0
+        // for needsExactSettling(), which comes next on the same basis.
+        if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) nearZeroOnData_.push_back(k);
         const long double noise = kDataNoise * (std::fabs(c) + largestPi * columnSize);
         if (!(d < -std::max(static_cast<long double>(kTol), noise))) continue;
         if (best >= 0 && !(d < bestD)) continue;
@@ -765,6 +800,7 @@ int RevisedSimplex::columnPricedOutOnData() const {
         best = k;
         bestD = d;
     }
+    if (best < 0) dataPricing_ = DataPricing::Kept;
     return best;
 }
 

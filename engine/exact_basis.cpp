@@ -20,7 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string>
+#include <optional>
 
 #include <gmpxx.h>
 
@@ -29,16 +29,6 @@
 namespace tarvo::engine {
 namespace {
 
-// A level, a reduced cost or a row's miss no larger than this fraction of
-// its terms is within the checks' reach of 0: its sign is not known.
-constexpr long double kUndecided = 1e-9L;
-// A basis whose inverse, times its largest entry, exceeds this lets the
-// iteration's rounding to 10 decimals grow to a millionth of a share, a
-// tenth of the last decimal shown, and past what the checks can tell from
-// a vertex beside the optimum. (Rations of whole-number and measured
-// analyses stay below a few hundred; blends rounded to 4 decimals reach
-// 1e4 to 1e7.)
-constexpr long double kIllConditioned = 1e4L;
 // Pivots the exact simplex may take before it gives up (Bland's rule ends
 // long before this on the sizes of a ration).
 constexpr int kExactPivotCap = 5000;
@@ -49,7 +39,8 @@ mpq_class decimalValue(double v) {
     if (v == 0.0 || !std::isfinite(v)) return 0;
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, v);
-    std::string digits;
+    // At most 17 significant digits: they fit a 64-bit whole number.
+    unsigned long digits = 0;
     int exponent = 0, decimals = 0;
     bool negative = false, point = false;
     for (const char* p = text; p < written.ptr; ++p) {
@@ -62,14 +53,15 @@ mpq_class decimalValue(double v) {
             exponent = std::atoi(p + 1);
             break;
         } else {
-            digits.push_back(c);
+            digits = digits * 10 + static_cast<unsigned long>(c - '0');
             decimals += point ? 1 : 0;
         }
     }
     const int shift = exponent - decimals;
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(shift)));
-    mpq_class q = shift >= 0 ? mpq_class(mpz_class(digits, 10) * power) : mpq_class(mpz_class(digits, 10), power);
+    const mpz_class whole(digits);
+    mpq_class q = shift >= 0 ? mpq_class(whole * power) : mpq_class(whole, power);
     q.canonicalize();
     return negative ? mpq_class(-q) : q;
 }
@@ -81,10 +73,17 @@ mpq_class scaledDecimal(double v, double scale) {
     return decimalValue(v / scale) * mpq_class(scale);
 }
 
-// A dense tableau B^-1 [A | b] over every column of the standard form.
+}  // namespace
+
+// A dense tableau B^-1 [A | b] over every column of the standard form, with
+// the prices it is read against and the verdict it reached.
 struct ExactTableau {
     int m = 0, N = 0;
     std::vector<mpq_class> t;  // row i at i * (N + 1); the last entry is the level
+    std::vector<mpq_class> prices;  // the ingredients' prices as typed, 0 for the logical columns
+    bool feasible = true;
+    enum class End { Optimal, Unbounded, GaveUp };
+    End end = End::Optimal;
     std::vector<int> basis;    // the basic column of each row
     std::vector<char> basic;
     std::vector<char> artificial;
@@ -103,10 +102,16 @@ struct ExactTableau {
             at(r, k) /= p;
             nz.push_back(k);
         }
+        // One product at a time into memory kept across the row (a
+        // temporary for each would be allocated and freed every time).
+        mpq_class f, t;
         for (int i = 0; i < m; ++i) {
             if (i == r || sgn(at(i, q)) == 0) continue;
-            const mpq_class f = at(i, q);
-            for (int k : nz) at(i, k) -= f * at(r, k);
+            f = at(i, q);
+            for (int k : nz) {
+                mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
+                at(i, k) -= t;
+            }
         }
         if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
         basis[static_cast<std::size_t>(r)] = q;
@@ -115,8 +120,12 @@ struct ExactTableau {
 
     mpq_class reducedCost(const std::vector<mpq_class>& c, int k) const {
         mpq_class d = c[static_cast<std::size_t>(k)];
+        mpq_class t;
         for (int i = 0; i < m; ++i) {
-            if (sgn(at(i, k)) != 0) d -= c[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])] * at(i, k);
+            const mpq_class& cb = c[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+            if (sgn(at(i, k)) == 0 || sgn(cb) == 0) continue;
+            mpq_mul(t.get_mpq_t(), cb.get_mpq_t(), at(i, k).get_mpq_t());
+            d -= t;
         }
         return d;
     }
@@ -138,7 +147,6 @@ struct ExactTableau {
     // Primal simplex under Bland's rule from a feasible basis; an artificial
     // outside the basis never comes back. With holdArtificials (phase 2) one
     // inside it at 0 stays at 0; else (phase 1) it is a column like any.
-    enum class End { Optimal, Unbounded, GaveUp };
     End primal(const std::vector<mpq_class>& c, bool holdArtificials) {
         for (int step = 0; step < kExactPivotCap; ++step) {
             int q = -1;
@@ -199,18 +207,98 @@ struct ExactTableau {
         }
         return false;
     }
+
+    int rowOf(int k) const {
+        for (int i = 0; i < m; ++i) {
+            if (basis[static_cast<std::size_t>(i)] == k) return i;
+        }
+        return -1;
+    }
 };
+
+namespace {
+
+// The search of entryPrices() for ingredient column j, each step exact, on
+// the optimal tableau T, copied when the search first pivots.
+RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
+    using EntryPrice = RevisedSimplex::EntryPrice;
+    EntryPrice e;
+    int row = T.rowOf(j);
+    if (row >= 0 && sgn(T.level(row)) > 0) return e;  // in the mix
+    e.basic = row >= 0;
+    std::optional<ExactTableau> copy;
+    const ExactTableau* S = &T;
+    const auto pivot = [&](int r, int q) {
+        if (!copy) {
+            copy = T;
+            S = &*copy;
+        }
+        copy->pivot(r, q);
+        ++e.steps;
+    };
+    std::vector<mpq_class> own = T.prices;
+    mpq_class fall = 0;
+    e.kind = EntryPrice::Kind::Undecided;
+    if (row < 0) {
+        fall = S->reducedCost(own, j);
+        e.fall = fall.get_d();  // kept should the search give up
+        const int blocked = S->zeroStepRow(j);
+        if (blocked < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            return e;
+        }
+        own[static_cast<std::size_t>(j)] -= fall;
+        pivot(blocked, j);
+        row = blocked;
+    }
+    while (e.steps <= 3 * T.m + 10) {
+        // Lowering the price by s moves the reduced cost of non-basic k
+        // by s times its entry in the ingredient's row.
+        int q = -1;
+        mpq_class step;
+        for (int k = 0; k < S->N; ++k) {
+            if (S->basic[static_cast<std::size_t>(k)] || S->artificial[static_cast<std::size_t>(k)] || sgn(S->at(row, k)) >= 0) continue;
+            mpq_class d = S->reducedCost(own, k);
+            if (sgn(d) < 0) d = 0;
+            const mpq_class s = d / -S->at(row, k);
+            if (q < 0 || s < step) {
+                q = k;
+                step = s;
+            }
+        }
+        if (q < 0) {
+            e.kind = EntryPrice::Kind::HeldAtZero;
+            break;
+        }
+        fall += step;
+        own[static_cast<std::size_t>(j)] -= step;
+        const int blocked = S->zeroStepRow(q);
+        if (blocked < 0) {
+            e.kind = EntryPrice::Kind::Enters;
+            break;
+        }
+        pivot(blocked, q);
+    }
+    if (e.kind == EntryPrice::Kind::Enters) e.fall = fall.get_d();
+    return e;
+}
 
 }  // namespace
 
 bool RevisedSimplex::needsExactSettling() const {
+    const DataPricing kept = dataPricing_;
+    dataPricing_ = DataPricing::None;
     const std::size_t mm = static_cast<std::size_t>(m);
     if (mm == 0) return false;
     // A basis whose condition lets the rounding of the data grow past the
     // checks' tolerances: the largest entry of its inverse times the largest
     // entry of its columns.
-    long double largestInverse = 0.0L, largestColumn = 0.0L;
-    for (double v : binv_) largestInverse = std::max(largestInverse, static_cast<long double>(std::fabs(v)));
+    // (The largest of doubles is one of them: taken in double, which the
+    // processor does many at a time.)
+    double largestEntry = 0.0;
+    for (double v : binv_) largestEntry = std::max(largestEntry, std::fabs(v));
+    const long double largestInverse = largestEntry;
+    long double largestColumn = 0.0L;
     for (std::size_t p = 0; p < mm; ++p) {
         const int k = basis[p];
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
@@ -226,27 +314,119 @@ bool RevisedSimplex::needsExactSettling() const {
     // A row missed by the levels within the checks' reach.
     std::vector<long double> x(xb.begin(), xb.end());
     if (worstRowMiss(x) > kUndecided) return true;
-    // A reduced cost on the data within rounding of 0 but not 0.
-    std::vector<long double> pi;
-    if (!multipliersOnData(pi)) return true;
-    long double largestPi = 0.0L;
-    for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
-    const std::vector<long double> ones(mm, 1.0L);
-    for (int k = 0; k < N; ++k) {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        if (isArtificial_[uk] || isBasic_[uk]) continue;
-        const long double c = cost[uk];
-        long double size = 0.0L, columnSize = 0.0L;
-        const long double d = c - priceAgainst(pi, k, size);
-        priceAgainst(ones, k, columnSize);
-        if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) return true;
+    // A reduced cost on the data within rounding of 0 but not 0: the
+    // pricing pass that looked for a column priced out on the data read
+    // them on this basis, else they are read here.
+    if (kept == DataPricing::NoMultipliers) return true;
+    std::vector<int> nearZero;
+    if (kept == DataPricing::Kept) {
+        nearZero.swap(nearZeroOnData_);
+    } else {
+        std::vector<long double> pi;
+        if (!multipliersOnData(pi)) return true;
+        long double largestPi = 0.0L;
+        for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
+        for (int k = 0; k < N; ++k) {
+            const std::size_t uk = static_cast<std::size_t>(k);
+            if (isArtificial_[uk] || isBasic_[uk]) continue;
+            const long double c = cost[uk];
+            long double size = 0.0L, columnSize = 0.0L;
+            const long double d = c - priceAgainst(pi, k, size, &columnSize);
+            if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) nearZero.push_back(k);
+        }
     }
-    return false;
+    // Most such are 0 (twins, limits meeting where several bases are
+    // optimal) read with the rounding of long double; their signs are
+    // settled on the basis's own exact multipliers, far cheaper than the
+    // whole tableau, and only one found below 0 takes the exact road.
+    return !nearZero.empty() && !reducedCostsHoldExactly(nearZero);
 }
 
-bool RevisedSimplex::settleExactly() {
+bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    const auto scaleOf = [&](int i) {
+        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
+    };
+    // Column k's entries on the decimal data, as settleExactly reads them.
+    const auto exactEntry = [&](int e, int k) {
+        return k < n ? scaledDecimal(vals_[static_cast<std::size_t>(e)], scaleOf(rowIdx_[static_cast<std::size_t>(e)]))
+                     : mpq_class(static_cast<double>(columnEntry(e, k)));
+    };
+    const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
+    // pi B = c_B, one equation per basis column. A row's own slack,
+    // surplus or artificial column in the basis costs 0 and meets its row
+    // alone: it fixes that row's multiplier at 0. What is left is the
+    // equations of the ingredient columns in the basis over the rows not so
+    // fixed, as many of one as of the other where B is not singular.
+    std::vector<std::size_t> unknown(mm, mm);  // row -> place among the unknowns, mm when fixed at 0
+    std::vector<char> fixed(mm, 0);
+    std::vector<int> structural;
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        if (k < n) {
+            structural.push_back(k);
+            continue;
+        }
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+            fixed[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] = 1;
+    }
+    std::vector<std::size_t> rowOfUnknown;
+    for (std::size_t i = 0; i < mm; ++i) {
+        if (fixed[i]) continue;
+        unknown[i] = rowOfUnknown.size();
+        rowOfUnknown.push_back(i);
+    }
+    const std::size_t s = structural.size();
+    if (rowOfUnknown.size() != s) return false;  // singular on the data
+    // Row p of the system is structural column p; the last column its price.
+    std::vector<mpq_class> a(s * (s + 1));
+    const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (s + 1) + i]; };
+    for (std::size_t p = 0; p < s; ++p) {
+        const int k = structural[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t u = unknown[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
+            if (u < mm) at(p, u) = exactEntry(e, k);
+        }
+        at(p, s) = exactPrice(k);
+    }
+    std::vector<std::size_t> pivotRow(s);  // the equation that fixes unknown i
+    std::vector<char> used(s, 0);
+    mpq_class t;
+    for (std::size_t i = 0; i < s; ++i) {
+        std::size_t r = s;
+        for (std::size_t p = 0; p < s && r == s; ++p) {
+            if (!used[p] && sgn(at(p, i)) != 0) r = p;
+        }
+        if (r == s) return false;  // singular on the data
+        used[r] = 1;
+        pivotRow[i] = r;
+        for (std::size_t p = 0; p < s; ++p) {
+            if (p == r || sgn(at(p, i)) == 0) continue;
+            const mpq_class f = at(p, i) / at(r, i);
+            for (std::size_t c = i; c <= s; ++c) {
+                if (sgn(at(r, c)) == 0) continue;
+                t = f * at(r, c);
+                at(p, c) -= t;
+            }
+        }
+    }
+    std::vector<mpq_class> pi(mm);
+    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = at(pivotRow[i], s) / at(pivotRow[i], i);
+    for (int k : columns) {
+        mpq_class d = exactPrice(k);
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            if (sgn(pi[i]) == 0) continue;
+            t = pi[i] * exactEntry(e, k);
+            d -= t;
+        }
+        if (sgn(d) < 0) return false;
+    }
+    return true;
+}
+
+bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     const int cols = N;
-    ExactTableau T;
     T.m = m;
     T.N = cols;
     T.basis.assign(static_cast<std::size_t>(m), -1);
@@ -269,8 +449,9 @@ bool RevisedSimplex::settleExactly() {
         }
     }
     for (int i = 0; i < m; ++i) cell(i, cols) = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
-    std::vector<mpq_class> prices(static_cast<std::size_t>(cols));
-    for (int k = 0; k < n; ++k) prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+    T.prices.assign(static_cast<std::size_t>(cols), 0);
+    for (int k = 0; k < n; ++k) T.prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+    const std::vector<mpq_class>& prices = T.prices;
 
     // The final basis taken over: each basis column pivoted in on a row not
     // yet used; a column that depends on those before it gives its place
@@ -335,14 +516,25 @@ bool RevisedSimplex::settleExactly() {
             }
         }
     }
-    bool feasible = true;
+    T.feasible = true;
     if (artificialAbove0()) {
         if (T.primal(phase1, /*holdArtificials=*/false) != ExactTableau::End::Optimal) return false;
-        feasible = !artificialAbove0();
+        T.feasible = !artificialAbove0();
     }
-    ExactTableau::End end = ExactTableau::End::Optimal;
-    if (feasible) end = T.primal(prices, /*holdArtificials=*/true);
-    if (end == ExactTableau::End::GaveUp) return false;
+    T.end = ExactTableau::End::Optimal;
+    if (T.feasible) T.end = T.primal(prices, /*holdArtificials=*/true);
+    return T.end != ExactTableau::End::GaveUp;
+}
+
+bool RevisedSimplex::settleExactly() {
+    const int cols = N;
+    ExactTableau T;
+    if (!exactVerdict(T)) return false;
+    const bool feasible = T.feasible;
+    const ExactTableau::End end = T.end;
+    const std::vector<mpq_class>& prices = T.prices;
+    std::vector<mpq_class> phase1(static_cast<std::size_t>(cols));
+    for (int k = 0; k < cols; ++k) phase1[static_cast<std::size_t>(k)] = isArtificial_[static_cast<std::size_t>(k)] ? 1 : 0;
 
     // An ingredient basic at level 0 leaves by one dual step on its row, as
     // after a floating solve: its level being 0 every level stays, the
@@ -413,65 +605,24 @@ bool RevisedSimplex::settleExactly() {
     exactEntries_.clear();
     if (!lopti) return true;
 
-    // Entry prices on the exact optimum: the search of entryPrices(), each
-    // step exact, on a copy of the final tableau.
+    // Entry prices on the exact optimum.
     exactEntries_.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) exactEntries_[static_cast<std::size_t>(j)] = exactEntryPrice(T, j);
+    return true;
+}
+
+bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
+    ExactTableau T;
+    if (!exactVerdict(T) || !T.feasible || T.end != ExactTableau::End::Optimal) return false;
     for (int j = 0; j < n; ++j) {
-        EntryPrice& e = exactEntries_[static_cast<std::size_t>(j)];
-        int row = -1;
-        for (int i = 0; i < m; ++i) {
-            if (T.basis[static_cast<std::size_t>(i)] == j) row = i;
-        }
-        if (row >= 0 && sgn(T.level(row)) > 0) continue;  // in the mix
-        e.basic = row >= 0;
-        ExactTableau S = T;
-        std::vector<mpq_class> own = prices;
-        mpq_class fall = 0;
-        e.kind = EntryPrice::Kind::Undecided;
-        if (row < 0) {
-            fall = S.reducedCost(own, j);
-            e.fall = fall.get_d();  // kept should the search give up
-            const int blocked = S.zeroStepRow(j);
-            if (blocked < 0) {
-                e.kind = EntryPrice::Kind::Enters;
-                e.fall = fall.get_d();
-                continue;
-            }
-            own[static_cast<std::size_t>(j)] -= fall;
-            S.pivot(blocked, j);
-            row = blocked;
-            ++e.steps;
-        }
-        while (e.steps <= 3 * m + 10) {
-            // Lowering the price by s moves the reduced cost of non-basic k
-            // by s times its entry in the ingredient's row.
-            int q = -1;
-            mpq_class step;
-            for (int k = 0; k < cols; ++k) {
-                if (S.basic[static_cast<std::size_t>(k)] || S.artificial[static_cast<std::size_t>(k)] || sgn(S.at(row, k)) >= 0) continue;
-                mpq_class d = S.reducedCost(own, k);
-                if (sgn(d) < 0) d = 0;
-                const mpq_class s = d / -S.at(row, k);
-                if (q < 0 || s < step) {
-                    q = k;
-                    step = s;
-                }
-            }
-            if (q < 0) {
-                e.kind = EntryPrice::Kind::HeldAtZero;
-                break;
-            }
-            fall += step;
-            own[static_cast<std::size_t>(j)] -= step;
-            const int blocked = S.zeroStepRow(q);
-            if (blocked < 0) {
-                e.kind = EntryPrice::Kind::Enters;
-                break;
-            }
-            S.pivot(blocked, q);
-            ++e.steps;
-        }
-        if (e.kind == EntryPrice::Kind::Enters) e.fall = fall.get_d();
+        if (!which[static_cast<std::size_t>(j)]) continue;
+        EntryPrice e = exactEntryPrice(T, j);
+        // In the exact optimum's mix, though the floating one ended at
+        // another optimum without it: any lower price makes every optimum
+        // take it, so it enters at its own price.
+        if (e.kind == EntryPrice::Kind::InMix) e.kind = EntryPrice::Kind::Enters;
+        e.basic = out[static_cast<std::size_t>(j)].basic;
+        out[static_cast<std::size_t>(j)] = e;
     }
     return true;
 }

@@ -997,6 +997,7 @@ void RevisedSimplex::makeEta(bool exact) {
 // A pivot made outside the ratio test (the artificials leaving at the
 // phase switch): same update as a regular one.
 void RevisedSimplex::pivotOn(int r, int q) {
+    dataPricing_ = DataPricing::None;
     pivot_ = d_[static_cast<std::size_t>(r)];
     r_ = r;
     if (pivotTrace) {

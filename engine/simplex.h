@@ -20,11 +20,15 @@
 // final basis is settled in exact rational arithmetic (exact_basis.cpp).
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tarvo::engine {
 
 enum class RowKind { Fixed, Lower, Upper };
+
+// The tableau of a basis in exact rational arithmetic (exact_basis.cpp).
+struct ExactTableau;
 
 // The settling of a value inside the simplex: MROUND2 to 10 decimals, then
 // a value below the tolerance 1e-9 becomes 0. (Inline for the inner loops;
@@ -54,6 +58,16 @@ inline constexpr double kPivotNoise = 1e-7;
 inline double cleanZero(double v) { return std::fabs(v) < kTol ? 0.0 : v; }
 inline double settle(double v) { return cleanZero(roundTo10(v)); }
 inline bool nonZero(double v) { return std::fabs(v) > kTol; }
+// A basis whose inverse's largest entry times its columns' largest exceeds
+// this lets the iteration's rounding to 10 decimals grow to a millionth of a
+// share, a tenth of the last decimal shown, and past what the checks can
+// tell from a vertex beside the optimum. (Rations of whole-number and
+// measured analyses stay below a few hundred; blends rounded to 4 decimals
+// reach 1e4 to 1e7.)
+inline constexpr long double kIllConditioned = 1e4L;
+// A level, a reduced cost or a row's miss no larger than this fraction of
+// its terms is within the checks' reach of 0: its sign is not known.
+inline constexpr long double kUndecided = 1e-9L;
 // How often one solve may compute its basis inverse again when a verdict
 // does not hold on the problem's own data.
 inline constexpr int kMaxRefactorisations = 6;
@@ -122,10 +136,20 @@ public:
     //    whatever its price.
     // Ties go to the lowest column number (entering) and the lowest basic
     // column (leaving), so the steps do not cycle in practice; they are
-    // still capped, and a column whose search reaches the cap is
-    // Undecided: it keeps what the final basis says of it (its reduced cost
-    // when non-basic, no maximum price when basic at 0), which is not known
-    // to be the price at which it enters.
+    // still capped.
+    // A floating reading is kept only where it is decisive: every basis the
+    // search crosses is well-conditioned (its inverse's entries, times the
+    // columns' largest, stay within kIllConditioned), and the price is read
+    // on the data near the iteration's reading. A column whose search is
+    // not (near-dependent blends brought in at level 0 make bases whose
+    // rows read hundreds of thousands where the truth is 1, so that every
+    // negative entry drowned in their noise and the ingredient looked held
+    // at 0), or whose search reaches the cap, is searched again in exact
+    // rational arithmetic from the final basis (exact_basis.cpp). Undecided
+    // remains only where that too gave up (or the proofs are switched off):
+    // it keeps what the final basis says of it (its reduced cost when
+    // non-basic, no maximum price when basic at 0), which is not known to
+    // be the price at which it enters.
     struct EntryPrice {
         enum class Kind { InMix, Enters, HeldAtZero, Undecided };
         Kind kind = Kind::InMix;
@@ -224,6 +248,10 @@ public:
     // rows of its decimal data (1 where absent): the exact settling reads
     // the decimals back through it.
     std::vector<double> rowScales;
+    // Whether every reduced cost of `columns` (non-basic) is at or above 0 in
+    // exact arithmetic: the basis's multipliers solved in rationals on the
+    // decimal data. False when one is below 0 or the basis is singular there.
+    bool reducedCostsHoldExactly(const std::vector<int>& columns) const;
     // Times this solve was settled in exact arithmetic (0 or 1).
     int exactSettlements = 0;
 
@@ -266,13 +294,37 @@ private:
     void directionInto(int q, std::vector<double>& out) const;
     // The search of entryPrices() for column j, on this (a copy); `row` is
     // its basis position, or -1 when non-basic.
-    EntryPrice searchEntryPrice(int j, int row, double fall);
+    // `largestColumn` is the largest entry of the columns.
+    EntryPrice searchEntryPrice(int j, int row, double fall, double largestColumn);
+    // The first step of the search for column j, basic at level 0 in row
+    // r, read on the data (row r of the inverse and the reduced costs
+    // against the multipliers pi, both refined on the data) on a
+    // well-conditioned basis: true when it decides the price (no column in
+    // the row can price out, or the one that does lifts the ingredient
+    // above 0 at once), which it gives in `e`; false when the search has to
+    // pivot on.
+    bool firstStepOnData(int j, int r, double largestColumn, const std::vector<long double>& pi, EntryPrice& e) const;
+    // The largest entry of row r of the basis inverse.
+    double largestInverseInRow(int r) const;
+    // Whether the basis is well-conditioned as far as the direction d of
+    // column q (B^-1 a_q) shows it, so that d decides which rows block q.
+    bool wellConditionedFor(int q, const std::vector<double>& d, double largestColumn) const;
+    // The entry prices of the columns marked in `which`, searched in exact
+    // arithmetic from the final basis taken over in rationals and brought to
+    // an exact optimum (exact_basis.cpp); false when the exact simplex gave
+    // up or found no optimum (`out` is then unchanged).
+    bool exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const;
+    // The final basis taken over in rationals on the decimal data, and the
+    // simplex gone on from it until it is optimal, unbounded or proven
+    // infeasible; false when the steps gave up.
+    bool exactVerdict(ExactTableau& T) const;
     // How far the price (ownPrice) of the column basic at `row` must fall
     // for column q's reduced cost to reach 0, taken on the data in long
     // double; with row -1, how far q's own price must fall (against `pi`
     // when given, the multipliers on the data). `fall` is the iteration's
-    // reading, kept where the data give no sound one.
-    double fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
+    // reading, which a sound one lies near; none where the data give no
+    // sound one.
+    std::optional<double> fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
     void noteBasisChange();
     double objective() const;
 
@@ -306,6 +358,13 @@ private:
     // iteration's own, refined in long double through its inverse, else
     // computed afresh; false when the basis has none.
     bool multipliersOnData(std::vector<long double>& pi) const;
+    // Row r of the basis inverse refined on the data the same way; false
+    // when it does not settle.
+    bool inverseRowOnData(int r, std::vector<long double>& y) const;
+    // y B = target refined from the given y through the iteration's
+    // inverse, in long double against the data; false when the equations
+    // are not met within their rounding after the rounds allowed.
+    bool solvedOnData(std::vector<long double>& y, const std::vector<long double>& target) const;
     // The non-basic column whose reduced cost on the data is the most
     // negative below -1e-9 (and whose entry some row blocks); -1 when none.
     int columnPricedOutOnData() const;
@@ -328,6 +387,12 @@ private:
     std::vector<double> rhs_;
     bool perturbed_ = false;
     int dataEntering_ = -1;  // the column that enters next, found priced out on the data
+    // What the last search for a column priced out on the data read of the
+    // reduced costs within rounding of 0, kept for needsExactSettling() on
+    // the same basis (any pivot drops it).
+    enum class DataPricing { None, Kept, NoMultipliers };
+    mutable DataPricing dataPricing_ = DataPricing::None;
+    mutable std::vector<int> nearZeroOnData_;
     std::vector<long double> provenMultipliers_;  // empty when none proved the optimum
     std::vector<EntryPrice> exactEntries_;  // the entry prices of an exact settling
     bool relativeEntering_ = false;

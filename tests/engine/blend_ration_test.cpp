@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
@@ -225,8 +227,16 @@ void checkAgainstReferee(const FeedProblem& p, const std::string& what, BlendTal
 TEST(BlendSweep, EveryGeneratedBlendRationAgreesWithExactArithmetic) {
     // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
     const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 20000 : 400;
+    // Seeds beyond the suite's run whose rations once showed a wrong
+    // maximum price: they run in the suite too.
+    const std::uint64_t lateSeeds[] = {1145, 2106, 8542};
+    std::vector<std::uint64_t> seeds;
+    for (std::uint64_t seed = 1; seed <= rations; ++seed) seeds.push_back(seed);
+    for (std::uint64_t seed : lateSeeds) {
+        if (seed > rations) seeds.push_back(seed);
+    }
     BlendTally tally;
-    for (std::uint64_t seed = 1; seed <= rations; ++seed) {
+    for (std::uint64_t seed : seeds) {
         checkAgainstReferee(test::generateBlendRation(seed * 0x9E3779B97F4A7C15ull), "seed " + std::to_string(seed), tally);
     }
     resetProblemModel();

@@ -181,3 +181,27 @@ TEST(RevisedSimplex, CyclingIsBrokenAndTheOptimumReached) {
 }
 
 }  // namespace
+
+TEST(RevisedSimplex, ReducedCostsNearZeroAreSignedInExactArithmetic) {
+    // min 0.1 x0 + 0.2 x1 + 0.3 x2; x0 + x2 >= 1, x1 + x2 >= 1, x0 + x1 +
+    // 2 x2 <= 10. x2 alone costs what x0 and x1 together do: the optimum ends
+    // on x2, x1 (at 0) and the last row's slack, and x0's reduced cost is
+    // 0.1 - (0.3 - 0.2) = 0 exactly on the decimals, which binary
+    // arithmetic cannot say. The slack fixes its row's multiplier at 0.
+    const struct {
+        double price;  // of x0
+        bool holds;
+    } cases[] = {{0.1, true}, {0.0999, false}, {0.1001, true}};
+    for (const auto& c : cases) {
+        test::ScopedScriptedUi ui;
+        RevisedSimplex s;
+        build(s, {{1, 0, 1}, {0, 1, 1}, {1, 1, 2}}, {RowKind::Lower, RowKind::Lower, RowKind::Upper}, {1, 1, 10},
+              {0.1, 0.2, 0.3});
+        solve(s);
+        ASSERT_TRUE(s.lopti);
+        ASSERT_EQ(s.basis, std::vector<int>({2, 1, 7}));
+        s.price[0] = c.price;
+        // x0 and the two surplus columns (each prices at its row's multiplier, 0.1 and 0.2).
+        EXPECT_EQ(s.reducedCostsHoldExactly({0, 3, 4}), c.holds) << c.price;
+    }
+}
