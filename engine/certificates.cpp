@@ -761,6 +761,20 @@ std::vector<long double> RevisedSimplex::directionOnData(int q) const {
     return alpha;
 }
 
+void RevisedSimplex::forEachReducedCostOnData(
+    const std::vector<long double>& pi, const std::function<void(int k, long double d, long double scale)>& each) const {
+    long double largestPi = 0.0L;
+    for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
+    for (int k = 0; k < N; ++k) {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        if (isArtificial_[uk] || isBasic_[uk]) continue;
+        const long double c = cost[uk];
+        long double size = 0.0L, columnSize = 0.0L;
+        const long double d = c - priceAgainst(pi, k, size, &columnSize);
+        each(k, d, std::fabs(c) + largestPi * columnSize);
+    }
+}
+
 int RevisedSimplex::columnPricedOutOnData() const {
     dataPricing_ = DataPricing::None;
     nearZeroOnData_.clear();
@@ -769,25 +783,14 @@ int RevisedSimplex::columnPricedOutOnData() const {
         dataPricing_ = DataPricing::NoMultipliers;
         return -1;
     }
-    // The multipliers' rounding grows with the largest of them, not with
-    // the one a column meets (a surplus column's reduced cost is its row's
-    // multiplier, which may be a rounding error of 0 beside others of 1e7).
-    long double largestPi = 0.0L;
-    for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
     int best = -1;
     long double bestD = 0.0L;
-    for (int k = 0; k < N; ++k) {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        if (isArtificial_[uk] || isBasic_[uk]) continue;
-        const long double c = cost[uk];
-        long double size = 0.0L, columnSize = 0.0L;
-        const long double d = c - priceAgainst(pi, k, size, &columnSize);
+    forEachReducedCostOnData(pi, [&](int k, long double d, long double scale) {
         // The same pass reads which reduced costs lie within rounding of 0
         // for needsExactSettling(), which comes next on the same basis.
-        if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) nearZeroOnData_.push_back(k);
-        const long double noise = kDataNoise * (std::fabs(c) + largestPi * columnSize);
-        if (!(d < -std::max(static_cast<long double>(kTol), noise))) continue;
-        if (best >= 0 && !(d < bestD)) continue;
+        if (withinRoundingOfZero(d, scale)) nearZeroOnData_.push_back(k);
+        if (!(d < -std::max(static_cast<long double>(kTol), kDataNoise * scale))) return;
+        if (best >= 0 && !(d < bestD)) return;
         // A column no row blocks would end the solve as unbounded: where the
         // data say it prices out but nothing blocks it, the rounding is
         // in the direction too, and the iteration's verdict stands.
@@ -796,10 +799,10 @@ int RevisedSimplex::columnPricedOutOnData() const {
         for (long double a : alpha) largest = std::max(largest, std::fabs(a));
         bool blocked = false;
         for (long double a : alpha) blocked = blocked || a > std::max(static_cast<long double>(kTol), kPivotNoise * largest);
-        if (!blocked) continue;
+        if (!blocked) return;
         best = k;
         bestD = d;
-    }
+    });
     if (best < 0) dataPricing_ = DataPricing::Kept;
     return best;
 }

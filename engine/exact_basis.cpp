@@ -324,16 +324,9 @@ bool RevisedSimplex::needsExactSettling() const {
     } else {
         std::vector<long double> pi;
         if (!multipliersOnData(pi)) return true;
-        long double largestPi = 0.0L;
-        for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
-        for (int k = 0; k < N; ++k) {
-            const std::size_t uk = static_cast<std::size_t>(k);
-            if (isArtificial_[uk] || isBasic_[uk]) continue;
-            const long double c = cost[uk];
-            long double size = 0.0L, columnSize = 0.0L;
-            const long double d = c - priceAgainst(pi, k, size, &columnSize);
-            if (d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, std::fabs(c) + largestPi * columnSize)) nearZero.push_back(k);
-        }
+        forEachReducedCostOnData(pi, [&](int k, long double d, long double scale) {
+            if (withinRoundingOfZero(d, scale)) nearZero.push_back(k);
+        });
     }
     // Most such are 0 (twins, limits meeting where several bases are
     // optimal) read with the rounding of long double; their signs are

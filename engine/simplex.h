@@ -18,8 +18,10 @@
 // Where even the checks on the data cannot decide (blends whose analyses
 // are rounded fractions of others make nearly dependent columns), the
 // final basis is settled in exact rational arithmetic (exact_basis.cpp).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -365,6 +367,19 @@ private:
     // inverse, in long double against the data; false when the equations
     // are not met within their rounding after the rounds allowed.
     bool solvedOnData(std::vector<long double>& y, const std::vector<long double>& target) const;
+    // Calls each(k, d, scale) for every non-basic column k with its reduced
+    // cost d on the data against pi and the size its rounding grows with:
+    // the price's magnitude plus the largest multiplier times the column's
+    // entries (not the multipliers the column meets: a surplus column's
+    // reduced cost is its row's multiplier, which may be a rounding error
+    // of 0 beside others of 1e7).
+    void forEachReducedCostOnData(const std::vector<long double>& pi,
+                                  const std::function<void(int k, long double d, long double scale)>& each) const;
+    // Whether a reduced cost d, not 0, lies within the checks' reach of 0
+    // at that scale: its sign is not known.
+    static bool withinRoundingOfZero(long double d, long double scale) {
+        return d != 0.0L && std::fabs(d) <= kUndecided * std::max(1.0L, scale);
+    }
     // The non-basic column whose reduced cost on the data is the most
     // negative below -1e-9 (and whose entry some row blocks); -1 when none.
     int columnPricedOutOnData() const;
