@@ -75,6 +75,41 @@ mpq_class scaledDecimal(double v, double scale) {
 
 }  // namespace
 
+struct ExactColumn {
+    std::vector<std::pair<int, mpq_class>> entries;  // row, entry
+};
+
+void RevisedSimplex::exactColumn(int k, ExactColumn& out) const {
+    out.entries.clear();
+    const auto scaleOf = [&](int i) {
+        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
+    };
+    const auto made = [&](int i) -> const MadeRow* {
+        const std::size_t ui = static_cast<std::size_t>(i);
+        return ui < madeRows.size() && madeRows[ui] ? &*madeRows[ui] : nullptr;
+    };
+    for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+        const int i = rowIdx_[static_cast<std::size_t>(e)];
+        if (k >= n) {
+            out.entries.emplace_back(i, mpq_class(static_cast<double>(columnEntry(e, k))));
+        } else if (!made(i)) {
+            out.entries.emplace_back(i, scaledDecimal(vals_[static_cast<std::size_t>(e)], scaleOf(i)));
+        }
+    }
+    if (k >= n) return;
+    // A made row's entry comes from its decimals, also where the double
+    // the row holds came out as 0.
+    const std::size_t uk = static_cast<std::size_t>(k);
+    for (int i = 0; i < m; ++i) {
+        const MadeRow* r = made(i);
+        if (!r || uk >= r->numerator.size() || uk >= r->denominator.size()) continue;
+        mpq_class v = decimalValue(r->numerator[uk]) - decimalValue(r->denominator[uk]) * decimalValue(r->limit);
+        if (sgn(v) == 0) continue;
+        v *= mpq_class(scaleOf(i));
+        out.entries.emplace_back(i, v);
+    }
+}
+
 // A dense tableau B^-1 [A | b] over every column of the standard form, with
 // the prices it is read against and the verdict it reached.
 struct ExactTableau {
@@ -337,14 +372,7 @@ bool RevisedSimplex::needsExactSettling() const {
 
 bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
     const std::size_t mm = static_cast<std::size_t>(m);
-    const auto scaleOf = [&](int i) {
-        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
-    };
-    // Column k's entries on the decimal data, as settleExactly reads them.
-    const auto exactEntry = [&](int e, int k) {
-        return k < n ? scaledDecimal(vals_[static_cast<std::size_t>(e)], scaleOf(rowIdx_[static_cast<std::size_t>(e)]))
-                     : mpq_class(static_cast<double>(columnEntry(e, k)));
-    };
+    ExactColumn column;  // column k's entries on the decimal data, as settleExactly reads them
     const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
     // pi B = c_B, one equation per basis column. A row's own slack,
     // surplus or artificial column in the basis costs 0 and meets its row
@@ -376,9 +404,10 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
     const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (s + 1) + i]; };
     for (std::size_t p = 0; p < s; ++p) {
         const int k = structural[p];
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const std::size_t u = unknown[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])];
-            if (u < mm) at(p, u) = exactEntry(e, k);
+        exactColumn(k, column);
+        for (const auto& [i, v] : column.entries) {
+            const std::size_t u = unknown[static_cast<std::size_t>(i)];
+            if (u < mm) at(p, u) = v;
         }
         at(p, s) = exactPrice(k);
     }
@@ -407,10 +436,11 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
     for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = at(pivotRow[i], s) / at(pivotRow[i], i);
     for (int k : columns) {
         mpq_class d = exactPrice(k);
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
-            if (sgn(pi[i]) == 0) continue;
-            t = pi[i] * exactEntry(e, k);
+        exactColumn(k, column);
+        for (const auto& [i, v] : column.entries) {
+            const std::size_t ui = static_cast<std::size_t>(i);
+            if (sgn(pi[ui]) == 0) continue;
+            t = pi[ui] * v;
             d -= t;
         }
         if (sgn(d) < 0) return false;
@@ -434,12 +464,10 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     const auto cell = [&](int i, int k) -> mpq_class& {
         return data[static_cast<std::size_t>(i) * static_cast<std::size_t>(cols + 1) + static_cast<std::size_t>(k)];
     };
+    ExactColumn column;
     for (int k = 0; k < cols; ++k) {
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
-            const int i = rowIdx_[static_cast<std::size_t>(e)];
-            cell(i, k) = k < n ? scaledDecimal(vals_[static_cast<std::size_t>(e)], scaleOf(i))
-                               : mpq_class(static_cast<double>(columnEntry(e, k)));
-        }
+        exactColumn(k, column);
+        for (const auto& [i, v] : column.entries) cell(i, k) = v;
     }
     for (int i = 0; i < m; ++i) cell(i, cols) = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
     T.prices.assign(static_cast<std::size_t>(cols), 0);

@@ -204,6 +204,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     engine::RevisedSimplex& s = simplex_->lp;
     s.build(_AMATRIX, kinds, rhs, _APRICE, artificialCosts, delta_);
     s.rowScales = rowScale_;
+    s.madeRows.resize(m);
 
     AALERT();
     for (;;) {
@@ -289,6 +290,7 @@ void KY_OPTIMIZER::SETARSTONULL() {
     _ALIMITS.clear();
     upperCopies_.clear();
     _AMATRIX.clear();
+    simplex_->lp.madeRows.clear();
     _ABMMAT.clear();
     _AYMGMAT.clear();
     _AYMKMAT.clear();
@@ -565,9 +567,15 @@ void KY_OPTIMIZER::BMOADD() {
             const double c = num[j] - den[j] * *r;
             row[j] = std::fabs(c) < 1e-8 ? 0.0 : c;
         }
+        // The exact settling reads this row from its decimals. (Taken before
+        // the row is appended: num and den are rows of the matrix it grows.)
+        engine::RevisedSimplex::MadeRow parts{num, den, *r};
         const std::optional<double> zero = 0.0;
         appendLpRow(std::move(row), f ? zero : std::nullopt, (!f && l) ? zero : std::nullopt,
                     (!f && !l) ? zero : std::nullopt);
+        auto& made = simplex_->lp.madeRows;
+        made.resize(_AMATRIX.size());
+        made.back() = std::move(parts);
     }
     for (const auto& [range, copy] : copies) {
         if (reportRow[range] != 0 && reportRow[copy] != 0) markUpperCopy(reportRow[range], reportRow[copy]);
@@ -685,6 +693,8 @@ bool KY_OPTIMIZER::DELBMSINSIZ() {
     while (i < _ARHS.size()) {
         if (!_ARHS.fixed[i] && !_ARHS.lower[i] && !_ARHS.upper[i]) {
             _AMATRIX.erase(_AMATRIX.begin() + static_cast<long>(i));
+            auto& made = simplex_->lp.madeRows;
+            if (i < made.size()) made.erase(made.begin() + static_cast<long>(i));
             _ARHS.erase(i);
         } else {
             ++i;

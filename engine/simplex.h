@@ -31,6 +31,8 @@ enum class RowKind { Fixed, Lower, Upper };
 
 // The tableau of a basis in exact rational arithmetic (exact_basis.cpp).
 struct ExactTableau;
+// The entries of one column in exact rational arithmetic (exact_basis.cpp).
+struct ExactColumn;
 
 // The settling of a value inside the simplex: MROUND2 to 10 decimals, then
 // a value below the tolerance 1e-9 becomes 0. (Inline for the inner loops;
@@ -250,6 +252,18 @@ public:
     // rows of its decimal data (1 where absent): the exact settling reads
     // the decimals back through it.
     std::vector<double> rowScales;
+    // A row the caller made of others, numerator - limit x denominator (a
+    // nutrient ratio), as its decimals make it: the doubles it holds round
+    // each product, and contents meeting a limit exactly at a vertex would
+    // miss it in the exact settling by that rounding. Coefficients are
+    // those of the structural columns; the row is neither negated (its
+    // right-hand side is 0) nor scaled other than by rowScales.
+    struct MadeRow {
+        std::vector<double> numerator, denominator;
+        double limit = 0.0;
+    };
+    // Per row; none for a row of the data itself.
+    std::vector<std::optional<MadeRow>> madeRows;
     // Whether every reduced cost of `columns` (non-basic) is at or above 0 in
     // exact arithmetic: the basis's multipliers solved in rationals on the
     // decimal data. False when one is below 0 or the basis is singular there.
@@ -320,6 +334,10 @@ private:
     // simplex gone on from it until it is optimal, unbounded or proven
     // infeasible; false when the steps gave up.
     bool exactVerdict(ExactTableau& T) const;
+    // Column k's entries on the decimal data (exact_basis.cpp): an
+    // ingredient's contents as typed, a made row's coefficient as its
+    // decimals make it, a logical column's unit.
+    void exactColumn(int k, ExactColumn& out) const;
     // How far the price (ownPrice) of the column basic at `row` must fall
     // for column q's reduced cost to reach 0, taken on the data in long
     // double; with row -1, how far q's own price must fall (against `pi`

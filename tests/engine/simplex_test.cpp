@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "foundation/numbers.h"
@@ -204,4 +205,27 @@ TEST(RevisedSimplex, ReducedCostsNearZeroAreSignedInExactArithmetic) {
         // x0 and the two surplus columns (each prices at its row's multiplier, 0.1 and 0.2).
         EXPECT_EQ(s.reducedCostsHoldExactly({0, 3, 4}), c.holds) << c.price;
     }
+}
+
+TEST(RevisedSimplex, ARatioRowIsReadFromItsDecimalsInExactArithmetic) {
+    // Two ingredients in equal shares (x0 + x1 = 1, x0 - x1 = 0) and the
+    // ratio N1 / WEIGHT at least 0.2 with N1 contents 0.3 and 0.1: the row
+    // (0.3 - 0.2) x0 + (0.1 - 0.2) x1 >= 0, met exactly (0.05 - 0.05). Its
+    // doubles hold 0.3 - 0.2 as 0.09999999999999998; read back as that
+    // decimal the row was missed by 1e-18 and the exact settling called the
+    // ration infeasible.
+    test::ScopedScriptedUi ui;
+    const std::vector<double> n1 = {0.3, 0.1}, weight = {1, 1};
+    const double limit = 0.2;
+    std::vector<double> ratio;
+    for (std::size_t j = 0; j < n1.size(); ++j) ratio.push_back(n1[j] - weight[j] * limit);
+    ASSERT_NE(ratio[0], 0.1);  // the rounding the case is about
+    RevisedSimplex s;
+    build(s, {weight, {1, -1}, ratio}, {RowKind::Fixed, RowKind::Fixed, RowKind::Lower}, {1, 0, 0}, {1.0, 2.0});
+    s.madeRows = {std::nullopt, std::nullopt, RevisedSimplex::MadeRow{n1, weight, limit}};
+    solve(s);
+    ASSERT_TRUE(s.settleExactly());
+    EXPECT_TRUE(s.lopti);
+    EXPECT_EQ(valueOf(s, 0), 0.5);
+    EXPECT_EQ(valueOf(s, 1), 0.5);
 }
