@@ -315,7 +315,9 @@ TEST_F(Registry, AHandMadeFileKeepsItsHead) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file.fs());
-        if (!c.before.empty()) ASSERT_TRUE(test::writeFile(file, c.before));
+        if (!c.before.empty()) {
+            ASSERT_TRUE(test::writeFile(file, c.before));
+        }
         ASSERT_EQ(registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey, "ServerUser",
                                      registry::stringValue("DEGIRMEN")),
                   registry::kSuccess)
