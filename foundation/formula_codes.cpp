@@ -1,6 +1,8 @@
 #include "foundation/formula_codes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +16,10 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
+#include "platform/files/file_io.h"
+#include "platform/log/program_log.h"
 #include "platform/paths/paths.h"
+#include "platform/text/codec.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -30,10 +35,36 @@ bool bareName(const std::string& name) {
            name.find('\\') == std::string::npos;
 }
 
-bool inDataFolder(const std::string& name) {
-    if (!bareName(name)) return false;
+// What the data folder says of a file a code names.
+enum class FileThere { Yes, No, CannotTell };
+
+FileThere inDataFolder(const paths::Path& folder, const std::string& name) {
+    if (!bareName(name)) return FileThere::No;
     std::error_code ec;
-    return fs::is_regular_file(paths::resolve(paths::folders().GCDATADIR / paths::fromTable(name)).fs(), ec);
+    const fs::file_status st = fs::status(paths::resolve(folder / paths::fromTable(name)).fs(), ec);
+    if (st.type() == fs::file_type::not_found) return FileThere::No;
+    if (st.type() == fs::file_type::none || st.type() == fs::file_type::unknown) return FileThere::CannotTell;
+    return fs::is_regular_file(st) ? FileThere::Yes : FileThere::No;
+}
+
+// Nothing when the data folder can be listed; else the system's reason. A
+// folder that cannot be listed is not looked into case-insensitively
+// either, so what it holds cannot be told.
+std::optional<std::string> folderUnreadable(const paths::Path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder.fs(), ec);
+    if (!ec) return std::nullopt;
+    return files::errnoText(ec.value() != 0 ? ec.value() : EIO);
+}
+
+std::string noProblemsText(const paths::Path& folder, const std::optional<std::string>& unreadable) {
+    std::string text = "The data folder\r\n" + paths::shown(folder) + "\r\n";
+    text += unreadable ? "cannot be read (" + *unreadable + "), so none of the problem files of the formula codes "
+                                                            "can be found there."
+                       : "holds none of the problem files of the formula codes.";
+    text += "\r\n\r\nNo code was removed. If the folder is on a share or a removable disk that is not "
+            "there now, connect it and start the program again.";
+    return text;
 }
 
 void closeCatalogue() { tableServers().GOFKODSERVER.reset(); }
@@ -64,21 +95,66 @@ std::vector<CodeItem> GETFKODLIST() {
     std::vector<CodeItem> list;
     if (!FKDATAFOPEN()) return list;
     DBSERVERR& t = *tableServers().GOFKODSERVER;
-    std::error_code ec;
-    const bool folderThere = fs::is_directory(paths::resolve(paths::folders().GCDATADIR).fs(), ec);
+    const paths::Path folder = paths::resolve(paths::folders().GCDATADIR);
+    const std::optional<std::string> unreadable = folderUnreadable(folder);
+    // A record goes when it is blank or its file is gone from a folder that
+    // holds the others: the user deleted that file. A folder that holds
+    // none of them (a share or a stick not mounted over an empty folder) or
+    // cannot be read is away, and every record stays. The rows a new
+    // catalogue starts with name example files that no installation
+    // writes: their files missing says nothing of the folder.
+    struct Gone {
+        std::uint32_t record;
+        std::string code;
+        std::string file;
+    };
+    std::vector<Gone> gone;
+    std::vector<std::uint32_t> blank;
+    bool anyThere = false;
+    bool anyNamed = false;
+    const auto& starters = feedCodeExamples();
+    t.setOrder("");
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        const std::string code = trimBlanks(t.get("FEED_KOD"));
+        const std::string file = trimBlanks(t.get("DATA_FNAME"));
+        if (code.empty() || file.empty()) {
+            blank.push_back(t.recNo());
+            continue;
+        }
+        const bool starting = std::find(starters.begin(), starters.end(), std::pair(code, file)) != starters.end();
+        if (!starting) anyNamed = true;
+        if (unreadable) continue;
+        const FileThere there = inDataFolder(folder, file);
+        if (there == FileThere::Yes) anyThere = true;
+        if (there == FileThere::No) gone.push_back({t.recNo(), code, file});
+    }
+    const bool away = unreadable || (anyNamed && !anyThere);
     int removed = 0;
-    if (folderThere) {
-        t.setOrder("");
-        for (t.goTop(); !t.eof(); t.skip()) {
-            if (t.deleted()) continue;
-            const std::string code = trimBlanks(t.get("FEED_KOD"));
-            const std::string file = trimBlanks(t.get("DATA_FNAME"));
-            if (code.empty() || file.empty() || !inDataFolder(file)) {
-                t.deleteRecord();
-                if (t.deleted()) ++removed;
-            }
+    if (!away) {
+        auto remove = [&t, &removed](std::uint32_t record) {
+            const bool done = t.go(record) && t.deleteRecord() && t.deleted();
+            if (done) ++removed;
+            return done;
+        };
+        for (const std::uint32_t record : blank) remove(record);
+        for (const Gone& g : gone) {
+            if (!remove(g.record)) continue;
+            programlog::line(text::cp1254ToUtf8("formula code " + g.code + " removed: its problem file " + g.file +
+                                                " is no longer in the data folder " + paths::shown(folder)));
         }
         if (removed > 0) t.pack();
+    }
+    FormulaCodeState& state = formulaCodes();
+    if (away && anyNamed) {
+        // Said once for the folder while it stays away, not at every
+        // refill of the box.
+        if (state.awayFolderTold != folder) {
+            state.awayFolderTold = folder;
+            UYARI2(noProblemsText(folder, unreadable));
+        }
+    } else {
+        state.awayFolderTold = paths::Path();
     }
     t.commit();
     QOREINDEX();

@@ -35,6 +35,9 @@ struct FormulaCodeState {
     std::vector<NutrientDescription> GABMDESC;
     // The animal type chosen for the new file, consumed by its first open.
     int GUNEWHTKOD = 0;
+    // The data folder GETFKODLIST last said to hold none of the codes'
+    // problems; empty once it holds them again.
+    paths::Path awayFolderTold;
 };
 
 FormulaCodeState& formulaCodes();
@@ -48,12 +51,16 @@ std::string codeItemText(int n, const std::string& code);
 // The code an entry's text shows ("" for the heading).
 std::string codeOfItem(const CodeItem& item);
 
-// Cleans the catalogue (records with a blank code or file name, or whose
-// file is not in the data folder, are deleted and the table packed) and
-// returns the heading plus one entry per code in code order. While the
-// data folder itself is missing nothing is deleted: a folder that is not
-// mounted must not wipe the catalogue. An unopenable catalogue gives an
-// empty list.
+// Cleans the catalogue and returns the heading plus one entry per code in
+// code order. Records with a blank code or file name, and those whose file
+// is not in the data folder while the folder holds the file of another, are
+// deleted and the table packed; each code so removed is written to the
+// program's log with its file. A data folder that holds none of the files
+// the codes name (those a new catalogue starts with aside: no installation
+// writes their files), or that cannot be read or is missing, is taken for a
+// folder that is away (a share or a stick not mounted): nothing is deleted
+// and, where such codes are there, a warning names the folder, once while
+// it stays so. An unopenable catalogue gives an empty list.
 std::vector<CodeItem> GETFKODLIST();
 // The code registered for the problem file of `path` (its bare name,
 // compared whole after Turkish upper-casing); "" when none.

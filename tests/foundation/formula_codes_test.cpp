@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
@@ -9,7 +12,10 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "platform/files/legacy_names.h"
+#include "platform/log/program_log.h"
 #include "platform/paths/paths.h"
+#include "platform/text/codec.h"
+#include "support/in_child.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "support/without_write_access.h"
@@ -50,12 +56,16 @@ protected:
     test::ShippedData data_;
 };
 
-TEST_F(FormulaCodesTest, TheListDropsStaleCodesButNeverWhileTheFolderIsMissing) {
+// Codes whose files the user deleted go, each written to the program's log
+// with its file; so do blank records. Codes whose files are there stay.
+TEST_F(FormulaCodesTest, TheListDropsCodesWhoseFilesWereDeletedAndLogsEach) {
+    ASSERT_TRUE(programlog::open(data_.folders().path("config")));
     catalogue({{"BROILER", "broiler_starter.vqd"},
                {"GONE", "DELETED.VQD"},
                {"   ", "LAYING_HEN.VQD"},
                {"NOFILE", "   "},
                {"OUTSIDE", "../KRVBMDESC.DBF"},
+               {"\xDE\xDDM\xDE" "EK", "\xDE\xDDM\xDE" "EK A\xD0" "AO\xD0LU.VQD"},
                {"PIG", "PIG_GROWER.VQD"}});
     const std::vector<CodeItem> list = GETFKODLIST();
     const std::vector<CodeItem> expected = {{kMixedCodes, kMixedCodes},
@@ -63,12 +73,105 @@ TEST_F(FormulaCodesTest, TheListDropsStaleCodesButNeverWhileTheFolderIsMissing) 
                                             {"    2.- PIG", "PIG_GROWER.VQD"}};
     EXPECT_EQ(list, expected);
     EXPECT_EQ(storedCodes(), (std::vector<std::string>{"BROILER", "PIG"}));
+    EXPECT_TRUE(ui_->messages().empty());
+    const std::string log = test::readFile(programlog::file());
+    programlog::close();
+    const std::string folder = text::cp1254ToUtf8(paths::shown(data_.dataFolder()));
+    for (const std::string& line :
+         {"formula code GONE removed: its problem file DELETED.VQD is no longer in the data folder " + folder,
+          "formula code OUTSIDE removed: its problem file ../KRVBMDESC.DBF is no longer in the data folder " + folder,
+          "formula code \u015e\u0130M\u015eEK removed: its problem file \u015e\u0130M\u015eEK A\u011eAO\u011eLU.VQD is no "
+          "longer in the data folder " + folder})
+        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("BROILER"), std::string::npos) << log;
+}
 
-    // An unmounted data folder must not wipe the catalogue.
-    catalogue({{"BROILER", "BROILER_STARTER.VQD"}, {"PIG", "PIG_GROWER.VQD"}});
-    paths::folders().GCDATADIR = data_.folders().path("not mounted");
-    EXPECT_EQ(GETFKODLIST().size(), 3u);
-    EXPECT_EQ(storedCodes().size(), 2u);
+// A data folder that holds none of the codes' problems, or that cannot be
+// read, is away (a stick or a share not mounted), not emptied by the user:
+// every code stays, and the user is told once, the folder named.
+TEST_F(FormulaCodesTest, AFolderThatHoldsNoneOfTheProblemsKeepsEveryCodeAndSaysSo) {
+    const paths::Path data = data_.dataFolder();
+    const paths::Path away = data_.folders().path("away");
+    fs::copy_file(data_.problem("BROILER_STARTER.VQD").fs(), data_.problem("KENDI1.VQD").fs());
+    const std::vector<std::pair<std::string, std::string>> rows = {{"KENDI1", "KENDI1.VQD"},
+                                                                   {"BROILER_STARTER", "BROILER_STARTER.VQD"}};
+    const std::string holdsNone = "The data folder\r\n" + paths::shown(data) +
+                                  "\r\nholds none of the problem files of the formula codes.\r\n\r\nNo code was "
+                                  "removed. If the folder is on a share or a removable disk that is not there now, "
+                                  "connect it and start the program again.";
+    auto cannotBeRead = [&data](const std::string& why) {
+        return "The data folder\r\n" + paths::shown(data) + "\r\ncannot be read (" + why +
+               "), so none of the problem files of the formula codes can be found there.\r\n\r\nNo code was "
+               "removed. If the folder is on a share or a removable disk that is not there now, connect it and "
+               "start the program again.";
+    };
+    // What a start gives: the box's entries, the stored codes and the messages.
+    auto start = [this] {
+        std::string text = std::to_string(GETFKODLIST().size()) + " entries;";
+        for (const std::string& code : storedCodes()) text += " " + code;
+        for (const auto& m : ui_->messages()) text += "\n" + m.text;
+        ui_->clear();
+        return text;
+    };
+    const std::string kept = "3 entries; BROILER_STARTER KENDI1";
+    const struct {
+        const char* name;
+        std::function<void()> takeAway;
+        bool asUser;  // run as an ordinary user (root reads every folder)
+        std::string said;
+    } cases[] = {
+        {"an empty folder: the stick is not mounted", [&] { fs::rename(data.fs(), away.fs()); fs::create_directory(data.fs()); },
+         false, holdsNone},
+        {"a folder holding other files only",
+         [&] {
+             fs::rename(data.fs(), away.fs());
+             ASSERT_TRUE(test::writeFile(data / "NOTES.TXT", "x"));
+             ASSERT_TRUE(test::writeFile(data / "OTHER.VQD", "x"));
+         },
+         false, holdsNone},
+        {"no folder", [&] { fs::rename(data.fs(), away.fs()); }, false, cannotBeRead("No such file or directory")},
+        {"a file in its place",
+         [&] {
+             fs::rename(data.fs(), away.fs());
+             ASSERT_TRUE(test::writeFile(data, "x"));
+         },
+         false, cannotBeRead("Not a directory")},
+        {"a folder the user may not read", [&] { fs::permissions(data.fs(), fs::perms::none); }, true,
+         cannotBeRead("Permission denied")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue(rows);
+        resetFormulaCodes();
+        c.takeAway();
+        std::string outcome;
+        if (c.asUser) {
+            const paths::Path root = data_.folders().root();
+            outcome = test::runInChild(
+                [&root, &data] {
+                    std::error_code ec;
+                    for (const auto& e : fs::recursive_directory_iterator(root.fs(), ec))
+                        fs::permissions(e.path(), e.is_directory() ? fs::perms(0777) : fs::perms(0666), ec);
+                    fs::permissions(root.fs(), fs::perms(0777), ec);
+                    fs::permissions(data.fs(), fs::perms::none, ec);
+                    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+                },
+                start);
+            fs::permissions(data.fs(), fs::perms(0777));
+        } else {
+            outcome = start();
+            // Said once while the folder stays away, not at every refill.
+            EXPECT_EQ(start(), kept);
+        }
+        EXPECT_EQ(outcome, kept + "\n" + c.said);
+        // The folder comes back: its codes are all there.
+        if (fs::exists(away.fs())) {
+            fs::remove_all(data.fs());
+            fs::rename(away.fs(), data.fs());
+        }
+        EXPECT_EQ(start(), kept);
+        EXPECT_EQ(formulaCodes().awayFolderTold, paths::Path());
+    }
 }
 
 TEST_F(FormulaCodesTest, LookUpsCompareWholeTexts) {

@@ -104,13 +104,16 @@ TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
 
 TEST_F(CodeBoxTest, MissingFilesOpenNothingAndTheBoxStaysPut) {
     ASSERT_TRUE(ADDFEEDKOD("HEN", "LAYING_HEN.VQD"));
+    ASSERT_TRUE(ADDFEEDKOD("PIG", "PIG_GROWER.VQD"));
     shell::REFILLCB(shell());
     fs::remove(data_.problem("LAYING_HEN.VQD").fs());
-    emit shell().OCB()->activated(1);
+    emit shell().OCB()->activated(codeItemIndex(formulaCodes().GAFKODLIST, "HEN"));
     EXPECT_FALSE(problemOpen());
     EXPECT_EQ(texts(), std::vector<std::string>{"LAYING_HEN.VQD file could not find..."});
-    // The list was built again: the stale code is gone.
-    EXPECT_EQ(shell().OCB()->count(), 1);
+    // The list was built again: the stale code is gone, the folder holding
+    // the file of the other.
+    EXPECT_EQ(shell().OCB()->count(), 2);
+    EXPECT_EQ(gui::fromQ(shell().OCB()->itemText(1)), "    1.- PIG");
     EXPECT_EQ(boxText(), "< Mixed feed codes >");
 }
 

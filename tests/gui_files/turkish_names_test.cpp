@@ -125,7 +125,20 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
         // New from an animal type in a data folder there.
         paths::folders().GCDATADIR = folder / "Data";
         fs::create_directories((paths::folders().GCDATADIR).fs());
-        shell::REFILLCB(shell());  // the codes of the folder before go
+        // The code made in the folder before stays while this one holds
+        // none of its problems, and the user is told so; here the user
+        // then takes it out, as its file's name is made again below.
+        shell::REFILLCB(shell());
+        if (n > 1) {
+            EXPECT_TRUE(feedCodeRegistered("FIN" + std::to_string(n - 1)));
+            removeFeedCode("FIN" + std::to_string(n - 1));
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            EXPECT_NE(ui_->messages()[0].text.find("\r\n" + paths::shown(paths::folders().GCDATADIR) +
+                                                   "\r\nholds none"),
+                      std::string::npos)
+                << ui_->messages()[0].text;
+            ui_->clear();
+        }
         runNew("finisher", "FIN" + std::to_string(n), 1);
         ASSERT_TRUE(problemOpen());
         EXPECT_EQ(openProblemPath(), folder / "Data/F\u0130N\u0130SHER.VQD");
