@@ -116,38 +116,44 @@ bool FKODDFKONTROL() {
 
 namespace {
 
-// Whether the older example set is to be looked for in `folder`: true once
-// per folder, when the settings store now records the folder (written and
-// read back). A store that cannot record it gives false: without the record
-// the look would come again at every start, and a problem the user makes
+// Whether an earlier start recorded `folder` in the settings store of this
+// program folder, as starts did before the folder kept its own record.
+bool recordedInSettingsStore(const paths::Path& folder) {
+    const paths::Path programFolder = paths::folders().GCPROGDIR;
+    if (programFolder.empty()) return false;
+    REGFREECONTROL store(programFolder, kSettingsStoreName);
+    if (store.RESULT() == 0) return false;
+    const std::string key = paths::shown(folder);
+    bool recorded = false;
+    for (const std::string& item : QOSTRING2ARRAY(store.GETSTR(kExampleCheckKey), "|"))
+        if (item == key) recorded = true;
+    store.KAPAT();
+    return recorded;
+}
+
+// Whether the older example set is to be looked for in `folder`: once for
+// the folder, whichever program folder, home or installation starts over
+// it. The record that the look has been made is the marker file in the
+// folder itself, written before the look: a folder that has it, or whose
+// marker cannot be told to be absent, is not looked at again; nor is one
+// that the settings store names already (it gets the marker now). Where the
+// marker cannot be written there is no look at all: without the record the
+// look would come again at every start, and a problem the user makes
 // meanwhile under an example's name would be taken for one.
 bool firstExampleCheck(const paths::Path& folder) {
-    const paths::Path programFolder = paths::folders().GCPROGDIR;
-    const std::string key = paths::shown(folder);
-    if (programFolder.empty() || folder.empty() || key.find('|') != std::string::npos) return false;
-    auto recorded = [&key](const std::string& list) {
-        for (const std::string& item : QOSTRING2ARRAY(list, "|"))
-            if (item == key) return true;
+    if (folder.empty()) return false;
+    const paths::Path marker = paths::resolve(folder / kExampleCheckMarker);
+    std::error_code ec;
+    if (fs::symlink_status(marker.fs(), ec).type() != fs::file_type::not_found) return false;
+    const std::string text =
+        "TARVO_Lun 2.7E has looked in this folder for the example problems of an older installation "
+        "(ORNEK1 to ORNEK5). It looks only once: a problem made here later under such a name is the "
+        "user's own.\r\n";
+    if (recordedInSettingsStore(folder)) {
+        writeFileAtomically(marker, text);
         return false;
-    };
-    std::size_t width = 0;
-    for (const dbf::FieldDef& f : REGFREECONTROL::GETDBFSTRUCT())
-        if (f.name == kExampleCheckKey) width = static_cast<std::size_t>(f.length);
-    if (key.size() > width) return false;
-    {
-        REGFREECONTROL store(programFolder, kSettingsStoreName);
-        if (store.RESULT() == 0) return false;
-        const std::string before = store.GETSTR(kExampleCheckKey);
-        if (recorded(before)) return false;
-        // The latest folder first; the oldest give way when the list is full.
-        std::string list = key;
-        for (const std::string& item : QOSTRING2ARRAY(before, "|"))
-            if (list.size() + 1 + item.size() <= width) list += "|" + item;
-        store.PUTSTR(kExampleCheckKey, list);
-        store.KAPAT();
     }
-    REGFREECONTROL store(programFolder, kSettingsStoreName);
-    return store.RESULT() == 1 && recorded(store.GETSTR(kExampleCheckKey));
+    return writeFileAtomically(marker, text);
 }
 
 // A new folder inside `dataFolder` for what is moved out of it; empty when

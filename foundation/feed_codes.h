@@ -23,11 +23,16 @@ bool FKODDFKONTROL();
 // ORNEK5.VQD, and those files, which are moved into a new folder inside
 // the data folder ("Older examples") that a message names; nothing is
 // deleted. Every other row stays, and so does a file another row names.
-// This runs once per reference folder, the first start that sees it (the
-// settings store records the folder, kExampleCheckKey): a problem the user
-// makes later under such a name is the user's. A store that cannot record
-// it means no look at all.
+// This runs once per reference folder, the first start that sees it,
+// whatever program folder or home starts over it: the folder keeps the
+// record in its marker file (kExampleCheckMarker), written before the look.
+// A problem the user makes later under such a name is the user's. A folder
+// the settings store names (kExampleCheckKey, as earlier starts recorded
+// it) has been looked at. A marker that cannot be written means no look.
 void CHKFORORNEK();
+// The marker file in a reference folder that says its older example set
+// has been looked for.
+inline constexpr const char* kExampleCheckMarker = "OLDEXAMPLES.TXT";
 // Rebuilds FEEDKODX.CDX for the open GOFKODSERVER.
 bool QOREINDEX();
 

@@ -55,8 +55,8 @@ const char* const kMigratedKeys[] = {"VQrmdo",   "VQScrPos", "VQSakla",  "VQRapE
 std::vector<dbf::FieldDef> REGFREECONTROL::GETDBFSTRUCT() {
     // VQMixCapa holds 11 characters: a capacity the user types is kept with
     // its two decimals ("123456.50"), which 8 would cut. VQornek names the
-    // reference folders whose older example set has been looked for
-    // (kExampleCheckKey). A store of an older structure is rebuilt on its
+    // reference folders whose older example set earlier starts had looked
+    // for (kExampleCheckKey). A store of an older structure is rebuilt on its
     // next opening and keeps its values.
     return {
         {"VQpath", 'C', 100, 0},  {"VQrmdo", 'C', 1, 0},   {"VQSakla", 'C', 1, 0},

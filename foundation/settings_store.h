@@ -25,10 +25,10 @@ namespace tarvo {
 // Base name of the program's settings store in the program folder.
 inline constexpr const char* kSettingsStoreName = "TARVO_Lun27E";
 inline constexpr const char* kSettingsStoreExt = ".OSF";
-// The setting that names the reference folders (as shown, joined by '|',
-// the latest first) where the start has looked for an older installation's
-// example set: it looks once per folder, so a problem made there later is
-// never taken for one of those examples.
+// The setting in which earlier starts named the reference folders (as
+// shown, joined by '|', the latest first) where they had looked for an older
+// installation's example set. Only read now: such a folder counts as looked
+// at, and the folder itself keeps that record from then on (CHKFORORNEK).
 inline constexpr const char* kExampleCheckKey = "VQornek";
 
 class REGFREECONTROL {

@@ -5,14 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "foundation/feed_codes.h"
 #include "foundation/ref_tables.h"
+#include "foundation/settings_store.h"
 #include "platform/clock/clock.h"
 #include "platform/dbf/cdx.h"
 #include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -37,11 +40,26 @@ protected:
         fs::remove_all(dir_.fs(), ec);
     }
     paths::Path file(const std::string& name) const { return dir_ / name; }
-    // A program folder for the settings store, which records the reference
-    // folders already looked at for an older example set.
-    void useProgramFolder() {
-        fs::create_directory(file("prog").fs());
-        paths::folders().GCPROGDIR = file("prog");
+    // A program folder for the settings store, in which earlier starts
+    // recorded the reference folders they had looked at for an older
+    // example set.
+    void useProgramFolder(const std::string& name = "prog") {
+        fs::create_directory(file(name).fs());
+        paths::folders().GCPROGDIR = file(name);
+    }
+    // The user's ORNEK1, made through File, New after the first start: its
+    // file in `folder`'s data folder and its row in the catalogue there.
+    void makeUsersOrnek1(const paths::Path& folder) {
+        ASSERT_TRUE(FKDATAFOPEN());
+        DBSERVERR& fk = *tableServers().GOFKODSERVER;
+        ASSERT_TRUE(fk.APPEND());
+        fk.put("FEED_KOD", "ORNEK1");
+        fk.put("DATA_FNAME", "ORNEK1.VQD");
+        ASSERT_TRUE(QOREINDEX());
+        fk.commit();
+        fk.close();
+        fs::create_directories((folder / "Data").fs());
+        ASSERT_TRUE(test::writeFile(folder / "Data/ORNEK1.VQD", "my ration"));
     }
     void makeTable(const std::string& name, int records = 1) {
         ASSERT_TRUE(dbf::Table::create(file(name), {{"KOD", 'N', 5, 0}, {"NAME", 'C', 10, 0}}));
@@ -400,23 +418,32 @@ TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
 }
 
 // A problem the user makes under an example's code and name after the first
-// start is the user's: later starts leave its row and its file alone.
+// start is the user's: later starts leave its row and its file alone, also
+// where the program folder is made afresh (a reinstall, a clean build), is
+// another one, or has no settings store: the reference folder itself keeps
+// the record that it has been looked at.
 TEST_F(TablesTest, AUsersOrnekMadeAfterTheFirstStartSurvivesLaterStarts) {
     useProgramFolder();
     ASSERT_TRUE(FKODDFKONTROL());  // the first start makes the catalogue
-    ASSERT_TRUE(FKDATAFOPEN());
-    DBSERVERR& fk = *tableServers().GOFKODSERVER;
-    ASSERT_TRUE(fk.APPEND());
-    fk.put("FEED_KOD", "ORNEK1");
-    fk.put("DATA_FNAME", "ORNEK1.VQD");
-    ASSERT_TRUE(QOREINDEX());
-    fk.commit();
-    fk.close();
-    fs::create_directory(file("Data").fs());
-    std::ofstream(file("Data/ORNEK1.VQD").fs()) << "my ration";
+    EXPECT_TRUE(fs::is_regular_file(file(kExampleCheckMarker).fs()));
+    makeUsersOrnek1(dir_);
     const auto rows = catalogueRows();
-    for (int start = 2; start <= 3; ++start) {
-        SCOPED_TRACE(start);
+    const struct {
+        const char* name;
+        std::function<void()> programFolder;
+    } starts[] = {
+        {"the same program folder", [] {}},
+        {"the program folder made afresh",
+         [this] {
+             fs::remove_all(file("prog").fs());
+             useProgramFolder();
+         }},
+        {"another program folder", [this] { useProgramFolder("other prog"); }},
+        {"no program folder", [] { paths::folders().GCPROGDIR = paths::Path(); }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        start.programFolder();
         resetTableServers();
         ASSERT_TRUE(FKODDFKONTROL());
         EXPECT_EQ(catalogueRows(), rows);
@@ -426,16 +453,80 @@ TEST_F(TablesTest, AUsersOrnekMadeAfterTheFirstStartSurvivesLaterStarts) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
-// Where the start cannot record that it looked (no settings store), it
-// does not look: an example's name alone never costs a user's file.
-TEST_F(TablesTest, WithoutARecordTheExampleSetIsLeftAlone) {
+// A folder that an earlier start recorded in the settings store has been
+// looked at: it is not looked at again, and from then on it keeps that
+// record itself, so a store made afresh changes nothing.
+TEST_F(TablesTest, AFolderTheSettingsStoreNamesCountsAsLookedAt) {
+    useProgramFolder();
     makeCatalogue({{"ORNEK1", "ORNEK1.VQD"}});
-    fs::create_directory(file("Data").fs());
-    std::ofstream(file("Data/ORNEK1.VQD").fs()) << "x";
-    ASSERT_TRUE(FKODDFKONTROL());
-    EXPECT_EQ(catalogueRows().size(), 1u);
-    EXPECT_TRUE(fs::exists(file("Data/ORNEK1.VQD").fs()));
+    ASSERT_TRUE(test::writeFile(file("Data/ORNEK1.VQD"), "my ration"));
+    {
+        REGFREECONTROL store(file("prog"), kSettingsStoreName);
+        ASSERT_EQ(store.RESULT(), 1);
+        store.PUTSTR(kExampleCheckKey, "/some/other/SysData|" + paths::shown(dir_));
+        store.KAPAT();
+    }
+    for (const bool freshStore : {false, true}) {
+        SCOPED_TRACE(freshStore ? "a fresh store" : "the store that names the folder");
+        if (freshStore) fs::remove_all(file("prog").fs());
+        useProgramFolder();
+        resetTableServers();
+        ASSERT_TRUE(FKODDFKONTROL());
+        EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{{"ORNEK1", "ORNEK1.VQD"}}));
+        EXPECT_EQ(test::readFile(file("Data/ORNEK1.VQD")), "my ration");
+        EXPECT_TRUE(fs::is_regular_file(file(kExampleCheckMarker).fs()));
+    }
     EXPECT_TRUE(ui_->messages().empty());
+}
+
+// Several homes start from one program folder, each over a reference folder
+// of its own with a long name; however many start after it, the first home
+// is never looked at again.
+TEST_F(TablesTest, ManyHomesOnOneProgramFolderKeepTheFirstHomesCheck) {
+    useProgramFolder();
+    paths::Path home;
+    setReferenceFolderSource([&home] { return home; });
+    auto homeFolder = [this](int n) {
+        return file("home " + std::to_string(n) + "/Belgeler/Şimşek Ağaoğlu/TARVO_Lun27E SysData");
+    };
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        home = homeFolder(n);
+        fs::create_directories(home.fs());
+        resetTableServers();
+        ASSERT_TRUE(FKODDFKONTROL());
+        if (n == 1) makeUsersOrnek1(home);
+    }
+    home = homeFolder(1);
+    resetTableServers();
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(test::readFile(home / "Data/ORNEK1.VQD"), "my ration");
+    ASSERT_TRUE(FKDATAFOPEN());
+    EXPECT_TRUE(feedCodeIn(*tableServers().GOFKODSERVER, "ORNEK1"));
+    resetTableServers();
+    EXPECT_TRUE(ui_->messages().empty());
+    setReferenceFolderSource([this] { return dir_; });
+}
+
+// Where the start cannot record in the folder that it looked (the user may
+// not make files there), it does not look: an example's name alone never
+// costs a user's file, even where the settings store could record it.
+TEST_F(TablesTest, WithoutARecordTheExampleSetIsLeftAlone) {
+    useProgramFolder();
+    makeCatalogue({{"ORNEK1", "ORNEK1.VQD"}});
+    ASSERT_TRUE(FKDATAFOPEN());  // the index is there before the folder is closed
+    resetTableServers();
+    ASSERT_TRUE(test::writeFile(file("Data/ORNEK1.VQD"), "x"));
+    const std::string outcome = test::runWithoutWriteAccess(dir_, dir_, [this] {
+        if (!FKODDFKONTROL()) return std::string("start failed");
+        std::string text = std::to_string(catalogueRows().size()) + " row, ";
+        text += fs::exists(file("Data/ORNEK1.VQD").fs()) ? "file kept" : "file moved";
+        text += fs::exists(file(kExampleCheckMarker).fs()) ? ", marked" : "";
+        for (const auto& m : ui_->messages()) text += "; " + m.text;
+        return text;
+    });
+    EXPECT_EQ(outcome, "1 row, file kept");
+    EXPECT_EQ(test::readFile(file("Data/ORNEK1.VQD")), "x");
 }
 
 TEST_F(TablesTest, ReindexWithoutAnOpenCatalogueReportsInTurkish) {
