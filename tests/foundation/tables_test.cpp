@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "foundation/feed_codes.h"
+#include "foundation/formula_codes.h"
 #include "foundation/ref_tables.h"
 #include "foundation/settings_store.h"
 #include "platform/clock/clock.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override {
         paths::folders().GCPROGDIR = keptProgramFolder_;
         resetTableServers();
+        resetFormulaCodes();
         clock::install(nullptr);
         setReferenceFolderSource(nullptr);
         std::error_code ec;
@@ -50,14 +52,7 @@ protected:
     // The user's ORNEK1, made through File, New after the first start: its
     // file in `folder`'s data folder and its row in the catalogue there.
     void makeUsersOrnek1(const paths::Path& folder) {
-        ASSERT_TRUE(FKDATAFOPEN());
-        DBSERVERR& fk = *tableServers().GOFKODSERVER;
-        ASSERT_TRUE(fk.APPEND());
-        fk.put("FEED_KOD", "ORNEK1");
-        fk.put("DATA_FNAME", "ORNEK1.VQD");
-        ASSERT_TRUE(QOREINDEX());
-        fk.commit();
-        fk.close();
+        ASSERT_TRUE(ADDFEEDKOD("ORNEK1", "ORNEK1.VQD"));
         fs::create_directories((folder / "Data").fs());
         ASSERT_TRUE(test::writeFile(folder / "Data/ORNEK1.VQD", "my ration"));
     }
