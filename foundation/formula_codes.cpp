@@ -141,7 +141,7 @@ std::vector<CodeItem> GETFKODLIST() {
         for (const Gone& g : gone) {
             if (!remove(g.record)) continue;
             programlog::line(text::cp1254ToUtf8("formula code " + g.code + " removed: its problem file " + g.file +
-                                                " is no longer in the data folder " + paths::shown(folder)));
+                                                " is not in the data folder " + paths::shown(folder)));
         }
         if (removed > 0) t.pack();
     }

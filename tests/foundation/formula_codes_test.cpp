@@ -78,10 +78,10 @@ TEST_F(FormulaCodesTest, TheListDropsCodesWhoseFilesWereDeletedAndLogsEach) {
     programlog::close();
     const std::string folder = text::cp1254ToUtf8(paths::shown(data_.dataFolder()));
     for (const std::string& line :
-         {"formula code GONE removed: its problem file DELETED.VQD is no longer in the data folder " + folder,
-          "formula code OUTSIDE removed: its problem file ../KRVBMDESC.DBF is no longer in the data folder " + folder,
-          "formula code \u015e\u0130M\u015eEK removed: its problem file \u015e\u0130M\u015eEK A\u011eAO\u011eLU.VQD is no "
-          "longer in the data folder " + folder})
+         {"formula code GONE removed: its problem file DELETED.VQD is not in the data folder " + folder,
+          "formula code OUTSIDE removed: its problem file ../KRVBMDESC.DBF is not in the data folder " + folder,
+          "formula code \u015e\u0130M\u015eEK removed: its problem file \u015e\u0130M\u015eEK A\u011eAO\u011eLU.VQD is not in "
+          "the data folder " + folder})
         EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
     EXPECT_EQ(log.find("BROILER"), std::string::npos) << log;
 }
