@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "dialogs/kyparmgir_win.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
@@ -276,7 +277,7 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
     QApplication::processEvents();
     QLineEdit* edit = get<QComboBox>(d, "CBE_MIXCAPA")->lineEdit();
     QWidget* next = get<QWidget>(d, "CB_RMATRIS");
-    for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+    for (const test::FieldInput& c : test::numberFieldInputs(false, report_information::kCapacityDecimals)) {
         SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
         ASSERT_TRUE(test::enterNumberField(edit, next, "3000", test::Entry::Typed).isEmpty());
         ASSERT_EQ(edit->text(), "    3000.00");
@@ -285,7 +286,7 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
             EXPECT_EQ(edit->text(), gui::toQ(SDAYA(*c.taken, 2)));
         } else {
-            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
             EXPECT_EQ(edit->text(), "    3000.00");
         }
     }
