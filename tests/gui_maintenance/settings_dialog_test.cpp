@@ -312,6 +312,31 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
     EXPECT_EQ(stored("VQMixCapa"), "3000.00");
 }
 
+// "1000.999" was kept as 1000.99 and Save closed the dialog before the user
+// could see it: the capacity keeps two decimals, so Save refuses it whole,
+// the dialog stays and the capacity before it is kept.
+TEST_F(SettingsDialogTest, SaveRefusesACapacityWithMoreDecimalsThanItKeeps) {
+    AYARLAR_DLG_WIND d;
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    QLineEdit* edit = get<QComboBox>(d, "CBE_MIXCAPA")->lineEdit();
+    ASSERT_TRUE(test::enterNumberField(edit, get<QWidget>(d, "CB_RMATRIS"), "1000", test::Entry::Typed).isEmpty());
+    const std::string before = stored("VQMixCapa");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1000.999");
+    {
+        test::ShownBoxes boxes;
+        click(d, "PBTAMAM");
+        test::settleEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::decimalsRefusal(2))});
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(edit->text(), "    1000.00");
+    EXPECT_EQ(stored("VQMixCapa"), before);
+}
+
 TEST_F(SettingsDialogTest, TheCloseBoxAsksAboutAChange) {
     const std::string before = storeBytes();
     for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
