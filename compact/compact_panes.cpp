@@ -127,7 +127,7 @@ const PaneDescriptor& CW_SUB_FORM4() {
                 {8, "BMOSPRICE", 'C', 11, "Shadow\r\nPrice", "", ColumnRole::OtherResult, FooterKind::None},
             },
             7);
-        p.limits = compactLimits(rules::Normaliser::Plain3);
+        p.limits = compactLimits(rules::Normaliser::Plain4);
         p.commands = [](panes::SectionPane& pane, const QString& name) {
             return panes::runRatioCommand(pane, panes::compactRatioTexts(), name);
         };

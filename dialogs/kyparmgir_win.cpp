@@ -212,6 +212,7 @@ KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner) : QDialog(owner) {
     MIXCAPA->installEventFilter(this);
     POSTINIT();
     capacity_.emplace(MIXCAPA, text::NumberSign::Unsigned, &report_information::capacityFits);
+    capacity_->keepDecimals(report_information::kCapacityDecimals);
 }
 
 void KYPARMGIR_WIN::POSTINIT() {

@@ -100,6 +100,9 @@ private:
 // The report parameters of the dialog as plain rules (tested without it).
 namespace report_information {
 
+// The decimals a capacity keeps, here and in the settings' mixer capacity:
+// a capacity with more is refused (NumberField::keepDecimals).
+inline constexpr int kCapacityDecimals = 2;
 // The capacity text after the user left the field: SDAYA(text, 2), or
 // "1000.00" right-aligned in 11 when that is blank. `typed` is a number text
 // the field took whole (text::numberEntry).

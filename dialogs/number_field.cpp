@@ -15,6 +15,11 @@ std::optional<std::string> NumberField::read(Tell when) {
     if (!field_) return std::nullopt;
     if (pending_) return std::nullopt;
     std::optional<std::string> number = text::numberEntry(gui::fromQ(field_->text()), sign_);
+    refusal_ = text::kIncompatibleEntryText;
+    if (number && decimals_ && text::decimalsOf(*number) > *decimals_) {
+        refusal_ = text::decimalsRefusal(*decimals_);
+        number.reset();
+    }
     if (number && !number->empty() && fits_ && !fits_(*number)) number.reset();
     if (number) return number;
     field_->setText(kept_);
@@ -32,7 +37,7 @@ std::optional<std::string> NumberField::read(Tell when) {
 
 void NumberField::tell() {
     QWidget* owner = field_->window();
-    ERRMESS(owner, std::string(text::kIncompatibleEntryCaption), text::kIncompatibleEntryText);
+    ERRMESS(owner, std::string(text::kIncompatibleEntryCaption), refusal_);
     if (field_) {
         field_->setFocus();
         field_->selectAll();

@@ -9,7 +9,9 @@
 // field is judged as the focus leaves it, the message waits until that
 // change of focus is over (a box opened inside it would swallow the click
 // that moved the focus); until then Ok and Save wait too, so a dialog never
-// closes on a refused text with the message still to come.
+// closes on a refused text with the message still to come. A field that
+// keeps a number at fixed decimals refuses one with more, naming them: it
+// would be stored cut, another number than the one typed.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -36,6 +38,10 @@ public:
     // its width).
     NumberField(QLineEdit* field, text::NumberSign sign, std::function<bool(const std::string&)> fits = {});
 
+    // The field keeps at most `decimals` decimals (its format's, or its
+    // table field's declared ones).
+    void keepDecimals(int decimals) { decimals_ = decimals; }
+
     // The value the field goes back to when a text is refused.
     void keep(const QString& text) { kept_ = text; }
     const QString& kept() const { return kept_; }
@@ -54,6 +60,8 @@ private:
     QPointer<QLineEdit> field_;
     text::NumberSign sign_;
     std::function<bool(const std::string&)> fits_;
+    std::optional<int> decimals_;
+    std::string refusal_;  // the message of the last refusal
     QString kept_;
     bool pending_ = false;
 };

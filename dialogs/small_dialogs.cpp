@@ -198,6 +198,7 @@ MBM_WIND::MBM_WIND(QWidget* owner, const std::string& label, const std::string& 
     // Nutrient values may be below zero; SDAYA must keep the whole part.
     number_.emplace(MBM_EDIT, text::NumberSign::Signed,
                     [](const std::string& n) { return !isBlankNumberText(SDAYA(n, 4)); });
+    number_->keepDecimals(4);
 }
 
 bool MBM_WIND::normalise(NumberField::Tell tell) {
@@ -300,6 +301,7 @@ COLONMATHS::COLONMATHS(QWidget* owner, const std::vector<std::string>& fields) :
     CBVALAP->setFocus();
     number_.emplace(CBVALAP->lineEdit(), text::NumberSign::Unsigned,
                     [](const std::string& n) { return !isBlankNumberText(SDAYA(n, 4)); });
+    number_->keepDecimals(4);
 }
 
 std::string COLONMATHS::text() const { return trimBlanks(gui::fromQ(CBVALAP->currentText())); }

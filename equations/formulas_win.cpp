@@ -178,6 +178,7 @@ void FORMULAS_WIN::buildControls() {
     // 11 characters would come back blank.
     number_.emplace(SLE_RAKGIR, text::NumberSign::Signed,
                     [](const std::string& n) { return !isBlankNumberText(SDAYA3(n, 4)); });
+    number_->keepDecimals(4);
     SLE_RAKGIR->installEventFilter(this);
     EnterMovesOn* keys = EnterMovesOn::install(this, {SLE_RNAME, SLE_RAKGIR, SLE_FORMUL});
     if (CBE_YM_TIPI) keys->watch(CBE_YM_TIPI);

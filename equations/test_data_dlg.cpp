@@ -50,6 +50,7 @@ TEST_DATA_DLG::TEST_DATA_DLG(QWidget* owner, const std::string& equationText, co
         if (c == 1) col->alignment = Qt::AlignCenter;
     }
     grid_->column(3)->number = text::NumberSign::Signed;
+    grid_->column(3)->decimals = [](int) { return 4; };  // SDAYA3(text, 4)
     grid_->setEditable(true);
     refdata::applyMaintenanceLook(*grid_, QColor(190, 190, 190));
     grid_->mayEdit = [](int, int pos) { return pos == 3; };

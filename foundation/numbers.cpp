@@ -213,6 +213,8 @@ std::string SDAYA3(std::string_view text, int d, int L) {
     return roundedNumberText(text, d, L, SignRule::KeepLeading);
 }
 
+int keptDecimals(int d, int L) { return std::clamp(std::min(d, L), 0, L); }
+
 std::string CHGALPHA1(std::string_view text) { return keepOnly(trimBlanks(text), "-.,0123456789"); }
 
 std::string CHGALPHA2(std::string_view text) { return keepOnly(trimBlanks(text), ".,0123456789"); }

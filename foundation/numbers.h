@@ -70,6 +70,10 @@ std::string SDAYA2(std::string_view text, int d, int L = 4);
 // As SDAYA2, but a leading minus stays (a minus elsewhere is dropped).
 std::string SDAYA3(std::string_view text, int d, int L = 4);
 
+// The decimals SDAYA2 and SDAYA3 keep of a typed number: d, up to L. A
+// typed number with more would be stored cut or rounded: it is refused.
+int keptDecimals(int d, int L);
+
 // Typing filter for values that may be negative: the trimmed text keeping
 // only "-.,0123456789".
 std::string CHGALPHA1(std::string_view text);

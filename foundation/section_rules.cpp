@@ -37,11 +37,21 @@ bool hasDigit(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int effectiveDecimals(Normaliser n, int decimals) {
-    return (n == Normaliser::Nutrient || n == Normaliser::Signed) ? std::min(decimals, 4) : shownDecimals(n);
+// The refusal of an entry with more decimals than the cell keeps.
+bool refusedDecimals(CellOutcome& out, std::string_view number, int kept) {
+    if (text::decimalsOf(number) <= kept) return false;
+    out.store = false;
+    out.message = LimitMessage::Decimals;
+    out.keptDecimals = kept;
+    return true;
 }
 
 }  // namespace
+
+int keptDecimals(Normaliser n, int decimals) {
+    return (n == Normaliser::Nutrient || n == Normaliser::Signed) ? tarvo::keptDecimals(decimals, 4)
+                                                                 : shownDecimals(n);
+}
 
 text::NumberSign signOf(CellRole role, Normaliser n) {
     return role == CellRole::Content && n == Normaliser::Signed ? text::NumberSign::Signed
@@ -51,7 +61,6 @@ text::NumberSign signOf(CellRole role, Normaliser n) {
 int shownDecimals(Normaliser n) {
     switch (n) {
         case Normaliser::Share3:
-        case Normaliser::Plain3:
             return 3;
         default:
             return 4;
@@ -63,7 +72,6 @@ std::string normalise(Normaliser n, std::string_view text, int decimals) {
         case Normaliser::Share3: return SDAYA2(text, 3, 3);
         case Normaliser::Nutrient: return SDAYA2(text, decimals, 4);
         case Normaliser::Plain4: return SDAYA(text, 4);
-        case Normaliser::Plain3: return SDAYA(text, 3);
         case Normaliser::Signed: return SDAYA3(text, decimals, 4);
     }
     return blankNumberText();
@@ -108,17 +116,19 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
         return out;
     }
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    if (!text::numberEntry(entry, signOf(role, n)) || tooWide(n, entry, decimals)) {
+    const int d = keptDecimals(n, decimals);
+    const std::optional<std::string> number = text::numberEntry(entry, signOf(role, n));
+    if (!number || tooWide(n, entry, decimals)) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;
     }
+    if (refusedDecimals(out, *number, d)) return out;
     out.text = normalise(n, entry, decimals);
     if (role == CellRole::Price) {
         out.priceTyped = true;
         return out;
     }
-    const int d = effectiveDecimals(n, decimals);
     const double v = valueOf(out.text);
     if (role == CellRole::Lower && !blank(row.upper)) {
         const int c = compareAt(v, valueOf(row.upper), d);
@@ -165,7 +175,8 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
         out.message = LimitMessage::Incompatible;
         return out;
     }
-    const int d = effectiveDecimals(rules.normaliser, decimals);
+    const int d = keptDecimals(n, decimals);
+    if (refusedDecimals(out, *number, d)) return out;
     const double v = valueOf(*number);
     const bool crosses = (role == CellRole::Lower && !blank(row.upper) && compareAt(v, valueOf(row.upper), d) >= 0) ||
                          (role == CellRole::Upper && !blank(row.lower) && compareAt(v, valueOf(row.lower), d) <= 0);

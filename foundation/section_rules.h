@@ -12,7 +12,8 @@
 //   empty, whether to sound the error tone and which message to show.
 //   Entries are compared by the value they are stored with, at the column's
 //   shown decimals, so "12,5" counts as 12.5 and not as 12.
-// - Normalisers: how a typed entry becomes an 11-character number text.
+// - Normalisers: how a typed entry becomes an 11-character number text. An
+//   entry with more decimals than the cell keeps is refused, never cut.
 // - Result icons (GETPIX): which arrow a solved row shows.
 // - The ingredient order (SORTYMGIR) and the stock flags that follow it.
 // - The one-cell clipboard (GUCLIPCELL) of all section grids.
@@ -38,13 +39,15 @@ enum class Section { Ingredients, Nutrients, Groups, Combinations, Ratios };
 enum class Normaliser {
     Share3,     // SDAYA2(text, 3, 3): shares, prices, group limits
     Nutrient,   // SDAYA2(text, d, 4): d the nutrient's own decimals
-    Plain4,     // SDAYA(text, 4): ratios in the entry and two-pane windows
-    Plain3,     // SDAYA(text, 3): ratios in the compact window
+    Plain4,     // SDAYA(text, 4): ratios, in every window
     Signed,     // SDAYA3(text, d, 4): values that may be negative
 };
 
 // Decimals the normaliser shows (3 or 4).
 int shownDecimals(Normaliser n);
+// Decimals a cell with the normaliser keeps: the shown ones, for Nutrient
+// and Signed the row's `decimals` up to them. An entry with more is refused.
+int keptDecimals(Normaliser n, int decimals = 4);
 // The typed text as the cell stores it; `decimals` is d for Nutrient and
 // Signed (ignored otherwise).
 std::string normalise(Normaliser n, std::string_view text, int decimals = 4);
@@ -75,6 +78,7 @@ enum class LimitMessage {
     None,
     FixedFirst,    // Warning... "For Lower/Upper limit entry, first delete the fixed entry!"
     Incompatible,  // Error... "Incompatible data entry..."
+    Decimals,      // Error... the same, naming the decimals the cell keeps
 };
 inline constexpr const char* kFixedFirstCaption = "Warning...";
 inline constexpr const char* kFixedFirstText = "For Lower/Upper limit entry, first delete the fixed entry!";
@@ -105,6 +109,7 @@ struct CellOutcome {
     bool emptyUpper = false;
     bool tone = false;
     LimitMessage message = LimitMessage::None;
+    int keptDecimals = 0;         // with LimitMessage::Decimals
     bool priceTyped = false;      // a price was typed or pasted (not cleared)
     bool clearClipboard = false;  // the paste used up the clipboard
 };
@@ -112,13 +117,14 @@ struct CellOutcome {
 // A typed entry at edit end. `decimals` is the row's d for Nutrient and
 // Signed normalisers. An empty entry stores 11 blanks; one the cell cannot
 // take whole (text::numberEntry, a minus only with the Signed
-// normaliser) or not fit is refused as Incompatible, never made into
-// another number.
+// normaliser) or not fit is refused as Incompatible, one with more decimals
+// than the cell keeps as Decimals, never made into another number.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);
 // A paste of `clip` (an 11-character cell value, stored as it is). A blank
 // clipboard stores nothing and says nothing; one that is not a number the
-// cell can take is refused as Incompatible.
+// cell can take is refused as Incompatible, one with more decimals than the
+// cell keeps as Decimals.
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals = 4);
 

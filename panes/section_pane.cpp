@@ -414,18 +414,21 @@ void SectionPane::applyOutcome(int recNo, const rules::CellOutcome& o) {
     if (o.emptyLower) setCell(recNo, d_.cellOf(ColumnRole::Lower), blank);
     if (o.emptyUpper) setCell(recNo, d_.cellOf(ColumnRole::Upper), blank);
     if (o.tone) ERRBEEP();
-    showMessage(o.message);
+    showMessage(o);
 }
 
-void SectionPane::showMessage(rules::LimitMessage m) {
+void SectionPane::showMessage(const rules::CellOutcome& o) {
     ui::Owner owner = commandWindow_.data();
-    switch (m) {
+    switch (o.message) {
         case rules::LimitMessage::FixedFirst:
             ui::current().message({rules::kFixedFirstCaption, rules::kFixedFirstText, ui::Icon::Information,
                                    ui::Buttons::Ok, owner});
             break;
         case rules::LimitMessage::Incompatible:
             ERRMESS(owner, std::string(rules::kIncompatibleCaption), rules::kIncompatibleText);
+            break;
+        case rules::LimitMessage::Decimals:
+            ERRMESS(owner, std::string(rules::kIncompatibleCaption), text::decimalsRefusal(o.keptDecimals));
             break;
         case rules::LimitMessage::None: break;
     }

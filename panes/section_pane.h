@@ -130,7 +130,7 @@ private:
     bool inStock(int recNo) const;
     rules::LimitCells limitCells(int recNo) const;
     void applyOutcome(int recNo, const rules::CellOutcome& o);
-    void showMessage(rules::LimitMessage m);
+    void showMessage(const rules::CellOutcome& o);
     int decimalsOf(int recNo) const;
     // The fixed cell of a locked row (WEIGHT) at a grid position.
     bool fixedLocked(int recNo, int pos) const;

@@ -124,6 +124,7 @@ void RM_EDIT_WINDOW::setUpColumns() {
             col->alignment = Qt::AlignRight | Qt::AlignVCenter;
             col->editable = true;
             col->number = text::NumberSign::Signed;
+            col->decimals = [this, c](int) { return keptDecimals(columnDecimals(c), 4); };
         }
         col->tooltip = CELLTOOLTIP(c);
     }

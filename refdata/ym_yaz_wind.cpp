@@ -199,6 +199,7 @@ void YM_YAZ_WIND::buildControls() {
     // An editable list passes its focus to its edit field: both are watched.
     watched_ = {YM_ADI_, FIATI_, CB_GRUB_, CB_GRUB_->lineEdit(), CB_HAYTUR_};
     price_.emplace(FIATI_, text::NumberSign::Unsigned, &YM_YAZ_WIND::priceFits);
+    price_->keepDecimals(3);  // SDAYA(text, 3)
     for (QWidget* w : watched_) w->installEventFilter(this);
     EnterMovesOn::install(this, {YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_});
     // The header leads to the grid: leaving the animal-type list opens it.
@@ -213,8 +214,7 @@ void YM_YAZ_WIND::buildControls() {
         return true;
     };
     grid_->validateEdit = [this](int rec, int pos, std::string& text) {
-        const std::size_t i = static_cast<std::size_t>(rec - 1);
-        text = acceptedCellValue(rows_->get(rec, kAbrre), text, i < decimals_.size() ? decimals_[i] : 4);
+        text = acceptedCellValue(rows_->get(rec, kAbrre), text, rowDecimals(rec));
         (void)pos;
         changed_ = true;
         valueAccepted_ = true;
@@ -377,6 +377,7 @@ void YM_YAZ_WIND::COLUMNFORMAT(std::vector<std::vector<std::string>> rows, bool 
     }
     // The values are stored never negative (acceptedCellValue).
     grid_->column(valueColumn())->number = text::NumberSign::Unsigned;
+    grid_->column(valueColumn())->decimals = [this](int rec) { return keptDecimals(rowDecimals(rec), 4); };
     grid_->column(1)->width = 40;
     // Value columns hold 11 characters, blank at first in a new form.
     const int valueWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
@@ -463,6 +464,11 @@ void YM_YAZ_WIND::enterGrid() {
     grid_->setCurrentColumn(valueColumn());
     grid_->show();
     grid_->setFocus();
+}
+
+int YM_YAZ_WIND::rowDecimals(int recNo) const {
+    const std::size_t i = static_cast<std::size_t>(recNo - 1);
+    return recNo >= 1 && i < decimals_.size() ? decimals_[i] : 4;
 }
 
 bool YM_YAZ_WIND::priceFits(const std::string& number) {

@@ -92,6 +92,8 @@ public:
 
     // The decimals of each grid row, in row order.
     const std::vector<int>& decimals() const { return decimals_; }
+    // The decimals of grid row `recNo` (4 for a row without).
+    int rowDecimals(int recNo) const;
 
     // MaintenanceGridOwner
     void setChanged(bool value) override { changed_ = value; }

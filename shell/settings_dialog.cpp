@@ -228,6 +228,7 @@ void AYARLAR_DLG_WIND::POSTINIT() {
     // a later save keeps it.
     if (CBE_MIXCAPA->currentIndex() < 0) CBE_MIXCAPA->setEditText(toQ(v.GCMIXCAPA));
     capacity_.emplace(CBE_MIXCAPA->lineEdit(), text::NumberSign::Unsigned, &report_information::capacityFits);
+    capacity_->keepDecimals(report_information::kCapacityDecimals);
 
     const bool toolFlags[6] = {v.GLVIEWPAD, v.GLVIEWNOTEPAD, v.GLVIEWWORDPAD,
                                v.GLVIEWHTML, v.GLVIEWPDF, v.GLVIEWEXCEL};

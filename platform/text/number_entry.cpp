@@ -35,4 +35,17 @@ std::optional<std::string> numberEntry(std::string_view text, NumberSign sign) {
     return std::string(number);
 }
 
+int decimalsOf(std::string_view number) {
+    const std::size_t mark = number.find_first_of(".,");
+    if (mark == std::string_view::npos) return 0;
+    const std::size_t last = number.find_last_not_of('0');
+    return last > mark ? static_cast<int>(last - mark) : 0;
+}
+
+std::string decimalsRefusal(int decimals) {
+    std::string text = std::string(kIncompatibleEntryText) + "\r\n\r\nThis field takes ";
+    if (decimals <= 0) return text + "whole numbers only.";
+    return text + "at most " + std::to_string(decimals) + (decimals == 1 ? " decimal." : " decimals.");
+}
+
 }  // namespace tarvo::text

@@ -15,6 +15,12 @@
 // it ("7.75\n", "7.75\r\n"): that one line end is the cell's own end, not
 // part of its value, and is dropped before the text is judged. A second
 // line end, or one inside, is a second cell and the text is refused.
+//
+// A field keeps a number at its own decimals. A number with more decimals
+// than its field keeps would be stored cut or rounded, another number than
+// the one typed: it is refused whole too, with a message naming the
+// decimals the field takes (decimalsRefusal). Zeros at the end of the
+// decimals change no value and are not counted ("21.120" fits two).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +40,14 @@ std::string_view withoutCellEnd(std::string_view text);
 // the blanks around it (empty for a text of blanks); nothing when the text
 // cannot be taken whole. The decimal mark stays as typed.
 std::optional<std::string> numberEntry(std::string_view text, NumberSign sign);
+
+// The decimals `number` (a number text numberEntry gave) carries, not
+// counting zeros at their end: "21.125" 3, "7,50" 1, "12" and "12." 0.
+int decimalsOf(std::string_view number);
+
+// The message refusing a number with more decimals than its field keeps,
+// naming `decimals`, the field's own.
+std::string decimalsRefusal(int decimals);
 
 // The refusal of a number cell or field (an error box).
 inline constexpr const char* kIncompatibleEntryCaption = "Error...";

@@ -68,10 +68,24 @@ TEST(SectionRules, TypedLimitEntries) {
          false, false, false, LimitMessage::None},
         {"an over-wide entry is refused", entryShares(), CellRole::Upper, "123456789", {B, B, B}, false, "", false,
          false, false, LimitMessage::Incompatible},
-        {"nutrient with 2 decimals: cut, not rounded", {Normaliser::Nutrient, false, false}, CellRole::Lower, "1.2359", {B, B, B},
-         true, "     1.2300", false, false, false, LimitMessage::None},
-        {"ratio entry, four decimals cut", {Normaliser::Plain4, false, false}, CellRole::Fixed, "0,12345",
-         {B, B, B}, true, "     0.1234", false, false, false, LimitMessage::None},
+        // More decimals than the cell keeps would be stored cut (1.23,
+        // 0.1234, 21.12): refused whole, the message naming the decimals.
+        {"nutrient with 2 decimals, 4 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "1.2359",
+         {B, B, B}, false, "", false, false, false, LimitMessage::Decimals},
+        {"nutrient with 2 decimals, 3 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "21.125",
+         {B, B, B}, false, "", false, false, false, LimitMessage::Decimals},
+        {"nutrient with 2 decimals, 2 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "21.12",
+         {B, B, B}, true, "    21.1200", false, false, false, LimitMessage::None},
+        {"zeros after the kept decimals change nothing", {Normaliser::Nutrient, false, false}, CellRole::Lower,
+         "21.1200", {B, B, B}, true, "    21.1200", false, false, false, LimitMessage::None},
+        {"ratio entry, five decimals", {Normaliser::Plain4, false, false}, CellRole::Fixed, "0,12345", {B, B, B},
+         false, "", false, false, false, LimitMessage::Decimals},
+        {"ratio entry, four decimals", {Normaliser::Plain4, false, false}, CellRole::Fixed, "2,3999", {B, B, B},
+         true, "     2.3999", false, false, false, LimitMessage::None},
+        {"price, four decimals", entryShares(), CellRole::Price, "12.34567\n", {B, B, B}, false, "", false, false,
+         false, LimitMessage::Decimals},
+        {"a signed content with more decimals than its row", {Normaliser::Signed, false, false},
+         CellRole::Content, "-0.000123", {B, B, B}, false, "", false, false, false, LimitMessage::Decimals},
     };
     for (const TypedCase& c : cases) {
         const int d = c.rules.normaliser == Normaliser::Nutrient ? 2 : 4;
@@ -84,13 +98,23 @@ TEST(SectionRules, TypedLimitEntries) {
         EXPECT_EQ(o.emptyUpper, c.emptyUpper) << c.what;
         EXPECT_EQ(o.tone, c.tone) << c.what;
         EXPECT_EQ(o.message, c.message) << c.what;
+        if (c.message == LimitMessage::Decimals) {
+            EXPECT_EQ(o.keptDecimals, c.role == CellRole::Price ? 3 : c.rules.normaliser == Normaliser::Nutrient ? 2 : 4)
+                << c.what;
+        }
         EXPECT_FALSE(o.priceTyped) << c.what;
     }
 }
 
+// A cell shows four decimals whatever the nutrient's own: six typed would
+// be rounded to four, so they are refused; four are taken.
 TEST(SectionRules, NutrientDecimalsSixKeepsFour) {
-    const CellOutcome o = typedEntry({Normaliser::Nutrient, false, false}, CellRole::Fixed, "1.234567", {B, B, B}, 6);
-    EXPECT_EQ(o.text, "     1.2346");
+    const LimitRules nutrient{Normaliser::Nutrient, false, false};
+    const CellOutcome six = typedEntry(nutrient, CellRole::Fixed, "1.234567", {B, B, B}, 6);
+    EXPECT_FALSE(six.store);
+    EXPECT_EQ(six.message, LimitMessage::Decimals);
+    EXPECT_EQ(six.keptDecimals, 4);
+    EXPECT_EQ(typedEntry(nutrient, CellRole::Fixed, "1.2346", {B, B, B}, 6).text, "     1.2346");
 }
 
 TEST(SectionRules, TypedPriceIsMarkedAndNormalised) {
@@ -128,6 +152,11 @@ TEST(SectionRules, PastedEntries) {
          LimitMessage::Incompatible, false},
         {"a negative clipboard into a cell without negatives", entryShares(), CellRole::Fixed, "     -2.000",
          {B, B, B}, false, "", LimitMessage::Incompatible, false},
+        // A ratio's four decimals would be stored where three are kept.
+        {"more decimals than the cell keeps", entryShares(), CellRole::Lower, "     2.3999", {B, B, B}, false, "",
+         LimitMessage::Decimals, false},
+        {"zeros after the kept decimals", entryShares(), CellRole::Lower, "     2.3000", {B, B, B}, true,
+         "     2.3000", LimitMessage::None, false},
     };
     for (const Case& c : cases) {
         const CellOutcome o = pastedEntry(c.rules, c.role, c.clip, c.row);

@@ -3,6 +3,7 @@
 // a fixed share empties the clipboard) and the Delete key in the grid.
 #include "combination_fixture.h"
 #include "support/refused_edit.h"
+#include "support/number_fields.h"
 
 namespace tarvo::combinationtest {
 namespace {
@@ -43,6 +44,14 @@ TEST_F(CombinationTest, TypedLimitsFollowTheOtherCellsWithoutATone) {
     EXPECT_TRUE(ui_->tonesPlayed().empty());
     EXPECT_TRUE(ui_->messages().empty());
     EXPECT_TRUE(window()->YMKGDEG());
+}
+
+// A combination's shares keep three decimals: a number with more is refused
+// whole with a word, one with three taken.
+TEST_F(CombinationTest, ShareCellsTakeANumberWholeOrRefuseItAtThreeDecimals) {
+    openWindow(oneCombination);
+    for (const char* field : {"YMK_FIX", "YMK_LLIMIT", "YMK_ULIMIT"})
+        test::expectPaneCellTable(*window()->pane(), 1, field, 3);
 }
 
 TEST_F(CombinationTest, JunkTypedOrPastedIntoAShareIsRefusedAndTheShareKept) {

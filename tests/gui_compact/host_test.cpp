@@ -4,6 +4,7 @@
 #include "compact/compact_panes.h"
 #include "compact_fixture.h"
 #include "shell/nav_dialog.h"
+#include "support/number_fields.h"
 #include "support/refused_edit.h"
 #include "panes/two_pane_menu.h"
 
@@ -104,6 +105,30 @@ TEST_F(CompactTest, JunkTypedOrPastedIntoANumberCellIsRefusedAndTheCellKept) {
         ASSERT_GT(pos, 0);
         test::expectNumberJunkRefused(g, 1, pos, false, [&p, f = field] { return p.server()->get(1, f); });
     }
+}
+
+// Each price and limit cell of the five panes takes the number table whole
+// or refuses it, at the decimals the cell keeps: a price and a share three,
+// CP's limits two, SODIUM's three, a ratio four as in the other windows
+// (2.3999 was kept as 2.399).
+TEST_F(CompactTest, PriceAndLimitCellsTakeANumberWholeOrRefuseItAtTheirDecimals) {
+    compact::KY_COMPACT_WIN& w = openWindow();
+    const struct {
+        int pane;
+        const char* row;  // "" the first row
+        const char* field;
+        int decimals;
+    } cases[] = {
+        {1, "", "YMPRICE", 3},         {1, "", "YMLLIMIT", 3}, {2, "CP", "BMLLIMIT", 2},
+        {2, "SODIUM", "BMULIMIT", 3}, {3, "", "YMGULIMIT", 3}, {4, "", "BMOLLIMIT", 4},
+        {4, "", "BMOFIX", 4},
+    };
+    for (const auto& c : cases) {
+        panes::SectionPane& p = *w.pane(c.pane);
+        test::expectPaneCellTable(p, *c.row ? recordOf(p, c.row) : 1, c.field, c.decimals);
+    }
+    // The changed price is not kept in the base matrix when the window goes.
+    ui_->answer(ui::Answer::No);
 }
 
 TEST_F(CompactTest, OneCellCopiedFromASpreadsheetIsTakenInAPriceCell) {

@@ -98,14 +98,16 @@ TEST_F(CompactRulesTest, WeightFixedCellRefusesEachChangeInItsOwnWords) {
     EXPECT_EQ(*rules::GUCLIPCELL(), "     2.0000");  // the refused cut kept the clipboard
 }
 
-// Ratios keep three decimals, cut rather than rounded.
+// Ratios keep four decimals, as in the entry and two-pane windows; one more
+// is refused, the value before it kept.
 TEST_F(CompactRulesTest, RatioNumberTexts) {
     compact::KY_COMPACT_WIN& w = open();
     panes::SectionPane& p = *w.pane(4);
     struct Case {
         const char* typed;
         const char* stored;
-    } cases[] = {{"0.12345", "      0.123"}, {".5", "      0.500"}, {"007", "      7.000"}, {"1,25", "      1.250"}};
+    } cases[] = {{"2.3999", "     2.3999"}, {"2.0004", "     2.0004"}, {"0.12345", "     2.0004"},
+                 {".5", "     0.5000"},   {"007", "     7.0000"},   {"1,25", "     1.2500"}};
     for (const Case& c : cases) {
         type(p, 1, "BMOFIX", c.typed);
         EXPECT_EQ(p.cell(1, 4), c.stored) << c.typed;

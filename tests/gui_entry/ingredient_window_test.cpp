@@ -11,6 +11,7 @@
 #include "shell/shell_window.h"
 #include "support/refused_edit.h"
 #include "platform/paths/paths.h"
+#include "support/number_fields.h"
 #include <QComboBox>
 #include <QStatusBar>
 
@@ -94,6 +95,15 @@ TEST_F(EntryTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {
     test::expectNumberJunkRefused(grid(), 1, columnOf("YMPRICE"), false,
                                   [this] { return server().get(1, "YMPRICE"); });
     EXPECT_EQ(server().get(1, "YMPRICE"), "      7.000");
+}
+
+// A price and a share keep three decimals: a number with more is refused
+// whole with a word (12.34567 was stored as 12.345), one with three taken.
+TEST_F(EntryTest, PriceAndLimitCellsTakeANumberWholeOrRefuseItAtTheirDecimals) {
+    loadIngredients(false);
+    open();
+    for (const char* field : {"YMPRICE", "YMFIX", "YMLLIMIT", "YMULIMIT"})
+        test::expectPaneCellTable(*window_->pane(), 1, field, 3);
 }
 
 TEST_F(EntryTest, ClosingUnchangedWritesNothing) {

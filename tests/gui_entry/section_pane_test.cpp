@@ -88,6 +88,9 @@ protected:
 TEST_F(SectionPaneTest, RowDecimalsAndTheLockedFixedValue) {
     load();
     make(false);
+    typeIn(3, "BMLLIMIT", "1.23");
+    EXPECT_EQ(at(3, "BMLLIMIT"), "     1.2300");
+    // Two decimals more than the row keeps would be stored cut: refused.
     typeIn(3, "BMLLIMIT", "1.2359");
     EXPECT_EQ(at(3, "BMLLIMIT"), "     1.2300");
     typeIn(2, "BMLLIMIT", "1.2359");

@@ -21,6 +21,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
+#include "support/number_fields.h"
 
 namespace tarvo::entry2test {
 namespace {
@@ -127,10 +128,15 @@ TEST_F(NutrientWindowTest, TypedLimitsKeepEachNutrientsDecimals) {
         const char* stored;
     };
     const Case cases[] = {
-        {"CP", "BMLLIMIT", "1.2359", "     1.2300"},  // further digits cut at 2
+        {"CP", "BMLLIMIT", "1.23", "     1.2300"},  // 2 decimals
         {"CP", "BMFIX", "12,5", "    12.5000"},     // 2 decimals, comma taken as the point
-        {"ME", "BMULIMIT", "1.234567", "     1.2346"},  // 6 kept, then rounded to 4
-        {"CA", "BMLLIMIT", "1.23456", "     1.2345"},  // no definition: 4
+        {"ME", "BMULIMIT", "1.2346", "     1.2346"},  // 6 defined, 4 shown
+        {"CA", "BMLLIMIT", "1.2345", "     1.2345"},  // no definition: 4
+        // A decimal more than the row keeps would be stored cut or rounded
+        // (1.23, 1.2346, 1.2345): refused whole, the cell keeping its value.
+        {"CP", "BMFIX", "12.555", "    12.5000"},
+        {"ME", "BMULIMIT", "1.234567", "     1.2346"},
+        {"CA", "BMLLIMIT", "1.23456", "     1.2345"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -138,12 +144,26 @@ TEST_F(NutrientWindowTest, TypedLimitsKeepEachNutrientsDecimals) {
         type(rec, c.field, c.typed);
         EXPECT_EQ(server().get(rec, c.field), c.stored);
     }
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{text::decimalsRefusal(2), text::decimalsRefusal(4),
+                                                        text::decimalsRefusal(4)}));
     EXPECT_TRUE(window_->BMGDEG());
     // The edits reach GABM through the write-back, row for row.
     window_->SONKONT2();
     EXPECT_TRUE(model().GLBMCHANGED);
     EXPECT_EQ(model().GABM[2].cell(4), "    12.5000");
     EXPECT_EQ(model().GABM[4].cell(5), "     1.2345");
+}
+
+// A new ration's limits keep each nutrient's decimals: two for CP (21.125
+// was stored as 21.12), four shown for ME's six and for CA without a
+// definition. A number with more is refused whole with a word.
+TEST_F(NutrientWindowTest, LimitCellsTakeANumberWholeOrRefuseItAtTheRowsDecimals) {
+    load();
+    open();
+    test::expectPaneCellTable(*window_->pane(), recordOf("CP"), "BMLLIMIT", 2);
+    test::expectPaneCellTable(*window_->pane(), recordOf("CP"), "BMULIMIT", 2);
+    test::expectPaneCellTable(*window_->pane(), recordOf("ME"), "BMULIMIT", 4);
+    test::expectPaneCellTable(*window_->pane(), recordOf("CA"), "BMFIX", 4);
 }
 
 // A new ration's limits are empty, so nothing shown sizes their columns:
@@ -202,10 +222,10 @@ TEST_F(NutrientWindowTest, WeightsFixedCellRefusesEditsButNotCopy) {
     EXPECT_EQ(messageTexts().back(), rules::kFixedFirstText);
 
     // Another row's fixed cell takes the clipboard, unnormalised.
-    rules::GUCLIPCELL() = "     1.2345";
+    rules::GUCLIPCELL() = "     1.2300";
     goTo(recordOf("CP"), "BMFIX");
     window_->runCommand("PASTE");
-    EXPECT_EQ(server().get(recordOf("CP"), "BMFIX"), "     1.2345");
+    EXPECT_EQ(server().get(recordOf("CP"), "BMFIX"), "     1.2300");
 }
 
 TEST_F(NutrientWindowTest, ReservedRowsCannotBeDeleted) {
@@ -321,6 +341,8 @@ TEST_F(NutrientWindowTest, AddedNutrientsFollowTheLastRowWithTheirDecimals) {
     EXPECT_EQ(trimBlanks(server().get(5, 2)), "ME");
     EXPECT_EQ(window_->decimals(), (std::vector<int>{4, 4, 4, 2, 6}));
     EXPECT_TRUE(window_->BMGDEG());
+    type(4, "BMFIX", "1.23");
+    EXPECT_EQ(server().get(4, "BMFIX"), "     1.2300");
     type(4, "BMFIX", "1.239");
     EXPECT_EQ(server().get(4, "BMFIX"), "     1.2300");
 }

@@ -19,6 +19,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
+#include "support/number_fields.h"
 
 namespace tarvo::entry3test {
 namespace {
@@ -103,7 +104,8 @@ TEST_F(GroupWindowTest, TypedLimitsAreStoredAsPercentTextsAndGoBackOnSolveWriteB
     const Case cases[] = {
         {1, "YMGLLIMIT", "20", "     20.000"},
         {1, "YMGULIMIT", "45,5", "     45.500"},
-        {2, "YMGFIX", "12.3456", "     12.345"},
+        {2, "YMGFIX", "12.345", "     12.345"},
+        {2, "YMGFIX", "12.3456", "     12.345"},  // a decimal more than kept: refused, not cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -155,6 +157,14 @@ TEST(GroupStructures, MATDUZENLECutsToThePairedLengthAndNamesTheDropped) {
         EXPECT_EQ(m.GLYMGCHANGED, c.names != c.rows);
     }
     resetProblemModel();
+}
+
+// A group's shares keep three decimals: a number with more is refused whole
+// with a word, one with three taken.
+TEST_F(GroupWindowTest, LimitCellsTakeANumberWholeOrRefuseItAtThreeDecimals) {
+    load();
+    open();
+    for (const char* field : {"YMGFIX", "YMGLLIMIT", "YMGULIMIT"}) test::expectPaneCellTable(*window_->pane(), 1, field, 3);
 }
 
 TEST_F(GroupWindowTest, SolveIsRefusedWithoutDataAndForAGroupWithoutMembers) {

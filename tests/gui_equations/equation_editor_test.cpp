@@ -244,7 +244,7 @@ TEST_F(EquationEditorTest, TheNumberFieldAppendsOneNumberWholeOrNothing) {
     open(generalEquationEditor());
     auto* number = child<QLineEdit>("SLE_RAKGIR");
     auto* line = child<QLineEdit>("SLE_FORMUL");
-    for (const test::FieldInput& c : test::numberFieldInputs(true)) {
+    for (const test::FieldInput& c : test::numberFieldInputs(true, 4)) {
         SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
         click("PB_TEMIZ");
         ASSERT_TRUE(test::enterNumberField(number, line, "3", test::Entry::Typed).isEmpty());
@@ -257,7 +257,7 @@ TEST_F(EquationEditorTest, TheNumberFieldAppendsOneNumberWholeOrNothing) {
             EXPECT_EQ(number->text(), gui::toQ(shown));
             EXPECT_EQ(line->text(), before + gui::toQ(gui::ArrayServer::trimmed(shown)));
         } else {
-            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
             EXPECT_EQ(number->text(), "     3.0000");
             EXPECT_EQ(line->text(), before);
         }
@@ -309,6 +309,15 @@ TEST_F(EquationEditorTest, JunkTypedOrPastedAsTestDataIsRefusedAndTheValueKept) 
     settle();
     ASSERT_GE(d.grid()->server()->recCount(), 1);
     test::expectNumberJunkRefused(*d.grid(), 1, 3, true, [&d] { return d.grid()->server()->get(1, 3); });
+}
+
+// Test data keeps four decimals: 12.34567 was tried as 12.3456.
+TEST_F(EquationEditorTest, TestDataTakesANumberWholeOrRefusesItAtFourDecimals) {
+    TEST_DATA_DLG d(nullptr, "[DM]*2");
+    d.show();
+    settle();
+    ASSERT_GE(d.grid()->server()->recCount(), 1);
+    test::expectNumberCellTable(*d.grid(), 1, 3, true, 4, "3", [&d] { return d.grid()->server()->get(1, 3); });
 }
 
 TEST_F(EquationEditorTest, AResponseTypedIntoARowIsHeldToWhatAddTakes) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "grid_helpers.h"
+#include "platform/gui/dialog_look.h"
 #include "support/refused_edit.h"
 
 using namespace gridtest;
@@ -26,6 +27,7 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         QString text;
         Entry how;
         const char* stored;  // nullptr: refused, the cell keeps its value
+        std::string refusal = tarvo::text::kIncompatibleEntryText;  // the box's text
     };
     const Case cases[] = {
         // Each refused text is one the typing filter used to make into
@@ -51,7 +53,8 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         // A paste longer than the field is judged whole, not cut to fit.
         {"SHARE", "123456789012345x", Entry::Pasted, nullptr},
         {"CODE", "12", Entry::Typed, " 12"},
-        {"CODE", "2.5", Entry::Typed, nullptr},   // a whole-number field would round it
+        {"CODE", "2.5", Entry::Typed, nullptr, tarvo::text::decimalsRefusal(0)},  // would be rounded
+        {"CODE", "12.0", Entry::Typed, " 12"},
         {"CODE", "1234", Entry::Pasted, nullptr}, // wider than the field
         {"CODE", "1x", Entry::Typed, nullptr},
     };
@@ -70,7 +73,7 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
                 EXPECT_EQ(f.server.get(2, c.field), c.stored);
                 EXPECT_EQ(f.validated, 1);
             } else {
-                EXPECT_EQ(left.boxes, QStringList{"Incompatible data entry..."});
+                EXPECT_EQ(left.boxes, QStringList{tarvo::gui::displayText(c.refusal)});
                 EXPECT_EQ(f.server.get(2, c.field), before);
                 EXPECT_EQ(f.validated, 0);  // the window's check never sees it
                 EXPECT_EQ(f.grid->currentRecNo(), 2);

@@ -34,9 +34,13 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
             QString typed;
             std::string kept;
         } cases[] = {{2, "2,5", "     2.5000"},
-                     {2, "2.345", "     2.3400"},     // cut, not rounded
-                     {4, "2.345678", "     2.3457"},  // cut to 6, rounded to 4
-                     {1, "7", "     1.0000"}};       // WEIGHT stays 1
+                     {2, "2.34", "     2.3400"},
+                     {4, "2.3457", "     2.3457"},  // 6 defined, 4 shown
+                     {1, "7", "     1.0000"},       // WEIGHT stays 1
+                     // More decimals than the row keeps would be stored cut
+                     // or rounded: refused whole, the value kept.
+                     {2, "2.345", "     2.3400"},
+                     {4, "2.345678", "     2.3457"}};
         for (const auto& c : cases) {
             typeValue(f, c.rec, c.typed);
             EXPECT_EQ(f->rows()->get(c.rec, 6), c.kept) << gui::fromQ(c.typed);
@@ -56,8 +60,25 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
     EXPECT_TRUE(w->RMCHANGE());
     EXPECT_FALSE(matrixHandOff().GCRMYMNAME.has_value());
     EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
-    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|" + text::decimalsRefusal(2),
+                                                 "Error...|" + text::decimalsRefusal(4)}));
     ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+// A value keeps its nutrient's decimals, four of AA's six.
+TEST_F(FormTest, AValueTakesANumberWholeOrRefusesItAtTheRowsDecimals) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(2);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        settle();
+        test::expectNumberCellTable(*f->browser(), 4, f->valueColumn(), false, 4, "3",
+                                    [f] { return f->rows()->get(4, f->valueColumn()); });
+        ui_->answer(ui::Answer::No);  // the changes are not saved
+        f->PBIPTAL();
+    });
     closeEditor(w);
 }
 
@@ -418,7 +439,7 @@ TEST_F(FormTest, ThePriceTakesOnePastedSpreadsheetCellAndRefusesTheRest) {
     w->browser()->gotoRecord(1);
     withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
         QLineEdit* price = f->priceField();
-        for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+        for (const test::FieldInput& c : test::numberFieldInputs(false, 3)) {
             SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
             ASSERT_TRUE(test::enterNumberField(price, f->nameField(), "3", test::Entry::Typed).isEmpty());
             ASSERT_EQ(price->text(), "      3.000");
@@ -427,7 +448,7 @@ TEST_F(FormTest, ThePriceTakesOnePastedSpreadsheetCellAndRefusesTheRest) {
                 EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
                 EXPECT_EQ(price->text(), c.taken->empty() ? QString("   ") : gui::toQ(SDAYA(*c.taken, 3)));
             } else {
-                EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+                EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
                 EXPECT_EQ(price->text(), "      3.000");
             }
         }

@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "dialogs/kyparmgir_win.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
@@ -276,7 +277,7 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
     QApplication::processEvents();
     QLineEdit* edit = get<QComboBox>(d, "CBE_MIXCAPA")->lineEdit();
     QWidget* next = get<QWidget>(d, "CB_RMATRIS");
-    for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+    for (const test::FieldInput& c : test::numberFieldInputs(false, report_information::kCapacityDecimals)) {
         SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
         ASSERT_TRUE(test::enterNumberField(edit, next, "3000", test::Entry::Typed).isEmpty());
         ASSERT_EQ(edit->text(), "    3000.00");
@@ -285,7 +286,7 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
             EXPECT_EQ(edit->text(), gui::toQ(SDAYA(*c.taken, 2)));
         } else {
-            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
             EXPECT_EQ(edit->text(), "    3000.00");
         }
     }
@@ -309,6 +310,31 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
     click(d, "PBTAMAM");
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(stored("VQMixCapa"), "3000.00");
+}
+
+// "1000.999" was kept as 1000.99 and Save closed the dialog before the user
+// could see it: the capacity keeps two decimals, so Save refuses it whole,
+// the dialog stays and the capacity before it is kept.
+TEST_F(SettingsDialogTest, SaveRefusesACapacityWithMoreDecimalsThanItKeeps) {
+    AYARLAR_DLG_WIND d;
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    QLineEdit* edit = get<QComboBox>(d, "CBE_MIXCAPA")->lineEdit();
+    ASSERT_TRUE(test::enterNumberField(edit, get<QWidget>(d, "CB_RMATRIS"), "1000", test::Entry::Typed).isEmpty());
+    const std::string before = stored("VQMixCapa");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1000.999");
+    {
+        test::ShownBoxes boxes;
+        click(d, "PBTAMAM");
+        test::settleEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::decimalsRefusal(2))});
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(edit->text(), "    1000.00");
+    EXPECT_EQ(stored("VQMixCapa"), before);
 }
 
 TEST_F(SettingsDialogTest, TheCloseBoxAsksAboutAChange) {

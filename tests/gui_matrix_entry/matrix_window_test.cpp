@@ -201,15 +201,21 @@ TEST_F(MatrixWindowTest, TypedContentsKeepTheRowsDecimalsAndMayBeNegative) {
         const char* stored;
     };
     const Case cases[] = {
-        {3, "12,345", "    12.3400"},  // CP: 2 decimals, the rest cut
+        {3, "12,34", "    12.3400"},  // CP: 2 decimals
         {4, "12,345", "    12.3450"},  // ME: no definition, 4 decimals
-        {5, "-0,12345", "    -0.1230"},  // CA: 3 decimals, the minus kept
+        {5, "-0,123", "    -0.1230"},  // CA: 3 decimals, the minus kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         type(c.row, 4, QString::fromLatin1(c.typed));
         EXPECT_EQ(server().get(c.row, 4), c.stored);
     }
+    // A decimal more than the row keeps would be stored cut: refused whole.
+    type(3, 4, "12,345");
+    EXPECT_EQ(server().get(3, 4), "    12.3400");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(2));
+    ui_->clear();
     EXPECT_TRUE(window_->MATGDEG());
     // Nothing here touches the solution state.
     EXPECT_EQ(model().GCSOLSTATE, "E");

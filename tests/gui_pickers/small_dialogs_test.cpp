@@ -140,7 +140,7 @@ TEST(ValueEntryDialog, ANewValueIsOneNumberTakenWholeOrTheOldOneKept) {
     d.show();
     d.activateWindow();
     gridtest::settle();
-    for (const test::FieldInput& c : test::numberFieldInputs(true)) {
+    for (const test::FieldInput& c : test::numberFieldInputs(true, 4)) {
         SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
         ASSERT_TRUE(test::enterNumberField(d.MBM_EDIT, d.OPBIPTAL, "3", test::Entry::Typed).isEmpty());
         ASSERT_EQ(d.MBM_EDIT->text(), "     3.0000");
@@ -149,7 +149,7 @@ TEST(ValueEntryDialog, ANewValueIsOneNumberTakenWholeOrTheOldOneKept) {
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
             EXPECT_EQ(d.MBM_EDIT->text(), gui::toQ(SDAYA(*c.taken, 4)));
         } else {
-            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
             EXPECT_EQ(d.MBM_EDIT->text(), "     3.0000");
         }
     }
@@ -223,6 +223,32 @@ TEST(ColumnArithmetic, OperandsAreCleanedWhenLeftAndCheckedByEveryButton) {
         EXPECT_EQ(d.COPERAT, c.oper);
         EXPECT_EQ(d.CVALUEX, c.value);
         EXPECT_EQ(d.CVTYPE, c.type);
+    }
+}
+
+// The operand of Column Arithmetic is one number taken whole at four
+// decimals or refused with a word, the operand before it kept: 0.004184 was
+// applied to a whole column as 0.0041.
+TEST(ColumnArithmetic, TheOperandIsOneNumberTakenWholeAtFourDecimals) {
+    COLONMATHS d(nullptr, {"KOD", "YM_ADI", "FIATI", "STOKDA", "GRUBU", "WEIGHT", "DM", "CP", "ME"});
+    d.show();
+    d.activateWindow();
+    gridtest::settle();
+    QLineEdit* operand = d.CBVALAP->lineEdit();
+    for (const test::FieldInput& c : test::numberFieldInputs(false, 4)) {
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        ASSERT_TRUE(test::enterNumberField(operand, d.OPBIPTAL, "3", test::Entry::Typed).isEmpty());
+        ASSERT_EQ(d.CBVALAP->currentText(), "     3.0000");
+        const QStringList boxes = test::enterNumberField(operand, d.OPBIPTAL, c.text, c.how);
+        if (c.taken) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            if (!c.taken->empty()) {
+                EXPECT_EQ(d.CBVALAP->currentText(), gui::toQ(SDAYA(*c.taken, 4)));
+            }
+        } else {
+            EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
+            EXPECT_EQ(d.CBVALAP->currentText(), "     3.0000");
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui_ratios/ratio_fixture.h"
 
 #include "panes/pane_host.h"
+#include "support/number_fields.h"
 
 namespace tarvo::ratiotest {
 namespace {
@@ -139,6 +140,14 @@ TEST_P(RatioWindowTest, DeletingRenumbersTheRowsAfterIt) {
     EXPECT_TRUE(ui_->scriptDone());
 }
 
+// A ratio's cells keep four decimals: a number with more is refused whole
+// with a word, one with four taken.
+TEST_P(RatioWindowTest, CellsTakeANumberWholeOrRefuseItAtFourDecimals) {
+    loadFour();
+    open();
+    for (const char* field : {"BMOFIX", "BMOLLIMIT", "BMOULIMIT"}) test::expectPaneCellTable(pane(), 1, field, 4);
+}
+
 TEST_P(RatioWindowTest, TypedValuesKeepFourDecimals) {
     loadFour();
     open();
@@ -148,7 +157,8 @@ TEST_P(RatioWindowTest, TypedValuesKeepFourDecimals) {
         const char* stored;
     };
     const Case cases[] = {
-        {"BMOLLIMIT", "0,12345", "     0.1234"},  // cut, not rounded
+        {"BMOLLIMIT", "0,1234", "     0.1234"},
+        {"BMOLLIMIT", "0,12345", "     0.1234"},  // a decimal more: refused, not cut
         {"BMOULIMIT", "3", "     3.0000"},
         {"BMOFIX", "12,5", "    12.5000"},        // a fixed value empties both limits
     };

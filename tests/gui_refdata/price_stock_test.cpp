@@ -9,6 +9,7 @@
 #include "refdata/fiat_stok_yaz_win.h"
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"
+#include "support/number_fields.h"
 
 namespace tarvo {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(PriceStockTest, PricesAreTakenAsTypedAndNormalisedAtTheEnd) {
         std::string stored;
     } cases[] = {
         {"12,5", "12,5", "     12.500"},
-        {"1.23456", "1.23456", "      1.234"},
+        {"1.234", "1.234", "      1.234"},
     };
     for (const auto& c : cases) {
         typeInPrice(1, c.typed);
@@ -92,6 +93,11 @@ TEST_F(PriceStockTest, PricesAreTakenAsTypedAndNormalisedAtTheEnd) {
     // Delete offers nothing here: the price stays.
     key(&grid(), Qt::Key_Delete);
     EXPECT_EQ(dialog_->list()->get(1, 3), "      1.234");
+}
+
+// A price keeps three decimals: 12.34567 was stored as 12.345.
+TEST_F(PriceStockTest, APriceTakesANumberWholeOrRefusesItAtThreeDecimals) {
+    test::expectNumberCellTable(grid(), 1, 3, false, 3, "3", [this] { return dialog_->list()->get(1, 3); });
 }
 
 TEST_F(PriceStockTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {

@@ -30,6 +30,7 @@
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/number_fields.h"
 
 namespace tarvo {
 namespace {
@@ -173,9 +174,14 @@ TEST_F(RmEditTest, TypedValuesAreNormalisedWithTheColumnsDecimals) {
         std::string stored;
     } cases[] = {
         {7, "12,5", "    12.5000"},
-        {8, "12,34567", "    12.3456"},  // cut to 4
-        {9, "12,34567", "    12.3457"},  // cut to 6, rounded to 4
+        {8, "12,3456", "    12.3456"},
+        {9, "12,3457", "    12.3457"},  // 6 defined, 4 shown
         {9, "-0,5", "    -0.5000"},
+        // More decimals than the column keeps would be stored cut or rounded:
+        // refused whole, the value before it kept.
+        {7, "12,555", "    12.5000"},
+        {8, "12,34567", "    12.3456"},
+        {9, "12,34567", "    -0.5000"},
     };
     for (const auto& c : cases) {
         typeInto(w, 1, c.column, c.typed);
@@ -203,6 +209,22 @@ TEST_F(RmEditTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
                                       [w, column] { return w->matrix()->get(1, column); });
     }
     EXPECT_FALSE(w->RMCHANGE());
+    closeEditor(w);
+}
+
+// A value keeps its nutrient's decimals, four at most: DM two, CP four, AA
+// four of its six. A number with more is refused whole with a word.
+TEST_F(RmEditTest, ValuesTakeANumberWholeOrRefuseItAtTheColumnsDecimals) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    for (const auto& [column, decimals] : {std::pair{7, 2}, std::pair{8, 4}, std::pair{9, 4}}) {
+        SCOPED_TRACE(column);
+        test::expectNumberCellTable(*w->browser(), 1, column, true, decimals, "3",
+                                    [w, column] { return w->matrix()->get(1, column); });
+    }
+    ui_->answer(ui::Answer::No);
     closeEditor(w);
 }
 

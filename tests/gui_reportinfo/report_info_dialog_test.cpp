@@ -205,7 +205,7 @@ TEST_F(ReportInfoTest, CapacityIsNormalisedWhenTheUserLeavesIt) {
         {"2,5", "       2.50"},
         {"", "    1000.00"},
         {"abc", "750.00"},  // refused: the value before it stays
-        {"1250.456", "    1250.45"},  // cut, not rounded
+        {"1250.456", "750.00"},  // more decimals than it keeps: refused, not cut
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -230,7 +230,7 @@ TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
     d.show();
     QLineEdit* capa = child<QLineEdit>(d, "MIXCAPA");
     QWidget* next = child<QWidget>(d, "SLE_SKADI");
-    for (const test::FieldInput& c : test::numberFieldInputs(false)) {
+    for (const test::FieldInput& c : test::numberFieldInputs(false, report_information::kCapacityDecimals)) {
         SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
         ASSERT_TRUE(test::enterNumberField(capa, next, "2000", test::Entry::Typed).isEmpty());
         ASSERT_EQ(capa->text(), "    2000.00");
@@ -239,7 +239,7 @@ TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
             EXPECT_EQ(capa->text(), gui::toQ(report_information::normalisedCapacity(*c.taken)));
         } else {
-            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(boxes, QStringList{c.shownRefusal()});
             EXPECT_EQ(capa->text(), "    2000.00");
         }
     }

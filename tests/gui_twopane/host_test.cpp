@@ -7,6 +7,7 @@
 
 #include "panes/context_menus.h"
 #include "platform/launcher/launcher.h"
+#include "support/number_fields.h"
 #include "support/refused_edit.h"
 #include "twopane/host_table.h"
 #include "twopane/pane_descriptors.h"
@@ -232,6 +233,18 @@ TEST_F(TwoPaneTest, JunkTypedOrPastedIntoAPriceIsRefusedAndThePriceKept) {
     const int price = g.columnPos("YMPRICE");
     ASSERT_GT(price, 0);
     test::expectNumberJunkRefused(g, 1, price, false, [&w] { return w.firstPane()->server()->get(1, "YMPRICE"); });
+}
+
+// The price and limit cells take the number table whole or refuse it, at
+// the decimals each keeps: a price and a share three, CP's limits two,
+// SODIUM's three.
+TEST_F(TwoPaneTest, PriceAndLimitCellsTakeANumberWholeOrRefuseItAtTheirDecimals) {
+    twopane::TwoPaneWindow& w = openWindow();
+    test::expectPaneCellTable(*w.firstPane(), 1, "YMPRICE", 3);
+    test::expectPaneCellTable(*w.firstPane(), 1, "YMULIMIT", 3);
+    test::expectPaneCellTable(*w.secondPane(), recordOf(*w.secondPane(), "CP"), "BMLLIMIT", 2);
+    test::expectPaneCellTable(*w.secondPane(), recordOf(*w.secondPane(), "SODIUM"), "BMULIMIT", 3);
+    ui_->answer(ui::Answer::No);
 }
 
 TEST_F(TwoPaneTest, FootersFollowTheSolveCount) {

@@ -255,15 +255,22 @@ TEST_F(RowsTest, AddedNutrientsGetTheirDecimals) {
     EXPECT_EQ(names(nut()), (std::vector<std::string>{"WEIGHT", "DM", "CP", "ME", "CA", "LYS", "NA"}));
     EXPECT_EQ(nutrients_->decimals(), (std::vector<int>{4, 4, 4, 4, 2, 6, 4}));
     EXPECT_TRUE(nut().GIRDEG());
-    // Typed limits keep each nutrient's decimals.
+    // Typed limits keep each nutrient's decimals; one more is refused.
     ProgramGrid& g = *nut().BROWSER();
-    for (const auto& [rec, stored] : {std::pair{5, "     1.2300"}, std::pair{6, "     1.2346"}}) {
-        at(nut(), rec, "BMLLIMIT");
+    const struct {
+        int rec;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{5, "1.23", "     1.2300"}, {5, "1.234", "     1.2300"}, {6, "1.2346", "     1.2346"},
+                 {6, "1.23456", "     1.2346"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        at(nut(), c.rec, "BMLLIMIT");
         g.setFocus();
-        gridtest::typeText(g, "1.23456");
+        gridtest::typeText(g, c.typed);
         if (QLineEdit* e = gridtest::editor(g)) gridtest::key(e, Qt::Key_Return);
         gridtest::settle();
-        EXPECT_EQ(get(nut(), rec, "BMLLIMIT"), stored);
+        EXPECT_EQ(get(nut(), c.rec, "BMLLIMIT"), c.stored);
     }
 }
 

@@ -2,6 +2,8 @@
 // which number text.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/text/number_entry.h"
 
 namespace tarvo::text {
@@ -60,8 +62,12 @@ TEST(NumberEntry, TakesOnlyWhatItStoresAsTheUserReadsIt) {
         const auto s = numberEntry(c.text, NumberSign::Signed);
         EXPECT_EQ(u.has_value(), c.unsignedField != kRefused) << '"' << c.text << '"';
         EXPECT_EQ(s.has_value(), c.signedField != kRefused) << '"' << c.text << '"';
-        if (u && c.unsignedField) EXPECT_EQ(*u, c.unsignedField) << '"' << c.text << '"';
-        if (s && c.signedField) EXPECT_EQ(*s, c.signedField) << '"' << c.text << '"';
+        if (u && c.unsignedField) {
+            EXPECT_EQ(*u, c.unsignedField) << '"' << c.text << '"';
+        }
+        if (s && c.signedField) {
+            EXPECT_EQ(*s, c.signedField) << '"' << c.text << '"';
+        }
     }
 }
 
@@ -72,6 +78,22 @@ TEST(NumberEntry, DropsOnlyOneCellEnd) {
     EXPECT_EQ(withoutCellEnd("a\nb"), "a\nb");
     EXPECT_EQ(withoutCellEnd("ab\r"), "ab\r");
     EXPECT_EQ(withoutCellEnd(""), "");
+}
+
+// Zeros at the end of the decimals change no value and are not counted.
+TEST(NumberEntry, CountsTheDecimalsANumberCarries) {
+    const std::pair<const char*, int> cases[] = {
+        {"21.125", 3}, {"21,125", 3}, {"0.000123", 6}, {"2500,555", 3}, {"21.1200", 2},
+        {"12", 0},     {"12.", 0},    {"12.000", 0},   {".5", 1},       {"-0.1575", 4},
+        {"100", 0},    {"", 0},
+    };
+    for (const auto& [number, decimals] : cases) EXPECT_EQ(decimalsOf(number), decimals) << '"' << number << '"';
+}
+
+TEST(NumberEntry, NamesTheDecimalsAFieldTakes) {
+    EXPECT_EQ(decimalsRefusal(2), "Incompatible data entry...\r\n\r\nThis field takes at most 2 decimals.");
+    EXPECT_EQ(decimalsRefusal(1), "Incompatible data entry...\r\n\r\nThis field takes at most 1 decimal.");
+    EXPECT_EQ(decimalsRefusal(0), "Incompatible data entry...\r\n\r\nThis field takes whole numbers only.");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Typing or pasting into a number field of a dialog and leaving it, as the
 // user does, with the program's real message boxes (each closed by a timer,
-// its text kept), and the table of texts every number field is tried with.
+// its text kept), and the table of texts every number field and number cell
+// is tried with.
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,21 +16,56 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numbers.h"
+#include "panes/section_pane.h"
+#include "platform/gui/dialog_look.h"
+#include "platform/text/number_entry.h"
 #include "support/refused_edit.h"
 
 namespace tarvo::test {
 
 // A text entered into a number field, and the number text the one reader
-// takes from it (nothing: refused whole).
+// takes from it (nothing: refused whole, with `refusal` in the box).
 struct FieldInput {
     QString text;
     Entry how;
     std::optional<std::string> taken;
+    std::string refusal = text::kIncompatibleEntryText;
+    // The refusal as its box shows it.
+    QString shownRefusal() const { return gui::displayText(refusal); }
 };
 
-inline std::vector<FieldInput> numberFieldInputs(bool signedField) {
+// A decimal more than a field keeps would be stored cut ("21.125" as 21.12,
+// "0.000123" as 0.0001): refused whole, the message naming the field's
+// decimals. Exactly the kept decimals are taken, and a zero after them
+// changes no value.
+inline std::vector<FieldInput> decimalsInputs(int decimals) {
+    struct Texts {
+        std::string typed, pasted, exact;
+    };
+    // Where the users met the cut: two decimals (a limit, a capacity),
+    // three (a price, a share), four (a ratio, an equation's number, an
+    // operand).
+    const Texts t = decimals == 2   ? Texts{"21.125", "2500,555\n", "21.12"}
+                    : decimals == 3 ? Texts{"9.7559", "12.34567\n", "9.755"}
+                    : decimals == 4 ? Texts{"0.000123", "0.004184\n", "2.3456"}
+                                    : Texts{"1." + std::string(static_cast<std::size_t>(decimals) + 1, '5'),
+                                            "2." + std::string(static_cast<std::size_t>(decimals) + 1, '5') + "\n",
+                                            "1." + std::string(static_cast<std::size_t>(decimals), '5')};
+    const std::string refusal = text::decimalsRefusal(decimals);
     using S = std::optional<std::string>;
     return {
+        {QString::fromStdString(t.typed), Entry::Typed, S(), refusal},
+        {QString::fromStdString(t.pasted), Entry::Pasted, S(), refusal},
+        {QString::fromStdString(t.exact), Entry::Typed, S(t.exact)},
+        {QString::fromStdString(t.exact + "0\r\n"), Entry::Pasted, S(t.exact + "0")},
+    };
+}
+
+// Every text a number field keeping `decimals` decimals is tried with.
+inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals) {
+    using S = std::optional<std::string>;
+    std::vector<FieldInput> inputs{
         {"7.75\n", Entry::Pasted, S("7.75")},    // one spreadsheet cell
         {"7.75\r\n", Entry::Pasted, S("7.75")},
         {"7,75", Entry::Typed, S("7,75")},       // the keyboard's decimal mark
@@ -45,6 +81,8 @@ inline std::vector<FieldInput> numberFieldInputs(bool signedField) {
         {"7.75\n\n", Entry::Pasted, S()},
         {"   ", Entry::Typed, S("")},            // blanks empty the value
     };
+    for (FieldInput& i : decimalsInputs(decimals)) inputs.push_back(std::move(i));
+    return inputs;
 }
 
 // Selects the field's text and types `text` over it key by key, or pastes it
@@ -77,6 +115,52 @@ inline QStringList enterNumberField(QLineEdit* field, QWidget* next, const QStri
     settleEvents();
     closer.stop();
     return boxes;
+}
+
+// Enters every text of numberFieldInputs into the number cell (rec, pos),
+// each over `start` (a number the cell takes), and leaves it with Enter: a
+// refused text shows its refusal in one real box and `stored()` (the cell's
+// value where the window keeps it) stays as `start` left it; a taken one
+// shows no box and `stored()` then reads as its number, blank for blanks.
+template <class Stored>
+void expectNumberCellTable(gui::Grid& grid, int rec, int pos, bool signedCell, int decimals, const QString& start,
+                           Stored stored) {
+    for (const FieldInput& c : numberFieldInputs(signedCell, decimals)) {
+        SCOPED_TRACE(std::string(entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        const LeftCell first = enterAndLeave(grid, rec, pos, start, Qt::Key_Return, Entry::Typed);
+        ASSERT_TRUE(first.editorOpened);
+        ASSERT_TRUE(first.boxes.isEmpty()) << first.boxes.join('|').toStdString();
+        const std::string before = stored();
+        const LeftCell left = enterAndLeave(grid, rec, pos, c.text, Qt::Key_Return, c.how);
+        ASSERT_TRUE(left.editorOpened);
+        if (c.taken) {
+            EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
+            if (c.taken->empty()) {
+                EXPECT_TRUE(isBlankNumberText(stored())) << stored();
+            } else {
+                EXPECT_EQ(numberTextValue(stored()), numberTextValue(*c.taken)) << stored();
+            }
+        } else {
+            EXPECT_EQ(left.boxes, QStringList{c.shownRefusal()});
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(grid.currentRecNo(), rec);
+            EXPECT_EQ(grid.currentColumn(), pos);
+        }
+    }
+}
+
+// The number table on the cell `field` of row `rec` of a section pane, at
+// the decimals the cell keeps. The row's fixed value and limits are emptied
+// first, so that no other cell of the row decides what a limit keeps.
+inline void expectPaneCellTable(panes::SectionPane& p, int rec, const char* field, int decimals) {
+    ASSERT_GT(rec, 0);
+    for (const panes::ColumnRole role : {panes::ColumnRole::Fixed, panes::ColumnRole::Lower, panes::ColumnRole::Upper})
+        if (const int cell = p.descriptor().cellOf(role); cell > 0) p.setCell(rec, cell, blankNumberText());
+    gui::Grid& g = *p.BROWSER();
+    const int pos = g.columnPos(field);
+    ASSERT_GT(pos, 0) << field;
+    SCOPED_TRACE(std::string(field) + " of row " + std::to_string(rec));
+    expectNumberCellTable(g, rec, pos, false, decimals, "3", [&p, rec, field] { return p.server()->get(rec, field); });
 }
 
 }  // namespace tarvo::test

@@ -618,26 +618,29 @@ std::optional<text::NumberSign> Grid::numberCell(int pos) const {
     return std::nullopt;
 }
 
-bool Grid::numberRefused(int pos, const std::string& typed) const {
+std::optional<std::string> Grid::numberRefusal(int recNo, int pos, const std::string& typed) const {
     const std::optional<text::NumberSign> sign = numberCell(pos);
-    if (!sign) return false;
+    if (!sign) return std::nullopt;
     const std::optional<std::string> text = text::numberEntry(typed, *sign);
-    if (!text) return true;
+    if (!text) return std::string(text::kIncompatibleEntryText);
+    if (text->empty()) return std::nullopt;
     const GridColumn* c = column(pos);
-    if (!server_ || server_->fieldType(c->field) != 'N') return false;
+    const bool numeric = server_ && server_->fieldType(c->field) == 'N';
+    const FieldDesc* f = numeric ? &server_->dbStruct()[static_cast<std::size_t>(c->field - 1)] : nullptr;
+    // More decimals than the cell keeps would be cut or rounded away.
+    const std::optional<int> kept = c->decimals ? std::optional<int>(c->decimals(recNo))
+                                    : f         ? std::optional<int>(f->decimals)
+                                                : std::nullopt;
+    if (kept && text::decimalsOf(*text) > *kept) return text::decimalsRefusal(*kept);
+    if (!f) return std::nullopt;
     // A numeric field writes the number at its width; one that does not fit
     // would come out longer than the field, or cut.
-    const FieldDesc& f = server_->dbStruct()[static_cast<std::size_t>(c->field - 1)];
     std::string v = *text;
-    if (v.empty()) return false;
     std::replace(v.begin(), v.end(), ',', '.');
-    // More decimals than the field keeps would be rounded away.
-    if (const auto point = v.find('.'); point != std::string::npos) {
-        const auto last = v.find_last_not_of('0');
-        if (last > point && static_cast<int>(last - point) > f.decimals) return true;
-    }
-    return static_cast<int>(ArrayServer::formatNumber(ArrayServer::numberValue(v), f.length, f.decimals).size()) >
-           f.length;
+    if (static_cast<int>(ArrayServer::formatNumber(ArrayServer::numberValue(v), f->length, f->decimals).size()) >
+        f->length)
+        return std::string(text::kIncompatibleEntryText);
+    return std::nullopt;
 }
 
 bool Grid::userToggle(int pos, int recNo) {

@@ -120,6 +120,11 @@ struct GridColumn {
     // judged as it was pasted. Numeric ('N') fields are number cells with a
     // sign unless this says otherwise, and must also fit their width.
     std::optional<text::NumberSign> number;
+    // Number cells: the decimals the cell keeps in record `recNo` (the
+    // format it is stored with); a numeric field keeps its declared ones
+    // unless this says otherwise. A number with more is refused whole after
+    // the commit with a message naming them: stored, it would be cut.
+    std::function<int(int recNo)> decimals;
 };
 
 class Grid : public QTableView {
@@ -192,9 +197,11 @@ public:
     // ---- edit hooks (recNo and column position of the edited cell)
     // The sign rule of a number cell's column; nothing for other columns.
     std::optional<text::NumberSign> numberCell(int pos) const;
-    // True when a number cell cannot take the typed or pasted text whole
-    // (text::numberEntry, a pasted cell's line end included; see GridColumn::number).
-    bool numberRefused(int pos, const std::string& typed) const;
+    // The message refusing a typed or pasted text the number cell (recNo,
+    // pos) cannot take whole (text::numberEntry, a pasted cell's line end
+    // included; see GridColumn::number and GridColumn::decimals); nothing
+    // when the cell takes it.
+    std::optional<std::string> numberRefusal(int recNo, int pos, const std::string& typed) const;
 
     // Edit start: false refuses to open the editor.
     std::function<bool(int recNo, int pos)> mayEdit;

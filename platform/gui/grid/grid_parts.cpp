@@ -318,9 +318,10 @@ bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString
     const bool tooLong = !grid.numberCell(pos) && width > 0 && static_cast<int>(text.size()) > width;
     // A number is judged on the text as typed or pasted (its one cell end
     // and all): "7.75\n\n" is two cells, not 7.75.
-    if (tooLong || grid.numberRefused(pos, fromQ(typed))) {
-        notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
-                         ui::Buttons::Ok, grid.window()});
+    const std::optional<std::string> numberRefusal = grid.numberRefusal(rec, pos, fromQ(typed));
+    if (tooLong || numberRefusal) {
+        notes.push_back({text::kIncompatibleEntryCaption, numberRefusal.value_or(text::kIncompatibleEntryText),
+                         ui::Icon::Error, ui::Buttons::Ok, grid.window()});
     } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
         notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid.window()});
     } else {
