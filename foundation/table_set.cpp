@@ -203,8 +203,9 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     for (const TableStage& stage : stages) {
         const std::optional<paths::Path> target = files::resolved(paths::resolve(stage.live));
         if (!target) {
-            result.message = stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " +
-                             std::error_code(ELOOP, std::generic_category()).message();
+            const int err = errno;
+            result.message =
+                stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " + files::errnoText(err);
             return result;
         }
         targets.push_back(*target);
