@@ -292,7 +292,12 @@ bool QOREINDEX() {
     std::error_code ec;
     if (exists(s.GCFKODINDEX)) fs::remove(paths::resolve(s.GCFKODINDEX).fs(), ec);
     if (server.createIndex(s.GCFKODINDEX, kTag, kKey, true)) return true;
-    MESS2(kFailed);
+    // The index, its folder and the reason the table layer gave: a folder
+    // the user may not write to is then plain to see.
+    const paths::Path index = paths::resolve(s.GCFKODINDEX);
+    std::string text = kFailed + "\r\n\r\n" + paths::shown(index.name()) + "\r\nFolder: " + paths::shown(index.parent());
+    if (!server.status().description.empty()) text += "\r\nError: " + server.status().description;
+    MESS2(text);
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +15,7 @@
 #include "platform/paths/paths.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
+#include "support/without_write_access.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -443,6 +446,23 @@ TEST_F(TablesTest, ReindexWithoutAnOpenCatalogueReportsInTurkish) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Hata...");
     EXPECT_EQ(ui_->messages()[0].text, "Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!");
+}
+
+// The reference folder read-only for the user: the codes' index cannot be
+// built again, and the start says which file, in which folder, and why.
+TEST_F(TablesTest, AReindexRefusedByAReadOnlyFolderNamesTheFileFolderAndCause) {
+    makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}});
+    ASSERT_TRUE(FKODDFKONTROL());
+    resetTableServers();
+    const std::string said = test::runWithoutWriteAccess(dir_, dir_, [&] {
+        if (!FKDATAFOPEN()) return std::string("not opened");
+        QOREINDEX();
+        return ui_->messages().size() == 1 ? ui_->messages()[0].text : std::to_string(ui_->messages().size()) + " messages";
+    });
+    EXPECT_EQ(said.rfind("Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!", 0), 0u) << said;
+    EXPECT_NE(said.find("FEEDKODX.CDX"), std::string::npos) << said;
+    EXPECT_NE(said.find("Folder: " + paths::shown(dir_)), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
 }
 
 TEST_F(TablesTest, ResetClosesEveryServer) {
