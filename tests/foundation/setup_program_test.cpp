@@ -58,5 +58,45 @@ TEST(SetupProgram, AFullDiskIsReportedInTheTerminalsLetters) {
     EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
 }
 
+// A program folder the user may not write to (installed read-only): the
+// set-up ends with a failure and says which folder and why, before it
+// records or writes anything.
+TEST(SetupProgram, AReadOnlyProgramFolderIsRefusedWithItsReason) {
+    test::TempFolders tmp;
+    const std::string home = tmp.path("ev").native();
+    const std::string program = tmp.path("program").native();
+    fs::create_directories(home);
+    fs::create_directories(program);
+    const std::string errFile = tmp.path("stderr.txt").native();
+    for (const std::string& folder : {tmp.root().native(), home})
+        fs::permissions(folder, fs::perms(0777));
+    fs::permissions(program, fs::perms(0555));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(97);
+        const int out = ::open("/dev/null", O_WRONLY);
+        if (out < 0 || ::dup2(out, 1) < 0) ::_exit(97);
+        // Root writes anywhere: the set-up runs as an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(98);
+        ::execl(TARVO_SETUP_PROGRAM, TARVO_SETUP_PROGRAM, program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fs::permissions(program, fs::perms(0777));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = test::readFile(paths::Path(errFile));
+    EXPECT_NE(said.find(program), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+    // Nothing was set up that the program could not start with.
+    EXPECT_FALSE(fs::exists(fs::path(home) / "Documents"));
+}
+
 }  // namespace
 }  // namespace tarvo
