@@ -274,14 +274,17 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         hadLive[i] = fileExists(targets[i]);
         const paths::Path staged = records.claimTable(targets[i].parent(), targets[i]);
         if (staged.empty()) {
-            unclaimed = stages[i].failureMessage + "\r\n\r\n" + paths::shown(targets[i].parent()) + ": " +
-                        files::errnoText(errno);
+            const std::string why = files::errnoText(errno);
+            unclaimed = stages[i].failureMessage + "\r\n\r\n" + paths::shown(targets[i].parent()) + ": " + why;
             break;
         }
         paths::Path copy;
-        if (hadLive[i] && privateFolder) copy = folder / live.name();
-        else if (hadLive[i] && (copy = records.claimTable(folder, live)).empty())
-            unclaimed = options.backupFailureMessage + "\r\n\r\n" + paths::shown(folder) + ": " + files::errnoText(errno);
+        if (hadLive[i] && privateFolder) {
+            copy = folder / live.name();
+        } else if (hadLive[i] && (copy = records.claimTable(folder, live)).empty()) {
+            const std::string why = files::errnoText(errno);
+            unclaimed = options.backupFailureMessage + "\r\n\r\n" + paths::shown(folder) + ": " + why;
+        }
         journal.tables.push_back({live, staged, copy});
     }
     // Removes the empty tables made above, which nothing names yet.

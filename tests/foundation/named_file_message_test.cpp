@@ -87,6 +87,20 @@ struct RefusedWrite {
     std::vector<std::string> notNamed;
 };
 
+// Runs each road and checks what its message names and must not name.
+void expectRoads(NamedFileMessage& test, const std::vector<RefusedWrite>& roads) {
+    for (const RefusedWrite& road : roads) {
+        SCOPED_TRACE(road.what);
+        test.ui_->clear();
+        const std::string message = road.run(test);
+        resetTableServers();
+        ASSERT_FALSE(message.empty());
+        for (const std::string& part : road.named) EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+        for (const std::string& part : road.notNamed)
+            EXPECT_EQ(message.find(part), std::string::npos) << part << "\n" << message;
+    }
+}
+
 TEST_F(NamedFileMessage, EveryRefusedWriteNamesTheUsersFile) {
     const paths::Path saveAs = home("Belgeler/Yeni \u015fubat/YEN\u0130 \u015eUBAT.VQD");
     const paths::Path dataRoot = paths::dataRoot();
@@ -178,16 +192,7 @@ TEST_F(NamedFileMessage, EveryRefusedWriteNamesTheUsersFile) {
          {paths::shown(retyped), "YMKCOZUM", "of type 0x13"},
          {".saving", "\x13"}},
     };
-    for (const RefusedWrite& road : roads) {
-        SCOPED_TRACE(road.what);
-        ui_->clear();
-        const std::string message = road.run(*this);
-        resetTableServers();
-        ASSERT_FALSE(message.empty());
-        for (const std::string& part : road.named) EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
-        for (const std::string& part : road.notNamed)
-            EXPECT_EQ(message.find(part), std::string::npos) << part << "\n" << message;
-    }
+    expectRoads(*this, roads);
 }
 
 // A path through a folder the user may not search is refused by every
@@ -201,6 +206,7 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
     const paths::Path problem = inside / "KİNDEK.VQD";
     const paths::Path matrix = inside / "KRVREFMAT.DBF";
     fs::create_directories(inside.fs());
+    const std::string denied = std::strerror(EACCES), loop = std::strerror(ELOOP);
     const std::vector<RefusedWrite> roads = {
         {"a new table",
          [&](NamedFileMessage& t) {
@@ -210,7 +216,7 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
                  return status.description;
              });
          },
-         {"TABLO.DBF"}, {}},
+         {"TABLO.DBF", denied}, {loop}},
         {"save as",
          [&](NamedFileMessage& t) {
              t.openCopy(data_.problem("BROILER_STARTER.VQD"));
@@ -219,7 +225,7 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
                  return t.lastMessage();
              });
          },
-         {paths::shown(problem.name())}, {}},
+         {paths::shown(problem.name()), denied}, {loop}},
         {"save",
          [&](NamedFileMessage& t) {
              t.openCopy(problem);
@@ -229,7 +235,7 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
                  return t.lastMessage();
              });
          },
-         {paths::shown(problem.name())}, {}},
+         {paths::shown(problem.name()), denied}, {loop}},
         {"a table rewritten",
          [&](NamedFileMessage& t) {
              EXPECT_TRUE(dbf::Table::create(table, {{"NAME", 'C', 10, 0}}));
@@ -237,7 +243,7 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
              EXPECT_TRUE(live.open(table, dbf::Share::Exclusive));
              return t.withoutSearchAccess(closed, [&] { return rewriteOpenTable(live, {{"x"}}).status.description; });
          },
-         {}, {}},
+         {denied}, {loop}},
         {"a set of tables",
          [&](NamedFileMessage& t) {
              TableStage stage;
@@ -246,18 +252,9 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
              stage.failureMessage = "not taken";
              return t.withoutSearchAccess(closed, [&] { return replaceTableSet({stage}).message; });
          },
-         {"not taken", "KRVREFMAT.DBF"}, {}},
+         {"not taken", "KRVREFMAT.DBF", denied}, {loop}},
     };
-    for (const RefusedWrite& road : roads) {
-        SCOPED_TRACE(road.what);
-        ui_->clear();
-        const std::string message = road.run(*this);
-        resetTableServers();
-        ASSERT_FALSE(message.empty());
-        EXPECT_NE(message.find(std::strerror(EACCES)), std::string::npos) << message;
-        EXPECT_EQ(message.find(std::strerror(ELOOP)), std::string::npos) << message;
-        for (const std::string& part : road.named) EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
-    }
+    expectRoads(*this, roads);
 }
 
 }  // namespace
