@@ -15,6 +15,7 @@
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "support/full_disk.h"
+#include "support/killing_file_steps.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -241,52 +242,45 @@ TEST_F(ReferenceImportTest, AFullDiskWhileStagingKeepsTheTablesInTempData) {
     expectNoStagedTables(live_);
 }
 
-// Copies each source table through the real steps, and is killed (as by
-// kill -9 or a power cut) when it begins the copy numbered `at`.
-class DyingFileSteps : public FileSteps {
-public:
-    explicit DyingFileSteps(int at) : at_(at) {}
-    bool copyTable(const paths::Path& source, const paths::Path& target) override {
-        if (++copies_ == at_) ::raise(SIGKILL);
-        return FileSteps::copyTable(source, target);
-    }
-
-private:
-    int at_;
-    int copies_ = 0;
-};
-
-// The import killed while staging its third table leaves its journal; the
-// next starts finish it: the live tables stay old, and the tables the user
-// keeps in Temp_Data are untouched, whatever the journal named.
-TEST_F(ReferenceImportTest, AnImportKilledWhileStagingKeepsTheTablesInTempData) {
-    const auto kept = keepTablesInTempData();
+// The import killed at any file step, its staging first, leaves its
+// journal; the next starts settle it: the live tables are all old or all
+// new, and the tables the user keeps in Temp_Data are untouched, whatever
+// the journal named.
+TEST_F(ReferenceImportTest, AnImportKilledAtAnyStepKeepsTheTablesInTempData) {
     const auto before = liveBytes();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DyingFileSteps steps(3);
-        run(steps);
-        ::_exit(3);
+    ASSERT_TRUE(run());
+    const auto imported = liveBytes();
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
+        for (const auto& [name, bytes] : before) ASSERT_TRUE(test::writeFile(live_ / name, bytes));
+        const auto kept = keepTablesInTempData();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::KillingFileSteps steps(step, false);
+            ::_exit(run(steps) ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 3);  // every step was taken
+            EXPECT_GT(step, 12);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        for (int start = 0; start < 2; ++start) {
+            const RecoveryReport report = finishInterruptedReplaces({live_});
+            EXPECT_FALSE(report.anySetAside()) << setAsideText(report);
+            EXPECT_TRUE(report.kept.empty());
+            EXPECT_EQ(snapshot(importBackupFolder()), kept);
+            const auto now = liveBytes();
+            EXPECT_TRUE(now == before || now == imported);
+        }
+        expectNoStagedTables(live_);
+        for (const auto& e : fs::directory_iterator(paths::dataRoot().fs()))
+            EXPECT_NE(e.path().extension(), ".journal") << e.path();
+        EXPECT_TRUE(fs::is_empty(owned::recordsFolder().fs()));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    bool journal = false;
-    for (const auto& e : fs::directory_iterator(paths::dataRoot().fs())) journal = journal || e.path().extension() == ".journal";
-    ASSERT_TRUE(journal);
-
-    for (int start = 0; start < 2; ++start) {
-        const RecoveryReport report = finishInterruptedReplaces({live_});
-        EXPECT_EQ(report.finished, start == 0 ? 1 : 0);
-        EXPECT_FALSE(report.anySetAside()) << setAsideText(report);
-        EXPECT_EQ(snapshot(importBackupFolder()), kept);
-        EXPECT_EQ(liveBytes(), before);
-    }
-    expectNoStagedTables(live_);
-    for (const auto& e : fs::directory_iterator(paths::dataRoot().fs()))
-        EXPECT_NE(e.path().extension(), ".journal") << e.path();
-    EXPECT_TRUE(fs::is_empty(owned::recordsFolder().fs()));
 }
 
 TEST_F(ReferenceImportTest, AnotherKindCopiesNothing) {
