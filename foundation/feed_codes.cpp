@@ -104,8 +104,9 @@ bool FKODDFKONTROL() {
             return false;
         }
         if (!server.createIndex(index, kTag, kKey, true)) {
+            const std::string cause = server.status().description;
             server.close();
-            MESS2("Compund Feed Codes database indexing failed!");
+            MESS2(indexFailureText("Compund Feed Codes database indexing failed!", index, cause));
             return false;
         }
         server.commit();
@@ -292,12 +293,7 @@ bool QOREINDEX() {
     std::error_code ec;
     if (exists(s.GCFKODINDEX)) fs::remove(paths::resolve(s.GCFKODINDEX).fs(), ec);
     if (server.createIndex(s.GCFKODINDEX, kTag, kKey, true)) return true;
-    // The index, its folder and the reason the table layer gave: a folder
-    // the user may not write to is then plain to see.
-    const paths::Path index = paths::resolve(s.GCFKODINDEX);
-    std::string text = kFailed + "\r\n\r\n" + paths::shown(index.name()) + "\r\nFolder: " + paths::shown(index.parent());
-    if (!server.status().description.empty()) text += "\r\nError: " + server.status().description;
-    MESS2(text);
+    MESS2(indexFailureText(kFailed, s.GCFKODINDEX, server.status().description));
     return false;
 }
 

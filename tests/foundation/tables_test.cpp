@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "foundation/feed_codes.h"
 #include "foundation/ref_tables.h"
@@ -449,20 +450,35 @@ TEST_F(TablesTest, ReindexWithoutAnOpenCatalogueReportsInTurkish) {
 }
 
 // The reference folder read-only for the user: the codes' index cannot be
-// built again, and the start says which file, in which folder, and why.
-TEST_F(TablesTest, AReindexRefusedByAReadOnlyFolderNamesTheFileFolderAndCause) {
-    makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}});
-    ASSERT_TRUE(FKODDFKONTROL());
-    resetTableServers();
-    const std::string said = test::runWithoutWriteAccess(dir_, dir_, [&] {
-        if (!FKDATAFOPEN()) return std::string("not opened");
-        QOREINDEX();
-        return ui_->messages().size() == 1 ? ui_->messages()[0].text : std::to_string(ui_->messages().size()) + " messages";
-    });
-    EXPECT_EQ(said.rfind("Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!", 0), 0u) << said;
-    EXPECT_NE(said.find("FEEDKODX.CDX"), std::string::npos) << said;
-    EXPECT_NE(said.find("Folder: " + paths::shown(dir_)), std::string::npos) << said;
-    EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+// made, and the start says which file, in which folder, and why.
+TEST_F(TablesTest, AnIndexRefusedByAReadOnlyFolderNamesTheFileFolderAndCause) {
+    const struct {
+        const char* what;
+        bool indexThere;
+        std::function<void()> run;
+        std::string caption;
+    } cases[] = {
+        {"built again at the start", true, [] { if (FKDATAFOPEN()) QOREINDEX(); },
+         "Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!"},
+        {"made when the catalogue opens", false, [] { FKDATAFOPEN(); }, "Index file creation failed!"},
+        {"made by the start's check", false, [] { FKODDFKONTROL(); }, "Compund Feed Codes database indexing failed!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}});
+        ASSERT_TRUE(FKODDFKONTROL());
+        resetTableServers();
+        if (!c.indexThere) fs::remove(file("FEEDKODX.CDX").fs());
+        ui_->clear();
+        const std::string said = test::runWithoutWriteAccess(dir_, dir_, [&] {
+            c.run();
+            return ui_->messages().empty() ? std::string("nothing said") : ui_->messages().back().text;
+        });
+        EXPECT_EQ(said.rfind(c.caption, 0), 0u) << said;
+        EXPECT_NE(said.find("FEEDKODX.CDX"), std::string::npos) << said;
+        EXPECT_NE(said.find("Folder: " + paths::shown(dir_)), std::string::npos) << said;
+        EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+    }
 }
 
 TEST_F(TablesTest, ResetClosesEveryServer) {
