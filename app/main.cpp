@@ -2,6 +2,7 @@
 // and the program's own start-up environment, and runs start-up.
 #include <QApplication>
 #include <clocale>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_MESSAGES, "C");
     QApplication::setApplicationName("TARVO_Lun27E");
     // Every end of the program leaves its line in the log; a crash its stack.
-    tarvo::programlog::open(tarvo::paths::configFolder());
+    // A log that cannot be kept is said once, where no window is yet.
+    if (std::string why; !tarvo::programlog::open(tarvo::paths::configFolder(), &why))
+        std::cerr << "tarvo: " << why << "\n";
     tarvo::programlog::installEndWatch();
     // The program ends when start-up returns, not when its last window closes.
     QObject endGuard;

@@ -14,6 +14,10 @@
 // reads the password from the first line of standard input (so that it is
 // never on a command line) and writes ServerUser and ServerPassword, the
 // password in its stored form, to the registry store.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -65,6 +69,19 @@ int main(int argc, char** argv) {
 
     // The console takes the paths as the system names them.
     paths::Path installed = registry::readProgramFolder();
+    // The settings store and the users table live in the program folder: one
+    // the user cannot write to is refused before anything is written, with
+    // the system's reason, or the program would not start after a set-up
+    // that said it was done.
+    const paths::Path folder = installed.empty() ? programFolder : installed;
+    fs::create_directories(folder.fs(), ec);
+    if (ec || ::access(folder.c_str(), W_OK) != 0) {
+        const std::string why = ec ? ec.message() : std::strerror(errno);
+        std::cerr << "tarvo-setup: the program folder " << folder.native() << " cannot be written: " << why
+                  << "\ntarvo-setup: the settings store and the users table are kept there; make it writable "
+                     "or name another folder\n";
+        return 1;
+    }
     if (installed.empty()) {
         const long rc = registry::setValue(registry::Root::LocalMachine, paths::kSettingsKey,
                                            paths::kProgramFolderValue,
@@ -78,7 +95,6 @@ int main(int argc, char** argv) {
         std::cout << "Program folder: " << installed.native() << "\n";
     }
     for (const std::string& name : writeInstallerDefaults()) std::cout << "Default setting: " << name << "\n";
-    fs::create_directories(installed.fs(), ec);
     paths::setProgramFolders(installed);
     const paths::Folders& f = paths::folders();
     for (const paths::Path& dir : {paths::dataRoot(), f.GCSYSDATADIR, f.GCDATADIR}) {

@@ -104,8 +104,9 @@ bool FKODDFKONTROL() {
             return false;
         }
         if (!server.createIndex(index, kTag, kKey, true)) {
+            const std::string cause = server.status().description;
             server.close();
-            MESS2("Compund Feed Codes database indexing failed!");
+            MESS2(indexFailureText("Compund Feed Codes database indexing failed!", index, cause));
             return false;
         }
         server.commit();
@@ -298,7 +299,7 @@ bool QOREINDEX() {
     std::error_code ec;
     if (exists(s.GCFKODINDEX)) fs::remove(paths::resolve(s.GCFKODINDEX).fs(), ec);
     if (server.createIndex(s.GCFKODINDEX, kTag, kKey, true)) return true;
-    MESS2(kFailed);
+    MESS2(indexFailureText(kFailed, s.GCFKODINDEX, server.status().description));
     return false;
 }
 

@@ -172,7 +172,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // the link stays a link.
     const std::optional<paths::Path> followed = files::resolved(path);
     if (!followed) {
-        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, files::errnoText(ELOOP)));
+        const int err = errno;
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Copy, path, files::errnoText(err)));
         return SaveFailure::Copy;
     }
     const paths::Path& file = *followed;
@@ -252,8 +253,9 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     // A target that is a symbolic link gets the copy where it points.
     const std::optional<paths::Path> followed = files::resolved(paths::resolve(target));
     if (!followed) {
+        const int err = errno;
         ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
-                                         files::errnoText(ELOOP));
+                                         files::errnoText(err));
         return false;
     }
     const paths::Path& file = *followed;

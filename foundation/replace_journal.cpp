@@ -91,6 +91,17 @@ bool sameFolder(const paths::Path& a, const paths::Path& b) {
     return files::isInside(a, b) && files::isInside(b, a);
 }
 
+// Whether `path` is named "STEM.~stg<pid>_<n>.EXT" after `model`: the name
+// the writer `pid` makes a staged table or a roll-back copy under.
+bool stagedShape(const paths::Path& path, const fs::path& model, const std::string& pid) {
+    const std::string stem = model.stem().string() + owned::kStagedTag + pid + "_";
+    const std::string ext = model.extension().string();
+    const std::string name = path.fs().filename().string();
+    return name.size() > stem.size() + ext.size() && name.compare(0, stem.size(), stem) == 0 &&
+           name.compare(name.size() - ext.size(), std::string::npos, ext) == 0 &&
+           owned::boundedNumber(name.substr(stem.size(), name.size() - stem.size() - ext.size()), 0xFFFFFFFFull);
+}
+
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -283,18 +294,16 @@ std::optional<std::string> journalRefusal(const paths::Path& journalFile, const 
         if (!target) return outside("a table", t.live);
         const fs::path real = target->fs();
         // The staged table: beside it, named after it with the writer's number.
-        const fs::path staged = t.staged.fs();
-        const std::string stem = real.stem().string() + owned::kStagedTag + pid + "_";
-        const std::string name = staged.filename().string();
-        if (!plainAbsolute(t.staged) || staged.parent_path() != real.parent_path() ||
-            name.size() <= stem.size() + real.extension().string().size() || name.compare(0, stem.size(), stem) != 0 ||
-            !owned::boundedNumber(name.substr(stem.size(), name.size() - stem.size() - real.extension().string().size()),
-                                  0xFFFFFFFFull) ||
-            staged.extension() != real.extension())
+        if (!plainAbsolute(t.staged) || t.staged.fs().parent_path() != real.parent_path() ||
+            !stagedShape(t.staged, real, pid))
             return outside("a new table", t.staged);
-        // The roll-back copy: the table's own name in the roll-back folder.
-        if (!t.copy.empty() && (!plainAbsolute(t.copy) || t.copy.fs().parent_path() != j.folder.fs() ||
-                                t.copy.fs().filename() != live.filename()))
+        // The roll-back copy: in the roll-back folder, under the table's own
+        // name in a private one (made afresh by the replace), else named
+        // after the table with the writer's number (a name it made, never
+        // one it found).
+        if (!t.copy.empty() &&
+            (!plainAbsolute(t.copy) || t.copy.fs().parent_path() != j.folder.fs() ||
+             !(j.privateFolder ? t.copy.fs().filename() == live.filename() : stagedShape(t.copy, live, pid))))
             return outside("a roll-back copy", t.copy);
     }
     // And it is the one its replace made: it carries the program's marker

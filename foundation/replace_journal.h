@@ -26,7 +26,9 @@
 // staged table beside the file it stands for ("NAME.~stg<pid>_<n>.DBF");
 // its roll-back copy in the journal's roll-back folder, which is
 // "rollback-<pid>_<n>" in the data root (or the named work folder of the
-// import) and carries the program's marker with the journal's number. Any
+// import) and carries the program's marker with the journal's number; the
+// copy keeps the table's name in a private folder and is named as a staged
+// table in a named one, where the user may keep tables of his own. Any
 // other journal, and one that cannot be read, is set aside: left in place
 // and named to the user, and nothing it names is touched.
 //

@@ -22,7 +22,10 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows) {
     };
     // A table reached through a symbolic link is replaced where it points.
     const std::optional<paths::Path> target = files::resolved(live.path());
-    if (!target) return fail({"Save", "The table could not be replaced: " + files::errnoText(ELOOP)}, "");
+    if (!target) {
+        const int err = errno;
+        return fail({"Save", "The table could not be replaced: " + files::errnoText(err)}, "");
+    }
     // Refused before anything is made or recorded: a refusal leaves
     // nothing behind, however often it is asked.
     if (const auto refused = folderNotWritableText(*target)) return fail({"Save", *refused}, "");

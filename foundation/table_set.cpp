@@ -35,17 +35,18 @@ public:
     void add(const paths::Path& path, owned::Kind kind) {
         if (owned::recordIntent(path, kind)) made_.push_back(path);
     }
+    // A new table "STEM.~stg<pid>_<n>.EXT" after `model`, made exclusively
+    // in `folder` (its index or memo files would sit beside it under the
+    // same stem); empty, with errno set, when none could be made.
+    paths::Path claimTable(const paths::Path& folder, const paths::Path& model) {
+        paths::Path made = files::makeStagedTable(folder, model);
+        if (!made.empty() && owned::holdsIntent(made)) made_.push_back(made);
+        return made;
+    }
 
 private:
     std::vector<paths::Path> made_;
 };
-
-// "KRVREFMAT.DBF" -> "KRVREFMAT.~stg<pid>_<n>.DBF": the staged table's own
-// index or memo files would sit beside it under the same stem.
-paths::Path stagedName(const paths::Path& live) {
-    const std::string tag = owned::kStagedTag + std::to_string(::getpid()) + "_" + std::to_string(g_counter.fetch_add(1));
-    return live.withName(live.stem() + tag + live.extension());
-}
 
 // The path whole, its folder as the system finds it; the last step is kept
 // as named (a live table that is a link is named as the link).
@@ -116,9 +117,11 @@ bool FileSteps::appendFrom(const paths::Path& path, const paths::Path& source) {
 }
 
 bool FileSteps::copyTable(const paths::Path& source, const paths::Path& target) {
+    std::string why;
     errno = 0;
-    const bool ok = SFCOPY(source, target);
-    failure_ = ok || errno == 0 ? std::string() : std::error_code(errno, std::generic_category()).message();
+    const bool ok = SFCOPY(source, target, &why);
+    if (!ok && why.empty() && errno != 0) why = files::errnoText(errno);
+    failure_ = ok ? std::string() : why;
     return ok;
 }
 
@@ -200,8 +203,9 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     for (const TableStage& stage : stages) {
         const std::optional<paths::Path> target = files::resolved(paths::resolve(stage.live));
         if (!target) {
-            result.message = stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " +
-                             std::error_code(ELOOP, std::generic_category()).message();
+            const int err = errno;
+            result.message =
+                stage.failureMessage + "\r\n\r\n" + paths::shown(stage.live.name()) + ": " + files::errnoText(err);
             return result;
         }
         targets.push_back(*target);
@@ -215,11 +219,12 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
             return result;
         }
 
-    // Every name the replace will use is known before anything is written,
+    // Every name the replace will use is made before anything is written,
     // so the journal can name them all: a crash at any point leaves a
     // journal that the next start follows (replace_journal.h). Each name is
-    // in the program's record before it is made, so what a crash leaves
-    // that no journal needs is known for the program's own.
+    // in the program's record before it is made, and made exclusively: what
+    // the journal and the records name is the program's own, never a file
+    // that was there before (a user's table kept in a named work folder).
     OwnedNames records;
     const bool privateFolder = options.rollbackFolder.empty();
     paths::Path folder = options.rollbackFolder;
@@ -238,21 +243,6 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     journal.pid = static_cast<long>(::getpid());
     journal.folder = folder;
     journal.privateFolder = privateFolder;
-    std::vector<bool> hadLive(stages.size(), false);
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
-        hadLive[i] = fileExists(targets[i]);
-        const paths::Path copy = hadLive[i] ? folder / live.name() : paths::Path();
-        // The staged table is made afresh: a name already taken is skipped.
-        paths::Path staged;
-        do staged = stagedName(targets[i]);
-        while (fs::exists(fs::symlink_status(staged.fs(), ec)));
-        journal.tables.push_back({live, staged, copy});
-        records.add(staged, owned::Kind::Table);
-        // The roll-back copies are not recorded: they are made only after
-        // the journal names them, and a copy's name in a named work folder
-        // may be a file the user keeps there.
-    }
     // The roll-back folder is made first, with the program's marker inside,
     // held for the whole replace: a journal acts only on a folder that
     // carries it, and a folder without it is never taken for ours.
@@ -272,10 +262,48 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         }
         marker = -1;
     };
+    // The staged tables beside the files they replace, each made empty
+    // under a name of its own. The roll-back copies (a missing live table
+    // has none) keep the tables' names in a private folder, which the
+    // replace made afresh; a named folder may hold tables of those names
+    // that the user keeps there, so a copy there is made under its own.
+    std::vector<bool> hadLive(stages.size(), false);
+    std::string unclaimed;
+    for (std::size_t i = 0; marker >= 0 && unclaimed.empty() && i < stages.size(); ++i) {
+        const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
+        hadLive[i] = fileExists(targets[i]);
+        const paths::Path staged = records.claimTable(targets[i].parent(), targets[i]);
+        if (staged.empty()) {
+            const std::string why = files::errnoText(errno);
+            unclaimed = stages[i].failureMessage + "\r\n\r\n" + paths::shown(targets[i].parent()) + ": " + why;
+            break;
+        }
+        paths::Path copy;
+        if (hadLive[i] && privateFolder) {
+            copy = folder / live.name();
+        } else if (hadLive[i] && (copy = records.claimTable(folder, live)).empty()) {
+            const std::string why = files::errnoText(errno);
+            unclaimed = options.backupFailureMessage + "\r\n\r\n" + paths::shown(folder) + ": " + why;
+        }
+        journal.tables.push_back({live, staged, copy});
+    }
+    // Removes the empty tables made above, which nothing names yet.
+    auto dropClaimed = [&] {
+        for (const auto& t : journal.tables) {
+            fs::remove(t.staged.fs(), ec);
+            if (!privateFolder && !t.copy.empty()) fs::remove(t.copy.fs(), ec);
+        }
+    };
     // The journal is held (its writer lock) for the whole replace: a start
     // meanwhile sees that its writer still runs.
     JournalHold held(newJournalPath());
-    if (marker < 0 || !held.write(journal)) {
+    if (marker < 0 || !unclaimed.empty() || !held.write(journal)) {
+        dropClaimed();
+        if (!unclaimed.empty()) {
+            unmark();
+            result.message = unclaimed;
+            return result;
+        }
         // The folder named is the one that refused: the roll-back folder's
         // (or the data root, where a private one is made), else the
         // journal's, which may be another.
@@ -315,10 +343,15 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         const paths::Path& staged = journal.tables[i].staged;
         std::string own;
         std::string checked;
-        if (!stage.build(steps, staged, own) || !checkTable(staged, stage.expectedRecords, checked)) {
+        const bool built = stage.build(steps, staged, own);
+        if (!built || !checkTable(staged, stage.expectedRecords, checked)) {
             result.message = own.empty() ? stage.failureMessage : own;
             if (own.empty() && !checked.empty())
                 result.message += "\r\n\r\n" + paths::shown(stage.live.name()) + ": " + checked;
+            // A step that failed says why (a full disk): named with the
+            // table it was writing, in the folder it was written to.
+            if (own.empty() && !built && !steps.lastFailure().empty())
+                result.message += "\r\n\r\n" + paths::shown(targets[i]) + ": " + steps.lastFailure();
             cleanUp(0);
             return result;
         }

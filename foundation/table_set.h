@@ -9,7 +9,12 @@
 //      expected number of records). Nothing live has been touched yet.
 //   2. Roll-back copies: every live table is copied into a roll-back folder
 //      (by default a new private folder under the data root; the import
-//      names its own).
+//      names its own, where the user may keep tables of the same names).
+// The staged tables, and the copies in a named folder, are made under names
+// of the writer's own ("NAME.~stg<pid>_<n>.DBF"), each made exclusively
+// before the journal names it (a private folder is made afresh): a file
+// already there is never written over, and the clean-up and the next start
+// remove only what the replace made.
 //   3. Replacement: each staged table is renamed over its live table, in the
 //      order given.
 //

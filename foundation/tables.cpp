@@ -187,9 +187,16 @@ bool FKDATAFOPEN() {
         server.commit();
         return true;
     }
-    MESS2("Index file creation failed!");
+    MESS2(indexFailureText("Index file creation failed!", s.GCFKODINDEX, server.status().description));
     server.close();
     return false;
+}
+
+std::string indexFailureText(const std::string& caption, const paths::Path& index, const std::string& cause) {
+    const paths::Path file = paths::resolve(index);
+    std::string text = caption + "\r\n\r\n" + paths::shown(file.name()) + "\r\nFolder: " + paths::shown(file.parent());
+    if (!cause.empty()) text += "\r\nError: " + cause;
+    return text;
 }
 
 std::uint32_t ORECNOSEEK(long code) {

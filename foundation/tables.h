@@ -66,6 +66,10 @@ bool HTBMSDFOPEN();
 bool HTKDATAFOPEN();
 bool RMDATAFOPEN();
 bool FKDATAFOPEN();
+// The message when the formula codes' index cannot be made: `caption`, the
+// index file, its folder, and the table layer's reason when it gave one (a
+// reference folder the user may not write to is then plain to see).
+std::string indexFailureText(const std::string& caption, const paths::Path& index, const std::string& cause);
 
 // Every live (not deleted) record of the table open in `server`, from the
 // top, all values in field order; `fields`, when given, gets its structure.

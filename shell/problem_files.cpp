@@ -247,6 +247,14 @@ bool FKAYDET(SSHELLWINDOW& shell) {
         status(shell, "Attempt to save open file onto itself...");
         return false;
     }
+    // A folder of that name is never written over: asking would offer it.
+    std::error_code ec;
+    if (fs::is_directory(target.fs(), ec)) {
+        ERRMESS(owner, "Error...",
+                paths::shown(target.name()) + " is a folder: the file cannot be saved under its name.\n\nFolder: " +
+                    paths::shown(target));
+        return false;
+    }
     if (existing(target) &&
         !askYesNo(owner, "Warning...", paths::shown(target.name()) + " File available!\n\nOverwrite?",
                   ui::Icon::Error))

@@ -685,7 +685,12 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
 
     // A table reached through a symbolic link is made where the link points.
     const std::optional<paths::Path> followed = files::resolved(paths::resolve(path));
-    if (!followed) return report("Create error", "cannot create " + fileNameOf(path) + ": " + files::errnoText(ELOOP));
+    if (!followed) {
+        // The system's own reason: a folder on the way that may not be
+        // searched, a chain of links that never ends.
+        const int err = errno;
+        return report("Create error", "cannot create " + fileNameOf(path) + ": " + files::errnoText(err));
+    }
     const paths::Path& target = *followed;
     // A table that someone has open is not replaced under them.
     int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);

@@ -156,6 +156,28 @@ int makeTempBeside(const paths::Path& target, paths::Path* tempName) {
     return -1;
 }
 
+paths::Path makeStagedTable(const paths::Path& folder, const paths::Path& model) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = model.stem() + owned::kStagedTag + std::to_string(::getpid()) + "_";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const paths::Path name = folder / (stem + std::to_string(counter.fetch_add(1)) + model.extension());
+        owned::recordIntent(name, owned::Kind::Table);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        const int err = errno;
+        owned::clearIntent(name);
+        if (err != EEXIST) {
+            errno = err;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
 bool removeIfWriterGone(const paths::Path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;

@@ -53,6 +53,14 @@ bool holdWriterLock(int fd);
 // none.
 int makeTempBeside(const paths::Path& target, paths::Path* tempName);
 
+// A new table's name in `folder`, "STEM.~stg<pid>_<n>.EXT" after `model`'s
+// stem and extension (a staged table, a roll-back copy): named in the
+// program's record, then made exclusively as an empty file, so that what
+// stands under the returned name is the program's own and a file already
+// there is never taken. The record stays held until owned::clearIntent.
+// Empty, with errno set, when no such file could be made.
+paths::Path makeStagedTable(const paths::Path& folder, const paths::Path& model);
+
 // Removes `path` when its writer is gone: the file can be opened and the
 // writer lock taken. False when the writer still holds the file, or when
 // this cannot be told (the file cannot be opened); then nothing is removed.

@@ -63,7 +63,8 @@ std::optional<paths::Path> resolved(const paths::Path& path, Leaf leaf) {
         if (hops >= 40) break;
         std::string link(std::size_t(PATH_MAX), '\0');
         const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-        if (n <= 0) break;
+        if (n < 0) return std::nullopt;  // the system's reason in errno
+        if (n == 0) break;
         link.resize(std::size_t(n));
         p = link.front() == '/' ? fs::path(link) : *folder / link;
     }

@@ -16,8 +16,10 @@ enum class Leaf { Follow, AsNamed };
 // the system follows it: a relative link from its own folder, and a ".."
 // after a link from where that link points (text alone would take it back
 // from the link's name). The last step need not exist, nor, with
-// Leaf::AsNamed, be followed. Nothing, with errno set (ELOOP for a chain
-// that never ends), when the system itself could not follow the path.
+// Leaf::AsNamed, be followed. Nothing, with errno set to the system's
+// reason (ELOOP for a chain that never ends, EACCES for a folder on the way
+// that may not be searched), when the system itself could not follow the
+// path: a caller's message gives that reason, never a fixed one.
 std::optional<paths::Path> resolved(const paths::Path& path, Leaf leaf = Leaf::Follow);
 
 // True when `path` is `folder` or lies inside it, both as the system finds

@@ -191,7 +191,7 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-bool open(const paths::Path& folder) {
+bool open(const paths::Path& folder, std::string* why) {
     close();
     std::error_code ec;
     fs::create_directories(folder.fs(), ec);
@@ -199,10 +199,28 @@ bool open(const paths::Path& folder) {
     // The log is the program's own file under its own name: an old one is
     // kept once, beside it.
     std::optional<files::FileRefusal> notKept;
-    if (fs::is_regular_file(path.fs(), ec) && fs::file_size(path.fs(), ec) > kRotateAbove)
+    if (fs::is_regular_file(fs::symlink_status(path.fs(), ec)) && fs::file_size(path.fs(), ec) > kRotateAbove)
         notKept = files::renameFile(path, folder / "tarvo.log.1", files::Taken::Replace);
-    const int fd = ::open(path.fs().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    // Only a plain file under that name is the log: a link is not followed,
+    // and a named pipe or a device is never waited on (the open does not
+    // block) nor written to.
+    int fd = ::open(path.fs().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    int err = errno;
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        if (why) {
+            struct stat named {};
+            const bool other = ::lstat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode);
+            *why = "the log " + path.native() +
+                   (other ? " is not a regular file" : " cannot be opened: " + files::errnoText(err)) +
+                   "; the program runs without a log";
+        }
+        return false;
+    }
     gFile = path;
     gFd.store(fd);
     gEndKnown.store(false);

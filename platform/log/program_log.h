@@ -29,8 +29,11 @@ namespace tarvo::programlog {
 
 // The log file in `folder` (made when missing): "tarvo.log". An older log
 // above 1 MiB is renamed to "tarvo.log.1" first. Writes the start line.
-// False when the file cannot be opened; the program runs on without a log.
-bool open(const paths::Path& folder);
+// False when the file cannot be opened, or what stands under its name is
+// not a plain file (a link, a named pipe: never followed nor waited on);
+// `why` then says so, naming the file, and the program runs on without a
+// log.
+bool open(const paths::Path& folder, std::string* why = nullptr);
 // The open log's path; empty before open().
 paths::Path file();
 // Closes the log (tests).

@@ -5,6 +5,8 @@
 // service got it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "foundation/ref_tables.h"
 #include "foundation/reference_import.h"
 #include "foundation/sample_data.h"
+#include "foundation/table_rewrite.h"
 #include "foundation/table_set.h"
 #include "foundation/tables.h"
 #include "platform/paths/paths.h"
@@ -53,6 +56,9 @@ public:
     std::string withoutWriteAccess(const paths::Path& folder, const std::function<std::string()>& run) {
         return test::runWithoutWriteAccess(data_.folders().root(), folder, run);
     }
+    std::string withoutSearchAccess(const paths::Path& folder, const std::function<std::string()>& run) {
+        return test::runWithoutSearchAccess(data_.folders().root(), folder, run);
+    }
 
     test::ScopedScriptedUi ui_;
     test::ShippedData data_;
@@ -80,6 +86,20 @@ struct RefusedWrite {
     std::vector<std::string> named;
     std::vector<std::string> notNamed;
 };
+
+// Runs each road and checks what its message names and must not name.
+void expectRoads(NamedFileMessage& test, const std::vector<RefusedWrite>& roads) {
+    for (const RefusedWrite& road : roads) {
+        SCOPED_TRACE(road.what);
+        test.ui_->clear();
+        const std::string message = road.run(test);
+        resetTableServers();
+        ASSERT_FALSE(message.empty());
+        for (const std::string& part : road.named) EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+        for (const std::string& part : road.notNamed)
+            EXPECT_EQ(message.find(part), std::string::npos) << part << "\n" << message;
+    }
+}
 
 TEST_F(NamedFileMessage, EveryRefusedWriteNamesTheUsersFile) {
     const paths::Path saveAs = home("Belgeler/Yeni \u015fubat/YEN\u0130 \u015eUBAT.VQD");
@@ -172,16 +192,69 @@ TEST_F(NamedFileMessage, EveryRefusedWriteNamesTheUsersFile) {
          {paths::shown(retyped), "YMKCOZUM", "of type 0x13"},
          {".saving", "\x13"}},
     };
-    for (const RefusedWrite& road : roads) {
-        SCOPED_TRACE(road.what);
-        ui_->clear();
-        const std::string message = road.run(*this);
-        resetTableServers();
-        ASSERT_FALSE(message.empty());
-        for (const std::string& part : road.named) EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
-        for (const std::string& part : road.notNamed)
-            EXPECT_EQ(message.find(part), std::string::npos) << part << "\n" << message;
-    }
+    expectRoads(*this, roads);
+}
+
+// A path through a folder the user may not search is refused by every
+// writer with the system's own reason, "Permission denied", never a fixed
+// one (a link loop's). What each writes into was opened before the folder
+// was closed.
+TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) {
+    const paths::Path closed = home("Kapalı");
+    const paths::Path inside = closed / "Rasyon";
+    const paths::Path table = inside / "TABLO.DBF";
+    const paths::Path problem = inside / "KİNDEK.VQD";
+    const paths::Path matrix = inside / "KRVREFMAT.DBF";
+    fs::create_directories(inside.fs());
+    const std::string denied = std::strerror(EACCES), loop = std::strerror(ELOOP);
+    const std::vector<RefusedWrite> roads = {
+        {"a new table",
+         [&](NamedFileMessage& t) {
+             return t.withoutSearchAccess(closed, [&] {
+                 dbf::Status status;
+                 dbf::Table::create(table, {{"NAME", 'C', 10, 0}}, &status);
+                 return status.description;
+             });
+         },
+         {"TABLO.DBF", denied}, {loop}},
+        {"save as",
+         [&](NamedFileMessage& t) {
+             t.openCopy(data_.problem("BROILER_STARTER.VQD"));
+             return t.withoutSearchAccess(closed, [&] {
+                 copyProblemTo(problem);
+                 return t.lastMessage();
+             });
+         },
+         {paths::shown(problem.name()), denied}, {loop}},
+        {"save",
+         [&](NamedFileMessage& t) {
+             t.openCopy(problem);
+             return t.withoutSearchAccess(closed, [&] {
+                 model().GLYMCHANGED = true;
+                 saveProblemThroughCopy(nullptr);
+                 return t.lastMessage();
+             });
+         },
+         {paths::shown(problem.name()), denied}, {loop}},
+        {"a table rewritten",
+         [&](NamedFileMessage& t) {
+             EXPECT_TRUE(dbf::Table::create(table, {{"NAME", 'C', 10, 0}}));
+             dbf::Table live;
+             EXPECT_TRUE(live.open(table, dbf::Share::Exclusive));
+             return t.withoutSearchAccess(closed, [&] { return rewriteOpenTable(live, {{"x"}}).status.description; });
+         },
+         {denied}, {loop}},
+        {"a set of tables",
+         [&](NamedFileMessage& t) {
+             TableStage stage;
+             stage.live = matrix;
+             stage.build = stageRows({{"NAME", 'C', 10, 0}}, {{"x"}});
+             stage.failureMessage = "not taken";
+             return t.withoutSearchAccess(closed, [&] { return replaceTableSet({stage}).message; });
+         },
+         {"not taken", "KRVREFMAT.DBF", denied}, {loop}},
+    };
+    expectRoads(*this, roads);
 }
 
 }  // namespace

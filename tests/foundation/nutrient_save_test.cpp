@@ -21,6 +21,7 @@
 #include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
+#include "support/killing_file_steps.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 #include "support/without_write_access.h"
@@ -423,50 +424,6 @@ TEST_F(NutrientSaveTest, AFullDiskLeavesEveryTableAsItWas) {
     EXPECT_EQ(snapshot(), before);
 }
 
-// A file step that ends the process, as a crash or kill -9 would: before
-// the n-th step, or just after it.
-class KillingFileSteps : public FileSteps {
-public:
-    KillingFileSteps(int at, bool after) : at_(at), after_(after) {}
-    bool createTable(const paths::Path& p, const std::vector<dbf::FieldDef>& f) override {
-        return step([&] { return FileSteps::createTable(p, f); });
-    }
-    bool appendRows(const paths::Path& p, const std::vector<std::vector<std::string>>& r) override {
-        return step([&] { return FileSteps::appendRows(p, r); });
-    }
-    bool appendFrom(const paths::Path& p, const paths::Path& s) override {
-        return step([&] { return FileSteps::appendFrom(p, s); });
-    }
-    bool copyTable(const paths::Path& s, const paths::Path& t) override {
-        return step([&] { return FileSteps::copyTable(s, t); });
-    }
-    bool renameTable(const paths::Path& f, const paths::Path& t) override {
-        return step([&] { return FileSteps::renameTable(f, t); });
-    }
-    bool removeTable(const paths::Path& p) override {
-        return step([&] { return FileSteps::removeTable(p); });
-    }
-    bool makeFolder(const paths::Path& p) override {
-        return step([&] { return FileSteps::makeFolder(p); });
-    }
-    bool removeFolder(const paths::Path& p) override {
-        return step([&] { return FileSteps::removeFolder(p); });
-    }
-
-private:
-    template <class F>
-    bool step(F f) {
-        const bool last = ++calls_ == at_;
-        if (last && !after_) ::raise(SIGKILL);
-        const bool ok = f();
-        if (last) ::raise(SIGKILL);
-        return ok;
-    }
-    int at_;
-    bool after_;
-    int calls_ = 0;
-};
-
 // Runs `save` in children forked by one helper child, made once. After a
 // fork every page that the forking process writes costs it a fault and a
 // copy: the test process writes thousands of pages between two kills (under
@@ -554,7 +511,7 @@ TEST_F(NutrientSaveTest, AKillAtAnyStepIsSettledByTheNextStart) {
         e.definitions.rows.push_back({"  5", "Phosphorus", "P", "%", " 2"});
         e.BMCHANGE = e.ALAN3DEG = true;
         ui_->answer(ui::Answer::No);  // no backup
-        KillingFileSteps steps(step, after);
+        test::KillingFileSteps steps(step, after);
         return saveNutrientDefinitions(nullptr, e, steps) == NutrientSaveOutcome::Saved ? 3 : 4;
     });
     int killed = 0;

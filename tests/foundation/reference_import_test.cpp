@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
 #include "foundation/reference_import.h"
 #include "foundation/ref_tables.h"
+#include "foundation/replace_journal.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
+#include "platform/files/owned_files.h"
 #include "platform/paths/paths.h"
+#include "support/full_disk.h"
+#include "support/killing_file_steps.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
 
@@ -90,6 +98,27 @@ protected:
     paths::Path live_, source_;
 };
 
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> snapshot(const paths::Path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder.fs()))
+        if (e.is_regular_file()) out[e.path().string()] = test::readFile(paths::Path(e.path()));
+    return out;
+}
+
+// The user keeps tables of the same names as the six, and a note, in
+// Temp_Data: the import's roll-back folder, which it does not own.
+std::map<std::string, std::string> keepTablesInTempData() {
+    for (const auto& name : kSix) EXPECT_TRUE(test::writeFile(importBackupFolder() / name, "the user's " + name));
+    EXPECT_TRUE(test::writeFile(importBackupFolder() / "NOT.TXT", "a note"));
+    return snapshot(importBackupFolder());
+}
+
+void expectNoStagedTables(const paths::Path& folder) {
+    for (const auto& e : fs::directory_iterator(folder.fs()))
+        EXPECT_EQ(e.path().filename().string().find("~stg"), std::string::npos) << e.path();
+}
+
 TEST_F(ReferenceImportTest, TheWholeSetIsTakenOverSilentlyWithWeightOne) {
     EXPECT_TRUE(run());
     EXPECT_TRUE(ui_->messages().empty());
@@ -139,14 +168,17 @@ TEST_F(ReferenceImportTest, MissingTablesAreRefusedBeforeAnythingChanges) {
 }
 
 // Every file step in turn fails: all six tables old or all new; a failed
-// restore keeps Temp_Data and names it.
+// restore keeps its copies in Temp_Data and names it.
 TEST_F(ReferenceImportTest, AFailureAtAnyStepLeavesTheSetWhole) {
     const auto before = liveBytes();
     for (int n = 1;; ++n) {
         SCOPED_TRACE("step " + std::to_string(n));
         ui_->clear();
+        const auto kept = keepTablesInTempData();
         FailingFileSteps steps(n);
         const bool ok = run(steps);
+        // What the user keeps in Temp_Data is never written over nor removed.
+        for (const auto& [file, bytes] : kept) EXPECT_EQ(test::readFile(paths::Path(file)), bytes) << file;
         if (!steps.failed()) {
             EXPECT_TRUE(ok);
             EXPECT_GT(n, 12);
@@ -162,7 +194,7 @@ TEST_F(ReferenceImportTest, AFailureAtAnyStepLeavesTheSetWhole) {
                 EXPECT_EQ(liveBytes(), before) << message;
             } else {
                 EXPECT_NE(message.find(paths::shown(importBackupFolder())), std::string::npos);
-                EXPECT_FALSE(backupFolderFiles().empty());
+                EXPECT_GT(backupFolderFiles().size(), kept.size());  // the copies stay
             }
         }
         for (const auto& e : fs::directory_iterator(live_.fs()))
@@ -188,6 +220,67 @@ TEST_F(ReferenceImportTest, ADamagedSourceTableIsNamedWithItsFault) {
     EXPECT_EQ(message.rfind("GBMFORMULAS.DBF in the selected folder could not be read: ", 0), 0u) << message;
     EXPECT_EQ(message.find("Copying general equations file failed!"), std::string::npos) << message;
     EXPECT_EQ(liveBytes(), before);
+}
+
+// A disk that fills while the nutrient spec table is staged: the message
+// names the table and the system's reason, the live tables and what the
+// user keeps in Temp_Data stay as they were.
+TEST_F(ReferenceImportTest, AFullDiskWhileStagingKeepsTheTablesInTempData) {
+    writeTable(source_ / "KRVHTBMSPEC.DBF", "big", 3000);  // larger than the disk allows
+    const auto kept = keepTablesInTempData();
+    const auto before = liveBytes();
+    const std::string said = test::runWithFullDisk(16384, [&] {
+        if (run()) return std::string("imported");
+        return ui_->messages().size() == 1 ? ui_->messages()[0].text : std::string("messages: ") +
+                                                                          std::to_string(ui_->messages().size());
+    });
+    EXPECT_EQ(said.rfind("Failed to copy nutrient spec database file to the program directory!", 0), 0u) << said;
+    EXPECT_NE(said.find(paths::shown(live_ / "KRVHTBMSPEC.DBF") + ": " + test::fullDiskReason()), std::string::npos)
+        << said;
+    EXPECT_EQ(snapshot(importBackupFolder()), kept);
+    EXPECT_EQ(liveBytes(), before);
+    expectNoStagedTables(live_);
+}
+
+// The import killed at any file step, its staging first, leaves its
+// journal; the next starts settle it: the live tables are all old or all
+// new, and the tables the user keeps in Temp_Data are untouched, whatever
+// the journal named.
+TEST_F(ReferenceImportTest, AnImportKilledAtAnyStepKeepsTheTablesInTempData) {
+    const auto before = liveBytes();
+    ASSERT_TRUE(run());
+    const auto imported = liveBytes();
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed before step " + std::to_string(step));
+        for (const auto& [name, bytes] : before) ASSERT_TRUE(test::writeFile(live_ / name, bytes));
+        const auto kept = keepTablesInTempData();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::KillingFileSteps steps(step, false);
+            ::_exit(run(steps) ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 3);  // every step was taken
+            EXPECT_GT(step, 12);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        for (int start = 0; start < 2; ++start) {
+            const RecoveryReport report = finishInterruptedReplaces({live_});
+            EXPECT_FALSE(report.anySetAside()) << setAsideText(report);
+            EXPECT_TRUE(report.kept.empty());
+            EXPECT_EQ(snapshot(importBackupFolder()), kept);
+            const auto now = liveBytes();
+            EXPECT_TRUE(now == before || now == imported);
+        }
+        expectNoStagedTables(live_);
+        for (const auto& e : fs::directory_iterator(paths::dataRoot().fs()))
+            EXPECT_NE(e.path().extension(), ".journal") << e.path();
+        EXPECT_TRUE(fs::is_empty(owned::recordsFolder().fs()));
+    }
 }
 
 TEST_F(ReferenceImportTest, AnotherKindCopiesNothing) {

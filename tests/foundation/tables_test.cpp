@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -529,6 +531,38 @@ TEST_F(TablesTest, ReindexWithoutAnOpenCatalogueReportsInTurkish) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Hata...");
     EXPECT_EQ(ui_->messages()[0].text, "Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!");
+}
+
+// The reference folder read-only for the user: the codes' index cannot be
+// made, and the start says which file, in which folder, and why.
+TEST_F(TablesTest, AnIndexRefusedByAReadOnlyFolderNamesTheFileFolderAndCause) {
+    const struct {
+        const char* what;
+        bool indexThere;
+        std::function<void()> run;
+        std::string caption;
+    } cases[] = {
+        {"built again at the start", true, [] { if (FKDATAFOPEN()) QOREINDEX(); },
+         "Karma Yem Kodlar\xFD veritaban\xFD indeksleme ba\xFE" "ar\xFDs\xFDz!"},
+        {"made when the catalogue opens", false, [] { FKDATAFOPEN(); }, "Index file creation failed!"},
+        {"made by the start's check", false, [] { FKODDFKONTROL(); }, "Compund Feed Codes database indexing failed!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCatalogue({{"B", "B.VQD"}, {"A", "A.VQD"}});
+        ASSERT_TRUE(FKODDFKONTROL());
+        resetTableServers();
+        if (!c.indexThere) fs::remove(file("FEEDKODX.CDX").fs());
+        ui_->clear();
+        const std::string said = test::runWithoutWriteAccess(dir_, dir_, [&] {
+            c.run();
+            return ui_->messages().empty() ? std::string("nothing said") : ui_->messages().back().text;
+        });
+        EXPECT_EQ(said.rfind(c.caption, 0), 0u) << said;
+        EXPECT_NE(said.find("FEEDKODX.CDX"), std::string::npos) << said;
+        EXPECT_NE(said.find("Folder: " + paths::shown(dir_)), std::string::npos) << said;
+        EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+    }
 }
 
 TEST_F(TablesTest, ResetClosesEveryServer) {

@@ -221,5 +221,28 @@ TEST_F(SaveTest, SaveAsCopiesAndGoesOnInTheCopy) {
     EXPECT_TRUE(ui_->scriptDone());
 }
 
+// A name chosen in Save As that a folder has (followed through a link):
+// refused with the folder named, never offered to be written over.
+TEST_F(SaveTest, SaveAsOntoAFolderIsRefusedWithoutAQuestion) {
+    const paths::Path folder = data_.folders().path("out");
+    fs::create_directories((folder / "RAPOR.VQD").fs());
+    fs::create_directory_symlink((folder / "RAPOR.VQD").fs(), (folder / "LINK.VQD").fs());
+    const std::pair<const char*, const char*> names[] = {{"rapor.vqd", "RAPOR.VQD"}, {"link.vqd", "LINK.VQD"}};
+    for (const auto& [chosen, name] : names) {
+        SCOPED_TRACE(chosen);
+        ui_->clear();
+        ui_->file(folder / chosen, 1);
+        EXPECT_FALSE(shell::FKAYDET(shell()));
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].icon, ui::Icon::Error);
+        const std::string text = ui_->messages()[0].text;
+        EXPECT_EQ(text.find("Overwrite?"), std::string::npos) << text;
+        EXPECT_NE(text.find("is a folder"), std::string::npos) << text;
+        EXPECT_NE(text.find(paths::shown(folder / name)), std::string::npos) << text;
+        EXPECT_TRUE(fs::is_empty((folder / "RAPOR.VQD").fs()));
+        EXPECT_TRUE(sameFile(openProblemPath(), path_));
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::test

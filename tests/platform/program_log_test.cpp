@@ -3,7 +3,9 @@
 // own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +163,44 @@ TEST(ProgramLog, AnOldLogThatCannotBeKeptAsideIsNamedInTheLog) {
                   std::string::npos)
             << log.substr(log.size() > 400 ? log.size() - 400 : 0);
     }
+}
+
+// What stands under the log's name but is no plain file is not the log: a
+// named pipe (a reader at its other end, so that a writer would not wait),
+// a link, a folder. The start goes on without a log and is told why.
+TEST(ProgramLog, ALogNameThatIsNoPlainFileIsNotWrittenTo) {
+    namespace fs = std::filesystem;
+    test::TempFolders tmp;
+    const paths::Path target = tmp.path("elsewhere.txt");
+    ASSERT_TRUE(test::writeFile(target, "the user's text"));
+    const struct {
+        const char* what;
+        std::function<void(const paths::Path&)> plant;
+    } cases[] = {
+        {"a named pipe", [](const paths::Path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"a link", [&](const paths::Path& log) { fs::create_symlink(target.fs(), log.fs()); }},
+        {"a folder", [](const paths::Path& log) { fs::create_directories(log.fs()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const paths::Path folder = tmp.path(std::string("config ") + c.what);
+        const paths::Path log = folder / "tarvo.log";
+        fs::create_directories(folder.fs());
+        c.plant(log);
+        const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        std::string why;
+        EXPECT_FALSE(programlog::open(folder, &why));
+        EXPECT_TRUE(programlog::file().empty());
+        programlog::line("not written");
+        EXPECT_EQ(why, "the log " + log.native() + " is not a regular file; the program runs without a log");
+        if (reader >= 0) {
+            char buf[64];
+            EXPECT_LE(::read(reader, buf, sizeof buf), 0);  // nothing went into the pipe
+            ::close(reader);
+        }
+        programlog::close();
+    }
+    EXPECT_EQ(test::readFile(target), "the user's text");
 }
 
 }  // namespace
