@@ -266,14 +266,17 @@ void KYPARMGIR_WIN::PBTAMAM() {
     // the problem file's parameter line.
     if (capacity_->pending()) return;
     if ((capacityEdited_ || MIXCAPA->text().contains(',')) && !normaliseCapacity(NumberField::Tell::Now)) return;
-    // The names are kept in the problem file: taken whole or refused.
+    // The names are kept in the problem file: taken whole or refused. One
+    // spreadsheet cell pasted brings its line end, not part of the name.
     for (auto [field, what] : {std::pair{SLE_SKADI, "company name"}, std::pair{SLE_KYADI, "mixed feed name"},
-                               std::pair{SLE_HAZIR, "preparer's name"}})
+                               std::pair{SLE_HAZIR, "preparer's name"}}) {
+        if (const QString line = gui::lineOf(field->text()); line != field->text()) field->setText(line);
         if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what)) {
             ERRMESS(this, "Error...", *refusal);
             field->setFocus();
             return;
         }
+    }
     CMCAPAX = trimBlanks(gui::fromQ(MIXCAPA->text()));
     CPBIRIX = GETPARBIR();
     CABIRIX = GETAGIRBIR();

@@ -16,10 +16,14 @@ using tarvo::test::Entry;
 namespace {
 
 const char* const kLineBreakBox = "The entry holds a line break: it is one line.\n\nPlease change this entry...";
+// NAME keeps 30 characters.
+const char* const kWidthBox = "The entry is longer than its field, which keeps 30 characters.\n\nPlease change this entry...";
+const std::string kThirty(30, 'x');
+const QString kThirtyOne = QString::fromStdString(kThirty) + "y";
 
 // NAME is a one-line name cell, PRICE a number cell without a minus.
-struct Fixture : EditableGrid {
-    Fixture() : EditableGrid({"NAME", "PRICE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned}}) {}
+struct NamePriceGrid : EditableGrid {
+    NamePriceGrid() : EditableGrid({"NAME", "PRICE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned}}) {}
 };
 
 TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
@@ -40,7 +44,7 @@ TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(tarvo::test::entryName(c.how) + std::string(" \"") + c.text.toStdString() + "\"");
-        Fixture f;
+        NamePriceGrid f;
         const int column = f.grid->columnPos("NAME");
         const std::string before = f.server.get(2, "NAME");
         const tarvo::test::LeftCell left = tarvo::test::enterAndLeave(*f.grid, 2, column, c.text, Qt::Key_Return, c.how);
@@ -59,7 +63,7 @@ TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
 }
 
 // Ctrl+V on the selected cell with the text on the system clipboard.
-tarvo::test::LeftCell pasteOnSelected(Fixture& f, int rec, const char* field, const QString& clip) {
+tarvo::test::LeftCell pasteOnSelected(NamePriceGrid& f, int rec, const char* field, const QString& clip) {
     tarvo::test::ShownBoxes boxes;
     tarvo::test::LeftCell seen;
     f.grid->activateWindow();
@@ -90,10 +94,14 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
         {"PRICE", "-5", nullptr, "Incompatible data entry..."},
         {"NAME", "Oats\n", "Oats", nullptr},
         {"NAME", "Pig\ngrower two\n", nullptr, kLineBreakBox},
+        // One character more than the field keeps: refused naming the width,
+        // never stored cut to it.
+        {"NAME", kThirtyOne, nullptr, kWidthBox},
+        {"NAME", QString::fromStdString(kThirty) + "\n", kThirty.c_str(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.clip.toStdString() + "\"");
-        Fixture f;
+        NamePriceGrid f;
         const std::string before = f.server.get(2, c.field);
         const tarvo::test::LeftCell left = pasteOnSelected(f, 2, c.field, c.clip);
         EXPECT_FALSE(left.editorOpened);
@@ -111,8 +119,43 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
     }
 }
 
+// The cell's editor has no length limit that would cut a paste: a name
+// longer than the field is refused whole when the editor is left, naming the
+// width. Typing stops at the width, as in a field.
+TEST(GridNameCells, ANamePastedLongerThanItsFieldIsRefusedNamingTheWidth) {
+    struct Case {
+        QString text;
+        Entry how;
+        const char* stored;  // nullptr: refused with kWidthBox
+    };
+    const Case cases[] = {
+        {kThirtyOne, Entry::Pasted, nullptr},
+        {kThirtyOne + "\n", Entry::Pasted, nullptr},
+        {QString::fromStdString(kThirty), Entry::Pasted, kThirty.c_str()},
+        {kThirtyOne, Entry::Typed, kThirty.c_str()},  // the 31st key does nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tarvo::test::entryName(c.how) + std::string(" \"") + c.text.toStdString() + "\"");
+        NamePriceGrid f;
+        const int column = f.grid->columnPos("NAME");
+        const std::string before = f.server.get(2, "NAME");
+        const tarvo::test::LeftCell left = tarvo::test::enterAndLeave(*f.grid, 2, column, c.text, Qt::Key_Return, c.how);
+        ASSERT_TRUE(left.editorOpened);
+        if (c.stored) {
+            EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
+            EXPECT_EQ(f.server.get(2, "NAME"), c.stored);
+        } else {
+            EXPECT_EQ(left.boxes, QStringList{kWidthBox});
+            EXPECT_EQ(f.server.get(2, "NAME"), before);
+            EXPECT_EQ(f.validated, 0);
+            EXPECT_EQ(f.grid->currentRecNo(), 2);
+            EXPECT_EQ(f.grid->currentColumn(), column);
+        }
+    }
+}
+
 TEST(GridCellPaste, APasteOnACellThatTakesNoEntryChangesNothing) {
-    Fixture f;
+    NamePriceGrid f;
     f.grid->mayEdit = [](int, int pos) { return pos != 3; };  // PRICE refused by the window
     const std::string before = f.server.get(2, "PRICE");
     const tarvo::test::LeftCell left = pasteOnSelected(f, 2, "PRICE", "7.75\n");

@@ -1,7 +1,9 @@
 // The name and the group typed into the ingredient form go into the
 // reference matrix: a letter the tables have no byte for refuses the text
 // whole on every road that saves, the form staying open on the field.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <fstream>
@@ -117,6 +119,55 @@ TEST_F(TableNamesFormTest, ANameOrGroupTheTablesCannotKeepIsRefusedOnEverySave) 
                 closeEditor(w);
                 EXPECT_EQ(onDisk(rec, field), kept);
             }
+        }
+    }
+}
+
+// One spreadsheet cell pasted into the name or the group brings its line
+// end: dropped, as the name cells of the grids drop it; a line break inside
+// is refused with a word.
+TEST_F(TableNamesFormTest, APastedNameDropsOneLineEndAtItsEndAndRefusesOneInside) {
+    struct Case {
+        const char* clip;
+        const char* kept;  // nullptr: refused
+    } cases[] = {{"Oat hulls\n", "Oat hulls"}, {"Oat hulls\r\n", "Oat hulls"}, {"Oat\nhulls", nullptr},
+                 {"Oat hulls\n\n", nullptr}};
+    for (const Case& c : cases) {
+        for (const bool group : {false, true}) {
+            SCOPED_TRACE(std::string(group ? "group " : "name ") + "\"" + c.clip + "\"");
+            ui_->clear();
+            RM_EDIT_WINDOW* w = open();
+            ASSERT_NE(w, nullptr);
+            w->browser()->gotoRecord(1);
+            bool stayedOpen = false;
+            withForm<YM_YAZ_WIND>(w, "RMEDIT", [&](YM_YAZ_WIND* f) {
+                QLineEdit* e = group ? f->groupList()->lineEdit() : f->nameField();
+                e->setFocus();
+                settle();
+                e->selectAll();
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+                key(e, Qt::Key_V, {}, Qt::ControlModifier);
+                f->priceField()->setFocus();
+                settle();
+                f->PBKAYDET();
+                settle();
+                stayedOpen = f->isVisible();
+                if (stayedOpen) ui_->answer(ui::Answer::No);  // then cancelled without saving
+            });
+            const char* field = group ? "GRUBU" : "YM_ADI";
+            if (c.kept) {
+                EXPECT_FALSE(stayedOpen);
+                EXPECT_TRUE(texts().empty()) << ::testing::PrintToString(texts());
+                EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(1, field)), c.kept);
+                ui_->answer(ui::Answer::No);  // the editor closes without saving
+            } else {
+                EXPECT_TRUE(stayedOpen);
+                ASSERT_FALSE(texts().empty());
+                EXPECT_EQ(texts()[0], "Error...|" + *paths::tableNameRefusal(c.clip, group ? "group name"
+                                                                                           : "feed ingredient name"));
+                EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(1, field)), group ? "CEREAL" : "Barley");
+            }
+            closeEditor(w);
         }
     }
 }

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "platform/gui/grid/grid.h"
 #include "platform/gui/qtext.h"
 
@@ -241,24 +243,33 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     e->setObjectName(QStringLiteral("gridCellEditor"));
     e->setFrame(false);
     if (const GridColumn* c = grid_->column(index.column() + 1)) e->setAlignment(c->alignment);
-    // A number cell takes a paste uncut: the commit judges it whole.
-    if (const ArrayServer* s = grid_->server(); s && !grid_->numberCell(index.column() + 1)) {
-        const GridColumn* c = grid_->column(index.column() + 1);
-        if (c && c->kind == GridColumn::Kind::Field) {
-            const int len = s->dbStruct()[static_cast<size_t>(c->field - 1)].length;
-            if (len > 0) e->setMaxLength(len);
-        }
-    }
+    // Typing in a text cell stops at the field's width, as it does in a
+    // field. The editor has no length limit of its own: that would cut a
+    // longer paste to the width without a word, and the cut text would be
+    // stored as another name. A paste is kept whole and the commit refuses it,
+    // naming the width. A number cell takes a paste uncut too.
+    int width = 0;
+    if (const ArrayServer* s = grid_->server(); s && !grid_->numberCell(index.column() + 1))
+        width = textCellWidth(*grid_, index.column() + 1);
     // The typing filter sees every change the user makes; its own rewrite
     // goes through setText, which does not come back here.
-    connect(e, &QLineEdit::textEdited, e, [g = grid_, e](const QString& text) {
-        if (!g->editFilter) return;
-        const QString kept = toQ(g->editFilter(fromQ(text)));
+    connect(e, &QLineEdit::textEdited, e, [g = grid_, e, width](const QString& text) {
+        QString kept = g->editFilter ? toQ(g->editFilter(fromQ(text))) : text;
+        const QString before = e->property("gridShown").toString();
+        const bool keyPastWidth = width > 0 && static_cast<int>(fromQ(kept).size()) > width &&
+                                  kept.size() == before.size() + 1;
+        const int cursor = e->cursorPosition();
+        if (keyPastWidth) kept = before;
         if (kept != text) {
             e->setText(kept);
-            e->setSelection(kept.size(), 0);
-            e->setCursorPosition(kept.size());
+            if (keyPastWidth) {
+                e->setCursorPosition(std::max(0, cursor - 1));
+            } else {
+                e->setSelection(kept.size(), 0);
+                e->setCursorPosition(kept.size());
+            }
         }
+        e->setProperty("gridShown", kept);
     });
     return e;
 }
@@ -275,6 +286,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     const QString text = index.data(Qt::EditRole).toString();
     e->setText(text);
     e->setProperty("gridOriginal", text);
+    e->setProperty("gridShown", text);
     e->selectAll();
 }
 
@@ -295,6 +307,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     commitEntry(*grid_, rec, index.column() + 1, now, e ? e->text() : now);
 }
 
+int textCellWidth(const Grid& grid, int pos) {
+    const ArrayServer* s = grid.server();
+    const GridColumn* c = grid.column(pos);
+    if (!s || !c || c->kind != GridColumn::Kind::Field) return 0;
+    const auto& fields = s->dbStruct();
+    return c->field >= 1 && c->field <= static_cast<int>(fields.size()) ? fields[static_cast<size_t>(c->field - 1)].length
+                                                                        : 0;
+}
+
 QString cellEntry(const QString& typed) {
     return QString::fromStdString(std::string(text::withoutCellEnd(typed.toStdString())));
 }
@@ -310,18 +331,15 @@ bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString
     // whose letters a table must keep: the server keeps 1254 text, and a
     // letter it has no byte for would be stored as '?', another value than
     // the one typed; a line break would be stored where the cell shows none.
-    // A text cell's editor stops typing at the field's width; a text put in
-    // without one (a paste onto the selected cell) is not cut to it either.
-    const auto& fields = s->dbStruct();
-    const int width =
-        c->field >= 1 && c->field <= static_cast<int>(fields.size()) ? fields[static_cast<size_t>(c->field - 1)].length : 0;
-    const bool tooLong = !grid.numberCell(pos) && width > 0 && static_cast<int>(text.size()) > width;
+    // A name longer than its field, pasted into the editor or onto the
+    // selected cell, is refused naming the width, never cut to it.
+    const int width = grid.numberCell(pos) ? 0 : textCellWidth(grid, pos);
     // A number is judged on the text as typed or pasted (its one cell end
     // and all): "7.75\n\n" is two cells, not 7.75.
-    if (tooLong || grid.numberRefused(pos, fromQ(typed))) {
+    if (grid.numberRefused(pos, fromQ(typed))) {
         notes.push_back({text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
                          ui::Buttons::Ok, grid.window()});
-    } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
+    } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry", width)) {
         notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid.window()});
     } else {
         HeldNotes held;
