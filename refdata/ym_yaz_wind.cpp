@@ -579,7 +579,10 @@ bool YM_YAZ_WIND::noValueEntered() const {
 }
 
 void YM_YAZ_WIND::PB_CALC_FRML() {
-    grid_->commitEdit();
+    // The run reads the rows: a value still in the cell's editor, typed or
+    // pasted without Enter, is stored first, and one the cell refused is said
+    // before anything runs, so every value the run reads is one the form shows.
+    if (!grid_->finishEdit()) return;
     runPendingRescale();
     if (isNewForm() && noValueEntered()) {
         ERRMESS(this, std::nullopt, "Data entry has not been done yet!");
