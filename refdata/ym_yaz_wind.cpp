@@ -31,6 +31,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 #include "platform/paths/paths.h"
 #include "refdata/refdata_look.h"
 
@@ -45,6 +46,13 @@ constexpr const char* kNoType = "< Select a Feed Ing. Type >";
 constexpr const char* kAllNutrients = "All Nutrients";
 // Fields of a composition row.
 constexpr int kKod = 1, kAbrre = 3, kOriginal = 5;
+// The width of a fixed field of the matrix (YM_ADI keeps the name, GRUBU
+// the group).
+int matrixFieldWidth(const char* name) {
+    for (const auto& f : matrixFixedFields())
+        if (f.name == name) return f.length;
+    return 0;
+}
 
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
 
@@ -141,7 +149,7 @@ void YM_YAZ_WIND::buildControls() {
     KOD_->setFocusPolicy(Qt::NoFocus);
     FIXEDTEXT2_ = named(new QLabel("Name:", this), "FIXEDTEXT2");
     YM_ADI_ = named(new QLineEdit(this), "YM_ADI");
-    YM_ADI_->setMaxLength(30);
+    gui::stopTypingAtWidth(YM_ADI_, matrixFieldWidth("YM_ADI"));
     FIXEDTEXT3_ = named(new QLabel("Price:", this), "FIXEDTEXT3");
     FIATI_ = named(new QLineEdit(this), "FIATI");
     // No length limit: a long paste is judged whole when the field is left.
@@ -710,10 +718,11 @@ bool YM_YAZ_WIND::refuseUnkeptText() {
         QWidget* widget;
         QString text;
         const char* what;
+        int width;  // of the matrix field that keeps it
     };
-    for (const Field& f : {Field{YM_ADI_, YM_ADI_->text(), "feed ingredient name"},
-                           Field{CB_GRUB_, CB_GRUB_->currentText(), "group name"}}) {
-        if (const auto refusal = paths::tableNameRefusal(f.text.toStdString(), f.what)) {
+    for (const Field& f : {Field{YM_ADI_, YM_ADI_->text(), "feed ingredient name", matrixFieldWidth("YM_ADI")},
+                           Field{CB_GRUB_, CB_GRUB_->currentText(), "group name", matrixFieldWidth("GRUBU")}}) {
+        if (const auto refusal = paths::tableNameRefusal(f.text.toStdString(), f.what, f.width)) {
             ERRMESS(this, "Error...", *refusal);
             f.widget->setFocus();
             return true;

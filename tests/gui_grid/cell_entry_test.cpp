@@ -26,21 +26,31 @@ struct NamePriceGrid : EditableGrid {
     NamePriceGrid() : EditableGrid({"NAME", "PRICE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned}}) {}
 };
 
-TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
+// A name cell takes one line: a line break inside is refused and one at the
+// end (a pasted spreadsheet cell's own end) dropped. Its editor has no
+// length limit that would cut a paste: a name longer than the field is
+// refused whole when the editor is left, naming the width. Typing stops at
+// the width, as in a field.
+TEST(GridNameCells, ANameIsOneLineNoLongerThanItsFieldOrRefusedWithAWord) {
     struct Case {
         QString text;
         Entry how;
-        const char* stored;  // nullptr: refused, the cell keeps its value
+        const char* stored;  // nullptr: refused with `box`, the cell keeps its value
+        const char* box;
     };
     const Case cases[] = {
-        {"a\nb", Entry::Pasted, nullptr},
-        {"Pig\ngrower two\n", Entry::Pasted, nullptr},  // shown as "Pig", stored whole
-        {"a\r\nb", Entry::Pasted, nullptr},
-        {"ab\n\n", Entry::Pasted, nullptr},
-        {"ab\r", Entry::Pasted, nullptr},
-        {"ab\n", Entry::Pasted, "ab"},  // one spreadsheet cell's own end
-        {"ab\r\n", Entry::Pasted, "ab"},
-        {"Pig grower", Entry::Typed, "Pig grower"},
+        {"a\nb", Entry::Pasted, nullptr, kLineBreakBox},
+        {"Pig\ngrower two\n", Entry::Pasted, nullptr, kLineBreakBox},  // shown as "Pig", stored whole
+        {"a\r\nb", Entry::Pasted, nullptr, kLineBreakBox},
+        {"ab\n\n", Entry::Pasted, nullptr, kLineBreakBox},
+        {"ab\r", Entry::Pasted, nullptr, kLineBreakBox},
+        {"ab\n", Entry::Pasted, "ab", nullptr},  // one spreadsheet cell's own end
+        {"ab\r\n", Entry::Pasted, "ab", nullptr},
+        {"Pig grower", Entry::Typed, "Pig grower", nullptr},
+        {kThirtyOne, Entry::Pasted, nullptr, kWidthBox},
+        {kThirtyOne + "\n", Entry::Pasted, nullptr, kWidthBox},
+        {QString::fromStdString(kThirty), Entry::Pasted, kThirty.c_str(), nullptr},
+        {kThirtyOne, Entry::Typed, kThirty.c_str(), nullptr},  // the 31st key does nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(tarvo::test::entryName(c.how) + std::string(" \"") + c.text.toStdString() + "\"");
@@ -53,7 +63,7 @@ TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
             EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
             EXPECT_EQ(f.server.get(2, "NAME"), c.stored);
         } else {
-            EXPECT_EQ(left.boxes, QStringList{kLineBreakBox});
+            EXPECT_EQ(left.boxes, QStringList{c.box});
             EXPECT_EQ(f.server.get(2, "NAME"), before);
             EXPECT_EQ(f.validated, 0);
             EXPECT_EQ(f.grid->currentRecNo(), 2);
@@ -115,41 +125,6 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
             EXPECT_EQ(left.boxes, QStringList{c.box});
             EXPECT_EQ(f.server.get(2, c.field), before);
             EXPECT_EQ(f.validated, 0);
-        }
-    }
-}
-
-// The cell's editor has no length limit that would cut a paste: a name
-// longer than the field is refused whole when the editor is left, naming the
-// width. Typing stops at the width, as in a field.
-TEST(GridNameCells, ANamePastedLongerThanItsFieldIsRefusedNamingTheWidth) {
-    struct Case {
-        QString text;
-        Entry how;
-        const char* stored;  // nullptr: refused with kWidthBox
-    };
-    const Case cases[] = {
-        {kThirtyOne, Entry::Pasted, nullptr},
-        {kThirtyOne + "\n", Entry::Pasted, nullptr},
-        {QString::fromStdString(kThirty), Entry::Pasted, kThirty.c_str()},
-        {kThirtyOne, Entry::Typed, kThirty.c_str()},  // the 31st key does nothing
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(tarvo::test::entryName(c.how) + std::string(" \"") + c.text.toStdString() + "\"");
-        NamePriceGrid f;
-        const int column = f.grid->columnPos("NAME");
-        const std::string before = f.server.get(2, "NAME");
-        const tarvo::test::LeftCell left = tarvo::test::enterAndLeave(*f.grid, 2, column, c.text, Qt::Key_Return, c.how);
-        ASSERT_TRUE(left.editorOpened);
-        if (c.stored) {
-            EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
-            EXPECT_EQ(f.server.get(2, "NAME"), c.stored);
-        } else {
-            EXPECT_EQ(left.boxes, QStringList{kWidthBox});
-            EXPECT_EQ(f.server.get(2, "NAME"), before);
-            EXPECT_EQ(f.validated, 0);
-            EXPECT_EQ(f.grid->currentRecNo(), 2);
-            EXPECT_EQ(f.grid->currentColumn(), column);
         }
     }
 }

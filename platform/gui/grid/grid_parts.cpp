@@ -10,10 +10,9 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include <algorithm>
-
 #include "platform/gui/grid/grid.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 
 namespace tarvo::gui::detail {
 
@@ -243,33 +242,20 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     e->setObjectName(QStringLiteral("gridCellEditor"));
     e->setFrame(false);
     if (const GridColumn* c = grid_->column(index.column() + 1)) e->setAlignment(c->alignment);
-    // Typing in a text cell stops at the field's width, as it does in a
-    // field. The editor has no length limit of its own: that would cut a
-    // longer paste to the width without a word, and the cut text would be
-    // stored as another name. A paste is kept whole and the commit refuses it,
-    // naming the width. A number cell takes a paste uncut too.
-    int width = 0;
-    if (const ArrayServer* s = grid_->server(); s && !grid_->numberCell(index.column() + 1))
-        width = textCellWidth(*grid_, index.column() + 1);
+    // Typing in a text cell stops at the field's width; a longer paste is
+    // kept whole, for the commit to refuse naming the width (a length limit
+    // of the editor would cut it). A number cell takes a paste uncut too.
+    if (!grid_->numberCell(index.column() + 1)) stopTypingAtWidth(e, textCellWidth(*grid_, index.column() + 1));
     // The typing filter sees every change the user makes; its own rewrite
     // goes through setText, which does not come back here.
-    connect(e, &QLineEdit::textEdited, e, [g = grid_, e, width](const QString& text) {
-        QString kept = g->editFilter ? toQ(g->editFilter(fromQ(text))) : text;
-        const QString before = e->property("gridShown").toString();
-        const bool keyPastWidth = width > 0 && static_cast<int>(fromQ(kept).size()) > width &&
-                                  kept.size() == before.size() + 1;
-        const int cursor = e->cursorPosition();
-        if (keyPastWidth) kept = before;
+    connect(e, &QLineEdit::textEdited, e, [g = grid_, e](const QString& text) {
+        if (!g->editFilter) return;
+        const QString kept = toQ(g->editFilter(fromQ(text)));
         if (kept != text) {
             e->setText(kept);
-            if (keyPastWidth) {
-                e->setCursorPosition(std::max(0, cursor - 1));
-            } else {
-                e->setSelection(kept.size(), 0);
-                e->setCursorPosition(kept.size());
-            }
+            e->setSelection(kept.size(), 0);
+            e->setCursorPosition(kept.size());
         }
-        e->setProperty("gridShown", kept);
     });
     return e;
 }
@@ -286,7 +272,6 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     const QString text = index.data(Qt::EditRole).toString();
     e->setText(text);
     e->setProperty("gridOriginal", text);
-    e->setProperty("gridShown", text);
     e->selectAll();
 }
 
