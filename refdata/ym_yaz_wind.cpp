@@ -172,6 +172,11 @@ void YM_YAZ_WIND::buildControls() {
     CB_BOSBM_ = named(new QCheckBox("For Empty Nut.", this), "CB_BOSBM", "Calculate empty nutrients");
     CB_TUMBM_ = named(new QCheckBox("For All Nut.", this), "CB_TUMBM", "Calculate all computable nutrients");
     PB_CALC_FRML_ = named(new COARITMEPBUTTON(this, "Calculate"), "PB_CALC_FRML", "Execute selected operations");
+    // Calculate runs when pressed, never on an Enter the grid leaves unused.
+    // As the form's default button it ran on the Enter a user presses after
+    // pasting onto a cell, as after typing a value, computing from the
+    // values entered so far; For Empty Nut. then kept those results.
+    PB_CALC_FRML_->setAutoDefault(false);
     CB_YM_TIPI_ = named(new QComboBox(this), "CB_YM_TIPI", "Select a feedstuff type for this feed");
     FT_YM_TIPI_ = named(new QLabel("Feed Ing. Type:", this), "FT_YM_TIPI");
     if (isNewForm()) FT_VGIRIS_ = named(new QLabel("Don't run the calc. without data entry!", this), "FT_VGIRIS");

@@ -1,8 +1,9 @@
 // Calculate computes from every value the ingredient form shows, whichever
 // way each reached its cell: typed and ended with Enter, pasted onto the
-// selected cell, pasted into the open editor and left with an arrow key, or
-// still in the open editor when Calculate is pressed. A text the cell
-// refused is said before anything runs.
+// selected cell (and Enter pressed after it, as after a typed value),
+// pasted into the open editor and left with an arrow key, or still in the
+// open editor when Calculate is pressed. A text the cell refused is said
+// before anything runs.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -16,7 +17,7 @@ namespace {
 
 enum class DryMatter {
     Typed,              // typed, Enter
-    PastedOnCell,       // Ctrl+V on the selected cell
+    PastedOnCell,       // Ctrl+V on the selected cell, then Enter as after a typed value
     PastedInEditor,     // Ctrl+V into the open editor, left with the arrow key
     LeftInEditor,       // Ctrl+V into the open editor, the last entry before Calculate
 };
@@ -73,6 +74,9 @@ protected:
                 QGuiApplication::clipboard()->setText(text);
                 QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
                 ASSERT_FALSE(g.isEditing());
+                // The paste is taken: Enter, pressed as after every value,
+                // ends nothing more and must press no button of the form.
+                QTest::keyClick(&g, Qt::Key_Return);
                 break;
             case DryMatter::PastedInEditor:
                 pasteInEditor(f, "DM", text);
