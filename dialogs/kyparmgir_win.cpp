@@ -22,6 +22,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 
 namespace tarvo {
 
@@ -139,7 +140,7 @@ KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner) : QDialog(owner) {
     FIXEDTEXT5 = makeLabel(this, "FIXEDTEXT5", "Mixed feed name:");
     FIXEDTEXT6 = makeLabel(this, "FIXEDTEXT6", "Prepared  by:");
     SLE_HAZIR = makeEdit<QLineEdit>(this, "SLE_HAZIR", "Enter the preparer tecnican");
-    for (QLineEdit* e : {SLE_SKADI, SLE_KYADI, SLE_HAZIR}) e->setMaxLength(kNameMaxLength);
+    for (QLineEdit* e : {SLE_SKADI, SLE_KYADI, SLE_HAZIR}) gui::stopTypingAtWidth(e, kNameMaxLength);
     RBG_RTIPI = new QGroupBox("Report Type:", this);
     RBG_RTIPI->setObjectName("RBG_RTIPI");
     paint(RBG_RTIPI, kGroupBackground);
@@ -267,14 +268,17 @@ void KYPARMGIR_WIN::PBTAMAM() {
     // the problem file's parameter line.
     if (capacity_->pending()) return;
     if ((capacityEdited_ || MIXCAPA->text().contains(',')) && !normaliseCapacity(NumberField::Tell::Now)) return;
-    // The names are kept in the problem file: taken whole or refused.
+    // The names are kept in the problem file: taken whole or refused. One
+    // spreadsheet cell pasted brings its line end, not part of the name.
     for (auto [field, what] : {std::pair{SLE_SKADI, "company name"}, std::pair{SLE_KYADI, "mixed feed name"},
-                               std::pair{SLE_HAZIR, "preparer's name"}})
-        if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what)) {
+                               std::pair{SLE_HAZIR, "preparer's name"}}) {
+        if (const QString line = gui::lineOf(field->text()); line != field->text()) field->setText(line);
+        if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what, kNameMaxLength)) {
             ERRMESS(this, "Error...", *refusal);
             field->setFocus();
             return;
         }
+    }
     CMCAPAX = trimBlanks(gui::fromQ(MIXCAPA->text()));
     CPBIRIX = GETPARBIR();
     CABIRIX = GETAGIRBIR();

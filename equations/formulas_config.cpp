@@ -68,6 +68,9 @@ const EquationEditorSpec& generalEquationEditor() {
         "Equation entry was not made...",
         "Equation entry not made...",
         "Selected equation is Deleting!",
+        "The equations are saved.\r\n\r\nThe values already in the reference matrix stay as the earlier "
+        "equations computed them. To compute an ingredient's values again: Data Inputs > Referance Matrix "
+        "Edit, Edit > Write in Form/Save As..., choose General and For All Nut., Calculate, then Save.",
     };
     return spec;
 }
@@ -125,6 +128,10 @@ const EquationEditorSpec& ingredientEquationEditor() {
         "Equation entry was not made...",
         "Equation entry was not made...",
         "Selected equation is Deleted!",
+        "The equations are saved.\r\n\r\nThe values already in the reference matrix stay as the earlier "
+        "equations computed them. To compute an ingredient's values again: Data Inputs > Referance Matrix "
+        "Edit, Edit > Write in Form/Save As..., choose Feed Ing. Spesific, its Feed Ing. Type and For All "
+        "Nut., Calculate, then Save.",
     };
     return spec;
 }

@@ -42,6 +42,9 @@ struct EquationEditorSpec {
     const char* noEquationAddText;
     const char* noEquationTestText;
     const char* deleteQuestion;
+    // Said after every save: the matrix keeps the values the earlier
+    // equations computed, and the form's Calculate computes them again.
+    const char* savedText;
 };
 
 const EquationEditorSpec& generalEquationEditor();     // GLOBAL_FORMULAS_WIN

@@ -397,6 +397,9 @@ bool FORMULAS_WIN::save() {
     if (!FRMDATAKAYDI(spec_.kind, list_->data())) return false;
     changed_ = false;
     saved_ = true;
+    // The reference matrix is not computed again by a save: a user who
+    // changed an equation would otherwise take the old values for new ones.
+    infoBox(static_cast<QWidget*>(this), "Warning...", spec_.savedText);
     return true;
 }
 

@@ -6,7 +6,9 @@
 // The whole table is loaded into an in-memory list at opening; every command
 // works on that list and only Save writes the table (through the safe
 // rewrite, so a failed save leaves the table and the change flag as they
-// were). Leaving after a save offers a backup of both equation tables.
+// were). A save says that the reference matrix keeps the values the earlier
+// equations computed, and how to compute them again. Leaving after a save
+// offers a backup of both equation tables.
 //
 // An equation is composed in the entry strip from pickers and typed text and
 // tested on sample values through the program's own closed evaluator; Add

@@ -31,6 +31,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 #include "platform/paths/paths.h"
 #include "refdata/refdata_look.h"
 
@@ -45,6 +46,13 @@ constexpr const char* kNoType = "< Select a Feed Ing. Type >";
 constexpr const char* kAllNutrients = "All Nutrients";
 // Fields of a composition row.
 constexpr int kKod = 1, kAbrre = 3, kOriginal = 5;
+// The width of a fixed field of the matrix (YM_ADI keeps the name, GRUBU
+// the group).
+int matrixFieldWidth(const char* name) {
+    for (const auto& f : matrixFixedFields())
+        if (f.name == name) return f.length;
+    return 0;
+}
 
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
 
@@ -141,7 +149,7 @@ void YM_YAZ_WIND::buildControls() {
     KOD_->setFocusPolicy(Qt::NoFocus);
     FIXEDTEXT2_ = named(new QLabel("Name:", this), "FIXEDTEXT2");
     YM_ADI_ = named(new QLineEdit(this), "YM_ADI");
-    YM_ADI_->setMaxLength(30);
+    gui::stopTypingAtWidth(YM_ADI_, matrixFieldWidth("YM_ADI"));
     FIXEDTEXT3_ = named(new QLabel("Price:", this), "FIXEDTEXT3");
     FIATI_ = named(new QLineEdit(this), "FIATI");
     // No length limit: a long paste is judged whole when the field is left.
@@ -164,6 +172,11 @@ void YM_YAZ_WIND::buildControls() {
     CB_BOSBM_ = named(new QCheckBox("For Empty Nut.", this), "CB_BOSBM", "Calculate empty nutrients");
     CB_TUMBM_ = named(new QCheckBox("For All Nut.", this), "CB_TUMBM", "Calculate all computable nutrients");
     PB_CALC_FRML_ = named(new COARITMEPBUTTON(this, "Calculate"), "PB_CALC_FRML", "Execute selected operations");
+    // Calculate runs when pressed, never on an Enter the grid leaves unused.
+    // As the form's default button it ran on the Enter a user presses after
+    // pasting onto a cell, as after typing a value, computing from the
+    // values entered so far; For Empty Nut. then kept those results.
+    PB_CALC_FRML_->setAutoDefault(false);
     CB_YM_TIPI_ = named(new QComboBox(this), "CB_YM_TIPI", "Select a feedstuff type for this feed");
     FT_YM_TIPI_ = named(new QLabel("Feed Ing. Type:", this), "FT_YM_TIPI");
     if (isNewForm()) FT_VGIRIS_ = named(new QLabel("Don't run the calc. without data entry!", this), "FT_VGIRIS");
@@ -585,7 +598,10 @@ bool YM_YAZ_WIND::noValueEntered() const {
 }
 
 void YM_YAZ_WIND::PB_CALC_FRML() {
-    grid_->commitEdit();
+    // The run reads the rows: a value still in the cell's editor, typed or
+    // pasted without Enter, is stored first, and one the cell refused is said
+    // before anything runs, so every value the run reads is one the form shows.
+    if (!grid_->finishEdit()) return;
     runPendingRescale();
     if (isNewForm() && noValueEntered()) {
         ERRMESS(this, std::nullopt, "Data entry has not been done yet!");
@@ -705,14 +721,19 @@ bool YM_YAZ_WIND::refuseUnkeptText() {
     // A price refused as its field was left has its message still to come;
     // one typed and saved without leaving is judged here.
     if (price_ && (price_->pending() || !price_->read(NumberField::Tell::Now))) return true;
+    // One spreadsheet cell pasted brings its line end: not part of the name,
+    // dropped where the user sees it, as the name cells of the grids drop it.
+    for (QLineEdit* e : {YM_ADI_, CB_GRUB_->lineEdit()})
+        if (const QString line = gui::lineOf(e->text()); line != e->text()) e->setText(line);
     struct Field {
         QWidget* widget;
         QString text;
         const char* what;
+        int width;  // of the matrix field that keeps it
     };
-    for (const Field& f : {Field{YM_ADI_, YM_ADI_->text(), "feed ingredient name"},
-                           Field{CB_GRUB_, CB_GRUB_->currentText(), "group name"}}) {
-        if (const auto refusal = paths::tableNameRefusal(f.text.toStdString(), f.what)) {
+    for (const Field& f : {Field{YM_ADI_, YM_ADI_->text(), "feed ingredient name", matrixFieldWidth("YM_ADI")},
+                           Field{CB_GRUB_, CB_GRUB_->currentText(), "group name", matrixFieldWidth("GRUBU")}}) {
+        if (const auto refusal = paths::tableNameRefusal(f.text.toStdString(), f.what, f.width)) {
             ERRMESS(this, "Error...", *refusal);
             f.widget->setFocus();
             return true;

@@ -148,8 +148,10 @@ private:
     void runEquations();
     // False when the form must stay open: a Yes to saving met a refusal.
     bool SONKONT();
-    // A name or group holding a letter the tables have no byte for is
-    // refused whole: the message, the focus on the field, nothing saved.
+    // A name or group holding a letter the tables have no byte for, a line
+    // break, or more characters than its matrix field keeps, is refused
+    // whole: the message, the focus on the field, nothing saved. One pasted
+    // cell's line end at its end is dropped first.
     bool refuseUnkeptText();
     void DOKAYDET(bool saveAs);
     void DOIPTAL();

@@ -7,6 +7,7 @@
 
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/images.h"
+#include "shell/pad_geometry.h"
 
 namespace tarvo {
 
@@ -28,7 +29,7 @@ MARGINDIALOG::MARGINDIALOG(QWidget* owner) : QDialog(owner) {
     QPushButton* ok = gui::imageButton(this, "PBOK", gui::loadIcon("KRVOK2"), "Ok", 40, 36);
     QPushButton* cancel = gui::imageButton(this, "PBCANCEL", gui::loadIcon("KRVIPTAL2"), "Cancel", 40, 36);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &MARGINDIALOG::PBOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
@@ -41,6 +42,23 @@ MARGINDIALOG::MARGINDIALOG(QWidget* owner) : QDialog(owner) {
     setTabOrder(left_, right_);
     setTabOrder(right_, ok);
     setTabOrder(ok, cancel);
+    const auto inches = [](const std::string& n) { return shell::marginInches(n).has_value(); };
+    leftNumber_.emplace(left_, text::NumberSign::Unsigned, inches);
+    rightNumber_.emplace(right_, text::NumberSign::Unsigned, inches);
+    // A margin is whole inches: a decimal would be dropped, another margin
+    // than the one typed.
+    leftNumber_->keepDecimals(0);
+    rightNumber_->keepDecimals(0);
+}
+
+void MARGINDIALOG::PBOK() {
+    const std::optional<std::string> left = leftNumber_->read(NumberField::Tell::Now);
+    if (!left) return;
+    const std::optional<std::string> right = rightNumber_->read(NumberField::Tell::Now);
+    if (!right) return;
+    leftInches_ = *shell::marginInches(*left);
+    rightInches_ = *shell::marginInches(*right);
+    accept();
 }
 
 }  // namespace tarvo

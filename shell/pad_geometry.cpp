@@ -1,7 +1,9 @@
 #include "shell/pad_geometry.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "foundation/numbers.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo::shell {
 
@@ -21,18 +23,13 @@ RulerMarks rulerMarks(int stripWidth) {
     return m;
 }
 
-int marginInches(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v) || std::fabs(v) > 1e6) return 0;
-    return static_cast<int>(std::trunc(v));
+std::optional<int> marginInches(const std::string& number) {
+    if (text::decimalsOf(number) > 0) return std::nullopt;
+    const double v = numberTextValue(number);
+    if (!std::isfinite(v) || std::fabs(v) > 1e6) return std::nullopt;
+    return static_cast<int>(v);
 }
 
-Indents marginIndents(const std::string& leftText, const std::string& rightText) {
-    const int left = marginInches(leftText);
-    const int right = marginInches(rightText);
-    return {left * 1440, (10 - right) * 1440};
-}
+Indents marginIndents(int leftInches, int rightInches) { return {leftInches * 1440, (10 - rightInches) * 1440}; }
 
 }  // namespace tarvo::shell

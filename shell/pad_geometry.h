@@ -2,6 +2,7 @@
 // The report editor's measures as plain functions: the ruler strip above the
 // text and the paragraph indents of the margin dialog. The editor paints and
 // applies what these say.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,19 @@ struct RulerMarks {
 };
 RulerMarks rulerMarks(int stripWidth);
 
-// Paragraph indents in twips from the margin dialog's two texts: the left
+// Paragraph indents in twips from the margin dialog's two margins: the left
 // margin in inches and the right margin's position in inches from the left
-// edge of the 10-inch line. Each text counts as a whole number of inches
-// (the fraction dropped; a text that is not a number counts 0); no range test.
+// edge of the 10-inch line; no range test.
 struct Indents {
     int leftTwips;
     int rightTwips;
 };
-Indents marginIndents(const std::string& leftText, const std::string& rightText);
-// The whole inches of one margin text.
-int marginInches(const std::string& text);
+Indents marginIndents(int leftInches, int rightInches);
+// The inches of one margin, from a number the number reader took whole
+// (text::numberEntry; blanks count 0). The margins are whole inches: a number
+// with a fraction would lose it, another margin than the one typed, so it
+// gives nothing and the field refuses it; so does one beyond any page
+// (more than a million inches), whose twips an int cannot hold.
+std::optional<int> marginInches(const std::string& number);
 
 }  // namespace tarvo::shell

@@ -276,11 +276,9 @@ void PADWIN::SETMARGINS() {
     MARGINDIALOG dlg(this);
     const int result = marginRunner() ? marginRunner()(dlg) : dlg.exec();
     if (result == 0) return;
-    const std::string left = gui::fromQ(dlg.DCSLELM()->text());
-    const std::string right = gui::fromQ(dlg.DCSLERM()->text());
-    nLeftMargin_ = shell::marginInches(left) * 1440;
-    nRightMargin_ = shell::marginInches(right) * 1440;
-    const shell::Indents ind = shell::marginIndents(left, right);
+    nLeftMargin_ = dlg.leftInches() * 1440;
+    nRightMargin_ = dlg.rightInches() * 1440;
+    const shell::Indents ind = shell::marginIndents(dlg.leftInches(), dlg.rightInches());
     edit_->setParagraphIndents(ind.leftTwips, ind.rightTwips, 0);
 }
 

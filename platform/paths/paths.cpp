@@ -126,15 +126,20 @@ std::optional<std::string> toTable(std::string_view path) {
     return out;
 }
 
-std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_view what) {
+std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_view what, int width) {
     const std::string name(what);
     if (text::holdsLineBreak(utf8))
         return "The " + name + " holds a line break: it is one line.\n\nPlease change this " + name + "...";
-    if (toTable(utf8)) return std::nullopt;
-    return "The " + name +
-           " holds a letter or sign that the program's tables cannot keep: they keep Turkish and Western "
-           "European letters.\n\nPlease change this " +
-           name + "...";
+    const std::optional<std::string> kept = toTable(utf8);
+    if (!kept)
+        return "The " + name +
+               " holds a letter or sign that the program's tables cannot keep: they keep Turkish and Western "
+               "European letters.\n\nPlease change this " +
+               name + "...";
+    if (width > 0 && static_cast<int>(kept->size()) > width)
+        return "The " + name + " is longer than its field, which keeps " + std::to_string(width) +
+               " characters.\n\nPlease change this " + name + "...";
+    return std::nullopt;
 }
 
 std::string shown(std::string_view path) {

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -29,23 +30,39 @@ TEST(PadGeometry, TheRulerMarksInchesAndHalfInchesInsideTheStrip) {
 
 TEST(PadGeometry, MarginsBecomeIndentsInTwips) {
     struct Case {
-        const char* left;
-        const char* right;
+        int left;
+        int right;
         int leftTwips;
         int rightTwips;
     } cases[] = {
-        {"1", "7", 1440, 4320},
-        {"0", "10", 0, 0},
-        {"2.9", "8.5", 2880, 2880},  // whole inches: the fraction is dropped
-        {"abc", "", 0, 14400},       // not numbers: 0
-        {"0", "12", 0, -2880},       // no range test
+        {1, 7, 1440, 4320},
+        {0, 10, 0, 0},
+        {2, 8, 2880, 2880},
+        {0, 12, 0, -2880},  // no range test
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.left) + " / " + c.right);
+        SCOPED_TRACE(std::to_string(c.left) + " / " + std::to_string(c.right));
         const shell::Indents i = shell::marginIndents(c.left, c.right);
         EXPECT_EQ(i.leftTwips, c.leftTwips);
         EXPECT_EQ(i.rightTwips, c.rightTwips);
     }
+}
+
+// A margin is a number of whole inches: a fraction would be dropped, and the
+// margin set would be another than the one typed.
+TEST(PadGeometry, AMarginIsWholeInchesOrNothing) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"2", 2}, {"2.0", 2}, {"2,00", 2}, {"0", 0}, {"", 0}, {"2000", 2000},
+        {"2.9", std::nullopt}, {"8,5", std::nullopt}, {"0.25", std::nullopt},
+        {"99999999999", std::nullopt},  // beyond any page; its twips overflow
+    };
+    for (const auto& [number, inches] : cases) EXPECT_EQ(shell::marginInches(number), inches) << number;
+}
+
+// Ok on the dialog as the user presses it; the dialog's result.
+int pressOk(MARGINDIALOG& d) {
+    d.findChild<QPushButton*>("PBOK")->click();
+    return d.result();
 }
 
 TEST_F(EditorTest, TheMarginDialogIndentsTheParagraphAndKeepsTheValues) {
@@ -56,8 +73,8 @@ TEST_F(EditorTest, TheMarginDialogIndentsTheParagraphAndKeepsTheValues) {
         EXPECT_EQ(d.DCSLELM()->text(), "0");
         EXPECT_EQ(d.DCSLERM()->text(), "7");
         EXPECT_EQ(d.windowTitle(), "Page Margins");
-        d.DCSLELM()->setText("1");
-        return 1;
+        d.DCSLELM()->setText("1\n");  // one spreadsheet cell: its line end is not part of it
+        return pressOk(d);
     });
     w->runCommand("SETMARGINS");
     const QTextBlockFormat f = w->ODCRICHEDIT()->document()->begin().blockFormat();
@@ -65,6 +82,7 @@ TEST_F(EditorTest, TheMarginDialogIndentsTheParagraphAndKeepsTheValues) {
     EXPECT_DOUBLE_EQ(f.rightMargin(), 288.0);  // 4320 twips
     EXPECT_EQ(w->NLEFTMARGIN(), 1440);
     EXPECT_EQ(w->NRIGHTMARGIN(), 7 * 1440);
+    EXPECT_TRUE(ui_->messages().empty());
 
     PADWIN::setMarginDialogRunner([](MARGINDIALOG& d) {
         d.DCSLELM()->setText("5");
@@ -73,6 +91,48 @@ TEST_F(EditorTest, TheMarginDialogIndentsTheParagraphAndKeepsTheValues) {
     w->runCommand("SETMARGINS");
     EXPECT_DOUBLE_EQ(w->ODCRICHEDIT()->document()->begin().blockFormat().leftMargin(), 96.0);
     EXPECT_EQ(w->NLEFTMARGIN(), 1440);
+}
+
+// A margin is read by the one reader of a typed number: a text it cannot
+// take whole is refused with the message, the field shows its value again
+// and the dialog stays open; the margins set before stay.
+TEST_F(EditorTest, AMarginTheReaderCannotTakeWholeIsRefusedAndTheOldOneKept) {
+    editors().RE_FILENEW();
+    PADWIN* w = last();
+    w->ODCRICHEDIT()->setPlainText("a paragraph");
+    struct Case {
+        const char* field;
+        QString typed;
+    } cases[] = {
+        {"SLELM", "2000\n3000\n"}, {"SLERM", "2000\n3000\n"}, {"SLELM", "12abc34"}, {"SLELM", "1e6"},
+        {"SLELM", "-5"},           {"SLERM", "1.234,50"},      {"SLELM", "2.5"},     {"SLERM", "8,25"},
+    };
+    // A number with decimals is a number, but not whole inches: its message
+    // says what the field takes.
+    const auto expected = [](const QString& typed) {
+        return typed == "2.5" || typed == "8,25" ? text::decimalsRefusal(0) : std::string("Incompatible data entry...");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed.toStdString() + "\"");
+        ui_->clear();
+        bool stayedOpen = false;
+        QString shown;
+        PADWIN::setMarginDialogRunner([&](MARGINDIALOG& d) {
+            QLineEdit* field = d.findChild<QLineEdit*>(c.field);
+            const QString before = field->text();
+            field->setText(c.typed);
+            stayedOpen = pressOk(d) != QDialog::Accepted;
+            shown = field->text();
+            EXPECT_EQ(shown, before);
+            return 0;  // then cancelled
+        });
+        w->runCommand("SETMARGINS");
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text, expected(c.typed));
+        EXPECT_EQ(w->NLEFTMARGIN(), 0);
+        EXPECT_DOUBLE_EQ(w->ODCRICHEDIT()->document()->begin().blockFormat().leftMargin(), 0.0);
+    }
 }
 
 // Bold of each character of the text, as "1" and "0".

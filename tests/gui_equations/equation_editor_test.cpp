@@ -24,6 +24,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
+#include "shell/command_table.h"
 #include "shell/maintenance_commands.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -525,12 +526,62 @@ TEST_F(EquationEditorTest, ExitAndTheCloseBoxBothOfferTheBackupAfterASave) {
         ui_->answer(ui::Answer::Yes);
         if (closeBox) editor_->close();
         else click("PB_IPTAL");
-        EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Backup changed database files?\n\nRecomended!"}));
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|" + std::string(generalEquationEditor().savedText),
+                                                     "Warning...|Backup changed database files?\n\nRecomended!"}));
         // Both equation tables, whichever editor offered it.
         EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "GBMFORMULAS.DBF").fs()));
         EXPECT_TRUE(fs::exists(paths::join(backupSetFolder(), "INGFORMULAS.DBF").fs()));
         fs::remove_all(backupSetFolder().fs());
         EXPECT_FALSE(editor_->isVisible());
+    }
+}
+
+// The caption a menu item shows, without its mnemonic mark.
+std::string shownCaption(const std::vector<shell::MenuEntry>& menu, const char* command) {
+    for (const shell::MenuEntry& e : menu) {
+        if (e.name != command) continue;
+        std::string shown;
+        for (char c : e.caption)
+            if (c != '&') shown += c;
+        return shown;
+    }
+    return "(no " + std::string(command) + ")";
+}
+
+// A save changes no value already in the reference matrix: it says so, and
+// names the way to compute them again by the captions the user finds.
+TEST_F(EquationEditorTest, ASaveSaysTheMatrixKeepsItsValuesAndHowToComputeThemAgain) {
+    writeGeneral({"A", "B"});
+    ASSERT_TRUE(CREATEFORMULDBF(EquationTableKind::IngredientType, nullptr));
+    for (const EquationEditorSpec* spec : {&generalEquationEditor(), &ingredientEquationEditor()}) {
+        SCOPED_TRACE(spec->objectName);
+        ui_->clear();
+        open(*spec);
+        if (spec->hasCheck) {
+            click("PBHSEC");
+        } else {
+            child<QComboBox>("CBE_YM_TIPI")->setEditText("Cereal");
+            child<QLineEdit>("SLE_RNAME")->setText("CP");
+            child<QLineEdit>("SLE_FORMUL")->setText("[DM]*2");
+            click("PB_EKLE");
+        }
+        click("PB_TAMAM");
+        ASSERT_TRUE(editor_->saved());
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        const auto& said = ui_->messages()[0];
+        EXPECT_EQ(said.caption, "Warning...");
+        EXPECT_EQ(said.icon, ui::Icon::Information);
+        EXPECT_NE(said.text.find("The values already in the reference matrix stay"), std::string::npos);
+        for (const std::string& caption :
+             {shownCaption(shell::maintenanceMenu(), "RM_YAZIM"), shownCaption(shell::editorMenu(), "RMEDIT"),
+              std::string("For All Nut."), std::string("Calculate"),
+              std::string(spec->hasCheck ? "General" : "Feed Ing. Spesific")})
+            EXPECT_NE(said.text.find(caption), std::string::npos) << caption;
+        // Nothing more is said until the editor is left.
+        click("PB_TAMAM");
+        EXPECT_EQ(ui_->messages().size(), 1u);
+        ui_->answer(ui::Answer::No);  // no backup
+        editor_->close();
     }
 }
 

@@ -16,31 +16,45 @@ using tarvo::test::Entry;
 namespace {
 
 const char* const kLineBreakBox = "The entry holds a line break: it is one line.\n\nPlease change this entry...";
+// NAME keeps 30 characters.
+const char* const kWidthBox = "The entry is longer than its field, which keeps 30 characters.\n\nPlease change this entry...";
+const std::string kThirty(30, 'x');
+const QString kThirtyOne = QString::fromStdString(kThirty) + "y";
 
 // NAME is a one-line name cell, PRICE a number cell without a minus.
-struct Fixture : EditableGrid {
-    Fixture() : EditableGrid({"NAME", "PRICE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned}}) {}
+struct NamePriceGrid : EditableGrid {
+    NamePriceGrid() : EditableGrid({"NAME", "PRICE"}, {{"PRICE", tarvo::text::NumberSign::Unsigned}}) {}
 };
 
-TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
+// A name cell takes one line: a line break inside is refused and one at the
+// end (a pasted spreadsheet cell's own end) dropped. Its editor has no
+// length limit that would cut a paste: a name longer than the field is
+// refused whole when the editor is left, naming the width. Typing stops at
+// the width, as in a field.
+TEST(GridNameCells, ANameIsOneLineNoLongerThanItsFieldOrRefusedWithAWord) {
     struct Case {
         QString text;
         Entry how;
-        const char* stored;  // nullptr: refused, the cell keeps its value
+        const char* stored;  // nullptr: refused with `box`, the cell keeps its value
+        const char* box;
     };
     const Case cases[] = {
-        {"a\nb", Entry::Pasted, nullptr},
-        {"Pig\ngrower two\n", Entry::Pasted, nullptr},  // shown as "Pig", stored whole
-        {"a\r\nb", Entry::Pasted, nullptr},
-        {"ab\n\n", Entry::Pasted, nullptr},
-        {"ab\r", Entry::Pasted, nullptr},
-        {"ab\n", Entry::Pasted, "ab"},  // one spreadsheet cell's own end
-        {"ab\r\n", Entry::Pasted, "ab"},
-        {"Pig grower", Entry::Typed, "Pig grower"},
+        {"a\nb", Entry::Pasted, nullptr, kLineBreakBox},
+        {"Pig\ngrower two\n", Entry::Pasted, nullptr, kLineBreakBox},  // shown as "Pig", stored whole
+        {"a\r\nb", Entry::Pasted, nullptr, kLineBreakBox},
+        {"ab\n\n", Entry::Pasted, nullptr, kLineBreakBox},
+        {"ab\r", Entry::Pasted, nullptr, kLineBreakBox},
+        {"ab\n", Entry::Pasted, "ab", nullptr},  // one spreadsheet cell's own end
+        {"ab\r\n", Entry::Pasted, "ab", nullptr},
+        {"Pig grower", Entry::Typed, "Pig grower", nullptr},
+        {kThirtyOne, Entry::Pasted, nullptr, kWidthBox},
+        {kThirtyOne + "\n", Entry::Pasted, nullptr, kWidthBox},
+        {QString::fromStdString(kThirty), Entry::Pasted, kThirty.c_str(), nullptr},
+        {kThirtyOne, Entry::Typed, kThirty.c_str(), nullptr},  // the 31st key does nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(tarvo::test::entryName(c.how) + std::string(" \"") + c.text.toStdString() + "\"");
-        Fixture f;
+        NamePriceGrid f;
         const int column = f.grid->columnPos("NAME");
         const std::string before = f.server.get(2, "NAME");
         const tarvo::test::LeftCell left = tarvo::test::enterAndLeave(*f.grid, 2, column, c.text, Qt::Key_Return, c.how);
@@ -49,7 +63,7 @@ TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
             EXPECT_TRUE(left.boxes.isEmpty()) << left.boxes.join('|').toStdString();
             EXPECT_EQ(f.server.get(2, "NAME"), c.stored);
         } else {
-            EXPECT_EQ(left.boxes, QStringList{kLineBreakBox});
+            EXPECT_EQ(left.boxes, QStringList{c.box});
             EXPECT_EQ(f.server.get(2, "NAME"), before);
             EXPECT_EQ(f.validated, 0);
             EXPECT_EQ(f.grid->currentRecNo(), 2);
@@ -59,7 +73,7 @@ TEST(GridNameCells, ALineBreakInsideANameIsRefusedAndOneAtItsEndDropped) {
 }
 
 // Ctrl+V on the selected cell with the text on the system clipboard.
-tarvo::test::LeftCell pasteOnSelected(Fixture& f, int rec, const char* field, const QString& clip) {
+tarvo::test::LeftCell pasteOnSelected(NamePriceGrid& f, int rec, const char* field, const QString& clip) {
     tarvo::test::ShownBoxes boxes;
     tarvo::test::LeftCell seen;
     f.grid->activateWindow();
@@ -90,10 +104,14 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
         {"PRICE", "-5", nullptr, "Incompatible data entry..."},
         {"NAME", "Oats\n", "Oats", nullptr},
         {"NAME", "Pig\ngrower two\n", nullptr, kLineBreakBox},
+        // One character more than the field keeps: refused naming the width,
+        // never stored cut to it.
+        {"NAME", kThirtyOne, nullptr, kWidthBox},
+        {"NAME", QString::fromStdString(kThirty) + "\n", kThirty.c_str(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.clip.toStdString() + "\"");
-        Fixture f;
+        NamePriceGrid f;
         const std::string before = f.server.get(2, c.field);
         const tarvo::test::LeftCell left = pasteOnSelected(f, 2, c.field, c.clip);
         EXPECT_FALSE(left.editorOpened);
@@ -112,7 +130,7 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
 }
 
 TEST(GridCellPaste, APasteOnACellThatTakesNoEntryChangesNothing) {
-    Fixture f;
+    NamePriceGrid f;
     f.grid->mayEdit = [](int, int pos) { return pos != 3; };  // PRICE refused by the window
     const std::string before = f.server.get(2, "PRICE");
     const tarvo::test::LeftCell left = pasteOnSelected(f, 2, "PRICE", "7.75\n");

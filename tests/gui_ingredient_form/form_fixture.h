@@ -76,7 +76,7 @@ protected:
             dbf::Table t;
             ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
             int n = 0;
-            for (const auto& [abbr, dec] : kNutrients) {
+            for (const auto& [abbr, dec] : nutrients_) {
                 ASSERT_TRUE(t.append());
                 t.putNumber("KOD", ++n);
                 t.put("NAME", "Full " + abbr);
@@ -142,8 +142,8 @@ protected:
             ASSERT_TRUE(t.open(equationTablePath(EquationTableKind::General), dbf::Share::Exclusive));
             ASSERT_TRUE(t.append());
             t.putLogical("CHK", true);
-            t.put("CEV_BM", "AA");
-            t.put("FORMUL", "[CP]/10");
+            t.put("CEV_BM", generalEquation_.first);
+            t.put("FORMUL", generalEquation_.second);
         }
         ASSERT_TRUE(CREATEFORMULDBF(EquationTableKind::IngredientType, nullptr));
     }
@@ -206,6 +206,10 @@ protected:
         settle();
     }
 
+    // The nutrients and the one ticked general equation (response, text)
+    // the folder is made with; a test's class may set others.
+    std::vector<std::pair<std::string, int>> nutrients_ = kNutrients;
+    std::pair<std::string, std::string> generalEquation_ = {"AA", "[CP]/10"};
     clock::FakeClock clock_;
     test::TempFolders folders_;
     test::ScopedScriptedUi ui_;

@@ -1,10 +1,13 @@
 // The name and the group typed into the ingredient form go into the
 // reference matrix: a letter the tables have no byte for refuses the text
 // whole on every road that saves, the form staying open on the field.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <fstream>
+#include <optional>
 #include <iterator>
 
 #include "form_fixture.h"
@@ -118,6 +121,60 @@ TEST_F(TableNamesFormTest, ANameOrGroupTheTablesCannotKeepIsRefusedOnEverySave) 
                 EXPECT_EQ(onDisk(rec, field), kept);
             }
         }
+    }
+}
+
+// One spreadsheet cell pasted into the name or the group brings its line
+// end: dropped, as the name cells of the grids drop it; a line break inside
+// is refused with a word, and so is a name longer than the matrix field that
+// keeps it (30 characters, 11 for a group), never cut to the width.
+TEST_F(TableNamesFormTest, APastedNameIsOneLineNoLongerThanItsFieldOrRefusedWithAWord) {
+    const std::string name30(30, 'n'), group11(11, 'g');
+    struct Case {
+        bool group;
+        std::string clip;
+        std::optional<std::string> kept;  // nothing: refused
+    } cases[] = {{false, "Oat hulls\n", "Oat hulls"}, {false, "Oat hulls\r\n", "Oat hulls"},
+                 {false, "Oat\nhulls", std::nullopt}, {false, "Oat hulls\n\n", std::nullopt},
+                 {true, "OATS\n", "OATS"},            {true, "OA\nTS", std::nullopt},
+                 {false, name30 + "\n", name30},       {false, name30 + "x", std::nullopt},
+                 {true, group11 + "\r\n", group11},    {true, group11 + "x", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group ? "group " : "name ") + "\"" + c.clip + "\"");
+        ui_->clear();
+        RM_EDIT_WINDOW* w = open();
+        ASSERT_NE(w, nullptr);
+        w->browser()->gotoRecord(1);
+        bool stayedOpen = false;
+        withForm<YM_YAZ_WIND>(w, "RMEDIT", [&](YM_YAZ_WIND* f) {
+            QLineEdit* e = c.group ? f->groupList()->lineEdit() : f->nameField();
+            e->setFocus();
+            settle();
+            e->selectAll();
+            QGuiApplication::clipboard()->setText(QString::fromStdString(c.clip));
+            key(e, Qt::Key_V, {}, Qt::ControlModifier);
+            EXPECT_EQ(e->text(), QString::fromStdString(c.clip));  // taken as it came, uncut
+            f->priceField()->setFocus();
+            settle();
+            f->PBKAYDET();
+            settle();
+            stayedOpen = f->isVisible();
+            if (stayedOpen) ui_->answer(ui::Answer::No);  // then cancelled without saving
+        });
+        const char* field = c.group ? "GRUBU" : "YM_ADI";
+        if (c.kept) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(texts().empty()) << ::testing::PrintToString(texts());
+            EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(1, field)), *c.kept);
+            ui_->answer(ui::Answer::No);  // the editor closes without saving
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            ASSERT_FALSE(texts().empty());
+            EXPECT_EQ(texts()[0], "Error...|" + *paths::tableNameRefusal(c.clip, c.group ? "group name" : "feed ingredient name",
+                                                                         c.group ? 11 : 30));
+            EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(1, field)), c.group ? "CEREAL" : "Barley");
+        }
+        closeEditor(w);
     }
 }
 

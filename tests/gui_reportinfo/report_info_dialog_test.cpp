@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "dialogs/controls.h"
 #include "dialogs/kyparmgir_win.h"
@@ -307,6 +310,50 @@ TEST_F(ReportInfoTest, ANameTheProblemFileCannotKeepIsRefusedWhole) {
             EXPECT_EQ(d.result(), QDialog::Accepted);
             const std::size_t at = std::string(field) == "SLE_SKADI" ? 4 : std::string(field) == "SLE_KYADI" ? 5 : 6;
             EXPECT_EQ(model().GAPRM[at], name.kept);
+        }
+    }
+}
+
+// One spreadsheet cell pasted into a name brings its line end: dropped, as
+// the name cells of the grids drop it; a line break inside is refused, and
+// so is a name longer than the forty characters the problem file keeps,
+// never cut to them.
+TEST_F(ReportInfoTest, APastedNameIsOneLineNoLongerThanItsFieldOrRefusedWithAWord) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"SLE_SKADI", "company name"}, {"SLE_KYADI", "mixed feed name"}, {"SLE_HAZIR", "preparer's name"}};
+    const std::string forty(KYPARMGIR_WIN::kNameMaxLength, 'a');
+    struct Case {
+        std::string clip;
+        std::optional<std::string> kept;  // nothing: refused
+    } cases[] = {{"Acme Feed\n", "Acme Feed"}, {"Acme Feed\r\n", "Acme Feed"}, {"Acme\nFeed", std::nullopt},
+                 {"Acme Feed\n\n", std::nullopt}, {forty + "\n", forty},            {forty + "b", std::nullopt}};
+    const std::vector<std::string> before = model().GAPRM.get();
+    for (const auto& [field, what] : fields) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field) + " \"" + c.clip + "\"");
+            test::ScopedScriptedUi ui;
+            model().GAPRM.assign(before);
+            KYPARMGIR_WIN d(nullptr);
+            QLineEdit* e = child<QLineEdit>(d, field);
+            e->selectAll();
+            QGuiApplication::clipboard()->setText(QString::fromStdString(c.clip));
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(e, &paste);
+            ASSERT_EQ(e->text(), QString::fromStdString(c.clip));  // the field holds the paste as it came, uncut
+            child<QPushButton>(d, "PBTAMAM")->click();
+            const std::size_t at = std::string(field) == "SLE_SKADI" ? 4 : std::string(field) == "SLE_KYADI" ? 5 : 6;
+            if (c.kept) {
+                EXPECT_TRUE(ui->messages().empty());
+                EXPECT_EQ(d.result(), QDialog::Accepted);
+                EXPECT_EQ(e->text(), QString::fromStdString(*c.kept));
+                EXPECT_EQ(model().GAPRM[at], *c.kept);
+            } else {
+                ASSERT_EQ(ui->messages().size(), 1u);
+                EXPECT_EQ(ui->messages()[0].text,
+                          *paths::tableNameRefusal(c.clip, what, KYPARMGIR_WIN::kNameMaxLength));
+                EXPECT_NE(d.result(), QDialog::Accepted);
+                EXPECT_EQ(model().GAPRM.get(), before);
+            }
         }
     }
 }

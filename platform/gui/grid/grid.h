@@ -211,9 +211,9 @@ public:
     std::function<std::string(const std::string& text)> editFilter;
     // Edit end with a changed text: may rewrite the text; false refuses it
     // and the cell keeps its value. A typed or pasted text holding a letter
-    // the tables cannot keep never reaches it: the grid refuses it after the
-    // commit with paths::tableNameRefusal's message, the cell keeping its
-    // value.
+    // the tables cannot keep, or longer than the field, never reaches it: the
+    // grid refuses it after the commit with paths::tableNameRefusal's
+    // message, the cell keeping its value.
     std::function<bool(int recNo, int pos, std::string& text)> validateEdit;
     // After the value was stored.
     std::function<void(int recNo, int pos)> afterEdit;

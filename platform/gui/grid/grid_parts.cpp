@@ -12,6 +12,7 @@
 
 #include "platform/gui/grid/grid.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 
 namespace tarvo::gui::detail {
 
@@ -241,14 +242,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     e->setObjectName(QStringLiteral("gridCellEditor"));
     e->setFrame(false);
     if (const GridColumn* c = grid_->column(index.column() + 1)) e->setAlignment(c->alignment);
-    // A number cell takes a paste uncut: the commit judges it whole.
-    if (const ArrayServer* s = grid_->server(); s && !grid_->numberCell(index.column() + 1)) {
-        const GridColumn* c = grid_->column(index.column() + 1);
-        if (c && c->kind == GridColumn::Kind::Field) {
-            const int len = s->dbStruct()[static_cast<size_t>(c->field - 1)].length;
-            if (len > 0) e->setMaxLength(len);
-        }
-    }
+    // Typing in a text cell stops at the field's width; a longer paste is
+    // kept whole, for the commit to refuse naming the width (a length limit
+    // of the editor would cut it). A number cell takes a paste uncut too.
+    if (!grid_->numberCell(index.column() + 1)) stopTypingAtWidth(e, textCellWidth(*grid_, index.column() + 1));
     // The typing filter sees every change the user makes; its own rewrite
     // goes through setText, which does not come back here.
     connect(e, &QLineEdit::textEdited, e, [g = grid_, e](const QString& text) {
@@ -295,6 +292,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     commitEntry(*grid_, rec, index.column() + 1, now, e ? e->text() : now);
 }
 
+int textCellWidth(const Grid& grid, int pos) {
+    const ArrayServer* s = grid.server();
+    const GridColumn* c = grid.column(pos);
+    if (!s || !c || c->kind != GridColumn::Kind::Field) return 0;
+    const auto& fields = s->dbStruct();
+    return c->field >= 1 && c->field <= static_cast<int>(fields.size()) ? fields[static_cast<size_t>(c->field - 1)].length
+                                                                        : 0;
+}
+
 QString cellEntry(const QString& typed) {
     return QString::fromStdString(std::string(text::withoutCellEnd(typed.toStdString())));
 }
@@ -310,19 +316,16 @@ bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString
     // whose letters a table must keep: the server keeps 1254 text, and a
     // letter it has no byte for would be stored as '?', another value than
     // the one typed; a line break would be stored where the cell shows none.
-    // A text cell's editor stops typing at the field's width; a text put in
-    // without one (a paste onto the selected cell) is not cut to it either.
-    const auto& fields = s->dbStruct();
-    const int width =
-        c->field >= 1 && c->field <= static_cast<int>(fields.size()) ? fields[static_cast<size_t>(c->field - 1)].length : 0;
-    const bool tooLong = !grid.numberCell(pos) && width > 0 && static_cast<int>(text.size()) > width;
+    // A name longer than its field, pasted into the editor or onto the
+    // selected cell, is refused naming the width, never cut to it.
+    const int width = grid.numberCell(pos) ? 0 : textCellWidth(grid, pos);
     // A number is judged on the text as typed or pasted (its one cell end
     // and all): "7.75\n\n" is two cells, not 7.75.
     const std::optional<std::string> numberRefusal = grid.numberRefusal(rec, pos, fromQ(typed));
-    if (tooLong || numberRefusal) {
-        notes.push_back({text::kIncompatibleEntryCaption, numberRefusal.value_or(text::kIncompatibleEntryText),
-                         ui::Icon::Error, ui::Buttons::Ok, grid.window()});
-    } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry")) {
+    if (numberRefusal) {
+        notes.push_back({text::kIncompatibleEntryCaption, *numberRefusal, ui::Icon::Error, ui::Buttons::Ok,
+                         grid.window()});
+    } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry", width)) {
         notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid.window()});
     } else {
         HeldNotes held;

@@ -97,6 +97,9 @@ private:
     Grid* grid_;
 };
 
+// The width of the field a text cell of column `pos` stores into, in
+// characters; 0 when it has none.
+int textCellWidth(const Grid& grid, int pos);
 // What a cell takes of a typed or pasted text: one pasted spreadsheet
 // cell's own line end dropped, anything else left to be judged whole.
 QString cellEntry(const QString& typed);
