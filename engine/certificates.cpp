@@ -594,17 +594,23 @@ RevisedSimplex::LevelDrift RevisedSimplex::levelDrift(const std::vector<long dou
         for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
             residual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] -= columnEntry(e, k) * x[p];
     }
+    // B^-1 times the residual, a column of the inverse per row missed (a
+    // row met exactly adds nothing). The residual needs long double (its
+    // terms cancel); the change, an estimate of a size, does not.
+    std::vector<double> change(mm, 0.0);
+    for (std::size_t i = 0; i < mm; ++i) {
+        const double r = static_cast<double>(residual[i]);
+        if (r == 0.0) continue;
+        const double* column = &binv_[i * mm];
+        for (std::size_t p = 0; p < mm; ++p) change[p] += column[p] * r;
+    }
     LevelDrift drift;
     long double costChange = 0.0L;
     for (std::size_t p = 0; p < mm; ++p) {
-        long double v = 0.0L;
-        for (std::size_t i = 0; i < mm; ++i) {
-            const double b = binv_[i * mm + p];
-            if (b != 0.0 && residual[i] != 0.0L) v += static_cast<long double>(b) * residual[i];
-        }
-        drift.level = std::max(drift.level, std::fabs(v));
-        if (x[p] == 0.0L) drift.offZero = std::max(drift.offZero, std::fabs(v));
-        costChange += static_cast<long double>(cb[p]) * v;
+        const long double v = std::fabs(change[p]);
+        drift.level = std::max(drift.level, v);
+        if (x[p] == 0.0L) drift.offZero = std::max(drift.offZero, v);
+        costChange += static_cast<long double>(cb[p]) * static_cast<long double>(change[p]);
     }
     drift.cost = std::fabs(costChange);
     return drift;
