@@ -30,10 +30,11 @@
 // as the entering rule would have had it, and the iteration goes on.
 //
 // What the results show is taken on the data too: levels that miss a row
-// by more than a billionth of its size, or so small they may be rounding
-// of 0, are computed afresh in long double (a level found below 0 is
-// brought back by dual steps); the multipliers the shadow prices come from
-// are ones that prove the optimum.
+// by more than a billionth of its size, whose misses the basis weighs up
+// past the tenth decimal of a share or of the cost (or off a level settled
+// to 0), or so small they may be rounding of 0, are computed afresh in long
+// double (a level found below 0 is brought back by dual steps); the
+// multipliers the shadow prices come from are ones that prove the optimum.
 //
 // A phase the guard against cycling ends is not reported from: the
 // iteration restarts from a refactorised basis with every level lifted by
@@ -585,6 +586,42 @@ long double RevisedSimplex::worstRowMiss(const std::vector<long double>& x) cons
     return worst;
 }
 
+RevisedSimplex::LevelDrift RevisedSimplex::levelDrift(const std::vector<long double>& x) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> residual(rhs_.begin(), rhs_.end());
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
+            residual[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] -= columnEntry(e, k) * x[p];
+    }
+    // B^-1 times the residual, a column of the inverse per row missed (a
+    // row met exactly adds nothing). The residual needs long double (its
+    // terms cancel); the change, an estimate of a size, does not.
+    std::vector<double> change(mm, 0.0);
+    for (std::size_t i = 0; i < mm; ++i) {
+        const double r = static_cast<double>(residual[i]);
+        if (r == 0.0) continue;
+        const double* column = &binv_[i * mm];
+        for (std::size_t p = 0; p < mm; ++p) change[p] += column[p] * r;
+    }
+    LevelDrift drift;
+    long double costChange = 0.0L;
+    for (std::size_t p = 0; p < mm; ++p) {
+        const long double v = std::fabs(change[p]);
+        drift.level = std::max(drift.level, v);
+        if (x[p] == 0.0L) drift.offZero = std::max(drift.offZero, v);
+        costChange += static_cast<long double>(cb[p]) * static_cast<long double>(change[p]);
+    }
+    drift.cost = std::fabs(costChange);
+    return drift;
+}
+
+long double RevisedSimplex::mixCost(const std::vector<long double>& x) const {
+    long double c = 0.0L;
+    for (std::size_t p = 0; p < x.size(); ++p) c += static_cast<long double>(cb[p]) * x[p];
+    return c;
+}
+
 bool RevisedSimplex::settleLevelsOnData() {
     const std::size_t mm = static_cast<std::size_t>(m);
     std::vector<long double> x(xb.begin(), xb.end());
@@ -597,7 +634,15 @@ bool RevisedSimplex::settleLevelsOnData() {
     // decides which rows block an ingredient's entry.
     bool doubtful = false;
     for (long double v : x) doubtful = doubtful || (v > 0.0L && v < kDoubtfulLevel);
-    if (!negative && !doubtful && worstRowMiss(x) <= kTightRow) return true;
+    // Nor do levels whose misses, small beside the rows, the basis weighs
+    // up past the results' precision in a share or the cost, or off a
+    // level settled to 0.
+    if (!negative && !doubtful && worstRowMiss(x) <= kTightRow) {
+        long double largest = 1.0L;
+        for (long double v : x) largest = std::max(largest, std::fabs(v));
+        const LevelDrift drift = levelDrift(x);
+        if (!drift.shows(mixCost(x)) && drift.offZero <= kLevelNoise * largest) return true;
+    }
     // Iterative refinement: the residual of the rows on the data in long
     // double, corrected through the iteration's own inverse (cheap, and
     // enough where it has merely drifted); a nearly singular basis whose

@@ -349,6 +349,11 @@ bool RevisedSimplex::needsExactSettling() const {
     // A row missed by the levels within the checks' reach.
     std::vector<long double> x(xb.begin(), xb.end());
     if (worstRowMiss(x) > kUndecided) return true;
+    // Levels whose misses the basis still weighs up past the results'
+    // precision in a share or the cost: the refinement on the data did not
+    // settle them (a level within rounding of 0 taken as 0, whose miss
+    // large multipliers bring back in the cost).
+    if (levelDrift(x).shows(mixCost(x))) return true;
     // A reduced cost on the data within rounding of 0 but not 0: the
     // pricing pass that looked for a column priced out on the data read
     // them on this basis, else they are read here.

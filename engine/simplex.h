@@ -72,6 +72,15 @@ inline constexpr long double kIllConditioned = 1e4L;
 // A level, a reduced cost or a row's miss no larger than this fraction of
 // its terms is within the checks' reach of 0: its sign is not known.
 inline constexpr long double kUndecided = 1e-9L;
+// The results are right to this: each share within it of the share its
+// basis gives on the data (the tenth decimal shares are settled to), the
+// cost within it times its size. Rows met within a billionth of their size
+// can leave a share or the cost further off where the basis weighs the
+// misses up: contents of 1e-4 beside 1e6 and prices up to 500 make
+// multipliers that bring a row's miss back hundreds of times over in the
+// cost (its 7th digit off, above or below the optimum), and a ratio whose
+// terms nearly cancel is missed by a hundred times a share's error.
+inline constexpr long double kResultPrecision = 1e-10L;
 // How often one solve may compute its basis inverse again when a verdict
 // does not hold on the problem's own data.
 inline constexpr int kMaxRefactorisations = 6;
@@ -230,19 +239,21 @@ public:
     void keepProvenMultipliers();
     // The levels of an optimum as reported: where they miss a row by more
     // than a billionth of its size (an inverse that drifted on a badly
-    // scaled or nearly singular ration), or one is so small it may be
-    // rounding of 0, they are computed afresh from the basis columns in
-    // long double with one round of refinement; other levels are left
-    // exactly as they are. False
-    // when a level computed afresh lies below 0 (the basis is not feasible
-    // after all; the caller brings it back by dual steps).
+    // scaled or nearly singular ration), the basis weighs their misses up
+    // past the results' precision or off a level settled to 0 (levelDrift),
+    // or one is so small it may be rounding of 0, they are computed afresh
+    // from the basis columns in long double with one round of refinement;
+    // other levels are left exactly as they are. False when a level
+    // computed afresh lies below 0 (the basis is not feasible after all;
+    // the caller brings it back by dual steps).
     bool settleLevelsOnData();
 
     // The final basis settled in exact rational arithmetic on the decimal
     // data (exact_basis.cpp), where the checks above cannot decide: the
     // basis is so ill-conditioned that the rounding of the data grows past
     // their tolerances, or a level, a row's miss or a reduced cost lies
-    // within their reach of 0, or no verdict was proven at all. From that
+    // within their reach of 0, or the levels still drift past the results'
+    // precision, or no verdict was proven at all. From that
     // basis the simplex goes on in rationals until it is optimal (or proven
     // infeasible); the levels, multipliers and entry prices are then read
     // there. True when the verdict was settled so.
@@ -373,6 +384,24 @@ private:
     // The largest miss of a row by levels x of the basis columns, relative
     // to the row's size.
     long double worstRowMiss(const std::vector<long double>& x) const;
+    // How far levels x of the basis columns lie from those the basis gives
+    // on the data, weighed by the basis: the rows' misses taken back through
+    // the iteration's inverse (one step of refinement) give the largest
+    // change of a level, the largest of a level at 0 (a level settled to 0
+    // that is not, which decides whether a row blocks an ingredient's
+    // entry) and the change of the cost (the misses weighed by the
+    // multipliers).
+    struct LevelDrift {
+        long double level = 0.0L, offZero = 0.0L, cost = 0.0L;
+        // Whether the drift moves a share or the cost (a mix costing
+        // mixCost) past the results' precision.
+        bool shows(long double mixCost) const {
+            return level > kResultPrecision || cost > kResultPrecision * std::max(1.0L, std::fabs(mixCost));
+        }
+    };
+    LevelDrift levelDrift(const std::vector<long double>& x) const;
+    // The cost of levels x of the basis columns.
+    long double mixCost(const std::vector<long double>& x) const;
     void repairLevels();
     // The multipliers of the current basis taken on the data: the
     // iteration's own, refined in long double through its inverse, else

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
 #include "support/blend_rations.h"
+#include "support/scaled_rations.h"
 #include "support/exact_referee.h"
 #include "support/feed_problems.h"
 #include "support/scripted_ui.h"
@@ -26,16 +28,20 @@ struct BlendSolve {
     double cost = 0.0;
     std::vector<double> shares;
     std::vector<std::string> messages;
+    long passes = 0;
 };
 
-BlendSolve solveBlend() {
+// The solve of the model; Stop is pressed at pass `stopAt` when given.
+BlendSolve solveBlend(long stopAt = -1) {
     test::ScopedScriptedUi ui;
+    ui->stopAtPass(stopAt);
     BlendSolve s;
     {
         KY_OPTIMIZER solver(nullptr, true);
         s.optimum = solver._LOPTI;
         s.cost = solver.unitCost();
         s.shares = solver.shares();
+        s.passes = solver.passes();
     }
     for (const auto& m : ui->messages()) s.messages.push_back(m.text);
     return s;
@@ -179,18 +185,50 @@ TEST_F(BlendRation, RoundNumberLimitsMeetingBesideBlendsAreSolvedExactly) {
 
 struct BlendTally {
     int feasible = 0, infeasible = 0, entering = 0, held = 0, settled = 0;
+    int sharesChecked = 0, nutrientPrices = 0;
 };
 
+// Per ingredient, the first ingredient of equal contents and price (itself
+// where it has no earlier twin).
+std::vector<int> twinClasses(const FeedProblem& p) {
+    std::vector<int> first(p.ingredients.size());
+    for (std::size_t j = 0; j < first.size(); ++j) {
+        first[j] = static_cast<int>(j);
+        for (std::size_t t = 0; t < j; ++t) {
+            bool twin = p.ingredients[t].price == p.ingredients[j].price;
+            for (const auto& row : p.contents) twin = twin && row[t] == row[j];
+            if (twin) {
+                first[j] = first[t];
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+// The share of each class of twins.
+template <class Number>
+std::vector<Number> twinShares(const std::vector<Number>& shares, const std::vector<int>& classes) {
+    std::vector<Number> sum(shares.size());
+    for (std::size_t j = 0; j < shares.size(); ++j) sum[static_cast<std::size_t>(classes[j])] += shares[j];
+    return sum;
+}
+
 // One ration against the exact referee: the same verdict and cost, a mix
-// that meets every limit, and every maximum price shown the one exact
-// arithmetic gives (a thousandth above it the ingredient stays out, a
-// thousandth below it comes in); one shown without a price stays out 100
-// below its own.
-void checkAgainstReferee(const FeedProblem& p, const std::string& what, BlendTally& tally) {
+// that meets every limit, the exact mix (each class of twins' share, where
+// the optimum gives it alone), every nutrient's shadow price (where the
+// optimum's multipliers are the only ones), and every maximum price shown
+// the one exact arithmetic gives (a thousandth above it the ingredient
+// stays out, a thousandth below it comes in); one shown without a price
+// stays out 100 below its own. `passGuard` stops a solve that takes more
+// passes (the check then fails instead of hanging).
+void checkAgainstReferee(const FeedProblem& p, const std::string& what, BlendTally& tally, long passGuard = -1) {
     SCOPED_TRACE(what);
     test::loadIntoModel(p);
-    const test::ExactOutcome exact = test::exactSolveModel();
-    const BlendSolve s = solveBlend();
+    const test::ExactRation referee;
+    const test::ExactOutcome& exact = referee.outcome();
+    const BlendSolve s = solveBlend(passGuard);
+    ASSERT_TRUE(passGuard < 0 || s.passes < passGuard) << "the solve did not end within " << passGuard << " passes";
     EXPECT_TRUE(s.messages.empty()) << s.messages.front();
     ASSERT_EQ(s.optimum, exact.feasible);
     if (!s.optimum) {
@@ -202,8 +240,32 @@ void checkAgainstReferee(const FeedProblem& p, const std::string& what, BlendTal
     // (a vertex beside the optimum was off by 5e-6).
     EXPECT_NEAR(s.cost, exact.cost.get_d(), 1e-8 * std::max(1.0, s.cost));
     EXPECT_LE(test::worstViolation(s.shares), 1e-8);
+    const std::vector<int> classes = twinClasses(p);
+    if (referee.sharesOfTwinsUnique(classes)) {
+        ++tally.sharesChecked;
+        const std::vector<double> ours = twinShares(s.shares, classes);
+        const std::vector<mpq_class> theirs = twinShares(exact.shares, classes);
+        for (std::size_t j = 0; j < ours.size(); ++j) EXPECT_NEAR(ours[j], theirs[j].get_d(), 1e-8) << p.ingredients[j].name;
+    }
     const ProblemModel shown = model();
+    for (std::size_t i = 0; i < p.nutrients.size(); ++i) {
+        const std::optional<mpq_class> rise = referee.nutrientPrice(i);
+        if (!rise) continue;
+        ++tally.nutrientPrices;
+        // Shown negated, to 4 decimals; a price below 0 as "< 0.0000".
+        const double price = -rise->get_d();
+        const std::string text = unpaddedCell(shown.GARESBM[i].second);
+        SCOPED_TRACE("nutrient " + p.nutrients[i].name + " shows " + text);
+        if (text.find('<') != std::string::npos) EXPECT_LT(price, 0.00005);
+        else if (text.find('>') != std::string::npos) EXPECT_GT(price, 999999.0);
+        else EXPECT_NEAR(numberTextValue(text), price, 0.00005 + 1e-12 * std::fabs(price));
+    }
     const mpq_class thousandth = exactDecimal("0.001");
+    const auto shareAt = [&](std::size_t j, const mpq_class& price) {
+        const test::ExactOutcome o = referee.withPrice(j, price);
+        EXPECT_TRUE(o.feasible);
+        return o.feasible ? o.shares[j] : mpq_class(-1);
+    };
     for (std::size_t j = 0; j < p.ingredients.size(); ++j) {
         if (s.shares[j] != 0.0) continue;
         SCOPED_TRACE("ingredient " + p.ingredients[j].name);
@@ -211,38 +273,71 @@ void checkAgainstReferee(const FeedProblem& p, const std::string& what, BlendTal
         const mpq_class own = *test::exactCell(shown.GAYM[j].cell(3));
         if (price.empty()) {
             ++tally.held;
-            EXPECT_EQ(exactShareAt(j, own - 100), 0);
+            EXPECT_EQ(shareAt(j, own - 100), 0);
         } else if (price == "< 0.000") {
             ++tally.entering;
-            EXPECT_EQ(exactShareAt(j, 0), 0);
+            EXPECT_EQ(shareAt(j, 0), 0);
         } else {
             ++tally.entering;
             const mpq_class maximum = *test::exactCell(price);
-            EXPECT_EQ(exactShareAt(j, maximum + thousandth), 0) << "maximum price " << price;
-            EXPECT_GT(exactShareAt(j, maximum - thousandth), 0) << "maximum price " << price;
+            EXPECT_EQ(shareAt(j, maximum + thousandth), 0) << "maximum price " << price;
+            EXPECT_GT(shareAt(j, maximum - thousandth), 0) << "maximum price " << price;
         }
     }
 }
 
-TEST(BlendSweep, EveryGeneratedBlendRationAgreesWithExactArithmetic) {
-    // A few hundred in the suite; many more when TARVO_FULL_SOLVER_SWEEP is set.
-    const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? 20000 : 400;
-    // Seeds beyond the suite's run whose rations once showed a wrong
-    // maximum price: they run in the suite too.
-    const std::uint64_t lateSeeds[] = {1145, 2106, 8542};
+// The seeds of a sweep: the first `inSuite` of them (`full` when
+// TARVO_FULL_SOLVER_SWEEP is set), and those of `late` beyond them.
+std::vector<std::uint64_t> sweepSeeds(std::uint64_t inSuite, std::uint64_t full, std::initializer_list<std::uint64_t> late) {
+    const std::uint64_t rations = std::getenv("TARVO_FULL_SOLVER_SWEEP") ? full : inSuite;
     std::vector<std::uint64_t> seeds;
     for (std::uint64_t seed = 1; seed <= rations; ++seed) seeds.push_back(seed);
-    for (std::uint64_t seed : lateSeeds) {
+    for (std::uint64_t seed : late) {
         if (seed > rations) seeds.push_back(seed);
     }
+    return seeds;
+}
+
+TEST(BlendSweep, EveryGeneratedBlendRationAgreesWithExactArithmetic) {
+    // A few hundred in the suite, many more in the full sweep; seeds beyond
+    // the suite's run whose rations once showed a wrong maximum price run in
+    // the suite too.
     BlendTally tally;
-    for (std::uint64_t seed : seeds) {
+    for (std::uint64_t seed : sweepSeeds(400, 20000, {1145, 2106, 8542})) {
         checkAgainstReferee(test::generateBlendRation(seed * 0x9E3779B97F4A7C15ull), "seed " + std::to_string(seed), tally);
     }
     resetProblemModel();
     EXPECT_GT(tally.feasible, 0);
     EXPECT_GT(tally.infeasible, 0);
     EXPECT_GT(tally.entering, 0);
+    EXPECT_GT(tally.sharesChecked, 0);
+}
+
+// Scaled rations (kcal/kg beside mg/kg and IU/kg, trace contents of 1e-4,
+// prices from 0.05 to 500) with twins and blends, ratios and group ranges.
+// Rows met within a billionth of their size still left the cost off in its
+// 7th digit, above or below the optimum, where the multipliers weigh the
+// misses up hundreds of times: seeds 28, 70, 136 and 150 ended 1e-8 to
+// 8e-7 of the cost off. In seed 238 a share of 3e-10 was settled to 0: of
+// a pair of twins one showed no maximum price and the other "< 0.000",
+// where the exact mix holds the first and takes in the second below its
+// twin's price. In seed 424 shares a billionth off broke a ratio whose
+// terms nearly cancel by 1e-8 of its size.
+TEST(ScaledSweep, EveryGeneratedScaledRationAgreesWithExactArithmetic) {
+    // A few dozen in the suite, many more in the full sweep; the seeds
+    // beyond the suite's run that once failed run in the suite too.
+    BlendTally tally;
+    for (std::uint64_t seed : sweepSeeds(24, 500, {28, 70, 136, 150, 238, 424})) {
+        const FeedProblem p = test::generateScaledRation(seed * 0x9E3779B97F4A7C15ull);
+        // A ration of this size ends in a few hundred passes.
+        checkAgainstReferee(p, "scaled seed " + std::to_string(seed), tally, 200L * static_cast<long>(p.ingredients.size() + p.nutrients.size()));
+    }
+    resetProblemModel();
+    EXPECT_GT(tally.feasible, 0);
+    EXPECT_GT(tally.infeasible, 0);
+    EXPECT_GT(tally.entering, 0);
+    EXPECT_GT(tally.sharesChecked, 0);
+    EXPECT_GT(tally.nutrientPrices, 0);
 }
 
 }  // namespace

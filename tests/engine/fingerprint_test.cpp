@@ -88,25 +88,26 @@ std::uint64_t fingerprint(const Group& g) {
 }
 
 // The hashes cover the levels as reported: where the iteration's own ended
-// a billionth of a row's size off, they are those computed afresh from the
-// basis columns, and where that found a level below 0, the pivots of the
-// dual steps that followed are part of the sequence.
+// a billionth of a row's size off, or the basis weighs their misses up past
+// the tenth decimal of a share or of the cost, they are those computed afresh
+// from the basis columns, and where that found a level below 0, the pivots
+// of the dual steps that followed are part of the sequence.
 // The solve alone, without the work after the optimum (the clean-up of the
 // final basis and the search for entry prices), keeps its hashes; that work
 // has hashes of its own. The hashes of the first seeds were taken from a
 // solver whose hashes over all seeds were these pinned ones.
 TEST(SolverFingerprint, PivotsAndResultsStayExactlyTheSame) {
     const Pinned pinned[] = {
-        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0x548be7ed5a5434e2ull, 0xa8cf6c2e3b929992ull},
-         150, 0x9f6960650b5a7ca2ull, 0x0447b227c390baf8ull},
-        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0xfe5506d4c9836694ull, 0xf8cdd0b1123caa9eull},
-         80, 0x00ebb2e8d52fb215ull, 0x177239e765faf540ull},
+        {{"small", {8, 6, 1, 1, 1, 1, true, 0.1}, 7919u, 600, 0xfa9c4b8a0bbba4a1ull, 0x842aff8b45128a09ull},
+         150, 0xd2f823013661bee3ull, 0x78555dcc112272f9ull},
+        {{"medium", {20, 15, 2, 2, 2, 2, true, 0.1}, 7919u, 400, 0x9507a113b0d990fdull, 0x5a955aae573eb9bbull},
+         80, 0x54f471706aba6b9cull, 0x14370897637d6b91ull},
         {{"wide", {40, 30, 3, 3, 2, 3, true, 0.1}, 104729u, 150, 0x647a42516310ec92ull, 0x3c1be3abdc1bfee8ull},
          20, 0x93b6c9d1f4b05dccull, 0x641610ecbb4adad0ull},
-        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0xce2f98bcab5bb3acull, 0x83ca42a2f693bb5bull},
-         25, 0x9d3d65a56dc3d9c6ull, 0x6eb7159836e2fb1dull},
-        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x2955854b0eb9c1deull, 0xce36cd5fd7348ca6ull},
-         40, 0x170400b7eae00185ull, 0x72c2f5388457b6e0ull},
+        {{"mixed", {30, 25, 2, 2, 2, 2, true, 0.4}, 6151u, 150, 0x81ddbf34a91b1c26ull, 0x12e4d614d3f50639ull},
+         25, 0xd19d01170b6d4b33ull, 0xe40579c9ded5c8a0ull},
+        {{"bench_small", {20, 15, 2, 2, 1, 1, true, 0.0}, 11u, 200, 0x26c66c99fb6909eeull, 0x62fedd684a62475aull},
+         40, 0x5d7503c881a446fdull, 0x7676901a5ffc6930ull},
         {{"bench_medium", {60, 40, 3, 3, 1, 2, true, 0.0}, 12u, 60, 0x387fdf6ddd86c971ull, 0xcefceb5c25a62583ull},
          8, 0x9f65a32d8860d072ull, 0xd026c490c354e3e2ull},
         {{"bench_large", {85, 120, 4, 4, 1, 3, true, 0.0}, 13u, 30, 0xc6ebeb57f3fe51faull, 0x401c5b19dc0b31c1ull},

@@ -173,6 +173,53 @@ inline FeedProblem traceContents(FeedProblem p) {
     return p;
 }
 
+// The limits of the ratio numerator/denominator around `ratio`, its value in
+// a reference mix: a range, a minimum or a maximum, typed to 4 decimals.
+inline FeedRatio ratioRangeAround(std::mt19937_64& rng, std::string numerator, std::string denominator, double ratio) {
+    auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto chance = [&](double p) { return uni(0.0, 1.0) < p; };
+    const auto r4 = [](double v) { return MROUND(v, 4); };
+    FeedRatio q{std::move(numerator), std::move(denominator), {}, {}, {}};
+    if (chance(0.5)) {
+        q.lower = r4(ratio * uni(0.8, 1.0));
+        q.upper = r4(ratio * uni(1.0, 1.2) + 0.0001);
+    } else if (chance(0.5)) {
+        q.lower = r4(ratio * uni(0.7, 1.0));
+    } else {
+        q.upper = r4(ratio * uni(1.0, 1.3) + 0.0001);
+    }
+    return q;
+}
+
+// A group of about three in ten of the ingredients, limited (in percent, 3
+// decimals) around its share of the reference mix x0 (fractions): a
+// maximum, a minimum, a range, or now and then no limit.
+inline FeedGroup groupAround(std::mt19937_64& rng, std::string name, const std::vector<double>& x0) {
+    auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto chance = [&](double p) { return uni(0.0, 1.0) < p; };
+    auto pick = [&rng](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const auto r3 = [](double v) { return MROUND(v, 3); };
+    const int n = static_cast<int>(x0.size());
+    FeedGroup grp;
+    grp.name = std::move(name);
+    double share = 0.0;
+    for (int j = 0; j < n; ++j) {
+        if (chance(0.3)) {
+            grp.members.push_back(j);
+            share += x0[static_cast<std::size_t>(j)] * 100.0;
+        }
+    }
+    if (grp.members.empty()) grp.members.push_back(pick(n)), share = x0[static_cast<std::size_t>(grp.members[0])] * 100.0;
+    const double kind = uni(0.0, 1.0);
+    if (kind < 0.4) grp.upper = r3(share + uni(0.5, 10.0));
+    else if (kind < 0.7) grp.lower = r3(std::max(0.0, share - uni(0.5, 10.0)));
+    else if (kind < 0.9) {
+        grp.lower = r3(std::max(0.0, share - uni(0.5, 5.0)));
+        grp.upper = r3(share + uni(0.5, 5.0));
+    }
+    return grp;
+}
+
 inline FeedProblem generateFeedProblem(std::uint64_t seed, const GeneratorOptions& o) {
     std::mt19937_64 rng(seed);
     auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
@@ -282,38 +329,10 @@ inline FeedProblem generateFeedProblem(std::uint64_t seed, const GeneratorOption
         const double a = mixValue(p.contents[static_cast<std::size_t>(t)]);
         const double b = mixValue(p.contents[static_cast<std::size_t>(z)]);
         if (b <= 1e-6) continue;
-        const double ratio = a / b;
-        FeedRatio q{p.nutrients[static_cast<std::size_t>(t)].name, p.nutrients[static_cast<std::size_t>(z)].name, {}, {}, {}};
-        if (chance(0.5)) {
-            q.lower = r4(ratio * uni(0.8, 1.0));
-            q.upper = r4(ratio * uni(1.0, 1.2) + 0.0001);
-        } else if (chance(0.5)) {
-            q.lower = r4(ratio * uni(0.7, 1.0));
-        } else {
-            q.upper = r4(ratio * uni(1.0, 1.3) + 0.0001);
-        }
-        p.ratios.push_back(q);
+        p.ratios.push_back(ratioRangeAround(rng, p.nutrients[static_cast<std::size_t>(t)].name,
+                                            p.nutrients[static_cast<std::size_t>(z)].name, a / b));
     }
-    for (int g = 0; g < o.groups; ++g) {
-        FeedGroup grp;
-        grp.name = "GRUP" + std::to_string(g + 1);
-        double share = 0.0;
-        for (int j = 0; j < n; ++j) {
-            if (chance(0.3)) {
-                grp.members.push_back(j);
-                share += x0[static_cast<std::size_t>(j)] * 100.0;
-            }
-        }
-        if (grp.members.empty()) grp.members.push_back(pick(n)), share = x0[static_cast<std::size_t>(grp.members[0])] * 100.0;
-        const double kind = uni(0.0, 1.0);
-        if (kind < 0.4) grp.upper = r3(share + uni(0.5, 10.0));
-        else if (kind < 0.7) grp.lower = r3(std::max(0.0, share - uni(0.5, 10.0)));
-        else if (kind < 0.9) {
-            grp.lower = r3(std::max(0.0, share - uni(0.5, 5.0)));
-            grp.upper = r3(share + uni(0.5, 5.0));
-        }
-        p.groups.push_back(grp);
-    }
+    for (int g = 0; g < o.groups; ++g) p.groups.push_back(groupAround(rng, "GRUP" + std::to_string(g + 1), x0));
     for (auto& k : p.combinations) {
         const double share = (x0[static_cast<std::size_t>(k.first)] + x0[static_cast<std::size_t>(k.second)]) * 100.0;
         const double kind = uni(0.0, 1.0);
