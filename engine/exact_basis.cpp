@@ -399,49 +399,80 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
     }
     const std::size_t s = structural.size();
     if (rowOfUnknown.size() != s) return false;  // singular on the data
-    // Row p of the system is structural column p; the last column its price.
-    std::vector<mpq_class> a(s * (s + 1));
-    const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (s + 1) + i]; };
-    for (std::size_t p = 0; p < s; ++p) {
-        const int k = structural[p];
-        exactColumn(k, column);
-        for (const auto& [i, v] : column.entries) {
-            const std::size_t u = unknown[static_cast<std::size_t>(i)];
-            if (u < mm) at(p, u) = v;
+    // Row p of the system is structural column p; the last column its price,
+    // each row multiplied by its entries' common denominator into whole
+    // numbers. The elimination is fraction-free (each new entry a 2 x 2
+    // determinant divided exactly by the previous pivot, so every entry is a
+    // minor of the system): whole numbers need no greatest common divisor
+    // after every step, which the same elimination in fractions spent most
+    // of its time on (a basis of fifty ingredients took a fifth of a second).
+    std::vector<mpz_class> a(s * (s + 1));
+    const auto at = [&](std::size_t p, std::size_t i) -> mpz_class& { return a[p * (s + 1) + i]; };
+    {
+        std::vector<mpq_class> row(s + 1);
+        for (std::size_t p = 0; p < s; ++p) {
+            std::fill(row.begin(), row.end(), mpq_class(0));
+            const int k = structural[p];
+            exactColumn(k, column);
+            for (const auto& [i, v] : column.entries) {
+                const std::size_t u = unknown[static_cast<std::size_t>(i)];
+                if (u < mm) row[u] = v;
+            }
+            row[s] = exactPrice(k);
+            mpz_class common = 1;
+            for (const mpq_class& v : row) mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), v.get_den_mpz_t());
+            for (std::size_t c = 0; c <= s; ++c) at(p, c) = row[c].get_num() * (common / row[c].get_den());
         }
-        at(p, s) = exactPrice(k);
     }
-    std::vector<std::size_t> pivotRow(s);  // the equation that fixes unknown i
-    std::vector<char> used(s, 0);
-    mpq_class t;
+    std::vector<std::size_t> rowAt(s);  // the equation at each place of the elimination
+    for (std::size_t p = 0; p < s; ++p) rowAt[p] = p;
+    mpz_class previous = 1, t;
     for (std::size_t i = 0; i < s; ++i) {
         std::size_t r = s;
-        for (std::size_t p = 0; p < s && r == s; ++p) {
-            if (!used[p] && sgn(at(p, i)) != 0) r = p;
+        for (std::size_t p = i; p < s && r == s; ++p) {
+            if (sgn(at(rowAt[p], i)) != 0) r = p;
         }
         if (r == s) return false;  // singular on the data
-        used[r] = 1;
-        pivotRow[i] = r;
-        for (std::size_t p = 0; p < s; ++p) {
-            if (p == r || sgn(at(p, i)) == 0) continue;
-            const mpq_class f = at(p, i) / at(r, i);
-            for (std::size_t c = i; c <= s; ++c) {
-                if (sgn(at(r, c)) == 0) continue;
-                t = f * at(r, c);
-                at(p, c) -= t;
+        std::swap(rowAt[i], rowAt[r]);
+        const std::size_t pr = rowAt[i];
+        for (std::size_t p = i + 1; p < s; ++p) {
+            const std::size_t q = rowAt[p];
+            const mpz_class f = at(q, i);
+            for (std::size_t c = i + 1; c <= s; ++c) {
+                mpz_class& x = at(q, c);
+                x *= at(pr, i);
+                if (sgn(f) != 0 && sgn(at(pr, c)) != 0) {
+                    t = f * at(pr, c);
+                    x -= t;
+                }
+                if (sgn(x) != 0) mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), previous.get_mpz_t());
             }
+            at(q, i) = 0;
         }
+        previous = at(pr, i);
+    }
+    // Back substitution, in fractions, over the triangle left.
+    std::vector<mpq_class> x(s);
+    mpq_class sum;
+    for (std::size_t i = s; i-- > 0;) {
+        const std::size_t pr = rowAt[i];
+        sum = mpq_class(at(pr, s));
+        for (std::size_t c = i + 1; c < s; ++c) {
+            if (sgn(at(pr, c)) != 0) sum -= mpq_class(at(pr, c)) * x[c];
+        }
+        x[i] = sum / mpq_class(at(pr, i));
     }
     std::vector<mpq_class> pi(mm);
-    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = at(pivotRow[i], s) / at(pivotRow[i], i);
+    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = x[i];
+    mpq_class product;
     for (int k : columns) {
         mpq_class d = exactPrice(k);
         exactColumn(k, column);
         for (const auto& [i, v] : column.entries) {
             const std::size_t ui = static_cast<std::size_t>(i);
             if (sgn(pi[ui]) == 0) continue;
-            t = pi[ui] * v;
-            d -= t;
+            product = pi[ui] * v;
+            d -= product;
         }
         if (sgn(d) < 0) return false;
     }
@@ -476,10 +507,22 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
 
     // The final basis taken over: each basis column pivoted in on a row not
     // yet used; a column that depends on those before it gives its place
-    // to a logical column of a row left over.
+    // to a logical column of a row left over. The surplus, slack and
+    // artificial columns come first: each is its own row's unit column
+    // there and changes no other row, so that only the ingredients' pivots
+    // eliminate (taken in the basis's order, they spread their fill over
+    // the logical columns' rows before those came in, which doubled the
+    // work on the rationals' long numbers).
     T.t = data;
     std::vector<char> rowUsed(static_cast<std::size_t>(m), 0);
-    for (int p = 0; p < m; ++p) {
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(m));
+    for (const bool logical : {true, false}) {
+        for (int p = 0; p < m; ++p) {
+            if ((basis[static_cast<std::size_t>(p)] >= n) == logical) order.push_back(p);
+        }
+    }
+    for (int p : order) {
         const int k = basis[static_cast<std::size_t>(p)];
         int r = -1;
         for (int i = 0; i < m && r < 0; ++i) {
