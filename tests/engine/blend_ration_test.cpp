@@ -14,32 +14,16 @@
 #include "support/blend_rations.h"
 #include "support/exact_referee.h"
 #include "support/feed_problems.h"
-#include "support/scripted_ui.h"
+#include "support/quiet_solve.h"
 
 using namespace tarvo;
 using test::FeedProblem;
 
 namespace {
 
-struct BlendSolve {
-    bool optimum = false;
-    double cost = 0.0;
-    std::vector<double> shares;
-    std::vector<std::string> messages;
-};
+using BlendSolve = test::QuietSolve;
 
-BlendSolve solveBlend() {
-    test::ScopedScriptedUi ui;
-    BlendSolve s;
-    {
-        KY_OPTIMIZER solver(nullptr, true);
-        s.optimum = solver._LOPTI;
-        s.cost = solver.unitCost();
-        s.shares = solver.shares();
-    }
-    for (const auto& m : ui->messages()) s.messages.push_back(m.text);
-    return s;
-}
+BlendSolve solveBlend() { return test::solveQuietly(); }
 
 std::string unpaddedCell(const std::string& s) {
     const auto b = s.find_first_not_of(' ');

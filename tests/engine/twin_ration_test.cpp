@@ -12,39 +12,17 @@
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
 #include "support/feed_problems.h"
-#include "support/scripted_ui.h"
+#include "support/quiet_solve.h"
 
 using namespace tarvo;
 using test::FeedProblem;
 
 namespace {
 
-struct TwinSolve {
-    bool optimum = false;
-    double cost = 0.0;
-    std::vector<double> shares;
-    long passes = 0;
-    std::vector<std::string> messages;
-};
-
-TwinSolve solveModel() {
-    test::ScopedScriptedUi ui;
-    TwinSolve s;
-    {
-        KY_OPTIMIZER solver(nullptr, true);
-        s.optimum = solver._LOPTI;
-        s.cost = solver.unitCost();
-        s.shares = solver.shares();
-        s.passes = solver.passes();
-    }
-    for (const auto& m : ui->messages()) s.messages.push_back(m.text);
-    return s;
-}
-
-// Thirteen ingredients; D13 and B16 are twins. Vitamin A contents of 2e5 to
-// 9e5 sit beside selenium at 1e-4; a ratio and a group range bind. The
-// solve went round for ever: degenerate pivots that gained nothing brought
-// its bases back again and again.
+// Thirteen ingredients as a mill types them; D13 and B16 are twins (two
+// suppliers of one meal). Vitamin A contents of 2e5 to 9e5 sit beside
+// selenium at 1e-4, a ratio binds, a group range holds. Twins that trade
+// places without end are shown by the generated ration below.
 FeedProblem twinMeals() {
     FeedProblem p;
     p.ingredients = {{"B18", 13.427, {}, {}, {}}, {"B12", 15.12, {}, {}, 10.0}, {"B11", 14.668, {}, {}, {}},
@@ -88,7 +66,7 @@ TEST_F(TwinRation, TwinMealsBesideTraceContentsSolveToTheExactOptimum) {
     test::loadIntoModel(twinMeals());
     const test::GlpkOutcome exact = test::glpkSolveModel(/*exact=*/true);
     ASSERT_EQ(exact.status, GLP_OPT);
-    const TwinSolve s = solveModel();
+    const test::QuietSolve s = test::solveQuietly();
     ASSERT_TRUE(s.optimum);
     EXPECT_TRUE(s.messages.empty()) << s.messages.front();
     EXPECT_NEAR(s.cost, exact.cost, 1e-8 * std::max(1.0, exact.cost));
@@ -122,7 +100,7 @@ TEST_F(TwinRation, TwinsInAGeneratedRationDoNotTradePlacesForEver) {
     test::loadIntoModel(generatedWithTwins());
     const test::GlpkOutcome glpk = test::glpkSolveModel();
     ASSERT_EQ(glpk.status, GLP_OPT);
-    const TwinSolve s = solveModel();
+    const test::QuietSolve s = test::solveQuietly();
     ASSERT_TRUE(s.optimum);
     EXPECT_TRUE(s.messages.empty()) << s.messages.front();
     EXPECT_NEAR(s.cost, glpk.cost, 1e-8 * std::max(1.0, glpk.cost));
@@ -140,7 +118,7 @@ TEST_F(TwinRation, ASolveThatReachesItsBoundOnPivotsEndsSettledOrSaysSo) {
         ASSERT_EQ(exact.status, GLP_OPT);
         engine::RevisedSimplex::pivotBound = 4;
         engine::RevisedSimplex::proveVerdicts = proofs;
-        const TwinSolve s = solveModel();
+        const test::QuietSolve s = test::solveQuietly();
         engine::RevisedSimplex::proveVerdicts = true;
         engine::RevisedSimplex::pivotBound = 0;
         EXPECT_LE(s.passes, 6);
