@@ -516,30 +516,40 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
     }
     const std::size_t s = structural.size();
     if (rowOfUnknown.size() != s) return false;  // singular on the data
-    // Row p of the system is structural column p; the last column its price,
-    // each row multiplied by its entries' common denominator into whole
-    // numbers. The elimination is fraction-free (each new entry a 2 x 2
-    // determinant divided exactly by the previous pivot, so every entry is a
-    // minor of the system): whole numbers need no greatest common divisor
-    // after every step, which the same elimination in fractions spent most
-    // of its time on (a basis of fifty ingredients took a fifth of a second).
+    // Row p of the system is structural column p; the last column its price.
+    // The elimination runs in whole numbers: each unknown is taken over the
+    // common denominator of its own row of the ration (the multiplier of row
+    // i is scale_i times the unknown), and each equation times its price's
+    // denominator. It is fraction-free (each new entry a 2 x 2 determinant
+    // divided exactly by the previous pivot, so every entry is a minor of
+    // the system): whole numbers need no greatest common divisor after every
+    // step, which the same elimination in fractions spent most of its time
+    // on (a basis of fifty ingredients took a fifth of a second).
+    std::vector<std::vector<mpq_class>> rows(s, std::vector<mpq_class>(s + 1));
+    for (std::size_t p = 0; p < s; ++p) {
+        const int k = structural[p];
+        exactColumn(k, column);
+        for (const auto& [i, v] : column.entries) {
+            const std::size_t u = unknown[static_cast<std::size_t>(i)];
+            if (u < mm) rows[p][u] = v;
+        }
+        rows[p][s] = exactPrice(k);
+    }
+    std::vector<mpz_class> scale(s, 1);
+    for (std::size_t u = 0; u < s; ++u) {
+        for (std::size_t p = 0; p < s; ++p) {
+            if (sgn(rows[p][u]) != 0) mpz_lcm(scale[u].get_mpz_t(), scale[u].get_mpz_t(), rows[p][u].get_den_mpz_t());
+        }
+    }
     std::vector<mpz_class> a(s * (s + 1));
     const auto at = [&](std::size_t p, std::size_t i) -> mpz_class& { return a[p * (s + 1) + i]; };
-    {
-        std::vector<mpq_class> row(s + 1);
-        for (std::size_t p = 0; p < s; ++p) {
-            std::fill(row.begin(), row.end(), mpq_class(0));
-            const int k = structural[p];
-            exactColumn(k, column);
-            for (const auto& [i, v] : column.entries) {
-                const std::size_t u = unknown[static_cast<std::size_t>(i)];
-                if (u < mm) row[u] = v;
-            }
-            row[s] = exactPrice(k);
-            mpz_class common = 1;
-            for (const mpq_class& v : row) mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), v.get_den_mpz_t());
-            for (std::size_t c = 0; c <= s; ++c) at(p, c) = row[c].get_num() * (common / row[c].get_den());
+    for (std::size_t p = 0; p < s; ++p) {
+        const mpz_class& priceDenominator = rows[p][s].get_den();
+        for (std::size_t u = 0; u < s; ++u) {
+            const mpq_class& v = rows[p][u];
+            if (sgn(v) != 0) at(p, u) = v.get_num() * (scale[u] / v.get_den()) * priceDenominator;
         }
+        at(p, s) = rows[p][s].get_num();
     }
     std::vector<std::size_t> rowAt(s);  // the equation at each place of the elimination
     for (std::size_t p = 0; p < s; ++p) rowAt[p] = p;
@@ -580,7 +590,7 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
         x[i] = sum / mpq_class(at(pr, i));
     }
     std::vector<mpq_class> pi(mm);
-    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = x[i];
+    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = x[i] * mpq_class(scale[i]);
     mpq_class product;
     for (int k : columns) {
         mpq_class d = exactPrice(k);
