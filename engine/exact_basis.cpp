@@ -243,16 +243,6 @@ struct ExactTableau {
         return false;
     }
 
-    // Pivots `columns` in, in turn, each on the first row not yet used (and
-    // marked in `used`) where its entry is not 0, as pivot() one by one
-    // would, to the same tableau; a column with no such row is passed by.
-    // The rows used before are their own logical columns' rows, left
-    // unchanged by every pivot but their own. The pivots are fraction-free
-    // (Bareiss's elimination in whole numbers over the rows not yet used,
-    // each entry a minor of them), and a used row takes its share of the
-    // pivot rows once at the end: pivot() after pivot() kept every entry of
-    // the tableau in lowest terms at every step, and the greatest common
-    // divisors of numbers hundreds of digits long took seconds.
     // v = numerator / denominator in lowest terms.
     static void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator) {
         if (sgn(numerator) == 0) {
@@ -263,6 +253,16 @@ struct ExactTableau {
         mpz_set(v.get_den_mpz_t(), denominator.get_mpz_t());
         v.canonicalize();
     }
+    // Pivots `columns` in, in turn, each on the first row not yet used (and
+    // marked in `used`) where its entry is not 0, as pivot() one by one
+    // would, to the same tableau; a column with no such row is passed by.
+    // The rows used before are their own logical columns' rows, left
+    // unchanged by every pivot but their own. The pivots are fraction-free
+    // (Bareiss's elimination in whole numbers over the rows not yet used,
+    // each entry a minor of them), and a used row takes its share of the
+    // pivot rows once at the end: pivot() after pivot() kept every entry of
+    // the tableau in lowest terms at every step, and the greatest common
+    // divisors of numbers hundreds of digits long took seconds.
     void pivotFractionFree(const std::vector<int>& columns, std::vector<char>& used) {
         const std::size_t width = static_cast<std::size_t>(N) + 1;
         std::vector<int> open;  // the rows not yet used, in order
@@ -637,9 +637,7 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     // to a logical column of a row left over. The surplus, slack and
     // artificial columns come first: each is its own row's unit column
     // there and changes no other row, so that only the ingredients' pivots
-    // eliminate (taken in the basis's order, they spread their fill over
-    // the logical columns' rows before those came in, which doubled the
-    // work on the rationals' long numbers).
+    // eliminate, which they do in whole numbers over the rows left.
     T.t = data;
     std::vector<char> rowUsed(static_cast<std::size_t>(m), 0);
     std::vector<int> ingredients;
