@@ -2,8 +2,10 @@
 // linear programs.
 //
 // Without arguments it generates feed problems of 20 x 15, 60 x 40 and
-// 85 x 120 ingredients x nutrients (with ratios, groups and a combination)
-// and prints one line per problem:
+// 85 x 120 ingredients x nutrients (with ratios, groups and a combination),
+// the same with blends analysed by hand (some ingredients replaced by a
+// rounded mix of two others, or by a twin of one) and with twins beside
+// trace contents, and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
 //   glpk_us=<median> ratio=<ours/glpk>
 // Each line also gives the time without the proofs of the verdict and the
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "engine/simplex.h"
 #include "foundation/problem_file.h"
 #include "platform/paths/paths.h"
+#include "tests/support/blend_rations.h"
 #include "tests/support/degenerate_rations.h"
 #include "tests/support/feed_problems.h"
 
@@ -138,6 +142,53 @@ void measureDegenerateSweep(int rations) {
                 rations, agree, ours, unchecked, glpk, exact, ours / glpk, ours / unchecked);
 }
 
+// A generated ration with blends analysed by hand, as a formulator types
+// them: `draws` of (x, y, z) in turn make ingredient x a mix of y and z in
+// one of a few simple fractions, its contents rounded to 4 decimals and its
+// price to 3, or (one time in five) a twin of y. Rations that took minutes
+// in the simplex loop, or seconds in the exact search of entry prices, were
+// of this kind.
+tarvo::test::FeedProblem withBlends(tarvo::test::FeedProblem p, std::mt19937_64& r, int draws) {
+    using tarvo::MROUND;
+    static const double fractions[] = {1.0 / 3, 2.0 / 7, 3.0 / 7, 5.0 / 9, 1.0 / 6, 4.0 / 7, 7.0 / 12, 1.0 / 9, 5.0 / 14};
+    const std::size_t n = p.ingredients.size();
+    for (int b = 0; b < draws && n >= 3; ++b) {
+        const std::size_t x = r() % n, y = r() % n, z = r() % n;
+        if (x == y || x == z) continue;
+        const double w = fractions[r() % 9];
+        const bool twin = r() % 5 == 0;
+        for (auto& row : p.contents) row[x] = twin ? row[y] : MROUND(w * row[y] + (1 - w) * row[z], 4);
+        const auto& py = p.ingredients[y].price;
+        const auto& pz = p.ingredients[z].price;
+        if (py && pz) p.ingredients[x].price = twin ? *py : MROUND(w * *py + (1 - w) * *pz, 3);
+    }
+    return p;
+}
+
+// The large ration of the given try of a stream of generated rations with
+// blends (seeded by `seed`): the rations before it are drawn and dropped,
+// so that the one named is the one the stream gives.
+tarvo::test::FeedProblem blendRationOfStream(std::uint64_t seed, int wanted) {
+    using namespace tarvo;
+    std::mt19937_64 r(seed);
+    test::FeedProblem p;
+    for (int i = 0; i <= wanted; ++i) {
+        const int kind = static_cast<int>(r() % 4);
+        if (kind == 0) {
+            p = test::generateFeedProblem(r(), {85, 120, 3, 3, 2, 1, true, 0.1});
+        } else if (kind == 1) {
+            p = test::generateFeedProblem(r(), {60, 40, 3, 3, 1, 1, true, 0.1});
+        } else if (kind == 2) {
+            p = test::generateBlendRation(r());
+        } else {
+            p = test::generateDegenerateRation(r());
+        }
+        p = withBlends(std::move(p), r, kind <= 1 ? 5 + static_cast<int>(r() % 25) : static_cast<int>(r() % 3));
+        if (r() % 6 == 0) p = test::traceContents(p);
+    }
+    return p;
+}
+
 // Fills the problem model from a .VQD file.
 bool loadProblemFile(const tarvo::paths::Path& path) {
     using namespace tarvo;
@@ -200,6 +251,29 @@ int main(int argc, char** argv) {
         const test::FeedProblem p = test::generateFeedProblem(s.seed, s.options);
         test::loadIntoModel(p);
         measure(s.name, s.runs);
+    }
+    // The same sizes with blends and twins; then twins beside trace contents
+    // (every nutrient but the weight a ten-thousandth of its size).
+    for (const Size& s : sizes) {
+        std::mt19937_64 r(s.seed);
+        const test::FeedProblem p = withBlends(test::generateFeedProblem(s.seed, s.options), r, s.options.ingredients / 4);
+        test::loadIntoModel(p);
+        measure((std::string(s.name) + "_blends").c_str(), s.runs);
+        test::loadIntoModel(test::traceContents(p));
+        measure((std::string(s.name) + "_blends_trace").c_str(), s.runs);
+    }
+    // The three large rations that took minutes or seconds: the 85 x 120
+    // tries of their streams.
+    const struct {
+        const char* name;
+        std::uint64_t seed;
+        int wanted;
+    } streams[] = {{"blend_85x120_104729_149", 104729, 149},
+                   {"blend_85x120_209458_181", 209458, 181},
+                   {"blend_85x120_314187_78", 314187, 78}};
+    for (const auto& b : streams) {
+        test::loadIntoModel(blendRationOfStream(b.seed, b.wanted));
+        measure(b.name, 5);
     }
     measureDegenerateSweep(700);
     return 0;

@@ -388,10 +388,7 @@ bool RevisedSimplex::refactorise() {
     std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
     // Levels the new inverse finds below 0 are brought back by dual steps.
     repairLevels();
-    seen_.clear();
-    seen_.push_back(basisHash_);
-    smallestIndexRule_ = false;
-    lastObjective_ = objective();
+    restartCycleGuard();
     return true;
 }
 
@@ -706,10 +703,7 @@ bool RevisedSimplex::restartAfterStall() {
     perturbed_ = true;
     relativeEntering_ = true;
     stalled_ = false;
-    seen_.clear();
-    seen_.push_back(basisHash_);
-    smallestIndexRule_ = false;
-    lastObjective_ = objective();
+    restartCycleGuard();
     return true;
 }
 

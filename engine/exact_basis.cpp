@@ -243,6 +243,123 @@ struct ExactTableau {
         return false;
     }
 
+    // v = numerator / denominator in lowest terms.
+    static void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator) {
+        if (sgn(numerator) == 0) {
+            v = 0;
+            return;
+        }
+        mpz_set(v.get_num_mpz_t(), numerator.get_mpz_t());
+        mpz_set(v.get_den_mpz_t(), denominator.get_mpz_t());
+        v.canonicalize();
+    }
+    // Pivots `columns` in, in turn, each on the first row not yet used (and
+    // marked in `used`) where its entry is not 0, as pivot() one by one
+    // would, to the same tableau; a column with no such row is passed by.
+    // The rows used before are their own logical columns' rows, left
+    // unchanged by every pivot but their own. The pivots are fraction-free
+    // (Bareiss's elimination in whole numbers over the rows not yet used,
+    // each entry a minor of them), and a used row takes its share of the
+    // pivot rows once at the end: pivot() after pivot() kept every entry of
+    // the tableau in lowest terms at every step, and the greatest common
+    // divisors of numbers hundreds of digits long took seconds.
+    void pivotFractionFree(const std::vector<int>& columns, std::vector<char>& used) {
+        const std::size_t width = static_cast<std::size_t>(N) + 1;
+        std::vector<int> open;  // the rows not yet used, in order
+        for (int i = 0; i < m; ++i) {
+            if (!used[static_cast<std::size_t>(i)]) open.push_back(i);
+        }
+        // The open rows in whole numbers: each times its entries' common
+        // denominator (`scale`).
+        std::vector<std::vector<mpz_class>> whole(open.size(), std::vector<mpz_class>(width));
+        std::vector<mpz_class> scale(open.size(), 1);
+        for (std::size_t u = 0; u < open.size(); ++u) {
+            for (std::size_t j = 0; j < width; ++j) {
+                const mpq_class& v = at(open[u], static_cast<int>(j));
+                if (sgn(v) != 0) mpz_lcm(scale[u].get_mpz_t(), scale[u].get_mpz_t(), v.get_den_mpz_t());
+            }
+            for (std::size_t j = 0; j < width; ++j) {
+                const mpq_class& v = at(open[u], static_cast<int>(j));
+                if (sgn(v) != 0) whole[u][j] = v.get_num() * (scale[u] / v.get_den());
+            }
+        }
+        std::vector<std::pair<std::size_t, int>> pivots;  // (open row, column)
+        std::vector<char> pivoted(open.size(), 0);
+        mpz_class previous = 1, t;
+        for (int k : columns) {
+            const std::size_t uk = static_cast<std::size_t>(k);
+            std::size_t r = open.size();
+            for (std::size_t u = 0; u < open.size() && r == open.size(); ++u) {
+                if (!pivoted[u] && sgn(whole[u][uk]) != 0) r = u;
+            }
+            if (r == open.size()) continue;
+            const mpz_class pivotEntry = whole[r][uk];
+            const std::vector<mpz_class>& row = whole[r];
+            for (std::size_t u = 0; u < open.size(); ++u) {
+                if (u == r) continue;
+                std::vector<mpz_class>& x = whole[u];
+                const mpz_class f = x[uk];
+                for (std::size_t j = 0; j < width; ++j) {
+                    const bool keep = sgn(x[j]) != 0;
+                    const bool take = sgn(f) != 0 && sgn(row[j]) != 0;
+                    if (!keep && !take) continue;
+                    mpz_mul(t.get_mpz_t(), pivotEntry.get_mpz_t(), x[j].get_mpz_t());
+                    if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), row[j].get_mpz_t());
+                    mpz_divexact(x[j].get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
+                }
+            }
+            previous = pivotEntry;
+            pivoted[r] = 1;
+            pivots.emplace_back(r, k);
+        }
+        if (pivots.empty()) return;
+        // The used rows less their entries in the pivot columns times the
+        // pivot rows (the pivot rows hold `previous` in their own pivot
+        // column and 0 in the others').
+        std::vector<mpz_class> sum(width);
+        mpz_class rowScale, factor;
+        for (int i = 0; i < m; ++i) {
+            if (!used[static_cast<std::size_t>(i)]) continue;
+            bool meets = false;
+            for (const auto& [u, k] : pivots) meets = meets || sgn(at(i, k)) != 0;
+            if (!meets) continue;
+            rowScale = 1;
+            for (std::size_t j = 0; j < width; ++j) {
+                const mpq_class& v = at(i, static_cast<int>(j));
+                if (sgn(v) != 0) mpz_lcm(rowScale.get_mpz_t(), rowScale.get_mpz_t(), v.get_den_mpz_t());
+            }
+            for (std::size_t j = 0; j < width; ++j) {
+                const mpq_class& v = at(i, static_cast<int>(j));
+                sum[j] = 0;
+                if (sgn(v) != 0) sum[j] = v.get_num() * (rowScale / v.get_den()) * previous;
+            }
+            for (const auto& [u, k] : pivots) {
+                const mpq_class& v = at(i, k);
+                if (sgn(v) == 0) continue;
+                factor = v.get_num() * (rowScale / v.get_den());
+                const std::vector<mpz_class>& row = whole[u];
+                for (std::size_t j = 0; j < width; ++j) {
+                    if (sgn(row[j]) != 0) mpz_submul(sum[j].get_mpz_t(), factor.get_mpz_t(), row[j].get_mpz_t());
+                }
+            }
+            const mpz_class denominator = rowScale * previous;
+            for (std::size_t j = 0; j < width; ++j) setFraction(at(i, static_cast<int>(j)), sum[j], denominator);
+        }
+        // The open rows back in fractions: a pivot row over its pivot entry,
+        // the others over the last pivot and their own scale.
+        for (std::size_t u = 0; u < open.size(); ++u) {
+            const mpz_class denominator = pivoted[u] ? previous : mpz_class(previous * scale[u]);
+            for (std::size_t j = 0; j < width; ++j) setFraction(at(open[u], static_cast<int>(j)), whole[u][j], denominator);
+        }
+        for (const auto& [u, k] : pivots) {
+            const int r = open[u];
+            used[static_cast<std::size_t>(r)] = 1;
+            if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
+            basis[static_cast<std::size_t>(r)] = k;
+            basic[static_cast<std::size_t>(k)] = 1;
+        }
+    }
+
     int rowOf(int k) const {
         for (int i = 0; i < m; ++i) {
             if (basis[static_cast<std::size_t>(i)] == k) return i;
@@ -405,48 +522,89 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
     const std::size_t s = structural.size();
     if (rowOfUnknown.size() != s) return false;  // singular on the data
     // Row p of the system is structural column p; the last column its price.
-    std::vector<mpq_class> a(s * (s + 1));
-    const auto at = [&](std::size_t p, std::size_t i) -> mpq_class& { return a[p * (s + 1) + i]; };
+    // The elimination runs in whole numbers: each unknown is taken over the
+    // common denominator of its own row of the ration (the multiplier of row
+    // i is scale_i times the unknown), and each equation times its price's
+    // denominator. It is fraction-free (each new entry a 2 x 2 determinant
+    // divided exactly by the previous pivot, so every entry is a minor of
+    // the system): whole numbers need no greatest common divisor after every
+    // step, which the same elimination in fractions spent most of its time
+    // on (a basis of fifty ingredients took a fifth of a second).
+    std::vector<std::vector<mpq_class>> rows(s, std::vector<mpq_class>(s + 1));
     for (std::size_t p = 0; p < s; ++p) {
         const int k = structural[p];
         exactColumn(k, column);
         for (const auto& [i, v] : column.entries) {
             const std::size_t u = unknown[static_cast<std::size_t>(i)];
-            if (u < mm) at(p, u) = v;
+            if (u < mm) rows[p][u] = v;
         }
-        at(p, s) = exactPrice(k);
+        rows[p][s] = exactPrice(k);
     }
-    std::vector<std::size_t> pivotRow(s);  // the equation that fixes unknown i
-    std::vector<char> used(s, 0);
-    mpq_class t;
+    std::vector<mpz_class> scale(s, 1);
+    for (std::size_t u = 0; u < s; ++u) {
+        for (std::size_t p = 0; p < s; ++p) {
+            if (sgn(rows[p][u]) != 0) mpz_lcm(scale[u].get_mpz_t(), scale[u].get_mpz_t(), rows[p][u].get_den_mpz_t());
+        }
+    }
+    std::vector<mpz_class> a(s * (s + 1));
+    const auto at = [&](std::size_t p, std::size_t i) -> mpz_class& { return a[p * (s + 1) + i]; };
+    for (std::size_t p = 0; p < s; ++p) {
+        const mpz_class& priceDenominator = rows[p][s].get_den();
+        for (std::size_t u = 0; u < s; ++u) {
+            const mpq_class& v = rows[p][u];
+            if (sgn(v) != 0) at(p, u) = v.get_num() * (scale[u] / v.get_den()) * priceDenominator;
+        }
+        at(p, s) = rows[p][s].get_num();
+    }
+    std::vector<std::size_t> rowAt(s);  // the equation at each place of the elimination
+    for (std::size_t p = 0; p < s; ++p) rowAt[p] = p;
+    mpz_class previous = 1, t;
     for (std::size_t i = 0; i < s; ++i) {
         std::size_t r = s;
-        for (std::size_t p = 0; p < s && r == s; ++p) {
-            if (!used[p] && sgn(at(p, i)) != 0) r = p;
+        for (std::size_t p = i; p < s && r == s; ++p) {
+            if (sgn(at(rowAt[p], i)) != 0) r = p;
         }
         if (r == s) return false;  // singular on the data
-        used[r] = 1;
-        pivotRow[i] = r;
-        for (std::size_t p = 0; p < s; ++p) {
-            if (p == r || sgn(at(p, i)) == 0) continue;
-            const mpq_class f = at(p, i) / at(r, i);
-            for (std::size_t c = i; c <= s; ++c) {
-                if (sgn(at(r, c)) == 0) continue;
-                t = f * at(r, c);
-                at(p, c) -= t;
+        std::swap(rowAt[i], rowAt[r]);
+        const std::size_t pr = rowAt[i];
+        for (std::size_t p = i + 1; p < s; ++p) {
+            const std::size_t q = rowAt[p];
+            const mpz_class f = at(q, i);
+            for (std::size_t c = i + 1; c <= s; ++c) {
+                mpz_class& x = at(q, c);
+                x *= at(pr, i);
+                if (sgn(f) != 0 && sgn(at(pr, c)) != 0) {
+                    t = f * at(pr, c);
+                    x -= t;
+                }
+                if (sgn(x) != 0) mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), previous.get_mpz_t());
             }
+            at(q, i) = 0;
         }
+        previous = at(pr, i);
+    }
+    // Back substitution, in fractions, over the triangle left.
+    std::vector<mpq_class> x(s);
+    mpq_class sum;
+    for (std::size_t i = s; i-- > 0;) {
+        const std::size_t pr = rowAt[i];
+        sum = mpq_class(at(pr, s));
+        for (std::size_t c = i + 1; c < s; ++c) {
+            if (sgn(at(pr, c)) != 0) sum -= mpq_class(at(pr, c)) * x[c];
+        }
+        x[i] = sum / mpq_class(at(pr, i));
     }
     std::vector<mpq_class> pi(mm);
-    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = at(pivotRow[i], s) / at(pivotRow[i], i);
+    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = x[i] * mpq_class(scale[i]);
+    mpq_class product;
     for (int k : columns) {
         mpq_class d = exactPrice(k);
         exactColumn(k, column);
         for (const auto& [i, v] : column.entries) {
             const std::size_t ui = static_cast<std::size_t>(i);
             if (sgn(pi[ui]) == 0) continue;
-            t = pi[ui] * v;
-            d -= t;
+            product = pi[ui] * v;
+            d -= product;
         }
         if (sgn(d) < 0) return false;
     }
@@ -481,11 +639,19 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
 
     // The final basis taken over: each basis column pivoted in on a row not
     // yet used; a column that depends on those before it gives its place
-    // to a logical column of a row left over.
+    // to a logical column of a row left over. The surplus, slack and
+    // artificial columns come first: each is its own row's unit column
+    // there and changes no other row, so that only the ingredients' pivots
+    // eliminate, which they do in whole numbers over the rows left.
     T.t = data;
     std::vector<char> rowUsed(static_cast<std::size_t>(m), 0);
+    std::vector<int> ingredients;
     for (int p = 0; p < m; ++p) {
         const int k = basis[static_cast<std::size_t>(p)];
+        if (k < n) {
+            ingredients.push_back(k);
+            continue;
+        }
         int r = -1;
         for (int i = 0; i < m && r < 0; ++i) {
             if (!rowUsed[static_cast<std::size_t>(i)] && sgn(T.at(i, k)) != 0) r = i;
@@ -494,6 +660,7 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
         T.pivot(r, k);
         rowUsed[static_cast<std::size_t>(r)] = 1;
     }
+    T.pivotFractionFree(ingredients, rowUsed);
     for (int i = 0; i < m; ++i) {
         if (rowUsed[static_cast<std::size_t>(i)]) continue;
         int q = -1;

@@ -230,7 +230,15 @@ void KY_OPTIMIZER::run(bool lAuto) {
     s.priceOutZeroLevelColumns();
     s.keepProvenMultipliers();
     MESSAGEEND();
-    if (s.stalled()) {
+    if (s.pivotBoundReached && s.exactSettlements == 0) {
+        // Far more steps than the ration has rows and columns, and exact
+        // arithmetic could not finish it either.
+        UYARI(_OOWNER, std::nullopt,
+              "The calculation took " + std::to_string(s.pivots) +
+                  " steps without reaching its result and was stopped.\n\n"
+                  "It is shown as no optimal solution; check the limits, or change a limit "
+                  "slightly and solve again.");
+    } else if (s.stalled()) {
         // The steps kept coming back to the same basis even after a restart;
         // the formulator must not take this mix (or this verdict) on trust.
         UYARI(_OOWNER, std::nullopt,

@@ -419,13 +419,35 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     }
     basisHash_ = 0;
     for (int b : basis) basisHash_ ^= columnKey_[static_cast<std::size_t>(b)];
-    seen_.clear();
     seen_.reserve(256);
-    seen_.push_back(basisHash_);
-    smallestIndexRule_ = false;
+    restartCycleGuard();
     stalled_ = false;
     pivotPending_ = false;
-    lastObjective_ = objective();
+    pivots = 0;
+    pivotBoundReached = false;
+    // Twins: ingredient columns with the same entries and the same price
+    // (two suppliers of one meal), each ring in column order.
+    nextTwin_.assign(static_cast<std::size_t>(n), -1);
+    for (int k = 0; k < n; ++k) {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        if (nextTwin_[uk] >= 0) continue;
+        int last = k;
+        for (int j = k + 1; j < n; ++j) {
+            const std::size_t uj = static_cast<std::size_t>(j);
+            if (nextTwin_[uj] >= 0 || price[uj] != price[uk]) continue;
+            const int bk = colStart_[uk], ek = colStart_[uk + 1], bj = colStart_[uj];
+            if (colStart_[uj + 1] - bj != ek - bk) continue;
+            bool same = true;
+            for (int t = 0; t < ek - bk && same; ++t) {
+                same = rowIdx_[static_cast<std::size_t>(bk + t)] == rowIdx_[static_cast<std::size_t>(bj + t)] &&
+                       vals_[static_cast<std::size_t>(bk + t)] == vals_[static_cast<std::size_t>(bj + t)];
+            }
+            if (!same) continue;
+            nextTwin_[static_cast<std::size_t>(last)] = j;
+            last = j;
+        }
+        if (last != k) nextTwin_[static_cast<std::size_t>(last)] = k;
+    }
     cyclingGuards = 0;
     guardedPhaseEnds = 0;
     refactorisations = 0;
@@ -558,6 +580,10 @@ void RevisedSimplex::CALC_SPROD() {
 }
 
 bool RevisedSimplex::GIR_VEKTOR() {
+    if (pivots >= maxPivots() && !pivotBoundReached) {
+        stopAtPivotBound();
+        return false;
+    }
     // A phase the guard ended is not reported from: it starts again from a
     // perturbed, refactorised basis (certificates.cpp).
     if (stalled_ && restartAfterStall()) {
@@ -571,10 +597,14 @@ bool RevisedSimplex::GIR_VEKTOR() {
     }
     // The most negative reduced cost below -1e-9 enters, the first (lowest
     // column number) among equal ones; while the guard against cycling is on,
-    // the first column below -1e-9 enters instead.
+    // the first column below -1e-9 enters instead. A twin of a basis column
+    // never does: its reduced cost is 0, and what the rounding made of it
+    // would only trade the twins' places at a gain of nothing, again and
+    // again (each trade read as a fall of the cost by a few tenths of a
+    // billionth, so that the guard took it for progress).
     int best = -1;
     for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
-        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)])) {
+        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)]) && !twinInBasis(cands[p])) {
             best = static_cast<int>(p);
             if (smallestIndexRule_) break;
         }
@@ -723,11 +753,8 @@ void RevisedSimplex::driveOutArtificials() {
         CALC_NEW_ABI();
     }
     pivotPending_ = false;
-    seen_.clear();
-    seen_.push_back(basisHash_);
-    smallestIndexRule_ = false;
     stalled_ = false;
-    lastObjective_ = objective();
+    restartCycleGuard();
 }
 
 double RevisedSimplex::rowEntry(int r, int k) const {
@@ -1079,6 +1106,11 @@ void RevisedSimplex::CALC_NEW_ABI() {
 // the phase is stopped, and starts again from perturbed limits
 // (certificates.cpp). A solve that never repeats a basis keeps its pivots
 // exactly.
+// A basis fixes its levels and so its cost: one met again in the same phase
+// proves that every fall read since it was first met was rounding, however
+// visible (pivots that gain nothing, each read as a fall of a few tenths of
+// a billionth, add up past any threshold). From then on falls end nothing
+// until the phase starts again, and the guard sees the steps go round.
 double RevisedSimplex::objective() const {
     double z = 0.0;
     for (int k = 0; k < m; ++k) z += cb[static_cast<std::size_t>(k)] * xb[static_cast<std::size_t>(k)];
@@ -1086,15 +1118,25 @@ double RevisedSimplex::objective() const {
 }
 
 void RevisedSimplex::noteBasisChange() {
+    ++pivots;
     const double z = objective();
-    if (z < lastObjective_ - 1e-9 * std::max(1.0, std::fabs(lastObjective_))) {
+    if (z < bestObjective_) {
+        bestObjective_ = z;
+        bestBasis_ = basis;
+    }
+    const bool metInPhase = !phaseBases_.insert(basisHash_);
+    const bool seen = std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end();
+    if (metInPhase && !seen) fallsDoubted_ = true;
+    if (!fallsDoubted_ && z < lastObjective_ - 1e-9 * std::max(1.0, std::fabs(lastObjective_))) {
         lastObjective_ = z;
         seen_.clear();
         seen_.push_back(basisHash_);
         smallestIndexRule_ = false;
         return;
     }
-    if (std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end()) {
+    // Under the lowest-number rule only a basis met under it counts: the
+    // rule may pass through bases of the stall it ends.
+    if (seen || (metInPhase && !smallestIndexRule_)) {
         if (smallestIndexRule_) {
             if (!stalled_) ++guardedPhaseEnds;
             stalled_ = true;
@@ -1105,6 +1147,74 @@ void RevisedSimplex::noteBasisChange() {
         }
     }
     seen_.push_back(basisHash_);
+}
+
+void RevisedSimplex::restartCycleGuard() {
+    seen_.clear();
+    seen_.push_back(basisHash_);
+    smallestIndexRule_ = false;
+    lastObjective_ = objective();
+    phaseBases_.clear();
+    phaseBases_.insert(basisHash_);
+    fallsDoubted_ = false;
+    bestBasis_ = basis;
+    bestObjective_ = lastObjective_;
+}
+
+bool RevisedSimplex::BasisSet::insert(std::uint64_t h) {
+    if (h == 0) h = 1;
+    if (2 * (count + 1) > slots.size()) {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * slots.size()), 0);
+        old.swap(slots);
+        count = 0;
+        for (std::uint64_t v : old) {
+            if (v != 0) insert(v);
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+        if (slots[i] == h) return false;
+        if (slots[i] == 0) {
+            slots[i] = h;
+            ++count;
+            return true;
+        }
+    }
+}
+
+void RevisedSimplex::BasisSet::clear() {
+    std::fill(slots.begin(), slots.end(), 0);
+    count = 0;
+}
+
+bool RevisedSimplex::twinInBasis(int k) const {
+    if (k >= n) return false;
+    for (int j = nextTwin_[static_cast<std::size_t>(k)]; j >= 0 && j != k; j = nextTwin_[static_cast<std::size_t>(j)]) {
+        if (isBasic_[static_cast<std::size_t>(j)]) return true;
+    }
+    return false;
+}
+
+void RevisedSimplex::stopAtPivotBound() {
+    pivotBoundReached = true;
+    // The exact settling takes over from the basis alone (its levels and
+    // multipliers are read there afresh); the inverse of the basis reached
+    // stays, for a solve that ends without a verdict.
+    const std::vector<int> reached = basis;
+    const auto take = [this](const std::vector<int>& b) {
+        for (int k : basis) isBasic_[static_cast<std::size_t>(k)] = 0;
+        basis = b;
+        basisHash_ = 0;
+        for (int k : basis) {
+            isBasic_[static_cast<std::size_t>(k)] = 1;
+            basisHash_ ^= columnKey_[static_cast<std::size_t>(k)];
+        }
+    };
+    if (bestBasis_ != basis) take(bestBasis_);
+    if (proveVerdicts && settleExactly()) return;
+    if (basis != reached) take(reached);
+    stalled_ = true;
+    lopti = false;
 }
 
 }  // namespace tarvo::engine

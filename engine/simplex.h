@@ -18,6 +18,9 @@
 // Where even the checks on the data cannot decide (blends whose analyses
 // are rounded fractions of others make nearly dependent columns), the
 // final basis is settled in exact rational arithmetic (exact_basis.cpp).
+// However it goes, a solve takes at most kPivotsPerSize pivots per row and
+// column; one that reaches that bound is settled in exact arithmetic from
+// the best basis it met, or ends without a verdict.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -87,6 +90,10 @@ inline constexpr int kMaxRefactorisations = 6;
 // How many pivots one solve may take on reduced costs found on the data
 // after the iteration took the basis for optimal.
 inline constexpr int kMaxDataPivots = 50;
+// The pivots one solve may take, per row and column of its linear program.
+// A ration takes fewer pivots than it has rows and columns; one that takes
+// ten times as many goes round without gaining, whatever the cause.
+inline constexpr long kPivotsPerSize = 10;
 
 class RevisedSimplex {
 public:
@@ -193,6 +200,17 @@ public:
     bool lswitched = false;
     bool lfirst = true;
     bool unbounded = false;
+    // Pivots of the iteration itself (not the clean-up or the searches
+    // after the optimum).
+    long pivots = 0;
+    // The solve reached its bound on pivots (maxPivots()); it went on from
+    // the best basis of its phase by the exact settling, or, where that gave
+    // no verdict, ended without one.
+    bool pivotBoundReached = false;
+    long maxPivots() const { return pivotBound > 0 ? pivotBound : kPivotsPerSize * (m + N); }
+    // Tests set a small bound on pivots to see what reaching it does (0: the
+    // solve's own, kPivotsPerSize times its rows and columns).
+    static inline long pivotBound = 0;
     // Times the guard against cycling took over (0 for almost every solve).
     int cyclingGuards = 0;
     // Phases the guard stopped because a basis came back even under the
@@ -499,6 +517,37 @@ private:
     bool stalled_ = false;
     bool pivotPending_ = false;
     double lastObjective_ = 0.0;
+    // Every basis of the phase, as a set of the same hashes (open
+    // addressing; plain words, so that the copies the searches for entry
+    // prices make stay cheap). A hash of 0 is kept as 1.
+    struct BasisSet {
+        std::vector<std::uint64_t> slots;
+        std::size_t count = 0;
+        // False when the hash was there already.
+        bool insert(std::uint64_t h);
+        void clear();
+    };
+    BasisSet phaseBases_;
+    // A basis of the phase came back past a visible fall of its cost: the
+    // falls are rounding, and no longer end the guard (until the phase
+    // starts again, refactorised or perturbed).
+    bool fallsDoubted_ = false;
+    // The basis of the phase with the lowest cost the iteration read, from
+    // which the exact settling goes on when the pivots reach their bound.
+    std::vector<int> bestBasis_;
+    double bestObjective_ = 0.0;
+    // The guard's memory cleared for a phase that starts (again) here.
+    void restartCycleGuard();
+    // The pivots reached their bound: the exact settling from the best
+    // basis, else the end without a verdict.
+    void stopAtPivotBound();
+    // Basis column k has an exact twin (the same entries and the same price)
+    // in the basis: its direction is that twin's unit column and its
+    // reduced cost exactly 0, whatever the rounded multipliers read.
+    bool twinInBasis(int k) const;
+    // The ingredient columns with the same entries and price as each, in a
+    // ring (-1 for a column without a twin).
+    std::vector<int> nextTwin_;
 };
 
 }  // namespace tarvo::engine

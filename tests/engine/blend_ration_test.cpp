@@ -16,36 +16,17 @@
 #include "support/scaled_rations.h"
 #include "support/exact_referee.h"
 #include "support/feed_problems.h"
-#include "support/scripted_ui.h"
+#include "support/quiet_solve.h"
 
 using namespace tarvo;
 using test::FeedProblem;
 
 namespace {
 
-struct BlendSolve {
-    bool optimum = false;
-    double cost = 0.0;
-    std::vector<double> shares;
-    std::vector<std::string> messages;
-    long passes = 0;
-};
+using BlendSolve = test::QuietSolve;
 
 // The solve of the model; Stop is pressed at pass `stopAt` when given.
-BlendSolve solveBlend(long stopAt = -1) {
-    test::ScopedScriptedUi ui;
-    ui->stopAtPass(stopAt);
-    BlendSolve s;
-    {
-        KY_OPTIMIZER solver(nullptr, true);
-        s.optimum = solver._LOPTI;
-        s.cost = solver.unitCost();
-        s.shares = solver.shares();
-        s.passes = solver.passes();
-    }
-    for (const auto& m : ui->messages()) s.messages.push_back(m.text);
-    return s;
-}
+BlendSolve solveBlend(long stopAt = -1) { return test::solveQuietly(stopAt); }
 
 std::string unpaddedCell(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
