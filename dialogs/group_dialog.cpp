@@ -19,6 +19,7 @@
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 
 namespace tarvo {
 namespace {
@@ -29,6 +30,9 @@ std::string threeDigits(std::size_t n) {
 }
 
 void warn(QWidget* owner, const std::string& text) { UYARI(owner, std::nullopt, text); }
+
+// The problem file keeps a group's name in 20 characters (GADI).
+constexpr int kGroupNameWidth = 20;
 
 }  // namespace
 
@@ -47,7 +51,7 @@ GRUP_BELIR_DLG::GRUP_BELIR_DLG(QWidget* owner, std::optional<GroupToEdit> group)
     FT_GADI->setFont(f);
     SLE_GADI = new QLineEdit(this);
     SLE_GADI->setObjectName("SLE_GADI");
-    SLE_GADI->setMaxLength(20);
+    gui::stopTypingAtWidth(SLE_GADI, kGroupNameWidth);
     OPBKAYDET = gui::imageButton(this, "PBKAYDET", KRVOK2(), "Save");
     OPBIPTAL = gui::imageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel");
     OPBKAYDET->setAutoDefault(false);
@@ -146,7 +150,8 @@ bool GRUP_BELIR_DLG::refuseUsedName() {
 
 bool GRUP_BELIR_DLG::refuseUnkeptName() {
     if (!newGroup_) return false;
-    const std::optional<std::string> refusal = paths::tableNameRefusal(gui::lineOf(SLE_GADI->text()).toStdString(), "group name");
+    const std::optional<std::string> refusal =
+        paths::tableNameRefusal(gui::lineOf(SLE_GADI->text()).toStdString(), "group name", kGroupNameWidth);
     if (!refusal) return false;
     ERRMESS(static_cast<QWidget*>(this), "Error...", *refusal);
     SLE_GADI->setFocus();

@@ -70,8 +70,9 @@ private:
     void DOIPTAL();
     // Refuses a name the problem already uses: message, field blanked, focus back.
     bool refuseUsedName();
-    // A typed name the tables cannot keep whole is refused (said, the focus
-    // on the field); true when refused.
+    // A typed name the tables cannot keep whole, or longer than the field
+    // that keeps it, is refused (said, the focus on the field, the text
+    // left for mending); true when refused.
     bool refuseUnkeptName();
     std::string typedName() const;
     void end();

@@ -17,6 +17,7 @@
 #include "foundation/numbers.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 
 namespace tarvo {
 
@@ -108,7 +109,7 @@ KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::optional<CombinationRef> exi
 }
 
 void KOMB_BELIR_DLG::POSTINIT(const std::optional<CombinationRef>& existing) {
-    SLE_KADI->setMaxLength(kNameLength);
+    gui::stopTypingAtWidth(SLE_KADI, kNameLength);
     isNew_ = !existing.has_value();
     if (existing) {
         SLE_KADI->setText(gui::toQ(existing->name));
@@ -271,7 +272,8 @@ bool KOMB_BELIR_DLG::CHKGIRSTATUS() {
     // the dialog stays on it.
     if (!BROWSER->finishEdit()) return false;
     if (isNew_)
-        if (const auto refusal = paths::tableNameRefusal(gui::lineOf(SLE_KADI->text()).toStdString(), "combination name")) {
+        if (const auto refusal =
+                paths::tableNameRefusal(gui::lineOf(SLE_KADI->text()).toStdString(), "combination name", kNameLength)) {
             ERRMESS(this, "Error...", *refusal);
             SLE_KADI->setFocus();
             return false;

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QToolTip>
+#include <initializer_list>
 
 #include "dialogs/controls.h"
 #include "dialogs/enter_moves_on.h"
@@ -16,6 +17,7 @@
 #include "foundation/users.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -76,6 +78,34 @@ QLabel* makePicture(QWidget* parent, const char* name, const char* bitmap) {
     return l;
 }
 
+// A text of the users table as a field holds it: `what` it is, and the
+// width it is typed in (the longest name or password a user may have).
+struct UserText {
+    QLineEdit* field;
+    const char* what;
+    int width;
+};
+
+// The users table keeps 1254 letters only: a password with other letters
+// would be kept with '?' for each, so that every such password of the same
+// length would open the account; one cut to the width would be another
+// password than the one pasted. Such a text is refused whole, like a name
+// (the message names the field and its width, never the text): said, the
+// focus on its field, the text left there for mending. A user name is one
+// line, and one pasted cell's line end is dropped from it first; a password
+// is taken as it came. True when one was refused.
+bool refuseUnkeptText(QWidget* owner, QLineEdit* userName, std::initializer_list<UserText> texts) {
+    if (const QString line = gui::lineOf(userName->text()); line != userName->text()) userName->setText(line);
+    for (const UserText& t : texts) {
+        if (const auto refusal = paths::tableNameRefusal(t.field->text().toStdString(), t.what, t.width)) {
+            ERRMESS(owner, std::nullopt, *refusal);
+            t.field->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
 void balloon(QLineEdit* edit, const char* text, QString& last) {
     last = gui::toQ(text);
     if (edit->isVisible())
@@ -107,10 +137,11 @@ NEWPASSWORDDIALOG::NEWPASSWORDDIALOG(QWidget* owner, const std::string& caption,
     RETYPEPASSWORDSLE->setAccessibleName("Password:");
     upperCaseAsTyped(NEWPASSWORDSLE);
     upperCaseAsTyped(RETYPEPASSWORDSLE);
-    // Nothing longer than the table keeps can be typed.
+    // Typing stops at the longest a user may have; a longer paste is
+    // refused at Ok.
     for (QOSLE* e : {CURRENTPASSWORDSLE, NEWPASSWORDSLE, RETYPEPASSWORDSLE})
-        e->setMaxLength(kPasswordMaxLength);
-    SLENEWUSER->setMaxLength(kUserNameWidth);
+        gui::stopTypingAtWidth(e, kPasswordMaxLength);
+    gui::stopTypingAtWidth(SLENEWUSER, kUserNameWidth);
 
     PBTAMAM_ = makeImageButton(this, "PBTAMAM", KRVOK2(), "Ok");
     PBIPTAL_ = makeImageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel");
@@ -220,18 +251,12 @@ void NEWPASSWORDDIALOG::EDITCHANGE() {
 
 void NEWPASSWORDDIALOG::PBTAMAM() {
     if (!OUSERS || !OUSERS->isOpen()) return;
-    // The users table keeps 1254 letters only: a password with other letters
-    // would be kept with '?' for each, so that every such password of the
-    // same length would open the account. Refused whole, like a name.
-    const std::pair<QLineEdit*, const char*> kept[] = {
-        {NEWPASSWORDSLE, "new password"}, {RETYPEPASSWORDSLE, "new password"}, {SLENEWUSER, "user name"}};
-    for (const auto& [edit, what] : kept) {
-        if (const auto refusal = paths::tableNameRefusal(edit->text().toStdString(), what)) {
-            ERRMESS(this, std::nullopt, *refusal);
-            edit->setFocus();
-            return;
-        }
-    }
+    if (refuseUnkeptText(this, SLENEWUSER,
+                         {{CURRENTPASSWORDSLE, "current password", kPasswordMaxLength},
+                          {NEWPASSWORDSLE, "new password", kPasswordMaxLength},
+                          {RETYPEPASSWORDSLE, "new password", kPasswordMaxLength},
+                          {SLENEWUSER, "user name", kUserNameWidth}}))
+        return;
     const UserEditResult r = applyUserEdit(
         *OUSERS, sessionUser().GCUSERID, gui::fromQ(CURRENTPASSWORDSLE->text()),
         gui::fromQ(NEWPASSWORDSLE->text()), gui::fromQ(RETYPEPASSWORDSLE->text()),
@@ -293,8 +318,8 @@ LOGONDIALOG::LOGONDIALOG(QWidget* owner, const std::string& caption) : QDialog(o
     auto* pwLabel = makeLabel(this, "FIXEDTEXT2", "Pasword...:");
     PASSWORD = makeEdit(this, "PASSWORD", "", true);
     upperCaseAsTyped(PASSWORD);
-    NAME->setMaxLength(kUserNameWidth);
-    PASSWORD->setMaxLength(kPasswordMaxLength);
+    gui::stopTypingAtWidth(NAME, kUserNameWidth);
+    gui::stopTypingAtWidth(PASSWORD, kPasswordMaxLength);
     PBTAMAM_ = makeImageButton(this, "PBTAMAM", KRVOK2(), "Ok");
     PBIPTAL_ = makeImageButton(this, "PBIPTAL", KRVIPTAL2(), "Cancel");
     PBTAMAM_->setDefault(true);
@@ -336,6 +361,10 @@ bool LOGONDIALOG::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LOGONDIALOG::PBTAMAM() {
+    // A refused text is no attempt: nothing was tried.
+    if (refuseUnkeptText(this, NAME,
+                         {{NAME, "user name", kUserNameWidth}, {PASSWORD, "password", kPasswordMaxLength}}))
+        return;
     const std::string name = gui::fromQ(NAME->text());
     const LoginCheck r = checkLogin(paths::folders().GCPROGDIR, name, gui::fromQ(PASSWORD->text()));
     if (r.ok) {

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "dialogs/controls.h"
@@ -23,11 +24,14 @@
 #include "foundation/tables.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 
 namespace tarvo {
 namespace {
 
 const char* const kNoAnimalType = "< Select animal type >";
+// The longest mixed feed code the New dialog takes.
+constexpr int kFeedCodeWidth = 15;
 
 QFont fontOf(const char* family, int points, bool bold = false) {
     QFont f(family);
@@ -66,7 +70,7 @@ YENIDOSYADLG::YENIDOSYADLG(QWidget* owner) : QDialog(owner) {
     SLE_KYKODU = new QLineEdit(this);
     SLE_KYKODU->setObjectName("SLE_KYKODU");
     SLE_KYKODU->setToolTip("Enter deed code (max 15 characters)");
-    SLE_KYKODU->setMaxLength(15);
+    gui::stopTypingAtWidth(SLE_KYKODU, kFeedCodeWidth);
     SLE_DADI = new QLineEdit(this);
     SLE_DADI->setObjectName("SLE_DADI");
     SLE_DADI->setToolTip("Enter data file name");
@@ -122,7 +126,7 @@ void YENIDOSYADLG::EDITFOCUSCHANGE(QLineEdit* left) {
     if (text.empty()) return;
     if (left == SLE_KYKODU) {
         if (!feedCodeRegistered(text)) return;
-        left->setText(QString(15, QLatin1Char(' ')));
+        left->setText(QString(kFeedCodeWidth, QLatin1Char(' ')));
         information(this, "The entered code is available!\r\n\r\nPlease change the code...");
     } else {
         // Looked up as the New command will name the file.
@@ -145,9 +149,11 @@ void YENIDOSYADLG::PBTAMAM() {
         return;
     }
     // The code and the name are kept in the formula codes, whose letters
-    // are Turkish ones: taken whole or refused, never kept with '?'.
-    for (auto [field, what] : {std::pair{SLE_KYKODU, "code"}, std::pair{SLE_DADI, "file name"}}) {
-        if (const auto refusal = paths::tableNameRefusal(gui::lineOf(field->text()).toStdString(), what)) {
+    // are Turkish ones: taken whole or refused, never kept with '?', and a
+    // code longer than its field never cut to it.
+    for (auto [field, what, width] :
+         {std::tuple{SLE_KYKODU, "code", kFeedCodeWidth}, std::tuple{SLE_DADI, "file name", 0}}) {
+        if (const auto refusal = paths::tableNameRefusal(gui::lineOf(field->text()).toStdString(), what, width)) {
             ERRMESS(this, "Error...", *refusal);
             field->setFocus();
             return;

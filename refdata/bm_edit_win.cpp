@@ -265,7 +265,7 @@ void BM_EDIT_WIN::BMEDIT() {
     }
     if (dialog.LBDEG) {
         target[1] = dialog.SBMADI;
-        target[3] = dialog.SBRIM.substr(0, static_cast<std::size_t>(unitWidth_));
+        target[3] = dialog.SBRIM;  // no longer than the unit field: the dialog refuses a longer one
         if (target.size() >= 5)
             target[4] = gui::ArrayServer::formatNumber(gui::ArrayServer::numberValue(dialog.SDESIM), decimWidth_, 0);
         edits_.BMCHANGE = true;

@@ -12,12 +12,18 @@
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/typing_width.h"
 #include "refdata/refdata_look.h"
 
 namespace tarvo {
 namespace {
 
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
+
+// The widths of the nutrient tables' fields: BMNAME keeps the name, and the
+// short name becomes the name of a matrix field.
+constexpr int kNameWidth = 30;
+constexpr int kShortNameWidth = 10;
 
 // The field's name in the refusal of a text the tables cannot keep.
 const char* fieldName(const QLineEdit* e, const QLineEdit* name, const QLineEdit* shortName) {
@@ -26,7 +32,8 @@ const char* fieldName(const QLineEdit* e, const QLineEdit* name, const QLineEdit
 
 }  // namespace
 
-BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, int unitWidth) : QDialog(owner) {
+BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, int unitWidth)
+    : QDialog(owner), unitWidth_(unitWidth) {
     refdata::dressDialog(*this, "BM_EKLE_DLG", "Edit Nutrient Defination", "KRVMAIN");
     setFixedSize(gui::dluSize(256, 110));
 
@@ -37,21 +44,21 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
         l->setWordWrap(true);
         l->setGeometry(gui::dluRect(12, labelY[i], 56, i == 3 ? 22 : 11));
     }
-    auto edit = [this](const char* name, QRect r, int limit) {
+    auto edit = [this](const char* name, QRect r) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setGeometry(r);
-        if (limit > 0) e->setMaxLength(limit);
         return e;
     };
-    name_ = edit("SLE_BMADI", gui::dluRect(72, 11, 120, 11), 30);
-    shortName_ = edit("SLE_KISALTMA", gui::dluRect(72, 33, 80, 11), 10);
-    unit_ = edit("SLE_BRIM", gui::dluRect(72, 55, 52, 11), unitWidth);
-    decimals_ = edit("SLE_DESIM", gui::dluRect(72, 77, 53, 11), 0);
+    name_ = edit("SLE_BMADI", gui::dluRect(72, 11, 120, 11));
+    shortName_ = edit("SLE_KISALTMA", gui::dluRect(72, 33, 80, 11));
+    unit_ = edit("SLE_BRIM", gui::dluRect(72, 55, 52, 11));
+    decimals_ = edit("SLE_DESIM", gui::dluRect(72, 77, 53, 11));
+    for (QLineEdit* e : {name_, shortName_, unit_}) gui::stopTypingAtWidth(e, widthOf(e));
 
-    const std::string name = texts.size() > 0 ? texts[0] : "";
+    const std::string name = texts.size() > 0 ? trimmed(texts[0]) : "";
     const std::string shortName = texts.size() > 1 ? trimmed(texts[1]) : "";
-    if (!trimmed(name).empty()) name_->setText(gui::toQ(name.substr(0, 30)));
+    if (!name.empty()) name_->setText(gui::toQ(name));
     if (!shortName.empty()) {
         shortName_->setText(gui::toQ(shortName));
         shortName_->setEnabled(false);
@@ -89,6 +96,10 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
 
 QLineEdit* BM_EKLE_DLG::field(const char* name) const { return findChild<QLineEdit*>(name); }
 
+int BM_EKLE_DLG::widthOf(const QLineEdit* e) const {
+    return e == name_ ? kNameWidth : e == shortName_ ? kShortNameWidth : e == unit_ ? unitWidth_ : 0;
+}
+
 bool BM_EKLE_DLG::normalise(QLineEdit* e, NumberField::Tell tell) {
     if (e == decimals_) {
         const std::optional<std::string> number = decimalsNumber_->read(tell);
@@ -98,13 +109,11 @@ bool BM_EKLE_DLG::normalise(QLineEdit* e, NumberField::Tell tell) {
         decimalsNumber_->keep(e->text());
         return true;
     }
-    // A text the tables cannot keep stays as typed, for Ok to refuse.
-    if (paths::tableNameRefusal(e->text().toStdString(), "text")) return true;
+    // A text the tables cannot keep, or longer than its field, stays as
+    // typed, for Ok to refuse: a cut one would be another name.
+    if (e != shortName_ || paths::tableNameRefusal(e->text().toStdString(), "text", widthOf(e))) return true;
     const std::string text = gui::fromQ(e->text());
-    std::string fixed = text;
-    if (e == name_) fixed = text.substr(0, 30);
-    else if (e == shortName_) fixed = nutrientShortName(text);
-    if (fixed != text) e->setText(gui::toQ(fixed));
+    if (const std::string fixed = nutrientShortName(text); fixed != text) e->setText(gui::toQ(fixed));
     return true;
 }
 
@@ -115,7 +124,7 @@ void BM_EKLE_DLG::PB_OK() {
         if (const QString line = gui::lineOf(e->text()); line != e->text()) e->setText(line);
     for (QLineEdit* e : {name_, shortName_, unit_})
         if (const auto refusal =
-                paths::tableNameRefusal(e->text().toStdString(), fieldName(e, name_, shortName_))) {
+                paths::tableNameRefusal(e->text().toStdString(), fieldName(e, name_, shortName_), widthOf(e))) {
             ERRMESS(this, "Error...", *refusal);
             e->setFocus();
             return;

@@ -4,9 +4,11 @@
 // editor reads the results after it closes.
 //
 // A short name once given cannot change here (its field is disabled): the
-// matrix column of that name would lose its values. The unit field takes at
-// most the width of the table's UNIT field. The decimals are one whole
-// number the DECIM field holds, taken whole or refused.
+// matrix column of that name would lose its values. Typing in the name, the
+// short name and the unit stops at the width of the table field that keeps
+// it; a longer paste is refused at Ok naming the width, never cut. The
+// decimals are one whole number the DECIM field holds, taken whole or
+// refused.
 #include <QDialog>
 #include <optional>
 #include <string>
@@ -41,11 +43,14 @@ protected:
 private:
     // False when the decimals' text was refused.
     bool normalise(QLineEdit* edit, NumberField::Tell tell);
+    // The width of the table field that keeps a text field's text.
+    int widthOf(const QLineEdit* edit) const;
 
     QLineEdit* name_;
     QLineEdit* shortName_;
     QLineEdit* unit_;
     QLineEdit* decimals_;
+    int unitWidth_;
     std::optional<NumberField> decimalsNumber_;
 };
 

@@ -120,7 +120,6 @@ TEST_F(LoginDialogsTest, PasswordDialogStartsLockedWithItsControls) {
         auto* edit = child<QLineEdit>(d, e.name);
         EXPECT_NE(qobject_cast<QOSLE*>(edit), nullptr) << e.name;
         EXPECT_EQ(edit->echoMode(), e.echo) << e.name;
-        EXPECT_EQ(edit->maxLength(), 20) << e.name;
         EXPECT_TRUE(edit->text().isEmpty()) << e.name;
         EXPECT_EQ(child<QLabel>(d, e.label)->text(), e.labelText);
     }

@@ -77,7 +77,6 @@ TEST_F(GroupDialogTest, ANewGroupNeedsTwoMembersAndAName) {
     EXPECT_EQ(d.RESULT, 1);
     EXPECT_EQ(d.ANSELECTED, (std::vector<int>{2, 4}));
     EXPECT_EQ(d.CGRPNAME, "PROTEIN MIX");
-    EXPECT_EQ(d.SLE_GADI->maxLength(), 20);
 }
 
 TEST_F(GroupDialogTest, AUsedNameIsRefusedWhenLeavingTheFieldAtSaveAndThroughTheCloseBox) {

@@ -91,7 +91,6 @@ TEST_F(KombBelirTest, ANewCombinationOpensBlank) {
     EXPECT_EQ(rows(d), (Rows{{"  0", std::string(40, ' '), std::string(5, ' ')},
                              {"  0", std::string(40, ' '), std::string(5, ' ')}}));
     EXPECT_TRUE(d.SLE_KADI->isEnabled());
-    EXPECT_EQ(d.SLE_KADI->maxLength(), 20);
     EXPECT_EQ(d.BROWSER->currentColumn(), 2);
     EXPECT_EQ(d.BROWSER->frozenColumns(), 1);
     EXPECT_FALSE(d.BROWSER->column(1)->editable);
