@@ -50,7 +50,11 @@ mpq_class decimalValue(double v) {
         } else if (c == '.') {
             point = true;
         } else if (c == 'e' || c == 'E') {
-            exponent = std::atoi(p + 1);
+            // The exponent ends where the text written ends: to_chars writes
+            // no terminating zero, and what follows in the buffer is garbage.
+            const char* from = p + 1;
+            if (from < written.ptr && *from == '+') ++from;
+            std::from_chars(from, written.ptr, exponent);
             break;
         } else {
             digits = digits * 10 + static_cast<unsigned long>(c - '0');
