@@ -54,7 +54,11 @@ mpq_class decimalValue(double v) {
         } else if (c == '.') {
             point = true;
         } else if (c == 'e' || c == 'E') {
-            exponent = std::atoi(p + 1);
+            // The text is not terminated: the exponent ends where it does
+            // (past it lie whatever digits the buffer held before).
+            const char* from = p + 1;
+            if (from < written.ptr && *from == '+') ++from;
+            std::from_chars(from, written.ptr, exponent);
             break;
         } else {
             digits = digits * 10 + static_cast<unsigned long>(c - '0');
