@@ -33,10 +33,6 @@ namespace {
 // long before this on the sizes of a ration).
 constexpr int kExactPivotCap = 5000;
 
-// Denominators at least this many bits long make a pivot in whole numbers
-// pay: below it, a greatest common divisor costs little more than a product.
-constexpr std::size_t kWholeNumberBits = 256;
-
 // The decimal a double was read from: the shortest text that reads back to
 // the same double, taken exactly.
 mpq_class decimalValue(double v) {
@@ -137,114 +133,28 @@ struct ExactTableau {
     }
     const mpq_class& level(int i) const { return at(i, N); }
 
-    // Pivots on entry (r, q). Where other rows change, each row's entries
-    // are taken over one denominator D common to the rows that change (the
-    // tableau's entries share nearly all of it: each is a minor of the basis
-    // over its determinant) and the new entry of row i in column k is
-    // (T_ik T_rq - T_iq T_rk) / D over T_rq, the step of fraction-free
-    // elimination, in whole numbers: it leaves one greatest common divisor
-    // per entry, to put it in lowest terms, where fractions took four (their
-    // product and their difference each reduce), which on blend rations
-    // with entries a thousand bits long made most of the exact settling's
-    // time. Where D does not divide the difference the entry is reduced over
-    // D T_rq as it stands. Entries of a few digits pivot in fractions. Every
-    // entry is the same fraction in lowest terms whichever way it was taken.
     void pivot(int r, int q) {
-        std::vector<int> rows;
-        for (int i = 0; i < m; ++i) {
-            if (i != r && sgn(at(i, q)) != 0) rows.push_back(i);
-        }
+        const mpq_class p = at(r, q);
         std::vector<int> nz;
         for (int k = 0; k <= N; ++k) {
-            if (sgn(at(r, k)) != 0) nz.push_back(k);
+            if (sgn(at(r, k)) == 0) continue;
+            at(r, k) /= p;
+            nz.push_back(k);
         }
-        if (rows.empty() || !pivotInWholeNumbers(r, q, rows, nz)) {
-            const mpq_class p = at(r, q);
-            for (int k : nz) at(r, k) /= p;
-            mpq_class f, t;
-            for (int i : rows) {
-                f = at(i, q);
-                for (int k : nz) {
-                    mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
-                    at(i, k) -= t;
-                }
+        // One product at a time into memory kept across the row (a
+        // temporary for each would be allocated and freed every time).
+        mpq_class f, t;
+        for (int i = 0; i < m; ++i) {
+            if (i == r || sgn(at(i, q)) == 0) continue;
+            f = at(i, q);
+            for (int k : nz) {
+                mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
+                at(i, k) -= t;
             }
         }
         if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
         basis[static_cast<std::size_t>(r)] = q;
         basic[static_cast<std::size_t>(q)] = 1;
-    }
-
-    // False, changing nothing, where the rows that change do not share
-    // their denominators (entries of a few digits, or whose common multiple
-    // is much longer than the longest of them): fractions do better there.
-    bool pivotInWholeNumbers(int r, int q, const std::vector<int>& rows, const std::vector<int>& nz) {
-        // D: the least common multiple of the denominators of the rows that
-        // change (most are equal: a comparison passes them).
-        mpz_class D = at(r, q).get_den();
-        std::size_t longest = 0;
-        const auto take = [&D, &longest](const mpq_class& v) {
-            if (mpz_cmp(v.get_den_mpz_t(), D.get_mpz_t()) != 0) mpz_lcm(D.get_mpz_t(), D.get_mpz_t(), v.get_den_mpz_t());
-            longest = std::max(longest, mpz_sizeinbase(v.get_den_mpz_t(), 2));
-        };
-        for (int k : nz) take(at(r, k));
-        if (longest < kWholeNumberBits) return false;
-        for (int i : rows) {
-            for (int k = 0; k <= N; ++k) {
-                if (sgn(at(i, k)) != 0) take(at(i, k));
-            }
-        }
-        if (mpz_sizeinbase(D.get_mpz_t(), 2) > longest + longest / 4 + 64) return false;
-        // v = T / D: T = numerator times D over the denominator.
-        mpz_class factor;
-        const auto whole = [&](const mpq_class& v, mpz_class& out) {
-            if (mpz_cmp(v.get_den_mpz_t(), D.get_mpz_t()) == 0) {
-                out = v.get_num();
-            } else {
-                mpz_divexact(factor.get_mpz_t(), D.get_mpz_t(), v.get_den_mpz_t());
-                mpz_mul(out.get_mpz_t(), v.get_num_mpz_t(), factor.get_mpz_t());
-            }
-        };
-        std::vector<mpz_class> R(static_cast<std::size_t>(N + 1));  // row r over D
-        std::vector<char> inR(static_cast<std::size_t>(N + 1), 0);
-        for (int k : nz) {
-            whole(at(r, k), R[static_cast<std::size_t>(k)]);
-            inR[static_cast<std::size_t>(k)] = 1;
-        }
-        const mpz_class P = R[static_cast<std::size_t>(q)];
-        const mpz_class DP = D * P;
-        mpz_class Tiq, Tik, x, quotient, remainder;
-        for (int i : rows) {
-            whole(at(i, q), Tiq);
-            for (int k = 0; k <= N; ++k) {
-                const std::size_t uk = static_cast<std::size_t>(k);
-                const bool own = sgn(at(i, k)) != 0;
-                if (!own && !inR[uk]) continue;
-                if (k == q) {
-                    at(i, k) = 0;
-                    continue;
-                }
-                if (own) {
-                    whole(at(i, k), Tik);
-                    mpz_mul(x.get_mpz_t(), Tik.get_mpz_t(), P.get_mpz_t());
-                } else {
-                    x = 0;
-                }
-                if (inR[uk]) mpz_submul(x.get_mpz_t(), Tiq.get_mpz_t(), R[uk].get_mpz_t());
-                if (sgn(x) == 0) {
-                    at(i, k) = 0;
-                    continue;
-                }
-                mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), x.get_mpz_t(), D.get_mpz_t());
-                if (sgn(remainder) == 0) {
-                    setFraction(at(i, k), quotient, P);
-                } else {
-                    setFraction(at(i, k), x, DP);
-                }
-            }
-        }
-        for (int k : nz) setFraction(at(r, k), R[static_cast<std::size_t>(k)], P);
-        return true;
     }
 
     mpq_class reducedCost(const std::vector<mpq_class>& c, int k) const {
