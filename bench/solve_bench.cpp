@@ -5,7 +5,8 @@
 // 85 x 120 ingredients x nutrients (with ratios, groups and a combination),
 // the same with blends analysed by hand (some ingredients replaced by a
 // rounded mix of two others, or by a twin of one) and with twins beside
-// trace contents, and prints one line per problem:
+// trace contents, the large blend rations that were slow and the slowest
+// scaled rations with twins, and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
 //   glpk_us=<median> ratio=<ours/glpk>
 // Each line also gives the time without the proofs of the verdict and the
@@ -37,6 +38,7 @@
 #include "tests/support/blend_rations.h"
 #include "tests/support/degenerate_rations.h"
 #include "tests/support/feed_problems.h"
+#include "tests/support/scaled_rations.h"
 
 namespace {
 
@@ -189,6 +191,17 @@ tarvo::test::FeedProblem blendRationOfStream(std::uint64_t seed, int wanted) {
     return p;
 }
 
+// An 85 x 120 ration of a scan of seeds: 5 to 29 blend draws, and one time
+// in two trace contents.
+tarvo::test::FeedProblem blendRationOfSeed(std::uint64_t seed) {
+    using namespace tarvo;
+    std::mt19937_64 r(seed);
+    test::FeedProblem p = withBlends(test::generateFeedProblem(r(), {85, 120, 3, 3, 2, 1, true, 0.1}), r,
+                                     5 + static_cast<int>(r() % 25));
+    if (r() % 2 == 0) p = test::traceContents(p);
+    return p;
+}
+
 // Fills the problem model from a .VQD file.
 bool loadProblemFile(const tarvo::paths::Path& path) {
     using namespace tarvo;
@@ -274,6 +287,15 @@ int main(int argc, char** argv) {
     for (const auto& b : streams) {
         test::loadIntoModel(blendRationOfStream(b.seed, b.wanted));
         measure(b.name, 5);
+    }
+    // The slowest of 300 such rations drawn seed by seed, which spent its
+    // time in the exact settling's pivots.
+    test::loadIntoModel(blendRationOfSeed(162));
+    measure("blend_85x120_seed162", 5);
+    // The slowest scaled rations with twins of the sweep's generator.
+    for (const std::uint64_t seed : {52u, 412u, 16u}) {
+        test::loadIntoModel(test::generateScaledRation(seed * 0x9E3779B97F4A7C15ull));
+        measure(("scaled_twins_" + std::to_string(seed)).c_str(), 20);
     }
     measureDegenerateSweep(700);
     return 0;

@@ -50,8 +50,8 @@ mpq_class decimalValue(double v) {
         } else if (c == '.') {
             point = true;
         } else if (c == 'e' || c == 'E') {
-            // The exponent ends where the text written ends: to_chars writes
-            // no terminating zero, and what follows in the buffer is garbage.
+            // The text is not terminated: the exponent ends where it does
+            // (past it lie whatever digits the buffer held before).
             const char* from = p + 1;
             if (from < written.ptr && *from == '+') ++from;
             std::from_chars(from, written.ptr, exponent);

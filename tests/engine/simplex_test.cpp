@@ -229,3 +229,28 @@ TEST(RevisedSimplex, ARatioRowIsReadFromItsDecimalsInExactArithmetic) {
     EXPECT_EQ(valueOf(s, 0), 0.5);
     EXPECT_EQ(valueOf(s, 1), 0.5);
 }
+
+TEST(RevisedSimplex, ContentsWrittenWithAnExponentAreReadWhole) {
+    // The ratio N1 / N2 at least 4033.7063 over two ingredients in any
+    // shares, with trace N2 contents 0.0002 and 0.0001: the shortest texts
+    // of those doubles, "2e-04" and "1e-04", carry an exponent, and the
+    // digits left after it in the buffer by the longer decimals read before
+    // (1.3731, 4033.7063) were read into it, 2e-04 becoming 2e-041 or
+    // smaller: the row lost its N2 side and the exact settling, met at
+    // once, took the cheaper ingredient alone.
+    test::ScopedScriptedUi ui;
+    const std::vector<double> n1 = {1.3731, 0.2}, n2 = {0.0002, 0.0001}, weight = {1, 1};
+    const double limit = 4033.7063;
+    std::vector<double> ratio;
+    for (std::size_t j = 0; j < n1.size(); ++j) ratio.push_back(n1[j] - n2[j] * limit);
+    RevisedSimplex s;
+    build(s, {weight, ratio}, {RowKind::Fixed, RowKind::Lower}, {1, 0}, {2.0, 1.0});
+    s.madeRows = {std::nullopt, RevisedSimplex::MadeRow{n1, n2, limit}};
+    solve(s);
+    ASSERT_TRUE(s.settleExactly());
+    ASSERT_TRUE(s.lopti);
+    // x0 (1.3731 - 0.80674126) = (1 - x0) (0.40337063 - 0.2):
+    // x0 = 0.20337063 / 0.76972937.
+    EXPECT_NEAR(valueOf(s, 0), 0.20337063 / 0.76972937, 1e-12);
+    EXPECT_NEAR(valueOf(s, 1), 0.56635874 / 0.76972937, 1e-12);
+}
