@@ -272,7 +272,7 @@ void KYPARMGIR_WIN::PBTAMAM() {
     // spreadsheet cell pasted brings its line end, not part of the name.
     for (auto [field, what] : {std::pair{SLE_SKADI, "company name"}, std::pair{SLE_KYADI, "mixed feed name"},
                                std::pair{SLE_HAZIR, "preparer's name"}}) {
-        if (const QString line = gui::lineOf(field->text()); line != field->text()) field->setText(line);
+        gui::dropCellEnd(field);
         if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what, kNameMaxLength)) {
             ERRMESS(this, "Error...", *refusal);
             field->setFocus();

@@ -95,7 +95,7 @@ struct UserText {
 // line, and one pasted cell's line end is dropped from it first; a password
 // is taken as it came. True when one was refused.
 bool refuseUnkeptText(QWidget* owner, QLineEdit* userName, std::initializer_list<UserText> texts) {
-    if (const QString line = gui::lineOf(userName->text()); line != userName->text()) userName->setText(line);
+    gui::dropCellEnd(userName);
     for (const UserText& t : texts) {
         if (const auto refusal = paths::tableNameRefusal(t.field->text().toStdString(), t.what, t.width)) {
             ERRMESS(owner, std::nullopt, *refusal);

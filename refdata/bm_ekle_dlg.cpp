@@ -120,8 +120,7 @@ bool BM_EKLE_DLG::normalise(QLineEdit* e, NumberField::Tell tell) {
 void BM_EKLE_DLG::PB_OK() {
     // One cell pasted from a spreadsheet brings its line end: not part of
     // the name.
-    for (QLineEdit* e : {name_, shortName_, unit_})
-        if (const QString line = gui::lineOf(e->text()); line != e->text()) e->setText(line);
+    for (QLineEdit* e : {name_, shortName_, unit_}) gui::dropCellEnd(e);
     for (QLineEdit* e : {name_, shortName_, unit_})
         if (const auto refusal =
                 paths::tableNameRefusal(e->text().toStdString(), fieldName(e, name_, shortName_), widthOf(e))) {

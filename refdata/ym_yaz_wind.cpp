@@ -723,8 +723,7 @@ bool YM_YAZ_WIND::refuseUnkeptText() {
     if (price_ && (price_->pending() || !price_->read(NumberField::Tell::Now))) return true;
     // One spreadsheet cell pasted brings its line end: not part of the name,
     // dropped where the user sees it, as the name cells of the grids drop it.
-    for (QLineEdit* e : {YM_ADI_, CB_GRUB_->lineEdit()})
-        if (const QString line = gui::lineOf(e->text()); line != e->text()) e->setText(line);
+    for (QLineEdit* e : {YM_ADI_, CB_GRUB_->lineEdit()}) gui::dropCellEnd(e);
     struct Field {
         QWidget* widget;
         QString text;

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/gui/qtext.h"
+
 namespace tarvo::gui {
 
 namespace {
@@ -33,6 +35,11 @@ private:
 void stopTypingAtWidth(QLineEdit* field, int width) {
     if (!field || width <= 0) return;
     field->installEventFilter(new WidthStop(field, width));
+}
+
+void dropCellEnd(QLineEdit* field) {
+    if (!field) return;
+    if (const QString line = lineOf(field->text()); line != field->text()) field->setText(line);
 }
 
 }  // namespace tarvo::gui

@@ -13,4 +13,8 @@ namespace tarvo::gui {
 // does nothing; anything else (a paste, a deletion) goes on as usual.
 void stopTypingAtWidth(QLineEdit* field, int width);
 
+// Drops one pasted spreadsheet cell's line end from a one-line name field,
+// where the user sees it (lineOf), before the name is judged and stored.
+void dropCellEnd(QLineEdit* field);
+
 }  // namespace tarvo::gui
