@@ -39,12 +39,12 @@ bool capacityFits(const std::string& number) {
     return s.size() >= 3 && s[s.size() - 3] == '.';
 }
 
-std::string cleanedName(const std::string& typed) {
-    std::string s = trimBlanks(typed);
-    for (char& c : s) {
-        if (c == ',') c = ' ';
-    }
-    return s;
+std::optional<std::string> commaRefusal(const std::string& name, const std::string& what) {
+    if (name.find(',') == std::string::npos) return std::nullopt;
+    return "The " + what +
+           " holds a comma: the problem file keeps the report information in one line parted by commas, "
+           "where it would cut the " +
+           what + " in two.\n\nPlease change this " + what + "...";
 }
 
 int unitIndex(const std::vector<std::string>& items, const std::string& setting, const std::string& problem) {
@@ -273,7 +273,10 @@ void KYPARMGIR_WIN::PBTAMAM() {
     for (auto [field, what] : {std::pair{SLE_SKADI, "company name"}, std::pair{SLE_KYADI, "mixed feed name"},
                                std::pair{SLE_HAZIR, "preparer's name"}}) {
         gui::dropCellEnd(field);
-        if (const auto refusal = paths::tableNameRefusal(field->text().toStdString(), what, kNameMaxLength)) {
+        const std::string typed = field->text().toStdString();
+        std::optional<std::string> refusal = paths::tableNameRefusal(typed, what, kNameMaxLength);
+        if (!refusal) refusal = report_information::commaRefusal(typed, what);
+        if (refusal) {
             ERRMESS(this, "Error...", *refusal);
             field->setFocus();
             return;
@@ -282,9 +285,9 @@ void KYPARMGIR_WIN::PBTAMAM() {
     CMCAPAX = trimBlanks(gui::fromQ(MIXCAPA->text()));
     CPBIRIX = GETPARBIR();
     CABIRIX = GETAGIRBIR();
-    CSKADIX = report_information::cleanedName(gui::fromQ(SLE_SKADI->text()));
-    CKYADIX = report_information::cleanedName(gui::fromQ(SLE_KYADI->text()));
-    CHAZIRX = report_information::cleanedName(gui::fromQ(SLE_HAZIR->text()));
+    CSKADIX = trimBlanks(gui::fromQ(SLE_SKADI->text()));
+    CKYADIX = trimBlanks(gui::fromQ(SLE_KYADI->text()));
+    CHAZIRX = trimBlanks(gui::fromQ(SLE_HAZIR->text()));
     NRTIPI = RB_DETAY->isChecked() ? 1 : 2;
     ProblemModel& m = model();
     if (m.GLPRMCHANGED) {

@@ -39,9 +39,9 @@ public:
     std::string CMCAPAX;  // mixer capacity, trimmed
     std::string CABIRIX;  // weight unit
     std::string CPBIRIX;  // currency unit
-    std::string CSKADIX;  // company, trimmed, "," turned into " "
-    std::string CKYADIX;  // mixed feed, likewise
-    std::string CHAZIRX;  // preparer, likewise
+    std::string CSKADIX;  // company, trimmed
+    std::string CKYADIX;  // mixed feed, trimmed
+    std::string CHAZIRX;  // preparer, trimmed
     std::uint16_t NRTIPI = 0;  // 1 detailed, 2 summary
 
     // The live selections of the two unit lists.
@@ -111,8 +111,11 @@ std::string normalisedCapacity(const std::string& typed);
 // longer one would lose decimals or come back blank. (The settings' mixer
 // capacity holds to the same.)
 bool capacityFits(const std::string& number);
-// A name as Ok hands it on: trimmed, every "," turned into " ".
-std::string cleanedName(const std::string& typed);
+// Why a name cannot be kept, or nothing: the problem file keeps the report
+// information in one line whose items commas part, so a comma in a name
+// would cut it there. (Changing the line's format to keep one would leave
+// the files unreadable to the copies of the program a mill already runs.)
+std::optional<std::string> commaRefusal(const std::string& name, const std::string& what);
 // The unit list item to select: the setting, else the problem's value, else
 // the first item (exact comparison).
 int unitIndex(const std::vector<std::string>& items, const std::string& setting, const std::string& problem);

@@ -191,6 +191,7 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     grid->refresh();
     model().GLAMATCHANGED = true;
     pane()->GIRDEG(true);
+    BASDURUM();
     if (skipped) UYARI(this, std::string("Warning..."), kNotFittingText);
 }
 

@@ -47,6 +47,14 @@ std::string noEquationToRunText(EquationRun run) {
                  "the feed ingredient equations editor.";
 }
 
+std::string notComputedText(const EquationRunOutcome& outcome) {
+    if (outcome.notComputed.empty()) return {};
+    std::string text = "These values were not calculated: their equation gives 0 or less, and only a value "
+                       "above 0 is stored.\r\n";
+    for (const std::string& line : outcome.notComputed) text += "\r\n" + line;
+    return text;
+}
+
 std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response) {
     return std::string(run == EquationRun::General ? "Process error... :" : "Process Error... :") + errorText +
            "\r\n\r\nCheck the " + response + " equation!";
@@ -77,6 +85,11 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
         } else if (result.raw > 0) {
             text = compositionNumber(result.value);
             if (!text) error = kTooLarge;
+        } else {
+            const std::string kept = isBlankNumberText(row.AVALUE) ? std::string(" stays empty")
+                                                                    : " keeps " + trimmed(row.AVALUE);
+            outcome.notComputed.push_back(e.response + ": the equation gives " + trimmed(numberText(result.raw, 4)) +
+                                          "; " + e.response + kept);
         }
         if (!error.empty()) {
             ++outcome.failed;

@@ -11,8 +11,10 @@
 //   - "For Empty Nut." leaves a row that has a value alone without even
 //     evaluating the equation; "For All Nut." overwrites;
 //   - only a result above 0 is stored (0.00004 is stored as "0.0000"),
-//     rounded half up to 4 decimals; a response without a row is skipped,
-//     and so is WEIGHT (refusedEquationResponse);
+//     rounded half up to 4 decimals; a result of 0 or less stores nothing
+//     and is named with what its row keeps (notComputedText), so a value
+//     left from before is never taken for a calculated one; a response
+//     without a row is skipped, and so is WEIGHT (refusedEquationResponse);
 //   - an equation that fails (bad text, unclosed "[", division by 0, or a
 //     result too large for the 11-character value) stores nothing, is
 //     reported once with its own text and response, and the run goes on.
@@ -51,6 +53,8 @@ struct EquationRunOutcome {
     int failed = 0;
     // One message per failed equation, in run order.
     std::vector<std::string> messages;
+    // One line per equation that gave 0 or less, in run order.
+    std::vector<std::string> notComputed;
 };
 
 // Runs the equations over `values`. `emptyOnly` is "For Empty Nut.".
@@ -61,6 +65,9 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
 // "Process Error... :" (type run), the error text, two CR LF, "Check the ",
 // the response and " equation!".
 std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response);
+// The notice naming the values a run did not calculate because their
+// equation gave 0 or less; empty when there is none.
+std::string notComputedText(const EquationRunOutcome& outcome);
 // The notice of a Calculate that found no equation ticked to run.
 std::string noEquationToRunText(EquationRun run);
 

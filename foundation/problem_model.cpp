@@ -112,8 +112,17 @@ void MI_ENADISABLE(bool problemOpen) {
     m.GAYMSTOKVIEW.setAbsent();
     m.GAYMSTOK.setAbsent();
     m.GCSOLSTATE.clear();
+    m.solutionOutOfDate = false;
     m.GFCOST = m.GFPREVCOST = m.GFSAVEDCOST = 0.0;
 }
+
+void noteSolveState(bool optimum) {
+    ProblemModel& m = model();
+    m.GCSOLSTATE.assign(1, optimum ? 'E' : 'H');
+    m.solutionOutOfDate = false;
+}
+
+void noteSolveDataChanged() { model().solutionOutOfDate = true; }
 
 void STOKARRAY() {
     ProblemModel& m = model();

@@ -147,6 +147,11 @@ struct ProblemModel {
     double GFPREVTOTAL = 0.0;
     double GFSAVEDTOTAL = 0.0;
     bool GLDATAREADY = false;
+    // The data was changed after the last solve: its state, cost and results
+    // no longer fit the data. Every window's state button reads this one
+    // flag, so a window opened after the change shows "No solution made"
+    // until the next solve, however the user moved between windows.
+    bool solutionOutOfDate = false;
 
     // Changed flags.
     bool GLYMCHANGED = false;
@@ -212,6 +217,13 @@ void MI_ENADISABLE(bool problemOpen);
 void STOKARRAY();
 // Derives the five saved-solution flags and GFSAVEDTOTAL after a load.
 void KAYITLICOZUM();
+
+// A solve produced its results: GCSOLSTATE "E" (optimum) or "H" (none), and
+// the results fit the data again.
+void noteSolveState(bool optimum);
+// An edit changed what the last solve was made of: until the next solve no
+// window shows that solve's state as current.
+void noteSolveDataChanged();
 
 // Stores combination `row` (1-based; missing rows are added) of the two
 // ingredients with levels L1 and L2 into GAYMKMAT: every cell "0.0000", the

@@ -107,24 +107,24 @@ std::string PaneHost::stateText() const {
 }
 
 void PaneHost::COZDURUM() {
-    if (!strip_) return;
-    const std::string& s = model().GCSOLSTATE;
-    if (s == "E") {
-        strip_->PBDURUM()->setIcon(gui::loadIcon("VQCVAR"));
-        strip_->PBDURUM()->setToolTip(optimumText_.empty() ? QString(kSolutionOptimum) : gui::toQ(optimumText_));
-    } else if (s == "H") {
-        strip_->PBDURUM()->setIcon(gui::loadIcon("EXIS"));
-        strip_->PBDURUM()->setToolTip(gui::toQ(noSolutionText()));
-    } else {
-        return;
-    }
-    strip_->PBDURUM()->update();
+    const ProblemModel& m = model();
+    // A solve whose data was changed since is no current state to show.
+    if (m.solutionOutOfDate) showState("SPOROLOG", kNoSolutionMade);
+    else if (m.GCSOLSTATE == "E") showState("VQCVAR", optimumText_.empty() ? std::string(kSolutionOptimum) : optimumText_);
+    else if (m.GCSOLSTATE == "H") showState("EXIS", noSolutionText());
 }
 
 void PaneHost::BASDURUM() {
+    // Said to the model first: a window without a strip changes the data as
+    // well, and the windows opened later must know it.
+    noteSolveDataChanged();
+    showState("SPOROLOG", kNoSolutionMade);
+}
+
+void PaneHost::showState(const char* icon, const std::string& text) {
     if (!strip_) return;
-    strip_->PBDURUM()->setIcon(gui::loadIcon("SPOROLOG"));
-    strip_->PBDURUM()->setToolTip(kNoSolutionMade);
+    strip_->PBDURUM()->setIcon(gui::loadIcon(icon));
+    strip_->PBDURUM()->setToolTip(gui::toQ(text));
     strip_->PBDURUM()->update();
 }
 
@@ -186,7 +186,7 @@ void PaneHost::PBCOZUM() {
         solving_ = false;
         return;
     }
-    m.GCSOLSTATE.assign(1, optimum ? 'E' : 'H');
+    noteSolveState(optimum);
     COZDURUM();
     MALIYETVEFARKLARI();
     DOCOZAKTAR();

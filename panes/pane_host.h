@@ -71,8 +71,11 @@ public:
     // DOCOZAKTAR, every pane rebuilt. Ignored while a solve runs.
     void PBCOZUM();
     bool solving() const { return solving_; }
-    // State button from GCSOLSTATE / to "No solution made".
+    // State button from GCSOLSTATE, or "No solution made" while the data
+    // changed after that solve.
     void COZDURUM();
+    // State button to "No solution made", the model told that the last
+    // solve no longer fits its data.
     void BASDURUM();
     // Fills the cost strip; a field is never emptied here.
     void MALIYETVEFARKLARI();
@@ -122,6 +125,8 @@ protected:
     virtual std::string notEnoughDataText() const { return kNotEnoughData; }
 
 private:
+    void showState(const char* icon, const std::string& text);
+
     SolutionStrip* strip_ = nullptr;
     SectionPane* active_ = nullptr;
     std::string optimumText_;

@@ -649,6 +649,7 @@ void YM_YAZ_WIND::runEquations() {
     grid_->restoreUpdate();
     grid_->refresh();
     for (const std::string& m : outcome.messages) ERRMESS(this, std::nullopt, m);
+    if (const std::string kept = notComputedText(outcome); !kept.empty()) infoBox(this, "Warning...", kept);
     if (changedAfterRun(run, outcome)) changed_ = true;
 }
 

@@ -51,7 +51,12 @@ std::string trimmedRight(std::string_view text) {
     return std::string(text.substr(0, e + 1));
 }
 
-std::string line(std::string_view content) { return left(content, kLineWidth) + "\r\n"; }
+std::string line(std::string_view content) {
+    // A longer line (a deep data folder, a number wider than its cell) is
+    // printed whole: a report must not hide what it names.
+    if (content.size() >= kLineWidth) return std::string(content) + "\r\n";
+    return left(content, kLineWidth) + "\r\n";
+}
 
 std::string centredLine(std::string_view text) { return line(centre(text, kLineWidth)); }
 

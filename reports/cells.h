@@ -10,7 +10,8 @@
 //   and "." and right-aligned; a number wider than its cell is written in
 //   full, never cut or blanked (a report must not hide a value).
 // - A centred text gets the odd blank on the right; a longer text is kept.
-// - left() cuts a longer text to its width (names are 25 characters wide).
+// - left() cuts a longer text to its width (names are 25 characters wide);
+//   a line is never cut: a longer one is printed whole.
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,8 @@ std::string trimmed(std::string_view text);
 // The text without blanks at its end.
 std::string trimmedRight(std::string_view text);
 
-// One report line: the content padded with blanks or cut to 100 characters,
-// then CR LF.
+// One report line: the content padded with blanks to 100 characters (a
+// longer one kept whole), then CR LF.
 std::string line(std::string_view content);
 // A line of the text centred in 100.
 std::string centredLine(std::string_view text);

@@ -63,13 +63,15 @@ public:
         return line(blanks(10) + c[0] + c[1] + ' ' + c[2] + ' ' + c[3] + ' ' + c[4] + ' ' + c[5]);
     }
 
-    // Sum over the columns with a share and a coefficient of the rounded
-    // products (the shares of the members of a group or combination).
-    double weightedSum(const std::vector<double>& coefficients) const {
+    // Sum over the columns with a share and a coefficient of the products,
+    // each rounded to `digits` decimals. The solver sums the same way for the
+    // values the windows show (nutrients, ratios and combinations to 14
+    // decimals, groups to 10), so a report prints the window's number.
+    double weightedSum(const std::vector<double>& coefficients, int digits) const {
         double sum = 0.0;
         for (std::size_t j = 0; j < x_.size() && j < coefficients.size(); ++j) {
             if (x_[j] == 0.0 || coefficients[j] == 0.0) continue;
-            sum += MROUND(coefficients[j] * x_[j], 10);
+            sum += MROUND(coefficients[j] * x_[j], digits);
         }
         return sum;
     }
@@ -123,7 +125,7 @@ void appendLimitationPart(const SolutionReportInput& in, const ReportSections& s
     const std::size_t G = std::min(in.groupNames.size(), total - N - R - K);
     const std::size_t ingredientEnd = total - G - K;  // rows N+R .. ingredientEnd-1
     const std::size_t groupEnd = total - K;
-    const auto nutrientSum = [&](std::size_t row) { return rows.weightedSum(matrixRow(in.nutrientMatrix, row)); };
+    const auto nutrientSum = [&](std::size_t row) { return rows.weightedSum(matrixRow(in.nutrientMatrix, row), 14); };
 
     if (sections.nutrients || sections.ratios || sections.ingredientLimits || sections.groups ||
         sections.combinations) {
@@ -150,8 +152,8 @@ void appendLimitationPart(const SolutionReportInput& in, const ReportSections& s
                 shown += "," + at(in.nutrientUnits, static_cast<std::size_t>(u - 1));
             }
             const double v = nutrientSum(r);
-            // Rounded to 3 decimals and shown with 4, as the report always has.
-            const ExportRow c = rows.cells(r, rowCode, shown, v, num(MROUND(v, 3), 11, 4), false);
+            // With the 4 decimals the nutrient windows show it with.
+            const ExportRow c = rows.cells(r, rowCode, shown, v, num(v, 11, 4), false);
             text += LimitRows::textLine(c);
             tables.GARPTBM.push_back(c);
         }
@@ -217,7 +219,7 @@ void appendLimitationPart(const SolutionReportInput& in, const ReportSections& s
             }
             const int first = ASCANEXACT(in.groupNames, name);
             const long rowCode = first > 0 ? at(in.groupCodes, static_cast<std::size_t>(first - 1)) : 0;
-            const double g = rows.weightedSum(m);
+            const double g = rows.weightedSum(m, 10);
             const ExportRow c = rows.cells(r, rowCode, name, g, num(MROUND(g * 100.0, 3), 11, 3), true);
             text += LimitRows::textLine(c);
             tables.GARPTYMG.push_back(c);
@@ -256,7 +258,7 @@ void appendLimitationPart(const SolutionReportInput& in, const ReportSections& s
             }
             double g = 0.0;
             for (std::size_t j : members) {
-                if (share(j) != 0.0) g += MROUND(share(j), 10);
+                if (share(j) != 0.0) g += MROUND(share(j), 14);
             }
             const long rowCode = at(in.combinationCodes, static_cast<std::size_t>(p - 1));
             const ExportRow c = rows.cells(r, rowCode, name, g, num(MROUND(g * 100.0, 3), 11, 3), true);

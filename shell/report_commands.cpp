@@ -44,7 +44,7 @@ void VQ_COZUM(SSHELLWINDOW& w) {
         restoreAfterFailedSolve(before);
         return;
     }
-    model().GCSOLSTATE.assign(1, optimum ? 'E' : 'H');  // "E" optimum, "H" none
+    noteSolveState(optimum);
     shellState().GLAFTERSOLVE = true;
     CURRENTVIEWER(w);
     shellState().GLAFTERSOLVE = false;

@@ -51,19 +51,22 @@ TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
         bool emptyOnly;
         std::string kept;
         int failed;
+        std::vector<std::string> notComputed;  // named as not calculated
     } cases[] = {
-        {"ASH", "1/0", true, "     5.0000", 0},   // filled: skipped unseen, however faulty
-        {"ASH", "[CP]*2", false, "    20.0000", 0},
-        {"ASH", "0-1", false, "     5.0000", 0},  // -1 not stored
-        {"ME", "0", true, kBlankFormula, 0},             // 0 not stored
-        {"ME", "0.00004", true, "     0.0000", 0},  // above 0: stored, rounded
-        {"ME", "12.34567", true, "    12.3457", 0},
-        {"ME", "[ME]+[NOSUCH]+1", true, "     1.0000", 0},  // unknown and empty read 0
-        {"ME", "[ DM ]+1", true, "     1.0000", 0},  // blanks inside brackets: no row, reads 0
-        {"ME", "[DM+1", true, kBlankFormula, 1},          // unclosed "["
-        {"ME", "1000000", true, kBlankFormula, 1},        // does not fit 11 characters
-        {"NOSUCH", "1/0", false, kBlankFormula, 0},       // response without a row: not evaluated
-        {"WEIGHT", "[DM]*2", false, "     1.0000", 0},  // an old WEIGHT equation never overwrites it
+        {"ASH", "1/0", true, "     5.0000", 0, {}},   // filled: skipped unseen, however faulty
+        {"ASH", "[CP]*2", false, "    20.0000", 0, {}},
+        // -1 not stored: the value kept is said, not taken for a calculated one
+        {"ASH", "0-1", false, "     5.0000", 0, {"ASH: the equation gives -1.0000; ASH keeps 5.0000"}},
+        {"ASH", "[CP]-[CP]", false, "     5.0000", 0, {"ASH: the equation gives 0.0000; ASH keeps 5.0000"}},
+        {"ME", "0", true, kBlankFormula, 0, {"ME: the equation gives 0.0000; ME stays empty"}},  // 0 not stored
+        {"ME", "0.00004", true, "     0.0000", 0, {}},  // above 0: stored, rounded
+        {"ME", "12.34567", true, "    12.3457", 0, {}},
+        {"ME", "[ME]+[NOSUCH]+1", true, "     1.0000", 0, {}},  // unknown and empty read 0
+        {"ME", "[ DM ]+1", true, "     1.0000", 0, {}},  // blanks inside brackets: no row, reads 0
+        {"ME", "[DM+1", true, kBlankFormula, 1, {}},          // unclosed "["
+        {"ME", "1000000", true, kBlankFormula, 1, {}},        // does not fit 11 characters
+        {"NOSUCH", "1/0", false, kBlankFormula, 0, {}},       // response without a row: not evaluated
+        {"WEIGHT", "[DM]*2", false, "     1.0000", 0, {}},  // an old WEIGHT equation never overwrites it
     };
     for (const auto& c : cases) {
         CompositionValues v = rows();
@@ -73,7 +76,29 @@ TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
         }
         EXPECT_EQ(out.failed, c.failed) << c.text;
         EXPECT_EQ(out.messages.size(), static_cast<std::size_t>(c.failed)) << c.text;
+        EXPECT_EQ(out.notComputed, c.notComputed) << c.text;
     }
+}
+
+// "For All Nut." over a fish meal whose NFE was typed: the equation gives
+// less than 0, so NFE keeps the typed value, and the run says so beside the
+// values it did calculate.
+TEST(CompositionEquations, ValuesNotCalculatedAreNamedWithWhatTheyKeep) {
+    CompositionValues v = {{"WEIGHT", "     1.0000", 4}, {"DM", "    92.0000", 2}, {"CP", "    65.0000", 2},
+                           {"EE", "     9.8720", 2},   {"CF", "     0.5000", 2}, {"ASH", "    18.5000", 2},
+                           {"NFE", "     3.0000", 2},  {"ME", kBlankFormula, 0}};
+    const auto out = runFormEquations(
+        v, {{"NFE", "[DM]-[CP]-[EE]-[CF]-[ASH]"}, {"ME", "[CP]*40"}, {"CF", "[NFE]-10"}}, false, EquationRun::General);
+    EXPECT_EQ(valueOf(v, "NFE"), "     3.0000");
+    EXPECT_EQ(valueOf(v, "ME"), "  2600.0000");
+    EXPECT_EQ(out.stored, 1);
+    EXPECT_EQ(notComputedText(out),
+              "These values were not calculated: their equation gives 0 or less, and only a value above 0 is "
+              "stored.\r\n"
+              "\r\nNFE: the equation gives -1.8720; NFE keeps 3.0000"
+              "\r\nCF: the equation gives -7.0000; CF keeps 0.5000");
+    // A run that calculated everything says nothing more.
+    EXPECT_EQ(notComputedText(runFormEquations(v, {{"ME", "[CP]*41"}}, false, EquationRun::General)), "");
 }
 
 TEST(CompositionEquations, FailuresAreReportedOnceEachAndTheRunGoesOn) {
@@ -87,8 +112,8 @@ TEST(CompositionEquations, FailuresAreReportedOnceEachAndTheRunGoesOn) {
     EXPECT_EQ(out.messages[1], "Process error... :Division by zero\r\n\r\nCheck the ASH equation!");
     // A value was stored: Save must see it although equations failed.
     EXPECT_TRUE(changedAfterRun(EquationRun::General, out));
-    EXPECT_FALSE(changedAfterRun(EquationRun::General, {0, 1, {"x"}}));
-    EXPECT_TRUE(changedAfterRun(EquationRun::IngredientType, {0, 1, {"x"}}));
+    EXPECT_FALSE(changedAfterRun(EquationRun::General, {0, 1, {"x"}, {}}));
+    EXPECT_TRUE(changedAfterRun(EquationRun::IngredientType, {0, 1, {"x"}, {}}));
     EXPECT_EQ(formEquationMessage(EquationRun::IngredientType, "Operand expected", "ME"),
               "Process Error... :Operand expected\r\n\r\nCheck the ME equation!");
 }

@@ -100,7 +100,14 @@ TEST_F(EntrySolve, OneAndTwoSolvesShowTheModelsResults) {
         window_->runCommand("FDELETE");
         EXPECT_EQ(window_->stateText(), panes::kNoSolutionMade);
         window_.reset();
-        // Reopened, the window shows the last solve's state again.
+        // Reopened, the window does not show that solve as current: the
+        // data changed after it.
+        open();
+        EXPECT_EQ(window_->stateText(), panes::kNoSolutionMade);
+        window_->runCommand("PBCOZUM");
+        EXPECT_EQ(window_->stateText(), panes::kSolutionOptimum);
+        window_.reset();
+        // Reopened after the solve, it shows that solve's state.
         open();
         EXPECT_EQ(window_->stateText(), panes::kSolutionOptimum);
         window_.reset();

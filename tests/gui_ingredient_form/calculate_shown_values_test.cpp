@@ -4,6 +4,7 @@
 // pasted into the open editor and left with an arrow key, or still in the
 // open editor when Calculate is pressed. A text the cell refused is said
 // before anything runs.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -148,6 +149,36 @@ TEST_F(ShownValuesTest, CalculateRunsNothingOverAnEntryTheCellRefused) {
     });
     EXPECT_EQ(cp, kBlank);
     EXPECT_EQ(nfe, kBlank);
+    closeEditor(w);
+}
+
+// "For All Nut." over a typed NFE whose equation gives less than 0: the
+// typed value stays, and Calculate says that it was not calculated and why,
+// so that it is not taken for a calculated one.
+TEST_F(ShownValuesTest, CalculateForAllSaysWhichValuesItDidNotCalculate) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    std::string nfe;
+    std::vector<std::string> said;
+    withForm<YM_YAZ_YENI_WIND>(w, "YM_EKLE", [&](YM_YAZ_YENI_WIND* f) {
+        f->nameField()->setText("Fish meal 65");
+        f->enterGrid();
+        settle();
+        for (const auto& [abbr, typed] : {std::pair{"WEIGHT", "1"}, {"DM", "90.5"}, {"CP", "65"}, {"EE", "9.5"},
+                                          {"CF", "0.5"}, {"ASH", "18.5"}, {"NFE", "3"}})
+            typeValue(f, recOf(f, abbr), typed);
+        QTest::mouseClick(f->forAllBox(), Qt::LeftButton);
+        ASSERT_TRUE(f->forAllBox()->isChecked());
+        QTest::mouseClick(f->calculateButton(), Qt::LeftButton);
+        test::settleEvents();
+        nfe = valueOf(f, "NFE");
+        said = texts();
+        ui_->answer(ui::Answer::No);  // then cancelled without saving
+    });
+    EXPECT_EQ(nfe, "     3.0000");  // (90.5 - 65 - 9.5 - 0.5 - 18.5) * 0.98 = -2.94 is not stored
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_EQ(said[0], "Warning...|These values were not calculated: their equation gives 0 or less, and only a "
+                       "value above 0 is stored.\r\n\r\nNFE: the equation gives -2.9400; NFE keeps 3.0000");
     closeEditor(w);
 }
 

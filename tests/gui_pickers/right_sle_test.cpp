@@ -15,8 +15,8 @@ namespace {
 
 const FieldSpec kTwo{'N', 10, 2};
 
-Key ch(char c) { return {false, static_cast<unsigned char>(c)}; }
-Key down(int code) { return {true, code}; }
+numkeys::Key ch(char c) { return {false, static_cast<unsigned char>(c)}; }
+numkeys::Key down(int code) { return {true, code}; }
 
 // One step of the number rules from a text, caret (or selection) and flags.
 struct Step {
@@ -25,7 +25,7 @@ struct Step {
     std::string text;
     int selStart, selEnd;
     bool allSelected, negative;
-    Key key;
+    numkeys::Key key;
     std::string expectText;
     int expectCaret;
     bool expectNegative = false;

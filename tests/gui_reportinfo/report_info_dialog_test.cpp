@@ -269,13 +269,13 @@ TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
 TEST_F(ReportInfoTest, OkHandsOnTheValuesAndStoresMarkedParameters) {
     KYPARMGIR_WIN d(nullptr);
     type(child<QLineEdit>(d, "MIXCAPA"), "2,5");  // Ok before leaving the field
-    type(child<QLineEdit>(d, "SLE_SKADI"), "  Acme, Feed  ");
+    type(child<QLineEdit>(d, "SLE_SKADI"), "  Acme  Feed  ");
     child<QRadioButton>(d, "RB_OZET")->click();
     child<QPushButton>(d, "PBTAMAM")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     const ReportInformation info = d.information();
     EXPECT_EQ(info.CMCAPAX, "2.50");
-    EXPECT_EQ(info.CSKADIX, "Acme  Feed");  // the comma became a blank beside the blank after it
+    EXPECT_EQ(info.CSKADIX, "Acme  Feed");  // trimmed, the blanks inside kept
     EXPECT_EQ(info.CKYADIX, "Old Feed");
     EXPECT_EQ(info.GETPARBIR, "Cent");
     EXPECT_EQ(info.NRTIPI, 2);
@@ -311,6 +311,39 @@ TEST_F(ReportInfoTest, ANameTheProblemFileCannotKeepIsRefusedWhole) {
             const std::size_t at = std::string(field) == "SLE_SKADI" ? 4 : std::string(field) == "SLE_KYADI" ? 5 : 6;
             EXPECT_EQ(model().GAPRM[at], name.kept);
         }
+    }
+}
+
+// The problem file parts its report information with commas: a name with a
+// comma is refused with the reason, the dialog stays open, nothing is
+// stored, and the name without it goes in as typed.
+TEST_F(ReportInfoTest, ANameWithACommaIsRefusedWithTheReason) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"SLE_SKADI", "company name"}, {"SLE_KYADI", "mixed feed name"}, {"SLE_HAZIR", "preparer's name"}};
+    const std::vector<std::string> before = model().GAPRM.get();
+    for (const auto& [field, what] : fields) {
+        SCOPED_TRACE(field);
+        test::ScopedScriptedUi ui;
+        model().GAPRM.assign(before);
+        KYPARMGIR_WIN d(nullptr);
+        QLineEdit* e = child<QLineEdit>(d, field);
+        type(e, QString::fromUtf8("Öztürk Yem, Gıda A.Ş."));
+        child<QPushButton>(d, "PBTAMAM")->click();
+        ASSERT_EQ(ui->messages().size(), 1u);
+        EXPECT_EQ(ui->messages()[0].text, "The " + std::string(what) +
+                                              " holds a comma: the problem file keeps the report information in "
+                                              "one line parted by commas, where it would cut the " +
+                                              what + " in two.\n\nPlease change this " + what + "...");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(e->text(), QString::fromUtf8("Öztürk Yem, Gıda A.Ş."));  // kept to mend
+        EXPECT_EQ(model().GAPRM.get(), before);
+
+        type(e, QString::fromUtf8("Öztürk Yem Gıda A.Ş."));
+        child<QPushButton>(d, "PBTAMAM")->click();
+        EXPECT_EQ(ui->messages().size(), 1u);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        const std::size_t at = std::string(field) == "SLE_SKADI" ? 4 : std::string(field) == "SLE_KYADI" ? 5 : 6;
+        EXPECT_EQ(model().GAPRM[at], "\xD6zt\xFCrk Yem G\xFD" "da A.\xDE.");
     }
 }
 

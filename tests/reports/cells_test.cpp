@@ -31,5 +31,6 @@ TEST(ReportCells, TextsAlignCentreAndCut) {
     EXPECT_EQ(code(7), "  7");
     EXPECT_EQ(code(1234), "1234");
     EXPECT_EQ(line("ab"), "ab" + std::string(98, ' ') + "\r\n");
-    EXPECT_EQ(line(std::string(120, 'x')), std::string(100, 'x') + "\r\n");
+    // A longer line is kept whole: it may name a deep folder.
+    EXPECT_EQ(line(std::string(120, 'x')), std::string(120, 'x') + "\r\n");
 }

@@ -69,8 +69,8 @@ ReportInputBuilder zeroLevelHeads() {
 }
 
 // Nutrient kinds: a Lower+Upper nutrient (listed again at the end as
-// Upper), unlimited nutrients, a calculated value of 12.34567 (rounded to 3,
-// shown with 4), a ratio of names of 20 and 15 characters and a ratio over a
+// Upper), unlimited nutrients, a calculated value of 12.34567 (shown with 4
+// decimals, 12.3457, as the nutrient windows show it), a ratio of names of 20 and 15 characters and a ratio over a
 // nutrient no ingredient holds.
 ReportInputBuilder nutrientKinds() {
     ReportInputBuilder b;
@@ -170,6 +170,17 @@ TEST(FullReport, EveryLineIsOneHundredCharactersWithCrLf) {
             EXPECT_EQ(text.substr(at, 100).find_first_of("\r\n"), std::string::npos);
         }
     }
+}
+
+// A data folder deep enough to pass the report's width is printed whole,
+// never cut where the line would end.
+TEST(FullReport, ADeepDataFolderIsPrintedWhole) {
+    ReportHeading heading = test::fixedHeading();
+    heading.problemFolder = "/srv/feeds";
+    while (heading.problemFolder.size() < 150) heading.problemFolder += "/\xD6zt\xFCrk Yem";  // "Öztürk Yem"
+    const std::string text = buildFullReport(optimumWithUnselected().in, test::allSections(), heading).text;
+    const std::string expected = blanks(17) + "Data/Report File Directory: " + heading.problemFolder + "\r\n";
+    EXPECT_NE(text.find(expected), std::string::npos);
 }
 
 // The export rows are the cells of the text lines, at the positions the
