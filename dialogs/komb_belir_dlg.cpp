@@ -157,9 +157,11 @@ void KOMB_BELIR_DLG::setUpGrid(std::vector<CombinationRow> rows) {
     level->caption = "Level";
     level->editable = true;
     level->alignment = Qt::AlignCenter;
-    // A level is typed as it stands: what is not a number the grid refuses
-    // whole, and a number that is not a whole level above 0 the check below.
+    // A level is typed as it stands: what is not a whole number the cell
+    // holds the grid refuses whole ("2.5", or wider than the cell, which was
+    // stored blank), and a level not above 0 the check below. "2.0" is 2.
     level->number = text::NumberSign::Unsigned;
+    level->decimals = [](int) { return 0; };
 
     BROWSER->validateEdit = [this](int recNo, int pos, std::string& text) { return validateCell(recNo, pos, text); };
     BROWSER->afterEdit = [server](int, int) { server->commit(); };

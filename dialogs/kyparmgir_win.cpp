@@ -34,11 +34,6 @@ std::string normalisedCapacity(const std::string& typed) {
     return s;
 }
 
-bool capacityFits(const std::string& number) {
-    const std::string s = trimBlanks(SDAYA(number, 2));
-    return s.size() >= 3 && s[s.size() - 3] == '.';
-}
-
 std::optional<std::string> commaRefusal(const std::string& name, const std::string& what) {
     if (name.find(',') == std::string::npos) return std::nullopt;
     return "The " + what +
@@ -212,8 +207,7 @@ KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner) : QDialog(owner) {
     }
     MIXCAPA->installEventFilter(this);
     POSTINIT();
-    capacity_.emplace(MIXCAPA, text::NumberSign::Unsigned, &report_information::capacityFits);
-    capacity_->keepDecimals(report_information::kCapacityDecimals);
+    capacity_.emplace(MIXCAPA, text::NumberSign::Unsigned, kNumberTextWidth, report_information::kCapacityDecimals);
 }
 
 void KYPARMGIR_WIN::POSTINIT() {

@@ -100,17 +100,14 @@ private:
 // The report parameters of the dialog as plain rules (tested without it).
 namespace report_information {
 
-// The decimals a capacity keeps, here and in the settings' mixer capacity:
-// a capacity with more is refused (NumberField::keepDecimals).
+// The decimals a capacity keeps, here and in the settings' mixer capacity,
+// in a number text of 11 characters: a capacity with more decimals, or
+// wider, is refused (NumberField).
 inline constexpr int kCapacityDecimals = 2;
 // The capacity text after the user left the field: SDAYA(text, 2), or
 // "1000.00" right-aligned in 11 when that is blank. `typed` is a number text
 // the field took whole (text::numberEntry).
 std::string normalisedCapacity(const std::string& typed);
-// Whether SDAYA keeps a capacity number whole with its two decimals: a
-// longer one would lose decimals or come back blank. (The settings' mixer
-// capacity holds to the same.)
-bool capacityFits(const std::string& number);
 // Why a name cannot be kept, or nothing: the problem file keeps the report
 // information in one line whose items commas part, so a comma in a name
 // would cut it there. (Changing the line's format to keep one would leave

@@ -8,19 +8,22 @@
 
 namespace tarvo {
 
-NumberField::NumberField(QLineEdit* field, text::NumberSign sign, std::function<bool(const std::string&)> fits)
-    : field_(field), sign_(sign), fits_(std::move(fits)), kept_(field ? field->text() : QString()) {}
+NumberField::NumberField(QLineEdit* field, text::NumberSign sign, int width, int decimals)
+    : field_(field), sign_(sign), width_(width), decimals_(decimals), kept_(field ? field->text() : QString()) {}
 
 std::optional<std::string> NumberField::read(Tell when) {
     if (!field_) return std::nullopt;
     if (pending_) return std::nullopt;
     std::optional<std::string> number = text::numberEntry(gui::fromQ(field_->text()), sign_);
     refusal_ = text::kIncompatibleEntryText;
-    if (number && decimals_ && text::decimalsOf(*number) > *decimals_) {
-        refusal_ = text::decimalsRefusal(*decimals_);
-        number.reset();
+    if (number) {
+        if (const auto refusal = text::fieldRefusal(*number, width_, decimals_)) {
+            refusal_ = *refusal;
+            number.reset();
+        } else {
+            number = text::numberAt(*number, decimals_);
+        }
     }
-    if (number && !number->empty() && fits_ && !fits_(*number)) number.reset();
     if (number) return number;
     field_->setText(kept_);
     if (when == Tell::Now) {

@@ -9,13 +9,13 @@
 // field is judged as the focus leaves it, the message waits until that
 // change of focus is over (a box opened inside it would swallow the click
 // that moved the focus); until then Ok and Save wait too, so a dialog never
-// closes on a refused text with the message still to come. A field that
-// keeps a number at fixed decimals refuses one with more, naming them: it
-// would be stored cut, another number than the one typed.
+// closes on a refused text with the message still to come. A field keeps
+// a number at its decimals in its width: one with more decimals, or wider
+// there, is refused whole naming the decimals or the largest number the
+// field holds (text::fieldRefusal), never stored cut, rounded or blank.
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,22 +33,19 @@ public:
         Later,  // the field is being left: the box opens after the focus change
     };
 
-    // `field` holds a number with `sign`; `fits`, when given, refuses a
-    // number the field's conversion cannot keep as it is (one too long for
-    // its width).
-    NumberField(QLineEdit* field, text::NumberSign sign, std::function<bool(const std::string&)> fits = {});
-
-    // The field keeps at most `decimals` decimals (its format's, or its
-    // table field's declared ones).
-    void keepDecimals(int decimals) { decimals_ = decimals; }
+    // `field` holds a number with `sign`, stored with `decimals` decimals
+    // (its format's, or its table field's declared ones) in `width`
+    // characters.
+    NumberField(QLineEdit* field, text::NumberSign sign, int width, int decimals);
 
     // The value the field goes back to when a text is refused.
     void keep(const QString& text) { kept_ = text; }
     const QString& kept() const { return kept_; }
 
-    // The number text the field holds now (empty for blanks); nothing when
-    // it is refused: the field shows the kept value again and the user is
-    // told, the field getting the focus back.
+    // The number text the field holds now, written with the field's
+    // decimals (text::numberAt; empty for blanks); nothing when it is
+    // refused: the field shows the kept value again and the user is told,
+    // the field getting the focus back.
     std::optional<std::string> read(Tell tell);
 
     // A refusal whose message is still to come.
@@ -59,8 +56,8 @@ private:
 
     QPointer<QLineEdit> field_;
     text::NumberSign sign_;
-    std::function<bool(const std::string&)> fits_;
-    std::optional<int> decimals_;
+    int width_;
+    int decimals_;
     std::string refusal_;  // the message of the last refusal
     QString kept_;
     bool pending_ = false;

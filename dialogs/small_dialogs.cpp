@@ -201,10 +201,9 @@ MBM_WIND::MBM_WIND(QWidget* owner, const std::string& label, const std::string& 
     setMinimumWidth(440);
     MBM_EDIT->installEventFilter(this);
     MBM_EDIT->setFocus();
-    // Nutrient values may be below zero; SDAYA must keep the whole part.
-    number_.emplace(MBM_EDIT, text::NumberSign::Signed,
-                    [](const std::string& n) { return !isBlankNumberText(SDAYA(n, 4)); });
-    number_->keepDecimals(4);
+    // Nutrient values may be below zero; SDAYA writes four decimals in 11
+    // characters.
+    number_.emplace(MBM_EDIT, text::NumberSign::Signed, kNumberTextWidth, 4);
 }
 
 bool MBM_WIND::normalise(NumberField::Tell tell) {
@@ -305,9 +304,7 @@ COLONMATHS::COLONMATHS(QWidget* owner, const std::vector<std::string>& fields) :
     CBVALAP->installEventFilter(this);
     if (CBVALAP->lineEdit()) CBVALAP->lineEdit()->installEventFilter(this);
     CBVALAP->setFocus();
-    number_.emplace(CBVALAP->lineEdit(), text::NumberSign::Unsigned,
-                    [](const std::string& n) { return !isBlankNumberText(SDAYA(n, 4)); });
-    number_->keepDecimals(4);
+    number_.emplace(CBVALAP->lineEdit(), text::NumberSign::Unsigned, kNumberTextWidth, 4);
 }
 
 std::string COLONMATHS::text() const { return trimBlanks(gui::fromQ(CBVALAP->currentText())); }

@@ -174,11 +174,9 @@ void FORMULAS_WIN::buildControls() {
         if (now.size() > width && now.size() > lastEquation_.size()) SLE_FORMUL->setText(lastEquation_);
         lastEquation_ = SLE_FORMUL->text();
     });
-    // Equations hold negative constants too; a number too long for SDAYA3's
-    // 11 characters would come back blank.
-    number_.emplace(SLE_RAKGIR, text::NumberSign::Signed,
-                    [](const std::string& n) { return !isBlankNumberText(SDAYA3(n, 4)); });
-    number_->keepDecimals(4);
+    // Equations hold negative constants too, written by SDAYA3 with four
+    // decimals in 11 characters.
+    number_.emplace(SLE_RAKGIR, text::NumberSign::Signed, kNumberTextWidth, 4);
     SLE_RAKGIR->installEventFilter(this);
     EnterMovesOn* keys = EnterMovesOn::install(this, {SLE_RNAME, SLE_RAKGIR, SLE_FORMUL});
     if (CBE_YM_TIPI) keys->watch(CBE_YM_TIPI);

@@ -27,22 +27,15 @@ int compareAt(double a, double b, int decimals) {
     return a < b ? -1 : 1;
 }
 
-int decimalsShown(const std::string& text) {
-    const auto point = text.find('.');
-    if (point == std::string::npos) return 0;
-    return static_cast<int>(text.size() - point - 1);
-}
-
-bool hasDigit(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The refusal of an entry with more decimals than the cell keeps.
-bool refusedDecimals(CellOutcome& out, std::string_view number, int kept) {
-    if (text::decimalsOf(number) <= kept) return false;
+// The refusal of a number the cell cannot keep as typed: more decimals
+// than it keeps, or wider than its 11 characters at them.
+bool refusedNumber(CellOutcome& out, std::string_view number, int kept) {
+    const std::optional<std::string> refusal = text::fieldRefusal(number, kNumberTextWidth, kept);
+    if (!refusal) return false;
     out.store = false;
-    out.message = LimitMessage::Decimals;
+    out.message = text::decimalsOf(number) > kept ? LimitMessage::Decimals : LimitMessage::Width;
     out.keptDecimals = kept;
+    out.refusal = *refusal;
     return true;
 }
 
@@ -77,15 +70,6 @@ std::string normalise(Normaliser n, std::string_view text, int decimals) {
     return blankNumberText();
 }
 
-bool tooWide(Normaliser n, std::string_view text, int decimals) {
-    if (!hasDigit(text)) return false;
-    const std::string s = normalise(n, text, decimals);
-    if (blank(s)) return true;
-    // The normalisers give up decimals to fit 11 characters; such a text
-    // would be a cut copy of what was typed.
-    return decimalsShown(trimBlanks(s)) < shownDecimals(n);
-}
-
 std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::vector<NutrientDecimals>& definitions) {
     std::vector<int> out;
     out.reserve(names.size());
@@ -118,13 +102,16 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
     const int d = keptDecimals(n, decimals);
     const std::optional<std::string> number = text::numberEntry(entry, signOf(role, n));
-    if (!number || tooWide(n, entry, decimals)) {
+    if (!number) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
         return out;
     }
-    if (refusedDecimals(out, *number, d)) return out;
-    out.text = normalise(n, entry, decimals);
+    if (refusedNumber(out, *number, d)) return out;
+    // The normaliser gets the number written with the decimals the cell
+    // keeps: with none, it would drop the decimal mark of "12.0" and
+    // store 120.
+    out.text = normalise(n, text::numberAt(*number, d), decimals);
     if (role == CellRole::Price) {
         out.priceTyped = true;
         return out;
@@ -176,7 +163,7 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
         return out;
     }
     const int d = keptDecimals(n, decimals);
-    if (refusedDecimals(out, *number, d)) return out;
+    if (refusedNumber(out, *number, d)) return out;
     const double v = valueOf(*number);
     const bool crosses = (role == CellRole::Lower && !blank(row.upper) && compareAt(v, valueOf(row.upper), d) >= 0) ||
                          (role == CellRole::Upper && !blank(row.lower) && compareAt(v, valueOf(row.lower), d) <= 0);

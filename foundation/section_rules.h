@@ -51,9 +51,6 @@ int keptDecimals(Normaliser n, int decimals = 4);
 // The typed text as the cell stores it; `decimals` is d for Nutrient and
 // Signed (ignored otherwise).
 std::string normalise(Normaliser n, std::string_view text, int decimals = 4);
-// True when the normalised entry would not fit 11 characters with its
-// shown decimals (it would be stored cut).
-bool tooWide(Normaliser n, std::string_view text, int decimals = 4);
 
 // The decimals of each nutrient row (GETAOFDECS): the definition's decimals
 // found by the trimmed short name, 4 when there is none.
@@ -79,6 +76,7 @@ enum class LimitMessage {
     FixedFirst,    // Warning... "For Lower/Upper limit entry, first delete the fixed entry!"
     Incompatible,  // Error... "Incompatible data entry..."
     Decimals,      // Error... the same, naming the decimals the cell keeps
+    Width,         // Error... the same, naming the largest number the cell holds
 };
 inline constexpr const char* kFixedFirstCaption = "Warning...";
 inline constexpr const char* kFixedFirstText = "For Lower/Upper limit entry, first delete the fixed entry!";
@@ -109,7 +107,8 @@ struct CellOutcome {
     bool emptyUpper = false;
     bool tone = false;
     LimitMessage message = LimitMessage::None;
-    int keptDecimals = 0;         // with LimitMessage::Decimals
+    int keptDecimals = 0;         // with LimitMessage::Decimals and Width
+    std::string refusal;          // the message of Decimals and Width
     bool priceTyped = false;      // a price was typed or pasted (not cleared)
     bool clearClipboard = false;  // the paste used up the clipboard
 };
@@ -117,14 +116,17 @@ struct CellOutcome {
 // A typed entry at edit end. `decimals` is the row's d for Nutrient and
 // Signed normalisers. An empty entry stores 11 blanks; one the cell cannot
 // take whole (text::numberEntry, a minus only with the Signed
-// normaliser) or not fit is refused as Incompatible, one with more decimals
-// than the cell keeps as Decimals, never made into another number.
+// normaliser) is refused as Incompatible, one with more decimals than the
+// cell keeps as Decimals, one wider than the 11 characters of the cell at
+// those decimals as Width (text::fieldRefusal), never made into another
+// number. The number is read once and stored written with the decimals
+// the cell keeps: "12.0" in a cell that keeps none is 12.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);
 // A paste of `clip` (an 11-character cell value, stored as it is). A blank
 // clipboard stores nothing and says nothing; one that is not a number the
 // cell can take is refused as Incompatible, one with more decimals than the
-// cell keeps as Decimals.
+// cell keeps as Decimals, one wider than the cell as Width.
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals = 4);
 

@@ -428,7 +428,8 @@ void SectionPane::showMessage(const rules::CellOutcome& o) {
             ERRMESS(owner, std::string(rules::kIncompatibleCaption), rules::kIncompatibleText);
             break;
         case rules::LimitMessage::Decimals:
-            ERRMESS(owner, std::string(rules::kIncompatibleCaption), text::decimalsRefusal(o.keptDecimals));
+        case rules::LimitMessage::Width:
+            ERRMESS(owner, std::string(rules::kIncompatibleCaption), o.refusal);
             break;
         case rules::LimitMessage::None: break;
     }

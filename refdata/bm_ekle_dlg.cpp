@@ -73,10 +73,8 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const std::vector<std::string>& texts, 
         if (!t.trimmed().isEmpty()) LADEG = true;
     });
     // Decimals are a whole number of at most three digits (DECIM is N(3,0)):
-    // "2.5" would have become 25.
-    decimalsNumber_.emplace(decimals_, text::NumberSign::Unsigned, [](const std::string& n) {
-        return n.find_first_of(".,") == std::string::npos && trimmed(SDAYA(n, 0)).size() <= 3;
-    });
+    // "2.5" would have become 25; "2.0" is 2.
+    decimalsNumber_.emplace(decimals_, text::NumberSign::Unsigned, 3, 0);
     for (QLineEdit* e : {name_, shortName_, unit_, decimals_})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { normalise(e, NumberField::Tell::Later); });
 

@@ -211,8 +211,7 @@ void YM_YAZ_WIND::buildControls() {
     });
     // An editable list passes its focus to its edit field: both are watched.
     watched_ = {YM_ADI_, FIATI_, CB_GRUB_, CB_GRUB_->lineEdit(), CB_HAYTUR_};
-    price_.emplace(FIATI_, text::NumberSign::Unsigned, &YM_YAZ_WIND::priceFits);
-    price_->keepDecimals(3);  // SDAYA(text, 3)
+    price_.emplace(FIATI_, text::NumberSign::Unsigned, kNumberTextWidth, 3);  // SDAYA(text, 3)
     for (QWidget* w : watched_) w->installEventFilter(this);
     EnterMovesOn::install(this, {YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_});
     // The header leads to the grid: leaving the animal-type list opens it.
@@ -482,13 +481,6 @@ void YM_YAZ_WIND::enterGrid() {
 int YM_YAZ_WIND::rowDecimals(int recNo) const {
     const std::size_t i = static_cast<std::size_t>(recNo - 1);
     return recNo >= 1 && i < decimals_.size() ? decimals_[i] : 4;
-}
-
-bool YM_YAZ_WIND::priceFits(const std::string& number) {
-    // SDAYA gives up decimals rather than overflow 11 characters: such a
-    // price would be stored cut.
-    const std::string stored = trimmed(SDAYA(number, 3));
-    return stored.size() >= 4 && stored[stored.size() - 4] == '.';
 }
 
 bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {

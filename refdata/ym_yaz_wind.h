@@ -124,8 +124,6 @@ protected:
     void reject() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Whether SDAYA stores a price number whole with its three decimals.
-    static bool priceFits(const std::string& number);
 
 private:
     void buildControls();

@@ -42,13 +42,10 @@ MARGINDIALOG::MARGINDIALOG(QWidget* owner) : QDialog(owner) {
     setTabOrder(left_, right_);
     setTabOrder(right_, ok);
     setTabOrder(ok, cancel);
-    const auto inches = [](const std::string& n) { return shell::marginInches(n).has_value(); };
-    leftNumber_.emplace(left_, text::NumberSign::Unsigned, inches);
-    rightNumber_.emplace(right_, text::NumberSign::Unsigned, inches);
     // A margin is whole inches: a decimal would be dropped, another margin
-    // than the one typed.
-    leftNumber_->keepDecimals(0);
-    rightNumber_->keepDecimals(0);
+    // than the one typed; one beyond six digits is beyond any page.
+    leftNumber_.emplace(left_, text::NumberSign::Unsigned, shell::kMarginWidth, 0);
+    rightNumber_.emplace(right_, text::NumberSign::Unsigned, shell::kMarginWidth, 0);
 }
 
 void MARGINDIALOG::PBOK() {

@@ -43,5 +43,8 @@ Indents marginIndents(int leftInches, int rightInches);
 // gives nothing and the field refuses it; so does one beyond any page
 // (more than a million inches), whose twips an int cannot hold.
 std::optional<int> marginInches(const std::string& number);
+// The digits a margin field holds: a margin of a million inches or more is
+// beyond any page, refused by the number reader's width rule.
+inline constexpr int kMarginWidth = 6;
 
 }  // namespace tarvo::shell

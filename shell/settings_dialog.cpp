@@ -227,8 +227,8 @@ void AYARLAR_DLG_WIND::POSTINIT() {
     // A capacity typed earlier matches no item; the field still shows it, so
     // a later save keeps it.
     if (CBE_MIXCAPA->currentIndex() < 0) CBE_MIXCAPA->setEditText(toQ(v.GCMIXCAPA));
-    capacity_.emplace(CBE_MIXCAPA->lineEdit(), text::NumberSign::Unsigned, &report_information::capacityFits);
-    capacity_->keepDecimals(report_information::kCapacityDecimals);
+    capacity_.emplace(CBE_MIXCAPA->lineEdit(), text::NumberSign::Unsigned, kNumberTextWidth,
+                      report_information::kCapacityDecimals);
 
     const bool toolFlags[6] = {v.GLVIEWPAD, v.GLVIEWNOTEPAD, v.GLVIEWWORDPAD,
                                v.GLVIEWHTML, v.GLVIEWPDF, v.GLVIEWEXCEL};

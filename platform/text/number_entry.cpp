@@ -1,5 +1,7 @@
 #include "platform/text/number_entry.h"
 
+#include <algorithm>
+
 namespace tarvo::text {
 
 std::string_view withoutCellEnd(std::string_view text) {
@@ -46,6 +48,48 @@ std::string decimalsRefusal(int decimals) {
     std::string text = std::string(kIncompatibleEntryText) + "\r\n\r\nThis field takes ";
     if (decimals <= 0) return text + "whole numbers only.";
     return text + "at most " + std::to_string(decimals) + (decimals == 1 ? " decimal." : " decimals.");
+}
+
+std::string numberAt(std::string_view number, int decimals) {
+    if (number.empty()) return std::string();
+    const bool minus = number.front() == '-';
+    if (minus) number.remove_prefix(1);
+    const std::size_t mark = number.find_first_of(".,");
+    std::string_view whole = number.substr(0, mark);
+    const std::string_view fraction = mark == std::string_view::npos ? std::string_view() : number.substr(mark + 1);
+    while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+    std::string out = whole.empty() ? std::string("0") : std::string(whole);
+    if (decimals > 0) {
+        std::string places(fraction.substr(0, std::min(fraction.size(), static_cast<std::size_t>(decimals))));
+        places.resize(static_cast<std::size_t>(decimals), '0');
+        out += '.' + places;
+    }
+    if (minus && out.find_first_not_of("0.") != std::string::npos) out.insert(out.begin(), '-');
+    return out;
+}
+
+std::string largestNumber(int width, int decimals) {
+    if (decimals <= 0) return std::string(static_cast<std::size_t>(std::max(width, 1)), '9');
+    const int whole = std::max(width - decimals - 1, 1);
+    return std::string(static_cast<std::size_t>(whole), '9') + '.' + std::string(static_cast<std::size_t>(decimals), '9');
+}
+
+std::string widthRefusal(int width, int decimals, bool negative) {
+    std::string text(kIncompatibleEntryText);
+    text += "\r\n\r\nThis field holds numbers ";
+    if (negative) text += "from -" + largestNumber(width - 1, decimals) + ' ';
+    return text + "up to " + largestNumber(width, decimals) + '.';
+}
+
+std::optional<std::string> fieldRefusal(std::string_view number, int width, int decimals) {
+    if (number.empty()) return std::nullopt;
+    decimals = std::max(decimals, 0);
+    if (decimalsOf(number) > decimals) return decimalsRefusal(decimals);
+    // Judged on the text, not on a value read from it: a number of hundreds
+    // of digits is no value a double holds.
+    const std::string written = numberAt(number, decimals);
+    if (static_cast<int>(written.size()) > width) return widthRefusal(width, decimals, written.front() == '-');
+    return std::nullopt;
 }
 
 }  // namespace tarvo::text

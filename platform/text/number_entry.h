@@ -21,6 +21,19 @@
 // the one typed: it is refused whole too, with a message naming the
 // decimals the field takes (decimalsRefusal). Zeros at the end of the
 // decimals change no value and are not counted ("21.120" fits two).
+//
+// A field keeps a number in its own width too: written with the field's
+// decimals, a number wider than the field would be stored cut, rounded or
+// blank. It is refused whole as well, with a message naming the largest
+// number the field holds (fieldRefusal, the one rule of decimals and width
+// every field asks). The width is judged on the digits as typed, so a
+// number of hundreds of digits is refused like one a digit too wide, never
+// read as some other value first.
+//
+// A number taken is read once: numberAt writes it with the field's
+// decimals, and that text is what the field stores (through its own
+// format). A whole-number field takes "12.0" and "12,00" as 12, never as
+// 120 or 1200.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +61,31 @@ int decimalsOf(std::string_view number);
 // The message refusing a number with more decimals than its field keeps,
 // naming `decimals`, the field's own.
 std::string decimalsRefusal(int decimals);
+
+// `number` (a number text numberEntry gave, with no more decimals than
+// `decimals` beside zeros at their end) written with exactly `decimals`
+// decimals: "." as its mark, the zeros before its whole part dropped (one
+// kept before the mark), decimals padded with zeros or their zeros at the
+// end dropped, a minus only before a value other than 0. "12.0" and "12,00"
+// at 0 give "12", "7,5" at 2 "7.50", ".5" at 1 "0.5", "-0.0" at 1 "0.0".
+// Empty for an empty number.
+std::string numberAt(std::string_view number, int decimals);
+
+// The largest number a field `width` characters wide holds with
+// `decimals` decimals: "99999999.99" for 11 and 2, "99999999999" for 11
+// and 0.
+std::string largestNumber(int width, int decimals);
+
+// The message refusing a number wider than its field, naming the largest
+// number it holds; when `negative`, the smallest one too, as a minus takes
+// a character of the width.
+std::string widthRefusal(int width, int decimals, bool negative = false);
+
+// The refusal of `number` (a number text numberEntry gave) by a field that
+// keeps `decimals` decimals in `width` characters: decimalsRefusal for more
+// decimals, widthRefusal when numberAt's text is wider; nothing when the
+// field takes it (always for an empty number).
+std::optional<std::string> fieldRefusal(std::string_view number, int width, int decimals);
 
 // The refusal of a number cell or field (an error box).
 inline constexpr const char* kIncompatibleEntryCaption = "Error...";

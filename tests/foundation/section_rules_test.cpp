@@ -67,7 +67,7 @@ TEST(SectionRules, TypedLimitEntries) {
         {"an emptied cell holds 11 blanks", entryShares(), CellRole::Lower, "", {B, "      1.000", B}, true, B,
          false, false, false, LimitMessage::None},
         {"an over-wide entry is refused", entryShares(), CellRole::Upper, "123456789", {B, B, B}, false, "", false,
-         false, false, LimitMessage::Incompatible},
+         false, false, LimitMessage::Width},
         // More decimals than the cell keeps would be stored cut (1.23,
         // 0.1234, 21.12): refused whole, the message naming the decimals.
         {"nutrient with 2 decimals, 4 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "1.2359",
@@ -115,6 +115,59 @@ TEST(SectionRules, NutrientDecimalsSixKeepsFour) {
     EXPECT_EQ(six.message, LimitMessage::Decimals);
     EXPECT_EQ(six.keptDecimals, 4);
     EXPECT_EQ(typedEntry(nutrient, CellRole::Fixed, "1.2346", {B, B, B}, 6).text, "     1.2346");
+}
+
+// A row that keeps no decimals takes "12.0" and "12,00" as 12 (the mark
+// was dropped: 120 and 1200), and a cell keeps a number in its 11
+// characters at the decimals it keeps: one wider was stored with fewer
+// decimals or blank, one of 310 digits as 0. Refused whole, the message
+// naming the largest number the cell holds.
+TEST(SectionRules, ANumberIsStoredAsTypedAtTheRowsDecimalsOrRefusedWhole) {
+    const LimitRules nutrient{Normaliser::Nutrient, false, false};
+    const LimitRules signedValues{Normaliser::Signed, false, false};
+    const std::string digits310 = "1" + std::string(309, '0');
+    struct Case {
+        LimitRules rules;
+        CellRole role;
+        std::string entry;
+        int decimals;
+        std::string stored;  // empty: refused
+        LimitMessage message;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {nutrient, CellRole::Lower, "12.0", 0, "    12.0000", LimitMessage::None, ""},
+        {nutrient, CellRole::Upper, "12,00", 0, "    12.0000", LimitMessage::None, ""},
+        {nutrient, CellRole::Fixed, "13500.00", 0, " 13500.0000", LimitMessage::None, ""},
+        {nutrient, CellRole::Lower, "22.0", 0, "    22.0000", LimitMessage::None, ""},
+        {nutrient, CellRole::Lower, "13500000", 0, "13500000.00", LimitMessage::None, ""},
+        {signedValues, CellRole::Content, "-12,00", 0, "   -12.0000", LimitMessage::None, ""},
+        {nutrient, CellRole::Lower, "4.5", 0, "", LimitMessage::Decimals, text::decimalsRefusal(0)},
+        {nutrient, CellRole::Lower, "123456789012", 0, "", LimitMessage::Width, text::widthRefusal(11, 0)},
+        {nutrient, CellRole::Lower, "123456789.12", 2, "", LimitMessage::Width, text::widthRefusal(11, 2)},
+        {nutrient, CellRole::Lower, "99999999.99", 2, "99999999.99", LimitMessage::None, ""},
+        {nutrient, CellRole::Upper, digits310, 4, "", LimitMessage::Width, text::widthRefusal(11, 4)},
+        {signedValues, CellRole::Content, "-" + digits310, 4, "", LimitMessage::Width,
+         text::widthRefusal(11, 4, true)},
+        {entryShares(), CellRole::Price, "12345678.12", 4, "", LimitMessage::Width, text::widthRefusal(11, 3)},
+        {entryShares(), CellRole::Price, digits310 + "\n", 4, "", LimitMessage::Width, text::widthRefusal(11, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.substr(0, 20) + " at " + std::to_string(c.decimals));
+        const CellOutcome o = typedEntry(c.rules, c.role, c.entry, {B, B, B}, c.decimals);
+        EXPECT_EQ(o.store, !c.stored.empty());
+        if (o.store) {
+            EXPECT_EQ(o.text, c.stored);
+        }
+        EXPECT_EQ(o.message, c.message);
+        EXPECT_EQ(o.refusal, c.refusal);
+        // The program's own clipboard is judged by the same rule.
+        if (c.message == LimitMessage::Width) {
+            const CellOutcome pasted = pastedEntry(c.rules, c.role, c.entry, {B, B, B}, c.decimals);
+            EXPECT_FALSE(pasted.store);
+            EXPECT_EQ(pasted.refusal, c.refusal);
+        }
+    }
 }
 
 TEST(SectionRules, TypedPriceIsMarkedAndNormalised) {

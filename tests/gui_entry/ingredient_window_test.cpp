@@ -79,7 +79,8 @@ TEST_F(EntryTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheCel
         // Eight whole digits leave no room for the price's decimals.
         const test::LeftCell left = test::typeAndLeave(grid(), 1, price, "12345678", leaveKey);
         ASSERT_TRUE(left.editorOpened);
-        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        // The refusal names the largest number the cell holds.
+        EXPECT_EQ(left.boxes, QStringList{gui::displayText(text::widthRefusal(kNumberTextWidth, 3))});
         EXPECT_EQ(server().get(1, "YMPRICE"), "      7.000");
         EXPECT_EQ(grid().currentRecNo(), 1);
         EXPECT_EQ(grid().currentColumn(), price);

@@ -166,6 +166,22 @@ TEST_F(NutrientWindowTest, LimitCellsTakeANumberWholeOrRefuseItAtTheRowsDecimals
     test::expectPaneCellTable(*window_->pane(), recordOf("CA"), "BMFIX", 4);
 }
 
+// A nutrient kept in whole numbers takes "22.0" as 22 in its limits and
+// its fixed value (the mark was dropped: 220, and "12,00" 1200), and every
+// limit refuses a number wider than its 11 characters naming the largest
+// one.
+TEST_F(NutrientWindowTest, AWholeNumberNutrientsLimitsTakeANumberWithAMarkAsThatNumber) {
+    formulaCodes().GABMDESC.push_back({5, "VITA", 0});
+    load({"CP", "ME", "CA", "VITA"});
+    open();
+    type(recordOf("VITA"), "BMLLIMIT", "22.0");
+    EXPECT_EQ(server().get(recordOf("VITA"), "BMLLIMIT"), "    22.0000");
+    window_->SONKONT2();
+    EXPECT_EQ(model().GABM[5].cell(5), "    22.0000");
+    for (const char* field : {"BMLLIMIT", "BMULIMIT", "BMFIX"})
+        test::expectPaneCellTable(*window_->pane(), recordOf("VITA"), field, 0);
+}
+
 // A new ration's limits are empty, so nothing shown sizes their columns:
 // a value typed there is read whole at once, not only after a solve or a
 // reopening of the window.

@@ -55,7 +55,10 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         {"CODE", "12", Entry::Typed, " 12"},
         {"CODE", "2.5", Entry::Typed, nullptr, tarvo::text::decimalsRefusal(0)},  // would be rounded
         {"CODE", "12.0", Entry::Typed, " 12"},
-        {"CODE", "1234", Entry::Pasted, nullptr}, // wider than the field
+        // Wider than the field: refused naming the largest number it holds.
+        {"CODE", "1234", Entry::Pasted, nullptr, tarvo::text::widthRefusal(3, 0)},
+        // Read as a double first, 310 digits were infinity, stored "inf".
+        {"CODE", QString(310, '9'), Entry::Pasted, nullptr, tarvo::text::widthRefusal(3, 0)},
         {"CODE", "1x", Entry::Typed, nullptr},
     };
     for (const Case& c : cases) {

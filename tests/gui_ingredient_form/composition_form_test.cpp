@@ -82,6 +82,36 @@ TEST_F(FormTest, AValueTakesANumberWholeOrRefusesItAtTheRowsDecimals) {
     closeEditor(w);
 }
 
+// A nutrient kept in whole numbers (IU/kg) beside the others.
+class WholeNumberFormTest : public FormTest {
+protected:
+    WholeNumberFormTest() { nutrients_.push_back({"VITA", 0}); }
+};
+
+// "12.0" typed or pasted into a row that keeps no decimals is 12 (it was
+// stored 120, "12,00" 1200), and a number wider than the value's 11
+// characters is refused naming the largest one, in every row.
+TEST_F(WholeNumberFormTest, AWholeNumberRowTakesItsNumberWithAMarkAsThatNumber) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(2);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        settle();
+        int vita = 0;
+        for (int r = 1; r <= f->rows()->recCount(); ++r)
+            if (gui::ArrayServer::trimmed(f->rows()->get(r, 3)) == "VITA") vita = r;
+        ASSERT_GT(vita, 0);
+        test::expectNumberCellTable(*f->browser(), vita, f->valueColumn(), false, 0, "3",
+                                    [f, vita] { return f->rows()->get(vita, f->valueColumn()); });
+        typeValue(f, vita, "12.0");
+        EXPECT_EQ(f->rows()->get(vita, f->valueColumn()), "    12.0000");
+        ui_->answer(ui::Answer::No);  // the changes are not saved
+        f->PBIPTAL();
+    });
+    closeEditor(w);
+}
+
 TEST_F(FormTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
@@ -404,7 +434,10 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
             EXPECT_TRUE(f->priceField()->hasFocus());
             EXPECT_FALSE(f->YYCHANGE());
         }
-        EXPECT_EQ(texts(), std::vector<std::string>(4, "Error...|Incompatible data entry..."));
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|Incompatible data entry...",
+                                                     "Error...|Incompatible data entry...",
+                                                     "Error...|Incompatible data entry...",
+                                                     "Error...|" + text::widthRefusal(11, 3)}));
         f->priceField()->clear();
         for (QChar ch : QString("12,5")) key(f->priceField(), ch.toUpper().unicode(), QString(ch));
         EXPECT_EQ(f->priceField()->text(), "12,5");

@@ -20,6 +20,7 @@
 #include "foundation/section_rules.h"
 #include "gui_grid/grid_helpers.h"
 #include "panes/context_menus.h"
+#include "platform/gui/dialog_look.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
 #include "support/refused_edit.h"
@@ -142,7 +143,8 @@ TEST_F(MatrixWindowTest, ARefusedValueLeftByEnterOrTabWarnsAfterTheCommitAndKeep
         // Nine whole digits leave no room for CP's two decimals.
         const test::LeftCell left = test::typeAndLeave(grid(), 3, corn, "123456789", leaveKey);
         ASSERT_TRUE(left.editorOpened);
-        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        // The refusal names the largest number the cell holds.
+        EXPECT_EQ(left.boxes, QStringList{gui::displayText(text::widthRefusal(kNumberTextWidth, 2))});
         EXPECT_EQ(server().get(3, 3), "    10.0000");
         EXPECT_EQ(grid().currentRecNo(), 3);
         EXPECT_EQ(grid().currentColumn(), corn);

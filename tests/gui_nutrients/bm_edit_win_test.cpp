@@ -250,27 +250,41 @@ TEST_F(BmEditWinTest, ReservedNutrientsAreRefusedAndNothingChanges) {
 
 // The decimals are one whole number DECIM holds (three digits), taken whole
 // or refused with the grids' message, the decimals before it kept: "2.5"
-// became 25, a pasted column its digits joined.
+// became 25, a pasted column its digits joined. A mark with zeros after it
+// is no decimal: "2.0" is 2. The message names what the field takes.
 TEST_F(BmEditWinTest, TheDecimalsAreOneWholeNumberTakenWholeOrRefused) {
     BM_EKLE_DLG d(nullptr, {"Lysine", "", "%", "2"}, 11);
     d.show();
     d.activateWindow();
     QLineEdit* decimals = d.field("SLE_DESIM");
     QWidget* next = d.field("SLE_BMADI");
+    const std::string incompatible = text::kIncompatibleEntryText;
+    const std::string whole = text::decimalsRefusal(0);
+    const std::string wide = text::widthRefusal(3, 0);
     const struct {
         QString text;
         test::Entry how;
-        const char* shown;  // nullptr: refused
+        const char* shown;  // nullptr: refused with `refusal`
+        std::string refusal;
     } cases[] = {
-        {"4", test::Entry::Typed, "          4"},   {"4\n", test::Entry::Pasted, "          4"},
-        {"4\r\n", test::Entry::Pasted, "          4"}, {"999", test::Entry::Typed, "        999"},
-        {"2.5", test::Entry::Typed, nullptr},       {"2,5", test::Entry::Typed, nullptr},
-        {"1000", test::Entry::Typed, nullptr},      {"-1", test::Entry::Typed, nullptr},
-        {"1e6", test::Entry::Typed, nullptr},       {"12abc34", test::Entry::Pasted, nullptr},
-        {"2\n3\n", test::Entry::Pasted, nullptr},    {"   ", test::Entry::Typed, ""},
+        {"4", test::Entry::Typed, "          4", ""},
+        {"4\n", test::Entry::Pasted, "          4", ""},
+        {"4\r\n", test::Entry::Pasted, "          4", ""},
+        {"999", test::Entry::Typed, "        999", ""},
+        {"2.0", test::Entry::Typed, "          2", ""},
+        {"12,00\n", test::Entry::Pasted, "         12", ""},
+        {"2.5", test::Entry::Typed, nullptr, whole},
+        {"2,5", test::Entry::Typed, nullptr, whole},
+        {"1000", test::Entry::Typed, nullptr, wide},
+        {QString::fromStdString("1" + std::string(309, '0')), test::Entry::Pasted, nullptr, wide},
+        {"-1", test::Entry::Typed, nullptr, incompatible},
+        {"1e6", test::Entry::Typed, nullptr, incompatible},
+        {"12abc34", test::Entry::Pasted, nullptr, incompatible},
+        {"2\n3\n", test::Entry::Pasted, nullptr, incompatible},
+        {"   ", test::Entry::Typed, "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
+        SCOPED_TRACE(std::string(test::entryName(c.how)) + " \"" + c.text.left(20).toStdString() + "\"");
         ASSERT_TRUE(test::enterNumberField(decimals, next, "3", test::Entry::Typed).isEmpty());
         ASSERT_EQ(decimals->text(), "          3");
         const QStringList boxes = test::enterNumberField(decimals, next, c.text, c.how);
@@ -278,7 +292,7 @@ TEST_F(BmEditWinTest, TheDecimalsAreOneWholeNumberTakenWholeOrRefused) {
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
             EXPECT_EQ(decimals->text(), c.shown);
         } else {
-            EXPECT_EQ(boxes, QStringList{"Incompatible data entry..."});
+            EXPECT_EQ(boxes, QStringList{gui::displayText(c.refusal)});
             EXPECT_EQ(decimals->text(), "          3");
         }
     }

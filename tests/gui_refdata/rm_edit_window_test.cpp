@@ -40,8 +40,10 @@ using gridtest::key;
 using gridtest::settle;
 using gridtest::typeText;
 
-// Nutrients: WEIGHT (4 decimals), DM (2), CP (4), AA (6).
-const std::vector<std::pair<std::string, int>> kNutrients = {{"WEIGHT", 4}, {"DM", 2}, {"CP", 4}, {"AA", 6}};
+// Nutrients: WEIGHT (4 decimals), DM (2), CP (4), AA (6), VITA (0: a mill
+// keeps IU/kg whole).
+const std::vector<std::pair<std::string, int>> kNutrients = {
+    {"WEIGHT", 4}, {"DM", 2}, {"CP", 4}, {"AA", 6}, {"VITA", 0}};
 
 class RmEditTest : public ::testing::Test {
 protected:
@@ -141,7 +143,7 @@ TEST_F(RmEditTest, AMissingMatrixIsCreatedFromTheDefinitionsAndShownEmpty) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(fs::exists(matrixPath().fs()));
     EXPECT_EQ(w->matrix()->recCount(), 0);
-    ASSERT_EQ(w->browser()->columnCount(), 9);
+    ASSERT_EQ(w->browser()->columnCount(), 10);
     EXPECT_EQ(w->browser()->column(7)->caption, "DM,\r\n%");
     EXPECT_EQ(w->browser()->frozenColumns(), 3);
     EXPECT_EQ(w->browser()->column(1)->tooltip, "Cod");
@@ -169,7 +171,7 @@ TEST_F(RmEditTest, TypedValuesAreNormalisedWithTheColumnsDecimals) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     struct Case {
-        int column;  // 7 DM (2 decimals), 8 CP (4), 9 AA (6)
+        int column;  // 7 DM (2 decimals), 8 CP (4), 9 AA (6), 10 VITA (0)
         QString typed;
         std::string stored;
     } cases[] = {
@@ -182,6 +184,18 @@ TEST_F(RmEditTest, TypedValuesAreNormalisedWithTheColumnsDecimals) {
         {7, "12,555", "    12.5000"},
         {8, "12,34567", "    12.3456"},
         {9, "12,34567", "    -0.5000"},
+        // No decimals kept: a mark with zeros after it is no decimal (12.0
+        // was stored as 120, 12,00 as 1200).
+        {10, "12.0", "    12.0000"},
+        {10, "12,00", "    12.0000"},
+        {10, "13500.00", " 13500.0000"},
+        {10, "4.5", " 13500.0000"},
+        {10, "13500000", "13500000.00"},
+        // Wider than the 11 characters at the column's decimals: was shown
+        // blank (or with a decimal less) and saved so; refused whole.
+        {10, "123456789012", "13500000.00"},
+        {7, "123456789.12", "    12.5000"},
+        {7, "99999999.99", "99999999.99"},
     };
     for (const auto& c : cases) {
         typeInto(w, 1, c.column, c.typed);
@@ -219,7 +233,7 @@ TEST_F(RmEditTest, ValuesTakeANumberWholeOrRefuseItAtTheColumnsDecimals) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->show();
-    for (const auto& [column, decimals] : {std::pair{7, 2}, std::pair{8, 4}, std::pair{9, 4}}) {
+    for (const auto& [column, decimals] : {std::pair{7, 2}, std::pair{8, 4}, std::pair{9, 4}, std::pair{10, 0}}) {
         SCOPED_TRACE(column);
         test::expectNumberCellTable(*w->browser(), 1, column, true, decimals, "3",
                                     [w, column] { return w->matrix()->get(1, column); });

@@ -246,10 +246,13 @@ TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
             EXPECT_EQ(capa->text(), "    2000.00");
         }
     }
-    // A number SDAYA cannot keep whole in 11 characters is refused too.
+    // A number SDAYA cannot keep whole in 11 characters is refused too,
+    // naming the largest capacity the field holds.
     ASSERT_TRUE(test::enterNumberField(capa, next, "2000", test::Entry::Typed).isEmpty());
-    EXPECT_EQ(test::enterNumberField(capa, next, "123456789012", test::Entry::Typed),
-              QStringList{"Incompatible data entry..."});
+    for (const char* wide : {"123456789012", "123456789.12"})
+        EXPECT_EQ(test::enterNumberField(capa, next, wide, test::Entry::Typed),
+                  QStringList{gui::displayText(text::widthRefusal(kNumberTextWidth, 2))})
+            << wide;
     EXPECT_EQ(capa->text(), "    2000.00");
     capa->setFocus();
     QGuiApplication::clipboard()->setText("2000\n3000\n");

@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "dialogs/komb_belir_dlg.h"
+#include "platform/gui/dialog_look.h"
+#include "platform/text/number_entry.h"
 #include "platform/gui/qtext.h"
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"
@@ -133,6 +135,9 @@ TEST_F(KombBelirTest, ANewLevelReturnsBothRowsAndTheCallerStoresThem) {
 }
 
 TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
+    const std::string whole = text::decimalsRefusal(0);
+    const std::string wide = text::widthRefusal(5, 0);
+    const std::string digits310 = "1" + std::string(309, '0');
     struct Case {
         const char* typed;
         const char* stored;
@@ -146,8 +151,14 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
         {"-4", "2", "Error...", "Incompatible data entry..."},
         {"abc", "2", "Error...", "Incompatible data entry..."},
         {"2x", "2", "Error...", "Incompatible data entry..."},
-        // A number that is no whole level above 0: the dialog's own word.
-        {"2.5", "2", "Warning...", kLevelRefused}, {"2,5", "2", "Warning...", kLevelRefused},
+        // A level is a whole number: the one rule of every number field
+        // says so; "2.0" is 2.
+        {"2.5", "2", "Error...", whole.c_str()}, {"2,5", "2", "Error...", whole.c_str()},
+        {"2.0", "2", nullptr, nullptr}, {"4,00", "4", nullptr, nullptr},
+        // Wider than the cell's five characters: was stored blank, the
+        // level lost.
+        {"123456", "2", "Error...", wide.c_str()}, {digits310.c_str(), "2", "Error...", wide.c_str()},
+        // A level that is not above 0: the dialog's own word.
         {"0", "2", "Warning...", kLevelRefused},
     };
     for (const Case& c : cases) {
@@ -169,13 +180,14 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
 
 TEST_F(KombBelirTest, ARefusedLevelLeftByEnterOrTabWarnsAndTheDialogStaysOnIt) {
     for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
-        for (const char* typed : {"0", "2.5"}) {
+        for (const auto& [typed, refusal] : {std::pair<const char*, std::string>{"0", kLevelRefused},
+                                             std::pair<const char*, std::string>{"2.5", text::decimalsRefusal(0)}}) {
             SCOPED_TRACE(std::string(typed) + (leaveKey == Qt::Key_Tab ? " Tab" : " Enter"));
             KOMB_BELIR_DLG d(nullptr, CombinationRef{1, "K1"});
             d.show();
             const test::LeftCell left = test::typeAndLeave(*d.BROWSER, 1, 3, typed, leaveKey);
             ASSERT_TRUE(left.editorOpened);
-            EXPECT_EQ(left.boxes, QStringList{gui::toQ(kLevelRefused)});
+            EXPECT_EQ(left.boxes, QStringList{gui::displayText(refusal)});
             EXPECT_EQ(rows(d)[0][2], "2");
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.BROWSER->currentRecNo(), 1);

@@ -218,7 +218,8 @@ TEST_F(TwoPaneTest, ARefusedPriceLeftByEnterOrTabWarnsAfterTheCommitAndKeepsTheC
         // Eight whole digits leave no room for the price's decimals.
         const test::LeftCell left = test::typeAndLeave(g, 1, price, "12345678", leaveKey);
         ASSERT_TRUE(left.editorOpened);
-        EXPECT_EQ(left.boxes, QStringList{QString::fromLatin1(rules::kIncompatibleText)});
+        // The refusal names the largest number the cell holds.
+        EXPECT_EQ(left.boxes, QStringList{gui::displayText(text::widthRefusal(kNumberTextWidth, 3))});
         EXPECT_EQ(w.firstPane()->server()->get(1, "YMPRICE"), before);
         EXPECT_EQ(g.currentRecNo(), 1);
         EXPECT_EQ(g.currentColumn(), price);

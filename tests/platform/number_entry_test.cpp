@@ -2,6 +2,8 @@
 // which number text.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/text/number_entry.h"
@@ -94,6 +96,69 @@ TEST(NumberEntry, NamesTheDecimalsAFieldTakes) {
     EXPECT_EQ(decimalsRefusal(2), "Incompatible data entry...\r\n\r\nThis field takes at most 2 decimals.");
     EXPECT_EQ(decimalsRefusal(1), "Incompatible data entry...\r\n\r\nThis field takes at most 1 decimal.");
     EXPECT_EQ(decimalsRefusal(0), "Incompatible data entry...\r\n\r\nThis field takes whole numbers only.");
+}
+
+// A number is read once and written with its field's decimals: the mark
+// typed with no decimal after it is no decimal, so "12.0" in a field that
+// keeps none is 12, never 120.
+TEST(NumberEntry, WritesANumberWithItsFieldsDecimals) {
+    struct Case {
+        const char* number;
+        int decimals;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"12.0", 0, "12"},       {"12,00", 0, "12"},      {"13500.00", 0, "13500"}, {"12.", 0, "12"},
+        {"12", 0, "12"},         {"7,5", 2, "7.50"},      {"21.1200", 2, "21.12"},  {".5", 1, "0.5"},
+        {"0012.50", 2, "12.50"}, {"000", 0, "0"},         {"-0.0", 1, "0.0"},       {"-12,5", 4, "-12.5000"},
+        {"-.5", 1, "-0.5"},      {"12", 3, "12.000"},     {"", 2, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numberAt(c.number, c.decimals), c.written) << '"' << c.number << '"';
+}
+
+// The one rule of decimals and width every number field asks: a number the
+// field cannot store as typed is refused whole, the message naming the
+// field's decimals or the largest number it holds. The width is judged on
+// the digits, so a number of hundreds of digits is refused as well (read
+// as a double first, it was 0, or infinity).
+TEST(NumberEntry, RefusesWhatItsFieldCannotHoldNamingTheLargestNumber) {
+    const std::string wide = "Incompatible data entry...\r\n\r\nThis field holds numbers up to ";
+    const std::string digits310 = "1" + std::string(309, '0');
+    struct Case {
+        std::string number;
+        int width, decimals;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"99999999.99", 11, 2, std::nullopt},
+        {"123456789.12", 11, 2, wide + "99999999.99."},  // shown as 123456789.1
+        {"12345678.123", 11, 3, wide + "9999999.999."},  // shown as 12345678.12
+        {"123456789012", 11, 3, wide + "9999999.999."},  // shown blank
+        {"123456789012", 11, 0, wide + "99999999999."},
+        {"99999999999", 11, 0, std::nullopt},
+        {"13500000", 11, 0, std::nullopt},
+        {"13500000.000", 11, 0, std::nullopt},  // zeros after the mark are no decimals
+        {"1234567.1234", 11, 4, wide + "999999.9999."},  // was 1234567.123
+        {"-123456.7891", 11, 4, "Incompatible data entry...\r\n\r\nThis field holds numbers from -99999.9999 up to "
+                                "999999.9999."},  // was -123456.789
+        {"-99999.9999", 11, 4, std::nullopt},
+        {"0001234567.12", 11, 2, std::nullopt},  // zeros before it are no width
+        {digits310, 11, 4, wide + "999999.9999."},
+        {digits310 + ".5", 11, 4, wide + "999999.9999."},
+        {digits310, 11, 0, wide + "99999999999."},
+        {"1000", 3, 0, wide + "999."},
+        {"999", 3, 0, std::nullopt},
+        {"2.5", 3, 0, decimalsRefusal(0)},  // decimals are judged first
+        {digits310 + ".125", 11, 2, decimalsRefusal(2)},
+        {"", 3, 0, std::nullopt},  // blanks empty the field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + c.number.substr(0, 20) + "\" " + std::to_string(c.width) + "/" + std::to_string(c.decimals));
+        EXPECT_EQ(fieldRefusal(c.number, c.width, c.decimals), c.refusal);
+    }
+    EXPECT_EQ(largestNumber(11, 3), "9999999.999");
+    EXPECT_EQ(largestNumber(11, 0), "99999999999");
+    EXPECT_EQ(largestNumber(6, 0), "999999");
 }
 
 }  // namespace

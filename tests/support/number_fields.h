@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,14 +63,71 @@ inline std::vector<FieldInput> decimalsInputs(int decimals) {
     };
 }
 
-// Every text a number field keeping `decimals` decimals is tried with.
-inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals) {
+// A whole number typed with a decimal mark and zeros after it is that
+// whole number ("12.0" is 12), also where a field keeps no decimals: there
+// the mark was dropped and 12.0 stored as 120, 12,00 as 1200.
+inline std::vector<FieldInput> wholeNumberInputs(int width, int decimals) {
     using S = std::optional<std::string>;
     std::vector<FieldInput> inputs{
-        {"7.75\n", Entry::Pasted, S("7.75")},    // one spreadsheet cell
-        {"7.75\r\n", Entry::Pasted, S("7.75")},
-        {"7,75", Entry::Typed, S("7,75")},       // the keyboard's decimal mark
-        {"7,75\n", Entry::Pasted, S("7,75")},
+        {"12.0", Entry::Typed, S("12")},
+        {"12,00", Entry::Typed, S("12")},
+        {"12.0\n", Entry::Pasted, S("12")},
+        {"12,00\r\n", Entry::Pasted, S("12")},
+    };
+    // 13500 where the field is wide enough for it at its decimals.
+    if (5 + (decimals > 0 ? decimals + 1 : 0) <= width) {
+        inputs.push_back({"13500.00", Entry::Typed, S("13500")});
+        inputs.push_back({"13500.00\n", Entry::Pasted, S("13500")});
+    }
+    return inputs;
+}
+
+// A field keeps a number in its width, written with its decimals: one wider
+// was stored cut ("12345678.123" as 12345678.12), rounded, or blank
+// ("123456789012"), and one of 310 digits as 0. Refused whole, the message
+// naming the largest number the field holds; the largest itself is taken.
+inline std::vector<FieldInput> widthInputs(bool signedField, int width, int decimals) {
+    using S = std::optional<std::string>;
+    const auto digits = [](int n, char c) { return std::string(static_cast<std::size_t>(std::max(n, 0)), c); };
+    const std::string fraction = decimals > 0 ? "." + digits(decimals, '9') : std::string();
+    const int whole = decimals > 0 ? width - decimals - 1 : width;
+    const std::string largest = digits(whole, '9') + fraction;
+    // One whole digit more than the largest, its decimals all kept.
+    const std::string oneTooWide = "1" + digits(whole, '0') + (decimals > 0 ? "." + digits(decimals, '5') : "");
+    const std::string refusal = text::widthRefusal(width, decimals);
+    std::vector<FieldInput> inputs{
+        {QString::fromStdString(largest), Entry::Typed, S(largest)},
+        {QString::fromStdString(oneTooWide), Entry::Typed, S(), refusal},
+        {QString::fromStdString(oneTooWide + "\n"), Entry::Pasted, S(), refusal},
+        {QString::fromStdString("1" + digits(309, '0')), Entry::Typed, S(), refusal},
+        {QString::fromStdString("1" + digits(309, '0') + "\n"), Entry::Pasted, S(), refusal},
+        // Twelve digits where the users met them, at the field's decimals.
+        {"123456789012", Entry::Pasted, S(), refusal},
+    };
+    if (signedField) {
+        const std::string negative = "-1" + digits(whole - 1, '0') + (decimals > 0 ? "." + digits(decimals, '5') : "");
+        inputs.push_back({QString::fromStdString(negative), Entry::Typed, S(), text::widthRefusal(width, decimals, true)});
+        const std::string smallest = "-" + digits(whole - 1, '9') + fraction;
+        inputs.push_back({QString::fromStdString(smallest), Entry::Typed, S(smallest)});
+    }
+    return inputs;
+}
+
+// Every text a number field keeping `decimals` decimals in `width`
+// characters is tried with.
+inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals, int width = kNumberTextWidth) {
+    using S = std::optional<std::string>;
+    // 7.75 where the field keeps two decimals; a field that keeps fewer
+    // refuses it by its decimals.
+    const auto twoDecimals = [decimals](const char* text, Entry how, const char* taken) {
+        return decimals >= 2 ? FieldInput{text, how, S(taken)}
+                             : FieldInput{text, how, S(), text::decimalsRefusal(decimals)};
+    };
+    std::vector<FieldInput> inputs{
+        twoDecimals("7.75\n", Entry::Pasted, "7.75"),  // one spreadsheet cell
+        twoDecimals("7.75\r\n", Entry::Pasted, "7.75"),
+        twoDecimals("7,75", Entry::Typed, "7,75"),  // the keyboard's decimal mark
+        twoDecimals("7,75\n", Entry::Pasted, "7,75"),
         {"2000\n3000\n", Entry::Pasted, S()},    // a column: was 20003000
         {"7.75\n8.25\n9.5\n", Entry::Pasted, S()},  // was 7.7582
         {"12abc34", Entry::Typed, S()},          // was 1234
@@ -82,6 +140,8 @@ inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals)
         {"   ", Entry::Typed, S("")},            // blanks empty the value
     };
     for (FieldInput& i : decimalsInputs(decimals)) inputs.push_back(std::move(i));
+    for (FieldInput& i : wholeNumberInputs(width, decimals)) inputs.push_back(std::move(i));
+    for (FieldInput& i : widthInputs(signedField, width, decimals)) inputs.push_back(std::move(i));
     return inputs;
 }
 
@@ -125,6 +185,13 @@ inline QStringList enterNumberField(QLineEdit* field, QWidget* next, const QStri
 template <class Stored>
 void expectNumberCellTable(gui::Grid& grid, int rec, int pos, bool signedCell, int decimals, const QString& start,
                            Stored stored) {
+    // The table's pastes go through the real clipboard; what it held before
+    // is put back after them, for the test that goes on to paste.
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    struct PutBack {
+        QString text;
+        ~PutBack() { QGuiApplication::clipboard()->setText(text); }
+    } putBack{clipboard};
     for (const FieldInput& c : numberFieldInputs(signedCell, decimals)) {
         SCOPED_TRACE(std::string(entryName(c.how)) + " \"" + c.text.toStdString() + "\"");
         const LeftCell first = enterAndLeave(grid, rec, pos, start, Qt::Key_Return, Entry::Typed);

@@ -618,29 +618,35 @@ std::optional<text::NumberSign> Grid::numberCell(int pos) const {
     return std::nullopt;
 }
 
+std::optional<int> Grid::keptDecimals(int recNo, int pos) const {
+    const GridColumn* c = column(pos);
+    if (!c) return std::nullopt;
+    if (c->decimals) return c->decimals(recNo);
+    if (server_ && server_->fieldType(c->field) == 'N')
+        return server_->dbStruct()[static_cast<std::size_t>(c->field - 1)].decimals;
+    return std::nullopt;
+}
+
 std::optional<std::string> Grid::numberRefusal(int recNo, int pos, const std::string& typed) const {
     const std::optional<text::NumberSign> sign = numberCell(pos);
     if (!sign) return std::nullopt;
     const std::optional<std::string> text = text::numberEntry(typed, *sign);
     if (!text) return std::string(text::kIncompatibleEntryText);
-    if (text->empty()) return std::nullopt;
+    const std::optional<int> kept = keptDecimals(recNo, pos);
+    if (!kept) return std::nullopt;
+    // More decimals than the cell keeps, or a number wider than its field
+    // there, would be stored cut, rounded or blank.
     const GridColumn* c = column(pos);
-    const bool numeric = server_ && server_->fieldType(c->field) == 'N';
-    const FieldDesc* f = numeric ? &server_->dbStruct()[static_cast<std::size_t>(c->field - 1)] : nullptr;
-    // More decimals than the cell keeps would be cut or rounded away.
-    const std::optional<int> kept = c->decimals ? std::optional<int>(c->decimals(recNo))
-                                    : f         ? std::optional<int>(f->decimals)
-                                                : std::nullopt;
-    if (kept && text::decimalsOf(*text) > *kept) return text::decimalsRefusal(*kept);
-    if (!f) return std::nullopt;
-    // A numeric field writes the number at its width; one that does not fit
-    // would come out longer than the field, or cut.
-    std::string v = *text;
-    std::replace(v.begin(), v.end(), ',', '.');
-    if (static_cast<int>(ArrayServer::formatNumber(ArrayServer::numberValue(v), f->length, f->decimals).size()) >
-        f->length)
-        return std::string(text::kIncompatibleEntryText);
-    return std::nullopt;
+    const int width = server_ ? server_->dbStruct()[static_cast<std::size_t>(c->field - 1)].length : 0;
+    return text::fieldRefusal(*text, width, *kept);
+}
+
+std::string Grid::numberTaken(int recNo, int pos, const std::string& typed) const {
+    const std::optional<text::NumberSign> sign = numberCell(pos);
+    const std::optional<std::string> text = sign ? text::numberEntry(typed, *sign) : std::nullopt;
+    if (!text) return std::string();
+    const std::optional<int> kept = keptDecimals(recNo, pos);
+    return kept ? text::numberAt(*text, *kept) : *text;
 }
 
 bool Grid::userToggle(int pos, int recNo) {

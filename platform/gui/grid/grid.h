@@ -118,12 +118,18 @@ struct GridColumn {
     // "Incompatible data entry...", the cell keeping its value, before
     // validateEdit sees it. The editor cuts nothing, so a long paste is
     // judged as it was pasted. Numeric ('N') fields are number cells with a
-    // sign unless this says otherwise, and must also fit their width.
+    // sign unless this says otherwise.
     std::optional<text::NumberSign> number;
     // Number cells: the decimals the cell keeps in record `recNo` (the
     // format it is stored with); a numeric field keeps its declared ones
-    // unless this says otherwise. A number with more is refused whole after
-    // the commit with a message naming them: stored, it would be cut.
+    // unless this says otherwise. With them the cell keeps a number in its
+    // field's width: one with more decimals, or wider there, is refused
+    // whole after the commit with a message naming the decimals or the
+    // largest number the cell holds (text::fieldRefusal); stored, it would
+    // be cut. validateEdit then gets the number written with them
+    // (text::numberAt: "12.0" as "12" where none are kept). A cell without
+    // them leaves decimals and width to validateEdit, which gets the number
+    // as typed.
     std::function<int(int recNo)> decimals;
 };
 
@@ -197,11 +203,19 @@ public:
     // ---- edit hooks (recNo and column position of the edited cell)
     // The sign rule of a number cell's column; nothing for other columns.
     std::optional<text::NumberSign> numberCell(int pos) const;
+    // The decimals a number cell keeps in record `recNo` (see
+    // GridColumn::decimals); nothing when the cell leaves them to
+    // validateEdit.
+    std::optional<int> keptDecimals(int recNo, int pos) const;
     // The message refusing a typed or pasted text the number cell (recNo,
     // pos) cannot take whole (text::numberEntry, a pasted cell's line end
     // included; see GridColumn::number and GridColumn::decimals); nothing
     // when the cell takes it.
     std::optional<std::string> numberRefusal(int recNo, int pos, const std::string& typed) const;
+    // The number text a number cell takes from `typed` (one numberRefusal
+    // lets pass): written with the cell's decimals when it keeps some, else
+    // as typed; empty for blanks.
+    std::string numberTaken(int recNo, int pos, const std::string& typed) const;
 
     // Edit start: false refuses to open the editor.
     std::function<bool(int recNo, int pos)> mayEdit;

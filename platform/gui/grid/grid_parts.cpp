@@ -328,6 +328,12 @@ bool commitEntry(Grid& grid, int rec, int pos, const QString& now, const QString
     } else if (const auto refusal = paths::tableNameRefusal(now.toStdString(), "entry", width)) {
         notes.push_back({"Error...", *refusal, ui::Icon::Error, ui::Buttons::Ok, grid.window()});
     } else {
+        // A number is read once: what the reader took is what the window
+        // stores, written with the cell's decimals.
+        if (grid.numberCell(pos)) {
+            const std::string number = grid.numberTaken(rec, pos, fromQ(typed));
+            if (!number.empty()) text = number;
+        }
         HeldNotes held;
         stored = (!grid.validateEdit || grid.validateEdit(rec, pos, text)) && s->put(rec, c->field, text);
         if (stored && grid.afterEdit) grid.afterEdit(rec, pos);
