@@ -2,6 +2,7 @@
 
 #include "foundation/text_helpers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,14 @@
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/problem_model.h"
 #include "foundation/settings_store.h"
 #include "foundation/tables.h"
 #include "platform/dbf/table_index.h"
 #include "platform/files/file_io.h"
+#include "platform/log/program_log.h"
 #include "platform/paths/paths.h"
+#include "platform/text/codec.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -44,6 +48,34 @@ bool isOldExampleFile(const std::string& upperName) {
     for (int i = 1; i <= 5; ++i)
         if (upperName == "ORNEK" + std::to_string(i) + ".VQD") return true;
     return false;
+}
+
+bool exampleInFolder(const paths::Path& dataFolder, const std::string& file) {
+    std::error_code ec;
+    return fs::is_regular_file(paths::resolve(dataFolder / paths::fromTable(file)).fs(), ec);
+}
+
+// The catalogue this start has just made starts with the example rows;
+// those whose problems are not in the data folder go again at once (no
+// installation writes them): they are the program's own, made in this
+// same start, and would only stand in the box as codes without files. A
+// catalogue made in an earlier start is never cleaned so.
+void dropExamplesNotThere(const paths::Path& table, const paths::Path& dataFolder) {
+    DBSERVERR server(table, false, false, "DBFCDX");
+    if (!server.isOpen() || !server.status().ok()) return;
+    const auto& examples = feedCodeExamples();
+    bool dropped = false;
+    for (server.goTop(); !server.eof(); server.skip()) {
+        if (server.deleted()) continue;
+        const std::pair<std::string, std::string> row{trimBlanks(server.get("FEED_KOD")),
+                                                      trimBlanks(server.get("DATA_FNAME"))};
+        if (std::find(examples.begin(), examples.end(), row) == examples.end()) continue;
+        if (exampleInFolder(dataFolder, row.second)) continue;
+        dropped = server.deleteRecord() || dropped;
+    }
+    if (dropped) server.pack();
+    server.commit();
+    server.close();
 }
 
 }  // namespace
@@ -91,7 +123,10 @@ bool FKODDFKONTROL() {
     const paths::Path table = paths::join(folder, kTable);
     const paths::Path index = paths::join(folder, kIndex);
     CHKFORORNEK();
-    if (!exists(table) && !CREAFKODDBF(table)) return false;
+    if (!exists(table)) {
+        if (!CREAFKODDBF(table)) return false;
+        dropExamplesNotThere(table, folder / "Data");
+    }
     if (!exists(index)) {
         TableServers& s = tableServers();
         if (s.GOFKODSERVER) s.GOFKODSERVER->close();
@@ -132,6 +167,11 @@ bool recordedInSettingsStore(const paths::Path& folder) {
     return recorded;
 }
 
+const char* const kExampleMarkerText =
+    "TARVO_Lun 2.7E has looked in this folder for the example problems of an older installation "
+    "(ORNEK1 to ORNEK5). It looks only once: a problem made here later under such a name is the "
+    "user's own.\r\n";
+
 // Whether the older example set is to be looked for in `folder`: once for
 // the folder, whichever program folder, home or installation starts over
 // it. The record that the look has been made is the marker file in the
@@ -139,22 +179,28 @@ bool recordedInSettingsStore(const paths::Path& folder) {
 // marker cannot be told to be absent, is not looked at again; nor is one
 // that the settings store names already (it gets the marker now). Where the
 // marker cannot be written there is no look at all: without the record the
-// look would come again at every start, and a problem the user makes
-// meanwhile under an example's name would be taken for one.
+// look would come again at every start, and the user would be asked again.
 bool firstExampleCheck(const paths::Path& folder) {
     if (folder.empty()) return false;
     const paths::Path marker = paths::resolve(folder / kExampleCheckMarker);
     std::error_code ec;
     if (fs::symlink_status(marker.fs(), ec).type() != fs::file_type::not_found) return false;
-    const std::string text =
-        "TARVO_Lun 2.7E has looked in this folder for the example problems of an older installation "
-        "(ORNEK1 to ORNEK5). It looks only once: a problem made here later under such a name is the "
-        "user's own.\r\n";
     if (recordedInSettingsStore(folder)) {
-        writeFileAtomically(marker, text);
+        writeFileAtomically(marker, kExampleMarkerText);
         return false;
     }
-    return writeFileAtomically(marker, text);
+    return writeFileAtomically(marker, kExampleMarkerText);
+}
+
+// The first name under which newExampleBackupFolder would make its folder.
+paths::Path exampleBackupName(const paths::Path& dataFolder) {
+    for (int n = 1; n <= 99; ++n) {
+        const paths::Path folder =
+            dataFolder / (n == 1 ? std::string("Older examples") : "Older examples " + std::to_string(n));
+        std::error_code ec;
+        if (fs::symlink_status(folder.fs(), ec).type() == fs::file_type::not_found) return folder;
+    }
+    return {};
 }
 
 // A new folder inside `dataFolder` for what is moved out of it; empty when
@@ -218,36 +264,68 @@ void CHKFORORNEK() {
     const paths::Path folder = referenceFolder();
     if (!firstExampleCheck(folder) || !exists(paths::join(folder, kTable))) return;
     if (!FKDATAFOPEN()) return;
-    DBSERVERR& server = *tableServers().GOFKODSERVER;
-    // Only the rows the program wrote for its older example set go: a code
-    // that begins with ORNEK and names one of the example problem files.
-    auto isExampleRow = [&server] {
-        return !server.deleted() && trimmedUpper(server.get("FEED_KOD")).rfind("ORNEK", 0) == 0 &&
-               isOldExampleFile(trimmedUpper(server.get("DATA_FNAME")));
-    };
+    // The rows the program wrote for its older example set: a code that
+    // begins with ORNEK and names one of the example problem files.
     std::set<std::string> exampleFiles;
     std::set<std::string> keptFiles;
-    server.setOrder("");
-    for (server.goTop(); !server.eof(); server.skip()) {
-        if (server.deleted()) continue;
-        (isExampleRow() ? exampleFiles : keptFiles).insert(trimmedUpper(server.get("DATA_FNAME")));
+    {
+        DBSERVERR& server = *tableServers().GOFKODSERVER;
+        server.setOrder("");
+        for (server.goTop(); !server.eof(); server.skip()) {
+            if (server.deleted()) continue;
+            const std::string file = trimmedUpper(server.get("DATA_FNAME"));
+            const bool example = trimmedUpper(server.get("FEED_KOD")).rfind("ORNEK", 0) == 0 && isOldExampleFile(file);
+            (example ? exampleFiles : keptFiles).insert(file);
+        }
+        server.close();
+        tableServers().GOFKODSERVER.reset();
     }
-    // An example's file is moved aside, never deleted: it may be the
-    // user's own work under that name. A file still named by another row
-    // stays where it is; one that cannot be moved keeps its row too.
+    // A name and a missing marker cannot tell an example from the user's
+    // work (a marker deleted, a catalogue and data folder copied in from
+    // another computer): the user is asked, and nothing moves or goes
+    // without a Yes. Only files that are there are offered; a row whose file
+    // is not found stays, as every code whose file is not found does, and so
+    // does a file another row names.
     const paths::Path dataFolder = paths::resolve(folder / "Data");
-    paths::Path backup;
+    std::vector<std::string> offered;
+    for (const std::string& file : exampleFiles) {
+        std::error_code ec;
+        const paths::Path path = paths::resolve(dataFolder / paths::fromTable(file));
+        if (!keptFiles.count(file) && fs::is_regular_file(fs::symlink_status(path.fs(), ec))) offered.push_back(file);
+    }
+    if (offered.empty()) return;
+    const paths::Path proposed = exampleBackupName(dataFolder);
+    if (proposed.empty()) return;
+    std::string question = "The data folder\r\n" + paths::shown(dataFolder) +
+                           "\r\nholds problems under the names and formula codes of the example problems of an "
+                           "older installation:";
+    for (const std::string& file : offered) question += "\r\n" + file;
+    question += "\r\n\r\nThey may be your own work. Move them into\r\n" + paths::shown(proposed) +
+                "\r\nand remove their formula codes?\r\n\r\nNo leaves every file and code as it is, and this "
+                "is not asked again.";
+    ui::Message m;
+    m.caption = "Warning...";
+    m.text = question;
+    m.icon = ui::Icon::Question;
+    m.buttons = ui::Buttons::YesNo;
+    m.defaultAnswer = ui::Answer::No;
+    const bool yes = ui::current().message(m) == ui::Answer::Yes;
+    std::string names;
+    for (const std::string& file : offered) names += " " + file;
+    const paths::Path marker = paths::resolve(folder / kExampleCheckMarker);
+    if (!yes) {
+        writeFileAtomically(marker, std::string(kExampleMarkerText) + "Found:" + names +
+                                        "; the user chose to keep them where they are.\r\n");
+        return;
+    }
+    // An example's file is moved aside, never deleted; one that cannot be
+    // moved keeps its row.
+    const paths::Path backup = newExampleBackupFolder(dataFolder);
     std::vector<std::string> moved;
     std::vector<std::string> notMoved;
     std::set<std::string> rowsGo;
-    for (const std::string& file : exampleFiles) {
+    for (const std::string& file : offered) {
         const paths::Path path = paths::resolve(dataFolder / paths::fromTable(file));
-        std::error_code ec;
-        if (keptFiles.count(file) || !fs::is_regular_file(fs::symlink_status(path.fs(), ec))) {
-            rowsGo.insert(file);
-            continue;
-        }
-        if (backup.empty()) backup = newExampleBackupFolder(dataFolder);
         std::string why;
         if (!backup.empty() && moveExampleAside(path, backup, &why)) {
             moved.push_back(paths::shown(path.name()));
@@ -256,19 +334,31 @@ void CHKFORORNEK() {
             notMoved.push_back(paths::shown(path.name()) + (why.empty() ? std::string() : ": " + why));
         }
     }
-    int removed = 0;
-    for (server.goTop(); !server.eof(); server.skip()) {
-        if (!isExampleRow() || !rowsGo.count(trimmedUpper(server.get("DATA_FNAME")))) continue;
-        server.deleteRecord();
-        ++removed;
+    writeFileAtomically(marker, std::string(kExampleMarkerText) + "Found:" + names + "; the user chose to move them" +
+                                    (backup.empty() ? std::string() : " into " + backup.native()) + ".\r\n");
+    if (!rowsGo.empty() && FKDATAFOPEN()) {
+        DBSERVERR& server = *tableServers().GOFKODSERVER;
+        server.setOrder("");
+        int removed = 0;
+        for (server.goTop(); !server.eof(); server.skip()) {
+            if (server.deleted() || trimmedUpper(server.get("FEED_KOD")).rfind("ORNEK", 0) != 0 ||
+                !rowsGo.count(trimmedUpper(server.get("DATA_FNAME"))))
+                continue;
+            const std::string code = trimBlanks(server.get("FEED_KOD"));
+            const std::string file = trimBlanks(server.get("DATA_FNAME"));
+            if (!server.deleteRecord()) continue;
+            ++removed;
+            programlog::line(text::cp1254ToUtf8("formula code " + code + " removed at the user's word: its problem file " +
+                                                file + " was moved into " + paths::shown(backup)));
+        }
+        if (removed > 0) {
+            server.pack();
+            QOREINDEX();
+            server.commit();
+        }
+        server.close();
+        tableServers().GOFKODSERVER.reset();
     }
-    if (removed > 0) {
-        server.pack();
-        QOREINDEX();
-        server.commit();
-    }
-    server.close();
-    if (moved.empty() && notMoved.empty()) return;
     std::string text;
     if (!moved.empty()) {
         text = "The example problems of an older installation were moved out of the data folder into\r\n" +

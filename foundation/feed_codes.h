@@ -16,19 +16,25 @@ const std::vector<std::pair<std::string, std::string>>& feedCodeExamples();
 
 // Creates the catalogue at `path` with the example rows.
 bool CREAFKODDBF(const paths::Path& path);
-// Start-up check: the catalogue and its index exist afterwards (true).
+// Start-up check: the catalogue and its index exist afterwards (true). A
+// catalogue this check makes keeps only the example rows whose problems are
+// in the data folder: the others are the program's own rows of this same
+// start and name files no installation writes.
 bool FKODDFKONTROL();
-// Takes an older installation's example set out of the reference folder:
-// the rows whose code begins with "ORNEK" and that name ORNEK1.VQD to
-// ORNEK5.VQD, and those files, which are moved into a new folder inside
-// the data folder ("Older examples") that a message names; nothing is
-// deleted. Every other row stays, and so does a file another row names.
-// This runs once per reference folder, the first start that sees it,
-// whatever program folder or home starts over it: the folder keeps the
-// record in its marker file (kExampleCheckMarker), written before the look.
-// A problem the user makes later under such a name is the user's. A folder
-// the settings store names (kExampleCheckKey, as earlier starts recorded
-// it) has been looked at. A marker that cannot be written means no look.
+// Looks once per reference folder, the first start that sees it, for an
+// older installation's example set: rows whose code begins with "ORNEK" and
+// that name ORNEK1.VQD to ORNEK5.VQD, with those files in the data folder.
+// A name cannot tell an example from the user's work, so the user is asked,
+// the files and the folder they would go to named, No by default: a Yes
+// moves the files into a new folder inside the data folder ("Older
+// examples") and removes their rows, each written to the log; a No leaves
+// every file and code as it is. Nothing is deleted, a row whose file is not
+// there stays, and so does a file another row names. The folder keeps the
+// record that it was looked at, and the answer, in its marker file
+// (kExampleCheckMarker), written before the look, whatever program folder
+// or home starts over it. A folder the settings store names
+// (kExampleCheckKey, as earlier starts recorded it) has been looked at. A
+// marker that cannot be written means no look.
 void CHKFORORNEK();
 // The marker file in a reference folder that says its older example set
 // has been looked for.

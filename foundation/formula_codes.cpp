@@ -47,23 +47,27 @@ FileThere inDataFolder(const paths::Path& folder, const std::string& name) {
     return fs::is_regular_file(st) ? FileThere::Yes : FileThere::No;
 }
 
-// Nothing when the data folder can be listed; else the system's reason. A
-// folder that cannot be listed is not looked into case-insensitively
-// either, so what it holds cannot be told.
+// Nothing when the data folder can be listed and searched; else the
+// system's reason. A folder that cannot be listed is not looked into
+// case-insensitively either, and one that can be listed but not searched
+// (read but no search right) names its files without letting any be
+// reached: in both, what it holds cannot be told.
 std::optional<std::string> folderUnreadable(const paths::Path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder.fs(), ec);
+    if (!ec) static_cast<void>(fs::status(folder.fs() / ".", ec));
     if (!ec) return std::nullopt;
     return files::errnoText(ec.value() != 0 ? ec.value() : EIO);
 }
 
-std::string noProblemsText(const paths::Path& folder, const std::optional<std::string>& unreadable) {
+std::string awayFolderText(const paths::Path& folder, const std::optional<std::string>& unreadable) {
     std::string text = "The data folder\r\n" + paths::shown(folder) + "\r\n";
     text += unreadable ? "cannot be read (" + *unreadable + "), so none of the problem files of the formula codes "
                                                             "can be found there."
                        : "holds none of the problem files of the formula codes.";
     text += "\r\n\r\nNo code was removed. If the folder is on a share or a removable disk that is not "
-            "there now, connect it and start the program again.";
+            "there now, connect it and start the program again. A code whose problem file was moved or "
+            "deleted is marked in the formula code box; choosing it offers to remove it.";
     return text;
 }
 
@@ -97,77 +101,124 @@ std::vector<CodeItem> GETFKODLIST() {
     DBSERVERR& t = *tableServers().GOFKODSERVER;
     const paths::Path folder = paths::resolve(paths::folders().GCDATADIR);
     const std::optional<std::string> unreadable = folderUnreadable(folder);
-    // A record goes when it is blank or its file is gone from a folder that
-    // holds the others: the user deleted that file. A folder that holds
-    // none of them (a share or a stick not mounted over an empty folder) or
-    // cannot be read is away, and every record stays. The rows a new
-    // catalogue starts with name example files that no installation
-    // writes: their files missing says nothing of the folder.
-    struct Gone {
-        std::uint32_t record;
-        std::string code;
-        std::string file;
-    };
-    std::vector<Gone> gone;
-    std::vector<std::uint32_t> blank;
-    bool anyThere = false;
-    bool anyNamed = false;
-    const auto& starters = feedCodeExamples();
+    // A record without a code or a file name names nothing to open. Every
+    // other record stays whatever the data folder holds: a file not found
+    // may be on a stick not mounted, on a share not there or not yet
+    // delivered by a sync client, and only the user can tell.
+    int removed = 0;
     t.setOrder("");
     for (t.goTop(); !t.eof(); t.skip()) {
         if (t.deleted()) continue;
         const std::string code = trimBlanks(t.get("FEED_KOD"));
         const std::string file = trimBlanks(t.get("DATA_FNAME"));
-        if (code.empty() || file.empty()) {
-            blank.push_back(t.recNo());
-            continue;
-        }
-        const bool starting = std::find(starters.begin(), starters.end(), std::pair(code, file)) != starters.end();
-        if (!starting) anyNamed = true;
-        if (unreadable) continue;
-        const FileThere there = inDataFolder(folder, file);
-        if (there == FileThere::Yes) anyThere = true;
-        if (there == FileThere::No) gone.push_back({t.recNo(), code, file});
+        if (!code.empty() && !file.empty()) continue;
+        if (!(t.deleteRecord() && t.deleted())) continue;
+        ++removed;
+        if (!code.empty())
+            programlog::line(text::cp1254ToUtf8("formula code " + code + " removed: it names no problem file"));
     }
-    const bool away = unreadable || (anyNamed && !anyThere);
-    int removed = 0;
-    if (!away) {
-        auto remove = [&t, &removed](std::uint32_t record) {
-            const bool done = t.go(record) && t.deleteRecord() && t.deleted();
-            if (done) ++removed;
-            return done;
-        };
-        for (const std::uint32_t record : blank) remove(record);
-        for (const Gone& g : gone) {
-            if (!remove(g.record)) continue;
-            programlog::line(text::cp1254ToUtf8("formula code " + g.code + " removed: its problem file " + g.file +
-                                                " is not in the data folder " + paths::shown(folder)));
-        }
-        if (removed > 0) t.pack();
-    }
-    FormulaCodeState& state = formulaCodes();
-    if (away && anyNamed) {
-        // Said once for the folder while it stays away, not at every
-        // refill of the box.
-        if (state.awayFolderTold != folder) {
-            state.awayFolderTold = folder;
-            UYARI2(noProblemsText(folder, unreadable));
-        }
-    } else {
-        state.awayFolderTold = paths::Path();
-    }
+    if (removed > 0) t.pack();
     t.commit();
     QOREINDEX();
     t.setOrder("FEEDKODX");
     t.commit();
     list.push_back({kMixedCodes, kMixedCodes});
+    // The rows a new catalogue starts with name example files that no
+    // installation writes: their files missing says nothing of the folder.
+    const auto& starters = feedCodeExamples();
+    int found = 0;
+    int named = 0;
+    int namedMissing = 0;
     int n = 0;
     for (t.goTop(); !t.eof(); t.skip()) {
         if (t.deleted()) continue;
-        list.push_back({codeItemText(++n, trimBlanks(t.get("FEED_KOD"))), trimBlanks(t.get("DATA_FNAME"))});
+        const std::string code = trimBlanks(t.get("FEED_KOD"));
+        const std::string file = trimBlanks(t.get("DATA_FNAME"));
+        CodeFile state = CodeFile::CannotTell;
+        if (!unreadable) {
+            const FileThere there = inDataFolder(folder, file);
+            state = there == FileThere::Yes ? CodeFile::Found
+                    : there == FileThere::No ? CodeFile::NotFound
+                                             : CodeFile::CannotTell;
+        }
+        const bool starting = std::find(starters.begin(), starters.end(), std::pair(code, file)) != starters.end();
+        if (state == CodeFile::Found) ++found;
+        if (!starting) ++named;
+        if (state == CodeFile::NotFound && !starting) ++namedMissing;
+        list.push_back({codeItemText(++n, code), file, state});
     }
     closeCatalogue();
+    FormulaCodeState& state = formulaCodes();
+    // One code's file not found may be the file the user deleted: only
+    // none found of several, or a folder that cannot be read, speaks of
+    // the folder.
+    const bool away = unreadable ? named > 0 : found == 0 && namedMissing >= 2;
+    if (away) {
+        // Said once for the folder while it stays away, not at every
+        // refill of the box.
+        if (state.awayFolderTold != folder) {
+            state.awayFolderTold = folder;
+            UYARI2(awayFolderText(folder, unreadable));
+        }
+    } else {
+        state.awayFolderTold = paths::Path();
+    }
     return list;
+}
+
+std::string codeFileMark(CodeFile file) {
+    switch (file) {
+    case CodeFile::Found: return {};
+    case CodeFile::NotFound: return "   (file not found)";
+    case CodeFile::CannotTell: return "   (folder cannot be read)";
+    }
+    return {};
+}
+
+std::optional<std::string> problemFileMissingText(const paths::Path& path) {
+    const paths::Path resolved = paths::resolve(path);
+    std::error_code fileError;
+    const fs::file_status st = fs::status(resolved.fs(), fileError);
+    if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::none) return std::nullopt;
+    const paths::Path folder = resolved.parent();
+    std::string text = paths::shown(resolved.name()) + " file could not find...\r\n\r\nFolder: " +
+                       paths::shown(folder) + "\r\n\r\n";
+    std::error_code ec;
+    const fs::file_status at = fs::status(folder.fs(), ec);
+    if (at.type() == fs::file_type::not_found) {
+        text += "The folder is not there: it may be on a share or a removable disk that is not connected now, "
+                "or it was moved or renamed.";
+    } else if (const std::optional<std::string> why = folderUnreadable(folder)) {
+        text += "The folder cannot be read (" + *why + "), so whether the file is there cannot be told.";
+    } else if (st.type() == fs::file_type::none) {
+        text += "The file cannot be reached (" + files::errnoText(fileError.value() != 0 ? fileError.value() : EIO) +
+                ").";
+    } else {
+        text += "It may have been moved, renamed or deleted; or the folder is on a share or a removable disk "
+                "that is not connected now, and the folder seen here stands in its place.";
+    }
+    return text;
+}
+
+bool offerToRemoveCode(const std::string& code, const paths::Path& path, const std::string& missing,
+                       ui::Owner owner) {
+    ui::Message m;
+    m.caption = "Warning...";
+    m.text = missing + "\r\n\r\nRemove the formula code " + trimBlanks(code) +
+             "? No keeps it, and it opens its problem again once the file is back.";
+    m.icon = ui::Icon::Warning;
+    m.buttons = ui::Buttons::YesNo;
+    m.owner = owner;
+    m.defaultAnswer = ui::Answer::No;
+    if (ui::current().message(m) != ui::Answer::Yes) return false;
+    if (!feedCodeRegistered(code)) return false;
+    removeFeedCode(code);
+    if (feedCodeRegistered(code)) return false;
+    const paths::Path resolved = paths::resolve(path);
+    programlog::line(text::cp1254ToUtf8("formula code " + trimBlanks(code) + " removed at the user's word: its problem file " +
+                                        paths::shown(resolved.name()) + " was not found in " +
+                                        paths::shown(resolved.parent())));
+    return true;
 }
 
 std::string KODBUL(const paths::Path& path) {

@@ -15,10 +15,17 @@
 
 namespace tarvo {
 
-// One entry of the box: the text shown and the problem file it stands for.
+// What the data folder said of the problem file a code names when the list
+// was built: there, not found, or nothing that could be told (the folder
+// or the file could not be read).
+enum class CodeFile { Found, NotFound, CannotTell };
+
+// One entry of the box: the text shown, the problem file it stands for and
+// whether that file was found.
 struct CodeItem {
     std::string text;
     std::string value;
+    CodeFile file = CodeFile::Found;
     bool operator==(const CodeItem&) const = default;
 };
 
@@ -52,16 +59,31 @@ std::string codeItemText(int n, const std::string& code);
 std::string codeOfItem(const CodeItem& item);
 
 // Cleans the catalogue and returns the heading plus one entry per code in
-// code order. Records with a blank code or file name, and those whose file
-// is not in the data folder while the folder holds the file of another, are
-// deleted and the table packed; each code so removed is written to the
-// program's log with its file. A data folder that holds none of the files
-// the codes name (those a new catalogue starts with aside: no installation
-// writes their files), or that cannot be read or is missing, is taken for a
-// folder that is away (a share or a stick not mounted): nothing is deleted
-// and, where such codes are there, a warning names the folder, once while
-// it stays so. An unopenable catalogue gives an empty list.
+// code order. Only records with a blank code or file name are deleted (and
+// the table packed): they name nothing to open. A code whose problem file is
+// not found stays, its entry marked (CodeFile): a file not found is not a
+// file deleted, and only the user removes a code (offerToRemoveCode). A
+// data folder that cannot be read or searched, or that holds none of the
+// files of two or more codes (those a new catalogue starts with aside: no
+// installation writes their files), is said to the user once while it
+// stays so, the folder named: it may be a share or a stick not mounted. One
+// code's file not found tells nothing of the folder and is said only when
+// that code is chosen. An unopenable catalogue gives an empty list.
 std::vector<CodeItem> GETFKODLIST();
+// What the box shows after the code of an entry whose file was not found
+// ("" for one whose file was found).
+std::string codeFileMark(CodeFile file);
+// The problem file `path` is not there: its name, its folder and what may
+// have happened (the folder away, not readable, or the file moved or
+// deleted), under the heading "NAME file could not find...". nullopt when
+// the file is there.
+std::optional<std::string> problemFileMissingText(const paths::Path& path);
+// The user chose `code`, whose problem file `path` is not there
+// (`missing`, from problemFileMissingText): says so and asks whether to
+// remove the code, No by default. A Yes removes it from the catalogue and
+// GAFKODLIST and writes it to the program's log. True when it was removed.
+bool offerToRemoveCode(const std::string& code, const paths::Path& path, const std::string& missing,
+                       ui::Owner owner = nullptr);
 // The code registered for the problem file of `path` (its bare name,
 // compared whole after Turkish upper-casing); "" when none.
 std::string KODBUL(const paths::Path& path);

@@ -253,9 +253,12 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     // A target that is a symbolic link gets the copy where it points.
     const std::optional<paths::Path> followed = files::resolved(paths::resolve(target));
     if (!followed) {
+        // A folder on the way that cannot be searched says only "Permission
+        // denied": the user reads which folder the file was to go into.
         const int err = errno;
-        ERRMESS(owner, std::nullopt, paths::shown(target.name()) + " file could not be created...\r\n\r\nError: " +
-                                         files::errnoText(err));
+        ERRMESS(owner, std::nullopt,
+                paths::shown(target.name()) + " file could not be created...\r\n\r\nFolder: " +
+                    paths::shown(target.parent()) + "\r\nError: " + files::errnoText(err));
         return false;
     }
     const paths::Path& file = *followed;

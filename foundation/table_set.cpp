@@ -359,13 +359,16 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
 
     // 2. Roll-back copies of the live tables (a missing live table has none
     // and is removed again on a roll-back).
+    // A refusal names the table and the folder its copy was to go into.
     bool copied = steps.makeFolder(folder);
-    std::string copyFailure = steps.lastFailure();
+    std::string copyFailure;
+    if (!copied) copyFailure = paths::shown(folder) + (steps.lastFailure().empty() ? "" : ": " + steps.lastFailure());
     for (std::size_t i = 0; copied && i < stages.size(); ++i) {
         if (!hadLive[i]) continue;
         if (!steps.copyTable(targets[i], journal.tables[i].copy)) {
             copied = false;
-            copyFailure = paths::shown(stages[i].live.name());
+            copyFailure = paths::shown(stages[i].live.name()) + " could not be copied into " +
+                          paths::shown(journal.tables[i].copy.parent());
             if (!steps.lastFailure().empty()) copyFailure += ": " + steps.lastFailure();
         }
     }

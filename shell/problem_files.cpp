@@ -53,13 +53,15 @@ void setFileCaption(SSHELLWINDOW& shell, const paths::Path& path, const paths::P
     shell.setWindowTitle(caption);
 }
 
-// The box shows GAFKODLIST; its item data is the entry's value.
+// The box shows GAFKODLIST, an entry whose file was not found marked so;
+// its item data is the entry's value.
 void fillBox(SSHELLWINDOW& shell) {
     QComboBox* box = shell.OCB();
     if (!box) return;
     const QSignalBlocker quiet(box);
     box->clear();
-    for (const CodeItem& item : formulaCodes().GAFKODLIST) box->addItem(gui::toQ(item.text), gui::toQ(item.value));
+    for (const CodeItem& item : formulaCodes().GAFKODLIST)
+        box->addItem(gui::toQ(item.text + codeFileMark(item.file)), gui::toQ(item.value));
 }
 
 void boxToHeading(SSHELLWINDOW& shell) {
@@ -70,14 +72,33 @@ void boxToHeading(SSHELLWINDOW& shell) {
     }
 }
 
+// The box back on the open problem's code, or on its heading.
+void boxToOpenProblem(SSHELLWINDOW& shell) {
+    if (problemOpen()) SETFCODETOCB(shell, openProblemPath());
+    else boxToHeading(shell);
+}
+
 // The user chose an entry of the box (never a programmatic change).
 void boxChosen(SSHELLWINDOW& shell, int index) {
     if (index < 0) return;
     const auto& list = formulaCodes().GAFKODLIST;
-    const std::string value =
-        static_cast<std::size_t>(index) < list.size() ? trimBlanks(list[index].value) : std::string();
+    if (static_cast<std::size_t>(index) >= list.size()) return;
+    const CodeItem item = list[static_cast<std::size_t>(index)];
+    const std::string value = trimBlanks(item.value);
     if (!value.empty() && value != kMixedCodes) {
-        DOOPENFILE(shell, paths::folders().GCDATADIR / paths::fromTable(value), "H");
+        const paths::Path path = paths::folders().GCDATADIR / paths::fromTable(value);
+        // A code whose file is not there is the user's to keep or remove:
+        // the folder may be away, the file moved or deleted.
+        if (const std::optional<std::string> missing = problemFileMissingText(path)) {
+            offerToRemoveCode(codeOfItem(item), path, *missing, ownerOf(shell));
+            REFILLCB(shell);
+            boxToOpenProblem(shell);
+            return;
+        }
+        DOOPENFILE(shell, path, "H");
+        // An entry marked when the list was built whose file is back loses
+        // its mark.
+        if (item.file != CodeFile::Found) REFILLCB(shell);
         // A refused open leaves the box on the open file's code.
         if (!problemOpen()) boxToHeading(shell);
         else SETFCODETOCB(shell, openProblemPath());
@@ -141,14 +162,14 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
         ERRMESS(owner, "Error...", shownName + " file is not a TARVO_Lun 2.7E data file...");
         return false;
     }
-    if (!existing(path)) {
+    if (const std::optional<std::string> missing = problemFileMissingText(path)) {
         if (problemOpen()) {
             SETFCODETOCB(shell, openProblemPath());
         } else {
             REFILLCB(shell);
             boxToHeading(shell);
         }
-        ERRMESS(owner, "Error...", shownName + " file could not find...");
+        ERRMESS(owner, "Error...", *missing);
         return false;
     }
     if (problemOpen()) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
@@ -56,9 +57,10 @@ protected:
     test::ShippedData data_;
 };
 
-// Codes whose files the user deleted go, each written to the program's log
-// with its file; so do blank records. Codes whose files are there stay.
-TEST_F(FormulaCodesTest, TheListDropsCodesWhoseFilesWereDeletedAndLogsEach) {
+// A file not found is not a file deleted: every code stays, its entry
+// marked, and nothing is written of a removal. Only records that name no
+// code or no file go (the one with a code written to the log).
+TEST_F(FormulaCodesTest, ACodeWhoseFileIsNotFoundStaysMarkedAndOnlyBlankRecordsGo) {
     ASSERT_TRUE(programlog::open(data_.folders().path("config")));
     catalogue({{"BROILER", "broiler_starter.vqd"},
                {"GONE", "DELETED.VQD"},
@@ -68,22 +70,75 @@ TEST_F(FormulaCodesTest, TheListDropsCodesWhoseFilesWereDeletedAndLogsEach) {
                {"\xDE\xDDM\xDE" "EK", "\xDE\xDDM\xDE" "EK A\xD0" "AO\xD0LU.VQD"},
                {"PIG", "PIG_GROWER.VQD"}});
     const std::vector<CodeItem> list = GETFKODLIST();
-    const std::vector<CodeItem> expected = {{kMixedCodes, kMixedCodes},
-                                            {"    1.- BROILER", "broiler_starter.vqd"},
-                                            {"    2.- PIG", "PIG_GROWER.VQD"}};
+    const std::vector<CodeItem> expected = {
+        {kMixedCodes, kMixedCodes},
+        {"    1.- BROILER", "broiler_starter.vqd", CodeFile::Found},
+        {"    2.- GONE", "DELETED.VQD", CodeFile::NotFound},
+        {"    3.- OUTSIDE", "../KRVBMDESC.DBF", CodeFile::NotFound},
+        {"    4.- PIG", "PIG_GROWER.VQD", CodeFile::Found},
+        {"    5.- \xDE\xDDM\xDE" "EK", "\xDE\xDDM\xDE" "EK A\xD0" "AO\xD0LU.VQD", CodeFile::NotFound}};
     EXPECT_EQ(list, expected);
-    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"BROILER", "PIG"}));
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"BROILER", "GONE", "OUTSIDE", "PIG", "\xDE\xDDM\xDE" "EK"}));
+    // One folder that holds the files of other codes: nothing to say.
     EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(codeFileMark(CodeFile::Found), "");
+    EXPECT_EQ(codeFileMark(CodeFile::NotFound), "   (file not found)");
     const std::string log = test::readFile(programlog::file());
     programlog::close();
-    const std::string folder = text::cp1254ToUtf8(paths::shown(data_.dataFolder()));
-    for (const std::string& line :
-         {"formula code GONE removed: its problem file DELETED.VQD is not in the data folder " + folder,
-          "formula code OUTSIDE removed: its problem file ../KRVBMDESC.DBF is not in the data folder " + folder,
-          "formula code \u015e\u0130M\u015eEK removed: its problem file \u015e\u0130M\u015eEK A\u011eAO\u011eLU.VQD is not in "
-          "the data folder " + folder})
-        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
-    EXPECT_EQ(log.find("BROILER"), std::string::npos) << log;
+    EXPECT_NE(log.find("formula code NOFILE removed: it names no problem file\n"), std::string::npos) << log;
+    for (const char* kept : {"GONE", "OUTSIDE", "BROILER", "PIG"}) EXPECT_EQ(log.find(kept), std::string::npos) << log;
+}
+
+// A stick mounted on the data folder is away; the user keeps working and
+// saves one new problem into the empty folder under it: neither the next
+// listing nor the next start, nor the stick coming back, costs a code. A
+// folder a sync client has delivered only in part keeps every code too.
+TEST_F(FormulaCodesTest, ProblemsSavedWhileTheFolderIsAwayCostNoCode) {
+    const paths::Path data = data_.dataFolder();
+    const paths::Path stick = data_.folders().path("stick");
+    catalogue({{"HAFTA5", "HAFTA5.VQD"}, {"HAFTA6", "HAFTA6.VQD"}});
+    for (const char* name : {"HAFTA5.VQD", "HAFTA6.VQD"}) fs::copy_file(data_.problem("PIG_GROWER.VQD").fs(), (data / name).fs());
+    // What a listing gives: each entry's code and whether its file was found.
+    auto listing = [] {
+        std::string text;
+        for (const CodeItem& item : GETFKODLIST())
+            if (item.value != kMixedCodes)
+                text += trimBlanks(item.text) + (item.file == CodeFile::Found ? " " : " (not found) ");
+        return text;
+    };
+    resetFormulaCodes();
+    // The stick is unmounted: the empty mount folder stands in its place.
+    fs::rename(data.fs(), stick.fs());
+    fs::create_directory(data.fs());
+    EXPECT_EQ(listing(), "1.- HAFTA5 (not found) 2.- HAFTA6 (not found) ");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(ui_->messages()[0].text.find("holds none of the problem files"), std::string::npos);
+    ui_->clear();
+    // File, New: HAFTA7 with its code, written into the mount folder.
+    formulaCodes().GAFKODLIST = GETFKODLIST();
+    ASSERT_TRUE(ADDFEEDKOD("HAFTA7", "HAFTA7.VQD"));
+    fs::copy_file((stick / "PIG_GROWER.VQD").fs(), (data / "HAFTA7.VQD").fs());
+    EXPECT_EQ(listing(), "1.- HAFTA5 (not found) 2.- HAFTA6 (not found) 3.- HAFTA7 ");
+    // The next start, the stick still away.
+    resetFormulaCodes();
+    resetTableServers();
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(listing(), "1.- HAFTA5 (not found) 2.- HAFTA6 (not found) 3.- HAFTA7 ");
+    // The stick is mounted again over the folder: HAFTA7 is hidden under it.
+    fs::rename(data.fs(), data_.folders().path("under the mount").fs());
+    fs::rename(stick.fs(), data.fs());
+    resetFormulaCodes();
+    EXPECT_EQ(listing(), "1.- HAFTA5 2.- HAFTA6 3.- HAFTA7 (not found) ");
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"HAFTA5", "HAFTA6", "HAFTA7"}));
+    EXPECT_TRUE(ui_->messages().empty());
+
+    // A sync client has delivered KENDI1 but not yet KENDI2 and KENDI3.
+    catalogue({{"KENDI1", "KENDI1.VQD"}, {"KENDI2", "KENDI2.VQD"}, {"KENDI3", "KENDI3.VQD"}});
+    fs::copy_file(data_.problem("PIG_GROWER.VQD").fs(), data_.problem("KENDI1.VQD").fs());
+    resetFormulaCodes();
+    EXPECT_EQ(listing(), "1.- KENDI1 2.- KENDI2 (not found) 3.- KENDI3 (not found) ");
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"KENDI1", "KENDI2", "KENDI3"}));
+    EXPECT_TRUE(ui_->messages().empty());
 }
 
 // A data folder that holds none of the codes' problems, or that cannot be
@@ -95,15 +150,15 @@ TEST_F(FormulaCodesTest, AFolderThatHoldsNoneOfTheProblemsKeepsEveryCodeAndSaysS
     fs::copy_file(data_.problem("BROILER_STARTER.VQD").fs(), data_.problem("KENDI1.VQD").fs());
     const std::vector<std::pair<std::string, std::string>> rows = {{"KENDI1", "KENDI1.VQD"},
                                                                    {"BROILER_STARTER", "BROILER_STARTER.VQD"}};
+    const std::string awayNote = "\r\n\r\nNo code was removed. If the folder is on a share or a removable disk that is "
+                             "not there now, connect it and start the program again. A code whose problem file "
+                             "was moved or deleted is marked in the formula code box; choosing it offers to "
+                             "remove it.";
     const std::string holdsNone = "The data folder\r\n" + paths::shown(data) +
-                                  "\r\nholds none of the problem files of the formula codes.\r\n\r\nNo code was "
-                                  "removed. If the folder is on a share or a removable disk that is not there now, "
-                                  "connect it and start the program again.";
-    auto cannotBeRead = [&data](const std::string& why) {
+                                  "\r\nholds none of the problem files of the formula codes." + awayNote;
+    auto cannotBeRead = [&data, &awayNote](const std::string& why) {
         return "The data folder\r\n" + paths::shown(data) + "\r\ncannot be read (" + why +
-               "), so none of the problem files of the formula codes can be found there.\r\n\r\nNo code was "
-               "removed. If the folder is on a share or a removable disk that is not there now, connect it and "
-               "start the program again.";
+               "), so none of the problem files of the formula codes can be found there." + awayNote;
     };
     // What a start gives: the box's entries, the stored codes and the messages.
     auto start = [this] {
@@ -117,27 +172,31 @@ TEST_F(FormulaCodesTest, AFolderThatHoldsNoneOfTheProblemsKeepsEveryCodeAndSaysS
     const struct {
         const char* name;
         std::function<void()> takeAway;
-        bool asUser;  // run as an ordinary user (root reads every folder)
+        // The data folder's mode for a run as an ordinary user (root reads
+        // and searches every folder); none: run as the test runs.
+        std::optional<fs::perms> asUser;
         std::string said;
     } cases[] = {
         {"an empty folder: the stick is not mounted", [&] { fs::rename(data.fs(), away.fs()); fs::create_directory(data.fs()); },
-         false, holdsNone},
+         std::nullopt, holdsNone},
         {"a folder holding other files only",
          [&] {
              fs::rename(data.fs(), away.fs());
              ASSERT_TRUE(test::writeFile(data / "NOTES.TXT", "x"));
              ASSERT_TRUE(test::writeFile(data / "OTHER.VQD", "x"));
          },
-         false, holdsNone},
-        {"no folder", [&] { fs::rename(data.fs(), away.fs()); }, false, cannotBeRead("No such file or directory")},
+         std::nullopt, holdsNone},
+        {"no folder", [&] { fs::rename(data.fs(), away.fs()); }, std::nullopt,
+         cannotBeRead("No such file or directory")},
         {"a file in its place",
          [&] {
              fs::rename(data.fs(), away.fs());
              ASSERT_TRUE(test::writeFile(data, "x"));
          },
-         false, cannotBeRead("Not a directory")},
-        {"a folder the user may not read", [&] { fs::permissions(data.fs(), fs::perms::none); }, true,
-         cannotBeRead("Permission denied")},
+         std::nullopt, cannotBeRead("Not a directory")},
+        {"a folder the user may not read", [] {}, fs::perms::none, cannotBeRead("Permission denied")},
+        // Its names can be listed, but none of its files reached.
+        {"a folder the user may list but not search", [] {}, fs::perms(0644), cannotBeRead("Permission denied")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,13 +206,14 @@ TEST_F(FormulaCodesTest, AFolderThatHoldsNoneOfTheProblemsKeepsEveryCodeAndSaysS
         std::string outcome;
         if (c.asUser) {
             const paths::Path root = data_.folders().root();
+            const fs::perms mode = *c.asUser;
             outcome = test::runInChild(
-                [&root, &data] {
+                [&root, &data, mode] {
                     std::error_code ec;
                     for (const auto& e : fs::recursive_directory_iterator(root.fs(), ec))
                         fs::permissions(e.path(), e.is_directory() ? fs::perms(0777) : fs::perms(0666), ec);
                     fs::permissions(root.fs(), fs::perms(0777), ec);
-                    fs::permissions(data.fs(), fs::perms::none, ec);
+                    fs::permissions(data.fs(), mode, ec);
                     return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
                 },
                 start);
@@ -172,6 +232,87 @@ TEST_F(FormulaCodesTest, AFolderThatHoldsNoneOfTheProblemsKeepsEveryCodeAndSaysS
         EXPECT_EQ(start(), kept);
         EXPECT_EQ(formulaCodes().awayFolderTold, paths::Path());
     }
+}
+
+// One code whose file is not found tells nothing of the folder: the user
+// may have deleted that file. Nothing is said at the start; choosing the
+// code says it.
+TEST_F(FormulaCodesTest, ALoneCodeWhoseFileIsGoneIsNoFolderAway) {
+    catalogue({{"KENDI1", "KENDI1.VQD"}});
+    for (int start = 0; start < 2; ++start) {
+        resetFormulaCodes();
+        const std::vector<CodeItem> list = GETFKODLIST();
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1].file, CodeFile::NotFound);
+        EXPECT_TRUE(ui_->messages().empty()) << ui_->messages()[0].text;
+    }
+    EXPECT_EQ(storedCodes(), std::vector<std::string>{"KENDI1"});
+}
+
+// What the user reads of a problem file that is not there: its name, its
+// folder, and what may have happened, as far as it can be told.
+TEST_F(FormulaCodesTest, AFileNotFoundIsNamedWithItsFolderAndTheLikelyCause) {
+    const paths::Path data = data_.dataFolder();
+    const paths::Path gone = data_.folders().path("Ta\u015f\u0131nan/HAFTA5.VQD");
+    const paths::Path locked = data_.folders().path("Kilitli");
+    fs::create_directories(locked.fs());
+    EXPECT_EQ(problemFileMissingText(data_.problem("pig_grower.vqd")), std::nullopt);  // any letter case
+    EXPECT_EQ(problemFileMissingText(data / "HAFTA5.VQD"),
+              "HAFTA5.VQD file could not find...\r\n\r\nFolder: " + paths::shown(data) +
+                  "\r\n\r\nIt may have been moved, renamed or deleted; or the folder is on a share or a removable "
+                  "disk that is not connected now, and the folder seen here stands in its place.");
+    EXPECT_EQ(problemFileMissingText(gone),
+              "HAFTA5.VQD file could not find...\r\n\r\nFolder: " + paths::shown(gone.parent()) +
+                  "\r\n\r\nThe folder is not there: it may be on a share or a removable disk that is not "
+                  "connected now, or it was moved or renamed.");
+    // A folder the user may list but not search.
+    const paths::Path root = data_.folders().root();
+    const std::string said = test::runInChild(
+        [&root, &locked] {
+            std::error_code ec;
+            fs::permissions(root.fs(), fs::perms(0777), ec);
+            fs::permissions(locked.fs(), fs::perms(0644), ec);
+            return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+        },
+        [&locked] { return problemFileMissingText(locked / "HAFTA6.VQD").value_or("there"); });
+    fs::permissions(locked.fs(), fs::perms(0777));
+    EXPECT_EQ(said, "HAFTA6.VQD file could not find...\r\n\r\nFolder: " + paths::shown(locked) +
+                        "\r\n\r\nThe folder cannot be read (Permission denied), so whether the file is there "
+                        "cannot be told.");
+}
+
+// A code goes only on the user's word: the question names the file and
+// the folder, No is the default and keeps the code; Yes removes it and
+// the log says so.
+TEST_F(FormulaCodesTest, ACodeWhoseFileIsMissingGoesOnlyOnAYes) {
+    ASSERT_TRUE(programlog::open(data_.folders().path("config")));
+    catalogue({{"HAFTA5", "HAFTA5.VQD"}, {"PIG", "PIG_GROWER.VQD"}});
+    formulaCodes().GAFKODLIST = GETFKODLIST();
+    const paths::Path path = data_.problem("HAFTA5.VQD");
+    const std::string missing = *problemFileMissingText(path);
+    ui_->answer(ui::Answer::No);
+    EXPECT_FALSE(offerToRemoveCode("HAFTA5", path, missing));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    const auto& asked = ui_->messages()[0];
+    EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(asked.defaultAnswer, ui::Answer::No);
+    EXPECT_EQ(asked.text, missing + "\r\n\r\nRemove the formula code HAFTA5? No keeps it, and it opens its problem "
+                                    "again once the file is back.");
+    EXPECT_NE(asked.text.find(paths::shown(data_.dataFolder())), std::string::npos);
+    EXPECT_EQ(storedCodes(), (std::vector<std::string>{"HAFTA5", "PIG"}));
+    EXPECT_EQ(formulaCodes().GAFKODLIST.size(), 3u);
+
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(offerToRemoveCode("HAFTA5", path, missing));
+    EXPECT_EQ(storedCodes(), std::vector<std::string>{"PIG"});
+    EXPECT_EQ(codeItemIndex(formulaCodes().GAFKODLIST, "HAFTA5"), -1);
+    const std::string log = test::readFile(programlog::file());
+    programlog::close();
+    const std::string folder = text::cp1254ToUtf8(paths::shown(data_.dataFolder()));
+    EXPECT_NE(log.find("formula code HAFTA5 removed at the user's word: its problem file HAFTA5.VQD was not found in " +
+                       folder + "\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(FormulaCodesTest, LookUpsCompareWholeTexts) {

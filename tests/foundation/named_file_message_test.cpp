@@ -225,7 +225,7 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
                  return t.lastMessage();
              });
          },
-         {paths::shown(problem.name()), denied}, {loop}},
+         {paths::shown(problem.name()), "Folder: " + paths::shown(inside), denied}, {loop}},
         {"save",
          [&](NamedFileMessage& t) {
              t.openCopy(problem);

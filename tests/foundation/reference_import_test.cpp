@@ -242,6 +242,28 @@ TEST_F(ReferenceImportTest, AFullDiskWhileStagingKeepsTheTablesInTempData) {
     expectNoStagedTables(live_);
 }
 
+// A disk that fills while the live tables are copied for a roll-back: the
+// message names the table and the folder its copy was to go into, with
+// the system's reason; nothing live or kept in Temp_Data changes.
+TEST_F(ReferenceImportTest, AFullDiskAtTheRollBackCopyNamesTempData) {
+    writeTable(live_ / "KRVREFMAT.DBF", "big", 3000);  // larger than the disk allows
+    const auto kept = keepTablesInTempData();
+    const auto before = liveBytes();
+    const std::string said = test::runWithFullDisk(16384, [&] {
+        if (run()) return std::string("imported");
+        return ui_->messages().size() == 1 ? ui_->messages()[0].text : std::string("messages: ") +
+                                                                          std::to_string(ui_->messages().size());
+    });
+    EXPECT_EQ(said.rfind("Database backup operation failed...", 0), 0u) << said;
+    EXPECT_NE(said.find("KRVREFMAT.DBF could not be copied into " + paths::shown(importBackupFolder()) + ": " +
+                        test::fullDiskReason()),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(snapshot(importBackupFolder()), kept);
+    EXPECT_EQ(liveBytes(), before);
+    expectNoStagedTables(live_);
+}
+
 // The import killed at any file step, its staging first, leaves its
 // journal; the next starts settle it: the live tables are all old or all
 // new, and the tables the user keeps in Temp_Data are untouched, whatever

@@ -23,11 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the set-up on `program` with `home` as the home, its standard error
-// into `errFile`, after `prepare` (false ends the child with 98) has set
-// the child up; gives the set-up's wait status, or -1.
+// Runs the set-up (`setup`, the built one by default) on `program` with
+// `home` as the home, its standard error into `errFile`, after `prepare`
+// (false ends the child with 98) has set the child up; gives the set-up's
+// wait status, or -1.
 int runSetup(const std::string& home, const std::string& program, const std::string& errFile,
-             const std::function<bool()>& prepare) {
+             const std::function<bool()>& prepare, const std::string& setup = TARVO_SETUP_PROGRAM) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
@@ -39,7 +40,7 @@ int runSetup(const std::string& home, const std::string& program, const std::str
         const int out = ::open("/dev/null", O_WRONLY);
         if (out < 0 || ::dup2(out, 1) < 0) ::_exit(97);
         if (!prepare()) ::_exit(98);
-        ::execl(TARVO_SETUP_PROGRAM, TARVO_SETUP_PROGRAM, program.c_str(), static_cast<char*>(nullptr));
+        ::execl(setup.c_str(), setup.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(99);
     }
     int status = 0;
@@ -81,9 +82,15 @@ TEST(SetupProgram, AReadOnlyProgramFolderIsRefusedWithItsReason) {
     const std::string errFile = tmp.path("stderr.txt").native();
     for (const std::string& folder : {tmp.root().native(), home}) fs::permissions(folder, fs::perms(0777));
     fs::permissions(program, fs::perms(0555));
-    // Root writes anywhere: the set-up runs as an ordinary user.
-    const int status = runSetup(home, program, errFile,
-                                [] { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); });
+    // Root writes anywhere: the set-up runs as an ordinary user, from a copy
+    // that user can reach wherever the build lies (a checkout in a folder
+    // only its owner may enter).
+    const std::string setup = tmp.path("tarvo-setup").native();
+    fs::copy_file(TARVO_SETUP_PROGRAM, setup);
+    fs::permissions(setup, fs::perms(0755));
+    const int status = runSetup(
+        home, program, errFile, [] { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); },
+        setup);
     fs::permissions(program, fs::perms(0777));
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);

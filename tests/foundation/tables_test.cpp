@@ -329,18 +329,37 @@ TEST_F(TablesTest, ReferenceMatrixStructure) {
     EXPECT_EQ(tableServers().GORMSERVER->fieldCount(), 89);
 }
 
-TEST_F(TablesTest, FirstStartCreatesTheCatalogueAndItsIndex) {
+// The catalogue a start makes keeps the example rows whose problems are in
+// the data folder; the others, made in that same start and naming files
+// no installation writes, go at once and are no removal of the user's.
+// A catalogue of an earlier start keeps them whatever the folder holds.
+TEST_F(TablesTest, FirstStartCreatesTheCatalogueWithTheExamplesThatAreThere) {
+    fs::create_directory(file("Data").fs());
+    ASSERT_TRUE(test::writeFile(file("Data/example2.vqd"), "x"));  // any letter case
+    ASSERT_TRUE(test::writeFile(file("Data/SHEEP MILK FEED.VQD"), "x"));
     EXPECT_TRUE(FKODDFKONTROL());
     EXPECT_TRUE(ui_->messages().empty());
-    EXPECT_EQ(catalogueRows(), feedCodeExamples());
-    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"CATTLE_FATTEN1", "CATTLE_MILK18CP", "EXAMPLE1", "EXAMPLE2",
-                                                     "EXAMPLE3", "EXAMPLE4", "EXAMPLE5", "SHEEP_MILK16CP",
-                                                     "YEARLING LAMB1"}));
+    const std::vector<std::pair<std::string, std::string>> there = {{"EXAMPLE2", "EXAMPLE2.VQD"},
+                                                                    {"SHEEP_MILK16CP", "SHEEP MILK FEED.VQD"}};
+    EXPECT_EQ(catalogueRows(), there);
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"EXAMPLE2", "SHEEP_MILK16CP"}));
     ASSERT_TRUE(FKDATAFOPEN());
     DBSERVERR& fk = *tableServers().GOFKODSERVER;
     EXPECT_EQ(fk.order(), "FEEDKODX");
     EXPECT_TRUE(fk.seek("SHEEP", false));
-    EXPECT_EQ(fk.recNo(), 7u);
+    EXPECT_EQ(fk.recNo(), 2u);
+    resetTableServers();
+
+    // The next start: the files gone, the rows stay.
+    fs::remove_all(file("Data").fs());
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(catalogueRows(), there);
+    // A start that makes the catalogue with no data folder keeps no row.
+    fs::remove(file("KRVFEEDKOD.DBF").fs());
+    fs::remove(file("FEEDKODX.CDX").fs());
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_TRUE(catalogueRows().empty());
+    EXPECT_TRUE(ui_->messages().empty());
 }
 
 TEST_F(TablesTest, AMissingIndexIsBuiltAndKeepsOneEntryPerCode) {
@@ -372,17 +391,32 @@ TEST_F(TablesTest, ADamagedIndexFileIsBuiltAgain) {
     EXPECT_EQ(indexKeys(), (std::vector<std::string>{"A", "B"}));
 }
 
-// The start that first sees a reference folder takes an older
-// installation's example set out of it: its rows go, and its files are
-// moved into a new folder of the data folder that the message names.
-TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
+// The question the first start over a reference folder asks of the older
+// example problems `files` in its data folder.
+std::string olderExamplesQuestion(const paths::Path& dataFolder, const paths::Path& backup,
+                                  const std::vector<std::string>& files) {
+    std::string text = "The data folder\r\n" + paths::shown(dataFolder) +
+                       "\r\nholds problems under the names and formula codes of the example problems of an older "
+                       "installation:";
+    for (const std::string& f : files) text += "\r\n" + f;
+    return text + "\r\n\r\nThey may be your own work. Move them into\r\n" + paths::shown(backup) +
+           "\r\nand remove their formula codes?\r\n\r\nNo leaves every file and code as it is, and this is not "
+           "asked again.";
+}
+
+// The start that first sees a reference folder asks about an older
+// installation's example set: on a Yes its files are moved into a new folder
+// of the data folder that the message names, and their rows go. A file
+// another row names, and a row whose file is not there, stay.
+TEST_F(TablesTest, OlderExampleSetIsMovedAsideOnAYesAndToldButUserCodesStay) {
     useProgramFolder();
     makeCatalogue({{"ornek1", "ORNEK1.VQD"},
                    {"ORNEK_MINE", "MYFEED.VQD"},
                    {"ABC", "ABC.VQD"},
                    {"ORNEK2", "ornek2.vqd"},
                    {"ORNEK3", "ORNEK3.VQD"},
-                   {"MY3", "ORNEK3.VQD"}});
+                   {"MY3", "ORNEK3.VQD"},
+                   {"ORNEK5", "ORNEK5.VQD"}});
     fs::create_directory(file("Data").fs());
     for (const char* f : {"ORNEK1.VQD", "ORNEK2.VQD", "ORNEK3.VQD", "ORNEK4.VQD", "MYFEED.VQD"})
         std::ofstream(file(std::string("Data/") + f).fs()) << f;
@@ -394,10 +428,14 @@ TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
         return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t example1 = fileNumber(file("Data/ORNEK1.VQD"));
+    ui_->answer(ui::Answer::Yes);
     ASSERT_TRUE(FKODDFKONTROL());
-    EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{
-                                   {"ORNEK_MINE", "MYFEED.VQD"}, {"ABC", "ABC.VQD"}, {"MY3", "ORNEK3.VQD"}}));
-    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"ABC", "MY3", "ORNEK_MINE"}));
+    EXPECT_EQ(catalogueRows(), (std::vector<std::pair<std::string, std::string>>{{"ORNEK_MINE", "MYFEED.VQD"},
+                                                                                 {"ABC", "ABC.VQD"},
+                                                                                 {"ORNEK3", "ORNEK3.VQD"},
+                                                                                 {"MY3", "ORNEK3.VQD"},
+                                                                                 {"ORNEK5", "ORNEK5.VQD"}}));
+    EXPECT_EQ(indexKeys(), (std::vector<std::string>{"ABC", "MY3", "ORNEK3", "ORNEK5", "ORNEK_MINE"}));
     const paths::Path backup = file("Data/Older examples 2");
     EXPECT_FALSE(fs::exists(file("Data/ORNEK1.VQD").fs()));
     EXPECT_FALSE(fs::exists(file("Data/ORNEK2.VQD").fs()));
@@ -408,10 +446,73 @@ TEST_F(TablesTest, OlderExampleSetIsMovedAsideAndToldButUserCodesStay) {
     EXPECT_TRUE(fs::exists(file("Data/ORNEK3.VQD").fs()));  // a user's row still names it
     EXPECT_TRUE(fs::exists(file("Data/ORNEK4.VQD").fs()));  // no example row named it
     EXPECT_TRUE(fs::exists(file("Data/MYFEED.VQD").fs()));
-    ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text,
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[0].text, olderExamplesQuestion(file("Data"), backup, {"ORNEK1.VQD", "ORNEK2.VQD"}));
+    EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+    EXPECT_EQ(ui_->messages()[1].text,
               "The example problems of an older installation were moved out of the data folder into\r\n" +
                   paths::shown(backup) + ":\r\nORNEK1.VQD\r\nORNEK2.VQD");
+    EXPECT_NE(test::readFile(file(kExampleCheckMarker)).find("the user chose to move them"), std::string::npos);
+}
+
+// A marker deleted, or a catalogue and data folder copied in from another
+// computer before the first start: the names alone cannot tell examples
+// from the user's work. No leaves every file and code as it is, and the
+// answer is recorded: the next start asks nothing. Rows whose files are
+// not there (the data folder away at that start) are never removed.
+TEST_F(TablesTest, WithoutTheMarkerTheUserIsAskedAndNoKeepsEverything) {
+    useProgramFolder();
+    const struct {
+        const char* how;
+        std::function<void()> make;
+    } roads[] = {
+        {"the marker deleted",
+         [this] {
+             ASSERT_TRUE(FKODDFKONTROL());
+             makeUsersOrnek1(dir_);
+             fs::remove(file(kExampleCheckMarker).fs());
+         }},
+        {"a catalogue copied in", [this] {
+             makeCatalogue({{"ORNEK1", "ORNEK1.VQD"}});
+             ASSERT_TRUE(test::writeFile(file("Data/ORNEK1.VQD"), "my ration"));
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.how);
+        fs::remove_all(file("Data").fs());
+        for (const char* f : {"KRVFEEDKOD.DBF", "FEEDKODX.CDX", kExampleCheckMarker}) fs::remove(file(f).fs());
+        road.make();
+        resetTableServers();
+        ui_->clear();
+        const auto rows = catalogueRows();
+        ui_->answer(ui::Answer::No);
+        ASSERT_TRUE(FKODDFKONTROL());
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text,
+                  olderExamplesQuestion(file("Data"), file("Data/Older examples"), {"ORNEK1.VQD"}));
+        EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+        EXPECT_EQ(catalogueRows(), rows);
+        EXPECT_EQ(test::readFile(file("Data/ORNEK1.VQD")), "my ration");
+        EXPECT_FALSE(fs::exists(file("Data/Older examples").fs()));
+        EXPECT_NE(test::readFile(file(kExampleCheckMarker)).find("ORNEK1.VQD; the user chose to keep them"),
+                  std::string::npos);
+        // Not asked again (an unscripted question fails the test).
+        resetTableServers();
+        ASSERT_TRUE(FKODDFKONTROL());
+        EXPECT_EQ(catalogueRows(), rows);
+        EXPECT_EQ(ui_->messages().size(), 1u);
+    }
+    // The data folder away at the look: nothing is there to ask about, and
+    // no row goes.
+    fs::remove_all(file("Data").fs());
+    for (const char* f : {"KRVFEEDKOD.DBF", "FEEDKODX.CDX", kExampleCheckMarker}) fs::remove(file(f).fs());
+    makeCatalogue({{"ORNEK1", "ORNEK1.VQD"}, {"ORNEK2", "ORNEK2.VQD"}});
+    resetTableServers();
+    ui_->clear();
+    ASSERT_TRUE(FKODDFKONTROL());
+    EXPECT_EQ(catalogueRows().size(), 2u);
+    EXPECT_TRUE(ui_->messages().empty());
 }
 
 // A problem the user makes under an example's code and name after the first

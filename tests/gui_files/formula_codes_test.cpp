@@ -4,6 +4,7 @@
 #include "dialogs/kod_gir_win.h"
 #include "files_fixture.h"
 #include "gui_dialogs/modal.h"
+#include "platform/log/program_log.h"
 
 namespace fs = std::filesystem;
 
@@ -102,19 +103,61 @@ TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
     EXPECT_EQ(d.RESULT, 0);
 }
 
-TEST_F(CodeBoxTest, MissingFilesOpenNothingAndTheBoxStaysPut) {
+// A code whose file is not found stays in the box, marked; choosing it
+// says which file is missing in which folder and asks, No by default,
+// whether to remove the code. No keeps it; Yes removes it and logs it.
+TEST_F(CodeBoxTest, ACodeWhoseFileIsMissingLeavesOnlyOnTheUsersWord) {
+    ASSERT_TRUE(programlog::open(data_.folders().path("config")));
     ASSERT_TRUE(ADDFEEDKOD("HEN", "LAYING_HEN.VQD"));
     ASSERT_TRUE(ADDFEEDKOD("PIG", "PIG_GROWER.VQD"));
     shell::REFILLCB(shell());
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
     fs::remove(data_.problem("LAYING_HEN.VQD").fs());
+    const std::string missing = *problemFileMissingText(data_.problem("LAYING_HEN.VQD"));
+    EXPECT_NE(missing.find(paths::shown(data_.dataFolder())), std::string::npos) << missing;
+    ui_->answer(ui::Answer::No);
     emit shell().OCB()->activated(codeItemIndex(formulaCodes().GAFKODLIST, "HEN"));
-    EXPECT_FALSE(problemOpen());
-    EXPECT_EQ(texts(), std::vector<std::string>{"LAYING_HEN.VQD file could not find..."});
-    // The list was built again: the stale code is gone, the folder holding
-    // the file of the other.
-    EXPECT_EQ(shell().OCB()->count(), 2);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, missing + "\r\n\r\nRemove the formula code HEN? No keeps it, and it opens its "
+                                                 "problem again once the file is back.");
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+    // The open problem stays open, the box back on its code; the code
+    // chosen stays, marked.
+    EXPECT_TRUE(sameFile(openProblemPath(), data_.problem("PIG_GROWER.VQD")));
+    EXPECT_EQ(boxText(), "    2.- PIG");
+    ASSERT_EQ(shell().OCB()->count(), 3);
+    EXPECT_EQ(gui::fromQ(shell().OCB()->itemText(1)), "    1.- HEN   (file not found)");
+    EXPECT_EQ(KODBUL(paths::Path("LAYING_HEN.VQD")), "HEN");
+
+    ui_->clear();
+    ui_->answer(ui::Answer::Yes);
+    emit shell().OCB()->activated(1);
+    EXPECT_EQ(texts().size(), 1u);
+    EXPECT_EQ(KODBUL(paths::Path("LAYING_HEN.VQD")), "");
+    ASSERT_EQ(shell().OCB()->count(), 2);
     EXPECT_EQ(gui::fromQ(shell().OCB()->itemText(1)), "    1.- PIG");
-    EXPECT_EQ(boxText(), "< Mixed feed codes >");
+    EXPECT_EQ(boxText(), "    1.- PIG");
+    const std::string log = readFile(programlog::file());
+    programlog::close();
+    EXPECT_NE(log.find("formula code HEN removed at the user's word: its problem file LAYING_HEN.VQD was not found"),
+              std::string::npos)
+        << log;
+}
+
+// An entry marked when the box was filled whose file is back opens, and
+// loses its mark.
+TEST_F(CodeBoxTest, AMarkedCodeWhoseFileIsBackOpensAndLosesItsMark) {
+    const paths::Path aside = data_.folders().path("PIG_GROWER.VQD");
+    fs::rename(data_.problem("PIG_GROWER.VQD").fs(), aside.fs());
+    ASSERT_TRUE(ADDFEEDKOD("PIG", "PIG_GROWER.VQD"));
+    shell::REFILLCB(shell());
+    EXPECT_EQ(gui::fromQ(shell().OCB()->itemText(1)), "    1.- PIG   (file not found)");
+    fs::rename(aside.fs(), data_.problem("PIG_GROWER.VQD").fs());
+    emit shell().OCB()->activated(1);
+    EXPECT_TRUE(problemOpen());
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(gui::fromQ(shell().OCB()->itemText(1)), "    1.- PIG");
+    EXPECT_EQ(boxText(), "    1.- PIG");
 }
 
 TEST_F(CodeBoxTest, TheCodeWindowLooksRight) {

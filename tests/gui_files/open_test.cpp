@@ -19,11 +19,16 @@ TEST_F(OpenTest, TheOpenRules) {
         bool opened;
         std::vector<std::string> messages;
     };
+    // A missing file is named with its folder and what may have happened.
+    const std::string notThere = "\r\n\r\nFolder: " + paths::shown(data_.dataFolder()) +
+                                 "\r\n\r\nIt may have been moved, renamed or deleted; or the folder is on a share or "
+                                 "a removable disk that is not connected now, and the folder seen here stands in its "
+                                 "place.";
     const Case cases[] = {
         {paths::Path("   "), false, {}},
         {data_.problem("x.VQ"), false, {"x.VQ file is not a TARVO_Lun 2.7E data file..."}},
-        {data_.problem(".vqd"), false, {".vqd file could not find..."}},
-        {data_.problem("MISSING.VQD"), false, {"MISSING.VQD file could not find..."}},
+        {data_.problem(".vqd"), false, {".vqd file could not find..." + notThere}},
+        {data_.problem("MISSING.VQD"), false, {"MISSING.VQD file could not find..." + notThere}},
         {data_.problem("broiler_starter.vqd"), true, {}},  // any letter case
         // Already open under another spelling: nothing is reloaded.
         {data_.dataFolder() / "../Data/Broiler_Starter.VQD", false, {}},

@@ -125,19 +125,19 @@ TEST_F(TurkishNamesTest, EveryRoadReachesTheSameFileWhateverLettersTheFolderHold
         // New from an animal type in a data folder there.
         paths::folders().GCDATADIR = folder / "Data";
         fs::create_directories((paths::folders().GCDATADIR).fs());
-        // The code made in the folder before stays while this one holds
-        // none of its problems, and the user is told so; here the user
-        // then takes it out, as its file's name is made again below.
+        // The code made in the folder before stays while this one does not
+        // hold its problem, marked in the box (one code's file not found
+        // says nothing of the folder); here the user then takes it out, as
+        // its file's name is made again below.
         shell::REFILLCB(shell());
         if (n > 1) {
-            EXPECT_TRUE(feedCodeRegistered("FIN" + std::to_string(n - 1)));
-            removeFeedCode("FIN" + std::to_string(n - 1));
-            ASSERT_EQ(ui_->messages().size(), 1u);
-            EXPECT_NE(ui_->messages()[0].text.find("\r\n" + paths::shown(paths::folders().GCDATADIR) +
-                                                   "\r\nholds none"),
-                      std::string::npos)
-                << ui_->messages()[0].text;
-            ui_->clear();
+            const std::string before = "FIN" + std::to_string(n - 1);
+            EXPECT_TRUE(feedCodeRegistered(before));
+            const int at = codeItemIndex(formulaCodes().GAFKODLIST, before);
+            ASSERT_GT(at, 0);
+            EXPECT_EQ(formulaCodes().GAFKODLIST[static_cast<std::size_t>(at)].file, CodeFile::NotFound);
+            removeFeedCode(before);
+            EXPECT_TRUE(ui_->messages().empty());
         }
         runNew("finisher", "FIN" + std::to_string(n), 1);
         ASSERT_TRUE(problemOpen());
@@ -223,8 +223,12 @@ TEST_F(TurkishNamesTest, MessagesNameTheFileInItsLetters) {
     fs::create_directories(folder.fs());
     EXPECT_FALSE(shell::DOOPENFILE(shell(), folder / "\u015eEKER.VQD", "E"));
     EXPECT_FALSE(shell::DOOPENFILE(shell(), folder / "\u00d6RNEK.TXT", "E"));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"\xDE" "EKER.VQD file could not find...",
-                                                 "\xD6RNEK.TXT file is not a TARVO_Lun 2.7E data file..."}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "\xDE" "EKER.VQD file could not find...\r\n\r\nFolder: " + paths::shown(folder) +
+                               "\r\n\r\nIt may have been moved, renamed or deleted; or the folder is on a share or "
+                               "a removable disk that is not connected now, and the folder seen here stands in its "
+                               "place.",
+                           "\xD6RNEK.TXT file is not a TARVO_Lun 2.7E data file..."}));
 }
 
 // A name whose letters the formula codes cannot keep is refused where it

@@ -77,7 +77,7 @@ TEST(TurkishHomeRoad, NewSaveAsSolveReportAndBackupLeaveOnlyUtf8Names) {
     const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
     ASSERT_TRUE(installReferenceData(source, env.sys).ok);
     ASSERT_TRUE(installExampleProblems(source, env.sys, env.sys / "Data").ok);
-    ASSERT_TRUE(CREAFKODDBF(env.sys / "KRVFEEDKOD.DBF") && FKODDFKONTROL());
+    ASSERT_TRUE(FKODDFKONTROL());
     resetTableServers();
 
     shell::installProblemFiles();

@@ -166,8 +166,9 @@ TEST(ProgramLog, AnOldLogThatCannotBeKeptAsideIsNamedInTheLog) {
 }
 
 // What stands under the log's name but is no plain file is not the log: a
-// named pipe (a reader at its other end, so that a writer would not wait),
-// a link, a folder. The start goes on without a log and is told why.
+// named pipe (with no reader at its other end, where an open that waits
+// for one would stop the start for good), a link, a folder. The start goes
+// on without a log and is told why.
 TEST(ProgramLog, ALogNameThatIsNoPlainFileIsNotWrittenTo) {
     namespace fs = std::filesystem;
     test::TempFolders tmp;
@@ -187,9 +188,10 @@ TEST(ProgramLog, ALogNameThatIsNoPlainFileIsNotWrittenTo) {
         const paths::Path log = folder / "tarvo.log";
         fs::create_directories(folder.fs());
         c.plant(log);
-        const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         std::string why;
         EXPECT_FALSE(programlog::open(folder, &why));
+        // Opened only now, to see that nothing went into the pipe.
+        const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         EXPECT_TRUE(programlog::file().empty());
         programlog::line("not written");
         EXPECT_EQ(why, "the log " + log.native() + " is not a regular file; the program runs without a log");

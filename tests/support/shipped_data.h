@@ -29,7 +29,7 @@ public:
         setReferenceFolderSource([this] { return sys_; });
         const paths::Path source = paths::Path(TARVO_SOURCE_DIR) / "data";
         installed_ = installReferenceData(source, sys_).ok && installExampleProblems(source, sys_, data_).ok &&
-                     CREAFKODDBF(sys_ / "KRVFEEDKOD.DBF") && FKODDFKONTROL();
+                     FKODDFKONTROL();
         resetTableServers();
     }
     ~ShippedData() {
