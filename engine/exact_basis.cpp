@@ -20,18 +20,27 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include <gmpxx.h>
 
+#include "engine/exact_factor.h"
 #include "engine/simplex.h"
 
 namespace tarvo::engine {
 namespace {
 
-// Pivots the exact simplex may take before it gives up (Bland's rule ends
-// long before this on the sizes of a ration).
-constexpr int kExactPivotCap = 5000;
+
+// Thrown from inside a step of the exact road when the user asked to stop;
+// the road's entry points catch it and end the road.
+struct StoppedOnRoad {};
+
+// Asks whether to stop (the progress box refreshes there); throws
+// StoppedOnRoad when the user asked.
+void pollStop(const std::function<bool()>* stopAsked) {
+    if (stopAsked && *stopAsked && (*stopAsked)()) throw StoppedOnRoad{};
+}
 
 // The decimal a double was read from: the shortest text that reads back to
 // the same double, taken exactly.
@@ -114,6 +123,37 @@ void RevisedSimplex::exactColumn(int k, ExactColumn& out) const {
     }
 }
 
+void RevisedSimplex::exactProgram(ExactProgram& lp) const {
+    lp.m = m;
+    lp.n = n;
+    lp.N = N;
+    lp.columns.assign(static_cast<std::size_t>(N), {});
+    lp.logicalRow.assign(static_cast<std::size_t>(N), -1);
+    lp.logicalSign.assign(static_cast<std::size_t>(N), 0);
+    ExactColumn column;
+    for (int k = 0; k < N; ++k) {
+        exactColumn(k, column);
+        auto& out = lp.columns[static_cast<std::size_t>(k)];
+        out.clear();
+        for (auto& [i, v] : column.entries) {
+            if (sgn(v) != 0) out.emplace_back(i, std::move(v));
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (k >= n && out.size() == 1) {
+            lp.logicalRow[static_cast<std::size_t>(k)] = out.front().first;
+            lp.logicalSign[static_cast<std::size_t>(k)] = sgn(out.front().second);
+        }
+    }
+    const auto scaleOf = [&](int i) {
+        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
+    };
+    lp.rhs.assign(static_cast<std::size_t>(m), 0);
+    for (int i = 0; i < m; ++i) lp.rhs[static_cast<std::size_t>(i)] = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
+    lp.prices.assign(static_cast<std::size_t>(N), 0);
+    for (int k = 0; k < n; ++k) lp.prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+    lp.artificial.assign(isArtificial_.begin(), isArtificial_.end());
+}
+
 // A dense tableau B^-1 [A | b] over every column of the standard form, with
 // the prices it is read against and the verdict it reached.
 struct ExactTableau {
@@ -126,6 +166,10 @@ struct ExactTableau {
     std::vector<int> basis;    // the basic column of each row
     std::vector<char> basic;
     std::vector<char> artificial;
+    // The solve's question whether to stop, asked between the rows of a
+    // pivot (one pivot of a large tableau takes a good part of a second).
+    const std::function<bool()>* stopAsked = nullptr;
+    void poll() const { pollStop(stopAsked); }
 
     mpq_class& at(int i, int k) { return t[static_cast<std::size_t>(i) * static_cast<std::size_t>(N + 1) + static_cast<std::size_t>(k)]; }
     const mpq_class& at(int i, int k) const {
@@ -146,6 +190,7 @@ struct ExactTableau {
         mpq_class f, t;
         for (int i = 0; i < m; ++i) {
             if (i == r || sgn(at(i, q)) == 0) continue;
+            poll();
             f = at(i, q);
             for (int k : nz) {
                 mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
@@ -187,7 +232,7 @@ struct ExactTableau {
     // outside the basis never comes back. With holdArtificials (phase 2) one
     // inside it at 0 stays at 0; else (phase 1) it is a column like any.
     End primal(const std::vector<mpq_class>& c, bool holdArtificials) {
-        for (int step = 0; step < kExactPivotCap; ++step) {
+        for (int step = 0; step < RevisedSimplex::exactPivotBound; ++step) {
             int q = -1;
             for (int k = 0; k < N && q < 0; ++k) {
                 if (!basic[static_cast<std::size_t>(k)] && !artificial[static_cast<std::size_t>(k)] && sgn(reducedCost(c, k)) < 0) q = k;
@@ -222,7 +267,7 @@ struct ExactTableau {
     // the limits) or the steps gave up.
     bool dual(const std::vector<mpq_class>& c, bool& infeasible) {
         infeasible = false;
-        for (int step = 0; step < kExactPivotCap; ++step) {
+        for (int step = 0; step < RevisedSimplex::exactPivotBound; ++step) {
             int r = -1;
             for (int i = 0; i < m; ++i) {
                 if (sgn(level(i)) < 0 && (r < 0 || basis[static_cast<std::size_t>(i)] < basis[static_cast<std::size_t>(r)])) r = i;
@@ -301,6 +346,7 @@ struct ExactTableau {
             const std::vector<mpz_class>& row = whole[r];
             for (std::size_t u = 0; u < open.size(); ++u) {
                 if (u == r) continue;
+                poll();
                 std::vector<mpz_class>& x = whole[u];
                 const mpz_class f = x[uk];
                 for (std::size_t j = 0; j < width; ++j) {
@@ -408,6 +454,7 @@ RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
         row = blocked;
     }
     while (e.steps <= 3 * T.m + 10) {
+        T.poll();
         // Lowering the price by s moves the reduced cost of non-basic k
         // by s times its entry in the ingredient's row.
         int q = -1;
@@ -496,7 +543,7 @@ bool RevisedSimplex::needsExactSettling() const {
     return !nearZero.empty() && !reducedCostsHoldExactly(nearZero);
 }
 
-bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
+bool RevisedSimplex::reducedCostsHoldExactlyOnRoad(const std::vector<int>& columns) const {
     const std::size_t mm = static_cast<std::size_t>(m);
     ExactColumn column;  // column k's entries on the decimal data, as settleExactly reads them
     const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
@@ -571,6 +618,7 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
         if (r == s) return false;  // singular on the data
         std::swap(rowAt[i], rowAt[r]);
         const std::size_t pr = rowAt[i];
+        pollStop(&stopAsked);
         for (std::size_t p = i + 1; p < s; ++p) {
             const std::size_t q = rowAt[p];
             const mpz_class f = at(q, i);
@@ -616,12 +664,14 @@ bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) co
 }
 
 bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
+    pollStop(&stopAsked);
     const int cols = N;
     T.m = m;
     T.N = cols;
     T.basis.assign(static_cast<std::size_t>(m), -1);
     T.basic.assign(static_cast<std::size_t>(cols), 0);
     T.artificial.assign(isArtificial_.begin(), isArtificial_.end());
+    T.stopAsked = &stopAsked;
     const auto scaleOf = [&](int i) {
         return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
     };
@@ -723,7 +773,7 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     return T.end != ExactTableau::End::GaveUp;
 }
 
-bool RevisedSimplex::settleExactly() {
+bool RevisedSimplex::settleExactlyOnRoad() {
     const int cols = N;
     ExactTableau T;
     if (!exactVerdict(T)) return false;
@@ -808,7 +858,7 @@ bool RevisedSimplex::settleExactly() {
     return true;
 }
 
-bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
+bool RevisedSimplex::exactEntryPricesOnRoad(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
     ExactTableau T;
     if (!exactVerdict(T) || !T.feasible || T.end != ExactTableau::End::Optimal) return false;
     for (int j = 0; j < n; ++j) {
@@ -822,6 +872,37 @@ bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vecto
         out[static_cast<std::size_t>(j)] = e;
     }
     return true;
+}
+
+// The entry points of the exact road: a Stop asked for inside ends it.
+bool RevisedSimplex::settleExactly() {
+    if (stopped_) return false;
+    try {
+        return settleExactlyOnRoad();
+    } catch (const StoppedOnRoad&) {
+        stopped_ = true;
+        return false;
+    }
+}
+
+bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
+    if (stopped_) return false;
+    try {
+        return reducedCostsHoldExactlyOnRoad(columns);
+    } catch (const StoppedOnRoad&) {
+        stopped_ = true;
+        return false;
+    }
+}
+
+bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
+    if (stopped_) return false;
+    try {
+        return exactEntryPricesOnRoad(which, out);
+    } catch (const StoppedOnRoad&) {
+        stopped_ = true;
+        return false;
+    }
 }
 
 }  // namespace tarvo::engine
