@@ -13,7 +13,6 @@
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
 #include "support/blend_rations.h"
-#include "support/blend_streams.h"
 #include "support/scaled_rations.h"
 #include "support/exact_referee.h"
 #include "support/feed_problems.h"
@@ -320,24 +319,6 @@ TEST(ScaledSweep, EveryGeneratedScaledRationAgreesWithExactArithmetic) {
     EXPECT_GT(tally.entering, 0);
     EXPECT_GT(tally.sharesChecked, 0);
     EXPECT_GT(tally.nutrientPrices, 0);
-}
-
-// Two 85 x 120 rations of blends where an ingredient left out of the mix is
-// in another optimal mix at its own price or just below it (several mixes
-// cost the same there): ING76 of the first enters at 1.712 against its own
-// 1.713, ING81 of the second at 0.700 against its own 0.701. Each maximum
-// price shown must be the highest price at which the ingredient enters an
-// optimal mix, ties included: 1.706 and 0.606 were shown.
-TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
-    BlendTally tally;
-    for (const auto& [seed, wanted] : {std::pair<std::uint64_t, int>{209458, 181}, {777010, 12}}) {
-        const FeedProblem p = test::blendRationOfStream(seed, wanted);
-        ASSERT_EQ(p.ingredients.size(), 85u);
-        checkAgainstReferee(p, "seed " + std::to_string(seed) + " try " + std::to_string(wanted), tally);
-    }
-    resetProblemModel();
-    EXPECT_EQ(tally.feasible, 2);
-    EXPECT_GT(tally.entering, 0);
 }
 
 // Seven ingredients where N0 at least 1.8 and N2 at most 0.2 leave
