@@ -544,121 +544,20 @@ bool RevisedSimplex::needsExactSettling() const {
 }
 
 bool RevisedSimplex::reducedCostsHoldExactlyOnRoad(const std::vector<int>& columns) const {
+    // pi B = c_B on the basis factored in rationals: a row's own slack,
+    // surplus or artificial column in the basis costs 0 and fixes its row's
+    // multiplier at 0, and the ingredients in the basis give the rest on the
+    // small block of the rows left (exact_factor.h).
+    ExactProgram lp;
+    exactProgram(lp);
+    ExactFactor factor;
+    if (!factor.factor(lp, basis, [this] { pollStop(&stopAsked); })) return false;  // singular on the data
     const std::size_t mm = static_cast<std::size_t>(m);
-    ExactColumn column;  // column k's entries on the decimal data, as settleExactly reads them
-    const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
-    // pi B = c_B, one equation per basis column. A row's own slack,
-    // surplus or artificial column in the basis costs 0 and meets its row
-    // alone: it fixes that row's multiplier at 0. What is left is the
-    // equations of the ingredient columns in the basis over the rows not so
-    // fixed, as many of one as of the other where B is not singular.
-    std::vector<std::size_t> unknown(mm, mm);  // row -> place among the unknowns, mm when fixed at 0
-    std::vector<char> fixed(mm, 0);
-    std::vector<int> structural;
-    for (std::size_t p = 0; p < mm; ++p) {
-        const int k = basis[p];
-        if (k < n) {
-            structural.push_back(k);
-            continue;
-        }
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
-            fixed[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] = 1;
-    }
-    std::vector<std::size_t> rowOfUnknown;
-    for (std::size_t i = 0; i < mm; ++i) {
-        if (fixed[i]) continue;
-        unknown[i] = rowOfUnknown.size();
-        rowOfUnknown.push_back(i);
-    }
-    const std::size_t s = structural.size();
-    if (rowOfUnknown.size() != s) return false;  // singular on the data
-    // Row p of the system is structural column p; the last column its price.
-    // The elimination runs in whole numbers: each unknown is taken over the
-    // common denominator of its own row of the ration (the multiplier of row
-    // i is scale_i times the unknown), and each equation times its price's
-    // denominator. It is fraction-free (each new entry a 2 x 2 determinant
-    // divided exactly by the previous pivot, so every entry is a minor of
-    // the system): whole numbers need no greatest common divisor after every
-    // step, which the same elimination in fractions spent most of its time
-    // on (a basis of fifty ingredients took a fifth of a second).
-    std::vector<std::vector<mpq_class>> rows(s, std::vector<mpq_class>(s + 1));
-    for (std::size_t p = 0; p < s; ++p) {
-        const int k = structural[p];
-        exactColumn(k, column);
-        for (const auto& [i, v] : column.entries) {
-            const std::size_t u = unknown[static_cast<std::size_t>(i)];
-            if (u < mm) rows[p][u] = v;
-        }
-        rows[p][s] = exactPrice(k);
-    }
-    std::vector<mpz_class> scale(s, 1);
-    for (std::size_t u = 0; u < s; ++u) {
-        for (std::size_t p = 0; p < s; ++p) {
-            if (sgn(rows[p][u]) != 0) mpz_lcm(scale[u].get_mpz_t(), scale[u].get_mpz_t(), rows[p][u].get_den_mpz_t());
-        }
-    }
-    std::vector<mpz_class> a(s * (s + 1));
-    const auto at = [&](std::size_t p, std::size_t i) -> mpz_class& { return a[p * (s + 1) + i]; };
-    for (std::size_t p = 0; p < s; ++p) {
-        const mpz_class& priceDenominator = rows[p][s].get_den();
-        for (std::size_t u = 0; u < s; ++u) {
-            const mpq_class& v = rows[p][u];
-            if (sgn(v) != 0) at(p, u) = v.get_num() * (scale[u] / v.get_den()) * priceDenominator;
-        }
-        at(p, s) = rows[p][s].get_num();
-    }
-    std::vector<std::size_t> rowAt(s);  // the equation at each place of the elimination
-    for (std::size_t p = 0; p < s; ++p) rowAt[p] = p;
-    mpz_class previous = 1, t;
-    for (std::size_t i = 0; i < s; ++i) {
-        std::size_t r = s;
-        for (std::size_t p = i; p < s && r == s; ++p) {
-            if (sgn(at(rowAt[p], i)) != 0) r = p;
-        }
-        if (r == s) return false;  // singular on the data
-        std::swap(rowAt[i], rowAt[r]);
-        const std::size_t pr = rowAt[i];
-        pollStop(&stopAsked);
-        for (std::size_t p = i + 1; p < s; ++p) {
-            const std::size_t q = rowAt[p];
-            const mpz_class f = at(q, i);
-            for (std::size_t c = i + 1; c <= s; ++c) {
-                mpz_class& x = at(q, c);
-                x *= at(pr, i);
-                if (sgn(f) != 0 && sgn(at(pr, c)) != 0) {
-                    t = f * at(pr, c);
-                    x -= t;
-                }
-                if (sgn(x) != 0) mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), previous.get_mpz_t());
-            }
-            at(q, i) = 0;
-        }
-        previous = at(pr, i);
-    }
-    // Back substitution, in fractions, over the triangle left.
-    std::vector<mpq_class> x(s);
-    mpq_class sum;
-    for (std::size_t i = s; i-- > 0;) {
-        const std::size_t pr = rowAt[i];
-        sum = mpq_class(at(pr, s));
-        for (std::size_t c = i + 1; c < s; ++c) {
-            if (sgn(at(pr, c)) != 0) sum -= mpq_class(at(pr, c)) * x[c];
-        }
-        x[i] = sum / mpq_class(at(pr, i));
-    }
-    std::vector<mpq_class> pi(mm);
-    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = x[i] * mpq_class(scale[i]);
-    mpq_class product;
+    std::vector<mpq_class> costs(mm), pi;
+    for (std::size_t p = 0; p < mm; ++p) costs[p] = lp.prices[static_cast<std::size_t>(basis[p])];
+    factor.solveTransposed(costs, pi);
     for (int k : columns) {
-        mpq_class d = exactPrice(k);
-        exactColumn(k, column);
-        for (const auto& [i, v] : column.entries) {
-            const std::size_t ui = static_cast<std::size_t>(i);
-            if (sgn(pi[ui]) == 0) continue;
-            product = pi[ui] * v;
-            d -= product;
-        }
-        if (sgn(d) < 0) return false;
+        if (sgn(lp.prices[static_cast<std::size_t>(k)] - lp.dot(pi, k)) < 0) return false;
     }
     return true;
 }

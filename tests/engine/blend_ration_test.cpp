@@ -13,6 +13,7 @@
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
 #include "support/blend_rations.h"
+#include "support/blend_streams.h"
 #include "support/scaled_rations.h"
 #include "support/exact_referee.h"
 #include "support/feed_problems.h"
@@ -369,6 +370,62 @@ TEST_F(BlendRation, AnExactSettlingThatGivesUpClaimsNoOptimum) {
     EXPECT_FALSE(s.optimum);
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_NE(s.messages.front().find("could not confirm its result"), std::string::npos) << s.messages.front();
+}
+
+}  // namespace
+namespace {
+
+// The share GLPK's simplex gives ingredient row j at `price` (the model
+// with its combinations, which the exact referee does not model).
+double glpkShareAt(std::size_t j, const mpq_class& price) {
+    std::string& cell = model().GAYM[j].cell(3);
+    const std::string old = cell;
+    cell = numberText(price.get_d(), 3);
+    const test::GlpkOutcome o = test::glpkSolveModel();
+    cell = old;
+    EXPECT_EQ(o.status, GLP_OPT);
+    return o.status == GLP_OPT ? o.shares[j] : -1.0;
+}
+
+// Two 85 x 120 rations of blends (with combinations) where an ingredient
+// left out of the mix is in another optimal mix at its own price (several
+// mixes cost the same there): ING76 of the first enters at 1.712 against
+// its own 1.713, ING81 of the second at 0.700 against its own 0.701. The
+// maximum price shown must be the highest price at which the ingredient
+// enters an optimal mix, ties included (1.706 and 0.606 were shown): a
+// thousandth above it the ingredient stays out, a thousandth below it
+// comes in.
+TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
+    const struct {
+        std::uint64_t seed;
+        int wanted, kind;
+        const char* name;
+        const char* maximum;
+    } rations[] = {{209458, 181, -1, "ING76", "1.713"}, {777010, 12, 0, "ING81", "0.701"}};
+    for (const auto& r : rations) {
+        SCOPED_TRACE("seed " + std::to_string(r.seed) + " try " + std::to_string(r.wanted));
+        const FeedProblem p = test::blendRationOfStream(r.seed, r.wanted, r.kind);
+        ASSERT_EQ(p.ingredients.size(), 85u);
+        test::loadIntoModel(p);
+        const BlendSolve s = solveBlend();
+        ASSERT_TRUE(s.optimum);
+        EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+        const ProblemModel shown = model();
+        // The results list the ingredients with a price and in stock, in order.
+        std::size_t column = 0, row = p.ingredients.size();
+        for (std::size_t j = 0; j < p.ingredients.size() && row == p.ingredients.size(); ++j) {
+            if (p.ingredients[j].name == r.name) row = j;
+            else if (p.ingredients[j].price && p.ingredients[j].inStock) ++column;
+        }
+        ASSERT_LT(row, p.ingredients.size());
+        const std::string price = unpaddedCell(shown.GARESYM[column].second);
+        EXPECT_EQ(price, r.maximum);
+        EXPECT_EQ(unpaddedCell(shown.GARESYM[column].first), "");
+        const mpq_class maximum = *test::exactCell(r.maximum);
+        EXPECT_LE(glpkShareAt(row, maximum + exactDecimal("0.001")), 1e-9);
+        EXPECT_GT(glpkShareAt(row, maximum - exactDecimal("0.001")), 1e-7);
+    }
+    resetProblemModel();
 }
 
 }  // namespace

@@ -34,12 +34,14 @@ inline FeedProblem withBlends(FeedProblem p, std::mt19937_64& r, int draws) {
 
 // The ration of the given try of the stream seeded by `seed`: the rations
 // before it are drawn and dropped. A try of kind 0 is 85 x 120, of kind 1
-// 60 x 40.
-inline FeedProblem blendRationOfStream(std::uint64_t seed, int wanted) {
+// 60 x 40; `kind`, when given, is the kind of every try (the draw for it
+// is still taken).
+inline FeedProblem blendRationOfStream(std::uint64_t seed, int wanted, int kindOfEvery = -1) {
     std::mt19937_64 r(seed);
     FeedProblem p;
     for (int i = 0; i <= wanted; ++i) {
-        const int kind = static_cast<int>(r() % 4);
+        int kind = static_cast<int>(r() % 4);
+        if (kindOfEvery >= 0) kind = kindOfEvery;
         if (kind == 0) {
             p = generateFeedProblem(r(), {85, 120, 3, 3, 2, 1, true, 0.1});
         } else if (kind == 1) {
