@@ -8,7 +8,7 @@
 // trace contents, the large blend rations that were slow and the slowest
 // scaled rations with twins, and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
-//   glpk_us=<median> ratio=<ours/glpk>
+//   slowest_us=<slowest run> glpk_us=<median> ratio=<ours/glpk>
 // Each line also gives the time without the proofs of the verdict and the
 // levels and multipliers taken again on the data where they drifted
 // (unchecked_us), and the ratio of the two (checks); the solves with and
@@ -94,15 +94,19 @@ void measure(const char* name, int runs) {
     }
     ours.medianUs = median(checked);
     const double uncheckedUs = median(unchecked);
+    // The slowest run beside the median: the first solve of a ration finds
+    // no memory kept from the one before, and the median hides it.
+    const double slowestUs = *std::max_element(checked.begin(), checked.end());
 
     glp_prob* lp = test::glpkProblemFromModel();
     test::GlpkOutcome glpk;
     const double glpkUs = medianMicroseconds(runs, [&] { glpk = test::glpkSolve(lp); });
     glp_delete_prob(lp);
 
-    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f checks=%.2f\n",
+    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f slowest_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f "
+                "checks=%.2f\n",
                 name, ours.cost, glpk.status == GLP_OPT ? glpk.cost : 0.0, ours.optimum ? "E" : "H", ours.medianUs,
-                glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
+                slowestUs, glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
 }
 
 // The small degenerate rations of the solver's sweep (several limits meeting
