@@ -8,7 +8,7 @@
 // trace contents, the large blend rations that were slow and the slowest
 // scaled rations with twins, and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
-//   glpk_us=<median> ratio=<ours/glpk>
+//   slowest_us=<slowest run> glpk_us=<median> ratio=<ours/glpk>
 // Each line also gives the time without the proofs of the verdict and the
 // levels and multipliers taken again on the data where they drifted
 // (unchecked_us), and the ratio of the two (checks); the solves with and
@@ -36,6 +36,7 @@
 #include "foundation/problem_file.h"
 #include "platform/paths/paths.h"
 #include "tests/support/blend_rations.h"
+#include "tests/support/blend_streams.h"
 #include "tests/support/degenerate_rations.h"
 #include "tests/support/feed_problems.h"
 #include "tests/support/scaled_rations.h"
@@ -93,15 +94,19 @@ void measure(const char* name, int runs) {
     }
     ours.medianUs = median(checked);
     const double uncheckedUs = median(unchecked);
+    // The slowest run beside the median: the first solve of a ration finds
+    // no memory kept from the one before, and the median hides it.
+    const double slowestUs = *std::max_element(checked.begin(), checked.end());
 
     glp_prob* lp = test::glpkProblemFromModel();
     test::GlpkOutcome glpk;
     const double glpkUs = medianMicroseconds(runs, [&] { glpk = test::glpkSolve(lp); });
     glp_delete_prob(lp);
 
-    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f checks=%.2f\n",
+    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f slowest_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f "
+                "checks=%.2f\n",
                 name, ours.cost, glpk.status == GLP_OPT ? glpk.cost : 0.0, ours.optimum ? "E" : "H", ours.medianUs,
-                glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
+                slowestUs, glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
 }
 
 // The small degenerate rations of the solver's sweep (several limits meeting
@@ -144,59 +149,12 @@ void measureDegenerateSweep(int rations) {
                 rations, agree, ours, unchecked, glpk, exact, ours / glpk, ours / unchecked);
 }
 
-// A generated ration with blends analysed by hand, as a formulator types
-// them: `draws` of (x, y, z) in turn make ingredient x a mix of y and z in
-// one of a few simple fractions, its contents rounded to 4 decimals and its
-// price to 3, or (one time in five) a twin of y. Rations that took minutes
-// in the simplex loop, or seconds in the exact search of entry prices, were
-// of this kind.
-tarvo::test::FeedProblem withBlends(tarvo::test::FeedProblem p, std::mt19937_64& r, int draws) {
-    using tarvo::MROUND;
-    static const double fractions[] = {1.0 / 3, 2.0 / 7, 3.0 / 7, 5.0 / 9, 1.0 / 6, 4.0 / 7, 7.0 / 12, 1.0 / 9, 5.0 / 14};
-    const std::size_t n = p.ingredients.size();
-    for (int b = 0; b < draws && n >= 3; ++b) {
-        const std::size_t x = r() % n, y = r() % n, z = r() % n;
-        if (x == y || x == z) continue;
-        const double w = fractions[r() % 9];
-        const bool twin = r() % 5 == 0;
-        for (auto& row : p.contents) row[x] = twin ? row[y] : MROUND(w * row[y] + (1 - w) * row[z], 4);
-        const auto& py = p.ingredients[y].price;
-        const auto& pz = p.ingredients[z].price;
-        if (py && pz) p.ingredients[x].price = twin ? *py : MROUND(w * *py + (1 - w) * *pz, 3);
-    }
-    return p;
-}
-
-// The large ration of the given try of a stream of generated rations with
-// blends (seeded by `seed`): the rations before it are drawn and dropped,
-// so that the one named is the one the stream gives.
-tarvo::test::FeedProblem blendRationOfStream(std::uint64_t seed, int wanted) {
-    using namespace tarvo;
-    std::mt19937_64 r(seed);
-    test::FeedProblem p;
-    for (int i = 0; i <= wanted; ++i) {
-        const int kind = static_cast<int>(r() % 4);
-        if (kind == 0) {
-            p = test::generateFeedProblem(r(), {85, 120, 3, 3, 2, 1, true, 0.1});
-        } else if (kind == 1) {
-            p = test::generateFeedProblem(r(), {60, 40, 3, 3, 1, 1, true, 0.1});
-        } else if (kind == 2) {
-            p = test::generateBlendRation(r());
-        } else {
-            p = test::generateDegenerateRation(r());
-        }
-        p = withBlends(std::move(p), r, kind <= 1 ? 5 + static_cast<int>(r() % 25) : static_cast<int>(r() % 3));
-        if (r() % 6 == 0) p = test::traceContents(p);
-    }
-    return p;
-}
-
 // An 85 x 120 ration of a scan of seeds: 5 to 29 blend draws, and one time
 // in two trace contents.
 tarvo::test::FeedProblem blendRationOfSeed(std::uint64_t seed) {
     using namespace tarvo;
     std::mt19937_64 r(seed);
-    test::FeedProblem p = withBlends(test::generateFeedProblem(r(), {85, 120, 3, 3, 2, 1, true, 0.1}), r,
+    test::FeedProblem p = test::withBlends(test::generateFeedProblem(r(), {85, 120, 3, 3, 2, 1, true, 0.1}), r,
                                      5 + static_cast<int>(r() % 25));
     if (r() % 2 == 0) p = test::traceContents(p);
     return p;
@@ -269,7 +227,7 @@ int main(int argc, char** argv) {
     // (every nutrient but the weight a ten-thousandth of its size).
     for (const Size& s : sizes) {
         std::mt19937_64 r(s.seed);
-        const test::FeedProblem p = withBlends(test::generateFeedProblem(s.seed, s.options), r, s.options.ingredients / 4);
+        const test::FeedProblem p = test::withBlends(test::generateFeedProblem(s.seed, s.options), r, s.options.ingredients / 4);
         test::loadIntoModel(p);
         measure((std::string(s.name) + "_blends").c_str(), s.runs);
         test::loadIntoModel(test::traceContents(p));
@@ -285,7 +243,7 @@ int main(int argc, char** argv) {
                    {"blend_85x120_209458_181", 209458, 181},
                    {"blend_85x120_314187_78", 314187, 78}};
     for (const auto& b : streams) {
-        test::loadIntoModel(blendRationOfStream(b.seed, b.wanted));
+        test::loadIntoModel(test::blendRationOfStream(b.seed, b.wanted));
         measure(b.name, 5);
     }
     // The slowest of 300 such rations drawn seed by seed, which spent its

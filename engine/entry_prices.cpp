@@ -157,10 +157,25 @@ std::vector<RevisedSimplex::EntryPrice> RevisedSimplex::entryPrices() const {
     int piState = 0;  // 0 not yet taken, 1 taken, -1 none
     const double largestColumn = largestEntryOf(vals_);
     std::vector<char> undecided(static_cast<std::size_t>(n), 0);
+    // The readings below take the iteration's inverse as it is (a column's
+    // direction, a row's entries). Where its updates drifted off the basis
+    // (a pivot on an entry that was rounding noise of 0, where columns
+    // nearly depend on one another) they read the rows that hold an
+    // ingredient at 0 as 0, and showed a maximum price for an ingredient no
+    // mix can hold: every price outside the mix is then searched in exact
+    // arithmetic.
+    const bool drifted = proveVerdicts && inverseError() > kInverseDrift;
     for (int j = 0; j < n; ++j) {
         const std::size_t uj = static_cast<std::size_t>(j);
         const int row = position[uj];
         if (row >= 0 && nonZero(xb[static_cast<std::size_t>(row)])) continue;  // in the mix
+        if (drifted) {
+            out[uj].kind = EntryPrice::Kind::Undecided;
+            out[uj].basic = row >= 0;
+            out[uj].fall = row < 0 ? reduced[uj] : 0.0;
+            undecided[uj] = 1;
+            continue;
+        }
         if (row >= 0) {
             // Its search's first step, read on the data, often decides it:
             // no fresh inverse is then needed for it.

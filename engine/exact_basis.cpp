@@ -20,18 +20,27 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include <gmpxx.h>
 
+#include "engine/exact_factor.h"
 #include "engine/simplex.h"
 
 namespace tarvo::engine {
 namespace {
 
-// Pivots the exact simplex may take before it gives up (Bland's rule ends
-// long before this on the sizes of a ration).
-constexpr int kExactPivotCap = 5000;
+
+// Thrown from inside a step of the exact road when the user asked to stop;
+// the road's entry points catch it and end the road.
+struct StoppedOnRoad {};
+
+// Asks whether to stop (the progress box refreshes there); throws
+// StoppedOnRoad when the user asked.
+void pollStop(const std::function<bool()>* stopAsked) {
+    if (stopAsked && *stopAsked && (*stopAsked)()) throw StoppedOnRoad{};
+}
 
 // The decimal a double was read from: the shortest text that reads back to
 // the same double, taken exactly.
@@ -114,6 +123,37 @@ void RevisedSimplex::exactColumn(int k, ExactColumn& out) const {
     }
 }
 
+void RevisedSimplex::exactProgram(ExactProgram& lp) const {
+    lp.m = m;
+    lp.n = n;
+    lp.N = N;
+    lp.columns.assign(static_cast<std::size_t>(N), {});
+    lp.logicalRow.assign(static_cast<std::size_t>(N), -1);
+    lp.logicalSign.assign(static_cast<std::size_t>(N), 0);
+    ExactColumn column;
+    for (int k = 0; k < N; ++k) {
+        exactColumn(k, column);
+        auto& out = lp.columns[static_cast<std::size_t>(k)];
+        out.clear();
+        for (auto& [i, v] : column.entries) {
+            if (sgn(v) != 0) out.emplace_back(i, std::move(v));
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (k >= n && out.size() == 1) {
+            lp.logicalRow[static_cast<std::size_t>(k)] = out.front().first;
+            lp.logicalSign[static_cast<std::size_t>(k)] = sgn(out.front().second);
+        }
+    }
+    const auto scaleOf = [&](int i) {
+        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
+    };
+    lp.rhs.assign(static_cast<std::size_t>(m), 0);
+    for (int i = 0; i < m; ++i) lp.rhs[static_cast<std::size_t>(i)] = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
+    lp.prices.assign(static_cast<std::size_t>(N), 0);
+    for (int k = 0; k < n; ++k) lp.prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
+    lp.artificial.assign(isArtificial_.begin(), isArtificial_.end());
+}
+
 // A dense tableau B^-1 [A | b] over every column of the standard form, with
 // the prices it is read against and the verdict it reached.
 struct ExactTableau {
@@ -126,6 +166,10 @@ struct ExactTableau {
     std::vector<int> basis;    // the basic column of each row
     std::vector<char> basic;
     std::vector<char> artificial;
+    // The solve's question whether to stop, asked between the rows of a
+    // pivot (one pivot of a large tableau takes a good part of a second).
+    const std::function<bool()>* stopAsked = nullptr;
+    void poll() const { pollStop(stopAsked); }
 
     mpq_class& at(int i, int k) { return t[static_cast<std::size_t>(i) * static_cast<std::size_t>(N + 1) + static_cast<std::size_t>(k)]; }
     const mpq_class& at(int i, int k) const {
@@ -146,6 +190,7 @@ struct ExactTableau {
         mpq_class f, t;
         for (int i = 0; i < m; ++i) {
             if (i == r || sgn(at(i, q)) == 0) continue;
+            poll();
             f = at(i, q);
             for (int k : nz) {
                 mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
@@ -187,7 +232,7 @@ struct ExactTableau {
     // outside the basis never comes back. With holdArtificials (phase 2) one
     // inside it at 0 stays at 0; else (phase 1) it is a column like any.
     End primal(const std::vector<mpq_class>& c, bool holdArtificials) {
-        for (int step = 0; step < kExactPivotCap; ++step) {
+        for (int step = 0; step < RevisedSimplex::exactPivotBound; ++step) {
             int q = -1;
             for (int k = 0; k < N && q < 0; ++k) {
                 if (!basic[static_cast<std::size_t>(k)] && !artificial[static_cast<std::size_t>(k)] && sgn(reducedCost(c, k)) < 0) q = k;
@@ -222,7 +267,7 @@ struct ExactTableau {
     // the limits) or the steps gave up.
     bool dual(const std::vector<mpq_class>& c, bool& infeasible) {
         infeasible = false;
-        for (int step = 0; step < kExactPivotCap; ++step) {
+        for (int step = 0; step < RevisedSimplex::exactPivotBound; ++step) {
             int r = -1;
             for (int i = 0; i < m; ++i) {
                 if (sgn(level(i)) < 0 && (r < 0 || basis[static_cast<std::size_t>(i)] < basis[static_cast<std::size_t>(r)])) r = i;
@@ -301,6 +346,7 @@ struct ExactTableau {
             const std::vector<mpz_class>& row = whole[r];
             for (std::size_t u = 0; u < open.size(); ++u) {
                 if (u == r) continue;
+                poll();
                 std::vector<mpz_class>& x = whole[u];
                 const mpz_class f = x[uk];
                 for (std::size_t j = 0; j < width; ++j) {
@@ -408,6 +454,7 @@ RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
         row = blocked;
     }
     while (e.steps <= 3 * T.m + 10) {
+        T.poll();
         // Lowering the price by s moves the reduced cost of non-basic k
         // by s times its entry in the ingredient's row.
         int q = -1;
@@ -496,132 +543,34 @@ bool RevisedSimplex::needsExactSettling() const {
     return !nearZero.empty() && !reducedCostsHoldExactly(nearZero);
 }
 
-bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
+bool RevisedSimplex::reducedCostsHoldExactlyOnRoad(const std::vector<int>& columns) const {
+    // pi B = c_B on the basis factored in rationals: a row's own slack,
+    // surplus or artificial column in the basis costs 0 and fixes its row's
+    // multiplier at 0, and the ingredients in the basis give the rest on the
+    // small block of the rows left (exact_factor.h).
+    ExactProgram lp;
+    exactProgram(lp);
+    ExactFactor factor;
+    if (!factor.factor(lp, basis, [this] { pollStop(&stopAsked); })) return false;  // singular on the data
     const std::size_t mm = static_cast<std::size_t>(m);
-    ExactColumn column;  // column k's entries on the decimal data, as settleExactly reads them
-    const auto exactPrice = [&](int k) { return k < n ? decimalValue(price[static_cast<std::size_t>(k)]) : mpq_class(0); };
-    // pi B = c_B, one equation per basis column. A row's own slack,
-    // surplus or artificial column in the basis costs 0 and meets its row
-    // alone: it fixes that row's multiplier at 0. What is left is the
-    // equations of the ingredient columns in the basis over the rows not so
-    // fixed, as many of one as of the other where B is not singular.
-    std::vector<std::size_t> unknown(mm, mm);  // row -> place among the unknowns, mm when fixed at 0
-    std::vector<char> fixed(mm, 0);
-    std::vector<int> structural;
-    for (std::size_t p = 0; p < mm; ++p) {
-        const int k = basis[p];
-        if (k < n) {
-            structural.push_back(k);
-            continue;
-        }
-        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e)
-            fixed[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)])] = 1;
-    }
-    std::vector<std::size_t> rowOfUnknown;
-    for (std::size_t i = 0; i < mm; ++i) {
-        if (fixed[i]) continue;
-        unknown[i] = rowOfUnknown.size();
-        rowOfUnknown.push_back(i);
-    }
-    const std::size_t s = structural.size();
-    if (rowOfUnknown.size() != s) return false;  // singular on the data
-    // Row p of the system is structural column p; the last column its price.
-    // The elimination runs in whole numbers: each unknown is taken over the
-    // common denominator of its own row of the ration (the multiplier of row
-    // i is scale_i times the unknown), and each equation times its price's
-    // denominator. It is fraction-free (each new entry a 2 x 2 determinant
-    // divided exactly by the previous pivot, so every entry is a minor of
-    // the system): whole numbers need no greatest common divisor after every
-    // step, which the same elimination in fractions spent most of its time
-    // on (a basis of fifty ingredients took a fifth of a second).
-    std::vector<std::vector<mpq_class>> rows(s, std::vector<mpq_class>(s + 1));
-    for (std::size_t p = 0; p < s; ++p) {
-        const int k = structural[p];
-        exactColumn(k, column);
-        for (const auto& [i, v] : column.entries) {
-            const std::size_t u = unknown[static_cast<std::size_t>(i)];
-            if (u < mm) rows[p][u] = v;
-        }
-        rows[p][s] = exactPrice(k);
-    }
-    std::vector<mpz_class> scale(s, 1);
-    for (std::size_t u = 0; u < s; ++u) {
-        for (std::size_t p = 0; p < s; ++p) {
-            if (sgn(rows[p][u]) != 0) mpz_lcm(scale[u].get_mpz_t(), scale[u].get_mpz_t(), rows[p][u].get_den_mpz_t());
-        }
-    }
-    std::vector<mpz_class> a(s * (s + 1));
-    const auto at = [&](std::size_t p, std::size_t i) -> mpz_class& { return a[p * (s + 1) + i]; };
-    for (std::size_t p = 0; p < s; ++p) {
-        const mpz_class& priceDenominator = rows[p][s].get_den();
-        for (std::size_t u = 0; u < s; ++u) {
-            const mpq_class& v = rows[p][u];
-            if (sgn(v) != 0) at(p, u) = v.get_num() * (scale[u] / v.get_den()) * priceDenominator;
-        }
-        at(p, s) = rows[p][s].get_num();
-    }
-    std::vector<std::size_t> rowAt(s);  // the equation at each place of the elimination
-    for (std::size_t p = 0; p < s; ++p) rowAt[p] = p;
-    mpz_class previous = 1, t;
-    for (std::size_t i = 0; i < s; ++i) {
-        std::size_t r = s;
-        for (std::size_t p = i; p < s && r == s; ++p) {
-            if (sgn(at(rowAt[p], i)) != 0) r = p;
-        }
-        if (r == s) return false;  // singular on the data
-        std::swap(rowAt[i], rowAt[r]);
-        const std::size_t pr = rowAt[i];
-        for (std::size_t p = i + 1; p < s; ++p) {
-            const std::size_t q = rowAt[p];
-            const mpz_class f = at(q, i);
-            for (std::size_t c = i + 1; c <= s; ++c) {
-                mpz_class& x = at(q, c);
-                x *= at(pr, i);
-                if (sgn(f) != 0 && sgn(at(pr, c)) != 0) {
-                    t = f * at(pr, c);
-                    x -= t;
-                }
-                if (sgn(x) != 0) mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), previous.get_mpz_t());
-            }
-            at(q, i) = 0;
-        }
-        previous = at(pr, i);
-    }
-    // Back substitution, in fractions, over the triangle left.
-    std::vector<mpq_class> x(s);
-    mpq_class sum;
-    for (std::size_t i = s; i-- > 0;) {
-        const std::size_t pr = rowAt[i];
-        sum = mpq_class(at(pr, s));
-        for (std::size_t c = i + 1; c < s; ++c) {
-            if (sgn(at(pr, c)) != 0) sum -= mpq_class(at(pr, c)) * x[c];
-        }
-        x[i] = sum / mpq_class(at(pr, i));
-    }
-    std::vector<mpq_class> pi(mm);
-    for (std::size_t i = 0; i < s; ++i) pi[rowOfUnknown[i]] = x[i] * mpq_class(scale[i]);
-    mpq_class product;
+    std::vector<mpq_class> costs(mm), pi;
+    for (std::size_t p = 0; p < mm; ++p) costs[p] = lp.prices[static_cast<std::size_t>(basis[p])];
+    factor.solveTransposed(costs, pi);
     for (int k : columns) {
-        mpq_class d = exactPrice(k);
-        exactColumn(k, column);
-        for (const auto& [i, v] : column.entries) {
-            const std::size_t ui = static_cast<std::size_t>(i);
-            if (sgn(pi[ui]) == 0) continue;
-            product = pi[ui] * v;
-            d -= product;
-        }
-        if (sgn(d) < 0) return false;
+        if (sgn(lp.prices[static_cast<std::size_t>(k)] - lp.dot(pi, k)) < 0) return false;
     }
     return true;
 }
 
 bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
+    pollStop(&stopAsked);
     const int cols = N;
     T.m = m;
     T.N = cols;
     T.basis.assign(static_cast<std::size_t>(m), -1);
     T.basic.assign(static_cast<std::size_t>(cols), 0);
     T.artificial.assign(isArtificial_.begin(), isArtificial_.end());
+    T.stopAsked = &stopAsked;
     const auto scaleOf = [&](int i) {
         return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
     };
@@ -723,7 +672,7 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     return T.end != ExactTableau::End::GaveUp;
 }
 
-bool RevisedSimplex::settleExactly() {
+bool RevisedSimplex::settleExactlyOnRoad() {
     const int cols = N;
     ExactTableau T;
     if (!exactVerdict(T)) return false;
@@ -808,7 +757,7 @@ bool RevisedSimplex::settleExactly() {
     return true;
 }
 
-bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
+bool RevisedSimplex::exactEntryPricesOnRoad(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
     ExactTableau T;
     if (!exactVerdict(T) || !T.feasible || T.end != ExactTableau::End::Optimal) return false;
     for (int j = 0; j < n; ++j) {
@@ -822,6 +771,37 @@ bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vecto
         out[static_cast<std::size_t>(j)] = e;
     }
     return true;
+}
+
+// The entry points of the exact road: a Stop asked for inside ends it.
+bool RevisedSimplex::settleExactly() {
+    if (stopped_) return false;
+    try {
+        return settleExactlyOnRoad();
+    } catch (const StoppedOnRoad&) {
+        stopped_ = true;
+        return false;
+    }
+}
+
+bool RevisedSimplex::reducedCostsHoldExactly(const std::vector<int>& columns) const {
+    if (stopped_) return false;
+    try {
+        return reducedCostsHoldExactlyOnRoad(columns);
+    } catch (const StoppedOnRoad&) {
+        stopped_ = true;
+        return false;
+    }
+}
+
+bool RevisedSimplex::exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
+    if (stopped_) return false;
+    try {
+        return exactEntryPricesOnRoad(which, out);
+    } catch (const StoppedOnRoad&) {
+        stopped_ = true;
+        return false;
+    }
 }
 
 }  // namespace tarvo::engine

@@ -205,6 +205,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     s.build(_AMATRIX, kinds, rhs, _APRICE, artificialCosts, delta_);
     s.rowScales = rowScale_;
     s.madeRows.resize(m);
+    s.stopAsked = [this] { return stopOnExactRoad(); };
 
     AALERT();
     for (;;) {
@@ -218,6 +219,12 @@ void KY_OPTIMIZER::run(bool lAuto) {
         if (!s.CIKAN_VEKTOR()) break;
         s.CALC_BRINV();
         s.CALC_NEW_ABI();
+    }
+    // Stopped on the exact road: the end of any other Stop.
+    if (s.stopped()) {
+        MESSAGEEND();
+        EXITFALSE();
+        return;
     }
     // An optimum is reported only when it was proven on the ration's own
     // data; a solve cut short by the guard against cycling proves nothing.
@@ -260,6 +267,11 @@ void KY_OPTIMIZER::run(bool lAuto) {
     _ABASIS.clear();
     for (int b : s.basis) _ABASIS.push_back(b + 1);
     takeEntryPrices();
+    if (s.stopped()) {
+        MESSAGEEND();
+        EXITFALSE();
+        return;
+    }
 
     if (lAuto) {
         AUTOSOLUTION();
@@ -762,6 +774,15 @@ bool KY_OPTIMIZER::DOCOUNT() {
         if (_OALERT && _OALERT->tick(passCount_)) stopRequested_ = true;
     }
     return true;
+}
+
+bool KY_OPTIMIZER::stopOnExactRoad() {
+    if (stopRequested_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastRoadRefresh_ && now - *lastRoadRefresh_ < std::chrono::milliseconds(40)) return false;
+    lastRoadRefresh_ = now;
+    if (_OALERT && _OALERT->tick(passCount_)) stopRequested_ = true;
+    return stopRequested_;
 }
 
 void KY_OPTIMIZER::MESSAGEEND() { _OALERT.reset(); }

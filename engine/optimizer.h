@@ -9,6 +9,7 @@
 // the report information and writes the text report through the installed
 // SolveReports. The caller reads RESULT() and _LOPTI and drops the object;
 // then DOCOZAKTAR() copies the result lists into the section rows.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -254,6 +255,9 @@ private:
     // Progress box.
     void AALERT();
     bool DOCOUNT();
+    // The exact road's question whether to stop: refreshes the progress box
+    // at most every few hundredths of a second (the first time at once).
+    bool stopOnExactRoad();
     void MESSAGEEND();
 
     // Solution values.
@@ -314,6 +318,7 @@ private:
     double delta_ = 1e-15;
     long passCount_ = 0;
     bool stopRequested_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastRoadRefresh_;
     bool pricesUnknown_ = false;  // the solve ended without a proven verdict
     int stallRestarts_ = 0;
     int refactorisations_ = 0;  // Stop seen at a refresh, acted on at the next pass

@@ -459,6 +459,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     dataEntering_ = -1;
     provenMultipliers_.clear();
     unproven = false;
+    stopped_ = false;
     perturbed_ = false;
     relativeEntering_ = false;
 }
@@ -680,8 +681,12 @@ bool RevisedSimplex::GIR_VEKTOR() {
             return true;
         }
     }
-    // Where the checks cannot decide, exact arithmetic does.
-    if (proveVerdicts && (stalled_ || unproven || needsExactSettling()) && settleExactly()) return false;
+    // Where the checks cannot decide, exact arithmetic does; where it gives
+    // up too, the verdict is not known and is not given.
+    if (proveVerdicts && (stalled_ || unproven || needsExactSettling())) {
+        if (settleExactly() || stopped_) return false;
+        unproven = true;
+    }
     if (!stalled_ && !unproven && proveVerdicts) keepMultipliersOfTheProof();
     lopti = true;
     return false;
@@ -953,6 +958,7 @@ bool RevisedSimplex::leave(bool exact) {
         // No row blocks the column: unbounded, unless exact arithmetic finds
         // the row the rounding hid (a blend nearly dependent on others).
         if (!exact && proveVerdicts && settleExactly() && !unbounded) return false;
+        if (stopped_) return false;
         MESS("Unbounded solution...");
         lopti = false;
         unbounded = true;
@@ -1230,7 +1236,7 @@ double RevisedSimplex::inverseError() const {
         for (std::size_t i = 0; i < mm; ++i) {
             double s = 0.0;
             for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
-                s += binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + i] * vals_[static_cast<std::size_t>(e)];
+                s += binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + i] * static_cast<double>(columnEntry(e, col));
             }
             worst = std::max(worst, std::fabs(s - (i == p ? 1.0 : 0.0)));
         }

@@ -36,6 +36,8 @@ enum class RowKind { Fixed, Lower, Upper };
 struct ExactTableau;
 // The entries of one column in exact rational arithmetic (exact_basis.cpp).
 struct ExactColumn;
+// The linear program on its decimal data in exact arithmetic (exact_factor.h).
+struct ExactProgram;
 
 // The settling of a value inside the simplex: MROUND2 to 10 decimals, then
 // a value below the tolerance 1e-9 becomes 0. (Inline for the inner loops;
@@ -84,6 +86,11 @@ inline constexpr long double kUndecided = 1e-9L;
 // cost (its 7th digit off, above or below the optimum), and a ratio whose
 // terms nearly cancel is missed by a hundred times a share's error.
 inline constexpr long double kResultPrecision = 1e-10L;
+// How far the iteration's inverse times the basis may lie from the unit
+// matrix before the entry prices are searched in exact arithmetic. Its updates
+// round each entry to 10 decimals: a sound solve of a large ration ends
+// below 1e-6, one that pivoted on rounding noise of 0 off by whole units.
+inline constexpr double kInverseDrift = 1e-5;
 // How often one solve may compute its basis inverse again when a verdict
 // does not hold on the problem's own data.
 inline constexpr int kMaxRefactorisations = 6;
@@ -211,6 +218,10 @@ public:
     // Tests set a small bound on pivots to see what reaching it does (0: the
     // solve's own, kPivotsPerSize times its rows and columns).
     static inline long pivotBound = 0;
+    // Pivots the exact simplex may take before it gives up (Bland's rule ends
+    // long before this on the sizes of a ration; tests set 0 to see what its
+    // giving up does).
+    static inline int exactPivotBound = 5000;
     // Times the guard against cycling took over (0 for almost every solve).
     int cyclingGuards = 0;
     // Phases the guard stopped because a basis came back even under the
@@ -277,6 +288,13 @@ public:
     // there. True when the verdict was settled so.
     bool needsExactSettling() const;
     bool settleExactly();
+    // Asked now and then on the exact road (the settling in rational
+    // arithmetic and the exact searches of entry prices), whose steps do not
+    // pass through the loop's refreshes: it refreshes the progress box and
+    // is true when the user asked to stop. The road then ends at once and
+    // stopped() says so; the solve ends as a Stop ends it, with no verdict.
+    std::function<bool()> stopAsked;
+    bool stopped() const { return stopped_; }
     // The power-of-two scale of each row, by which the caller scaled the
     // rows of its decimal data (1 where absent): the exact settling reads
     // the decimals back through it.
@@ -316,8 +334,8 @@ public:
     // When set, every pivot appends its basis position and entering column
     // (tests use it to pin the pivot sequence).
     static inline std::vector<int>* pivotTrace = nullptr;
-    // Largest deviation of the basis inverse times the basis from the
-    // identity (a diagnostic for tests).
+    // Largest deviation of the basis inverse times the basis (its columns
+    // as the data has them) from the identity.
     double inverseError() const;
 
 private:
@@ -359,6 +377,11 @@ private:
     // an exact optimum (exact_basis.cpp); false when the exact simplex gave
     // up or found no optimum (`out` is then unchanged).
     bool exactEntryPrices(const std::vector<char>& which, std::vector<EntryPrice>& out) const;
+    // The work of settleExactly(), reducedCostsHoldExactly() and
+    // exactEntryPrices(), which end it where the user stops the solve.
+    bool settleExactlyOnRoad();
+    bool reducedCostsHoldExactlyOnRoad(const std::vector<int>& columns) const;
+    bool exactEntryPricesOnRoad(const std::vector<char>& which, std::vector<EntryPrice>& out) const;
     // The final basis taken over in rationals on the decimal data, and the
     // simplex gone on from it until it is optimal, unbounded or proven
     // infeasible; false when the steps gave up.
@@ -367,6 +390,10 @@ private:
     // ingredient's contents as typed, a made row's coefficient as its
     // decimals make it, a logical column's unit.
     void exactColumn(int k, ExactColumn& out) const;
+public:
+    // The whole linear program on the decimal data (exact_basis.cpp).
+    void exactProgram(ExactProgram& lp) const;
+private:
     // How far the price (ownPrice) of the column basic at `row` must fall
     // for column q's reduced cost to reach 0, taken on the data in long
     // double; with row -1, how far q's own price must fall (against `pi`
@@ -464,6 +491,8 @@ private:
     bool enters(std::size_t p) const;
 
     double delta_ = 1e-15;
+    // The user stopped the solve on the exact road.
+    mutable bool stopped_ = false;
     std::vector<double> rhs_;
     bool perturbed_ = false;
     int dataEntering_ = -1;  // the column that enters next, found priced out on the data

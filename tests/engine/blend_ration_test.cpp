@@ -13,6 +13,7 @@
 #include "engine/optimizer.h"
 #include "engine/simplex.h"
 #include "support/blend_rations.h"
+#include "support/blend_streams.h"
 #include "support/scaled_rations.h"
 #include "support/exact_referee.h"
 #include "support/feed_problems.h"
@@ -319,6 +320,112 @@ TEST(ScaledSweep, EveryGeneratedScaledRationAgreesWithExactArithmetic) {
     EXPECT_GT(tally.entering, 0);
     EXPECT_GT(tally.sharesChecked, 0);
     EXPECT_GT(tally.nutrientPrices, 0);
+}
+
+// Seven ingredients where N0 at least 1.8 and N2 at most 0.2 leave
+// N0 - 9 N2 at least 0, and D2's contents alone make it -0.0003 per unit:
+// no mix that meets the limits holds any D2, whatever its price. It shows
+// "< 0.000", as any ingredient outside the basis the limits hold out
+// (20.750 was shown, though solved again at 20, 5 or 0 it stays out: the
+// iteration's inverse had drifted off its basis, and read the rows that
+// block D2 as 0).
+FeedProblem dg95138() {
+    FeedProblem p;
+    p.ingredients = {{"D1", 23.4, {}, {}, {}},  {"D2", 21.333, {}, {}, {}}, {"B0", 14.0, {}, {}, {}},
+                     {"D0", 31.0, {}, {}, {}},  {"B1", 28.0, {}, {}, 10.0}, {"D3", 27.75, {}, {}, {}},
+                     {"B2", 27.0, {}, {}, {}}};
+    p.nutrients = {{"WEIGHT", 1.0, {}, {}}, {"N0", {}, 1.8, {}}, {"N1", 9.8, {}, {}},
+                   {"N2", {}, {}, 0.2},      {"N3", {}, 14.6, {}}, {"N4", {}, 1.4, 1.4}};
+    p.contents = {{1, 1, 1, 1, 1, 1, 1},
+                  {10.8, 6, 0, 18, 18, 18, 0},
+                  {2.8, 5.5, 7, 0, 0, 0, 12},
+                  {1.2, 0.6667, 0, 2, 2, 2, 0},
+                  {5.8, 9.6667, 13, 1, 1, 1, 17},
+                  {0, 0.3333, 0, 0, 0, 0, 2}};
+    p.ratios = {{"N1", "N2", {}, 24.5, {}}};
+    return p;
+}
+
+TEST_F(BlendRation, AnIngredientNoMixCanHoldShowsNoMaximumPrice) {
+    const FeedProblem p = dg95138();
+    BlendTally tally;
+    checkAgainstReferee(p, "seven ingredients", tally);
+    ASSERT_EQ(tally.feasible, 1);
+    EXPECT_EQ(unpaddedCell(model().GARESYM[1].second), "< 0.000");
+    // Not even a price far below 0 brings it in.
+    const test::ExactRation referee;
+    const test::ExactOutcome cheap = referee.withPrice(1, exactDecimal("-100"));
+    ASSERT_TRUE(cheap.feasible);
+    EXPECT_EQ(cheap.shares[1], 0);
+}
+
+// Where the checks on the data cannot decide and exact arithmetic gives up
+// too, no optimum is claimed: the solve says in words that it could not
+// confirm its result (the floating mix was shown as the optimum).
+TEST_F(BlendRation, AnExactSettlingThatGivesUpClaimsNoOptimum) {
+    test::loadIntoModel(dg60261());
+    engine::RevisedSimplex::exactPivotBound = 0;
+    const BlendSolve s = solveBlend();
+    engine::RevisedSimplex::exactPivotBound = 5000;
+    EXPECT_FALSE(s.optimum);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages.front().find("could not confirm its result"), std::string::npos) << s.messages.front();
+}
+
+}  // namespace
+namespace {
+
+// The share GLPK's simplex gives ingredient row j at `price` (the model
+// with its combinations, which the exact referee does not model).
+double glpkShareAt(std::size_t j, const mpq_class& price) {
+    std::string& cell = model().GAYM[j].cell(3);
+    const std::string old = cell;
+    cell = numberText(price.get_d(), 3);
+    const test::GlpkOutcome o = test::glpkSolveModel();
+    cell = old;
+    EXPECT_EQ(o.status, GLP_OPT);
+    return o.status == GLP_OPT ? o.shares[j] : -1.0;
+}
+
+// Two 85 x 120 rations of blends (with combinations) where an ingredient
+// left out of the mix is in another optimal mix at its own price (several
+// mixes cost the same there): ING76 of the first enters at 1.712 against
+// its own 1.713, ING81 of the second at 0.700 against its own 0.701. The
+// maximum price shown must be the highest price at which the ingredient
+// enters an optimal mix, ties included (1.706 and 0.606 were shown): a
+// thousandth above it the ingredient stays out, a thousandth below it
+// comes in.
+TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
+    const struct {
+        std::uint64_t seed;
+        int wanted, kind;
+        const char* name;
+        const char* maximum;
+    } rations[] = {{209458, 181, -1, "ING76", "1.713"}, {777010, 12, 0, "ING81", "0.701"}};
+    for (const auto& r : rations) {
+        SCOPED_TRACE("seed " + std::to_string(r.seed) + " try " + std::to_string(r.wanted));
+        const FeedProblem p = test::blendRationOfStream(r.seed, r.wanted, r.kind);
+        ASSERT_EQ(p.ingredients.size(), 85u);
+        test::loadIntoModel(p);
+        const BlendSolve s = solveBlend();
+        ASSERT_TRUE(s.optimum);
+        EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+        const ProblemModel shown = model();
+        // The results list the ingredients with a price and in stock, in order.
+        std::size_t column = 0, row = p.ingredients.size();
+        for (std::size_t j = 0; j < p.ingredients.size() && row == p.ingredients.size(); ++j) {
+            if (p.ingredients[j].name == r.name) row = j;
+            else if (p.ingredients[j].price && p.ingredients[j].inStock) ++column;
+        }
+        ASSERT_LT(row, p.ingredients.size());
+        const std::string price = unpaddedCell(shown.GARESYM[column].second);
+        EXPECT_EQ(price, r.maximum);
+        EXPECT_EQ(unpaddedCell(shown.GARESYM[column].first), "");
+        const mpq_class maximum = *test::exactCell(r.maximum);
+        EXPECT_LE(glpkShareAt(row, maximum + exactDecimal("0.001")), 1e-9);
+        EXPECT_GT(glpkShareAt(row, maximum - exactDecimal("0.001")), 1e-7);
+    }
+    resetProblemModel();
 }
 
 }  // namespace

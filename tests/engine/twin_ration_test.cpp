@@ -13,6 +13,7 @@
 #include "engine/simplex.h"
 #include "support/feed_problems.h"
 #include "support/quiet_solve.h"
+#include "support/scripted_ui.h"
 
 using namespace tarvo;
 using test::FeedProblem;
@@ -104,6 +105,12 @@ TEST_F(TwinRation, TwinsInAGeneratedRationDoNotTradePlacesForEver) {
     ASSERT_TRUE(s.optimum);
     EXPECT_TRUE(s.messages.empty()) << s.messages.front();
     EXPECT_NEAR(s.cost, glpk.cost, 1e-8 * std::max(1.0, glpk.cost));
+    // It ends in a few hundred passes. Twins let into the basis trade places
+    // until the bound on pivots stops them, and so do falls of the cost that
+    // are rounding when a basis that came back does not make them doubted:
+    // either way the solve took thousands of passes, though it still ended
+    // on the optimum.
+    EXPECT_LT(s.passes, 3L * static_cast<long>(generatedWithTwins().ingredients.size() + generatedWithTwins().nutrients.size()));
 }
 
 // A solve that reaches its bound on pivots goes on in exact arithmetic from
@@ -133,6 +140,37 @@ TEST_F(TwinRation, ASolveThatReachesItsBoundOnPivotsEndsSettledOrSaysSo) {
                 << s.messages.front();
         }
     }
+}
+
+// Stop pressed while the exact settling runs (the solve has reached its
+// bound on pivots, and the settling goes on from its best basis outside the
+// loop's passes): the settling asks the progress box, sees the Stop and
+// ends; the solve ends as any Stop ends it, with no result and no message.
+TEST_F(TwinRation, StopPressedDuringTheExactSettlingEndsTheSolve) {
+    test::loadIntoModel(twinMeals());
+    engine::RevisedSimplex::pivotBound = 4;
+    long passes = 0;
+    {
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER whole(nullptr, true);
+        ASSERT_TRUE(whole._LOPTI);
+        passes = whole.passes();
+        ASSERT_TRUE(ui->messages().empty());
+    }
+    test::loadIntoModel(twinMeals());
+    model().GARESYM = {{"old", "old"}};
+    test::ScopedScriptedUi ui;
+    // The loop's own refreshes come before that pass: the Stop is seen
+    // only where the settling asks.
+    resetProgressPassCounter(passes % 2 == 1 ? 0 : 1);
+    ui->stopAtPass(passes);
+    KY_OPTIMIZER s(nullptr, true);
+    EXPECT_EQ(ui->lastPass(), passes);
+    EXPECT_EQ(s.passes(), passes);
+    EXPECT_EQ(s.RESULT(), 0);
+    EXPECT_FALSE(s._LOPTI);
+    EXPECT_TRUE(ui->messages().empty());
+    EXPECT_EQ(model().GARESYM, ResultList({{"old", "old"}}));
 }
 
 }  // namespace

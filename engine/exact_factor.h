@@ -1,0 +1,71 @@
+#pragma once
+// A basis of the linear program factored in exact rational arithmetic, on
+// the problem's own decimal data.
+//
+// A basis of a ration is mostly logical columns (surplus, slack and
+// artificial: one entry of 1 or -1 in their own row); the ingredients in it
+// meet the rows no logical column covers. So B x = v is solved on the small
+// square block K of those rows and ingredient columns alone, and the
+// covered rows are read off after it; y B = w the same way round. K is
+// inverted once per basis by fraction-free Gauss-Jordan elimination in
+// whole numbers (each row of K times its common denominator): every entry
+// stays a minor of K, so no greatest common divisor is taken on the way,
+// and K^-1 is kept as a whole-number matrix over one determinant.
+//
+// What costs time in exact arithmetic is the length of the numbers, and a
+// ration's K is a few dozen columns wide: factoring it anew after a basis
+// change costs less than a tableau of every column would for one pivot.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <gmpxx.h>
+
+namespace tarvo::engine {
+
+// The linear program in exact arithmetic: each column's non-zero entries
+// (row, value) as its decimals make them, the right-hand sides, the prices
+// (0 for a logical column) and which columns are artificial. Columns 0..n-1
+// are the ingredients, the rest logical.
+struct ExactProgram {
+    int m = 0, n = 0, N = 0;
+    std::vector<std::vector<std::pair<int, mpq_class>>> columns;
+    std::vector<mpq_class> rhs;
+    std::vector<mpq_class> prices;
+    std::vector<char> artificial;
+    // The row and the sign of a logical column's one entry; -1 for an
+    // ingredient column.
+    std::vector<int> logicalRow;
+    std::vector<int> logicalSign;
+    // The sum of w times column k.
+    mpq_class dot(const std::vector<mpq_class>& w, int k) const;
+};
+
+class ExactFactor {
+public:
+    // Factors the basis (the column at each position); false when it is
+    // singular. `poll` is asked between the steps of the elimination (it
+    // throws to end the work when the user stops the solve).
+    bool factor(const ExactProgram& lp, const std::vector<int>& basis, const std::function<void()>& poll);
+    // x with B x = v (v per row, x per basis position).
+    void solve(const std::vector<mpq_class>& v, std::vector<mpq_class>& x) const;
+    // y with y B = w (w per basis position, y per row).
+    void solveTransposed(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const;
+    // The basis position holding column k of the last factor; -1 when none.
+    int positionOf(int k) const { return k < static_cast<int>(position_.size()) ? position_[static_cast<std::size_t>(k)] : -1; }
+
+private:
+    const ExactProgram* lp_ = nullptr;
+    std::vector<int> basis_;
+    std::vector<int> position_;     // column -> basis position, -1 when not basic
+    std::vector<int> coveringPos_;  // row -> basis position of the logical column that covers it, -1 when none
+    std::vector<int> kernelRows_;   // the rows no logical column covers, in order
+    std::vector<int> kernelPos_;    // the basis positions of the ingredient columns, in order
+    std::vector<int> kernelRowOf_;  // row -> place among kernelRows_, -1 when covered
+    std::vector<mpz_class> rowScale_;  // per kernel row: the common denominator of its entries
+    // K^-1 = inverse_ * diag(rowScale_) / determinant_, inverse_ s x s row-major.
+    std::vector<mpz_class> inverse_;
+    mpz_class determinant_;
+};
+
+}  // namespace tarvo::engine
