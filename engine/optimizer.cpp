@@ -9,6 +9,7 @@
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/numeric_settings.h"
+#include "platform/clock/clock.h"
 
 namespace tarvo {
 
@@ -778,8 +779,8 @@ bool KY_OPTIMIZER::DOCOUNT() {
 
 bool KY_OPTIMIZER::stopOnExactRoad() {
     if (stopRequested_) return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (lastRoadRefresh_ && now - *lastRoadRefresh_ < std::chrono::milliseconds(40)) return false;
+    const std::int64_t now = clock::current().nowMs();
+    if (lastRoadRefresh_ && now - *lastRoadRefresh_ < 40) return false;
     lastRoadRefresh_ = now;
     if (_OALERT && _OALERT->tick(passCount_)) stopRequested_ = true;
     return stopRequested_;

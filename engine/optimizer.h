@@ -9,7 +9,6 @@
 // the report information and writes the text report through the installed
 // SolveReports. The caller reads RESULT() and _LOPTI and drops the object;
 // then DOCOZAKTAR() copies the result lists into the section rows.
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -318,7 +317,7 @@ private:
     double delta_ = 1e-15;
     long passCount_ = 0;
     bool stopRequested_ = false;
-    std::optional<std::chrono::steady_clock::time_point> lastRoadRefresh_;
+    std::optional<std::int64_t> lastRoadRefresh_;  // the program clock's ms at the last look
     bool pricesUnknown_ = false;  // the solve ended without a proven verdict
     int stallRestarts_ = 0;
     int refactorisations_ = 0;  // Stop seen at a refresh, acted on at the next pass
