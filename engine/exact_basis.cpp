@@ -292,16 +292,6 @@ struct ExactTableau {
         return false;
     }
 
-    // v = numerator / denominator in lowest terms.
-    static void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator) {
-        if (sgn(numerator) == 0) {
-            v = 0;
-            return;
-        }
-        mpz_set(v.get_num_mpz_t(), numerator.get_mpz_t());
-        mpz_set(v.get_den_mpz_t(), denominator.get_mpz_t());
-        v.canonicalize();
-    }
     // Pivots `columns` in, in turn, each on the first row not yet used (and
     // marked in `used`) where its entry is not 0, as pivot() one by one
     // would, to the same tableau; a column with no such row is passed by.

@@ -23,7 +23,8 @@ mpz_class overCommonDenominator(const std::vector<mpq_class>& values, std::vecto
     return common;
 }
 
-// v = numerator / denominator in lowest terms.
+}  // namespace
+
 void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator) {
     if (sgn(numerator) == 0) {
         v = 0;
@@ -33,8 +34,6 @@ void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& deno
     mpz_set(v.get_den_mpz_t(), denominator.get_mpz_t());
     v.canonicalize();
 }
-
-}  // namespace
 
 mpq_class ExactProgram::dot(const std::vector<mpq_class>& w, int k) const {
     mpq_class sum = 0, t;

@@ -41,6 +41,10 @@ struct ExactProgram {
     mpq_class dot(const std::vector<mpq_class>& w, int k) const;
 };
 
+// v = numerator / denominator in lowest terms (denominator not 0): the one
+// step every whole-number elimination here ends with.
+void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator);
+
 class ExactFactor {
 public:
     // Factors the basis (the column at each position); false when it is
