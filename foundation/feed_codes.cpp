@@ -192,11 +192,15 @@ bool firstExampleCheck(const paths::Path& folder) {
     return writeFileAtomically(marker, kExampleMarkerText);
 }
 
+// The n-th name (1 to 99) for a folder of older examples inside `dataFolder`.
+paths::Path olderExamplesFolder(const paths::Path& dataFolder, int n) {
+    return dataFolder / (n == 1 ? std::string("Older examples") : "Older examples " + std::to_string(n));
+}
+
 // The first name under which newExampleBackupFolder would make its folder.
 paths::Path exampleBackupName(const paths::Path& dataFolder) {
     for (int n = 1; n <= 99; ++n) {
-        const paths::Path folder =
-            dataFolder / (n == 1 ? std::string("Older examples") : "Older examples " + std::to_string(n));
+        const paths::Path folder = olderExamplesFolder(dataFolder, n);
         std::error_code ec;
         if (fs::symlink_status(folder.fs(), ec).type() == fs::file_type::not_found) return folder;
     }
@@ -207,8 +211,7 @@ paths::Path exampleBackupName(const paths::Path& dataFolder) {
 // none can be made. An existing folder of that name is never used.
 paths::Path newExampleBackupFolder(const paths::Path& dataFolder) {
     for (int n = 1; n <= 99; ++n) {
-        const paths::Path folder =
-            dataFolder / (n == 1 ? std::string("Older examples") : "Older examples " + std::to_string(n));
+        const paths::Path folder = olderExamplesFolder(dataFolder, n);
         std::error_code ec;
         if (fs::create_directory(folder.fs(), ec)) return folder;
         if (ec && ec != std::errc::file_exists) return {};
