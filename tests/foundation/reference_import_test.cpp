@@ -84,6 +84,13 @@ protected:
     bool run(FileSteps& steps = realFileSteps()) {
         return RM_DONUSUM_RUTS(nullptr, source_ / "KRVREFMAT.DBF", "VQ_27", steps);
     }
+    // Runs the import: "imported", else the one message it showed (or how
+    // many it showed, where that is not one).
+    std::string runAndSay() {
+        if (run()) return "imported";
+        return ui_->messages().size() == 1 ? ui_->messages()[0].text
+                                           : "messages: " + std::to_string(ui_->messages().size());
+    }
     std::vector<std::string> backupFolderFiles() const {
         std::vector<std::string> names;
         std::error_code ec;
@@ -229,11 +236,7 @@ TEST_F(ReferenceImportTest, AFullDiskWhileStagingKeepsTheTablesInTempData) {
     writeTable(source_ / "KRVHTBMSPEC.DBF", "big", 3000);  // larger than the disk allows
     const auto kept = keepTablesInTempData();
     const auto before = liveBytes();
-    const std::string said = test::runWithFullDisk(16384, [&] {
-        if (run()) return std::string("imported");
-        return ui_->messages().size() == 1 ? ui_->messages()[0].text : std::string("messages: ") +
-                                                                          std::to_string(ui_->messages().size());
-    });
+    const std::string said = test::runWithFullDisk(16384, [&] { return runAndSay(); });
     EXPECT_EQ(said.rfind("Failed to copy nutrient spec database file to the program directory!", 0), 0u) << said;
     EXPECT_NE(said.find(paths::shown(live_ / "KRVHTBMSPEC.DBF") + ": " + test::fullDiskReason()), std::string::npos)
         << said;
@@ -249,11 +252,7 @@ TEST_F(ReferenceImportTest, AFullDiskAtTheRollBackCopyNamesTempData) {
     writeTable(live_ / "KRVREFMAT.DBF", "big", 3000);  // larger than the disk allows
     const auto kept = keepTablesInTempData();
     const auto before = liveBytes();
-    const std::string said = test::runWithFullDisk(16384, [&] {
-        if (run()) return std::string("imported");
-        return ui_->messages().size() == 1 ? ui_->messages()[0].text : std::string("messages: ") +
-                                                                          std::to_string(ui_->messages().size());
-    });
+    const std::string said = test::runWithFullDisk(16384, [&] { return runAndSay(); });
     EXPECT_EQ(said.rfind("Database backup operation failed...", 0), 0u) << said;
     EXPECT_NE(said.find("KRVREFMAT.DBF could not be copied into " + paths::shown(importBackupFolder()) + ": " +
                         test::fullDiskReason()),
