@@ -8,7 +8,10 @@
 // trace contents, the large blend rations that were slow and the slowest
 // scaled rations with twins, and prints one line per problem:
 //   NAME cost=<unit cost> glpk=<GLPK optimum> state=<E|H> ours_us=<median>
-//   slowest_us=<slowest run> glpk_us=<median> ratio=<ours/glpk>
+//   slowest_us=<slowest run> first_us=<first solve in a fresh process>
+//   glpk_us=<median> ratio=<ours/glpk>
+// in microseconds of processor time (-1 where the fresh process could not
+// be run).
 // Each line also gives the time without the proofs of the verdict and the
 // levels and multipliers taken again on the data where they drifted
 // (unchecked_us), and the ratio of the two (checks); the solves with and
@@ -23,10 +26,17 @@
 // them: with the reference tables of the file's folder when KRVREFMAT.DBF
 // and KRVBMDESC.DBF lie there, else with empty ones made in a temporary
 // folder (the matrix then comes from the file itself).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,11 +66,20 @@ double median(std::vector<double> us) {
     return us[us.size() / 2];
 }
 
+// The processor time this process has used: the solves run on one thread,
+// and a machine shared with other work stretches their wall-clock time but
+// not this.
+double cpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 template <class F>
 double microseconds(F&& once) {
-    const auto t0 = Clock::now();
+    const double t0 = cpuMicroseconds();
     once();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    return cpuMicroseconds() - t0;
 }
 
 template <class F>
@@ -74,7 +93,7 @@ double medianMicroseconds(int runs, F&& once) {
 // The problem model must hold the problem. The solves with and without the
 // proofs of the verdict (what the checks cost) take turns, so that both see
 // the same load of the machine.
-void measure(const char* name, int runs) {
+void measure(const char* name, int runs, double firstUs) {
     using namespace tarvo;
     Measured ours;
     std::vector<double> checked, unchecked;
@@ -103,10 +122,10 @@ void measure(const char* name, int runs) {
     const double glpkUs = medianMicroseconds(runs, [&] { glpk = test::glpkSolve(lp); });
     glp_delete_prob(lp);
 
-    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f slowest_us=%.0f glpk_us=%.0f ratio=%.2f unchecked_us=%.0f "
-                "checks=%.2f\n",
+    std::printf("%s cost=%.3f glpk=%.3f state=%s ours_us=%.0f slowest_us=%.0f first_us=%.0f glpk_us=%.0f ratio=%.2f "
+                "unchecked_us=%.0f checks=%.2f\n",
                 name, ours.cost, glpk.status == GLP_OPT ? glpk.cost : 0.0, ours.optimum ? "E" : "H", ours.medianUs,
-                slowestUs, glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
+                slowestUs, firstUs, glpkUs, ours.medianUs / glpkUs, uncheckedUs, ours.medianUs / uncheckedUs);
 }
 
 // The small degenerate rations of the solver's sweep (several limits meeting
@@ -191,11 +210,115 @@ bool loadProblemFile(const tarvo::paths::Path& path) {
     return ok;
 }
 
+// One line of the table: its name, how the ration is put into the problem
+// model, and how many warm solves its median takes.
+struct Line {
+    std::string name;
+    std::function<void()> load;
+    int runs;
+};
+
+std::vector<Line> lines() {
+    using namespace tarvo;
+    std::vector<Line> out;
+    struct Size {
+        const char* name;
+        test::GeneratorOptions options;
+        std::uint64_t seed;
+        int runs;
+    };
+    static const Size sizes[] = {
+        {"feed_20x15", {20, 15, 2, 2, 1, 1, true, 0.0}, 11, 200},
+        {"feed_60x40", {60, 40, 3, 3, 1, 2, true, 0.0}, 12, 60},
+        {"feed_85x120", {85, 120, 4, 4, 1, 3, true, 0.0}, 13, 20},
+    };
+    for (const Size& s : sizes)
+        out.push_back({s.name, [s] { test::loadIntoModel(test::generateFeedProblem(s.seed, s.options)); }, s.runs});
+    // The same sizes with blends and twins; then twins beside trace contents
+    // (every nutrient but the weight a ten-thousandth of its size).
+    for (const Size& s : sizes) {
+        const auto blends = [s] {
+            std::mt19937_64 r(s.seed);
+            return test::withBlends(test::generateFeedProblem(s.seed, s.options), r, s.options.ingredients / 4);
+        };
+        out.push_back({std::string(s.name) + "_blends", [blends] { test::loadIntoModel(blends()); }, s.runs});
+        out.push_back({std::string(s.name) + "_blends_trace",
+                       [blends] { test::loadIntoModel(test::traceContents(blends())); }, s.runs});
+    }
+    // The three large rations that took minutes or seconds: the 85 x 120
+    // tries of their streams.
+    static const struct {
+        const char* name;
+        std::uint64_t seed;
+        int wanted;
+    } streams[] = {{"blend_85x120_104729_149", 104729, 149},
+                   {"blend_85x120_209458_181", 209458, 181},
+                   {"blend_85x120_314187_78", 314187, 78}};
+    for (const auto& b : streams)
+        out.push_back({b.name, [b] { test::loadIntoModel(test::blendRationOfStream(b.seed, b.wanted)); }, 5});
+    // The slowest of 300 such rations drawn seed by seed, which spent its
+    // time in the exact settling's pivots.
+    out.push_back({"blend_85x120_seed162", [] { test::loadIntoModel(blendRationOfSeed(162)); }, 5});
+    // The slowest scaled rations with twins of the sweep's generator.
+    for (const std::uint64_t seed : {52u, 412u, 16u})
+        out.push_back({"scaled_twins_" + std::to_string(seed),
+                       [seed] { test::loadIntoModel(test::generateScaledRation(seed * 0x9E3779B97F4A7C15ull)); }, 20});
+    return out;
+}
+
+// The processor time of the first solve of the line in this process, which
+// finds no memory, no cache and no code paged in from a solve before it.
+int firstSolve(const std::string& name) {
+    using namespace tarvo;
+    for (const Line& line : lines()) {
+        if (line.name != name) continue;
+        line.load();
+        const double t0 = cpuMicroseconds();
+        model().GNSOLCOUNT = 0;
+        KY_OPTIMIZER solver(nullptr, true);
+        std::printf("%.0f\n", cpuMicroseconds() - t0);
+        return 0;
+    }
+    std::fprintf(stderr, "no line named %s\n", name.c_str());
+    return 2;
+}
+
+// The first solve of the line timed by a fresh copy of this program; -1
+// when it could not be run.
+double firstSolveInFreshProcess(const char* self, const std::string& name) {
+    int out[2];
+    if (pipe(out) != 0) return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string flag = "--first";
+    std::string arg = name;
+    char* argv[] = {const_cast<char*>(self), flag.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[64];
+    for (ssize_t got; spawned == 0 && (got = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return std::atof(text.c_str());
+}
+
 }  // namespace
 
+// Without arguments: every line, each with its first solve in a fresh
+// process. "--only NAME" measures that line alone (to profile it);
+// "--first NAME" is the fresh process's own work. Other arguments are
+// problem files.
 int main(int argc, char** argv) {
     using namespace tarvo;
-    if (argc > 1) {
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "--first") return firstSolve(argv[2]);
+    if (argc > 1 && mode != "--only") {
         int failed = 0;
         for (int i = 1; i < argc; ++i) {
             if (!loadProblemFile(paths::Path(argv[i]))) {
@@ -203,58 +326,16 @@ int main(int argc, char** argv) {
                 ++failed;
                 continue;
             }
-            measure(std::filesystem::path(argv[i]).stem().string().c_str(), 50);
+            measure(std::filesystem::path(argv[i]).stem().string().c_str(), 50, -1.0);
         }
         return failed == 0 ? 0 : 2;
     }
-    struct Size {
-        const char* name;
-        test::GeneratorOptions options;
-        std::uint64_t seed;
-        int runs;
-    };
-    const Size sizes[] = {
-        {"feed_20x15", {20, 15, 2, 2, 1, 1, true, 0.0}, 11, 200},
-        {"feed_60x40", {60, 40, 3, 3, 1, 2, true, 0.0}, 12, 60},
-        {"feed_85x120", {85, 120, 4, 4, 1, 3, true, 0.0}, 13, 20},
-    };
-    for (const Size& s : sizes) {
-        const test::FeedProblem p = test::generateFeedProblem(s.seed, s.options);
-        test::loadIntoModel(p);
-        measure(s.name, s.runs);
+    for (const Line& line : lines()) {
+        if (mode == "--only" && line.name != argv[2]) continue;
+        const double firstUs = mode == "--only" ? -1.0 : firstSolveInFreshProcess("/proc/self/exe", line.name);
+        line.load();
+        measure(line.name.c_str(), line.runs, firstUs);
     }
-    // The same sizes with blends and twins; then twins beside trace contents
-    // (every nutrient but the weight a ten-thousandth of its size).
-    for (const Size& s : sizes) {
-        std::mt19937_64 r(s.seed);
-        const test::FeedProblem p = test::withBlends(test::generateFeedProblem(s.seed, s.options), r, s.options.ingredients / 4);
-        test::loadIntoModel(p);
-        measure((std::string(s.name) + "_blends").c_str(), s.runs);
-        test::loadIntoModel(test::traceContents(p));
-        measure((std::string(s.name) + "_blends_trace").c_str(), s.runs);
-    }
-    // The three large rations that took minutes or seconds: the 85 x 120
-    // tries of their streams.
-    const struct {
-        const char* name;
-        std::uint64_t seed;
-        int wanted;
-    } streams[] = {{"blend_85x120_104729_149", 104729, 149},
-                   {"blend_85x120_209458_181", 209458, 181},
-                   {"blend_85x120_314187_78", 314187, 78}};
-    for (const auto& b : streams) {
-        test::loadIntoModel(test::blendRationOfStream(b.seed, b.wanted));
-        measure(b.name, 5);
-    }
-    // The slowest of 300 such rations drawn seed by seed, which spent its
-    // time in the exact settling's pivots.
-    test::loadIntoModel(blendRationOfSeed(162));
-    measure("blend_85x120_seed162", 5);
-    // The slowest scaled rations with twins of the sweep's generator.
-    for (const std::uint64_t seed : {52u, 412u, 16u}) {
-        test::loadIntoModel(test::generateScaledRation(seed * 0x9E3779B97F4A7C15ull));
-        measure(("scaled_twins_" + std::to_string(seed)).c_str(), 20);
-    }
-    measureDegenerateSweep(700);
+    if (mode != "--only") measureDegenerateSweep(700);
     return 0;
 }
