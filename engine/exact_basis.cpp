@@ -10,9 +10,10 @@
 // met exactly at the neighbouring vertex. There the basis is taken over in
 // rationals on the problem's own decimal data (each coefficient is the
 // decimal the user typed, 3.3333 = 33333/10000, not the binary double that
-// holds it) and the simplex goes on from it with Bland's rule, which ends on
-// an optimum without cycling: by dual steps when it is priced right but
-// breaks a limit, by primal steps when it is feasible but not least-cost.
+// holds it), factored there (exact_simplex.h), and the simplex goes on from
+// it with Bland's rule, which ends on an optimum without cycling: by dual
+// steps when it is priced right but breaks a limit, by primal steps when it
+// is feasible but not least-cost. Most final bases need no step at all.
 // Shares, multipliers and entry prices are then read on that basis. A
 // ration whose checks are decisive never comes here: its results stay
 // those of the floating solve, bit for bit.
@@ -26,6 +27,7 @@
 #include <gmpxx.h>
 
 #include "engine/exact_factor.h"
+#include "engine/exact_simplex.h"
 #include "engine/simplex.h"
 
 namespace tarvo::engine {
@@ -154,287 +156,37 @@ void RevisedSimplex::exactProgram(ExactProgram& lp) const {
     lp.artificial.assign(isArtificial_.begin(), isArtificial_.end());
 }
 
-// A dense tableau B^-1 [A | b] over every column of the standard form, with
-// the prices it is read against and the verdict it reached.
-struct ExactTableau {
-    int m = 0, N = 0;
-    std::vector<mpq_class> t;  // row i at i * (N + 1); the last entry is the level
-    std::vector<mpq_class> prices;  // the ingredients' prices as typed, 0 for the logical columns
-    bool feasible = true;
-    enum class End { Optimal, Unbounded, GaveUp };
-    End end = End::Optimal;
-    std::vector<int> basis;    // the basic column of each row
-    std::vector<char> basic;
-    std::vector<char> artificial;
-    // The solve's question whether to stop, asked between the rows of a
-    // pivot (one pivot of a large tableau takes a good part of a second).
-    const std::function<bool()>* stopAsked = nullptr;
-    void poll() const { pollStop(stopAsked); }
-
-    mpq_class& at(int i, int k) { return t[static_cast<std::size_t>(i) * static_cast<std::size_t>(N + 1) + static_cast<std::size_t>(k)]; }
-    const mpq_class& at(int i, int k) const {
-        return t[static_cast<std::size_t>(i) * static_cast<std::size_t>(N + 1) + static_cast<std::size_t>(k)];
-    }
-    const mpq_class& level(int i) const { return at(i, N); }
-
-    void pivot(int r, int q) {
-        const mpq_class p = at(r, q);
-        std::vector<int> nz;
-        for (int k = 0; k <= N; ++k) {
-            if (sgn(at(r, k)) == 0) continue;
-            at(r, k) /= p;
-            nz.push_back(k);
-        }
-        // One product at a time into memory kept across the row (a
-        // temporary for each would be allocated and freed every time).
-        mpq_class f, t;
-        for (int i = 0; i < m; ++i) {
-            if (i == r || sgn(at(i, q)) == 0) continue;
-            poll();
-            f = at(i, q);
-            for (int k : nz) {
-                mpq_mul(t.get_mpq_t(), f.get_mpq_t(), at(r, k).get_mpq_t());
-                at(i, k) -= t;
-            }
-        }
-        if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
-        basis[static_cast<std::size_t>(r)] = q;
-        basic[static_cast<std::size_t>(q)] = 1;
-    }
-
-    mpq_class reducedCost(const std::vector<mpq_class>& c, int k) const {
-        mpq_class d = c[static_cast<std::size_t>(k)];
-        mpq_class t;
-        for (int i = 0; i < m; ++i) {
-            const mpq_class& cb = c[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
-            if (sgn(at(i, k)) == 0 || sgn(cb) == 0) continue;
-            mpq_mul(t.get_mpq_t(), cb.get_mpq_t(), at(i, k).get_mpq_t());
-            d -= t;
-        }
-        return d;
-    }
-
-    // Rows that block column q at a step of 0: a positive entry against a
-    // level of 0, or an artificial at 0 (it may not leave 0 either way).
-    // The one whose basic column has the lowest number; -1 when none.
-    int zeroStepRow(int q) const {
-        int row = -1;
-        for (int i = 0; i < m; ++i) {
-            const int b = basis[static_cast<std::size_t>(i)];
-            const int s = sgn(at(i, q));
-            const bool blocks = sgn(level(i)) == 0 && (s > 0 || (s != 0 && artificial[static_cast<std::size_t>(b)]));
-            if (blocks && (row < 0 || b < basis[static_cast<std::size_t>(row)])) row = i;
-        }
-        return row;
-    }
-
-    // Primal simplex under Bland's rule from a feasible basis; an artificial
-    // outside the basis never comes back. With holdArtificials (phase 2) one
-    // inside it at 0 stays at 0; else (phase 1) it is a column like any.
-    End primal(const std::vector<mpq_class>& c, bool holdArtificials) {
-        for (int step = 0; step < RevisedSimplex::exactPivotBound; ++step) {
-            int q = -1;
-            for (int k = 0; k < N && q < 0; ++k) {
-                if (!basic[static_cast<std::size_t>(k)] && !artificial[static_cast<std::size_t>(k)] && sgn(reducedCost(c, k)) < 0) q = k;
-            }
-            if (q < 0) return End::Optimal;
-            int r = -1;
-            mpq_class best;
-            for (int i = 0; i < m; ++i) {
-                const int b = basis[static_cast<std::size_t>(i)];
-                const int s = sgn(at(i, q));
-                mpq_class ratio;
-                if (holdArtificials && artificial[static_cast<std::size_t>(b)] && s != 0 && sgn(level(i)) == 0) {
-                    ratio = 0;
-                } else if (s > 0) {
-                    ratio = level(i) / at(i, q);
-                } else {
-                    continue;
-                }
-                if (r < 0 || ratio < best || (ratio == best && b < basis[static_cast<std::size_t>(r)])) {
-                    r = i;
-                    best = ratio;
-                }
-            }
-            if (r < 0) return End::Unbounded;
-            pivot(r, q);
-        }
-        return End::GaveUp;
-    }
-
-    // Dual simplex under the same rule from a basis every reduced cost of
-    // which is at or above 0: false when a row cannot be met (no mix meets
-    // the limits) or the steps gave up.
-    bool dual(const std::vector<mpq_class>& c, bool& infeasible) {
-        infeasible = false;
-        for (int step = 0; step < RevisedSimplex::exactPivotBound; ++step) {
-            int r = -1;
-            for (int i = 0; i < m; ++i) {
-                if (sgn(level(i)) < 0 && (r < 0 || basis[static_cast<std::size_t>(i)] < basis[static_cast<std::size_t>(r)])) r = i;
-            }
-            if (r < 0) return true;
-            int q = -1;
-            mpq_class best;
-            for (int k = 0; k < N; ++k) {
-                if (basic[static_cast<std::size_t>(k)] || artificial[static_cast<std::size_t>(k)] || sgn(at(r, k)) >= 0) continue;
-                const mpq_class ratio = reducedCost(c, k) / -at(r, k);
-                if (q < 0 || ratio < best) {
-                    q = k;
-                    best = ratio;
-                }
-            }
-            if (q < 0) {
-                infeasible = true;
-                return false;
-            }
-            pivot(r, q);
-        }
-        return false;
-    }
-
-    // Pivots `columns` in, in turn, each on the first row not yet used (and
-    // marked in `used`) where its entry is not 0, as pivot() one by one
-    // would, to the same tableau; a column with no such row is passed by.
-    // The rows used before are their own logical columns' rows, left
-    // unchanged by every pivot but their own. The pivots are fraction-free
-    // (Bareiss's elimination in whole numbers over the rows not yet used,
-    // each entry a minor of them), and a used row takes its share of the
-    // pivot rows once at the end: pivot() after pivot() kept every entry of
-    // the tableau in lowest terms at every step, and the greatest common
-    // divisors of numbers hundreds of digits long took seconds.
-    void pivotFractionFree(const std::vector<int>& columns, std::vector<char>& used) {
-        const std::size_t width = static_cast<std::size_t>(N) + 1;
-        std::vector<int> open;  // the rows not yet used, in order
-        for (int i = 0; i < m; ++i) {
-            if (!used[static_cast<std::size_t>(i)]) open.push_back(i);
-        }
-        // The open rows in whole numbers: each times its entries' common
-        // denominator (`scale`).
-        std::vector<std::vector<mpz_class>> whole(open.size(), std::vector<mpz_class>(width));
-        std::vector<mpz_class> scale(open.size(), 1);
-        for (std::size_t u = 0; u < open.size(); ++u) {
-            for (std::size_t j = 0; j < width; ++j) {
-                const mpq_class& v = at(open[u], static_cast<int>(j));
-                if (sgn(v) != 0) mpz_lcm(scale[u].get_mpz_t(), scale[u].get_mpz_t(), v.get_den_mpz_t());
-            }
-            for (std::size_t j = 0; j < width; ++j) {
-                const mpq_class& v = at(open[u], static_cast<int>(j));
-                if (sgn(v) != 0) whole[u][j] = v.get_num() * (scale[u] / v.get_den());
-            }
-        }
-        std::vector<std::pair<std::size_t, int>> pivots;  // (open row, column)
-        std::vector<char> pivoted(open.size(), 0);
-        mpz_class previous = 1, t;
-        for (int k : columns) {
-            const std::size_t uk = static_cast<std::size_t>(k);
-            std::size_t r = open.size();
-            for (std::size_t u = 0; u < open.size() && r == open.size(); ++u) {
-                if (!pivoted[u] && sgn(whole[u][uk]) != 0) r = u;
-            }
-            if (r == open.size()) continue;
-            const mpz_class pivotEntry = whole[r][uk];
-            const std::vector<mpz_class>& row = whole[r];
-            for (std::size_t u = 0; u < open.size(); ++u) {
-                if (u == r) continue;
-                poll();
-                std::vector<mpz_class>& x = whole[u];
-                const mpz_class f = x[uk];
-                for (std::size_t j = 0; j < width; ++j) {
-                    const bool keep = sgn(x[j]) != 0;
-                    const bool take = sgn(f) != 0 && sgn(row[j]) != 0;
-                    if (!keep && !take) continue;
-                    mpz_mul(t.get_mpz_t(), pivotEntry.get_mpz_t(), x[j].get_mpz_t());
-                    if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), row[j].get_mpz_t());
-                    mpz_divexact(x[j].get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
-                }
-            }
-            previous = pivotEntry;
-            pivoted[r] = 1;
-            pivots.emplace_back(r, k);
-        }
-        if (pivots.empty()) return;
-        // The used rows less their entries in the pivot columns times the
-        // pivot rows (the pivot rows hold `previous` in their own pivot
-        // column and 0 in the others').
-        std::vector<mpz_class> sum(width);
-        mpz_class rowScale, factor;
-        for (int i = 0; i < m; ++i) {
-            if (!used[static_cast<std::size_t>(i)]) continue;
-            bool meets = false;
-            for (const auto& [u, k] : pivots) meets = meets || sgn(at(i, k)) != 0;
-            if (!meets) continue;
-            rowScale = 1;
-            for (std::size_t j = 0; j < width; ++j) {
-                const mpq_class& v = at(i, static_cast<int>(j));
-                if (sgn(v) != 0) mpz_lcm(rowScale.get_mpz_t(), rowScale.get_mpz_t(), v.get_den_mpz_t());
-            }
-            for (std::size_t j = 0; j < width; ++j) {
-                const mpq_class& v = at(i, static_cast<int>(j));
-                sum[j] = 0;
-                if (sgn(v) != 0) sum[j] = v.get_num() * (rowScale / v.get_den()) * previous;
-            }
-            for (const auto& [u, k] : pivots) {
-                const mpq_class& v = at(i, k);
-                if (sgn(v) == 0) continue;
-                factor = v.get_num() * (rowScale / v.get_den());
-                const std::vector<mpz_class>& row = whole[u];
-                for (std::size_t j = 0; j < width; ++j) {
-                    if (sgn(row[j]) != 0) mpz_submul(sum[j].get_mpz_t(), factor.get_mpz_t(), row[j].get_mpz_t());
-                }
-            }
-            const mpz_class denominator = rowScale * previous;
-            for (std::size_t j = 0; j < width; ++j) setFraction(at(i, static_cast<int>(j)), sum[j], denominator);
-        }
-        // The open rows back in fractions: a pivot row over its pivot entry,
-        // the others over the last pivot and their own scale.
-        for (std::size_t u = 0; u < open.size(); ++u) {
-            const mpz_class denominator = pivoted[u] ? previous : mpz_class(previous * scale[u]);
-            for (std::size_t j = 0; j < width; ++j) setFraction(at(open[u], static_cast<int>(j)), whole[u][j], denominator);
-        }
-        for (const auto& [u, k] : pivots) {
-            const int r = open[u];
-            used[static_cast<std::size_t>(r)] = 1;
-            if (basis[static_cast<std::size_t>(r)] >= 0) basic[static_cast<std::size_t>(basis[static_cast<std::size_t>(r)])] = 0;
-            basis[static_cast<std::size_t>(r)] = k;
-            basic[static_cast<std::size_t>(k)] = 1;
-        }
-    }
-
-    int rowOf(int k) const {
-        for (int i = 0; i < m; ++i) {
-            if (basis[static_cast<std::size_t>(i)] == k) return i;
-        }
-        return -1;
-    }
-};
-
 namespace {
 
-// The search of entryPrices() for ingredient column j, each step exact, on
-// the optimal tableau T, copied when the search first pivots.
-RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
+// The search of entryPrices() for ingredient column j, each step exact,
+// from the optimal basis T (copied when the search first pivots); `reduced`
+// holds T's reduced costs against the prices as typed.
+RevisedSimplex::EntryPrice exactEntryPrice(const ExactSimplex& T, const std::vector<mpq_class>& reduced, int j) {
     using EntryPrice = RevisedSimplex::EntryPrice;
     EntryPrice e;
-    int row = T.rowOf(j);
-    if (row >= 0 && sgn(T.level(row)) > 0) return e;  // in the mix
+    const ExactProgram& lp = T.program();
+    int row = T.positionOf(j);
+    if (row >= 0 && sgn(T.levels()[static_cast<std::size_t>(row)]) > 0) return e;  // in the mix
     e.basic = row >= 0;
-    std::optional<ExactTableau> copy;
-    const ExactTableau* S = &T;
-    const auto pivot = [&](int r, int q) {
+    std::optional<ExactSimplex> copy;
+    const ExactSimplex* S = &T;
+    std::vector<mpq_class> d;
+    const auto pivot = [&](int p, int q) {
         if (!copy) {
             copy = T;
             S = &*copy;
         }
-        copy->pivot(r, q);
+        copy->pivot(p, q, d);
         ++e.steps;
     };
-    std::vector<mpq_class> own = T.prices;
+    std::vector<mpq_class> own = lp.prices;
     mpq_class fall = 0;
     e.kind = EntryPrice::Kind::Undecided;
     if (row < 0) {
-        fall = S->reducedCost(own, j);
+        fall = reduced[static_cast<std::size_t>(j)];
         e.fall = fall.get_d();  // kept should the search give up
-        const int blocked = S->zeroStepRow(j);
+        S->direction(j, d, /*reduce=*/false);
+        const int blocked = S->zeroStepPosition(d);
         if (blocked < 0) {
             e.kind = EntryPrice::Kind::Enters;
             return e;
@@ -443,29 +195,47 @@ RevisedSimplex::EntryPrice exactEntryPrice(const ExactTableau& T, int j) {
         pivot(blocked, j);
         row = blocked;
     }
-    while (e.steps <= 3 * T.m + 10) {
+    const std::size_t N = static_cast<std::size_t>(lp.N);
+    std::vector<mpq_class> rowOfInverse, entries, y, priced;
+    std::vector<char> wanted(N), blocking(N);
+    while (e.steps <= 3 * lp.m + 10) {
         T.poll();
         // Lowering the price by s moves the reduced cost of non-basic k
-        // by s times its entry in the ingredient's row.
-        int q = -1;
-        mpq_class step;
-        for (int k = 0; k < S->N; ++k) {
-            if (S->basic[static_cast<std::size_t>(k)] || S->artificial[static_cast<std::size_t>(k)] || sgn(S->at(row, k)) >= 0) continue;
-            mpq_class d = S->reducedCost(own, k);
-            if (sgn(d) < 0) d = 0;
-            const mpq_class s = d / -S->at(row, k);
-            if (q < 0 || s < step) {
-                q = k;
-                step = s;
-            }
+        // by s times its entry in the ingredient's row: the row of the
+        // inverse times the columns gives those entries, and only the
+        // columns with a negative one need their reduced cost.
+        std::vector<mpq_class> unit(static_cast<std::size_t>(lp.m));
+        unit[static_cast<std::size_t>(row)] = 1;
+        S->backward(std::move(unit), rowOfInverse);
+        for (std::size_t k = 0; k < N; ++k) wanted[k] = !S->isBasic(static_cast<int>(k)) && !S->artificial(static_cast<int>(k));
+        S->products(rowOfInverse, entries, &wanted);
+        bool any = false;
+        for (std::size_t k = 0; k < N; ++k) {
+            blocking[k] = wanted[k] && sgn(entries[k]) < 0;
+            any = any || blocking[k];
         }
-        if (q < 0) {
+        if (!any) {
             e.kind = EntryPrice::Kind::HeldAtZero;
             break;
         }
+        S->multipliers(own, y);
+        S->products(y, priced, &blocking);
+        int q = -1;
+        mpq_class step, s, dk;
+        for (std::size_t k = 0; k < N; ++k) {
+            if (!blocking[k]) continue;
+            dk = own[k] - priced[k];
+            if (sgn(dk) < 0) dk = 0;
+            s = dk / -entries[k];
+            if (q < 0 || s < step) {
+                q = static_cast<int>(k);
+                step = s;
+            }
+        }
         fall += step;
         own[static_cast<std::size_t>(j)] -= step;
-        const int blocked = S->zeroStepRow(q);
+        S->direction(q, d, /*reduce=*/false);
+        const int blocked = S->zeroStepPosition(d);
         if (blocked < 0) {
             e.kind = EntryPrice::Kind::Enters;
             break;
@@ -552,83 +322,29 @@ bool RevisedSimplex::reducedCostsHoldExactlyOnRoad(const std::vector<int>& colum
     return true;
 }
 
-bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
+bool RevisedSimplex::exactVerdict(ExactSimplex& S, bool& feasible, bool& unboundedEnd) const {
     pollStop(&stopAsked);
+    S.pivotBound = exactPivotBound;
+    const ExactProgram& lp = S.program();
     const int cols = N;
-    T.m = m;
-    T.N = cols;
-    T.basis.assign(static_cast<std::size_t>(m), -1);
-    T.basic.assign(static_cast<std::size_t>(cols), 0);
-    T.artificial.assign(isArtificial_.begin(), isArtificial_.end());
-    T.stopAsked = &stopAsked;
-    const auto scaleOf = [&](int i) {
-        return static_cast<std::size_t>(i) < rowScales.size() ? rowScales[static_cast<std::size_t>(i)] : 1.0;
-    };
-    // The columns on the decimal data: an ingredient's contents as typed,
-    // the surplus, slack and artificial columns as the units they are.
-    std::vector<mpq_class> data(static_cast<std::size_t>(m) * static_cast<std::size_t>(cols + 1));
-    const auto cell = [&](int i, int k) -> mpq_class& {
-        return data[static_cast<std::size_t>(i) * static_cast<std::size_t>(cols + 1) + static_cast<std::size_t>(k)];
-    };
-    ExactColumn column;
-    for (int k = 0; k < cols; ++k) {
-        exactColumn(k, column);
-        for (const auto& [i, v] : column.entries) cell(i, k) = v;
-    }
-    for (int i = 0; i < m; ++i) cell(i, cols) = scaledDecimal(rhs_[static_cast<std::size_t>(i)], scaleOf(i));
-    T.prices.assign(static_cast<std::size_t>(cols), 0);
-    for (int k = 0; k < n; ++k) T.prices[static_cast<std::size_t>(k)] = decimalValue(price[static_cast<std::size_t>(k)]);
-    const std::vector<mpq_class>& prices = T.prices;
-
-    // The final basis taken over: each basis column pivoted in on a row not
-    // yet used; a column that depends on those before it gives its place
-    // to a logical column of a row left over. The surplus, slack and
-    // artificial columns come first: each is its own row's unit column
-    // there and changes no other row, so that only the ingredients' pivots
-    // eliminate, which they do in whole numbers over the rows left.
-    T.t = data;
-    std::vector<char> rowUsed(static_cast<std::size_t>(m), 0);
-    std::vector<int> ingredients;
-    for (int p = 0; p < m; ++p) {
-        const int k = basis[static_cast<std::size_t>(p)];
-        if (k < n) {
-            ingredients.push_back(k);
-            continue;
-        }
-        int r = -1;
-        for (int i = 0; i < m && r < 0; ++i) {
-            if (!rowUsed[static_cast<std::size_t>(i)] && sgn(T.at(i, k)) != 0) r = i;
-        }
-        if (r < 0) continue;
-        T.pivot(r, k);
-        rowUsed[static_cast<std::size_t>(r)] = 1;
-    }
-    T.pivotFractionFree(ingredients, rowUsed);
-    for (int i = 0; i < m; ++i) {
-        if (rowUsed[static_cast<std::size_t>(i)]) continue;
-        int q = -1;
-        for (int k = cols - m; k < cols && q < 0; ++k) {
-            if (!T.basic[static_cast<std::size_t>(k)] && sgn(T.at(i, k)) != 0) q = k;
-        }
-        for (int k = 0; k < cols && q < 0; ++k) {
-            if (!T.basic[static_cast<std::size_t>(k)] && sgn(T.at(i, k)) != 0) q = k;
-        }
-        if (q < 0) return false;  // cannot happen: the logical columns span every row
-        T.pivot(i, q);
-        rowUsed[static_cast<std::size_t>(i)] = 1;
-    }
-
+    std::vector<mpq_class> reduced, d;
+    // The final basis taken over. Should it be singular on the decimal
+    // data (an ingredient that is an exact blend of others in the basis),
+    // each column that depends on the others gives its place to a row's
+    // logical column; where even that fails the steps start from the
+    // rows' own columns.
+    if (!S.setWholeBasis(basis)) S.setStartingBasis();
     std::vector<mpq_class> phase1(static_cast<std::size_t>(cols));
     for (int k = 0; k < cols; ++k) phase1[static_cast<std::size_t>(k)] = isArtificial_[static_cast<std::size_t>(k)] ? 1 : 0;
     const auto anyNegative = [&] {
-        for (int i = 0; i < m; ++i) {
-            if (sgn(T.level(i)) < 0) return true;
+        for (const mpq_class& v : S.levels()) {
+            if (sgn(v) < 0) return true;
         }
         return false;
     };
     const auto artificialAbove0 = [&] {
         for (int i = 0; i < m; ++i) {
-            if (T.artificial[static_cast<std::size_t>(T.basis[static_cast<std::size_t>(i)])] && sgn(T.level(i)) > 0) return true;
+            if (S.artificial(S.basis()[static_cast<std::size_t>(i)]) && sgn(S.levels()[static_cast<std::size_t>(i)]) > 0) return true;
         }
         return false;
     };
@@ -637,38 +353,35 @@ bool RevisedSimplex::exactVerdict(ExactTableau& T) const {
     // starts again from the rows' own columns (every level there is a
     // right-hand side, at or above 0), where phase 1 gives the verdict.
     if (anyNegative()) {
+        S.reducedCosts(lp.prices, reduced);
         bool dualFeasible = true;
         for (int k = 0; k < cols && dualFeasible; ++k) {
-            if (!T.basic[static_cast<std::size_t>(k)] && !T.artificial[static_cast<std::size_t>(k)])
-                dualFeasible = sgn(T.reducedCost(prices, k)) >= 0;
+            if (!S.isBasic(k) && !S.artificial(k)) dualFeasible = sgn(reduced[static_cast<std::size_t>(k)]) >= 0;
         }
         bool infeasible = false;
-        if (!(dualFeasible && T.dual(prices, infeasible))) {
-            T.t = data;
-            std::fill(T.basic.begin(), T.basic.end(), 0);
-            for (int i = 0; i < m; ++i) {
-                T.basis[static_cast<std::size_t>(i)] = cols - m + i;
-                T.basic[static_cast<std::size_t>(cols - m + i)] = 1;
-            }
-        }
+        if (!(dualFeasible && S.dual(lp.prices, infeasible))) S.setStartingBasis();
     }
-    T.feasible = true;
+    feasible = true;
     if (artificialAbove0()) {
-        if (T.primal(phase1, /*holdArtificials=*/false) != ExactTableau::End::Optimal) return false;
-        T.feasible = !artificialAbove0();
+        if (S.primal(phase1, /*holdArtificials=*/false) != ExactSimplex::End::Optimal) return false;
+        feasible = !artificialAbove0();
     }
-    T.end = ExactTableau::End::Optimal;
-    if (T.feasible) T.end = T.primal(prices, /*holdArtificials=*/true);
-    return T.end != ExactTableau::End::GaveUp;
+    unboundedEnd = false;
+    if (!feasible) return true;
+    const ExactSimplex::End end = S.primal(lp.prices, /*holdArtificials=*/true);
+    unboundedEnd = end == ExactSimplex::End::Unbounded;
+    return end != ExactSimplex::End::GaveUp;
 }
 
 bool RevisedSimplex::settleExactlyOnRoad() {
     const int cols = N;
-    ExactTableau T;
-    if (!exactVerdict(T)) return false;
-    const bool feasible = T.feasible;
-    const ExactTableau::End end = T.end;
-    const std::vector<mpq_class>& prices = T.prices;
+    ExactProgram lp;
+    exactProgram(lp);
+    ExactSimplex S(lp, [this] { pollStop(&stopAsked); });
+    bool feasible = false, unboundedEnd = false;
+    if (!exactVerdict(S, feasible, unboundedEnd)) return false;
+    const bool optimal = feasible && !unboundedEnd;
+    const std::vector<mpq_class>& prices = lp.prices;
     std::vector<mpq_class> phase1(static_cast<std::size_t>(cols));
     for (int k = 0; k < cols; ++k) phase1[static_cast<std::size_t>(k)] = isArtificial_[static_cast<std::size_t>(k)] ? 1 : 0;
 
@@ -680,20 +393,31 @@ bool RevisedSimplex::settleExactlyOnRoad() {
     // multipliers are those of a basis that holds no column at 0 it need
     // not (on a nearly dependent basis a blend held at 0 gives multipliers
     // of millions).
-    if (feasible && end == ExactTableau::End::Optimal) {
+    std::vector<mpq_class> rowOfInverse, entries, reduced, d;
+    std::vector<char> wanted(static_cast<std::size_t>(cols));
+    if (optimal) {
         for (int r = 0; r < m; ++r) {
-            if (T.basis[static_cast<std::size_t>(r)] >= n || sgn(T.level(r)) != 0) continue;
+            if (S.basis()[static_cast<std::size_t>(r)] >= n || sgn(S.levels()[static_cast<std::size_t>(r)]) != 0) continue;
+            std::vector<mpq_class> unit(static_cast<std::size_t>(m));
+            unit[static_cast<std::size_t>(r)] = 1;
+            S.backward(std::move(unit), rowOfInverse);
+            for (int k = 0; k < cols; ++k) wanted[static_cast<std::size_t>(k)] = !S.isBasic(k) && !S.artificial(k);
+            S.products(rowOfInverse, entries, &wanted);
+            S.reducedCosts(prices, reduced);
             int q = -1;
-            mpq_class best;
+            mpq_class best, ratio;
             for (int k = 0; k < cols; ++k) {
-                if (T.basic[static_cast<std::size_t>(k)] || T.artificial[static_cast<std::size_t>(k)] || sgn(T.at(r, k)) >= 0) continue;
-                const mpq_class ratio = T.reducedCost(prices, k) / -T.at(r, k);
+                const std::size_t uk = static_cast<std::size_t>(k);
+                if (!wanted[uk] || sgn(entries[uk]) >= 0) continue;
+                ratio = reduced[uk] / -entries[uk];
                 if (q < 0 || ratio < best || (ratio == best && q < n && k >= n)) {
                     q = k;
                     best = ratio;
                 }
             }
-            if (q >= 0) T.pivot(r, q);
+            if (q < 0) continue;
+            S.direction(q, d);
+            S.pivot(r, q, d);
         }
     }
 
@@ -702,10 +426,10 @@ bool RevisedSimplex::settleExactlyOnRoad() {
     std::fill(isBasic_.begin(), isBasic_.end(), 0);
     basisHash_ = 0;
     for (std::size_t p = 0; p < mm; ++p) {
-        basis[p] = T.basis[p];
+        basis[p] = S.basis()[p];
         isBasic_[static_cast<std::size_t>(basis[p])] = 1;
         basisHash_ ^= columnKey_[static_cast<std::size_t>(basis[p])];
-        xb[p] = T.level(static_cast<int>(p)).get_d();
+        xb[p] = S.levels()[p].get_d();
     }
     if (lphase1 && feasible) {
         lphase1 = false;
@@ -713,46 +437,51 @@ bool RevisedSimplex::settleExactlyOnRoad() {
         SETARTIAITOZERO();
     }
     const std::vector<mpq_class>& c = feasible ? prices : phase1;
-    for (std::size_t p = 0; p < mm; ++p) {
-        cb[p] = c[static_cast<std::size_t>(basis[p])].get_d();
-        // Column i of the inverse is the tableau's column of row i's
-        // logical column (the unit column of that row).
-        for (std::size_t i = 0; i < mm; ++i) binv_[i * mm + p] = T.at(static_cast<int>(p), cols - m + static_cast<int>(i)).get_d();
-    }
+    for (std::size_t p = 0; p < mm; ++p) cb[p] = c[static_cast<std::size_t>(basis[p])].get_d();
+    // Column i of the inverse is the direction of row i's unit column.
     for (std::size_t i = 0; i < mm; ++i) {
-        mpq_class pi = 0;
-        for (std::size_t p = 0; p < mm; ++p) pi += c[static_cast<std::size_t>(basis[p])] * T.at(static_cast<int>(p), cols - m + static_cast<int>(i));
-        dual[i] = -pi.get_d();
+        S.unitDirection(static_cast<int>(i), d);
+        for (std::size_t p = 0; p < mm; ++p) binv_[i * mm + p] = d[p].get_d();
     }
+    std::vector<mpq_class> pi;
+    S.multipliers(c, pi);
+    for (std::size_t i = 0; i < mm; ++i) dual[i] = -pi[i].get_d();
+    S.reducedCosts(c, reduced);
     cands.clear();
     rcost.clear();
     for (int k = 0; k < cols; ++k) {
         if (isBasic_[static_cast<std::size_t>(k)] || isArtificial_[static_cast<std::size_t>(k)]) continue;
         cands.push_back(k);
-        rcost.push_back(T.reducedCost(c, k).get_d());
+        rcost.push_back(reduced[static_cast<std::size_t>(k)].get_d());
     }
     dualsValid_ = false;
     lfirst = false;
     stalled_ = false;
     unproven = false;
-    unbounded = feasible && end == ExactTableau::End::Unbounded;
-    lopti = feasible && end == ExactTableau::End::Optimal;
+    unbounded = feasible && unboundedEnd;
+    lopti = optimal;
     ++exactSettlements;
     exactEntries_.clear();
     if (!lopti) return true;
 
     // Entry prices on the exact optimum.
+    S.reducedCosts(prices, reduced);
     exactEntries_.resize(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) exactEntries_[static_cast<std::size_t>(j)] = exactEntryPrice(T, j);
+    for (int j = 0; j < n; ++j) exactEntries_[static_cast<std::size_t>(j)] = exactEntryPrice(S, reduced, j);
     return true;
 }
 
 bool RevisedSimplex::exactEntryPricesOnRoad(const std::vector<char>& which, std::vector<EntryPrice>& out) const {
-    ExactTableau T;
-    if (!exactVerdict(T) || !T.feasible || T.end != ExactTableau::End::Optimal) return false;
+    ExactProgram lp;
+    exactProgram(lp);
+    ExactSimplex S(lp, [this] { pollStop(&stopAsked); });
+    bool feasible = false, unboundedEnd = false;
+    if (!exactVerdict(S, feasible, unboundedEnd) || !feasible || unboundedEnd) return false;
+    std::vector<mpq_class> reduced;
+    S.reducedCosts(lp.prices, reduced);
     for (int j = 0; j < n; ++j) {
         if (!which[static_cast<std::size_t>(j)]) continue;
-        EntryPrice e = exactEntryPrice(T, j);
+        EntryPrice e = exactEntryPrice(S, reduced, j);
         // In the exact optimum's mix, though the floating one ended at
         // another optimum without it: any lower price makes every optimum
         // take it, so it enters at its own price.

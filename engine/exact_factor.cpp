@@ -1,6 +1,8 @@
 // The basis factored in exact rational arithmetic (see exact_factor.h).
 #include "engine/exact_factor.h"
 
+#include <algorithm>
+
 namespace tarvo::engine {
 namespace {
 
@@ -136,12 +138,112 @@ bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, 
     return true;
 }
 
-void ExactFactor::solve(const std::vector<mpq_class>& v, std::vector<mpq_class>& x) const {
+std::vector<int> ExactFactor::wholeBasis(const ExactProgram& lp, const std::vector<int>& basis,
+                                         const std::vector<int>& logicalOfRow, const std::function<void()>& poll) {
+    const std::size_t m = static_cast<std::size_t>(lp.m);
+    std::vector<int> whole = basis;
+    std::vector<int> vacant;  // positions that give up their place
+    // A logical column of a row another logical already covers.
+    std::vector<char> covered(m, 0);
+    std::vector<int> ingredients;  // positions
+    for (std::size_t p = 0; p < m; ++p) {
+        const int row = lp.logicalRow[static_cast<std::size_t>(whole[p])];
+        if (row < 0) {
+            ingredients.push_back(static_cast<int>(p));
+        } else if (covered[static_cast<std::size_t>(row)]) {
+            vacant.push_back(static_cast<int>(p));
+        } else {
+            covered[static_cast<std::size_t>(row)] = 1;
+        }
+    }
+    // The ingredients over the rows left, eliminated in whole numbers
+    // (Bareiss, each row times its common denominator): a column with no
+    // pivot left depends on those before it.
+    std::vector<int> rows, rowOf(m, -1);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (covered[i]) continue;
+        rowOf[i] = static_cast<int>(rows.size());
+        rows.push_back(static_cast<int>(i));
+    }
+    const std::size_t h = rows.size(), w = ingredients.size();
+    std::vector<mpz_class> K(h * w);
+    std::vector<mpz_class> scale(h, 1);
+    for (std::size_t a = 0; a < w; ++a) {
+        for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(whole[static_cast<std::size_t>(ingredients[a])])]) {
+            const int b = rowOf[static_cast<std::size_t>(i)];
+            if (b >= 0) mpz_lcm(scale[static_cast<std::size_t>(b)].get_mpz_t(), scale[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
+        }
+    }
+    for (std::size_t a = 0; a < w; ++a) {
+        for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(whole[static_cast<std::size_t>(ingredients[a])])]) {
+            const int b = rowOf[static_cast<std::size_t>(i)];
+            if (b < 0) continue;
+            mpz_class& e = K[static_cast<std::size_t>(b) * w + a];
+            mpz_divexact(e.get_mpz_t(), scale[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
+            e *= v.get_num();
+        }
+    }
+    std::vector<char> pivoted(h, 0);
+    mpz_class previous = 1, t;
+    for (std::size_t a = 0; a < w; ++a) {
+        if (poll) poll();
+        std::size_t r = h;
+        for (std::size_t b = 0; b < h && r == h; ++b) {
+            if (!pivoted[b] && sgn(K[b * w + a]) != 0) r = b;
+        }
+        if (r == h) {
+            vacant.push_back(ingredients[a]);
+            continue;
+        }
+        pivoted[r] = 1;
+        const mpz_class pivot = K[r * w + a];
+        for (std::size_t b = 0; b < h; ++b) {
+            if (pivoted[b]) continue;
+            const mpz_class f = K[b * w + a];
+            for (std::size_t j = a + 1; j < w; ++j) {
+                mpz_class& x = K[b * w + j];
+                const bool take = sgn(f) != 0 && sgn(K[r * w + j]) != 0;
+                if (sgn(x) == 0 && !take) continue;
+                mpz_mul(t.get_mpz_t(), pivot.get_mpz_t(), x.get_mpz_t());
+                if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), K[r * w + j].get_mpz_t());
+                mpz_divexact(x.get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
+            }
+            K[b * w + a] = 0;
+        }
+        previous = pivot;
+    }
+    if (vacant.empty()) return {};
+    std::sort(vacant.begin(), vacant.end());
+    // Each vacant position takes the logical column of a row left over:
+    // there are as many such rows as vacant positions.
+    std::size_t v = 0;
+    for (std::size_t b = 0; b < h && v < vacant.size(); ++b) {
+        if (!pivoted[b]) whole[static_cast<std::size_t>(vacant[v++])] = logicalOfRow[static_cast<std::size_t>(rows[b])];
+    }
+    return whole;
+}
+
+void ExactFactor::solve(const std::vector<mpq_class>& v, std::vector<mpq_class>& x, bool reduce) const {
     const ExactProgram& lp = *lp_;
     const std::size_t m = static_cast<std::size_t>(lp.m);
     const std::size_t s = kernelPos_.size();
     x.assign(m, 0);
-    // The ingredients' levels: K^-1 v over the rows no logical covers.
+    // Each value is put together over a denominator of its own in whole
+    // numbers and reduced once at the end, if at all (the reduction, a
+    // greatest common divisor of numbers hundreds of digits long, is what
+    // costs; a sign needs none).
+    const auto put = [&](std::size_t p, const mpz_class& numerator, const mpz_class& denominator) {
+        mpq_class& out = x[p];
+        if (sgn(numerator) == 0) {
+            out = 0;
+            return;
+        }
+        mpz_set(out.get_num_mpz_t(), numerator.get_mpz_t());
+        mpz_set(out.get_den_mpz_t(), denominator.get_mpz_t());
+        if (reduce) out.canonicalize();
+    };
+    // The ingredients' levels: K^-1 v over the rows no logical covers, each
+    // S_a / Dx.
     std::vector<mpq_class> scaled(s);
     for (std::size_t b = 0; b < s; ++b) {
         const mpq_class& vb = v[static_cast<std::size_t>(kernelRows_[b])];
@@ -149,32 +251,54 @@ void ExactFactor::solve(const std::vector<mpq_class>& v, std::vector<mpq_class>&
     }
     std::vector<mpz_class> whole;
     const mpz_class common = overCommonDenominator(scaled, whole);
-    const mpz_class denominator = common * determinant_;
-    mpz_class sum;
+    mpz_class dx = common * determinant_;
+    const bool flip = sgn(dx) < 0;
+    if (flip) dx = -dx;
+    std::vector<mpz_class> level(s);
     for (std::size_t a = 0; a < s; ++a) {
-        sum = 0;
+        mpz_class& sum = level[a];
         for (std::size_t b = 0; b < s; ++b) {
             if (sgn(whole[b]) != 0 && sgn(inverse_[a * s + b]) != 0) mpz_addmul(sum.get_mpz_t(), inverse_[a * s + b].get_mpz_t(), whole[b].get_mpz_t());
         }
-        setFraction(x[static_cast<std::size_t>(kernelPos_[a])], sum, denominator);
+        if (flip) sum = -sum;
+        put(static_cast<std::size_t>(kernelPos_[a]), sum, dx);
     }
-    // A covered row's logical column takes what the ingredients leave of v.
-    std::vector<mpq_class> rest(v);
-    mpq_class t;
+    // A covered row's logical column takes what the ingredients leave of v:
+    // v_i - sum_a e_ia S_a / Dx, over D_i Dx with D_i the row's entries'
+    // common denominator (a decimal's, small).
+    std::vector<mpz_class> rowDen(m), rest(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (coveringPos_[i] >= 0) rowDen[i] = v[i].get_den();
+    }
     for (std::size_t a = 0; a < s; ++a) {
-        const mpq_class& xa = x[static_cast<std::size_t>(kernelPos_[a])];
-        if (sgn(xa) == 0) continue;
+        if (sgn(level[a]) == 0) continue;
         for (const auto& [i, e] : lp.columns[static_cast<std::size_t>(basis_[static_cast<std::size_t>(kernelPos_[a])])]) {
-            if (coveringPos_[static_cast<std::size_t>(i)] < 0) continue;
-            mpq_mul(t.get_mpq_t(), e.get_mpq_t(), xa.get_mpq_t());
-            rest[static_cast<std::size_t>(i)] -= t;
+            mpz_class& d = rowDen[static_cast<std::size_t>(i)];
+            if (coveringPos_[static_cast<std::size_t>(i)] >= 0) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.get_den_mpz_t());
+        }
+    }
+    mpz_class t;
+    for (std::size_t i = 0; i < m; ++i) {
+        if (coveringPos_[i] < 0 || sgn(v[i]) == 0) continue;
+        mpz_divexact(t.get_mpz_t(), rowDen[i].get_mpz_t(), v[i].get_den_mpz_t());
+        rest[i] = v[i].get_num() * t * dx;
+    }
+    for (std::size_t a = 0; a < s; ++a) {
+        if (sgn(level[a]) == 0) continue;
+        for (const auto& [i, e] : lp.columns[static_cast<std::size_t>(basis_[static_cast<std::size_t>(kernelPos_[a])])]) {
+            const std::size_t ui = static_cast<std::size_t>(i);
+            if (coveringPos_[ui] < 0) continue;
+            mpz_divexact(t.get_mpz_t(), rowDen[ui].get_mpz_t(), e.get_den_mpz_t());
+            t *= e.get_num();
+            mpz_submul(rest[ui].get_mpz_t(), t.get_mpz_t(), level[a].get_mpz_t());
         }
     }
     for (std::size_t i = 0; i < m; ++i) {
         const int p = coveringPos_[i];
         if (p < 0) continue;
         const int k = basis_[static_cast<std::size_t>(p)];
-        x[static_cast<std::size_t>(p)] = lp.logicalSign[static_cast<std::size_t>(k)] > 0 ? rest[i] : mpq_class(-rest[i]);
+        if (lp.logicalSign[static_cast<std::size_t>(k)] < 0) rest[i] = -rest[i];
+        put(static_cast<std::size_t>(p), rest[i], mpz_class(rowDen[i] * dx));
     }
 }
 

@@ -13,8 +13,9 @@
 // and K^-1 is kept as a whole-number matrix over one determinant.
 //
 // What costs time in exact arithmetic is the length of the numbers, and a
-// ration's K is a few dozen columns wide: factoring it anew after a basis
-// change costs less than a tableau of every column would for one pivot.
+// ration's K is a few dozen columns wide: factoring it anew after a few
+// dozen basis changes costs less than a tableau of every column would for
+// one pivot.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -51,8 +52,17 @@ public:
     // singular. `poll` is asked between the steps of the elimination (it
     // throws to end the work when the user stops the solve).
     bool factor(const ExactProgram& lp, const std::vector<int>& basis, const std::function<void()>& poll);
-    // x with B x = v (v per row, x per basis position).
-    void solve(const std::vector<mpq_class>& v, std::vector<mpq_class>& x) const;
+    // The basis made whole where it is singular: each ingredient column that
+    // depends on the ingredients before it gives its place to the logical
+    // column (`logicalOfRow`) of a row no column covers; a logical column
+    // of a row another logical already covers gives its place the same
+    // way. Empty when the basis is not singular.
+    static std::vector<int> wholeBasis(const ExactProgram& lp, const std::vector<int>& basis,
+                                       const std::vector<int>& logicalOfRow, const std::function<void()>& poll);
+    // x with B x = v (v per row, x per basis position). Without `reduce`
+    // the values are exact but not in lowest terms (a positive denominator):
+    // good for their signs, to be canonicalized before any arithmetic.
+    void solve(const std::vector<mpq_class>& v, std::vector<mpq_class>& x, bool reduce = true) const;
     // y with y B = w (w per basis position, y per row).
     void solveTransposed(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const;
     // The basis position holding column k of the last factor; -1 when none.

@@ -32,8 +32,9 @@ namespace tarvo::engine {
 
 enum class RowKind { Fixed, Lower, Upper };
 
-// The tableau of a basis in exact rational arithmetic (exact_basis.cpp).
-struct ExactTableau;
+// The simplex method in exact rational arithmetic on a basis factor
+// (exact_simplex.h).
+class ExactSimplex;
 // The entries of one column in exact rational arithmetic (exact_basis.cpp).
 struct ExactColumn;
 // The linear program on its decimal data in exact arithmetic (exact_factor.h).
@@ -384,8 +385,9 @@ private:
     bool exactEntryPricesOnRoad(const std::vector<char>& which, std::vector<EntryPrice>& out) const;
     // The final basis taken over in rationals on the decimal data, and the
     // simplex gone on from it until it is optimal, unbounded or proven
-    // infeasible; false when the steps gave up.
-    bool exactVerdict(ExactTableau& T) const;
+    // infeasible (`feasible` false: no mix meets the limits); false when the
+    // steps gave up.
+    bool exactVerdict(ExactSimplex& S, bool& feasible, bool& unboundedEnd) const;
     // Column k's entries on the decimal data (exact_basis.cpp): an
     // ingredient's contents as typed, a made row's coefficient as its
     // decimals make it, a logical column's unit.
