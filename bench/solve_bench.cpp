@@ -216,6 +216,9 @@ struct Line {
     std::string name;
     std::function<void()> load;
     int runs;
+    // A bound on the solve's pivots (0: its own), to time the exact
+    // settling that takes over when a solve reaches it.
+    long pivotBound = 0;
 };
 
 std::vector<Line> lines() {
@@ -259,6 +262,10 @@ std::vector<Line> lines() {
     // The slowest of 300 such rations drawn seed by seed, which spent its
     // time in the exact settling's pivots.
     out.push_back({"blend_85x120_seed162", [] { test::loadIntoModel(blendRationOfSeed(162)); }, 5});
+    // Forced to stop at its tenth pivot, far from the optimum, a solve is
+    // settled exactly from the best basis it met: the settling's own pivots.
+    out.push_back({"forced_bound_feed_60x40", [] { test::loadIntoModel(test::generateFeedProblem(12, {60, 40, 3, 3, 1, 2, true, 0.0})); }, 5, 10});
+    out.push_back({"forced_bound_blend_85x120_209458_181", [] { test::loadIntoModel(test::blendRationOfStream(209458, 181)); }, 3, 10});
     // The slowest scaled rations with twins of the sweep's generator.
     for (const std::uint64_t seed : {52u, 412u, 16u})
         out.push_back({"scaled_twins_" + std::to_string(seed),
@@ -273,6 +280,7 @@ int firstSolve(const std::string& name) {
     for (const Line& line : lines()) {
         if (line.name != name) continue;
         line.load();
+        engine::RevisedSimplex::pivotBound = line.pivotBound;
         const double t0 = cpuMicroseconds();
         model().GNSOLCOUNT = 0;
         KY_OPTIMIZER solver(nullptr, true);
@@ -334,7 +342,9 @@ int main(int argc, char** argv) {
         if (mode == "--only" && line.name != argv[2]) continue;
         const double firstUs = mode == "--only" ? -1.0 : firstSolveInFreshProcess("/proc/self/exe", line.name);
         line.load();
+        engine::RevisedSimplex::pivotBound = line.pivotBound;
         measure(line.name.c_str(), line.runs, firstUs);
+        engine::RevisedSimplex::pivotBound = 0;
     }
     if (mode != "--only") measureDegenerateSweep(700);
     return 0;

@@ -2,6 +2,7 @@
 // exact_simplex.h).
 #include "engine/exact_simplex.h"
 
+#include <cmath>
 #include <utility>
 
 namespace tarvo::engine {
@@ -10,7 +11,7 @@ namespace {
 // Etas the factor carries before the basis is factored afresh: each solve
 // runs through all of them, and their entries grow with the pivots since
 // the factor, where a fresh factor's are minors of the basis alone.
-constexpr std::size_t kEtasPerFactor = 24;
+constexpr std::size_t kEtasPerFactor = 8;
 
 // A row of multipliers (one per row of the program) over its common
 // denominator, to be multiplied with columns kept the same way.
@@ -202,14 +203,20 @@ int ExactSimplex::zeroStepPosition(const std::vector<mpq_class>& d) const {
 
 ExactSimplex::End ExactSimplex::primal(const std::vector<mpq_class>& c, bool holdArtificials) {
     std::vector<mpq_class> y, d;
+    // The column priced furthest below 0 enters (far fewer steps than the
+    // lowest-numbered one: a basis far from the optimum takes hundreds with
+    // that); from a step that gains nothing until one that gains, the
+    // lowest-numbered one does, which ends any run of such steps: the
+    // rule cannot go round.
+    bool lowestFirst = false;
     for (int step = 0; step < pivotBound; ++step) {
         poll();
         multipliers(c, y);
         const WholeRow row(y);
-        // The lowest-numbered column priced below 0 enters.
         int q = -1;
+        double steepest = 0.0;
         mpz_class sum, priced;
-        for (int k = 0; k < lp_->N && q < 0; ++k) {
+        for (int k = 0; k < lp_->N && !(lowestFirst && q >= 0); ++k) {
             const std::size_t uk = static_cast<std::size_t>(k);
             if (position_[uk] >= 0 || artificial(k)) continue;
             sum = 0;
@@ -217,9 +224,22 @@ ExactSimplex::End ExactSimplex::primal(const std::vector<mpq_class>& c, bool hol
                 const mpz_class& yi = row.values[static_cast<std::size_t>(i)];
                 if (sgn(yi) != 0) mpz_addmul(sum.get_mpz_t(), yi.get_mpz_t(), w.get_mpz_t());
             }
-            // c_k - sum / (D_y D_k) < 0, both denominators positive.
+            // c_k - sum / (D_y D_k), over c's denominator times D_y D_k
+            // (all positive): below 0 when c_num D_y D_k < c_den sum.
             priced = c[uk].get_num() * row.denominator * shared_->denominator[uk];
-            if (cmp(priced, sum * c[uk].get_den()) < 0) q = k;
+            mpz_submul(priced.get_mpz_t(), sum.get_mpz_t(), c[uk].get_den_mpz_t());
+            if (sgn(priced) >= 0) continue;
+            // Its size, to compare with the others' (D_y is common to all):
+            // the base-2 logarithm of |priced| / (c_den D_k).
+            long e1 = 0, e2 = 0;
+            const double a = mpz_get_d_2exp(&e1, priced.get_mpz_t());
+            const mpz_class below = c[uk].get_den() * shared_->denominator[uk];
+            const double b = mpz_get_d_2exp(&e2, below.get_mpz_t());
+            const double size = std::log2(std::fabs(a)) - std::log2(b) + static_cast<double>(e1 - e2);
+            if (q < 0 || size > steepest) {
+                q = k;
+                steepest = size;
+            }
         }
         if (q < 0) return End::Optimal;
         direction(q, d);
@@ -241,6 +261,7 @@ ExactSimplex::End ExactSimplex::primal(const std::vector<mpq_class>& c, bool hol
             }
         }
         if (r < 0) return End::Unbounded;
+        lowestFirst = sgn(best) == 0;
         pivot(r, q, d);
     }
     return End::GaveUp;

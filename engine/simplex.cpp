@@ -1201,6 +1201,37 @@ bool RevisedSimplex::twinInBasis(int k) const {
     return false;
 }
 
+std::optional<std::vector<int>> RevisedSimplex::basisOfAFreshRun() {
+    thread_local RevisedSimplex run;
+    run = *this;
+    std::vector<int>* const trace = pivotTrace;
+    pivotTrace = nullptr;
+    std::optional<std::vector<int>> out;
+    if (run.refactorise()) {
+        // The copy's bound is the solve's own (it has passed the one set).
+        const long bound = kPivotsPerSize * (m + N);
+        for (long p = 0; p < bound; ++p) {
+            // The progress box is asked now and then, as on the exact road.
+            if (p % 64 == 0 && stopAsked && stopAsked()) {
+                stopped_ = true;
+                break;
+            }
+            run.CALC_SPROD();
+            if (!run.GIR_VEKTOR()) break;
+            if (run.lswitched) {
+                run.lswitched = false;
+                continue;
+            }
+            if (!run.CIKAN_VEKTOR()) break;
+            run.CALC_BRINV();
+            run.CALC_NEW_ABI();
+        }
+        if (!stopped_) out = run.basis;
+    }
+    pivotTrace = trace;
+    return out;
+}
+
 void RevisedSimplex::stopAtPivotBound() {
     pivotBoundReached = true;
     // The exact settling takes over from the basis alone (its levels and
@@ -1217,7 +1248,23 @@ void RevisedSimplex::stopAtPivotBound() {
         }
     };
     if (bestBasis_ != basis) take(bestBasis_);
-    if (proveVerdicts && settleExactly()) return;
+    if (proveVerdicts) {
+        // The exact settling pivots in fractions, each step thousands of
+        // times a floating one: from a basis far from the optimum it took
+        // minutes. The floating iteration goes on first, on a copy, from
+        // that basis with its inverse computed afresh, and the settling
+        // repairs the basis the copy ends with (optimal or not, it is no
+        // further from the optimum than the best basis met).
+        const std::optional<std::vector<int>> nearer = basisOfAFreshRun();
+        if (stopped_) {
+            take(reached);
+            stalled_ = true;
+            lopti = false;
+            return;
+        }
+        if (nearer && *nearer != basis) take(*nearer);
+        if (settleExactly()) return;
+    }
     if (basis != reached) take(reached);
     stalled_ = true;
     lopti = false;

@@ -569,9 +569,14 @@ private:
     double bestObjective_ = 0.0;
     // The guard's memory cleared for a phase that starts (again) here.
     void restartCycleGuard();
-    // The pivots reached their bound: the exact settling from the best
-    // basis, else the end without a verdict.
+    // The pivots reached their bound: the exact settling from the basis a
+    // fresh floating run reaches from the best basis, else the end without
+    // a verdict.
     void stopAtPivotBound();
+    // The basis where the floating iteration, gone on from this state on a
+    // copy with its inverse computed afresh, ends (or reaches the solve's
+    // own bound); none when the basis is singular or the user stopped.
+    std::optional<std::vector<int>> basisOfAFreshRun();
     // Basis column k has an exact twin (the same entries and the same price)
     // in the basis: its direction is that twin's unit column and its
     // reduced cost exactly 0, whatever the rounded multipliers read.

@@ -4,10 +4,13 @@
 // arithmetic on the decimals as typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/optimizer.h"
@@ -424,6 +427,40 @@ TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
         const mpq_class maximum = *test::exactCell(r.maximum);
         EXPECT_LE(glpkShareAt(row, maximum + exactDecimal("0.001")), 1e-9);
         EXPECT_GT(glpkShareAt(row, maximum - exactDecimal("0.001")), 1e-7);
+    }
+    resetProblemModel();
+}
+
+// A solve stopped at its tenth pivot, far from the optimum, goes on from its
+// best basis and ends on the optimum the whole solve finds, with the same
+// shares and maximum prices: a feed ration of 60 x 40 and the 85 x 120
+// blend ration above. (The settling from there took 2 s and 59 s.)
+TEST(ForcedPivotBound, RationsStoppedAtTheirTenthPivotEndOnTheOptimum) {
+    const FeedProblem rations[] = {test::generateFeedProblem(12, {60, 40, 3, 3, 1, 2, true, 0.0}),
+                                   test::blendRationOfStream(209458, 181)};
+    for (const FeedProblem& p : rations) {
+        SCOPED_TRACE(std::to_string(p.ingredients.size()) + " ingredients");
+        test::loadIntoModel(p);
+        const BlendSolve whole = solveBlend();
+        ASSERT_TRUE(whole.optimum);
+        const ResultList results = model().GARESYM;
+        test::loadIntoModel(p);
+        engine::RevisedSimplex::pivotBound = 10;
+        const BlendSolve stopped = solveBlend();
+        engine::RevisedSimplex::pivotBound = 0;
+        ASSERT_TRUE(stopped.optimum);
+        EXPECT_TRUE(stopped.messages.empty()) << stopped.messages.front();
+        EXPECT_NEAR(stopped.cost, whole.cost, 1e-9 * std::max(1.0, whole.cost));
+        // Twins (an ingredient typed as a copy of another) may trade places
+        // between two optima of the same cost: the shares and maximum prices
+        // are compared as a whole, not row by row.
+        const auto cells = [](const ResultList& list) {
+            std::vector<std::pair<std::string, std::string>> out;
+            for (const auto& r : list) out.emplace_back(r.first, r.second);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(cells(model().GARESYM), cells(results));
     }
     resetProblemModel();
 }
