@@ -4,309 +4,8 @@
 #include <utility>
 #include <cstring>
 
+#include "engine/simplex_kernels.h"
 #include "foundation/messages.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TARVO_HAVE_AVX2_KERNELS 1
-#endif
-
-namespace tarvo::engine {
-namespace {
-
-// The inner loops below run four values at a time where the processor has
-// AVX2. Every lane does the same IEEE operations in the same order as the
-// plain loop (multiply, round, divide, compare), so results are identical;
-// a term that the plain loop passes by is added as +0.0, which changes no
-// sum here (no partial sum is ever -0.0).
-#ifdef TARVO_HAVE_AVX2_KERNELS
-bool haveAvx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && RevisedSimplex::wideKernels;
-}
-
-__attribute__((target("avx2"))) inline __m256d absolute(__m256d v) {
-    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
-}
-
-// settle(eta * fk) added to col where non-zero, then the cell cleaned.
-__attribute__((target("avx2"))) std::size_t updateColumnAvx2(double* col, const double* eta, std::size_t m,
-                                                             double fk) {
-    const __m256d f = _mm256_set1_pd(fk);
-    const __m256d scale = _mm256_set1_pd(1e10);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d tol = _mm256_set1_pd(kTol);
-    const __m256d zero = _mm256_setzero_pd();
-    std::size_t j = 0;
-    for (; j + 4 <= m; j += 4) {
-        const __m256d x = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(eta + j), f), scale);
-        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
-        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
-        const __m256d add = _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_GT_OQ));
-        const __m256d v = _mm256_add_pd(_mm256_loadu_pd(col + j), add);
-        _mm256_storeu_pd(col + j, _mm256_and_pd(v, _mm256_cmp_pd(absolute(v), tol, _CMP_NLT_UQ)));
-    }
-    return j;
-}
-
-// d += v * a over the cells of one basis-inverse column that are non-zero.
-__attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const double* col, std::size_t m, double a) {
-    const __m256d va = _mm256_set1_pd(a);
-    const __m256d tol = _mm256_set1_pd(kTol);
-    std::size_t i = 0;
-    for (; i + 4 <= m; i += 4) {
-        const __m256d v = _mm256_loadu_pd(col + i);
-        const __m256d term = _mm256_and_pd(_mm256_mul_pd(v, va), _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ));
-        _mm256_storeu_pd(d + i, _mm256_add_pd(_mm256_loadu_pd(d + i), term));
-    }
-    return i;
-}
-
-// The same two loops eight values at a time where the processor has
-// AVX-512: the same operations lane by lane, so the same results.
-bool haveAvx512() {
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    return avx512 && RevisedSimplex::wideKernels && RevisedSimplex::eightWideKernels;
-}
-
-// Lanes of the eight from position i that lie before m: the last, partial
-// group runs through the same operations with the lanes beyond m masked off.
-inline __mmask8 lanesFrom(std::size_t i, std::size_t m) {
-    return m - i >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1u << (m - i)) - 1u);
-}
-
-__attribute__((target("avx512f"))) std::size_t updateColumnAvx512(double* col, const double* eta, std::size_t m,
-                                                                  double fk) {
-    const __m512d f = _mm512_set1_pd(fk);
-    const __m512d scale = _mm512_set1_pd(1e10);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d zero = _mm512_setzero_pd();
-    for (std::size_t j = 0; j < m; j += 8) {
-        const __mmask8 lanes = lanesFrom(j, m);
-        const __m512d x = _mm512_mul_pd(_mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, eta + j), f), scale);
-        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
-        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        const __m512d add = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_GT_OQ), u);
-        const __m512d v = _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, col + j), add);
-        _mm512_mask_storeu_pd(col + j, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_NLT_UQ), v));
-    }
-    return m;
-}
-
-__attribute__((target("avx512f"))) std::size_t addColumnAvx512(double* d, const double* col, std::size_t m, double a) {
-    const __m512d va = _mm512_set1_pd(a);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d v = _mm512_maskz_loadu_pd(lanes, col + i);
-        const __m512d term =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_GT_OQ), _mm512_mul_pd(v, va));
-        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), term));
-    }
-    return m;
-}
-
-// -1.0 * (d / pivot) over a whole array.
-__attribute__((target("avx512f"))) std::size_t etaAvx512(double* eta, const double* d, std::size_t m, double pivot) {
-    const __m512d p = _mm512_set1_pd(pivot);
-    const __m512d minusOne = _mm512_set1_pd(-1.0);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        _mm512_mask_storeu_pd(eta + i, lanes,
-                              _mm512_mul_pd(minusOne, _mm512_maskz_div_pd(lanes, _mm512_maskz_loadu_pd(lanes, d + i), p)));
-    }
-    return m;
-}
-
-// d += v1 * a1, then += v2 * a2, over two basis-inverse columns at once:
-// each cell gets its two terms in the same order as one column after the
-// other would give them.
-__attribute__((target("avx512f"))) std::size_t addTwoColumnsAvx512(double* d, const double* col1, double a1,
-                                                                   const double* col2, double a2, std::size_t m) {
-    const __m512d va1 = _mm512_set1_pd(a1);
-    const __m512d va2 = _mm512_set1_pd(a2);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d v1 = _mm512_maskz_loadu_pd(lanes, col1 + i);
-        const __m512d v2 = _mm512_maskz_loadu_pd(lanes, col2 + i);
-        const __m512d t1 =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v1), tol, _CMP_GT_OQ), _mm512_mul_pd(v1, va1));
-        const __m512d t2 =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v2), tol, _CMP_GT_OQ), _mm512_mul_pd(v2, va2));
-        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), t1), t2));
-    }
-    return m;
-}
-
-// The ratios of the ratio test: for every position whose direction entry
-// is above `noise`, settle(x / d) where x counts and 0 where it does not.
-// False (nothing to use) when a quotient lies beyond the plain settling's
-// fast range, which then does them all. okBits gets, eight positions to a
-// byte, the positions whose ratio is also not negative (>= 0 or within
-// delta of 0).
-__attribute__((target("avx512f"))) bool ratiosAvx512(double* ratio, unsigned char* okBits, const double* xb,
-                                                    const double* d, std::size_t m, double noise, double delta) {
-    const __m512d within = _mm512_set1_pd(delta);
-    const __m512d scale = _mm512_set1_pd(1e10);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d zero = _mm512_setzero_pd();
-    const __m512d huge = _mm512_set1_pd(9.0e18);
-    const __m512d limit = _mm512_set1_pd(noise);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d dv = _mm512_maskz_loadu_pd(lanes, d + i);
-        const __m512d xv = _mm512_maskz_loadu_pd(lanes, xb + i);
-        const __mmask8 eligible = _mm512_cmp_pd_mask(dv, limit, _CMP_GT_OQ) & lanes;
-        const __mmask8 counts = _mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ) & eligible;
-        const __m512d x = _mm512_mul_pd(_mm512_maskz_div_pd(counts, xv, dv), scale);
-        if ((_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) & counts) != 0) return false;
-        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
-        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        const __mmask8 keep = _mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ) & counts;
-        const __m512d r = _mm512_maskz_mov_pd(keep, u);
-        _mm512_mask_storeu_pd(ratio + i, eligible, r);
-        const __mmask8 notNegative =
-            _mm512_cmp_pd_mask(r, zero, _CMP_GE_OQ) | _mm512_cmp_pd_mask(_mm512_abs_pd(r), within, _CMP_LT_OQ);
-        okBits[i / 8] = static_cast<unsigned char>(notNegative & eligible);
-    }
-    return true;
-}
-
-// The columns that are neither basic nor artificial, in order, sixteen
-// columns a step; returns how many (the last partial step is left over).
-__attribute__((target("avx512f"))) std::size_t candidatesAvx512(int* out, const char* basic, const char* artificial,
-                                                                std::size_t n) {
-    std::size_t c = 0;
-    const __m512i step = _mm512_set1_epi32(16);
-    __m512i index = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    for (std::size_t k = 0; k + 16 <= n; k += 16) {
-        const __m128i taken = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(basic + k)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(artificial + k)));
-        const auto open = static_cast<__mmask16>(_mm_movemask_epi8(_mm_cmpeq_epi8(taken, _mm_setzero_si128())));
-        _mm512_mask_compressstoreu_epi32(out + c, open, index);
-        c += static_cast<std::size_t>(__builtin_popcount(open));
-        index = _mm512_add_epi32(index, step);
-    }
-    return c;
-}
-
-// x = (x where it counts, else 0) + (eta * xr where both count, else 0).
-__attribute__((target("avx512f"))) std::size_t newValuesAvx512(double* x, const double* eta, std::size_t m, double xr,
-                                                               bool xrCounts) {
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d vxr = _mm512_set1_pd(xr);
-    const __mmask8 termLanes = xrCounts ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>(0);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d xv = _mm512_maskz_loadu_pd(lanes, x + i);
-        const __m512d ev = _mm512_maskz_loadu_pd(lanes, eta + i);
-        const __m512d old = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ), xv);
-        const __m512d term =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(ev), tol, _CMP_GT_OQ) & termLanes, _mm512_mul_pd(ev, vxr));
-        _mm512_mask_storeu_pd(x + i, lanes, _mm512_add_pd(old, term));
-    }
-    return m;
-}
-
-// Eight-wide where there is AVX-512, then four-wide for what is left.
-std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
-    std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
-    return j + updateColumnAvx2(col + j, eta + j, m - j, fk);
-}
-
-std::size_t addColumnWide(double* d, const double* col, std::size_t m, double a) {
-    std::size_t i = haveAvx512() ? addColumnAvx512(d, col, m, a) : 0;
-    return i + addColumnAvx2(d + i, col + i, m - i, a);
-}
-
-// Raw multipliers (unsettled sums) of the listed columns, four at a time,
-// each summed over `rows` in order.
-__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dualRaw, const double* binv, std::size_t m,
-                                                      const int* cols, std::size_t count, const std::vector<int>& rows,
-                                                      const std::vector<double>& cb) {
-    const __m256d tol = _mm256_set1_pd(kTol);
-    std::size_t p = 0;
-    for (; p + 4 <= count; p += 4) {
-        const double* c0 = binv + static_cast<std::size_t>(cols[p]) * m;
-        const double* c1 = binv + static_cast<std::size_t>(cols[p + 1]) * m;
-        const double* c2 = binv + static_cast<std::size_t>(cols[p + 2]) * m;
-        const double* c3 = binv + static_cast<std::size_t>(cols[p + 3]) * m;
-        __m256d s = _mm256_setzero_pd();
-        for (int j : rows) {
-            const __m256d v = _mm256_set_pd(c3[j], c2[j], c1[j], c0[j]);
-            const __m256d term = _mm256_mul_pd(_mm256_set1_pd(cb[static_cast<std::size_t>(j)]), v);
-            s = _mm256_sub_pd(s, _mm256_and_pd(term, _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ)));
-        }
-        alignas(32) double out[4];
-        _mm256_store_pd(out, s);
-        for (int l = 0; l < 4; ++l) dualRaw[cols[p + static_cast<std::size_t>(l)]] = out[l];
-    }
-    return p;
-}
-
-// settle() over a whole array.
-__attribute__((target("avx2"))) std::size_t settleAvx2(double* v, std::size_t n) {
-    const __m256d scale = _mm256_set1_pd(1e10);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d tol = _mm256_set1_pd(kTol);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d huge = _mm256_set1_pd(9.0e18);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(v + i), scale);
-        // Values beyond the plain loop's fast range take the plain loop.
-        if (_mm256_movemask_pd(_mm256_cmp_pd(absolute(x), huge, _CMP_NLT_UQ)) != 0) break;
-        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
-        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
-        _mm256_storeu_pd(v + i, _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_NLT_UQ)));
-    }
-    return i;
-}
-
-__attribute__((target("avx512f"))) std::size_t settleAvx512(double* v, std::size_t n) {
-    const __m512d scale = _mm512_set1_pd(1e10);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d zero = _mm512_setzero_pd();
-    const __m512d huge = _mm512_set1_pd(9.0e18);
-    std::size_t i = 0;
-    for (; i < n; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, n);
-        const __m512d x = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, v + i), scale);
-        // Values beyond the plain loop's fast range take the plain loop.
-        if (_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) != 0) return i;
-        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
-        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        _mm512_mask_storeu_pd(v + i, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ), u));
-    }
-    return n;
-}
-#endif
-
-void settleAll(double* v, std::size_t n) {
-    std::size_t i = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) i = settleAvx512(v, n);
-    if (haveAvx2()) i += settleAvx2(v + i, n - i);
-#endif
-    for (; i < n; ++i) v[i] = settle(v[i]);
-}
-
-}  // namespace
-}  // namespace tarvo::engine
 
 namespace tarvo::engine {
 
@@ -507,7 +206,7 @@ void RevisedSimplex::CALC_SPROD() {
     changedCols_.resize(changed);
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx2()) first = dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
+    if (kernels::haveAvx2()) first = kernels::dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
 #endif
     for (std::size_t p = first; p < changedCols_.size(); ++p) {
         const std::size_t i = static_cast<std::size_t>(changedCols_[p]);
@@ -520,7 +219,7 @@ void RevisedSimplex::CALC_SPROD() {
         dualRaw_[i] = s;
     }
     std::copy(dualRaw_.begin(), dualRaw_.end(), dual.begin());
-    settleAll(dual.data(), dual.size());
+    kernels::settleAll(dual.data(), dual.size());
     for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
 
     // The candidates in column order, gathered without branches.
@@ -528,8 +227,8 @@ void RevisedSimplex::CALC_SPROD() {
     std::size_t c = 0;
     int k = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) {
-        c = candidatesAvx512(cands.data(), isBasic_.data(), isArtificial_.data(), static_cast<std::size_t>(N));
+    if (kernels::haveAvx512()) {
+        c = kernels::candidatesAvx512(cands.data(), isBasic_.data(), isArtificial_.data(), static_cast<std::size_t>(N));
         k = N / 16 * 16;
     }
 #endif
@@ -577,7 +276,7 @@ void RevisedSimplex::CALC_SPROD() {
         for (int e = start[k]; e < start[k + 1]; ++e) s = s + vals[e] * duals[rows[e]];
         rcost[p] = s;
     }
-    settleAll(rcost.data(), rcost.size());
+    kernels::settleAll(rcost.data(), rcost.size());
 }
 
 bool RevisedSimplex::GIR_VEKTOR() {
@@ -856,7 +555,7 @@ void RevisedSimplex::direction(int q, bool exact) {
 #ifdef TARVO_HAVE_AVX2_KERNELS
     // Two counted entries at a time; the cells left over at the end of the
     // wide loop take the first column's term, then the second's.
-    if (!exact && haveAvx512()) {
+    if (!exact && kernels::haveAvx512()) {
         for (;;) {
             while (t < e && !nonZero(vals_[static_cast<std::size_t>(t)])) ++t;
             int t2 = t + 1;
@@ -866,9 +565,9 @@ void RevisedSimplex::direction(int q, bool exact) {
             const double a2 = vals_[static_cast<std::size_t>(t2)];
             const double* col1 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
             const double* col2 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t2)]) * mm];
-            const std::size_t done = addTwoColumnsAvx512(d_.data(), col1, a1, col2, a2, mm);
+            const std::size_t done = kernels::addTwoColumnsAvx512(d_.data(), col1, a1, col2, a2, mm);
             for (const auto& [col, a] : {std::pair{col1, a1}, std::pair{col2, a2}}) {
-                std::size_t i = done + addColumnAvx2(d_.data() + done, col + done, mm - done, a);
+                std::size_t i = done + kernels::addColumnAvx2(d_.data() + done, col + done, mm - done, a);
                 for (; i < mm; ++i) {
                     const double v = col[i];
                     if (nonZero(v)) d_[i] = d_[i] + v * a;
@@ -884,7 +583,7 @@ void RevisedSimplex::direction(int q, bool exact) {
         const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
         std::size_t i = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-        if (!exact && haveAvx2()) i = addColumnWide(d_.data(), col, mm, a);
+        if (!exact && kernels::haveAvx2()) i = kernels::addColumnWide(d_.data(), col, mm, a);
 #endif
         for (; i < mm; ++i) {
             const double v = col[i];
@@ -894,7 +593,7 @@ void RevisedSimplex::direction(int q, bool exact) {
     if (exact) {
         for (double& v : d_) v = roundTo10(v);
     } else {
-        settleAll(d_.data(), d_.size());
+        kernels::settleAll(d_.data(), d_.size());
     }
 }
 
@@ -928,8 +627,8 @@ bool RevisedSimplex::leave(bool exact) {
     eligible_.clear();
     bool ratiosDone = false;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (!exact && haveAvx512())
-        ratiosDone = ratiosAvx512(ratio_.data(), okBits_.data(), xb.data(), d_.data(), d_.size(), noise, delta_);
+    if (!exact && kernels::haveAvx512())
+        ratiosDone = kernels::ratiosAvx512(ratio_.data(), okBits_.data(), xb.data(), d_.data(), d_.size(), noise, delta_);
 #endif
     if (ratiosDone) {
         // The same positions in the same order, read from the bits.
@@ -994,14 +693,14 @@ void RevisedSimplex::makeEta(bool exact) {
     etaNz_.clear();
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) first = etaAvx512(eta_.data(), d_.data(), mm, pivot_);
+    if (kernels::haveAvx512()) first = kernels::etaAvx512(eta_.data(), d_.data(), mm, pivot_);
 #endif
     for (std::size_t i = first; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
     eta_[r] = 1.0 / pivot_;
     if (exact) {
         for (double& v : eta_) v = roundTo10(v);
     } else {
-        settleAll(eta_.data(), mm);
+        kernels::settleAll(eta_.data(), mm);
     }
     etaNz_.resize(mm);
     std::size_t etaCount = 0;
@@ -1049,11 +748,11 @@ void RevisedSimplex::CALC_BRINV() {
     const std::size_t mm = static_cast<std::size_t>(m);
 #ifdef TARVO_HAVE_AVX2_KERNELS
     // The eta column is mostly full: run it whole, its passed-by entries as 0.
-    if (haveAvx2() && etaNz_.size() * 4 >= mm) {
+    if (kernels::haveAvx2() && etaNz_.size() * 4 >= mm) {
         for (int k : fNz_) {
             double* col = &binv_[static_cast<std::size_t>(k) * mm];
             const double fk = f_[static_cast<std::size_t>(k)];
-            for (std::size_t j = updateColumnWide(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
+            for (std::size_t j = kernels::updateColumnWide(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
                 if (etaMasked_[j] == 0.0) continue;
                 const double u = settle(etaMasked_[j] * fk);
                 if (!nonZero(u)) continue;
@@ -1089,14 +788,14 @@ void RevisedSimplex::CALC_NEW_ABI() {
     const double* eta = eta_.data();
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) first = newValuesAvx512(x, eta, mm, xr, xrCounts);
+    if (kernels::haveAvx512()) first = kernels::newValuesAvx512(x, eta, mm, xr, xrCounts);
 #endif
     for (std::size_t i = first; i < mm; ++i) {
         const double old = nonZero(x[i]) ? x[i] : 0.0;
         const double term = (xrCounts && nonZero(eta[i])) ? eta[i] * xr : 0.0;
         x[i] = old + term;
     }
-    settleAll(x, mm);
+    kernels::settleAll(x, mm);
     xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
     if (pivotPending_) {
         pivotPending_ = false;
