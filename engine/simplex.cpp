@@ -65,8 +65,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     isBasic_.assign(static_cast<std::size_t>(N), 0);
     for (int b : basis) isBasic_[static_cast<std::size_t>(b)] = 1;
 
-    binv_.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(m), 0.0);
-    for (int i = 0; i < m; ++i) binv_[static_cast<std::size_t>(i) * static_cast<std::size_t>(m) + static_cast<std::size_t>(i)] = 1.0;
+    binv_.reset(m);
     cb.assign(static_cast<std::size_t>(m), 0.0);
     xb.assign(static_cast<std::size_t>(m), 0.0);
     for (int i = 0; i < m; ++i) {
@@ -91,13 +90,6 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     eligible_.clear();
     eligible_.reserve(static_cast<std::size_t>(m));
     okBits_.assign((static_cast<std::size_t>(m) + 7) / 8, 0);
-    eta_.assign(static_cast<std::size_t>(m), 0.0);
-    etaMasked_.assign(static_cast<std::size_t>(m), 0.0);
-    etaNz_.clear();
-    etaNz_.reserve(static_cast<std::size_t>(m));
-    f_.assign(static_cast<std::size_t>(m), 0.0);
-    fNz_.clear();
-    fNz_.reserve(static_cast<std::size_t>(m));
     cbNz_.clear();
     cbNz_.reserve(static_cast<std::size_t>(m));
     lopti = false;
@@ -541,60 +533,16 @@ int RevisedSimplex::priceOutZeroLevelColumns() {
 // Direction of column q: its coefficients at the first pivot (the basis
 // inverse is still the identity), else the basis inverse times them.
 void RevisedSimplex::direction(int q, bool exact) {
-    const std::size_t mm = static_cast<std::size_t>(m);
     const int b = colStart_[static_cast<std::size_t>(q)];
     const int e = colStart_[static_cast<std::size_t>(q) + 1];
-    std::fill(d_.begin(), d_.end(), 0.0);
     if (lfirst) {
+        std::fill(d_.begin(), d_.end(), 0.0);
         for (int t = b; t < e; ++t) d_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)])] = vals_[static_cast<std::size_t>(t)];
         lfirst = false;
         return;
     }
-    // Each entry sums over the rows j of the column in ascending order.
-    int t = b;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    // Two counted entries at a time; the cells left over at the end of the
-    // wide loop take the first column's term, then the second's.
-    if (!exact && kernels::haveAvx512()) {
-        for (;;) {
-            while (t < e && !nonZero(vals_[static_cast<std::size_t>(t)])) ++t;
-            int t2 = t + 1;
-            while (t2 < e && !nonZero(vals_[static_cast<std::size_t>(t2)])) ++t2;
-            if (t2 >= e) break;
-            const double a1 = vals_[static_cast<std::size_t>(t)];
-            const double a2 = vals_[static_cast<std::size_t>(t2)];
-            const double* col1 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
-            const double* col2 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t2)]) * mm];
-            const std::size_t done = kernels::addTwoColumnsAvx512(d_.data(), col1, a1, col2, a2, mm);
-            for (const auto& [col, a] : {std::pair{col1, a1}, std::pair{col2, a2}}) {
-                std::size_t i = done + kernels::addColumnAvx2(d_.data() + done, col + done, mm - done, a);
-                for (; i < mm; ++i) {
-                    const double v = col[i];
-                    if (nonZero(v)) d_[i] = d_[i] + v * a;
-                }
-            }
-            t = t2 + 1;
-        }
-    }
-#endif
-    for (; t < e; ++t) {
-        const double a = vals_[static_cast<std::size_t>(t)];
-        if (exact ? a == 0.0 : !nonZero(a)) continue;
-        const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
-        std::size_t i = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-        if (!exact && kernels::haveAvx2()) i = kernels::addColumnWide(d_.data(), col, mm, a);
-#endif
-        for (; i < mm; ++i) {
-            const double v = col[i];
-            if (exact ? v != 0.0 : nonZero(v)) d_[i] = d_[i] + v * a;
-        }
-    }
-    if (exact) {
-        for (double& v : d_) v = roundTo10(v);
-    } else {
-        kernels::settleAll(d_.data(), d_.size());
-    }
+    binv_.times(&rowIdx_[static_cast<std::size_t>(b)], &vals_[static_cast<std::size_t>(b)], static_cast<std::size_t>(e - b),
+                exact, d_);
 }
 
 bool RevisedSimplex::CIKAN_VEKTOR() { return leave(false); }
@@ -686,44 +634,14 @@ bool RevisedSimplex::leave(bool exact) {
     return true;
 }
 
-// CALC_OPROD: the eta column, and row r of the basis inverse taken out.
+// CALC_OPROD: the eta column, and row r of the basis inverse taken out;
+// the multipliers whose column of the inverse that changes are summed again.
 void RevisedSimplex::makeEta(bool exact) {
-    const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
-    etaNz_.clear();
-    std::size_t first = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (kernels::haveAvx512()) first = kernels::etaAvx512(eta_.data(), d_.data(), mm, pivot_);
-#endif
-    for (std::size_t i = first; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
-    eta_[r] = 1.0 / pivot_;
-    if (exact) {
-        for (double& v : eta_) v = roundTo10(v);
-    } else {
-        kernels::settleAll(eta_.data(), mm);
-    }
-    etaNz_.resize(mm);
-    std::size_t etaCount = 0;
-    for (std::size_t i = 0; i < mm; ++i) {
-        const bool counts = exact ? eta_[i] != 0.0 : nonZero(eta_[i]);
-        etaMasked_[i] = counts ? eta_[i] : 0.0;
-        etaNz_[etaCount] = static_cast<int>(i);
-        etaCount += counts ? 1 : 0;
-    }
-    etaNz_.resize(etaCount);
+    binv_.makeEta(r, pivot_, d_, exact);
     pivotedRow_[r] = 1;
-    fNz_.resize(mm);
-    std::size_t fCount = 0;
-    for (std::size_t k = 0; k < mm; ++k) {
-        double& cell = binv_[k * mm + r];
-        const double fk = cell;
-        f_[k] = fk;
-        colChanged_[k] |= fk != 0.0 ? 1 : 0;
-        cell = 0.0;
-        fNz_[fCount] = static_cast<int>(k);
-        fCount += (exact ? fk != 0.0 : nonZero(fk)) ? 1 : 0;
-    }
-    fNz_.resize(fCount);
+    const std::vector<double>& f = binv_.takenRow();
+    for (std::size_t k = 0; k < f.size(); ++k) colChanged_[k] |= f[k] != 0.0 ? 1 : 0;
 }
 
 // A pivot made outside the ratio test (the artificials leaving at the
@@ -744,36 +662,7 @@ void RevisedSimplex::pivotOn(int r, int q) {
     isBasic_[static_cast<std::size_t>(q)] = 1;
 }
 
-void RevisedSimplex::CALC_BRINV() {
-    const std::size_t mm = static_cast<std::size_t>(m);
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    // The eta column is mostly full: run it whole, its passed-by entries as 0.
-    if (kernels::haveAvx2() && etaNz_.size() * 4 >= mm) {
-        for (int k : fNz_) {
-            double* col = &binv_[static_cast<std::size_t>(k) * mm];
-            const double fk = f_[static_cast<std::size_t>(k)];
-            for (std::size_t j = kernels::updateColumnWide(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
-                if (etaMasked_[j] == 0.0) continue;
-                const double u = settle(etaMasked_[j] * fk);
-                if (!nonZero(u)) continue;
-                const double v = col[j] + u;
-                col[j] = std::fabs(v) < kTol ? 0.0 : v;
-            }
-        }
-        return;
-    }
-#endif
-    for (int k : fNz_) {
-        const double fk = f_[static_cast<std::size_t>(k)];
-        double* col = &binv_[static_cast<std::size_t>(k) * mm];
-        for (int j : etaNz_) {
-            const double u = settle(eta_[static_cast<std::size_t>(j)] * fk);
-            if (!nonZero(u)) continue;
-            const double v = col[j] + u;
-            col[j] = std::fabs(v) < kTol ? 0.0 : v;
-        }
-    }
-}
+void RevisedSimplex::CALC_BRINV() { binv_.update(); }
 
 void RevisedSimplex::CALC_NEW_ABI() {
     const std::size_t r = static_cast<std::size_t>(r_);
@@ -785,7 +674,8 @@ void RevisedSimplex::CALC_NEW_ABI() {
     // either way, so the settled values are those of adding only what counts.
     const std::size_t mm = xb.size();
     double* x = xb.data();
-    const double* eta = eta_.data();
+    const std::vector<double>& etaColumn = binv_.eta();
+    const double* eta = etaColumn.data();
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
     if (kernels::haveAvx512()) first = kernels::newValuesAvx512(x, eta, mm, xr, xrCounts);
@@ -796,7 +686,7 @@ void RevisedSimplex::CALC_NEW_ABI() {
         x[i] = old + term;
     }
     kernels::settleAll(x, mm);
-    xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
+    xb[r] = (xrCounts && nonZero(eta[r])) ? settle(eta[r] * xr) : 0.0;
     if (pivotPending_) {
         pivotPending_ = false;
         noteBasisChange();
@@ -927,20 +817,10 @@ void RevisedSimplex::stopAtPivotBound() {
 namespace tarvo::engine {
 
 double RevisedSimplex::inverseError() const {
-    const std::size_t mm = static_cast<std::size_t>(m);
-    double worst = 0.0;
-    for (std::size_t p = 0; p < mm; ++p) {
-        const int col = basis[p];
-        // column p of Binv*B = Binv * (column col)
-        for (std::size_t i = 0; i < mm; ++i) {
-            double s = 0.0;
-            for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
-                s += binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + i] * static_cast<double>(columnEntry(e, col));
-            }
-            worst = std::max(worst, std::fabs(s - (i == p ? 1.0 : 0.0)));
-        }
-    }
-    return worst;
+    return binv_.errorAgainst(basis, [this](int col, const auto& add) {
+        for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e)
+            add(rowIdx_[static_cast<std::size_t>(e)], static_cast<double>(columnEntry(e, col)));
+    });
 }
 
 }  // namespace tarvo::engine

@@ -28,6 +28,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/basis_inverse.h"
+
 namespace tarvo::engine {
 
 enum class RowKind { Fixed, Lower, Upper };
@@ -318,7 +320,7 @@ public:
     // Times this solve was settled in exact arithmetic (0 or 1).
     int exactSettlements = 0;
 
-    const std::vector<double>& binv() const { return binv_; }
+    const std::vector<double>& binv() const { return binv_.values(); }
     // Use the wide inner loops where the processor has them (tests switch
     // them off, or only the eight-wide ones, to compare every way).
     static inline bool wideKernels = true;
@@ -513,7 +515,7 @@ private:
     std::vector<double> dualCounted_;  // the same for the multipliers
     std::vector<char> isBasic_;
     std::vector<char> isArtificial_;
-    std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
+    BasisInverse binv_;  // m x m, column by column: (i, j) at j * m + i
     std::vector<int> cbNz_;
     // Multipliers before settling, kept from pass to pass: only the columns
     // of the basis inverse that an update touched, or that meet a changed
@@ -529,11 +531,6 @@ private:
     std::vector<double> ratio_;  // _ARATIO
     std::vector<int> eligible_;  // positions with a non-negative ratio
     std::vector<unsigned char> okBits_;  // the same eight to a byte, from the wide loop
-    std::vector<double> eta_;
-    std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
-    std::vector<int> etaNz_;
-    std::vector<double> f_;
-    std::vector<int> fNz_;
     int r_ = -1;
     int q_ = -1;
     double pivot_ = 0.0;
