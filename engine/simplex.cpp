@@ -1,8 +1,6 @@
 #include "engine/simplex.h"
 
 #include <algorithm>
-#include <utility>
-#include <cstring>
 
 #include "engine/simplex_kernels.h"
 #include "foundation/messages.h"
@@ -74,12 +72,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     }
 
     dual.assign(static_cast<std::size_t>(m), 0.0);
-    dualRaw_.assign(static_cast<std::size_t>(m), 0.0);
-    cbUsed_.assign(static_cast<std::size_t>(m), 0.0);
-    colChanged_.assign(static_cast<std::size_t>(m), 1);
-    pivotedRow_.assign(static_cast<std::size_t>(m), 0);
-    changedCols_.clear();
-    changedCols_.reserve(static_cast<std::size_t>(m));
+    multiplierSums_.reset(static_cast<std::size_t>(m));
     dualsValid_ = false;
     cands.clear();
     cands.reserve(static_cast<std::size_t>(N));
@@ -90,8 +83,6 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     eligible_.clear();
     eligible_.reserve(static_cast<std::size_t>(m));
     okBits_.assign((static_cast<std::size_t>(m) + 7) / 8, 0);
-    cbNz_.clear();
-    cbNz_.reserve(static_cast<std::size_t>(m));
     lopti = false;
     lphase1 = true;
     lswitched = false;
@@ -158,229 +149,6 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
 bool RevisedSimplex::artificialCostAt(int k) const {
     return lphase1 && isArtificial_[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])] &&
            !feq(cb[static_cast<std::size_t>(k)], 0.0);
-}
-
-// Multipliers and reduced costs of every candidate column.
-void RevisedSimplex::CALC_SPROD() {
-    const std::size_t mm = static_cast<std::size_t>(m);
-    // Each multiplier sums over the basis positions in ascending order; the
-    // positions with a zero cost add nothing and are passed by whole.
-    cbNz_.clear();
-    for (std::size_t j = 0; j < mm; ++j) {
-        if (nonZero(cb[j])) cbNz_.push_back(static_cast<int>(j));
-    }
-    // A multiplier's sum only changes when its column of the basis inverse
-    // changed (the update marks those) or when a cost it multiplies changed;
-    // every other one keeps the sum of the last pass, bit for bit.
-    if (!dualsValid_) {
-        std::fill(colChanged_.begin(), colChanged_.end(), 1);
-        dualsValid_ = true;
-    } else {
-        // A row pivoted on since then is passed by: the update left it zero
-        // in every column it did not mark, as it was before.
-        for (std::size_t j = 0; j < mm; ++j) {
-            const double used = nonZero(cb[j]) ? cb[j] : 0.0;
-            if (pivotedRow_[j] || std::memcmp(&used, &cbUsed_[j], sizeof used) == 0) continue;
-            for (std::size_t i = 0; i < mm; ++i) {
-                if (nonZero(binv_[i * mm + j])) colChanged_[i] = 1;
-            }
-        }
-    }
-    for (std::size_t j = 0; j < mm; ++j) cbUsed_[j] = nonZero(cb[j]) ? cb[j] : 0.0;
-    std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
-    changedCols_.resize(mm);
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < mm; ++i) {
-        changedCols_[changed] = static_cast<int>(i);
-        changed += colChanged_[i] != 0 ? 1 : 0;
-        colChanged_[i] = 0;
-    }
-    changedCols_.resize(changed);
-    std::size_t first = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (kernels::haveAvx2()) first = kernels::dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
-#endif
-    for (std::size_t p = first; p < changedCols_.size(); ++p) {
-        const std::size_t i = static_cast<std::size_t>(changedCols_[p]);
-        const double* col = &binv_[i * mm];  // column i of the basis inverse
-        double s = 0.0;
-        for (int j : cbNz_) {
-            const double v = col[j];
-            if (nonZero(v)) s = s - cb[static_cast<std::size_t>(j)] * v;
-        }
-        dualRaw_[i] = s;
-    }
-    std::copy(dualRaw_.begin(), dualRaw_.end(), dual.begin());
-    kernels::settleAll(dual.data(), dual.size());
-    for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
-
-    // The candidates in column order, gathered without branches.
-    cands.resize(static_cast<std::size_t>(N));
-    std::size_t c = 0;
-    int k = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (kernels::haveAvx512()) {
-        c = kernels::candidatesAvx512(cands.data(), isBasic_.data(), isArtificial_.data(), static_cast<std::size_t>(N));
-        k = N / 16 * 16;
-    }
-#endif
-    for (; k < N; ++k) {
-        cands[c] = k;
-        c += (isBasic_[static_cast<std::size_t>(k)] | isArtificial_[static_cast<std::size_t>(k)]) == 0 ? 1 : 0;
-    }
-    cands.resize(c);
-    rcost.resize(c);
-    // Terms that do not count enter as a signed zero, which leaves the sum as
-    // it is (and a zero sum settles to +0 either way). Each sum runs over its
-    // column in row order; four columns go side by side so that their chains
-    // of additions overlap.
-    const int* rows = rowIdx_.data();
-    const double* vals = valsCounted_.data();
-    const double* duals = dualCounted_.data();
-    const int* start = colStart_.data();
-    const std::size_t count = cands.size();
-    std::size_t p = 0;
-    for (; p + 4 <= count; p += 4) {
-        const int k0 = cands[p], k1 = cands[p + 1], k2 = cands[p + 2], k3 = cands[p + 3];
-        int e0 = start[k0], e1 = start[k1], e2 = start[k2], e3 = start[k3];
-        const int end0 = start[k0 + 1], end1 = start[k1 + 1], end2 = start[k2 + 1], end3 = start[k3 + 1];
-        double s0 = cost[static_cast<std::size_t>(k0)], s1 = cost[static_cast<std::size_t>(k1)];
-        double s2 = cost[static_cast<std::size_t>(k2)], s3 = cost[static_cast<std::size_t>(k3)];
-        const int common = std::min(std::min(end0 - e0, end1 - e1), std::min(end2 - e2, end3 - e3));
-        for (int t = 0; t < common; ++t, ++e0, ++e1, ++e2, ++e3) {
-            s0 = s0 + vals[e0] * duals[rows[e0]];
-            s1 = s1 + vals[e1] * duals[rows[e1]];
-            s2 = s2 + vals[e2] * duals[rows[e2]];
-            s3 = s3 + vals[e3] * duals[rows[e3]];
-        }
-        for (; e0 < end0; ++e0) s0 = s0 + vals[e0] * duals[rows[e0]];
-        for (; e1 < end1; ++e1) s1 = s1 + vals[e1] * duals[rows[e1]];
-        for (; e2 < end2; ++e2) s2 = s2 + vals[e2] * duals[rows[e2]];
-        for (; e3 < end3; ++e3) s3 = s3 + vals[e3] * duals[rows[e3]];
-        rcost[p] = s0;
-        rcost[p + 1] = s1;
-        rcost[p + 2] = s2;
-        rcost[p + 3] = s3;
-    }
-    for (; p < count; ++p) {
-        const int k = cands[p];
-        double s = cost[static_cast<std::size_t>(k)];
-        for (int e = start[k]; e < start[k + 1]; ++e) s = s + vals[e] * duals[rows[e]];
-        rcost[p] = s;
-    }
-    kernels::settleAll(rcost.data(), rcost.size());
-}
-
-bool RevisedSimplex::GIR_VEKTOR() {
-    if (pivots >= maxPivots() && !pivotBoundReached) {
-        stopAtPivotBound();
-        return false;
-    }
-    // A phase the guard ended is not reported from: it starts again from a
-    // perturbed, refactorised basis (certificates.cpp).
-    if (stalled_ && restartAfterStall()) {
-        lswitched = true;
-        return true;
-    }
-    if (dataEntering_ >= 0) {
-        q_ = dataEntering_;
-        dataEntering_ = -1;
-        return true;
-    }
-    // The most negative reduced cost below -1e-9 enters, the first (lowest
-    // column number) among equal ones; while the guard against cycling is on,
-    // the first column below -1e-9 enters instead. A twin of a basis column
-    // never does: its reduced cost is 0, and what the rounding made of it
-    // would only trade the twins' places at a gain of nothing, again and
-    // again (each trade read as a fall of the cost by a few tenths of a
-    // billionth, so that the guard took it for progress).
-    int best = -1;
-    for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
-        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)]) && !twinInBasis(cands[p])) {
-            best = static_cast<int>(p);
-            if (smallestIndexRule_) break;
-        }
-    }
-    if (best >= 0) {
-        q_ = cands[static_cast<std::size_t>(best)];
-        return true;
-    }
-    // The end of a perturbed phase: the true limits back, then priced again.
-    if (perturbed_) {
-        if (removePerturbation()) {
-            lswitched = true;
-            return true;
-        }
-        stalled_ = true;  // no sound basis to go on from: the verdict is not known
-    }
-    if (lphase1) {
-        bool artificialCost = false;
-        for (int k = 0; k < m && !artificialCost; ++k) artificialCost = artificialCostAt(k);
-        if (artificialCost && !ZEROVALUE()) {
-            // Infeasible only with a certificate; else the inverse drifted.
-            if (!stalled_ && proveVerdicts && !infeasibilityProven()) {
-                if (refactorisations < kMaxRefactorisations && refactorise()) {
-                    lswitched = true;
-                    return true;
-                }
-                unproven = true;
-            }
-            // No certificate even from a basis computed afresh: exact
-            // arithmetic gives the verdict.
-            if ((unproven || stalled_) && proveVerdicts && settleExactly()) return false;
-            lopti = false;
-            return false;
-        }
-        lopti = true;
-        SETARTIAITOZERO();
-        lphase1 = false;
-        cost = price;
-        for (int k = 0; k < m; ++k) cb[static_cast<std::size_t>(k)] = cost[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])];
-        driveOutArtificials();
-        lswitched = true;
-        return true;
-    }
-    // Optimal only when proven on the problem's own data.
-    if (!stalled_ && proveVerdicts && !optimumProven()) {
-        if (refactorisations < kMaxRefactorisations && refactorise()) {
-            lswitched = true;
-            return true;
-        }
-        unproven = true;
-    }
-    // The mix as reported meets every row closely; a level that the fresh
-    // computation finds below 0 is brought back by dual steps, and the
-    // iteration goes on from there.
-    if (!stalled_ && !unproven && proveVerdicts && !settleLevelsOnData()) {
-        if (refactorisations < kMaxRefactorisations) {
-            ++refactorisations;
-            repairLevels();
-            lswitched = true;
-            return true;
-        }
-        unproven = true;
-    }
-    // The rule above on the data: the multipliers rounded to 10 decimals
-    // can hide a reduced cost below -1e-9 where many limits nearly meet;
-    // such a column enters as the rule says it would have.
-    if (!stalled_ && !unproven && proveVerdicts && dataPivots < kMaxDataPivots) {
-        const int q = columnPricedOutOnData();
-        if (q >= 0) {
-            ++dataPivots;
-            dataEntering_ = q;
-            lswitched = true;
-            return true;
-        }
-    }
-    // Where the checks cannot decide, exact arithmetic does; where it gives
-    // up too, the verdict is not known and is not given.
-    if (proveVerdicts && (stalled_ || unproven || needsExactSettling())) {
-        if (settleExactly() || stopped_) return false;
-        unproven = true;
-    }
-    if (!stalled_ && !unproven && proveVerdicts) keepMultipliersOfTheProof();
-    lopti = true;
-    return false;
 }
 
 bool RevisedSimplex::ZEROVALUE() {
@@ -639,9 +407,7 @@ bool RevisedSimplex::leave(bool exact) {
 void RevisedSimplex::makeEta(bool exact) {
     const std::size_t r = static_cast<std::size_t>(r_);
     binv_.makeEta(r, pivot_, d_, exact);
-    pivotedRow_[r] = 1;
-    const std::vector<double>& f = binv_.takenRow();
-    for (std::size_t k = 0; k < f.size(); ++k) colChanged_[k] |= f[k] != 0.0 ? 1 : 0;
+    multiplierSums_.notePivot(r, binv_.takenRow());
 }
 
 // A pivot made outside the ratio test (the artificials leaving at the

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/basis_inverse.h"
+#include "engine/pricing.h"
 
 namespace tarvo::engine {
 
@@ -516,15 +517,12 @@ private:
     std::vector<char> isBasic_;
     std::vector<char> isArtificial_;
     BasisInverse binv_;  // m x m, column by column: (i, j) at j * m + i
-    std::vector<int> cbNz_;
     // Multipliers before settling, kept from pass to pass: only the columns
     // of the basis inverse that an update touched, or that meet a changed
-    // cost, are summed again.
-    std::vector<double> dualRaw_;
-    std::vector<double> cbUsed_;  // the costs the kept sums used (0 where they do not count)
-    std::vector<char> colChanged_;
-    std::vector<char> pivotedRow_;  // rows pivoted on since the sums were last taken
-    std::vector<int> changedCols_;
+    // cost, are summed again. Not valid after the inverse was computed anew
+    // (refactorised, or taken from the exact settling): the next pricing
+    // then sums every column.
+    KeptMultiplierSums multiplierSums_;
     bool dualsValid_ = false;
     // Scratch of one pass.
     std::vector<double> d_;      // direction
