@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/basis_inverse.h"
+#include "engine/cycle_guard.h"
 #include "engine/pricing.h"
 
 namespace tarvo::engine {
@@ -541,16 +542,7 @@ private:
     bool stalled_ = false;
     bool pivotPending_ = false;
     double lastObjective_ = 0.0;
-    // Every basis of the phase, as a set of the same hashes (open
-    // addressing; plain words, so that the copies the searches for entry
-    // prices make stay cheap). A hash of 0 is kept as 1.
-    struct BasisSet {
-        std::vector<std::uint64_t> slots;
-        std::size_t count = 0;
-        // False when the hash was there already.
-        bool insert(std::uint64_t h);
-        void clear();
-    };
+    // Every basis of the phase, as a set of the same hashes.
     BasisSet phaseBases_;
     // A basis of the phase came back past a visible fall of its cost: the
     // falls are rounding, and no longer end the guard (until the phase
@@ -560,6 +552,9 @@ private:
     // which the exact settling goes on when the pivots reach their bound.
     std::vector<int> bestBasis_;
     double bestObjective_ = 0.0;
+    // The keys of the basis hash, the guard's memory and the twins, for a
+    // solve that starts (cycle_guard.cpp).
+    void setUpCycleGuard();
     // The guard's memory cleared for a phase that starts (again) here.
     void restartCycleGuard();
     // The pivots reached their bound: the exact settling from the best
