@@ -1,3 +1,8 @@
+// The simplex method's own steps: the problem built in standard form, the
+// phases and their switch, the leaving row (the ratio test), the pivot and
+// the levels it moves, and the clean-up of zero-level columns after the
+// optimum. The pricing, the basis inverse and the guard against cycling that
+// these steps call sit in files of their own (see simplex.h).
 #include "engine/simplex.h"
 
 #include <algorithm>
@@ -271,8 +276,7 @@ void RevisedSimplex::direction(int q, bool exact) {
         lfirst = false;
         return;
     }
-    binv_.times(&rowIdx_[static_cast<std::size_t>(b)], &vals_[static_cast<std::size_t>(b)], static_cast<std::size_t>(e - b),
-                exact, d_);
+    binv_.times(rowIdx_.data() + b, vals_.data() + b, static_cast<std::size_t>(e - b), exact, d_);
 }
 
 bool RevisedSimplex::CIKAN_VEKTOR() { return leave(false); }
@@ -364,8 +368,8 @@ bool RevisedSimplex::leave(bool exact) {
     return true;
 }
 
-// CALC_OPROD: the eta column, and row r of the basis inverse taken out;
-// the multipliers whose column of the inverse that changes are summed again.
+// CALC_OPROD: the eta column, and row r of the basis inverse taken out; the
+// multipliers whose column of the inverse changes are summed again next pass.
 void RevisedSimplex::makeEta(bool exact) {
     const std::size_t r = static_cast<std::size_t>(r_);
     binv_.makeEta(r, pivot_, d_, exact);

@@ -21,6 +21,12 @@
 // However it goes, a solve takes at most kPivotsPerSize pivots per row and
 // column; one that reaches that bound is settled in exact arithmetic from
 // the best basis it met, or ends without a verdict.
+//
+// The parts of the method sit in files of their own: the building of the
+// problem and the steps of the loop (simplex.cpp), the basis inverse and its
+// update (BasisInverse, basis_inverse.h), the pricing and the choice of the
+// entering column (pricing.cpp), the guard against cycling
+// (cycle_guard.cpp) and the wide inner loops they share (simplex_kernels.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -120,7 +126,8 @@ public:
                const std::vector<double>& rhs, const std::vector<double>& prices,
                const std::vector<double>& artificialCosts, double delta);
 
-    // One pass of the loop: pricing, entering column, leaving row, update.
+    // One pass of the loop: pricing and entering column (pricing.cpp),
+    // leaving row, update.
     void CALC_SPROD();
     bool GIR_VEKTOR();
     bool CIKAN_VEKTOR();
@@ -405,6 +412,7 @@ private:
     // reading, which a sound one lies near; none where the data give no
     // sound one.
     std::optional<double> fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
+    // The guard against cycling takes note of a pivot (cycle_guard.cpp).
     void noteBasisChange();
     double objective() const;
 
