@@ -385,7 +385,6 @@ bool RevisedSimplex::refactorise() {
     for (std::size_t p = 0; p < mm; ++p) cb[p] = cost[static_cast<std::size_t>(basis[p])];
     lfirst = false;
     dualsValid_ = false;
-    std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
     // Levels the new inverse finds below 0 are brought back by dual steps.
     repairLevels();
     restartCycleGuard();
@@ -844,15 +843,6 @@ int RevisedSimplex::columnPricedOutOnData() const {
     });
     if (best < 0) dataPricing_ = DataPricing::Kept;
     return best;
-}
-
-bool RevisedSimplex::enters(std::size_t p) const {
-    if (!(rcost[p] < -kTol)) return false;
-    if (!relativeEntering_) return true;
-    // After a stall, a reduced cost counts only when it stands out from the
-    // size of the column's own price (twins differ by rounding alone).
-    const int k = cands[p];
-    return rcost[p] < -kTol * std::max(1.0, std::fabs(cost[static_cast<std::size_t>(k)]));
 }
 
 }  // namespace tarvo::engine

@@ -1,312 +1,14 @@
+// The simplex method's own steps: the problem built in standard form, the
+// phases and their switch, the leaving row (the ratio test), the pivot and
+// the levels it moves, and the clean-up of zero-level columns after the
+// optimum. The pricing, the basis inverse and the guard against cycling that
+// these steps call sit in files of their own (see simplex.h).
 #include "engine/simplex.h"
 
 #include <algorithm>
-#include <utility>
-#include <cstring>
 
+#include "engine/simplex_kernels.h"
 #include "foundation/messages.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TARVO_HAVE_AVX2_KERNELS 1
-#endif
-
-namespace tarvo::engine {
-namespace {
-
-// The inner loops below run four values at a time where the processor has
-// AVX2. Every lane does the same IEEE operations in the same order as the
-// plain loop (multiply, round, divide, compare), so results are identical;
-// a term that the plain loop passes by is added as +0.0, which changes no
-// sum here (no partial sum is ever -0.0).
-#ifdef TARVO_HAVE_AVX2_KERNELS
-bool haveAvx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && RevisedSimplex::wideKernels;
-}
-
-__attribute__((target("avx2"))) inline __m256d absolute(__m256d v) {
-    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
-}
-
-// settle(eta * fk) added to col where non-zero, then the cell cleaned.
-__attribute__((target("avx2"))) std::size_t updateColumnAvx2(double* col, const double* eta, std::size_t m,
-                                                             double fk) {
-    const __m256d f = _mm256_set1_pd(fk);
-    const __m256d scale = _mm256_set1_pd(1e10);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d tol = _mm256_set1_pd(kTol);
-    const __m256d zero = _mm256_setzero_pd();
-    std::size_t j = 0;
-    for (; j + 4 <= m; j += 4) {
-        const __m256d x = _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(eta + j), f), scale);
-        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
-        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
-        const __m256d add = _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_GT_OQ));
-        const __m256d v = _mm256_add_pd(_mm256_loadu_pd(col + j), add);
-        _mm256_storeu_pd(col + j, _mm256_and_pd(v, _mm256_cmp_pd(absolute(v), tol, _CMP_NLT_UQ)));
-    }
-    return j;
-}
-
-// d += v * a over the cells of one basis-inverse column that are non-zero.
-__attribute__((target("avx2"))) std::size_t addColumnAvx2(double* d, const double* col, std::size_t m, double a) {
-    const __m256d va = _mm256_set1_pd(a);
-    const __m256d tol = _mm256_set1_pd(kTol);
-    std::size_t i = 0;
-    for (; i + 4 <= m; i += 4) {
-        const __m256d v = _mm256_loadu_pd(col + i);
-        const __m256d term = _mm256_and_pd(_mm256_mul_pd(v, va), _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ));
-        _mm256_storeu_pd(d + i, _mm256_add_pd(_mm256_loadu_pd(d + i), term));
-    }
-    return i;
-}
-
-// The same two loops eight values at a time where the processor has
-// AVX-512: the same operations lane by lane, so the same results.
-bool haveAvx512() {
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    return avx512 && RevisedSimplex::wideKernels && RevisedSimplex::eightWideKernels;
-}
-
-// Lanes of the eight from position i that lie before m: the last, partial
-// group runs through the same operations with the lanes beyond m masked off.
-inline __mmask8 lanesFrom(std::size_t i, std::size_t m) {
-    return m - i >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1u << (m - i)) - 1u);
-}
-
-__attribute__((target("avx512f"))) std::size_t updateColumnAvx512(double* col, const double* eta, std::size_t m,
-                                                                  double fk) {
-    const __m512d f = _mm512_set1_pd(fk);
-    const __m512d scale = _mm512_set1_pd(1e10);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d zero = _mm512_setzero_pd();
-    for (std::size_t j = 0; j < m; j += 8) {
-        const __mmask8 lanes = lanesFrom(j, m);
-        const __m512d x = _mm512_mul_pd(_mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, eta + j), f), scale);
-        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
-        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        const __m512d add = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_GT_OQ), u);
-        const __m512d v = _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, col + j), add);
-        _mm512_mask_storeu_pd(col + j, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_NLT_UQ), v));
-    }
-    return m;
-}
-
-__attribute__((target("avx512f"))) std::size_t addColumnAvx512(double* d, const double* col, std::size_t m, double a) {
-    const __m512d va = _mm512_set1_pd(a);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d v = _mm512_maskz_loadu_pd(lanes, col + i);
-        const __m512d term =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v), tol, _CMP_GT_OQ), _mm512_mul_pd(v, va));
-        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), term));
-    }
-    return m;
-}
-
-// -1.0 * (d / pivot) over a whole array.
-__attribute__((target("avx512f"))) std::size_t etaAvx512(double* eta, const double* d, std::size_t m, double pivot) {
-    const __m512d p = _mm512_set1_pd(pivot);
-    const __m512d minusOne = _mm512_set1_pd(-1.0);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        _mm512_mask_storeu_pd(eta + i, lanes,
-                              _mm512_mul_pd(minusOne, _mm512_maskz_div_pd(lanes, _mm512_maskz_loadu_pd(lanes, d + i), p)));
-    }
-    return m;
-}
-
-// d += v1 * a1, then += v2 * a2, over two basis-inverse columns at once:
-// each cell gets its two terms in the same order as one column after the
-// other would give them.
-__attribute__((target("avx512f"))) std::size_t addTwoColumnsAvx512(double* d, const double* col1, double a1,
-                                                                   const double* col2, double a2, std::size_t m) {
-    const __m512d va1 = _mm512_set1_pd(a1);
-    const __m512d va2 = _mm512_set1_pd(a2);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d v1 = _mm512_maskz_loadu_pd(lanes, col1 + i);
-        const __m512d v2 = _mm512_maskz_loadu_pd(lanes, col2 + i);
-        const __m512d t1 =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v1), tol, _CMP_GT_OQ), _mm512_mul_pd(v1, va1));
-        const __m512d t2 =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(v2), tol, _CMP_GT_OQ), _mm512_mul_pd(v2, va2));
-        _mm512_mask_storeu_pd(d + i, lanes, _mm512_add_pd(_mm512_add_pd(_mm512_maskz_loadu_pd(lanes, d + i), t1), t2));
-    }
-    return m;
-}
-
-// The ratios of the ratio test: for every position whose direction entry
-// is above `noise`, settle(x / d) where x counts and 0 where it does not.
-// False (nothing to use) when a quotient lies beyond the plain settling's
-// fast range, which then does them all. okBits gets, eight positions to a
-// byte, the positions whose ratio is also not negative (>= 0 or within
-// delta of 0).
-__attribute__((target("avx512f"))) bool ratiosAvx512(double* ratio, unsigned char* okBits, const double* xb,
-                                                    const double* d, std::size_t m, double noise, double delta) {
-    const __m512d within = _mm512_set1_pd(delta);
-    const __m512d scale = _mm512_set1_pd(1e10);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d zero = _mm512_setzero_pd();
-    const __m512d huge = _mm512_set1_pd(9.0e18);
-    const __m512d limit = _mm512_set1_pd(noise);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d dv = _mm512_maskz_loadu_pd(lanes, d + i);
-        const __m512d xv = _mm512_maskz_loadu_pd(lanes, xb + i);
-        const __mmask8 eligible = _mm512_cmp_pd_mask(dv, limit, _CMP_GT_OQ) & lanes;
-        const __mmask8 counts = _mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ) & eligible;
-        const __m512d x = _mm512_mul_pd(_mm512_maskz_div_pd(counts, xv, dv), scale);
-        if ((_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) & counts) != 0) return false;
-        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
-        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        const __mmask8 keep = _mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ) & counts;
-        const __m512d r = _mm512_maskz_mov_pd(keep, u);
-        _mm512_mask_storeu_pd(ratio + i, eligible, r);
-        const __mmask8 notNegative =
-            _mm512_cmp_pd_mask(r, zero, _CMP_GE_OQ) | _mm512_cmp_pd_mask(_mm512_abs_pd(r), within, _CMP_LT_OQ);
-        okBits[i / 8] = static_cast<unsigned char>(notNegative & eligible);
-    }
-    return true;
-}
-
-// The columns that are neither basic nor artificial, in order, sixteen
-// columns a step; returns how many (the last partial step is left over).
-__attribute__((target("avx512f"))) std::size_t candidatesAvx512(int* out, const char* basic, const char* artificial,
-                                                                std::size_t n) {
-    std::size_t c = 0;
-    const __m512i step = _mm512_set1_epi32(16);
-    __m512i index = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    for (std::size_t k = 0; k + 16 <= n; k += 16) {
-        const __m128i taken = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(basic + k)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(artificial + k)));
-        const auto open = static_cast<__mmask16>(_mm_movemask_epi8(_mm_cmpeq_epi8(taken, _mm_setzero_si128())));
-        _mm512_mask_compressstoreu_epi32(out + c, open, index);
-        c += static_cast<std::size_t>(__builtin_popcount(open));
-        index = _mm512_add_epi32(index, step);
-    }
-    return c;
-}
-
-// x = (x where it counts, else 0) + (eta * xr where both count, else 0).
-__attribute__((target("avx512f"))) std::size_t newValuesAvx512(double* x, const double* eta, std::size_t m, double xr,
-                                                               bool xrCounts) {
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d vxr = _mm512_set1_pd(xr);
-    const __mmask8 termLanes = xrCounts ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>(0);
-    for (std::size_t i = 0; i < m; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, m);
-        const __m512d xv = _mm512_maskz_loadu_pd(lanes, x + i);
-        const __m512d ev = _mm512_maskz_loadu_pd(lanes, eta + i);
-        const __m512d old = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(xv), tol, _CMP_GT_OQ), xv);
-        const __m512d term =
-            _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(ev), tol, _CMP_GT_OQ) & termLanes, _mm512_mul_pd(ev, vxr));
-        _mm512_mask_storeu_pd(x + i, lanes, _mm512_add_pd(old, term));
-    }
-    return m;
-}
-
-// Eight-wide where there is AVX-512, then four-wide for what is left.
-std::size_t updateColumnWide(double* col, const double* eta, std::size_t m, double fk) {
-    std::size_t j = haveAvx512() ? updateColumnAvx512(col, eta, m, fk) : 0;
-    return j + updateColumnAvx2(col + j, eta + j, m - j, fk);
-}
-
-std::size_t addColumnWide(double* d, const double* col, std::size_t m, double a) {
-    std::size_t i = haveAvx512() ? addColumnAvx512(d, col, m, a) : 0;
-    return i + addColumnAvx2(d + i, col + i, m - i, a);
-}
-
-// Raw multipliers (unsettled sums) of the listed columns, four at a time,
-// each summed over `rows` in order.
-__attribute__((target("avx2"))) std::size_t dualsAvx2(double* dualRaw, const double* binv, std::size_t m,
-                                                      const int* cols, std::size_t count, const std::vector<int>& rows,
-                                                      const std::vector<double>& cb) {
-    const __m256d tol = _mm256_set1_pd(kTol);
-    std::size_t p = 0;
-    for (; p + 4 <= count; p += 4) {
-        const double* c0 = binv + static_cast<std::size_t>(cols[p]) * m;
-        const double* c1 = binv + static_cast<std::size_t>(cols[p + 1]) * m;
-        const double* c2 = binv + static_cast<std::size_t>(cols[p + 2]) * m;
-        const double* c3 = binv + static_cast<std::size_t>(cols[p + 3]) * m;
-        __m256d s = _mm256_setzero_pd();
-        for (int j : rows) {
-            const __m256d v = _mm256_set_pd(c3[j], c2[j], c1[j], c0[j]);
-            const __m256d term = _mm256_mul_pd(_mm256_set1_pd(cb[static_cast<std::size_t>(j)]), v);
-            s = _mm256_sub_pd(s, _mm256_and_pd(term, _mm256_cmp_pd(absolute(v), tol, _CMP_GT_OQ)));
-        }
-        alignas(32) double out[4];
-        _mm256_store_pd(out, s);
-        for (int l = 0; l < 4; ++l) dualRaw[cols[p + static_cast<std::size_t>(l)]] = out[l];
-    }
-    return p;
-}
-
-// settle() over a whole array.
-__attribute__((target("avx2"))) std::size_t settleAvx2(double* v, std::size_t n) {
-    const __m256d scale = _mm256_set1_pd(1e10);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d tol = _mm256_set1_pd(kTol);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d huge = _mm256_set1_pd(9.0e18);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(v + i), scale);
-        // Values beyond the plain loop's fast range take the plain loop.
-        if (_mm256_movemask_pd(_mm256_cmp_pd(absolute(x), huge, _CMP_NLT_UQ)) != 0) break;
-        const __m256d negative = _mm256_cmp_pd(x, zero, _CMP_LT_OQ);
-        const __m256d down = _mm256_round_pd(_mm256_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m256d up = _mm256_round_pd(_mm256_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m256d u = _mm256_div_pd(_mm256_blendv_pd(down, up, negative), scale);
-        _mm256_storeu_pd(v + i, _mm256_and_pd(u, _mm256_cmp_pd(absolute(u), tol, _CMP_NLT_UQ)));
-    }
-    return i;
-}
-
-__attribute__((target("avx512f"))) std::size_t settleAvx512(double* v, std::size_t n) {
-    const __m512d scale = _mm512_set1_pd(1e10);
-    const __m512d half = _mm512_set1_pd(0.5);
-    const __m512d tol = _mm512_set1_pd(kTol);
-    const __m512d zero = _mm512_setzero_pd();
-    const __m512d huge = _mm512_set1_pd(9.0e18);
-    std::size_t i = 0;
-    for (; i < n; i += 8) {
-        const __mmask8 lanes = lanesFrom(i, n);
-        const __m512d x = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, v + i), scale);
-        // Values beyond the plain loop's fast range take the plain loop.
-        if (_mm512_cmp_pd_mask(_mm512_abs_pd(x), huge, _CMP_NLT_UQ) != 0) return i;
-        const __mmask8 negative = _mm512_cmp_pd_mask(x, zero, _CMP_LT_OQ);
-        const __m512d down = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_add_pd(x, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512d up = _mm512_mask_roundscale_pd(x, 0xFF, _mm512_sub_pd(x, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-        const __m512d u = _mm512_div_pd(_mm512_mask_blend_pd(negative, down, up), scale);
-        _mm512_mask_storeu_pd(v + i, lanes, _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(_mm512_abs_pd(u), tol, _CMP_NLT_UQ), u));
-    }
-    return n;
-}
-#endif
-
-void settleAll(double* v, std::size_t n) {
-    std::size_t i = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) i = settleAvx512(v, n);
-    if (haveAvx2()) i += settleAvx2(v + i, n - i);
-#endif
-    for (; i < n; ++i) v[i] = settle(v[i]);
-}
-
-}  // namespace
-}  // namespace tarvo::engine
 
 namespace tarvo::engine {
 
@@ -366,8 +68,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     isBasic_.assign(static_cast<std::size_t>(N), 0);
     for (int b : basis) isBasic_[static_cast<std::size_t>(b)] = 1;
 
-    binv_.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(m), 0.0);
-    for (int i = 0; i < m; ++i) binv_[static_cast<std::size_t>(i) * static_cast<std::size_t>(m) + static_cast<std::size_t>(i)] = 1.0;
+    binv_.reset(m);
     cb.assign(static_cast<std::size_t>(m), 0.0);
     xb.assign(static_cast<std::size_t>(m), 0.0);
     for (int i = 0; i < m; ++i) {
@@ -376,12 +77,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     }
 
     dual.assign(static_cast<std::size_t>(m), 0.0);
-    dualRaw_.assign(static_cast<std::size_t>(m), 0.0);
-    cbUsed_.assign(static_cast<std::size_t>(m), 0.0);
-    colChanged_.assign(static_cast<std::size_t>(m), 1);
-    pivotedRow_.assign(static_cast<std::size_t>(m), 0);
-    changedCols_.clear();
-    changedCols_.reserve(static_cast<std::size_t>(m));
+    multiplierSums_.reset(static_cast<std::size_t>(m));
     dualsValid_ = false;
     cands.clear();
     cands.reserve(static_cast<std::size_t>(N));
@@ -392,62 +88,15 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     eligible_.clear();
     eligible_.reserve(static_cast<std::size_t>(m));
     okBits_.assign((static_cast<std::size_t>(m) + 7) / 8, 0);
-    eta_.assign(static_cast<std::size_t>(m), 0.0);
-    etaMasked_.assign(static_cast<std::size_t>(m), 0.0);
-    etaNz_.clear();
-    etaNz_.reserve(static_cast<std::size_t>(m));
-    f_.assign(static_cast<std::size_t>(m), 0.0);
-    fNz_.clear();
-    fNz_.reserve(static_cast<std::size_t>(m));
-    cbNz_.clear();
-    cbNz_.reserve(static_cast<std::size_t>(m));
     lopti = false;
     lphase1 = true;
     lswitched = false;
     lfirst = true;
     unbounded = false;
 
-    // Fixed keys per column for the order-free basis hash (splitmix64).
-    columnKey_.resize(static_cast<std::size_t>(N));
-    std::uint64_t s = 0x9E3779B97F4A7C15ull;
-    for (auto& key : columnKey_) {
-        s += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = s;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        key = z ^ (z >> 31);
-    }
-    basisHash_ = 0;
-    for (int b : basis) basisHash_ ^= columnKey_[static_cast<std::size_t>(b)];
-    seen_.reserve(256);
-    restartCycleGuard();
-    stalled_ = false;
-    pivotPending_ = false;
+    setUpCycleGuard();
     pivots = 0;
     pivotBoundReached = false;
-    // Twins: ingredient columns with the same entries and the same price
-    // (two suppliers of one meal), each ring in column order.
-    nextTwin_.assign(static_cast<std::size_t>(n), -1);
-    for (int k = 0; k < n; ++k) {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        if (nextTwin_[uk] >= 0) continue;
-        int last = k;
-        for (int j = k + 1; j < n; ++j) {
-            const std::size_t uj = static_cast<std::size_t>(j);
-            if (nextTwin_[uj] >= 0 || price[uj] != price[uk]) continue;
-            const int bk = colStart_[uk], ek = colStart_[uk + 1], bj = colStart_[uj];
-            if (colStart_[uj + 1] - bj != ek - bk) continue;
-            bool same = true;
-            for (int t = 0; t < ek - bk && same; ++t) {
-                same = rowIdx_[static_cast<std::size_t>(bk + t)] == rowIdx_[static_cast<std::size_t>(bj + t)] &&
-                       vals_[static_cast<std::size_t>(bk + t)] == vals_[static_cast<std::size_t>(bj + t)];
-            }
-            if (!same) continue;
-            nextTwin_[static_cast<std::size_t>(last)] = j;
-            last = j;
-        }
-        if (last != k) nextTwin_[static_cast<std::size_t>(last)] = k;
-    }
     cyclingGuards = 0;
     guardedPhaseEnds = 0;
     refactorisations = 0;
@@ -467,229 +116,6 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
 bool RevisedSimplex::artificialCostAt(int k) const {
     return lphase1 && isArtificial_[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])] &&
            !feq(cb[static_cast<std::size_t>(k)], 0.0);
-}
-
-// Multipliers and reduced costs of every candidate column.
-void RevisedSimplex::CALC_SPROD() {
-    const std::size_t mm = static_cast<std::size_t>(m);
-    // Each multiplier sums over the basis positions in ascending order; the
-    // positions with a zero cost add nothing and are passed by whole.
-    cbNz_.clear();
-    for (std::size_t j = 0; j < mm; ++j) {
-        if (nonZero(cb[j])) cbNz_.push_back(static_cast<int>(j));
-    }
-    // A multiplier's sum only changes when its column of the basis inverse
-    // changed (the update marks those) or when a cost it multiplies changed;
-    // every other one keeps the sum of the last pass, bit for bit.
-    if (!dualsValid_) {
-        std::fill(colChanged_.begin(), colChanged_.end(), 1);
-        dualsValid_ = true;
-    } else {
-        // A row pivoted on since then is passed by: the update left it zero
-        // in every column it did not mark, as it was before.
-        for (std::size_t j = 0; j < mm; ++j) {
-            const double used = nonZero(cb[j]) ? cb[j] : 0.0;
-            if (pivotedRow_[j] || std::memcmp(&used, &cbUsed_[j], sizeof used) == 0) continue;
-            for (std::size_t i = 0; i < mm; ++i) {
-                if (nonZero(binv_[i * mm + j])) colChanged_[i] = 1;
-            }
-        }
-    }
-    for (std::size_t j = 0; j < mm; ++j) cbUsed_[j] = nonZero(cb[j]) ? cb[j] : 0.0;
-    std::fill(pivotedRow_.begin(), pivotedRow_.end(), 0);
-    changedCols_.resize(mm);
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < mm; ++i) {
-        changedCols_[changed] = static_cast<int>(i);
-        changed += colChanged_[i] != 0 ? 1 : 0;
-        colChanged_[i] = 0;
-    }
-    changedCols_.resize(changed);
-    std::size_t first = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx2()) first = dualsAvx2(dualRaw_.data(), binv_.data(), mm, changedCols_.data(), changedCols_.size(), cbNz_, cb);
-#endif
-    for (std::size_t p = first; p < changedCols_.size(); ++p) {
-        const std::size_t i = static_cast<std::size_t>(changedCols_[p]);
-        const double* col = &binv_[i * mm];  // column i of the basis inverse
-        double s = 0.0;
-        for (int j : cbNz_) {
-            const double v = col[j];
-            if (nonZero(v)) s = s - cb[static_cast<std::size_t>(j)] * v;
-        }
-        dualRaw_[i] = s;
-    }
-    std::copy(dualRaw_.begin(), dualRaw_.end(), dual.begin());
-    settleAll(dual.data(), dual.size());
-    for (std::size_t i = 0; i < mm; ++i) dualCounted_[i] = nonZero(dual[i]) ? dual[i] : 0.0;
-
-    // The candidates in column order, gathered without branches.
-    cands.resize(static_cast<std::size_t>(N));
-    std::size_t c = 0;
-    int k = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) {
-        c = candidatesAvx512(cands.data(), isBasic_.data(), isArtificial_.data(), static_cast<std::size_t>(N));
-        k = N / 16 * 16;
-    }
-#endif
-    for (; k < N; ++k) {
-        cands[c] = k;
-        c += (isBasic_[static_cast<std::size_t>(k)] | isArtificial_[static_cast<std::size_t>(k)]) == 0 ? 1 : 0;
-    }
-    cands.resize(c);
-    rcost.resize(c);
-    // Terms that do not count enter as a signed zero, which leaves the sum as
-    // it is (and a zero sum settles to +0 either way). Each sum runs over its
-    // column in row order; four columns go side by side so that their chains
-    // of additions overlap.
-    const int* rows = rowIdx_.data();
-    const double* vals = valsCounted_.data();
-    const double* duals = dualCounted_.data();
-    const int* start = colStart_.data();
-    const std::size_t count = cands.size();
-    std::size_t p = 0;
-    for (; p + 4 <= count; p += 4) {
-        const int k0 = cands[p], k1 = cands[p + 1], k2 = cands[p + 2], k3 = cands[p + 3];
-        int e0 = start[k0], e1 = start[k1], e2 = start[k2], e3 = start[k3];
-        const int end0 = start[k0 + 1], end1 = start[k1 + 1], end2 = start[k2 + 1], end3 = start[k3 + 1];
-        double s0 = cost[static_cast<std::size_t>(k0)], s1 = cost[static_cast<std::size_t>(k1)];
-        double s2 = cost[static_cast<std::size_t>(k2)], s3 = cost[static_cast<std::size_t>(k3)];
-        const int common = std::min(std::min(end0 - e0, end1 - e1), std::min(end2 - e2, end3 - e3));
-        for (int t = 0; t < common; ++t, ++e0, ++e1, ++e2, ++e3) {
-            s0 = s0 + vals[e0] * duals[rows[e0]];
-            s1 = s1 + vals[e1] * duals[rows[e1]];
-            s2 = s2 + vals[e2] * duals[rows[e2]];
-            s3 = s3 + vals[e3] * duals[rows[e3]];
-        }
-        for (; e0 < end0; ++e0) s0 = s0 + vals[e0] * duals[rows[e0]];
-        for (; e1 < end1; ++e1) s1 = s1 + vals[e1] * duals[rows[e1]];
-        for (; e2 < end2; ++e2) s2 = s2 + vals[e2] * duals[rows[e2]];
-        for (; e3 < end3; ++e3) s3 = s3 + vals[e3] * duals[rows[e3]];
-        rcost[p] = s0;
-        rcost[p + 1] = s1;
-        rcost[p + 2] = s2;
-        rcost[p + 3] = s3;
-    }
-    for (; p < count; ++p) {
-        const int k = cands[p];
-        double s = cost[static_cast<std::size_t>(k)];
-        for (int e = start[k]; e < start[k + 1]; ++e) s = s + vals[e] * duals[rows[e]];
-        rcost[p] = s;
-    }
-    settleAll(rcost.data(), rcost.size());
-}
-
-bool RevisedSimplex::GIR_VEKTOR() {
-    if (pivots >= maxPivots() && !pivotBoundReached) {
-        stopAtPivotBound();
-        return false;
-    }
-    // A phase the guard ended is not reported from: it starts again from a
-    // perturbed, refactorised basis (certificates.cpp).
-    if (stalled_ && restartAfterStall()) {
-        lswitched = true;
-        return true;
-    }
-    if (dataEntering_ >= 0) {
-        q_ = dataEntering_;
-        dataEntering_ = -1;
-        return true;
-    }
-    // The most negative reduced cost below -1e-9 enters, the first (lowest
-    // column number) among equal ones; while the guard against cycling is on,
-    // the first column below -1e-9 enters instead. A twin of a basis column
-    // never does: its reduced cost is 0, and what the rounding made of it
-    // would only trade the twins' places at a gain of nothing, again and
-    // again (each trade read as a fall of the cost by a few tenths of a
-    // billionth, so that the guard took it for progress).
-    int best = -1;
-    for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
-        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)]) && !twinInBasis(cands[p])) {
-            best = static_cast<int>(p);
-            if (smallestIndexRule_) break;
-        }
-    }
-    if (best >= 0) {
-        q_ = cands[static_cast<std::size_t>(best)];
-        return true;
-    }
-    // The end of a perturbed phase: the true limits back, then priced again.
-    if (perturbed_) {
-        if (removePerturbation()) {
-            lswitched = true;
-            return true;
-        }
-        stalled_ = true;  // no sound basis to go on from: the verdict is not known
-    }
-    if (lphase1) {
-        bool artificialCost = false;
-        for (int k = 0; k < m && !artificialCost; ++k) artificialCost = artificialCostAt(k);
-        if (artificialCost && !ZEROVALUE()) {
-            // Infeasible only with a certificate; else the inverse drifted.
-            if (!stalled_ && proveVerdicts && !infeasibilityProven()) {
-                if (refactorisations < kMaxRefactorisations && refactorise()) {
-                    lswitched = true;
-                    return true;
-                }
-                unproven = true;
-            }
-            // No certificate even from a basis computed afresh: exact
-            // arithmetic gives the verdict.
-            if ((unproven || stalled_) && proveVerdicts && settleExactly()) return false;
-            lopti = false;
-            return false;
-        }
-        lopti = true;
-        SETARTIAITOZERO();
-        lphase1 = false;
-        cost = price;
-        for (int k = 0; k < m; ++k) cb[static_cast<std::size_t>(k)] = cost[static_cast<std::size_t>(basis[static_cast<std::size_t>(k)])];
-        driveOutArtificials();
-        lswitched = true;
-        return true;
-    }
-    // Optimal only when proven on the problem's own data.
-    if (!stalled_ && proveVerdicts && !optimumProven()) {
-        if (refactorisations < kMaxRefactorisations && refactorise()) {
-            lswitched = true;
-            return true;
-        }
-        unproven = true;
-    }
-    // The mix as reported meets every row closely; a level that the fresh
-    // computation finds below 0 is brought back by dual steps, and the
-    // iteration goes on from there.
-    if (!stalled_ && !unproven && proveVerdicts && !settleLevelsOnData()) {
-        if (refactorisations < kMaxRefactorisations) {
-            ++refactorisations;
-            repairLevels();
-            lswitched = true;
-            return true;
-        }
-        unproven = true;
-    }
-    // The rule above on the data: the multipliers rounded to 10 decimals
-    // can hide a reduced cost below -1e-9 where many limits nearly meet;
-    // such a column enters as the rule says it would have.
-    if (!stalled_ && !unproven && proveVerdicts && dataPivots < kMaxDataPivots) {
-        const int q = columnPricedOutOnData();
-        if (q >= 0) {
-            ++dataPivots;
-            dataEntering_ = q;
-            lswitched = true;
-            return true;
-        }
-    }
-    // Where the checks cannot decide, exact arithmetic does; where it gives
-    // up too, the verdict is not known and is not given.
-    if (proveVerdicts && (stalled_ || unproven || needsExactSettling())) {
-        if (settleExactly() || stopped_) return false;
-        unproven = true;
-    }
-    if (!stalled_ && !unproven && proveVerdicts) keepMultipliersOfTheProof();
-    lopti = true;
-    return false;
 }
 
 bool RevisedSimplex::ZEROVALUE() {
@@ -842,60 +268,15 @@ int RevisedSimplex::priceOutZeroLevelColumns() {
 // Direction of column q: its coefficients at the first pivot (the basis
 // inverse is still the identity), else the basis inverse times them.
 void RevisedSimplex::direction(int q, bool exact) {
-    const std::size_t mm = static_cast<std::size_t>(m);
     const int b = colStart_[static_cast<std::size_t>(q)];
     const int e = colStart_[static_cast<std::size_t>(q) + 1];
-    std::fill(d_.begin(), d_.end(), 0.0);
     if (lfirst) {
+        std::fill(d_.begin(), d_.end(), 0.0);
         for (int t = b; t < e; ++t) d_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)])] = vals_[static_cast<std::size_t>(t)];
         lfirst = false;
         return;
     }
-    // Each entry sums over the rows j of the column in ascending order.
-    int t = b;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    // Two counted entries at a time; the cells left over at the end of the
-    // wide loop take the first column's term, then the second's.
-    if (!exact && haveAvx512()) {
-        for (;;) {
-            while (t < e && !nonZero(vals_[static_cast<std::size_t>(t)])) ++t;
-            int t2 = t + 1;
-            while (t2 < e && !nonZero(vals_[static_cast<std::size_t>(t2)])) ++t2;
-            if (t2 >= e) break;
-            const double a1 = vals_[static_cast<std::size_t>(t)];
-            const double a2 = vals_[static_cast<std::size_t>(t2)];
-            const double* col1 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
-            const double* col2 = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t2)]) * mm];
-            const std::size_t done = addTwoColumnsAvx512(d_.data(), col1, a1, col2, a2, mm);
-            for (const auto& [col, a] : {std::pair{col1, a1}, std::pair{col2, a2}}) {
-                std::size_t i = done + addColumnAvx2(d_.data() + done, col + done, mm - done, a);
-                for (; i < mm; ++i) {
-                    const double v = col[i];
-                    if (nonZero(v)) d_[i] = d_[i] + v * a;
-                }
-            }
-            t = t2 + 1;
-        }
-    }
-#endif
-    for (; t < e; ++t) {
-        const double a = vals_[static_cast<std::size_t>(t)];
-        if (exact ? a == 0.0 : !nonZero(a)) continue;
-        const double* col = &binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(t)]) * mm];
-        std::size_t i = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-        if (!exact && haveAvx2()) i = addColumnWide(d_.data(), col, mm, a);
-#endif
-        for (; i < mm; ++i) {
-            const double v = col[i];
-            if (exact ? v != 0.0 : nonZero(v)) d_[i] = d_[i] + v * a;
-        }
-    }
-    if (exact) {
-        for (double& v : d_) v = roundTo10(v);
-    } else {
-        settleAll(d_.data(), d_.size());
-    }
+    binv_.times(rowIdx_.data() + b, vals_.data() + b, static_cast<std::size_t>(e - b), exact, d_);
 }
 
 bool RevisedSimplex::CIKAN_VEKTOR() { return leave(false); }
@@ -928,8 +309,8 @@ bool RevisedSimplex::leave(bool exact) {
     eligible_.clear();
     bool ratiosDone = false;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (!exact && haveAvx512())
-        ratiosDone = ratiosAvx512(ratio_.data(), okBits_.data(), xb.data(), d_.data(), d_.size(), noise, delta_);
+    if (!exact && kernels::haveAvx512())
+        ratiosDone = kernels::ratiosAvx512(ratio_.data(), okBits_.data(), xb.data(), d_.data(), d_.size(), noise, delta_);
 #endif
     if (ratiosDone) {
         // The same positions in the same order, read from the bits.
@@ -987,44 +368,12 @@ bool RevisedSimplex::leave(bool exact) {
     return true;
 }
 
-// CALC_OPROD: the eta column, and row r of the basis inverse taken out.
+// CALC_OPROD: the eta column, and row r of the basis inverse taken out; the
+// multipliers whose column of the inverse changes are summed again next pass.
 void RevisedSimplex::makeEta(bool exact) {
-    const std::size_t mm = static_cast<std::size_t>(m);
     const std::size_t r = static_cast<std::size_t>(r_);
-    etaNz_.clear();
-    std::size_t first = 0;
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) first = etaAvx512(eta_.data(), d_.data(), mm, pivot_);
-#endif
-    for (std::size_t i = first; i < mm; ++i) eta_[i] = -1.0 * (d_[i] / pivot_);
-    eta_[r] = 1.0 / pivot_;
-    if (exact) {
-        for (double& v : eta_) v = roundTo10(v);
-    } else {
-        settleAll(eta_.data(), mm);
-    }
-    etaNz_.resize(mm);
-    std::size_t etaCount = 0;
-    for (std::size_t i = 0; i < mm; ++i) {
-        const bool counts = exact ? eta_[i] != 0.0 : nonZero(eta_[i]);
-        etaMasked_[i] = counts ? eta_[i] : 0.0;
-        etaNz_[etaCount] = static_cast<int>(i);
-        etaCount += counts ? 1 : 0;
-    }
-    etaNz_.resize(etaCount);
-    pivotedRow_[r] = 1;
-    fNz_.resize(mm);
-    std::size_t fCount = 0;
-    for (std::size_t k = 0; k < mm; ++k) {
-        double& cell = binv_[k * mm + r];
-        const double fk = cell;
-        f_[k] = fk;
-        colChanged_[k] |= fk != 0.0 ? 1 : 0;
-        cell = 0.0;
-        fNz_[fCount] = static_cast<int>(k);
-        fCount += (exact ? fk != 0.0 : nonZero(fk)) ? 1 : 0;
-    }
-    fNz_.resize(fCount);
+    binv_.makeEta(r, pivot_, d_, exact);
+    multiplierSums_.notePivot(r, binv_.takenRow());
 }
 
 // A pivot made outside the ratio test (the artificials leaving at the
@@ -1045,36 +394,7 @@ void RevisedSimplex::pivotOn(int r, int q) {
     isBasic_[static_cast<std::size_t>(q)] = 1;
 }
 
-void RevisedSimplex::CALC_BRINV() {
-    const std::size_t mm = static_cast<std::size_t>(m);
-#ifdef TARVO_HAVE_AVX2_KERNELS
-    // The eta column is mostly full: run it whole, its passed-by entries as 0.
-    if (haveAvx2() && etaNz_.size() * 4 >= mm) {
-        for (int k : fNz_) {
-            double* col = &binv_[static_cast<std::size_t>(k) * mm];
-            const double fk = f_[static_cast<std::size_t>(k)];
-            for (std::size_t j = updateColumnWide(col, etaMasked_.data(), mm, fk); j < mm; ++j) {
-                if (etaMasked_[j] == 0.0) continue;
-                const double u = settle(etaMasked_[j] * fk);
-                if (!nonZero(u)) continue;
-                const double v = col[j] + u;
-                col[j] = std::fabs(v) < kTol ? 0.0 : v;
-            }
-        }
-        return;
-    }
-#endif
-    for (int k : fNz_) {
-        const double fk = f_[static_cast<std::size_t>(k)];
-        double* col = &binv_[static_cast<std::size_t>(k) * mm];
-        for (int j : etaNz_) {
-            const double u = settle(eta_[static_cast<std::size_t>(j)] * fk);
-            if (!nonZero(u)) continue;
-            const double v = col[j] + u;
-            col[j] = std::fabs(v) < kTol ? 0.0 : v;
-        }
-    }
-}
+void RevisedSimplex::CALC_BRINV() { binv_.update(); }
 
 void RevisedSimplex::CALC_NEW_ABI() {
     const std::size_t r = static_cast<std::size_t>(r_);
@@ -1086,209 +406,30 @@ void RevisedSimplex::CALC_NEW_ABI() {
     // either way, so the settled values are those of adding only what counts.
     const std::size_t mm = xb.size();
     double* x = xb.data();
-    const double* eta = eta_.data();
+    const std::vector<double>& etaColumn = binv_.eta();
+    const double* eta = etaColumn.data();
     std::size_t first = 0;
 #ifdef TARVO_HAVE_AVX2_KERNELS
-    if (haveAvx512()) first = newValuesAvx512(x, eta, mm, xr, xrCounts);
+    if (kernels::haveAvx512()) first = kernels::newValuesAvx512(x, eta, mm, xr, xrCounts);
 #endif
     for (std::size_t i = first; i < mm; ++i) {
         const double old = nonZero(x[i]) ? x[i] : 0.0;
         const double term = (xrCounts && nonZero(eta[i])) ? eta[i] * xr : 0.0;
         x[i] = old + term;
     }
-    settleAll(x, mm);
-    xb[r] = (xrCounts && nonZero(eta_[r])) ? settle(eta_[r] * xr) : 0.0;
+    kernels::settleAll(x, mm);
+    xb[r] = (xrCounts && nonZero(eta[r])) ? settle(eta[r] * xr) : 0.0;
     if (pivotPending_) {
         pivotPending_ = false;
         noteBasisChange();
     }
 }
 
-// Cycling shows as a basis that comes back while the phase's cost has not
-// visibly fallen: degenerate pivots, or pivots whose gain is lost in the
-// rounding. Only then does the lowest-number rule take over for entering
-// columns (ties of the ratio test already go to the lowest basic column); the
-// next visible gain ends it. Should a basis come back even under that rule,
-// the phase is stopped, and starts again from perturbed limits
-// (certificates.cpp). A solve that never repeats a basis keeps its pivots
-// exactly.
-// A basis fixes its levels and so its cost: one met again in the same phase
-// proves that every fall read since it was first met was rounding, however
-// visible (pivots that gain nothing, each read as a fall of a few tenths of
-// a billionth, add up past any threshold). From then on falls end nothing
-// until the phase starts again, and the guard sees the steps go round.
-double RevisedSimplex::objective() const {
-    double z = 0.0;
-    for (int k = 0; k < m; ++k) z += cb[static_cast<std::size_t>(k)] * xb[static_cast<std::size_t>(k)];
-    return z;
-}
-
-void RevisedSimplex::noteBasisChange() {
-    ++pivots;
-    const double z = objective();
-    if (z < bestObjective_) {
-        bestObjective_ = z;
-        bestBasis_ = basis;
-    }
-    const bool metInPhase = !phaseBases_.insert(basisHash_);
-    const bool seen = std::find(seen_.begin(), seen_.end(), basisHash_) != seen_.end();
-    if (metInPhase && !seen) fallsDoubted_ = true;
-    if (!fallsDoubted_ && z < lastObjective_ - 1e-9 * std::max(1.0, std::fabs(lastObjective_))) {
-        lastObjective_ = z;
-        seen_.clear();
-        seen_.push_back(basisHash_);
-        smallestIndexRule_ = false;
-        return;
-    }
-    // Under the lowest-number rule only a basis met under it counts: the
-    // rule may pass through bases of the stall it ends.
-    if (seen || (metInPhase && !smallestIndexRule_)) {
-        if (smallestIndexRule_) {
-            if (!stalled_) ++guardedPhaseEnds;
-            stalled_ = true;
-        } else {
-            smallestIndexRule_ = true;
-            ++cyclingGuards;
-            seen_.clear();
-        }
-    }
-    seen_.push_back(basisHash_);
-}
-
-void RevisedSimplex::restartCycleGuard() {
-    seen_.clear();
-    seen_.push_back(basisHash_);
-    smallestIndexRule_ = false;
-    lastObjective_ = objective();
-    phaseBases_.clear();
-    phaseBases_.insert(basisHash_);
-    fallsDoubted_ = false;
-    bestBasis_ = basis;
-    bestObjective_ = lastObjective_;
-}
-
-bool RevisedSimplex::BasisSet::insert(std::uint64_t h) {
-    if (h == 0) h = 1;
-    if (2 * (count + 1) > slots.size()) {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * slots.size()), 0);
-        old.swap(slots);
-        count = 0;
-        for (std::uint64_t v : old) {
-            if (v != 0) insert(v);
-        }
-    }
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
-        if (slots[i] == h) return false;
-        if (slots[i] == 0) {
-            slots[i] = h;
-            ++count;
-            return true;
-        }
-    }
-}
-
-void RevisedSimplex::BasisSet::clear() {
-    std::fill(slots.begin(), slots.end(), 0);
-    count = 0;
-}
-
-bool RevisedSimplex::twinInBasis(int k) const {
-    if (k >= n) return false;
-    for (int j = nextTwin_[static_cast<std::size_t>(k)]; j >= 0 && j != k; j = nextTwin_[static_cast<std::size_t>(j)]) {
-        if (isBasic_[static_cast<std::size_t>(j)]) return true;
-    }
-    return false;
-}
-
-std::optional<std::vector<int>> RevisedSimplex::basisOfAFreshRun() {
-    thread_local RevisedSimplex run;
-    run = *this;
-    std::vector<int>* const trace = pivotTrace;
-    pivotTrace = nullptr;
-    std::optional<std::vector<int>> out;
-    if (run.refactorise()) {
-        // The copy's bound is the solve's own (it has passed the one set).
-        const long bound = kPivotsPerSize * (m + N);
-        for (long p = 0; p < bound; ++p) {
-            // The progress box is asked now and then, as on the exact road.
-            if (p % 64 == 0 && stopAsked && stopAsked()) {
-                stopped_ = true;
-                break;
-            }
-            run.CALC_SPROD();
-            if (!run.GIR_VEKTOR()) break;
-            if (run.lswitched) {
-                run.lswitched = false;
-                continue;
-            }
-            if (!run.CIKAN_VEKTOR()) break;
-            run.CALC_BRINV();
-            run.CALC_NEW_ABI();
-        }
-        if (!stopped_) out = run.basis;
-    }
-    pivotTrace = trace;
-    return out;
-}
-
-void RevisedSimplex::stopAtPivotBound() {
-    pivotBoundReached = true;
-    // The exact settling takes over from the basis alone (its levels and
-    // multipliers are read there afresh); the inverse of the basis reached
-    // stays, for a solve that ends without a verdict.
-    const std::vector<int> reached = basis;
-    const auto take = [this](const std::vector<int>& b) {
-        for (int k : basis) isBasic_[static_cast<std::size_t>(k)] = 0;
-        basis = b;
-        basisHash_ = 0;
-        for (int k : basis) {
-            isBasic_[static_cast<std::size_t>(k)] = 1;
-            basisHash_ ^= columnKey_[static_cast<std::size_t>(k)];
-        }
-    };
-    if (bestBasis_ != basis) take(bestBasis_);
-    if (proveVerdicts) {
-        // The exact settling pivots in fractions, each step thousands of
-        // times a floating one: from a basis far from the optimum it took
-        // minutes. The floating iteration goes on first, on a copy, from
-        // that basis with its inverse computed afresh, and the settling
-        // repairs the basis the copy ends with (optimal or not, it is no
-        // further from the optimum than the best basis met).
-        const std::optional<std::vector<int>> nearer = basisOfAFreshRun();
-        if (stopped_) {
-            take(reached);
-            stalled_ = true;
-            lopti = false;
-            return;
-        }
-        if (nearer && *nearer != basis) take(*nearer);
-        if (settleExactly()) return;
-    }
-    if (basis != reached) take(reached);
-    stalled_ = true;
-    lopti = false;
-}
-
-}  // namespace tarvo::engine
-
-namespace tarvo::engine {
-
 double RevisedSimplex::inverseError() const {
-    const std::size_t mm = static_cast<std::size_t>(m);
-    double worst = 0.0;
-    for (std::size_t p = 0; p < mm; ++p) {
-        const int col = basis[p];
-        // column p of Binv*B = Binv * (column col)
-        for (std::size_t i = 0; i < mm; ++i) {
-            double s = 0.0;
-            for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e) {
-                s += binv_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]) * mm + i] * static_cast<double>(columnEntry(e, col));
-            }
-            worst = std::max(worst, std::fabs(s - (i == p ? 1.0 : 0.0)));
-        }
-    }
-    return worst;
+    return binv_.errorAgainst(basis, [this](int col, const auto& add) {
+        for (int e = colStart_[static_cast<std::size_t>(col)]; e < colStart_[static_cast<std::size_t>(col) + 1]; ++e)
+            add(rowIdx_[static_cast<std::size_t>(e)], static_cast<double>(columnEntry(e, col)));
+    });
 }
 
 }  // namespace tarvo::engine

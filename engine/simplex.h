@@ -21,12 +21,22 @@
 // However it goes, a solve takes at most kPivotsPerSize pivots per row and
 // column; one that reaches that bound is settled in exact arithmetic from
 // the best basis it met, or ends without a verdict.
+//
+// The parts of the method sit in files of their own: the building of the
+// problem and the steps of the loop (simplex.cpp), the basis inverse and its
+// update (BasisInverse, basis_inverse.h), the pricing and the choice of the
+// entering column (pricing.cpp), the guard against cycling
+// (cycle_guard.cpp) and the wide inner loops they share (simplex_kernels.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "engine/basis_inverse.h"
+#include "engine/cycle_guard.h"
+#include "engine/pricing.h"
 
 namespace tarvo::engine {
 
@@ -117,7 +127,8 @@ public:
                const std::vector<double>& rhs, const std::vector<double>& prices,
                const std::vector<double>& artificialCosts, double delta);
 
-    // One pass of the loop: pricing, entering column, leaving row, update.
+    // One pass of the loop: pricing and entering column (pricing.cpp),
+    // leaving row, update.
     void CALC_SPROD();
     bool GIR_VEKTOR();
     bool CIKAN_VEKTOR();
@@ -319,7 +330,7 @@ public:
     // Times this solve was settled in exact arithmetic (0 or 1).
     int exactSettlements = 0;
 
-    const std::vector<double>& binv() const { return binv_; }
+    const std::vector<double>& binv() const { return binv_.values(); }
     // Use the wide inner loops where the processor has them (tests switch
     // them off, or only the eight-wide ones, to compare every way).
     static inline bool wideKernels = true;
@@ -403,6 +414,7 @@ private:
     // reading, which a sound one lies near; none where the data give no
     // sound one.
     std::optional<double> fallOnData(int q, int row, double ownPrice, double fall, const std::vector<long double>* pi) const;
+    // The guard against cycling takes note of a pivot (cycle_guard.cpp).
     void noteBasisChange();
     double objective() const;
 
@@ -515,27 +527,19 @@ private:
     std::vector<double> dualCounted_;  // the same for the multipliers
     std::vector<char> isBasic_;
     std::vector<char> isArtificial_;
-    std::vector<double> binv_;  // m x m, column by column: (i, j) at j * m + i
-    std::vector<int> cbNz_;
+    BasisInverse binv_;  // m x m, column by column: (i, j) at j * m + i
     // Multipliers before settling, kept from pass to pass: only the columns
     // of the basis inverse that an update touched, or that meet a changed
-    // cost, are summed again.
-    std::vector<double> dualRaw_;
-    std::vector<double> cbUsed_;  // the costs the kept sums used (0 where they do not count)
-    std::vector<char> colChanged_;
-    std::vector<char> pivotedRow_;  // rows pivoted on since the sums were last taken
-    std::vector<int> changedCols_;
+    // cost, are summed again. Not valid after the inverse was computed anew
+    // (refactorised, or taken from the exact settling): the next pricing
+    // then sums every column.
+    KeptMultiplierSums multiplierSums_;
     bool dualsValid_ = false;
     // Scratch of one pass.
     std::vector<double> d_;      // direction
     std::vector<double> ratio_;  // _ARATIO
     std::vector<int> eligible_;  // positions with a non-negative ratio
     std::vector<unsigned char> okBits_;  // the same eight to a byte, from the wide loop
-    std::vector<double> eta_;
-    std::vector<double> etaMasked_;  // eta with the entries that do not count set to 0
-    std::vector<int> etaNz_;
-    std::vector<double> f_;
-    std::vector<int> fNz_;
     int r_ = -1;
     int q_ = -1;
     double pivot_ = 0.0;
@@ -548,16 +552,7 @@ private:
     bool stalled_ = false;
     bool pivotPending_ = false;
     double lastObjective_ = 0.0;
-    // Every basis of the phase, as a set of the same hashes (open
-    // addressing; plain words, so that the copies the searches for entry
-    // prices make stay cheap). A hash of 0 is kept as 1.
-    struct BasisSet {
-        std::vector<std::uint64_t> slots;
-        std::size_t count = 0;
-        // False when the hash was there already.
-        bool insert(std::uint64_t h);
-        void clear();
-    };
+    // Every basis of the phase, as a set of the same hashes.
     BasisSet phaseBases_;
     // A basis of the phase came back past a visible fall of its cost: the
     // falls are rounding, and no longer end the guard (until the phase
@@ -567,6 +562,9 @@ private:
     // which the exact settling goes on when the pivots reach their bound.
     std::vector<int> bestBasis_;
     double bestObjective_ = 0.0;
+    // The keys of the basis hash, the guard's memory and the twins, for a
+    // solve that starts (cycle_guard.cpp).
+    void setUpCycleGuard();
     // The guard's memory cleared for a phase that starts (again) here.
     void restartCycleGuard();
     // The pivots reached their bound: the exact settling from the basis a
