@@ -481,6 +481,7 @@ bool RevisedSimplex::exactEntryPricesOnRoad(const std::vector<char>& which, std:
     S.reducedCosts(lp.prices, reduced);
     for (int j = 0; j < n; ++j) {
         if (!which[static_cast<std::size_t>(j)]) continue;
+        ++exactEntrySearches;
         EntryPrice e = exactEntryPrice(S, reduced, j);
         // In the exact optimum's mix, though the floating one ended at
         // another optimum without it: any lower price makes every optimum

@@ -875,6 +875,7 @@ std::vector<std::optional<double>> basisEntryReducedCosts(const std::vector<int>
 void KY_OPTIMIZER::takeEntryPrices() {
     using Kind = engine::RevisedSimplex::EntryPrice::Kind;
     const std::vector<engine::RevisedSimplex::EntryPrice> entry = simplex_->lp.entryPrices();
+    exactEntrySearches_ = simplex_->lp.exactEntrySearches;
     const std::size_t n = static_cast<std::size_t>(_NYMCOUNT);
     entryFalls_.assign(n, std::nullopt);
     entrySteps_.assign(n, 0);

@@ -205,12 +205,15 @@ public:
     // computed its basis inverse afresh because a verdict did not hold.
     int stallRestarts() const { return stallRestarts_; }
     int refactorisations() const { return refactorisations_; }
+    // Ingredients whose maximum price had to be searched in exact arithmetic.
+    int exactEntrySearches() const { return exactEntrySearches_; }
     // The unrounded shares (fractions) of the ingredient columns and the
     // unrounded unit cost of the last basis; empty and 0 without results.
     const std::vector<double>& shares() const { return solvedShares_; }
     double unitCost() const { return solvedCost_; }
 
 private:
+    int exactEntrySearches_ = 0;
     struct Simplex;  // the standard form and the iteration state
 
     // Solve driver and refusals.

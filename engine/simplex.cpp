@@ -104,6 +104,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     basisRepairs = 0;
     dataPivots = 0;
     exactSettlements = 0;
+    exactEntrySearches = 0;
     exactEntries_.clear();
     dataEntering_ = -1;
     provenMultipliers_.clear();
@@ -218,6 +219,13 @@ int RevisedSimplex::priceOutZeroLevelColumns() {
     // A basis settled in exact arithmetic is read as it is: its entry
     // prices were taken there, exactly.
     if (!zeroLevelCleanUp || !lopti || lphase1 || unbounded || stalled_ || exactSettlements > 0) return 0;
+    // A pivot here on an entry that is rounding noise of 0 (an ingredient
+    // nearly a blend of others in the basis) makes a basis whose columns
+    // depend on one another: its inverse reads another basis's rows, and
+    // every price outside the mix would have to be searched exactly. The
+    // clean-up is then undone; the search reads a column basic at 0 too.
+    thread_local RevisedSimplex before;
+    bool kept = false;
     int pivots = 0;
     for (int r = 0; r < m; ++r) {
         const int j = basis[static_cast<std::size_t>(r)];
@@ -255,12 +263,20 @@ int RevisedSimplex::priceOutZeroLevelColumns() {
         // (the update would only settle them again).
         const bool zeroStep = xb[static_cast<std::size_t>(r)] == 0.0;
         const std::vector<double> levels = xb;
+        if (!kept && proveVerdicts) {
+            before = *this;
+            kept = true;
+        }
         pivotOn(r, q);
         CALC_BRINV();
         CALC_NEW_ABI();
         if (zeroStep) xb = levels;
         CALC_SPROD();
         ++pivots;
+    }
+    if (kept && inverseError() > kInverseDrift) {
+        *this = before;
+        return 0;
     }
     return pivots;
 }

@@ -327,8 +327,11 @@ public:
     // exact arithmetic: the basis's multipliers solved in rationals on the
     // decimal data. False when one is below 0 or the basis is singular there.
     bool reducedCostsHoldExactly(const std::vector<int>& columns) const;
-    // Times this solve was settled in exact arithmetic (0 or 1).
+    // Times this solve was settled in exact arithmetic (0 or 1), and the
+    // ingredients whose entry price was searched in exact arithmetic after a
+    // floating solve (each costs thousands of floating ones).
     int exactSettlements = 0;
+    mutable int exactEntrySearches = 0;
 
     const std::vector<double>& binv() const { return binv_.values(); }
     // Use the wide inner loops where the processor has them (tests switch

@@ -465,4 +465,28 @@ TEST(ForcedPivotBound, RationsStoppedAtTheirTenthPivotEndOnTheOptimum) {
     resetProblemModel();
 }
 
+// After the optimum, an ingredient held in the basis at level 0 is moved out
+// by one step on its row. In these 85 x 120 blend rations such a step fell on
+// an entry that is rounding of 0 (a blend of ingredients in the basis): the
+// basis it left was singular on the data, its inverse read another basis,
+// and every maximum price of the ration had to be searched in exact
+// arithmetic (34 and 37 of them, most of a second). The step is undone
+// there, and the prices are read off the optimal basis in floating
+// arithmetic as in any ration; ING76's stays the one GLPK confirms above.
+TEST(LargeBlendRation, AStepOnRoundingAfterTheOptimumIsUndone) {
+    const struct {
+        std::uint64_t seed;
+        int wanted;
+    } rations[] = {{209458, 181}, {314187, 78}};
+    for (const auto& r : rations) {
+        SCOPED_TRACE("seed " + std::to_string(r.seed) + " try " + std::to_string(r.wanted));
+        test::loadIntoModel(test::blendRationOfStream(r.seed, r.wanted));
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        ASSERT_TRUE(solver._LOPTI);
+        EXPECT_EQ(solver.exactEntrySearches(), 0);
+    }
+    resetProblemModel();
+}
+
 }  // namespace
