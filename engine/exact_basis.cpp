@@ -125,7 +125,7 @@ void RevisedSimplex::exactColumn(int k, ExactColumn& out) const {
     }
 }
 
-void RevisedSimplex::exactProgram(ExactProgram& lp) const {
+void RevisedSimplex::exactProgram(ExactProgram& lp, const std::vector<char>* wanted) const {
     lp.m = m;
     lp.n = n;
     lp.N = N;
@@ -134,6 +134,7 @@ void RevisedSimplex::exactProgram(ExactProgram& lp) const {
     lp.logicalSign.assign(static_cast<std::size_t>(N), 0);
     ExactColumn column;
     for (int k = 0; k < N; ++k) {
+        if (wanted && !(*wanted)[static_cast<std::size_t>(k)]) continue;
         exactColumn(k, column);
         auto& out = lp.columns[static_cast<std::size_t>(k)];
         out.clear();
@@ -308,8 +309,12 @@ bool RevisedSimplex::reducedCostsHoldExactlyOnRoad(const std::vector<int>& colum
     // surplus or artificial column in the basis costs 0 and fixes its row's
     // multiplier at 0, and the ingredients in the basis give the rest on the
     // small block of the rows left (exact_factor.h).
+    // Only the basis's columns and those checked are read.
+    std::vector<char> wanted(static_cast<std::size_t>(N), 0);
+    for (int k : basis) wanted[static_cast<std::size_t>(k)] = 1;
+    for (int k : columns) wanted[static_cast<std::size_t>(k)] = 1;
     ExactProgram lp;
-    exactProgram(lp);
+    exactProgram(lp, &wanted);
     ExactFactor factor;
     if (!factor.factor(lp, basis, [this] { pollStop(&stopAsked); })) return false;  // singular on the data
     const std::size_t mm = static_cast<std::size_t>(m);

@@ -407,8 +407,10 @@ private:
     // decimals make it, a logical column's unit.
     void exactColumn(int k, ExactColumn& out) const;
 public:
-    // The whole linear program on the decimal data (exact_basis.cpp).
-    void exactProgram(ExactProgram& lp) const;
+    // The whole linear program on the decimal data (exact_basis.cpp); with
+    // `wanted`, only the columns marked there are filled in (the others
+    // are left empty, as if logical of no row).
+    void exactProgram(ExactProgram& lp, const std::vector<char>* wanted = nullptr) const;
 private:
     // How far the price (ownPrice) of the column basic at `row` must fall
     // for column q's reduced cost to reach 0, taken on the data in long
