@@ -14,8 +14,8 @@
 //
 // What costs time in exact arithmetic is the length of the numbers, and a
 // ration's K is a few dozen columns wide: factoring it anew after a few
-// dozen basis changes costs less than a tableau of every column would for
-// one pivot.
+// basis changes costs less than a tableau of every column would for one
+// pivot.
 #include <functional>
 #include <utility>
 #include <vector>

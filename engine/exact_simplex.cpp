@@ -9,8 +9,11 @@ namespace tarvo::engine {
 namespace {
 
 // Etas the factor carries before the basis is factored afresh: each solve
-// runs through all of them, and their entries grow with the pivots since
-// the factor, where a fresh factor's are minors of the basis alone.
+// runs through all of them, in fractions reduced at every product, and
+// their entries grow with the pivots since the factor, where a fresh
+// factor's are minors of the basis alone. (On the bench's rations 6 to 10
+// took the least time; 24 took twice as long from a basis far from the
+// optimum, 1 three times.)
 constexpr std::size_t kEtasPerFactor = 8;
 
 // A row of multipliers (one per row of the program) over its common

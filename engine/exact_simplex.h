@@ -8,8 +8,8 @@
 // factor (B^-1 = E_k ... E_1 F^-1), so a step asks the factor for what it
 // needs: the direction of the entering column (B^-1 a_q), the multipliers
 // (c_B B^-1) and, where a row decides the step, that row of the inverse
-// times the columns. After a few dozen etas the basis is factored afresh,
-// so that the eta columns' numbers never outgrow the factor's own.
+// times the columns. After a few etas the basis is factored afresh, so
+// that the eta columns' numbers never outgrow the factor's own.
 //
 // The products of a row of multipliers with every column are taken in whole
 // numbers: the multipliers over their common denominator, each column over
