@@ -170,15 +170,7 @@ std::optional<std::vector<int>> RevisedSimplex::basisOfAFreshRun() {
                 stopped_ = true;
                 break;
             }
-            run.CALC_SPROD();
-            if (!run.GIR_VEKTOR()) break;
-            if (run.lswitched) {
-                run.lswitched = false;
-                continue;
-            }
-            if (!run.CIKAN_VEKTOR()) break;
-            run.CALC_BRINV();
-            run.CALC_NEW_ABI();
+            if (!run.pass()) break;
         }
         if (!stopped_) out = run.basis;
     }

@@ -211,15 +211,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     AALERT();
     for (;;) {
         if (!DOCOUNT()) return;
-        s.CALC_SPROD();
-        if (!s.GIR_VEKTOR()) break;
-        if (s.lswitched) {
-            s.lswitched = false;
-            continue;
-        }
-        if (!s.CIKAN_VEKTOR()) break;
-        s.CALC_BRINV();
-        s.CALC_NEW_ABI();
+        if (!s.pass()) break;
     }
     // Stopped on the exact road: the end of any other Stop.
     if (s.stopped()) {

@@ -215,6 +215,20 @@ double RevisedSimplex::rowEntries(int r, std::vector<double>& entries) const {
 // itself is over: this changes the basis only, never a value, so it keeps
 // none of the solve's pivot rules (nor its guard against cycling, as each
 // row is visited once).
+bool RevisedSimplex::pass() {
+    CALC_SPROD();
+    if (!GIR_VEKTOR()) return false;
+    // A phase switch or a restart prices again before anything enters.
+    if (lswitched) {
+        lswitched = false;
+        return true;
+    }
+    if (!CIKAN_VEKTOR()) return false;
+    CALC_BRINV();
+    CALC_NEW_ABI();
+    return true;
+}
+
 int RevisedSimplex::priceOutZeroLevelColumns() {
     // A basis settled in exact arithmetic is read as it is: its entry
     // prices were taken there, exactly.

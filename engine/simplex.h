@@ -128,7 +128,10 @@ public:
                const std::vector<double>& artificialCosts, double delta);
 
     // One pass of the loop: pricing and entering column (pricing.cpp),
-    // leaving row, update.
+    // leaving row, update; false when the loop ends (an optimum, or a
+    // verdict of no optimum).
+    bool pass();
+    // Its steps.
     void CALC_SPROD();
     bool GIR_VEKTOR();
     bool CIKAN_VEKTOR();
