@@ -315,12 +315,12 @@ bool RevisedSimplex::reducedCostsHoldExactlyOnRoad(const std::vector<int>& colum
     for (int k : columns) wanted[static_cast<std::size_t>(k)] = 1;
     ExactProgram lp;
     exactProgram(lp, &wanted);
-    ExactFactor factor;
-    if (!factor.factor(lp, basis, [this] { pollStop(&stopAsked); })) return false;  // singular on the data
     const std::size_t mm = static_cast<std::size_t>(m);
     std::vector<mpq_class> costs(mm), pi;
     for (std::size_t p = 0; p < mm; ++p) costs[p] = lp.prices[static_cast<std::size_t>(basis[p])];
-    factor.solveTransposed(costs, pi);
+    // The multipliers alone are wanted: solved once, the basis not factored.
+    ExactFactor factor;
+    if (!factor.solveTransposedOnce(lp, basis, costs, pi, [this] { pollStop(&stopAsked); })) return false;  // singular on the data
     for (int k : columns) {
         if (sgn(lp.prices[static_cast<std::size_t>(k)] - lp.dot(pi, k)) < 0) return false;
     }

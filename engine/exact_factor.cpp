@@ -48,7 +48,7 @@ mpq_class ExactProgram::dot(const std::vector<mpq_class>& w, int k) const {
     return sum;
 }
 
-bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, const std::function<void()>& poll) {
+bool ExactFactor::setUp(const ExactProgram& lp, const std::vector<int>& basis) {
     lp_ = &lp;
     basis_ = basis;
     const std::size_t m = static_cast<std::size_t>(lp.m);
@@ -76,8 +76,7 @@ bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, 
     }
     const std::size_t s = kernelPos_.size();
     if (kernelRows_.size() != s) return false;
-    // K in whole numbers, each row times its common denominator, beside the
-    // unit matrix: [K' | I].
+    // Each row of K is taken times its entries' common denominator.
     rowScale_.assign(s, 1);
     for (std::size_t a = 0; a < s; ++a) {
         for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
@@ -85,7 +84,14 @@ bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, 
             if (b >= 0) mpz_lcm(rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
         }
     }
+    return true;
+}
+
+bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, const std::function<void()>& poll) {
+    if (!setUp(lp, basis)) return false;
+    const std::size_t s = kernelPos_.size();
     const std::size_t width = 2 * s;
+    // K' (K in whole numbers) beside the unit matrix: [K' | I].
     std::vector<mpz_class> M(s * width);
     const auto at = [&](std::size_t b, std::size_t j) -> mpz_class& { return M[b * width + j]; };
     for (std::size_t a = 0; a < s; ++a) {
@@ -302,7 +308,7 @@ void ExactFactor::solve(const std::vector<mpq_class>& v, std::vector<mpq_class>&
     }
 }
 
-void ExactFactor::solveTransposed(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const {
+std::vector<mpq_class> ExactFactor::coveredMultipliers(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const {
     const ExactProgram& lp = *lp_;
     const std::size_t m = static_cast<std::size_t>(lp.m);
     const std::size_t s = kernelPos_.size();
@@ -315,7 +321,7 @@ void ExactFactor::solveTransposed(const std::vector<mpq_class>& w, std::vector<m
         const mpq_class& wp = w[static_cast<std::size_t>(p)];
         y[i] = lp.logicalSign[static_cast<std::size_t>(k)] > 0 ? wp : mpq_class(-wp);
     }
-    // The rest: y_R K = g, g what the covered rows leave of w.
+    // What the covered rows leave of w.
     std::vector<mpq_class> g(s);
     mpq_class t;
     for (std::size_t a = 0; a < s; ++a) {
@@ -327,6 +333,13 @@ void ExactFactor::solveTransposed(const std::vector<mpq_class>& w, std::vector<m
             g[a] -= t;
         }
     }
+    return g;
+}
+
+void ExactFactor::solveTransposed(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const {
+    const std::size_t s = kernelPos_.size();
+    // The rest: y_R K = g.
+    const std::vector<mpq_class> g = coveredMultipliers(w, y);
     std::vector<mpz_class> whole;
     const mpz_class common = overCommonDenominator(g, whole);
     const mpz_class denominator = common * determinant_;
@@ -339,6 +352,74 @@ void ExactFactor::solveTransposed(const std::vector<mpq_class>& w, std::vector<m
         sum *= rowScale_[b];
         setFraction(y[static_cast<std::size_t>(kernelRows_[b])], sum, denominator);
     }
+}
+
+bool ExactFactor::solveTransposedOnce(const ExactProgram& lp, const std::vector<int>& basis, const std::vector<mpq_class>& w,
+                                      std::vector<mpq_class>& y, const std::function<void()>& poll) {
+    if (!setUp(lp, basis)) return false;
+    const std::size_t s = kernelPos_.size();
+    // u K' = g with u_b = y_b / rowScale_b, as K'^T u = g: [K'^T | g] in
+    // whole numbers, eliminated forward fraction-free (each entry a minor,
+    // divided exactly by the pivot before), then solved back.
+    const std::vector<mpq_class> g = coveredMultipliers(w, y);
+    const std::size_t width = s + 1;
+    std::vector<mpz_class> T(s * width);
+    const auto at = [&](std::size_t a, std::size_t j) -> mpz_class& { return T[a * width + j]; };
+    for (std::size_t a = 0; a < s; ++a) {
+        for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
+            const int b = kernelRowOf_[static_cast<std::size_t>(i)];
+            if (b < 0) continue;
+            mpz_class& e = at(a, static_cast<std::size_t>(b));
+            mpz_divexact(e.get_mpz_t(), rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
+            e *= v.get_num();
+        }
+    }
+    std::vector<mpz_class> whole;
+    const mpz_class common = overCommonDenominator(g, whole);
+    for (std::size_t a = 0; a < s; ++a) mpz_swap(at(a, s).get_mpz_t(), whole[a].get_mpz_t());
+    mpz_class previous = 1, t;
+    for (std::size_t c = 0; c < s; ++c) {
+        if (poll) poll();
+        std::size_t r = s;
+        for (std::size_t a = c; a < s && r == s; ++a) {
+            if (sgn(at(a, c)) != 0) r = a;
+        }
+        if (r == s) return false;  // singular
+        if (r != c) {
+            for (std::size_t j = c; j < width; ++j) mpz_swap(at(r, j).get_mpz_t(), at(c, j).get_mpz_t());
+        }
+        const mpz_class& pivot = at(c, c);
+        for (std::size_t a = c + 1; a < s; ++a) {
+            const mpz_class f = at(a, c);
+            for (std::size_t j = c + 1; j < width; ++j) {
+                mpz_class& x = at(a, j);
+                const bool take = sgn(f) != 0 && sgn(at(c, j)) != 0;
+                if (sgn(x) == 0 && !take) continue;
+                mpz_mul(t.get_mpz_t(), pivot.get_mpz_t(), x.get_mpz_t());
+                if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), at(c, j).get_mpz_t());
+                mpz_divexact(x.get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
+            }
+            at(a, c) = 0;
+        }
+        previous = pivot;
+    }
+    // Back: u_c = (g'_c - sum_{j>c} U_cj u_j) / U_cc, over the common
+    // denominator of g.
+    std::vector<mpq_class> u(s);
+    mpq_class sum, term;
+    for (std::size_t c = s; c-- > 0;) {
+        sum = mpq_class(at(c, s));
+        for (std::size_t j = c + 1; j < s; ++j) {
+            if (sgn(at(c, j)) == 0 || sgn(u[j]) == 0) continue;
+            term = mpq_class(at(c, j)) * u[j];
+            sum -= term;
+        }
+        u[c] = sum / mpq_class(at(c, c));
+    }
+    for (std::size_t b = 0; b < s; ++b) {
+        y[static_cast<std::size_t>(kernelRows_[b])] = u[b] * mpq_class(rowScale_[b]) / mpq_class(common);
+    }
+    return true;
 }
 
 }  // namespace tarvo::engine

@@ -65,10 +65,22 @@ public:
     void solve(const std::vector<mpq_class>& v, std::vector<mpq_class>& x, bool reduce = true) const;
     // y with y B = w (w per basis position, y per row).
     void solveTransposed(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const;
+    // The same for one w on a basis not factored: the elimination of that
+    // one right-hand side, a sixth of the work of factor() (for a basis
+    // whose multipliers alone are wanted). False when B is singular.
+    bool solveTransposedOnce(const ExactProgram& lp, const std::vector<int>& basis, const std::vector<mpq_class>& w,
+                             std::vector<mpq_class>& y, const std::function<void()>& poll);
     // The basis position holding column k of the last factor; -1 when none.
     int positionOf(int k) const { return k < static_cast<int>(position_.size()) ? position_[static_cast<std::size_t>(k)] : -1; }
 
 private:
+    // The basis's kernel: which rows its logical columns cover, and the
+    // rows and ingredient positions left; false when two logical columns
+    // cover one row or the kernel is not square (B is singular).
+    bool setUp(const ExactProgram& lp, const std::vector<int>& basis);
+    // The multipliers of the covered rows into y (the rest 0), and what
+    // they leave of w for the kernel's positions.
+    std::vector<mpq_class> coveredMultipliers(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const;
     const ExactProgram* lp_ = nullptr;
     std::vector<int> basis_;
     std::vector<int> position_;     // column -> basis position, -1 when not basic

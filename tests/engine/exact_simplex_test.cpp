@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tarvo::engine;
 
 namespace {
@@ -79,4 +81,33 @@ TEST(ExactSimplex, ABasisSingularOnTheDataIsMadeWhole) {
     EXPECT_EQ(s.levels()[1], 4);
     ASSERT_EQ(s.primal(lp.prices, /*holdArtificials=*/true), ExactSimplex::End::Optimal);
     EXPECT_EQ(costOf(s), -10);
+}
+
+// The multipliers of a basis solved once (the elimination of one right-hand
+// side) are those of the factored basis, on random programs whose bases mix
+// ingredient and logical columns, with entries of a few decimals.
+TEST(ExactFactor, MultipliersSolvedOnceAreThoseOfTheFactor) {
+    std::mt19937 r(7);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int m = 3 + trial % 6, n = 2 + trial % 5;
+        std::vector<std::vector<mpq_class>> rows(static_cast<std::size_t>(m), std::vector<mpq_class>(static_cast<std::size_t>(n)));
+        for (auto& row : rows) {
+            for (auto& v : row) v = r() % 3 == 0 ? mpq_class(0) : mpq_class(static_cast<long>(r() % 20001) - 10000, 1000);
+        }
+        std::vector<mpq_class> prices(static_cast<std::size_t>(n));
+        for (auto& p : prices) p = mpq_class(static_cast<long>(r() % 5000), 1000);
+        const ExactProgram lp = program(rows, std::vector<mpq_class>(static_cast<std::size_t>(m), 1), prices);
+        // A basis: some ingredients, the other positions their rows' slacks.
+        std::vector<int> basis(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i) basis[static_cast<std::size_t>(i)] = i < n && r() % 2 == 0 ? i : lp.n + i;
+        std::vector<mpq_class> w(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i) w[static_cast<std::size_t>(i)] = lp.prices[static_cast<std::size_t>(basis[static_cast<std::size_t>(i)])];
+        ExactFactor factored, once;
+        const bool regular = factored.factor(lp, basis, nullptr);
+        std::vector<mpq_class> y1, y2;
+        ASSERT_EQ(once.solveTransposedOnce(lp, basis, w, y2, nullptr), regular) << "trial " << trial;
+        if (!regular) continue;
+        factored.solveTransposed(w, y1);
+        EXPECT_EQ(y1, y2) << "trial " << trial;
+    }
 }
