@@ -104,12 +104,18 @@ void measure(const char* name, int runs, double firstUs) {
             ours.cost = solver.unitCost();
             ours.optimum = solver._LOPTI;
         }));
+        // Without the proofs a solve stopped at a bound set on its pivots
+        // ends there without a verdict: the unchecked solve is the
+        // ration's own, at the solve's own bound.
+        const long bound = engine::RevisedSimplex::pivotBound;
         engine::RevisedSimplex::proveVerdicts = false;
+        engine::RevisedSimplex::pivotBound = 0;
         unchecked.push_back(microseconds([&] {
             model().GNSOLCOUNT = 0;
             KY_OPTIMIZER solver(nullptr, true);
         }));
         engine::RevisedSimplex::proveVerdicts = true;
+        engine::RevisedSimplex::pivotBound = bound;
     }
     ours.medianUs = median(checked);
     const double uncheckedUs = median(unchecked);
