@@ -378,17 +378,78 @@ TEST_F(BlendRation, AnExactSettlingThatGivesUpClaimsNoOptimum) {
 }  // namespace
 namespace {
 
-// The share GLPK's simplex gives ingredient row j at `price` (the model
-// with its combinations, which the exact referee does not model).
-double glpkShareAt(std::size_t j, const mpq_class& price) {
-    std::string& cell = model().GAYM[j].cell(3);
-    const std::string old = cell;
-    cell = numberText(price.get_d(), 3);
-    const test::GlpkOutcome o = test::glpkSolveModel();
-    cell = old;
-    EXPECT_EQ(o.status, GLP_OPT);
-    return o.status == GLP_OPT ? o.shares[j] : -1.0;
-}
+// GLPK as the referee of the prices at which ingredients enter the mix, on
+// the model with its combinations (which the exact referee does not model).
+// Its floating simplex alone will not do: it may stop, within its
+// tolerances, on a vertex that is not optimal. On the first ration below it
+// took 0.506 % of ING14 at 0.155 at a cost of 0.7537788, above the
+// 0.7537754 of the mix without it, where no optimal mix takes ING14 above
+// 0.15433. Each verdict rests on GLPK's exact simplex, taken on from the
+// floating simplex's final basis, or on a reading that proves as much.
+class GlpkEntryReferee {
+public:
+    // On the model as loaded: its optimum, in rational arithmetic.
+    GlpkEntryReferee() : lp_(test::glpkProblemFromModel()) {
+        test::glpkSolve(lp_);
+        optimum_ = test::glpkSolveOnExactly(lp_);
+    }
+    ~GlpkEntryReferee() { glp_delete_prob(lp_); }
+    GlpkEntryReferee(const GlpkEntryReferee&) = delete;
+    GlpkEntryReferee& operator=(const GlpkEntryReferee&) = delete;
+
+    bool optimal() const { return optimum_.status == GLP_OPT; }
+
+    // No optimal mix takes ingredient row j at `price`. Where j is outside
+    // the optimal basis and its price less its reduced cost lies below
+    // `price`, that basis stays optimal at `price` with j's reduced cost
+    // above 0, which holds j at 0 in every optimum; else the optimum at
+    // `price` is taken, and must hold j at 0 too.
+    bool staysOut(std::size_t j, double price) const {
+        const int col = static_cast<int>(j) + 1;
+        if (glp_get_col_stat(lp_, col) != GLP_BS && glp_get_obj_coef(lp_, col) - glp_get_col_dual(lp_, col) < price - 1e-12)
+            return true;
+        glp_prob* lp = withPrice(col, price);
+        const test::GlpkOutcome o = test::glpkSolveOnExactly(lp);
+        glp_delete_prob(lp);
+        return o.status == GLP_OPT && o.shares[j] == 0.0;
+    }
+
+    // Every optimal mix takes ingredient row j at `price`: a mix with j
+    // that meets the limits (to rounding) and costs less there than the
+    // optimum without it, which every mix without j costs at least (the
+    // ration's optimum leaves j out, and its price does not count there).
+    // GLPK's floating mix usually is one; else the exact optimum at `price`
+    // must take j.
+    bool enters(std::size_t j, double price) const {
+        const int col = static_cast<int>(j) + 1;
+        glp_prob* lp = withPrice(col, price);
+        glp_smcp parm;
+        glp_init_smcp(&parm);
+        parm.msg_lev = GLP_MSG_OFF;
+        test::GlpkOutcome o = test::glpkOutcomeOf(lp, glp_simplex(lp, &parm));
+        long double cost = 0.0L;
+        for (int k = 1; k <= glp_get_num_cols(lp); ++k)
+            cost += static_cast<long double>(glp_get_obj_coef(lp, k)) * o.shares[static_cast<std::size_t>(k - 1)];
+        const bool cheaper = o.status == GLP_OPT && o.shares[j] > 0.0 && cost < optimum_.cost - 1e-9 &&
+                             test::worstViolation(o.shares) <= 1e-12;
+        if (!cheaper) o = test::glpkSolveOnExactly(lp);
+        glp_delete_prob(lp);
+        return cheaper || (o.status == GLP_OPT && o.shares[j] > 0.0);
+    }
+
+private:
+    // A copy of the problem, its basis the optimal one, with column col's
+    // price set to `price`.
+    glp_prob* withPrice(int col, double price) const {
+        glp_prob* lp = glp_create_prob();
+        glp_copy_prob(lp, lp_, GLP_ON);
+        glp_set_obj_coef(lp, col, price);
+        return lp;
+    }
+
+    glp_prob* lp_;
+    test::GlpkOutcome optimum_;
+};
 
 // Two 85 x 120 rations of blends (with combinations) where an ingredient
 // left out of the mix is in another optimal mix at its own price (several
@@ -397,7 +458,9 @@ double glpkShareAt(std::size_t j, const mpq_class& price) {
 // maximum price shown must be the highest price at which the ingredient
 // enters an optimal mix, ties included (1.706 and 0.606 were shown): a
 // thousandth above it the ingredient stays out, a thousandth below it
-// comes in.
+// comes in. So must every maximum price the rations show (ING14 0.154 and
+// ING42 0.448 of the first among them, where GLPK's floating simplex takes
+// them in a thousandth above on a vertex that is not optimal).
 TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
     const struct {
         std::uint64_t seed;
@@ -414,19 +477,26 @@ TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
         ASSERT_TRUE(s.optimum);
         EXPECT_TRUE(s.messages.empty()) << s.messages.front();
         const ProblemModel shown = model();
+        const GlpkEntryReferee referee;
+        ASSERT_TRUE(referee.optimal());
         // The results list the ingredients with a price and in stock, in order.
-        std::size_t column = 0, row = p.ingredients.size();
-        for (std::size_t j = 0; j < p.ingredients.size() && row == p.ingredients.size(); ++j) {
-            if (p.ingredients[j].name == r.name) row = j;
-            else if (p.ingredients[j].price && p.ingredients[j].inStock) ++column;
+        int checked = 0;
+        for (std::size_t j = 0, column = 0; j < p.ingredients.size(); ++j) {
+            if (!(p.ingredients[j].price && p.ingredients[j].inStock)) continue;
+            const ResultEntry& entry = shown.GARESYM[column++];
+            const std::string price = unpaddedCell(entry.second);
+            if (p.ingredients[j].name == r.name) {
+                EXPECT_EQ(price, r.maximum);
+                EXPECT_EQ(unpaddedCell(entry.first), "");
+            }
+            if (price.empty() || price.front() == '<') continue;
+            SCOPED_TRACE(p.ingredients[j].name + " shows " + price);
+            const double maximum = numberTextValue(price);
+            EXPECT_TRUE(referee.staysOut(j, maximum + 0.001));
+            EXPECT_TRUE(referee.enters(j, maximum - 0.001));
+            ++checked;
         }
-        ASSERT_LT(row, p.ingredients.size());
-        const std::string price = unpaddedCell(shown.GARESYM[column].second);
-        EXPECT_EQ(price, r.maximum);
-        EXPECT_EQ(unpaddedCell(shown.GARESYM[column].first), "");
-        const mpq_class maximum = *test::exactCell(r.maximum);
-        EXPECT_LE(glpkShareAt(row, maximum + exactDecimal("0.001")), 1e-9);
-        EXPECT_GT(glpkShareAt(row, maximum - exactDecimal("0.001")), 1e-7);
+        EXPECT_GT(checked, 0);
     }
     resetProblemModel();
 }

@@ -475,6 +475,19 @@ inline glp_prob* glpkProblemFromModel() {
     return lp;
 }
 
+// What a GLPK solve that returned `rc` left in the problem.
+inline GlpkOutcome glpkOutcomeOf(glp_prob* lp, int rc) {
+    GlpkOutcome out;
+    if (rc != 0) {
+        out.status = -1;
+        return out;
+    }
+    out.status = glp_get_status(lp);
+    out.cost = glp_get_obj_val(lp);
+    for (int j = 1; j <= glp_get_num_cols(lp); ++j) out.shares.push_back(glp_get_col_prim(lp, j));
+    return out;
+}
+
 // From GLPK's standard basis, in floating point or, with `exact`, in
 // rational arithmetic (exact verdicts on degenerate rations).
 inline GlpkOutcome glpkSolve(glp_prob* lp, bool exact = false) {
@@ -483,15 +496,20 @@ inline GlpkOutcome glpkSolve(glp_prob* lp, bool exact = false) {
     parm.msg_lev = GLP_MSG_OFF;
     parm.presolve = GLP_OFF;
     glp_std_basis(lp);
-    GlpkOutcome out;
-    if ((exact ? glp_exact(lp, &parm) : glp_simplex(lp, &parm)) != 0) {
-        out.status = -1;
-        return out;
-    }
-    out.status = glp_get_status(lp);
-    out.cost = glp_get_obj_val(lp);
-    for (int j = 1; j <= glp_get_num_cols(lp); ++j) out.shares.push_back(glp_get_col_prim(lp, j));
-    return out;
+    return glpkOutcomeOf(lp, exact ? glp_exact(lp, &parm) : glp_simplex(lp, &parm));
+}
+
+// GLPK's exact simplex taken on from the basis the problem holds (the one a
+// floating solve ended on): it keeps that basis where it is optimal in
+// rational arithmetic and pivots on where it is not. The floating simplex
+// may stop, within its tolerances, on a vertex that is not optimal; from its
+// basis the exact simplex takes about a second on an 85 x 120 ration, from
+// the standard basis ten times that.
+inline GlpkOutcome glpkSolveOnExactly(glp_prob* lp) {
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    return glpkOutcomeOf(lp, glp_exact(lp, &parm));
 }
 
 inline GlpkOutcome glpkSolveModel(bool exact = false) {
