@@ -254,3 +254,25 @@ TEST(RevisedSimplex, ContentsWrittenWithAnExponentAreReadWhole) {
     EXPECT_NEAR(valueOf(s, 0), 0.20337063 / 0.76972937, 1e-12);
     EXPECT_NEAR(valueOf(s, 1), 0.56635874 / 0.76972937, 1e-12);
 }
+
+// Twins (two suppliers of one meal: the same contents and price) beside a
+// content of 913670.123: once one of them is in the basis, the other's
+// reduced cost is 0, but the multipliers, settled to 10 decimals, price it
+// some hundred-thousandths below 0 there. Let in, it would take its twin's
+// place for nothing, and the twin its place again, pass after pass: the
+// twin of a basis column never enters. The solve ends in five passes on
+// the mix of the first twin and the cheap meal.
+TEST(RevisedSimplex, ATwinOfABasisColumnNeverEnters) {
+    test::ScopedScriptedUi ui;
+    RevisedSimplex s;
+    // weight: x0 + x1 + x2 + x3 = 1; vitamin A: 913670.123 (x0 + x1) +
+    // 100000 x2 + 300000 x3 >= 500000.7; x0 and x1 the twins.
+    build(s, {{1, 1, 1, 1}, {913670.123, 913670.123, 100000, 300000}}, {RowKind::Fixed, RowKind::Lower}, {1, 500000.7},
+          {0.372, 0.372, 0.139, 0.9});
+    const LoopRun run = solve(s, 200);
+    EXPECT_TRUE(s.lopti);
+    EXPECT_EQ(run.entering, std::vector<int>({0, 2}));
+    EXPECT_LE(run.passes, 5);
+    EXPECT_NEAR(valueOf(s, 0), (500000.7 - 100000) / (913670.123 - 100000), 1e-9);
+}
+
