@@ -398,7 +398,7 @@ bool RevisedSimplex::settleExactlyOnRoad() {
     // multipliers are those of a basis that holds no column at 0 it need
     // not (on a nearly dependent basis a blend held at 0 gives multipliers
     // of millions).
-    std::vector<mpq_class> rowOfInverse, entries, reduced, d;
+    std::vector<mpq_class> rowOfInverse, entries, reduced, d, pi;
     std::vector<char> wanted(static_cast<std::size_t>(cols));
     if (optimal) {
         for (int r = 0; r < m; ++r) {
@@ -408,12 +408,23 @@ bool RevisedSimplex::settleExactlyOnRoad() {
             S.backward(std::move(unit), rowOfInverse);
             for (int k = 0; k < cols; ++k) wanted[static_cast<std::size_t>(k)] = !S.isBasic(k) && !S.artificial(k);
             S.products(rowOfInverse, entries, &wanted);
-            S.reducedCosts(prices, reduced);
+            // Only the columns with a negative entry in the row can enter:
+            // their reduced costs alone are taken.
+            bool any = false;
+            for (int k = 0; k < cols; ++k) {
+                const std::size_t uk = static_cast<std::size_t>(k);
+                wanted[uk] = wanted[uk] && sgn(entries[uk]) < 0;
+                any = any || wanted[uk];
+            }
+            if (!any) continue;
+            S.multipliers(prices, pi);
+            S.products(pi, reduced, &wanted);
             int q = -1;
             mpq_class best, ratio;
             for (int k = 0; k < cols; ++k) {
                 const std::size_t uk = static_cast<std::size_t>(k);
-                if (!wanted[uk] || sgn(entries[uk]) >= 0) continue;
+                if (!wanted[uk]) continue;
+                reduced[uk] = prices[uk] - reduced[uk];
                 ratio = reduced[uk] / -entries[uk];
                 if (q < 0 || ratio < best || (ratio == best && q < n && k >= n)) {
                     q = k;
@@ -448,7 +459,6 @@ bool RevisedSimplex::settleExactlyOnRoad() {
         S.unitDirection(static_cast<int>(i), d);
         for (std::size_t p = 0; p < mm; ++p) binv_[i * mm + p] = d[p].get_d();
     }
-    std::vector<mpq_class> pi;
     S.multipliers(c, pi);
     for (std::size_t i = 0; i < mm; ++i) dual[i] = -pi[i].get_d();
     S.reducedCosts(c, reduced);
@@ -469,8 +479,8 @@ bool RevisedSimplex::settleExactlyOnRoad() {
     exactEntries_.clear();
     if (!lopti) return true;
 
-    // Entry prices on the exact optimum.
-    S.reducedCosts(prices, reduced);
+    // Entry prices on the exact optimum (c is the prices there: the reduced
+    // costs are those taken above).
     exactEntries_.resize(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) exactEntries_[static_cast<std::size_t>(j)] = exactEntryPrice(S, reduced, j);
     return true;
