@@ -166,6 +166,9 @@ RevisedSimplex::EntryPrice exactEntryPrice(const ExactSimplex& T, const std::vec
     using EntryPrice = RevisedSimplex::EntryPrice;
     EntryPrice e;
     const ExactProgram& lp = T.program();
+    // Most searches end at their first reading; the progress box is asked
+    // before each all the same.
+    T.poll();
     int row = T.positionOf(j);
     if (row >= 0 && sgn(T.levels()[static_cast<std::size_t>(row)]) > 0) return e;  // in the mix
     e.basic = row >= 0;
