@@ -81,6 +81,17 @@ mpq_class decimalValue(double v) {
     return negative ? mpq_class(-q) : q;
 }
 
+// The double nearest a fraction that need not be in lowest terms (its
+// denominator positive): numerator and denominator each as a mantissa and a
+// power of two, so that neither overflows however long they are.
+double quotient(const mpq_class& v) {
+    if (sgn(v) == 0) return 0.0;
+    long numeratorExponent = 0, denominatorExponent = 0;
+    const double a = mpz_get_d_2exp(&numeratorExponent, v.get_num_mpz_t());
+    const double b = mpz_get_d_2exp(&denominatorExponent, v.get_den_mpz_t());
+    return std::ldexp(a / b, static_cast<int>(numeratorExponent - denominatorExponent));
+}
+
 // A coefficient of a row the driver scaled by a power of two: the decimal of
 // the unscaled value (division by a power of two is exact), scaled exactly.
 mpq_class scaledDecimal(double v, double scale) {
@@ -440,7 +451,10 @@ bool RevisedSimplex::settleExactlyOnRoad() {
         }
     }
 
-    // The basis, its levels and multipliers taken back.
+    // The basis, its levels and multipliers taken back, read off a factor
+    // without etas (the inverse's columns and the entry prices' directions
+    // are then read without reducing their fractions).
+    S.refresh();
     const std::size_t mm = static_cast<std::size_t>(m);
     std::fill(isBasic_.begin(), isBasic_.end(), 0);
     basisHash_ = 0;
@@ -459,8 +473,8 @@ bool RevisedSimplex::settleExactlyOnRoad() {
     for (std::size_t p = 0; p < mm; ++p) cb[p] = c[static_cast<std::size_t>(basis[p])].get_d();
     // Column i of the inverse is the direction of row i's unit column.
     for (std::size_t i = 0; i < mm; ++i) {
-        S.unitDirection(static_cast<int>(i), d);
-        for (std::size_t p = 0; p < mm; ++p) binv_[i * mm + p] = d[p].get_d();
+        S.unitDirection(static_cast<int>(i), d, /*reduce=*/false);
+        for (std::size_t p = 0; p < mm; ++p) binv_[i * mm + p] = quotient(d[p]);
     }
     S.multipliers(c, pi);
     for (std::size_t i = 0; i < mm; ++i) dual[i] = -pi[i].get_d();

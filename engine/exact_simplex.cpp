@@ -110,11 +110,15 @@ void ExactSimplex::direction(int k, std::vector<mpq_class>& d, bool reduce) cons
     forward(d);
 }
 
-void ExactSimplex::unitDirection(int i, std::vector<mpq_class>& d) const {
+void ExactSimplex::unitDirection(int i, std::vector<mpq_class>& d, bool reduce) const {
     std::vector<mpq_class> v(static_cast<std::size_t>(lp_->m));
     v[static_cast<std::size_t>(i)] = 1;
-    factor_->solve(v, d);
+    factor_->solve(v, d, reduce || !etas_.empty());
     forward(d);
+}
+
+void ExactSimplex::refresh() {
+    if (!etas_.empty()) refactor();
 }
 
 void ExactSimplex::backward(std::vector<mpq_class> w, std::vector<mpq_class>& y) const {

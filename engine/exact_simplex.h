@@ -61,8 +61,11 @@ public:
     // lowest terms: right for their signs and for pivot(), which reduces
     // them, but not for other arithmetic.
     void direction(int k, std::vector<mpq_class>& d, bool reduce = true) const;
-    // B^-1 e_i (row i's unit column), per position.
-    void unitDirection(int i, std::vector<mpq_class>& d) const;
+    // B^-1 e_i (row i's unit column), per position; `reduce` as above.
+    void unitDirection(int i, std::vector<mpq_class>& d, bool reduce = true) const;
+    // Factors the basis afresh where pivots left etas on its factor: the
+    // directions of a factor without etas need no reduction.
+    void refresh();
     // y = w B^-1 (w per position, y per row): with w = c_B the multipliers,
     // with w = e_p row p of the inverse.
     void backward(std::vector<mpq_class> w, std::vector<mpq_class>& y) const;
