@@ -346,7 +346,7 @@ bool RevisedSimplex::exactVerdict(ExactSimplex& S, bool& feasible, bool& unbound
     S.pivotBound = exactPivotBound;
     const ExactProgram& lp = S.program();
     const int cols = N;
-    std::vector<mpq_class> reduced, d;
+    std::vector<mpq_class> reduced;
     // The final basis taken over. Should it be singular on the decimal
     // data (an ingredient that is an exact blend of others in the basis),
     // each column that depends on the others gives its place to a row's
