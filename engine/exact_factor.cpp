@@ -6,8 +6,30 @@
 namespace tarvo::engine {
 namespace {
 
-// The common denominator of the non-zero values, and each of them times it
-// into `whole`.
+// v times `scale`, a multiple of v's denominator: a whole number.
+void setWhole(mpz_class& out, const mpq_class& v, const mpz_class& scale) {
+    mpz_divexact(out.get_mpz_t(), scale.get_mpz_t(), v.get_den_mpz_t());
+    out *= v.get_num();
+}
+
+// One step of Bareiss's fraction-free elimination, on row x against the
+// pivot row p: x_j = (pivot x_j - f p_j) / previous over the columns j of
+// [from, to) but `skip`, where either entry is not 0. Each entry stays a
+// minor of the matrix, so the division is exact.
+void eliminateRow(mpz_class* x, const mpz_class* p, const mpz_class& pivot, const mpz_class& f, const mpz_class& previous,
+                  std::size_t from, std::size_t to, std::size_t skip, mpz_class& t) {
+    for (std::size_t j = from; j < to; ++j) {
+        if (j == skip) continue;
+        const bool take = sgn(f) != 0 && sgn(p[j]) != 0;
+        if (sgn(x[j]) == 0 && !take) continue;
+        mpz_mul(t.get_mpz_t(), pivot.get_mpz_t(), x[j].get_mpz_t());
+        if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), p[j].get_mpz_t());
+        mpz_divexact(x[j].get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
+    }
+}
+
+}  // namespace
+
 mpz_class overCommonDenominator(const std::vector<mpq_class>& values, std::vector<mpz_class>& whole) {
     mpz_class common = 1;
     for (const mpq_class& v : values) {
@@ -19,13 +41,10 @@ mpz_class overCommonDenominator(const std::vector<mpq_class>& values, std::vecto
             whole[i] = 0;
             continue;
         }
-        mpz_divexact(whole[i].get_mpz_t(), common.get_mpz_t(), values[i].get_den_mpz_t());
-        whole[i] *= values[i].get_num();
+        setWhole(whole[i], values[i], common);
     }
     return common;
 }
-
-}  // namespace
 
 void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator) {
     if (sgn(numerator) == 0) {
@@ -98,9 +117,7 @@ bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, 
         for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
             const int b = kernelRowOf_[static_cast<std::size_t>(i)];
             if (b < 0) continue;
-            mpz_class& e = at(static_cast<std::size_t>(b), a);
-            mpz_divexact(e.get_mpz_t(), rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
-            e *= v.get_num();
+            setWhole(at(static_cast<std::size_t>(b), a), v, rowScale_[static_cast<std::size_t>(b)]);
         }
     }
     for (std::size_t b = 0; b < s; ++b) at(b, s + b) = 1;
@@ -123,15 +140,7 @@ bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, 
         for (std::size_t b = 0; b < s; ++b) {
             if (b == c) continue;
             const mpz_class f = at(b, c);
-            for (std::size_t j = 0; j < width; ++j) {
-                if (j == c) continue;
-                mpz_class& x = at(b, j);
-                const bool take = sgn(f) != 0 && sgn(at(c, j)) != 0;
-                if (sgn(x) == 0 && !take) continue;
-                mpz_mul(t.get_mpz_t(), pivot.get_mpz_t(), x.get_mpz_t());
-                if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), at(c, j).get_mpz_t());
-                mpz_divexact(x.get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
-            }
+            eliminateRow(&at(b, 0), &at(c, 0), pivot, f, previous, 0, width, c, t);
             at(b, c) = 0;
         }
         previous = pivot;
@@ -184,9 +193,7 @@ std::vector<int> ExactFactor::wholeBasis(const ExactProgram& lp, const std::vect
         for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(whole[static_cast<std::size_t>(ingredients[a])])]) {
             const int b = rowOf[static_cast<std::size_t>(i)];
             if (b < 0) continue;
-            mpz_class& e = K[static_cast<std::size_t>(b) * w + a];
-            mpz_divexact(e.get_mpz_t(), scale[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
-            e *= v.get_num();
+            setWhole(K[static_cast<std::size_t>(b) * w + a], v, scale[static_cast<std::size_t>(b)]);
         }
     }
     std::vector<char> pivoted(h, 0);
@@ -206,14 +213,7 @@ std::vector<int> ExactFactor::wholeBasis(const ExactProgram& lp, const std::vect
         for (std::size_t b = 0; b < h; ++b) {
             if (pivoted[b]) continue;
             const mpz_class f = K[b * w + a];
-            for (std::size_t j = a + 1; j < w; ++j) {
-                mpz_class& x = K[b * w + j];
-                const bool take = sgn(f) != 0 && sgn(K[r * w + j]) != 0;
-                if (sgn(x) == 0 && !take) continue;
-                mpz_mul(t.get_mpz_t(), pivot.get_mpz_t(), x.get_mpz_t());
-                if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), K[r * w + j].get_mpz_t());
-                mpz_divexact(x.get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
-            }
+            eliminateRow(&K[b * w], &K[r * w], pivot, f, previous, a + 1, w, w, t);
             K[b * w + a] = 0;
         }
         previous = pivot;
@@ -369,9 +369,7 @@ bool ExactFactor::solveTransposedOnce(const ExactProgram& lp, const std::vector<
         for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
             const int b = kernelRowOf_[static_cast<std::size_t>(i)];
             if (b < 0) continue;
-            mpz_class& e = at(a, static_cast<std::size_t>(b));
-            mpz_divexact(e.get_mpz_t(), rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
-            e *= v.get_num();
+            setWhole(at(a, static_cast<std::size_t>(b)), v, rowScale_[static_cast<std::size_t>(b)]);
         }
     }
     std::vector<mpz_class> whole;
@@ -391,14 +389,7 @@ bool ExactFactor::solveTransposedOnce(const ExactProgram& lp, const std::vector<
         const mpz_class& pivot = at(c, c);
         for (std::size_t a = c + 1; a < s; ++a) {
             const mpz_class f = at(a, c);
-            for (std::size_t j = c + 1; j < width; ++j) {
-                mpz_class& x = at(a, j);
-                const bool take = sgn(f) != 0 && sgn(at(c, j)) != 0;
-                if (sgn(x) == 0 && !take) continue;
-                mpz_mul(t.get_mpz_t(), pivot.get_mpz_t(), x.get_mpz_t());
-                if (take) mpz_submul(t.get_mpz_t(), f.get_mpz_t(), at(c, j).get_mpz_t());
-                mpz_divexact(x.get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
-            }
+            eliminateRow(&at(a, 0), &at(c, 0), pivot, f, previous, c + 1, width, width, t);
             at(a, c) = 0;
         }
         previous = pivot;

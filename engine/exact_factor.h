@@ -45,6 +45,10 @@ struct ExactProgram {
 // v = numerator / denominator in lowest terms (denominator not 0): the one
 // step every whole-number elimination here ends with.
 void setFraction(mpq_class& v, const mpz_class& numerator, const mpz_class& denominator);
+// The common denominator of the non-zero values, and each value times it
+// into `whole` (0 where the value is 0): the whole numbers the eliminations
+// and products here work in.
+mpz_class overCommonDenominator(const std::vector<mpq_class>& values, std::vector<mpz_class>& whole);
 
 class ExactFactor {
 public:

@@ -21,16 +21,7 @@ constexpr std::size_t kEtasPerFactor = 8;
 struct WholeRow {
     std::vector<mpz_class> values;
     mpz_class denominator = 1;
-    explicit WholeRow(const std::vector<mpq_class>& y) : values(y.size()) {
-        for (const mpq_class& v : y) {
-            if (sgn(v) != 0) mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), v.get_den_mpz_t());
-        }
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            if (sgn(y[i]) == 0) continue;
-            mpz_divexact(values[i].get_mpz_t(), denominator.get_mpz_t(), y[i].get_den_mpz_t());
-            values[i] *= y[i].get_num();
-        }
-    }
+    explicit WholeRow(const std::vector<mpq_class>& y) : denominator(overCommonDenominator(y, values)) {}
 };
 
 }  // namespace
