@@ -805,7 +805,8 @@ void RevisedSimplex::forEachReducedCostOnData(
     for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
     for (int k = 0; k < N; ++k) {
         const std::size_t uk = static_cast<std::size_t>(k);
-        if (isArtificial_[uk] || isBasic_[uk]) continue;
+        // A twin of a basis column prices at exactly 0 (twinInBasis).
+        if (isArtificial_[uk] || isBasic_[uk] || twinInBasis(k)) continue;
         const long double c = cost[uk];
         long double size = 0.0L, columnSize = 0.0L;
         const long double d = c - priceAgainst(pi, k, size, &columnSize);

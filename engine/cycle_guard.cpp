@@ -2,7 +2,8 @@
 // bases met, the switch to the lowest-number rule when one comes back
 // without a visible fall of the cost, the end of a phase that goes round
 // even under it, and the end of a solve at its bound on pivots. The twins
-// (columns with the same entries and price) are found here too: trading
+// (columns with the same entries and price, each with its own limits) are
+// found here too: trading
 // places with a basic twin gains nothing and only goes round. It sits apart
 // from the steps of the loop because it only watches them: a solve that
 // never meets a basis twice keeps every pivot it would take without it.
@@ -33,8 +34,34 @@ void RevisedSimplex::setUpCycleGuard() {
     restartCycleGuard();
     stalled_ = false;
     pivotPending_ = false;
-    // Twins: ingredient columns with the same entries and the same price
-    // (two suppliers of one meal), each ring in column order.
+    // Twins: ingredient columns with the same price and the same entries on
+    // every row but their own (two suppliers of one meal, each with its own
+    // limits on its share), each ring in column order. A row is a column's
+    // own when no other ingredient has an entry in it.
+    std::vector<int> ingredientsInRow(static_cast<std::size_t>(m), 0);
+    for (std::size_t e = 0; e < static_cast<std::size_t>(colStart_[static_cast<std::size_t>(n)]); ++e)
+        ++ingredientsInRow[static_cast<std::size_t>(rowIdx_[e])];
+    ownRowStart_.assign(1, 0);
+    ownRows_.clear();
+    std::vector<std::vector<std::pair<int, double>>> shared(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        for (int e = colStart_[uk]; e < colStart_[uk + 1]; ++e) {
+            const int i = rowIdx_[static_cast<std::size_t>(e)];
+            if (ingredientsInRow[static_cast<std::size_t>(i)] == 1) {
+                ownRows_.push_back(i);
+            } else {
+                shared[uk].emplace_back(i, vals_[static_cast<std::size_t>(e)]);
+            }
+        }
+        ownRowStart_.push_back(static_cast<int>(ownRows_.size()));
+    }
+    // Each row's logical columns (its surplus and its starting column).
+    rowLogicals_.assign(static_cast<std::size_t>(m), {});
+    for (int k = n; k < N; ++k) {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        rowLogicals_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(colStart_[uk])])].push_back(k);
+    }
     nextTwin_.assign(static_cast<std::size_t>(n), -1);
     for (int k = 0; k < n; ++k) {
         const std::size_t uk = static_cast<std::size_t>(k);
@@ -42,15 +69,7 @@ void RevisedSimplex::setUpCycleGuard() {
         int last = k;
         for (int j = k + 1; j < n; ++j) {
             const std::size_t uj = static_cast<std::size_t>(j);
-            if (nextTwin_[uj] >= 0 || price[uj] != price[uk]) continue;
-            const int bk = colStart_[uk], ek = colStart_[uk + 1], bj = colStart_[uj];
-            if (colStart_[uj + 1] - bj != ek - bk) continue;
-            bool same = true;
-            for (int t = 0; t < ek - bk && same; ++t) {
-                same = rowIdx_[static_cast<std::size_t>(bk + t)] == rowIdx_[static_cast<std::size_t>(bj + t)] &&
-                       vals_[static_cast<std::size_t>(bk + t)] == vals_[static_cast<std::size_t>(bj + t)];
-            }
-            if (!same) continue;
+            if (nextTwin_[uj] >= 0 || price[uj] != price[uk] || shared[uj] != shared[uk]) continue;
             nextTwin_[static_cast<std::size_t>(last)] = j;
             last = j;
         }
@@ -147,10 +166,21 @@ void BasisSet::clear() {
     count = 0;
 }
 
+bool RevisedSimplex::ownRowsPriceAt0(int k) const {
+    const std::size_t uk = static_cast<std::size_t>(k);
+    for (int t = ownRowStart_[uk]; t < ownRowStart_[uk + 1]; ++t) {
+        bool free = false;
+        for (int l : rowLogicals_[static_cast<std::size_t>(ownRows_[static_cast<std::size_t>(t)])])
+            free = free || (isBasic_[static_cast<std::size_t>(l)] && cost[static_cast<std::size_t>(l)] == 0.0);
+        if (!free) return false;
+    }
+    return true;
+}
+
 bool RevisedSimplex::twinInBasis(int k) const {
-    if (k >= n) return false;
-    for (int j = nextTwin_[static_cast<std::size_t>(k)]; j >= 0 && j != k; j = nextTwin_[static_cast<std::size_t>(j)]) {
-        if (isBasic_[static_cast<std::size_t>(j)]) return true;
+    if (k >= n || nextTwin_[static_cast<std::size_t>(k)] < 0 || !ownRowsPriceAt0(k)) return false;
+    for (int j = nextTwin_[static_cast<std::size_t>(k)]; j != k; j = nextTwin_[static_cast<std::size_t>(j)]) {
+        if (isBasic_[static_cast<std::size_t>(j)] && ownRowsPriceAt0(j)) return true;
     }
     return false;
 }

@@ -224,6 +224,7 @@ void KY_OPTIMIZER::run(bool lAuto) {
     pricesUnknown_ = s.stalled() || s.unproven;
     stallRestarts_ = s.restarts;
     refactorisations_ = s.refactorisations;
+    exactSettlements_ = s.exactSettlements;
     _LOPTI = s.lopti && !pricesUnknown_;
     // The results are read from the final basis: an ingredient held in it at
     // level 0 would show no maximum price, so it is moved out where it can be.

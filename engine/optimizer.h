@@ -205,6 +205,9 @@ public:
     // computed its basis inverse afresh because a verdict did not hold.
     int stallRestarts() const { return stallRestarts_; }
     int refactorisations() const { return refactorisations_; }
+    // Times the basis was settled in exact arithmetic (a verdict the checks
+    // in long double could not give).
+    int exactSettlements() const { return exactSettlements_; }
     // Ingredients whose maximum price had to be searched in exact arithmetic.
     int exactEntrySearches() const { return exactEntrySearches_; }
     // The unrounded shares (fractions) of the ingredient columns and the
@@ -323,6 +326,7 @@ private:
     std::optional<std::int64_t> lastRoadRefresh_;  // the program clock's ms at the last look
     bool pricesUnknown_ = false;  // the solve ended without a proven verdict
     int stallRestarts_ = 0;
+    int exactSettlements_ = 0;
     int refactorisations_ = 0;  // Stop seen at a refresh, acted on at the next pass
     std::vector<double> solvedShares_;
     double solvedCost_ = 0.0;

@@ -481,7 +481,8 @@ private:
     // inverse, in long double against the data; false when the equations
     // are not met within their rounding after the rounds allowed.
     bool solvedOnData(std::vector<long double>& y, const std::vector<long double>& target) const;
-    // Calls each(k, d, scale) for every non-basic column k with its reduced
+    // Calls each(k, d, scale) for every non-basic column k (but the twins of
+    // basis columns, which price at exactly 0) with its reduced
     // cost d on the data against pi and the size its rounding grows with:
     // the price's magnitude plus the largest multiplier times the column's
     // entries (not the multipliers the column meets: a surplus column's
@@ -583,13 +584,24 @@ private:
     // copy with its inverse computed afresh, ends (or reaches the solve's
     // own bound); none when the basis is singular or the user stopped.
     std::optional<std::vector<int>> basisOfAFreshRun();
-    // Basis column k has an exact twin (the same entries and the same price)
-    // in the basis: its direction is that twin's unit column and its
-    // reduced cost exactly 0, whatever the rounded multipliers read.
+    // Column k has a twin (the same price, the same entries on every row
+    // but each one's own) in the basis, and a logical column at a cost of 0
+    // is basic in each of the two columns' own rows: every one of those
+    // rows' multipliers is then exactly 0, and so is k's reduced cost,
+    // whatever the rounded multipliers read.
     bool twinInBasis(int k) const;
-    // The ingredient columns with the same entries and price as each, in a
-    // ring (-1 for a column without a twin).
+    // Each of the ingredient's own rows has a basic logical column at a
+    // cost of 0 (the row's multiplier is exactly 0).
+    bool ownRowsPriceAt0(int k) const;
+    // The ingredient columns with the same price and entries as each (but
+    // on their own rows), in a ring (-1 for a column without a twin).
     std::vector<int> nextTwin_;
+    // The rows in which no other ingredient has an entry, per ingredient
+    // (from ownRowStart_[k] to ownRowStart_[k + 1]), and each row's logical
+    // columns.
+    std::vector<int> ownRowStart_;
+    std::vector<int> ownRows_;
+    std::vector<std::vector<int>> rowLogicals_;
 };
 
 }  // namespace tarvo::engine

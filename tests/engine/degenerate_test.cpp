@@ -198,11 +198,13 @@ void checkRation(const FeedProblem& p, const std::string& what, SweepTally& tall
     }
 }
 
-// B1 and B2 are twins (same analysis, same price), and so are B0 and B4;
-// at the optimum (B1 30 % + B3 30 % + B5 40 %, cost 17.5) a reduced cost of
-// rounding size lets a twin in and the steps go round. The solve starts
-// again from perturbed limits instead of reporting from the basis it was
-// stopped at: no box, and every maximum price is one a buyer can use.
+// B1 and B2 are twins (same analysis, same price), and so are B0 and B4,
+// each with a row of its own (its limits); at the optimum (B1 30 % + B3
+// 30 % + B5 40 %, cost 17.5) a reduced cost of rounding size let a twin in
+// and the steps went round until the solve started again from perturbed
+// limits. A twin never enters beside its basic twin while their own rows
+// price at 0: no round, no box, and every maximum price is one a buyer can
+// use.
 FeedProblem twinsGoRound() {
     FeedProblem p;
     p.ingredients = {{"B0", 7.0, {}, {}, {}},  {"B1", 2.0, {}, {}, {}}, {"B2", 2.0, {}, {}, {}},
@@ -220,13 +222,53 @@ TEST_F(DegenerateRation, TwinsThatMakeTheStepsGoRoundStillGiveTheOptimumAndUsabl
     {
         test::ScopedScriptedUi ui;
         KY_OPTIMIZER solver(nullptr, true);
-        EXPECT_GT(solver.stallRestarts(), 0);  // the road this ration is here for
+        EXPECT_EQ(solver.stallRestarts(), 0);
+        EXPECT_EQ(solver.exactSettlements(), 0);
     }
     SweepTally tally;
     checkRation(p, "twins", tally);
     EXPECT_EQ(tally.feasible, 1);
     EXPECT_GT(tally.pricesChecked, 0);
     EXPECT_NEAR(model().GFCOST, 17.5, 1e-9);
+}
+
+// The same ration with each of the twins B1 and B2 held to at most 20 %:
+// the one at its limit has a priced row of its own, so the other is no
+// longer worth nothing beside it and must come in to make up the 30 %
+// (cost 17.5 still).
+TEST_F(DegenerateRation, ATwinEntersBesideATwinHeldAtItsOwnLimit) {
+    FeedProblem p = twinsGoRound();
+    p.ingredients[1].upper = 20.0;
+    p.ingredients[2].upper = 20.0;
+    test::loadIntoModel(p);
+    {
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        EXPECT_TRUE(solver._LOPTI);
+        // Ended by the floating steps, not rescued by the exact road.
+        EXPECT_EQ(solver.exactSettlements(), 0);
+        EXPECT_EQ(solver.stallRestarts(), 0);
+    }
+    SweepTally tally;
+    checkRation(p, "twin at its limit", tally);
+    EXPECT_EQ(tally.feasible, 1);
+    EXPECT_NEAR(model().GFCOST, 17.5, 1e-9);
+}
+
+// Seed 1626 with trace contents still goes round where several limits
+// meet: the solve starts again from perturbed limits and ends on what
+// exact arithmetic gives.
+TEST_F(DegenerateRation, StepsThatGoRoundStartAgainFromPerturbedLimits) {
+    const FeedProblem p = test::traceContents(test::generateDegenerateRation(std::uint64_t{1626} * 2654435761u));
+    test::loadIntoModel(p);
+    {
+        test::ScopedScriptedUi ui;
+        KY_OPTIMIZER solver(nullptr, true);
+        EXPECT_GT(solver.stallRestarts(), 0);  // the road this ration is here for
+    }
+    SweepTally tally;
+    checkRation(p, "seed 1626", tally);
+    EXPECT_EQ(tally.feasible, 1);
 }
 
 // B3's own upper limit is 0 %: no price brings it into the mix, and the
