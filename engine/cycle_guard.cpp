@@ -185,12 +185,13 @@ bool RevisedSimplex::twinInBasis(int k) const {
     return false;
 }
 
-std::optional<std::vector<int>> RevisedSimplex::basisOfAFreshRun() {
+bool RevisedSimplex::goOnFromAFreshInverse(std::optional<std::vector<int>>& nearer) {
     thread_local RevisedSimplex run;
     run = *this;
     std::vector<int>* const trace = pivotTrace;
     pivotTrace = nullptr;
-    std::optional<std::vector<int>> out;
+    nearer.reset();
+    bool ended = false;
     if (run.refactorise()) {
         // The copy's bound is the solve's own (it has passed the one set).
         const long bound = kPivotsPerSize * (m + N);
@@ -200,12 +201,20 @@ std::optional<std::vector<int>> RevisedSimplex::basisOfAFreshRun() {
                 stopped_ = true;
                 break;
             }
-            if (!run.pass()) break;
+            if (!run.pass()) {
+                ended = true;
+                break;
+            }
         }
-        if (!stopped_) out = run.basis;
+        stopped_ = stopped_ || run.stopped_;
+        if (!stopped_) nearer = run.basis;
     }
+    // Ended with its verdict proven on the data, as any solve's is: the
+    // copy is the solve from here.
+    const bool proven = ended && !stopped_ && !run.stalled_ && !run.unproven;
+    if (proven) *this = run;
     pivotTrace = trace;
-    return out;
+    return proven;
 }
 
 void RevisedSimplex::stopAtPivotBound() {
@@ -228,10 +237,12 @@ void RevisedSimplex::stopAtPivotBound() {
         // The exact settling pivots in fractions, each step thousands of
         // times a floating one: from a basis far from the optimum it took
         // minutes. The floating iteration goes on first, on a copy, from
-        // that basis with its inverse computed afresh, and the settling
-        // repairs the basis the copy ends with (optimal or not, it is no
-        // further from the optimum than the best basis met).
-        const std::optional<std::vector<int>> nearer = basisOfAFreshRun();
+        // that basis with its inverse computed afresh. A copy that ends with
+        // a proven verdict is the solve's end; else the settling repairs the
+        // basis the copy ends with (optimal or not, it is no further from
+        // the optimum than the best basis met).
+        std::optional<std::vector<int>> nearer;
+        if (goOnFromAFreshInverse(nearer)) return;
         if (stopped_) {
             take(reached);
             stalled_ = true;

@@ -231,9 +231,9 @@ void KY_OPTIMIZER::run(bool lAuto) {
     s.priceOutZeroLevelColumns();
     s.keepProvenMultipliers();
     MESSAGEEND();
-    if (s.pivotBoundReached && s.exactSettlements == 0) {
-        // Far more steps than the ration has rows and columns, and exact
-        // arithmetic could not finish it either.
+    if (s.pivotBoundReached && s.stalled()) {
+        // Far more steps than the ration has rows and columns, and neither
+        // going on afresh nor exact arithmetic could finish it.
         UYARI(_OOWNER, std::nullopt,
               "The calculation took " + std::to_string(s.pivots) +
                   " steps without reaching its result and was stopped.\n\n"

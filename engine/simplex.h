@@ -226,7 +226,7 @@ public:
     // after the optimum).
     long pivots = 0;
     // The solve reached its bound on pivots (maxPivots()); it went on from
-    // the best basis of its phase by the exact settling, or, where that gave
+    // the best basis of its phase (stopAtPivotBound()), or, where that gave
     // no verdict, ended without one.
     bool pivotBoundReached = false;
     long maxPivots() const { return pivotBound > 0 ? pivotBound : kPivotsPerSize * (m + N); }
@@ -576,14 +576,17 @@ private:
     void setUpCycleGuard();
     // The guard's memory cleared for a phase that starts (again) here.
     void restartCycleGuard();
-    // The pivots reached their bound: the exact settling from the basis a
-    // fresh floating run reaches from the best basis, else the end without
-    // a verdict.
+    // The pivots reached their bound: the floating iteration gone on from
+    // the best basis with a fresh inverse, and where that proves no verdict
+    // the exact settling from the basis it reached; else the end without a
+    // verdict.
     void stopAtPivotBound();
-    // The basis where the floating iteration, gone on from this state on a
-    // copy with its inverse computed afresh, ends (or reaches the solve's
-    // own bound); none when the basis is singular or the user stopped.
-    std::optional<std::vector<int>> basisOfAFreshRun();
+    // Goes on with the floating iteration from this state on a copy, its
+    // inverse computed afresh, up to the solve's own bound. A copy that
+    // ends with its verdict proven on the data becomes this solve (true);
+    // else `nearer` is the basis it reached (none when the basis is
+    // singular or the user stopped).
+    bool goOnFromAFreshInverse(std::optional<std::vector<int>>& nearer);
     // Column k has a twin (the same price, the same entries on every row
     // but each one's own) in the basis, and a logical column at a cost of 0
     // is basic in each of the two columns' own rows: every one of those

@@ -504,7 +504,10 @@ TEST(LargeBlendRation, MaximumPricesCountMixesOfEqualCost) {
 // A solve stopped at its tenth pivot, far from the optimum, goes on from its
 // best basis and ends on the optimum the whole solve finds, with the same
 // shares and maximum prices: a feed ration of 60 x 40 and the 85 x 120
-// blend ration above. (The settling from there took 2 s and 59 s.)
+// blend ration above. The floating steps go on with a fresh inverse and
+// prove the optimum as the whole solve does; the exact settling from the
+// best basis took 2 s and 59 s, and from where those steps end three to
+// nine times the whole solve.
 TEST(ForcedPivotBound, RationsStoppedAtTheirTenthPivotEndOnTheOptimum) {
     const FeedProblem rations[] = {test::generateFeedProblem(12, {60, 40, 3, 3, 1, 2, true, 0.0}),
                                    test::blendRationOfStream(209458, 181)};
@@ -519,6 +522,7 @@ TEST(ForcedPivotBound, RationsStoppedAtTheirTenthPivotEndOnTheOptimum) {
         const BlendSolve stopped = solveBlend();
         engine::RevisedSimplex::pivotBound = 0;
         ASSERT_TRUE(stopped.optimum);
+        EXPECT_EQ(stopped.exactSettlements, whole.exactSettlements);
         EXPECT_TRUE(stopped.messages.empty()) << stopped.messages.front();
         EXPECT_NEAR(stopped.cost, whole.cost, 1e-9 * std::max(1.0, whole.cost));
         // Twins (an ingredient typed as a copy of another) may trade places

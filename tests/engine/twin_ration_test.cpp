@@ -113,8 +113,8 @@ TEST_F(TwinRation, TwinsInAGeneratedRationDoNotTradePlacesForEver) {
     EXPECT_LT(s.passes, 3L * static_cast<long>(generatedWithTwins().ingredients.size() + generatedWithTwins().nutrients.size()));
 }
 
-// A solve that reaches its bound on pivots goes on in exact arithmetic from
-// the best basis it met, and ends on the exact optimum without a word;
+// A solve that reaches its bound on pivots goes on from the best basis it
+// met, and ends on the exact optimum without a word;
 // where that is not to be had (the proofs switched off), it ends at once
 // with no result and a message that says so, never counting on.
 TEST_F(TwinRation, ASolveThatReachesItsBoundOnPivotsEndsSettledOrSaysSo) {
@@ -142,11 +142,11 @@ TEST_F(TwinRation, ASolveThatReachesItsBoundOnPivotsEndsSettledOrSaysSo) {
     }
 }
 
-// Stop pressed while the exact settling runs (the solve has reached its
-// bound on pivots, and the settling goes on from its best basis outside the
-// loop's passes): the settling asks the progress box, sees the Stop and
-// ends; the solve ends as any Stop ends it, with no result and no message.
-TEST_F(TwinRation, StopPressedDuringTheExactSettlingEndsTheSolve) {
+// Stop pressed while the solve goes on from its best basis after reaching
+// its bound on pivots (outside the loop's passes): the steps from there ask
+// the progress box, see the Stop and end; the solve ends as any Stop ends
+// it, with no result and no message.
+TEST_F(TwinRation, StopPressedAfterTheBoundOnPivotsEndsTheSolve) {
     test::loadIntoModel(twinMeals());
     engine::RevisedSimplex::pivotBound = 4;
     long passes = 0;

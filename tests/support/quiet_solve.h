@@ -15,6 +15,7 @@ struct QuietSolve {
     double cost = 0.0;
     std::vector<double> shares;
     long passes = 0;
+    int exactSettlements = 0;
     std::vector<std::string> messages;
 };
 
@@ -29,6 +30,7 @@ inline QuietSolve solveQuietly(long stopAt = -1) {
         s.cost = solver.unitCost();
         s.shares = solver.shares();
         s.passes = solver.passes();
+        s.exactSettlements = solver.exactSettlements();
     }
     for (const auto& m : ui->messages()) s.messages.push_back(m.text);
     return s;
