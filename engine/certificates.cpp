@@ -803,10 +803,10 @@ void RevisedSimplex::forEachReducedCostOnData(
     const std::vector<long double>& pi, const std::function<void(int k, long double d, long double scale)>& each) const {
     long double largestPi = 0.0L;
     for (long double v : pi) largestPi = std::max(largestPi, std::fabs(v));
+    rowsPricedAt0(freeRows_);
     for (int k = 0; k < N; ++k) {
         const std::size_t uk = static_cast<std::size_t>(k);
-        // A twin of a basis column prices at exactly 0 (twinInBasis).
-        if (isArtificial_[uk] || isBasic_[uk] || twinInBasis(k)) continue;
+        if (isArtificial_[uk] || isBasic_[uk] || pricedAtExactly0(k, freeRows_)) continue;
         const long double c = cost[uk];
         long double size = 0.0L, columnSize = 0.0L;
         const long double d = c - priceAgainst(pi, k, size, &columnSize);

@@ -2,9 +2,10 @@
 // bases met, the switch to the lowest-number rule when one comes back
 // without a visible fall of the cost, the end of a phase that goes round
 // even under it, and the end of a solve at its bound on pivots. The twins
-// (columns with the same entries and price, each with its own limits) are
-// found here too: trading
-// places with a basic twin gains nothing and only goes round. It sits apart
+// (columns of one price whose entries differ on a few rows only, each
+// supplier's own limits) are found here too: trading places with a basic
+// twin gains nothing where those rows price at 0, and only goes round.
+// It sits apart
 // from the steps of the loop because it only watches them: a solve that
 // never meets a basis twice keeps every pivot it would take without it.
 #include <algorithm>
@@ -34,27 +35,32 @@ void RevisedSimplex::setUpCycleGuard() {
     restartCycleGuard();
     stalled_ = false;
     pivotPending_ = false;
-    // Twins: ingredient columns with the same price and the same entries on
-    // every row but their own (two suppliers of one meal, each with its own
-    // limits on its share), each ring in column order. A row is a column's
-    // own when no other ingredient has an entry in it.
-    std::vector<int> ingredientsInRow(static_cast<std::size_t>(m), 0);
-    for (std::size_t e = 0; e < static_cast<std::size_t>(colStart_[static_cast<std::size_t>(n)]); ++e)
-        ++ingredientsInRow[static_cast<std::size_t>(rowIdx_[e])];
-    ownRowStart_.assign(1, 0);
-    ownRows_.clear();
-    std::vector<std::vector<std::pair<int, double>>> shared(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        for (int e = colStart_[uk]; e < colStart_[uk + 1]; ++e) {
-            const int i = rowIdx_[static_cast<std::size_t>(e)];
-            if (ingredientsInRow[static_cast<std::size_t>(i)] == 1) {
-                ownRows_.push_back(i);
-            } else {
-                shared[uk].emplace_back(i, vals_[static_cast<std::size_t>(e)]);
+    // Twins: pairs of ingredient columns of the same price whose entries
+    // differ on a few rows only (two suppliers of one meal, each with limits
+    // of its own on its share, in groups of its own), with those rows.
+    // Prices seldom meet but for twins, so only columns of one price are
+    // compared.
+    twinPairs_.clear();
+    pairsOf_.assign(static_cast<std::size_t>(n), {});
+    std::vector<int> byPrice(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) byPrice[static_cast<std::size_t>(k)] = k;
+    std::stable_sort(byPrice.begin(), byPrice.end(),
+                     [this](int a, int b) { return price[static_cast<std::size_t>(a)] < price[static_cast<std::size_t>(b)]; });
+    std::vector<int> rows;
+    for (std::size_t s0 = 0; s0 < byPrice.size();) {
+        std::size_t s1 = s0 + 1;
+        const double p0 = price[static_cast<std::size_t>(byPrice[s0])];
+        while (s1 < byPrice.size() && price[static_cast<std::size_t>(byPrice[s1])] == p0) ++s1;
+        for (std::size_t u = s0; u < s1; ++u) {
+            for (std::size_t v = u + 1; v < s1; ++v) {
+                const int a = std::min(byPrice[u], byPrice[v]), b = std::max(byPrice[u], byPrice[v]);
+                if (!entriesDifferOnFewRows(a, b, rows)) continue;
+                pairsOf_[static_cast<std::size_t>(a)].push_back(static_cast<int>(twinPairs_.size()));
+                pairsOf_[static_cast<std::size_t>(b)].push_back(static_cast<int>(twinPairs_.size()));
+                twinPairs_.push_back({a, b, rows});
             }
         }
-        ownRowStart_.push_back(static_cast<int>(ownRows_.size()));
+        s0 = s1;
     }
     // Each row's logical columns (its surplus and its starting column).
     rowLogicals_.assign(static_cast<std::size_t>(m), {});
@@ -62,19 +68,33 @@ void RevisedSimplex::setUpCycleGuard() {
         const std::size_t uk = static_cast<std::size_t>(k);
         rowLogicals_[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(colStart_[uk])])].push_back(k);
     }
-    nextTwin_.assign(static_cast<std::size_t>(n), -1);
-    for (int k = 0; k < n; ++k) {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        if (nextTwin_[uk] >= 0) continue;
-        int last = k;
-        for (int j = k + 1; j < n; ++j) {
-            const std::size_t uj = static_cast<std::size_t>(j);
-            if (nextTwin_[uj] >= 0 || price[uj] != price[uk] || shared[uj] != shared[uk]) continue;
-            nextTwin_[static_cast<std::size_t>(last)] = j;
-            last = j;
+}
+
+bool RevisedSimplex::entriesDifferOnFewRows(int a, int b, std::vector<int>& rows) const {
+    // More rows than a meal's own limits, groups and combinations take
+    // would hardly all price at 0, and each is read at every pass.
+    constexpr std::size_t kFewRows = 16;
+    rows.clear();
+    int ea = colStart_[static_cast<std::size_t>(a)], eb = colStart_[static_cast<std::size_t>(b)];
+    const int enda = colStart_[static_cast<std::size_t>(a) + 1], endb = colStart_[static_cast<std::size_t>(b) + 1];
+    // The entries of a column lie in the order of their rows.
+    while (ea < enda || eb < endb) {
+        const int ra = ea < enda ? rowIdx_[static_cast<std::size_t>(ea)] : m;
+        const int rb = eb < endb ? rowIdx_[static_cast<std::size_t>(eb)] : m;
+        if (ra == rb) {
+            if (vals_[static_cast<std::size_t>(ea)] != vals_[static_cast<std::size_t>(eb)]) rows.push_back(ra);
+            ++ea;
+            ++eb;
+        } else if (ra < rb) {
+            rows.push_back(ra);
+            ++ea;
+        } else {
+            rows.push_back(rb);
+            ++eb;
         }
-        if (last != k) nextTwin_[static_cast<std::size_t>(last)] = k;
+        if (rows.size() > kFewRows) return false;
     }
+    return true;
 }
 
 // Cycling shows as a basis that comes back while the phase's cost has not
@@ -166,21 +186,48 @@ void BasisSet::clear() {
     count = 0;
 }
 
-bool RevisedSimplex::ownRowsPriceAt0(int k) const {
-    const std::size_t uk = static_cast<std::size_t>(k);
-    for (int t = ownRowStart_[uk]; t < ownRowStart_[uk + 1]; ++t) {
-        bool free = false;
-        for (int l : rowLogicals_[static_cast<std::size_t>(ownRows_[static_cast<std::size_t>(t)])])
-            free = free || (isBasic_[static_cast<std::size_t>(l)] && cost[static_cast<std::size_t>(l)] == 0.0);
-        if (!free) return false;
+void RevisedSimplex::rowsPricedAt0(std::vector<char>& free) const {
+    free.assign(static_cast<std::size_t>(m), 0);
+    if (twinPairs_.empty()) return;
+    // A basic logical column at a cost of 0 fixes its row's multiplier at 0.
+    for (std::size_t r = 0; r < free.size(); ++r) {
+        for (int l : rowLogicals_[r]) {
+            if (isBasic_[static_cast<std::size_t>(l)] && cost[static_cast<std::size_t>(l)] == 0.0) free[r] = 1;
+        }
     }
-    return true;
+    // Two basic twins of one cost price their difference at 0: where all
+    // its rows but one price at 0, so does that one.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const TwinPair& t : twinPairs_) {
+            const std::size_t a = static_cast<std::size_t>(t.a), b = static_cast<std::size_t>(t.b);
+            if (!isBasic_[a] || !isBasic_[b] || cost[a] != cost[b]) continue;
+            int open = -1, count = 0;
+            for (int r : t.rows) {
+                if (!free[static_cast<std::size_t>(r)]) {
+                    open = r;
+                    ++count;
+                }
+            }
+            if (count == 1) {
+                free[static_cast<std::size_t>(open)] = 1;
+                changed = true;
+            }
+        }
+    }
 }
 
-bool RevisedSimplex::twinInBasis(int k) const {
-    if (k >= n || nextTwin_[static_cast<std::size_t>(k)] < 0 || !ownRowsPriceAt0(k)) return false;
-    for (int j = nextTwin_[static_cast<std::size_t>(k)]; j != k; j = nextTwin_[static_cast<std::size_t>(j)]) {
-        if (isBasic_[static_cast<std::size_t>(j)] && ownRowsPriceAt0(j)) return true;
+bool RevisedSimplex::pricedAtExactly0(int k, const std::vector<char>& free) const {
+    const std::size_t uk = static_cast<std::size_t>(k);
+    if (twinPairs_.empty() || isBasic_[uk] || isArtificial_[uk]) return false;
+    if (k >= n) return cost[uk] == 0.0 && free[static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(colStart_[uk])])];
+    for (int t : pairsOf_[uk]) {
+        const TwinPair& pair = twinPairs_[static_cast<std::size_t>(t)];
+        const std::size_t j = static_cast<std::size_t>(pair.a == k ? pair.b : pair.a);
+        if (!isBasic_[j] || cost[j] != cost[uk]) continue;
+        bool all = true;
+        for (int r : pair.rows) all = all && free[static_cast<std::size_t>(r)];
+        if (all) return true;
     }
     return false;
 }

@@ -166,14 +166,21 @@ bool RevisedSimplex::GIR_VEKTOR() {
     }
     // The most negative reduced cost below -1e-9 enters, the first (lowest
     // column number) among equal ones; while the guard against cycling is on,
-    // the first column below -1e-9 enters instead. A twin of a basis column
-    // never does: its reduced cost is 0, and what the rounding made of it
-    // would only trade the twins' places at a gain of nothing, again and
-    // again (each trade read as a fall of the cost by a few tenths of a
-    // billionth, so that the guard took it for progress).
+    // the first column below -1e-9 enters instead. A column priced at
+    // exactly 0 by the basis's structure (a twin of a basis column) never
+    // does: what the rounding made of its reduced cost would only trade the
+    // twins' places at a gain of nothing, again and again (each trade read
+    // as a fall of the cost by a few tenths of a billionth, so that the
+    // guard took it for progress).
     int best = -1;
+    bool freeRowsRead = false;
+    const auto pricedAt0 = [&](int k) {
+        if (!freeRowsRead) rowsPricedAt0(freeRows_);
+        freeRowsRead = true;
+        return pricedAtExactly0(k, freeRows_);
+    };
     for (std::size_t p = 0; p < rcost.size() && !stalled_; ++p) {
-        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)]) && !twinInBasis(cands[p])) {
+        if (enters(p) && (best < 0 || rcost[p] < rcost[static_cast<std::size_t>(best)]) && !pricedAt0(cands[p])) {
             best = static_cast<int>(p);
             if (smallestIndexRule_) break;
         }

@@ -481,11 +481,11 @@ private:
     // inverse, in long double against the data; false when the equations
     // are not met within their rounding after the rounds allowed.
     bool solvedOnData(std::vector<long double>& y, const std::vector<long double>& target) const;
-    // Calls each(k, d, scale) for every non-basic column k (but the twins of
-    // basis columns, which price at exactly 0) with its reduced
-    // cost d on the data against pi and the size its rounding grows with:
-    // the price's magnitude plus the largest multiplier times the column's
-    // entries (not the multipliers the column meets: a surplus column's
+    // Calls each(k, d, scale) for every non-basic column k (but those priced
+    // at exactly 0 by the basis's structure, pricedAtExactly0()) with its
+    // reduced cost d on the data against pi and the size its rounding grows
+    // with: the price's magnitude plus the largest multiplier times the
+    // column's entries (not the multipliers the column meets: a surplus column's
     // reduced cost is its row's multiplier, which may be a rounding error
     // of 0 beside others of 1e7).
     void forEachReducedCostOnData(const std::vector<long double>& pi,
@@ -587,24 +587,32 @@ private:
     // else `nearer` is the basis it reached (none when the basis is
     // singular or the user stopped).
     bool goOnFromAFreshInverse(std::optional<std::vector<int>>& nearer);
-    // Column k has a twin (the same price, the same entries on every row
-    // but each one's own) in the basis, and a logical column at a cost of 0
-    // is basic in each of the two columns' own rows: every one of those
-    // rows' multipliers is then exactly 0, and so is k's reduced cost,
-    // whatever the rounded multipliers read.
-    bool twinInBasis(int k) const;
-    // Each of the ingredient's own rows has a basic logical column at a
-    // cost of 0 (the row's multiplier is exactly 0).
-    bool ownRowsPriceAt0(int k) const;
-    // The ingredient columns with the same price and entries as each (but
-    // on their own rows), in a ring (-1 for a column without a twin).
-    std::vector<int> nextTwin_;
-    // The rows in which no other ingredient has an entry, per ingredient
-    // (from ownRowStart_[k] to ownRowStart_[k + 1]), and each row's logical
-    // columns.
-    std::vector<int> ownRowStart_;
-    std::vector<int> ownRows_;
+    // The rows whose multiplier is exactly 0 on this basis, whatever the
+    // rounded multipliers read: a logical column at a cost of 0 is basic in
+    // the row, or two basic twins of one cost differ on it and otherwise
+    // only on such rows. (Left all 0 where the ration has no twins.)
+    void rowsPricedAt0(std::vector<char>& free) const;
+    // Non-basic column k's reduced cost is exactly 0 (`free` from
+    // rowsPricedAt0()): a logical column at a cost of 0 in such a row, or
+    // an ingredient with a basic twin of its cost that differs from it
+    // only on such rows (its direction is that twin's unit column and
+    // those rows' logical columns).
+    bool pricedAtExactly0(int k, const std::vector<char>& free) const;
+    // The rows on which columns a and b differ, into `rows`; false when
+    // they are more than a few.
+    bool entriesDifferOnFewRows(int a, int b, std::vector<int>& rows) const;
+    // Pairs of ingredient columns of one price whose entries differ on a
+    // few rows only, with those rows; each ingredient's pairs.
+    struct TwinPair {
+        int a = 0, b = 0;
+        std::vector<int> rows;
+    };
+    std::vector<TwinPair> twinPairs_;
+    std::vector<std::vector<int>> pairsOf_;
+    // Each row's logical columns.
     std::vector<std::vector<int>> rowLogicals_;
+    // Scratch of rowsPricedAt0().
+    mutable std::vector<char> freeRows_;
 };
 
 }  // namespace tarvo::engine

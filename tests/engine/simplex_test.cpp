@@ -262,17 +262,42 @@ TEST(RevisedSimplex, ContentsWrittenWithAnExponentAreReadWhole) {
 // place for nothing, and the twin its place again, pass after pass: the
 // twin of a basis column never enters. The solve ends in five passes on
 // the mix of the first twin and the cheap meal.
+// The same holds for twins that differ on limits of their own or on a
+// group only one of them is in, while those limits are not reached: a
+// slack basic in each such row prices it at 0.
 TEST(RevisedSimplex, ATwinOfABasisColumnNeverEnters) {
-    test::ScopedScriptedUi ui;
-    RevisedSimplex s;
     // weight: x0 + x1 + x2 + x3 = 1; vitamin A: 913670.123 (x0 + x1) +
     // 100000 x2 + 300000 x3 >= 500000.7; x0 and x1 the twins.
-    build(s, {{1, 1, 1, 1}, {913670.123, 913670.123, 100000, 300000}}, {RowKind::Fixed, RowKind::Lower}, {1, 500000.7},
-          {0.372, 0.372, 0.139, 0.9});
-    const LoopRun run = solve(s, 200);
-    EXPECT_TRUE(s.lopti);
-    EXPECT_EQ(run.entering, std::vector<int>({0, 2}));
-    EXPECT_LE(run.passes, 5);
-    EXPECT_NEAR(valueOf(s, 0), (500000.7 - 100000) / (913670.123 - 100000), 1e-9);
+    const Rows rows = {{1, 1, 1, 1}, {913670.123, 913670.123, 100000, 300000}};
+    const struct {
+        const char* name;
+        Rows own;
+        std::vector<RowKind> kinds;
+        std::vector<double> rhs;
+    } cases[] = {
+        {"the same columns", {}, {}, {}},
+        {"each at most 90 %", {{1, 0, 0, 0}, {0, 1, 0, 0}}, {RowKind::Upper, RowKind::Upper}, {0.9, 0.9}},
+        {"one at most 80 %, the other in a group with x3 of at most 95 %",
+         {{0, 1, 0, 0}, {1, 0, 0, 1}},
+         {RowKind::Upper, RowKind::Upper},
+         {0.8, 0.95}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedScriptedUi ui;
+        RevisedSimplex s;
+        Rows all = rows;
+        all.insert(all.end(), c.own.begin(), c.own.end());
+        std::vector<RowKind> kinds = {RowKind::Fixed, RowKind::Lower};
+        kinds.insert(kinds.end(), c.kinds.begin(), c.kinds.end());
+        std::vector<double> rhs = {1, 500000.7};
+        rhs.insert(rhs.end(), c.rhs.begin(), c.rhs.end());
+        build(s, all, kinds, rhs, {0.372, 0.372, 0.139, 0.9});
+        const LoopRun run = solve(s, 200);
+        EXPECT_TRUE(s.lopti);
+        EXPECT_LE(run.passes, 5 + static_cast<int>(c.own.size()));
+        EXPECT_NEAR(valueOf(s, 0) + valueOf(s, 1), (500000.7 - 100000) / (913670.123 - 100000), 1e-9);
+        EXPECT_TRUE(valueOf(s, 0) == 0.0 || valueOf(s, 1) == 0.0) << "the twins traded places";
+    }
 }
 
