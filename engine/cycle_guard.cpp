@@ -4,10 +4,10 @@
 // even under it, and the end of a solve at its bound on pivots. The twins
 // (columns of one price whose entries differ on a few rows only, each
 // supplier's own limits) are found here too: trading places with a basic
-// twin gains nothing where those rows price at 0, and only goes round.
-// It sits apart
-// from the steps of the loop because it only watches them: a solve that
-// never meets a basis twice keeps every pivot it would take without it.
+// twin gains nothing where those rows price at 0, and only goes round. It
+// sits apart from the steps of the loop because it only watches them: a
+// solve that never meets a basis twice keeps every pivot it would take
+// without it.
 #include <algorithm>
 #include <optional>
 #include <vector>
