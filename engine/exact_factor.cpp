@@ -97,12 +97,9 @@ bool ExactFactor::setUp(const ExactProgram& lp, const std::vector<int>& basis) {
     if (kernelRows_.size() != s) return false;
     // Each row of K is taken times its entries' common denominator.
     rowScale_.assign(s, 1);
-    for (std::size_t a = 0; a < s; ++a) {
-        for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
-            const int b = kernelRowOf_[static_cast<std::size_t>(i)];
-            if (b >= 0) mpz_lcm(rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), rowScale_[static_cast<std::size_t>(b)].get_mpz_t(), v.get_den_mpz_t());
-        }
-    }
+    forEachKernelEntry([this](std::size_t, std::size_t b, const mpq_class& v) {
+        mpz_lcm(rowScale_[b].get_mpz_t(), rowScale_[b].get_mpz_t(), v.get_den_mpz_t());
+    });
     return true;
 }
 
@@ -113,13 +110,7 @@ bool ExactFactor::factor(const ExactProgram& lp, const std::vector<int>& basis, 
     // K' (K in whole numbers) beside the unit matrix: [K' | I].
     std::vector<mpz_class> M(s * width);
     const auto at = [&](std::size_t b, std::size_t j) -> mpz_class& { return M[b * width + j]; };
-    for (std::size_t a = 0; a < s; ++a) {
-        for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
-            const int b = kernelRowOf_[static_cast<std::size_t>(i)];
-            if (b < 0) continue;
-            setWhole(at(static_cast<std::size_t>(b), a), v, rowScale_[static_cast<std::size_t>(b)]);
-        }
-    }
+    forEachKernelEntry([&](std::size_t a, std::size_t b, const mpq_class& v) { setWhole(at(b, a), v, rowScale_[b]); });
     for (std::size_t b = 0; b < s; ++b) at(b, s + b) = 1;
     // Fraction-free Gauss-Jordan: each new entry is a 2 x 2 determinant
     // divided exactly by the previous pivot. At the end the left half is
@@ -365,13 +356,7 @@ bool ExactFactor::solveTransposedOnce(const ExactProgram& lp, const std::vector<
     const std::size_t width = s + 1;
     std::vector<mpz_class> T(s * width);
     const auto at = [&](std::size_t a, std::size_t j) -> mpz_class& { return T[a * width + j]; };
-    for (std::size_t a = 0; a < s; ++a) {
-        for (const auto& [i, v] : lp.columns[static_cast<std::size_t>(basis[static_cast<std::size_t>(kernelPos_[a])])]) {
-            const int b = kernelRowOf_[static_cast<std::size_t>(i)];
-            if (b < 0) continue;
-            setWhole(at(a, static_cast<std::size_t>(b)), v, rowScale_[static_cast<std::size_t>(b)]);
-        }
-    }
+    forEachKernelEntry([&](std::size_t a, std::size_t b, const mpq_class& v) { setWhole(at(a, b), v, rowScale_[b]); });
     std::vector<mpz_class> whole;
     const mpz_class common = overCommonDenominator(g, whole);
     for (std::size_t a = 0; a < s; ++a) mpz_swap(at(a, s).get_mpz_t(), whole[a].get_mpz_t());

@@ -85,6 +85,18 @@ private:
     // The multipliers of the covered rows into y (the rest 0), and what
     // they leave of w for the kernel's positions.
     std::vector<mpq_class> coveredMultipliers(const std::vector<mpq_class>& w, std::vector<mpq_class>& y) const;
+    // Calls each(a, b, v) for every entry v of the kernel K: the ingredient
+    // at kernel position a, in kernel row b (after setUp()).
+    template <class Each>
+    void forEachKernelEntry(Each&& each) const {
+        for (std::size_t a = 0; a < kernelPos_.size(); ++a) {
+            const int k = basis_[static_cast<std::size_t>(kernelPos_[a])];
+            for (const auto& [i, v] : lp_->columns[static_cast<std::size_t>(k)]) {
+                const int b = kernelRowOf_[static_cast<std::size_t>(i)];
+                if (b >= 0) each(a, static_cast<std::size_t>(b), v);
+            }
+        }
+    }
     const ExactProgram* lp_ = nullptr;
     std::vector<int> basis_;
     std::vector<int> position_;     // column -> basis position, -1 when not basic
