@@ -15,7 +15,7 @@ std::optional<std::string> NumberField::read(Tell when) {
     if (!field_) return std::nullopt;
     if (pending_) return std::nullopt;
     std::optional<std::string> number = text::numberEntry(gui::fromQ(field_->text()), sign_);
-    refusal_ = text::kIncompatibleEntryText;
+    refusal_ = text::entryRefusal(gui::fromQ(field_->text()));
     if (number) {
         if (const auto refusal = text::fieldRefusal(*number, width_, decimals_)) {
             refusal_ = *refusal;

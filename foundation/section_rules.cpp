@@ -105,6 +105,7 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
     if (!number) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
+        out.refusal = text::entryRefusal(entry);
         return out;
     }
     if (refusedNumber(out, *number, d)) return out;
@@ -160,6 +161,7 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
     if (!number) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
+        out.refusal = text::entryRefusal(clip);
         return out;
     }
     const int d = keptDecimals(n, decimals);
@@ -251,6 +253,15 @@ std::optional<std::string>& GUCLIPCELL() {
 }
 
 bool clipboardEmpty() { return !GUCLIPCELL() || blank(*GUCLIPCELL()); }
+
+std::optional<PasteText> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText) {
+    if (systemHoldsOwnCopy) {
+        if (clipboardEmpty()) return std::nullopt;
+        return PasteText{*GUCLIPCELL(), true};
+    }
+    if (systemText.empty()) return std::nullopt;
+    return PasteText{std::string(systemText), false};
+}
 
 // --- Result cells ------------------------------------------------------------------------
 

@@ -16,7 +16,8 @@
 //   entry with more decimals than the cell keeps is refused, never cut.
 // - Result icons (GETPIX): which arrow a solved row shows.
 // - The ingredient order (SORTYMGIR) and the stock flags that follow it.
-// - The one-cell clipboard (GUCLIPCELL) of all section grids.
+// - The one-cell clipboard (GUCLIPCELL) of the program's grids, and which
+//   copy a paste takes (pasteSource).
 // - The result cells of each section, which the solver's write-back fills
 //   and which every pane copies from the model after a solve.
 // - Write-back policies: how a grid copy goes back into the model.
@@ -108,7 +109,8 @@ struct CellOutcome {
     bool tone = false;
     LimitMessage message = LimitMessage::None;
     int keptDecimals = 0;         // with LimitMessage::Decimals and Width
-    std::string refusal;          // the message of Decimals and Width
+    std::string refusal;          // the message of Decimals and Width, and of an
+                                  // Incompatible text that is no number (text::entryRefusal)
     bool priceTyped = false;      // a price was typed or pasted (not cleared)
     bool clearClipboard = false;  // the paste used up the clipboard
 };
@@ -165,10 +167,25 @@ std::vector<bool> stockViewOf(const std::vector<ModelRow>& rows, const std::vect
 
 // --- One-cell clipboard -----------------------------------------------------------
 
-// The program-wide clipboard of the section grids; nothing when empty.
+// The program's exact copy of the cell last copied or cut in any of its
+// grids (section grids and maintenance editors alike); nothing when empty.
 std::optional<std::string>& GUCLIPCELL();
 // True when the clipboard holds nothing usable (nothing, empty or blanks).
 bool clipboardEmpty();
+
+// What a paste takes: the value copied last, in this program or another,
+// whichever road the paste came by. A copy or cut in the program puts the
+// cell's text on the system clipboard too, with the program's mark, so the
+// system clipboard tells which copy is the last. While it bears the mark
+// nothing was copied since: the paste takes GUCLIPCELL as it stands, its
+// exact bytes (nothing once a close or a refused paste emptied it).
+// Otherwise another program copied later: its text is pasted, read like a
+// typed one. Nothing when there is nothing to paste.
+struct PasteText {
+    std::string text;      // 1254 bytes
+    bool ownCopy = false;  // GUCLIPCELL's value, not another program's text
+};
+std::optional<PasteText> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText);
 
 // --- Result cells ---------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "panes/cell_clipboard.h"
 #include "panes/context_menus.h"
 #include "panes/member_flow.h"
 #include "panes/pane_host.h"
@@ -87,6 +88,7 @@ SectionPane::~SectionPane() {
         grid_->mayEdit = nullptr;
         grid_->validateEdit = nullptr;
         grid_->afterEdit = nullptr;
+        grid_->paste = nullptr;
     }
     if (host_ && host_->activePane() == this) host_->setActivePane(nullptr);
 }
@@ -425,7 +427,8 @@ void SectionPane::showMessage(const rules::CellOutcome& o) {
                                    ui::Buttons::Ok, owner});
             break;
         case rules::LimitMessage::Incompatible:
-            ERRMESS(owner, std::string(rules::kIncompatibleCaption), rules::kIncompatibleText);
+            ERRMESS(owner, std::string(rules::kIncompatibleCaption),
+                    o.refusal.empty() ? std::string(rules::kIncompatibleText) : o.refusal);
             break;
         case rules::LimitMessage::Decimals:
         case rules::LimitMessage::Width:
@@ -454,9 +457,10 @@ void SectionPane::wireHooks() {
         const ColumnRole role = roleOfGridColumn(pos);
         const rules::CellOutcome o =
             rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec), decimalsOf(rec));
-        changed_ = true;
         applyOutcome(rec, o);
+        // A refused value changed nothing: the copy is as it was.
         if (!o.store) return false;
+        changed_ = true;
         text = o.text;
         if (o.priceTyped && onPriceTyped) onPriceTyped();
         return true;
@@ -465,6 +469,12 @@ void SectionPane::wireHooks() {
         if (editableRole(roleOfGridColumn(pos)) && host_) host_->BASDURUM();
     };
     grid_->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
+    // The paste keys take the road of the menus, the toolbar and the
+    // context menu.
+    grid_->paste = [this] {
+        if (commandWindow_ && commandWindow_ != this) shell::runOnWindow(commandWindow_, "PASTE");
+        else PASTE();
+    };
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -473,7 +483,7 @@ void SectionPane::COPY() {
     if (!server_ || !editableRole(roleOfGridColumn(grid_->currentColumn()))) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
-    rules::GUCLIPCELL() = cell(rec, cellOfGridColumn(grid_->currentColumn()));
+    copyCell(cell(rec, cellOfGridColumn(grid_->currentColumn())));
 }
 
 void SectionPane::CUT() {
@@ -482,7 +492,7 @@ void SectionPane::CUT() {
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     const int cellNo = cellOfGridColumn(grid_->currentColumn());
-    rules::GUCLIPCELL() = cell(rec, cellNo);
+    copyCell(cell(rec, cellNo));
     setCell(rec, cellNo, blankNumberText());
     changed_ = true;
     grid_->refresh();
@@ -508,20 +518,22 @@ void SectionPane::PASTE() {
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
     if (clipboardRefused(d_.fixedLockedPasteText)) return;
-    // Nothing copied in a grid of the program: what the user copied
-    // elsewhere (a spreadsheet's cell) goes in as if typed, through the
-    // same checks.
-    if (rules::clipboardEmpty()) {
-        grid_->pasteClipboard();
+    const std::optional<rules::PasteText> pasted = textToPaste();
+    if (!pasted) return;
+    // What another program copied later (a spreadsheet's cell) goes in as
+    // if typed, through the same checks.
+    if (!pasted->ownCopy) {
+        grid_->enterText(gui::toQ(pasted->text));
         return;
     }
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     rules::CellOutcome o =
-        rules::pastedEntry(d_.limits, ruleRole(role), *rules::GUCLIPCELL(), limitCells(rec), decimalsOf(rec));
+        rules::pastedEntry(d_.limits, ruleRole(role), pasted->text, limitCells(rec), decimalsOf(rec));
+    // The class's own wording of the refusal of a value, where no reason
+    // beyond it is said.
     if (o.message == rules::LimitMessage::Incompatible && role == ColumnRole::Upper &&
-        !d_.upperPasteIncompatibleText.empty()) {
-        // The class's own wording of the same refusal.
+        !d_.upperPasteIncompatibleText.empty() && (o.refusal.empty() || o.refusal == rules::kIncompatibleText)) {
         ERRMESS(commandWindow_.data(), std::string(rules::kIncompatibleCaption), d_.upperPasteIncompatibleText);
         o.message = rules::LimitMessage::None;
     }

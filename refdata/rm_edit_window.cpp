@@ -12,11 +12,11 @@
 #include <map>
 
 #include "foundation/backup_set.h"
-#include "foundation/clip_cell.h"
 #include "foundation/files.h"
 #include "foundation/matrix_handoff.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "panes/cell_clipboard.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/window_helpers.h"
@@ -93,6 +93,7 @@ void RM_EDIT_WINDOW::POSTINIT() {
     grid_->use(server_);
     setUpColumns();
     grid_->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
+    grid_->paste = [this] { PASTE(); };
     grid_->bindKey(Qt::Key_Return, Qt::NoModifier, [this] { openByColumn(); });
     grid_->bindKey(Qt::Key_Enter, Qt::NoModifier, [this] { openByColumn(); });
     server_->goTop();
@@ -239,23 +240,24 @@ void RM_EDIT_WINDOW::putCurrentCell(const std::string& value) {
 void RM_EDIT_WINDOW::COPY() {
     grid_->commitEdit();
     int rec = 0, pos = 0;
-    if (editableCurrentCell(rec, pos)) GUCLIPCELL() = server_->get(rec, grid_->column(pos)->field);
+    if (editableCurrentCell(rec, pos)) panes::copyCell(server_->get(rec, grid_->column(pos)->field));
 }
 
 void RM_EDIT_WINDOW::CUT() {
     grid_->commitEdit();
     int rec = 0, pos = 0;
     if (!editableCurrentCell(rec, pos)) return;
-    GUCLIPCELL() = server_->get(rec, grid_->column(pos)->field);
+    panes::copyCell(server_->get(rec, grid_->column(pos)->field));
     putCurrentCell(std::string(11, ' '));
 }
 
 void RM_EDIT_WINDOW::PASTE() {
     grid_->commitEdit();
-    // Nothing copied in a grid of the program: what the user copied
-    // elsewhere goes in as if typed, through the same checks.
-    if (GUCLIPCELL().empty()) grid_->pasteClipboard();
-    else putCurrentCell(GUCLIPCELL());
+    // The program's own copy and another program's text alike go in as if
+    // typed: the column's decimals and width hold for both.
+    int rec = 0, pos = 0;
+    if (!editableCurrentCell(rec, pos)) return;
+    if (const std::optional<rules::PasteText> pasted = panes::textToPaste()) grid_->enterText(toQ(pasted->text));
 }
 
 void RM_EDIT_WINDOW::FDELETE() { putCurrentCell(std::string(11, ' ')); }

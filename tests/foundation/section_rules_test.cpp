@@ -405,6 +405,37 @@ TEST(SectionRules, ClipboardEmptiness) {
     GUCLIPCELL().reset();
 }
 
+// The value copied last is pasted: the program's exact copy while the
+// system clipboard still bears its mark, else what another program put
+// there.
+TEST(SectionRules, APasteTakesTheValueCopiedLast) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> own;  // GUCLIPCELL
+        bool marked;                     // the system clipboard bears the program's mark
+        const char* system;
+        std::optional<PasteText> pasted;
+    };
+    const Case cases[] = {
+        {"own copy", "      9.500", true, "9.500", PasteText{"      9.500", true}},
+        {"another program copied since", "      9.500", false, "3.1", PasteText{"3.1", false}},
+        {"nothing copied here", std::nullopt, false, "7.75\n", PasteText{"7.75\n", false}},
+        {"own copy emptied by a close", std::nullopt, true, "9.500", std::nullopt},
+        {"own copy of blanks", B, true, "", std::nullopt},
+        {"nothing anywhere", std::nullopt, false, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GUCLIPCELL() = c.own;
+        const std::optional<PasteText> pasted = pasteSource(c.marked, c.system);
+        ASSERT_EQ(pasted.has_value(), c.pasted.has_value());
+        if (!pasted) continue;
+        EXPECT_EQ(pasted->text, c.pasted->text);
+        EXPECT_EQ(pasted->ownCopy, c.pasted->ownCopy);
+    }
+    GUCLIPCELL().reset();
+}
+
 TEST(SectionRules, NutrientDecimalsByShortName) {
     EXPECT_EQ(GETAOFDECS({"WEIGHT", "ME ", "CP"}, {{"ME", 0}, {"CP", 2}}), (std::vector<int>{4, 0, 2}));
 }

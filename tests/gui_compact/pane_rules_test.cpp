@@ -1,6 +1,7 @@
 // The compact rules over the five panes: the tone on a crossing limit (none
 // in the combination pane), a paste beside a fixed value, WEIGHT's fixed
 // cell and the ratio pane's number texts.
+#include "panes/cell_clipboard.h"
 #include "compact_fixture.h"
 
 namespace tarvo::compacttest {
@@ -52,7 +53,7 @@ TEST_F(CompactRulesTest, CrossingLimitAndPasteBesideAFixedValue) {
         // the clipboard.
         p.setCell(rec, cellOf(p, ColumnRole::Fixed), "      5.000");
         p.setCell(rec, cellOf(p, ColumnRole::Upper), blank);
-        rules::GUCLIPCELL() = std::string("      3.000");
+        panes::copyCell("      3.000");
         ui_->clear();
         p.BROWSER()->gotoRecord(rec);
         p.BROWSER()->setCurrentColumn(p.BROWSER()->columnPos(fieldOf(p, ColumnRole::Lower)));
@@ -71,7 +72,7 @@ TEST_F(CompactRulesTest, WeightFixedCellRefusesEachChangeInItsOwnWords) {
     const int weight = recordOf(p, "WEIGHT");
     ASSERT_GT(weight, 0);
     const std::string fixed = p.cell(weight, 4);
-    rules::GUCLIPCELL() = std::string("     2.0000");
+    panes::copyCell("     2.0000");
     struct Case {
         const char* what;
         std::function<void()> act;

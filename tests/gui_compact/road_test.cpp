@@ -3,6 +3,7 @@
 // state button, read the results in every pane, close.
 #include <QToolButton>
 
+#include "panes/cell_clipboard.h"
 #include "compact_fixture.h"
 #include "panes/two_pane_menu.h"
 
@@ -71,7 +72,7 @@ TEST_F(CompactTest, EditTwoPanesSolveReadAndClose) {
     m.GLYMCHANGED = m.GLBMCHANGED = m.GLYMGCHANGED = m.GLBMOCHANGED = m.GLYMKCHANGED = false;
     type(nutrients, cp, "BMLLIMIT", "23");
     type(groups, grains, "YMGULIMIT", "65");
-    rules::GUCLIPCELL() = std::string("      1.000");
+    panes::copyCell("      1.000");
     w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_EQ(window(), nullptr);

@@ -110,7 +110,7 @@ TEST_F(EditorTest, AMarginTheReaderCannotTakeWholeIsRefusedAndTheOldOneKept) {
     // A number with decimals is a number, but not whole inches: its message
     // says what the field takes.
     const auto expected = [](const QString& typed) {
-        return typed == "2.5" || typed == "8,25" ? text::decimalsRefusal(0) : std::string("Incompatible data entry...");
+        return typed == "2.5" || typed == "8,25" ? text::decimalsRefusal(0) : text::entryRefusal(typed.toStdString());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.typed.toStdString() + "\"");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <memory>
 
@@ -46,6 +48,7 @@ protected:
     void SetUp() override {
         resetProblemModel();
         rules::GUCLIPCELL().reset();
+        QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
         window_.reset();
@@ -53,6 +56,7 @@ protected:
         entry::BYM_GIR_WIN::setIngredientPicker(nullptr);
         entry::BYM_GIR_WIN::setContentViewer(nullptr);
         rules::GUCLIPCELL().reset();
+        QGuiApplication::clipboard()->clear();
         resetTableServers();
         resetProblemModel();
     }

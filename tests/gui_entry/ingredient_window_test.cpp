@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <functional>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -276,11 +277,69 @@ TEST_F(EntryTest, PasteOnTheSelectedPriceTakesWhatWasCopiedElsewhere) {
         window_->runCommand("PASTE");
         gridtest::settle();
         ASSERT_EQ(ui_->messages().size(), 1u);
-        EXPECT_EQ(ui_->messages()[0].text, text::kIncompatibleEntryText);
+        EXPECT_EQ(ui_->messages()[0].text, text::entryRefusal(refused));
         EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.750");
     }
     ui_->answer(ui::Answer::No);
     close();
+}
+
+// The program's copy of a cell is pasted only until another program copies:
+// then what that program copied is the value copied last, whichever road
+// the paste takes.
+TEST_F(EntryTest, EveryPasteRoadTakesTheValueCopiedLast) {
+    loadIngredients(false);
+    open();
+    const int corn = recordOf("CORN"), soy = recordOf("SOY");
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"Ctrl+V on the grid", [&] { gridtest::key(&grid(), Qt::Key_V, {}, Qt::ControlModifier); }},
+        {"context menu", [&] { window_->pane()->contextMenu()->action(29055)->trigger(); }},
+        // What the main window's router runs for the Edit menu's item and
+        // the toolbar's button.
+        {"Edit menu and toolbar", [&] { window_->runCommand("PASTE"); }},
+    };
+    for (const auto& [road, paste] : roads) {
+        SCOPED_TRACE(road);
+        for (const bool elsewhereSince : {true, false}) {
+            SCOPED_TRACE(elsewhereSince ? "copied elsewhere since" : "the program's copy alone");
+            server().put(soy, columnOf("YMPRICE"), "     15.000");
+            goTo(corn, "YMPRICE");
+            window_->runCommand("COPY");
+            // Another program (a spreadsheet, an e-mail) copies a price.
+            if (elsewhereSince) QGuiApplication::clipboard()->setText("3.1");
+            goTo(soy, "YMPRICE");
+            grid().setFocus();
+            ui_->clear();
+            paste();
+            gridtest::settle();
+            EXPECT_TRUE(ui_->messages().empty());
+            EXPECT_EQ(server().get(soy, "YMPRICE"), elsewhereSince ? "      3.100" : "      7.000");
+        }
+    }
+    ui_->answer(ui::Answer::No);
+    close();
+}
+
+// A value refused, typed or pasted, changes nothing: closing the window
+// leaves the problem unchanged and asks nothing.
+TEST_F(EntryTest, ARefusedValueLeavesTheProblemUnchanged) {
+    loadIngredients(false);
+    open();
+    const int corn = recordOf("CORN");
+    type(corn, "YMPRICE", "9.5555");
+    QGuiApplication::clipboard()->setText("1.250,50");
+    goTo(corn, "YMPRICE");
+    gridtest::key(&grid(), Qt::Key_V, {}, Qt::ControlModifier);
+    gridtest::settle();
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(3));
+    EXPECT_EQ(ui_->messages()[1].text, text::entryRefusal("1.250,50"));
+    EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.000");
+    EXPECT_FALSE(window_->pane()->GIRDEG());
+    EXPECT_FALSE(window_->pricesChanged());
+    close();
+    EXPECT_FALSE(model().GLYMCHANGED);
+    EXPECT_TRUE(ui_->scriptDone());
 }
 
 TEST_F(EntryTest, MenusFollowTheirTables) {

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <memory>
 
+#include "panes/cell_clipboard.h"
 #include "entry/bbm_gir_win.h"
 #include "entry/entry_menus.h"
 #include "foundation/formula_codes.h"
@@ -238,7 +239,7 @@ TEST_F(NutrientWindowTest, WeightsFixedCellRefusesEditsButNotCopy) {
     EXPECT_EQ(messageTexts().back(), rules::kFixedFirstText);
 
     // Another row's fixed cell takes the clipboard, unnormalised.
-    rules::GUCLIPCELL() = "     1.2300";
+    panes::copyCell("     1.2300");
     goTo(recordOf("CP"), "BMFIX");
     window_->runCommand("PASTE");
     EXPECT_EQ(server().get(recordOf("CP"), "BMFIX"), "     1.2300");

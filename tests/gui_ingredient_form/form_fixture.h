@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/clip_cell.h"
+#include "foundation/section_rules.h"
+#include "panes/cell_clipboard.h"
 #include "foundation/equation_tables.h"
 #include "foundation/matrix_handoff.h"
 #include "foundation/ref_tables.h"
@@ -49,7 +50,7 @@ protected:
         resetShellState();
         shell::resetShellRegistrations();
         resetMatrixHandOff();
-        resetClipCell();
+        rules::GUCLIPCELL().reset();
         registerReferenceMatrixEditor();
         dir_ = folders_.path("sys");
         fs::create_directories(dir_.fs());

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "panes/cell_clipboard.h"
 #include "dialogs/choice_lists.h"
 #include "dialogs/controls.h"
 #include "dialogs/small_dialogs.h"
@@ -227,7 +228,7 @@ TEST_F(MatrixWindowTest, TypedContentsKeepTheRowsDecimalsAndMayBeNegative) {
 TEST_F(MatrixWindowTest, ClipboardPastesUnchangedAndDeleteBlanks) {
     open();
     // A price copied in another window keeps its 3 decimals here.
-    rules::GUCLIPCELL() = "      7.250";
+    panes::copyCell("      7.250");
     goTo(3, 3);
     window_->runCommand("PASTE");
     EXPECT_EQ(server().get(3, 3), "      7.250");
@@ -333,7 +334,7 @@ TEST_F(MatrixWindowTest, InterpolationScalesThePickedNutrientsOfTheCurrentIngred
 TEST_F(MatrixWindowTest, WritesBackOnSaveAndCloseOnlyWhenChanged) {
     const TextMatrix original = model().GAAMAT;
     open();
-    rules::GUCLIPCELL() = "     1.0000";
+    panes::copyCell("     1.0000");
     window_->CLOSE();
     gridtest::settle();
     EXPECT_EQ(model().GAAMAT.get(), original.get());

@@ -280,7 +280,7 @@ TEST_F(BmEditWinTest, TheDecimalsAreOneWholeNumberTakenWholeOrRefused) {
         {"-1", test::Entry::Typed, nullptr, incompatible},
         {"1e6", test::Entry::Typed, nullptr, incompatible},
         {"12abc34", test::Entry::Pasted, nullptr, incompatible},
-        {"2\n3\n", test::Entry::Pasted, nullptr, incompatible},
+        {"2\n3\n", test::Entry::Pasted, nullptr, text::entryRefusal("2\n3\n")},
         {"   ", test::Entry::Typed, "", ""},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,10 +10,12 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "foundation/backup_set.h"
-#include "foundation/clip_cell.h"
+#include "foundation/section_rules.h"
+#include "panes/cell_clipboard.h"
 #include "foundation/matrix_handoff.h"
 #include "foundation/ref_tables.h"
 #include "foundation/tables.h"
@@ -52,7 +56,8 @@ protected:
         resetShellState();
         shell::resetShellRegistrations();
         resetMatrixHandOff();
-        resetClipCell();
+        rules::GUCLIPCELL().reset();
+        QGuiApplication::clipboard()->clear();
         registerReferenceMatrixEditor();
         dir_ = folders_.path("sys");
         fs::create_directories(dir_.fs());
@@ -246,7 +251,7 @@ TEST_F(RmEditTest, ClipboardAndDeleteActOnNutrientColumnsOnly) {
     writeMatrix();
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
-    GUCLIPCELL() = "    99.0000";
+    panes::copyCell("    99.0000");
     const gui::Row before = w->matrix()->data()[0];
     w->browser()->gotoRecord(1);
     for (int column = 2; column <= 5; ++column) {
@@ -255,12 +260,12 @@ TEST_F(RmEditTest, ClipboardAndDeleteActOnNutrientColumnsOnly) {
         key(w->browser(), Qt::Key_Delete);
     }
     EXPECT_EQ(w->matrix()->data()[0], before);
-    EXPECT_EQ(GUCLIPCELL(), "    99.0000");
+    EXPECT_EQ(rules::GUCLIPCELL(), "    99.0000");
     EXPECT_FALSE(w->RMCHANGE());
 
     w->browser()->setCurrentColumn(8);  // CP "    10.0000"
     w->runCommand("CUT");
-    EXPECT_EQ(GUCLIPCELL(), "    10.0000");
+    EXPECT_EQ(rules::GUCLIPCELL(), "    10.0000");
     EXPECT_EQ(w->matrix()->get(1, 8), std::string(11, ' '));
     w->browser()->gotoRecord(2);
     w->runCommand("PASTE");
@@ -268,6 +273,58 @@ TEST_F(RmEditTest, ClipboardAndDeleteActOnNutrientColumnsOnly) {
     key(w->browser(), Qt::Key_Delete);
     EXPECT_EQ(w->matrix()->get(2, 8), std::string(11, ' '));
     EXPECT_TRUE(w->RMCHANGE());
+    ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+// Each paste road of the editor takes the value copied last, here or in
+// another program, into the column's own decimals.
+TEST_F(RmEditTest, EveryPasteRoadTakesTheValueCopiedLast) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    QAction* contextPaste = nullptr;
+    for (QAction* a : w->contextMenu()->actions())
+        if (a->objectName() == "PASTE") contextPaste = a;
+    ASSERT_NE(contextPaste, nullptr);
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"Ctrl+V on the grid", [w] { key(w->browser(), Qt::Key_V, {}, Qt::ControlModifier); }},
+        {"Edit menu", [w] { w->shellMenu()->action(1985)->trigger(); }},
+        {"context menu", [contextPaste] { contextPaste->trigger(); }},
+        {"main window", [this] { shell_->route("PASTE"); }},
+    };
+    for (const auto& [road, paste] : roads) {
+        SCOPED_TRACE(road);
+        for (const bool elsewhereSince : {true, false}) {
+            SCOPED_TRACE(elsewhereSince ? "copied elsewhere since" : "the program's copy alone");
+            w->matrix()->put(2, 8, std::string(11, ' '));
+            w->browser()->gotoRecord(1);
+            w->browser()->setCurrentColumn(8);  // CP "    10.0000"
+            w->runCommand("COPY");
+            if (elsewhereSince) QGuiApplication::clipboard()->setText("33");
+            w->browser()->gotoRecord(2);
+            w->browser()->setFocus();
+            ui_->clear();
+            paste();
+            settle();
+            EXPECT_TRUE(texts().empty());
+            EXPECT_EQ(w->matrix()->get(2, 8), elsewhereSince ? "    33.0000" : "    10.0000");
+        }
+    }
+    // The program's copy is held to the column's decimals as a typed value
+    // is: 8.50 is no value of a column of whole numbers (VITA).
+    typeInto(w, 1, 7, "8.5");
+    w->browser()->setCurrentColumn(7);
+    w->runCommand("COPY");
+    w->browser()->gotoRecord(2);
+    w->browser()->setCurrentColumn(10);
+    const std::string before = w->matrix()->get(2, 10);
+    ui_->clear();
+    w->shellMenu()->action(1985)->trigger();
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|" + text::decimalsRefusal(0)}));
+    EXPECT_EQ(w->matrix()->get(2, 10), before);
+    QGuiApplication::clipboard()->clear();
     ui_->answer(ui::Answer::No);
     closeEditor(w);
 }

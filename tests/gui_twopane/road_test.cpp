@@ -3,6 +3,7 @@
 // the state button, read the results, close.
 #include <QToolButton>
 
+#include "panes/cell_clipboard.h"
 #include "support/feed_problems.h"
 #include "panes/two_pane_menu.h"
 #include "twopane_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(TwoPaneTest, ChangeARequirementSolveReadAndClose) {
     EXPECT_EQ(w.activePaneNumber(), 2);
 
     m.GLYMCHANGED = m.GLBMCHANGED = false;  // the solve itself marks both sections
-    rules::GUCLIPCELL() = std::string("      1.000");
+    panes::copyCell("      1.000");
     w.windowMenu()->action(panes::kCloseItem)->trigger();
     gridtest::settle();
     EXPECT_EQ(window(), nullptr);

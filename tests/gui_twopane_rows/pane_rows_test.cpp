@@ -1,6 +1,7 @@
 // The row commands and the clipboard of the ingredient and nutrient panes
 // of the two-pane windows: each pane class's own wording, deletes with what
 // hangs on them, adds, and the parallel lists kept in step.
+#include "panes/cell_clipboard.h"
 #include "foundation/picker_adds.h"
 #include "foundation/reference_lists.h"
 #include "rows_fixture.h"
@@ -28,7 +29,7 @@ TEST_F(RowsTest, AnUpperLimitPasteIsRefusedInTheClassesWords) {
         ing().setCell(1, 5, "      5.000");
         ing().setCell(1, 6, "      9.000");
         const bool upper = std::string(c.field) == "YMULIMIT";
-        rules::GUCLIPCELL() = std::string(upper ? "      5.000" : "      9.000");
+        panes::copyCell(upper ? "      5.000" : "      9.000");
         at(ing(), 1, c.field);
         ui_->clear();
         ing().PASTE();
@@ -60,7 +61,7 @@ TEST_F(RowsTest, WeightsFixedValueIsRefusedInTheClassesWords) {
         ui_->clear();
         load();
         open(twopane::SUB_FORM1(), c.pane());
-        rules::GUCLIPCELL() = std::string("     2.0000");
+        panes::copyCell("     2.0000");
         at(nut(), 1, "BMFIX");
         ProgramGrid& g = *nut().BROWSER();
         gridtest::settle();

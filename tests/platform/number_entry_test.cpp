@@ -83,6 +83,31 @@ TEST(NumberEntry, DropsOnlyOneCellEnd) {
 }
 
 // Zeros at the end of the decimals change no value and are not counted.
+// A refusal says why where the user may not see it: a paste of more than
+// one cell, a number with its thousands marked.
+TEST(NumberEntry, ARefusalSaysWhyInPlainWords) {
+    const std::string plain = kIncompatibleEntryText;
+    const std::string cells = plain + "\r\n\r\nThe text pasted holds more than one cell: paste one cell at a time.";
+    const std::string marks = plain + "\r\n\r\nA number takes one decimal mark (. or ,) and no thousands marks.";
+    const std::pair<const char*, std::string> cases[] = {
+        {"2.5\n3.5\n4.5", cells},  // a column
+        {"2.5\t3.5", cells},        // a row
+        {"7.75\n\n", cells},        // a cell and an empty one
+        {"7.75\r\n8\r\n", cells},
+        {"1.250,50", marks},
+        {"1,250.50\n", marks},  // one cell, its own line end dropped
+        {"1.2.3", marks},
+        {"abc", plain},
+        {"-5", plain},
+        {"1e15", plain},
+    };
+    for (const auto& [text, refusal] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(numberEntry(text, NumberSign::Signed) && numberEntry(text, NumberSign::Unsigned));
+        EXPECT_EQ(entryRefusal(text), refusal);
+    }
+}
+
 TEST(NumberEntry, CountsTheDecimalsANumberCarries) {
     const std::pair<const char*, int> cases[] = {
         {"21.125", 3}, {"21,125", 3}, {"0.000123", 6}, {"2500,555", 3}, {"21.1200", 2},

@@ -19,6 +19,8 @@
 
 #include "platform/gui/grid/grid.h"
 #include "dialogs/qt_ui_service.h"
+#include "platform/gui/dialog_look.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo::test {
 
@@ -146,8 +148,9 @@ inline LeftCell enterAndLeave(gui::Grid& grid, int rec, int pos, const QString& 
 }
 
 // Enters every text of numberJunk into the cell (rec, pos) and leaves it
-// with Enter: each is refused with "Incompatible data entry..." and
-// `stored()` (the cell's value where the window keeps it) stays as it was.
+// with Enter: each is refused with "Incompatible data entry..." (and the
+// reason, where the text shows one: text::entryRefusal) and `stored()` (the
+// cell's value where the window keeps it) stays as it was.
 template <class Stored>
 void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell, Stored stored) {
     for (const Junk& j : numberJunk(signedCell)) {
@@ -155,7 +158,7 @@ void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell,
         const auto before = stored();
         const LeftCell left = enterAndLeave(grid, rec, pos, j.text, Qt::Key_Return, j.how);
         ASSERT_TRUE(left.editorOpened);
-        EXPECT_EQ(left.boxes, QStringList{"Incompatible data entry..."});
+        EXPECT_EQ(left.boxes, QStringList{gui::displayText(text::entryRefusal(j.text.toStdString()))});
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(grid.currentRecNo(), rec);
         EXPECT_EQ(grid.currentColumn(), pos);

@@ -631,7 +631,7 @@ std::optional<std::string> Grid::numberRefusal(int recNo, int pos, const std::st
     const std::optional<text::NumberSign> sign = numberCell(pos);
     if (!sign) return std::nullopt;
     const std::optional<std::string> text = text::numberEntry(typed, *sign);
-    if (!text) return std::string(text::kIncompatibleEntryText);
+    if (!text) return text::entryRefusal(typed);
     const std::optional<int> kept = keptDecimals(recNo, pos);
     if (!kept) return std::nullopt;
     // More decimals than the cell keeps, or a number wider than its field
@@ -758,9 +758,11 @@ void Grid::keyDown(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // A paste onto the selected cell; an open editor pastes on its own.
+    // A paste onto the selected cell, by the window's own road when it has
+    // one; an open editor pastes on its own.
     if (e->matches(QKeySequence::Paste) && !isEditing()) {
-        pasteClipboard();
+        if (paste) paste();
+        else pasteClipboard();
         e->accept();
         return;
     }

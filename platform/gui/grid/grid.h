@@ -270,9 +270,13 @@ public:
     // no entry.
     bool enterText(const QString& text);
     // A paste onto the selected cell: the system clipboard's text entered as
-    // above (Ctrl+V on the grid; a window's Paste command may call it too).
-    // An empty clipboard does nothing.
+    // above (Ctrl+V on a grid without a paste road of its window's). An
+    // empty clipboard does nothing.
     bool pasteClipboard();
+    // The window's one paste road (its Paste command, as its menu, toolbar
+    // and context menu run it): the paste keys on the grid run it too, so a
+    // paste takes the same value whichever way the user asks for it.
+    std::function<void()> paste;
 
     // ---- check marks (Check columns); recNo 0 means the current record
     bool isChecked(int pos, int recNo = 0) const;

@@ -1,0 +1,28 @@
+#pragma once
+// The system clipboard as the program's grids use it for one cell.
+//
+// The user knows one clipboard: the system's. A cell the program copies or
+// cuts goes there as its text, so a spreadsheet or an e-mail takes it, and
+// a paste reads it, so what was copied last, in this program or another,
+// is what is pasted. Beside the text the program puts a mark of its own
+// (a private format carrying this process's id): while the clipboard still
+// bears it, nothing was copied since, and the program pastes its own exact
+// copy of the cell (the rule is rules::pasteSource); once another program
+// (or another run of this one) copied, the mark is gone and the text it
+// copied is pasted.
+#include <string>
+
+namespace tarvo::gui {
+
+// What the system clipboard holds now.
+struct ClipboardContent {
+    bool ownCopy = false;  // the program's mark of this run is on it
+    std::string text;      // its text, 1254 bytes
+};
+
+// Puts `cell` (1254 bytes, a cell's value) on the system clipboard as the
+// program's own copy: its text without the blanks around it, and the mark.
+void putCellOnClipboard(const std::string& cell);
+ClipboardContent clipboardContent();
+
+}  // namespace tarvo::gui
