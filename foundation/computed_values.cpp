@@ -3,11 +3,17 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/problem_model.h"
 #include "platform/text/number_entry.h"
 
 namespace tarvo {
 namespace {
+
+// `where` without the blanks a name field pads it with.
+std::string cellName(const std::string& where) {
+    const auto b = where.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return where.substr(b, where.find_last_not_of(' ') - b + 1);
+}
 
 // The decimals every matrix and ration cell shows.
 constexpr int kCellDecimals = 4;
@@ -42,7 +48,7 @@ ComputedNumber computedNumber(double value, int decimals, int width) {
 }
 
 std::optional<std::string> ComputedCells::take(const ComputedNumber& number, const std::string& where) {
-    const std::string name = trimBlanks(where);
+    const std::string name = cellName(where);
     if (!number.text) {
         notFitting.push_back(name);
         return std::nullopt;
