@@ -39,7 +39,6 @@ int nutrientRow(const std::string& name) {
 const char* const kZeroMacroText =
     "The macro nutrient's present value is 0 or empty: there is no proportion to scale the affiliated "
     "nutrients by.\r\n\r\nEnter the value in its cell instead.";
-const char* const kNotFittingText = "Some affiliated values did not fit 11 characters and were left as they were.";
 
 }  // namespace
 
@@ -165,25 +164,29 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     choices.erase(choices.begin() + (pick.NSELECTED - 1));
     BMARKTOPBOT marks(this, "Select Affiliated Nut.", choices);
     marks.exec();
-    std::vector<int> rows;
+    std::vector<int> rows, decimals;
     std::vector<std::string> values;
+    const std::vector<int> rowDecimals = matrix::rowDecimals();
     for (unsigned m : marks.ANSELECTED) {
         if (m == 0 || m > choices.size()) continue;
         if (const int a = nutrientRow(choices[m - 1]); a != 0) {
             rows.push_back(a);
             values.push_back(pane()->cell(a, cellNo));
+            decimals.push_back(static_cast<std::size_t>(a) <= rowDecimals.size() ? rowDecimals[a - 1] : 4);
         }
     }
     if (rows.empty()) return;
-    const auto scaled = matrix::scaleAffiliated(oldText, newText, values);
+    const auto scaled = matrix::scaleAffiliated(oldText, newText, values, decimals);
     if (!scaled) return;
 
     grid->suspendUpdate();
     server->suspendNotification();
-    bool skipped = false;
+    ComputedCells cells;
+    const auto& names = model().GABMNAMES.get();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if ((*scaled)[i]) pane()->setCell(rows[i], cellNo, *(*scaled)[i]);
-        else skipped = true;
+        const std::size_t row = static_cast<std::size_t>(rows[i] - 1);
+        if (auto text = cells.take((*scaled)[i], row < names.size() ? names[row] : std::string()))
+            pane()->setCell(rows[i], cellNo, *text);
     }
     pane()->setCell(r, cellNo, newText);
     server->resetNotification();
@@ -192,7 +195,7 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     model().GLAMATCHANGED = true;
     pane()->GIRDEG(true);
     BASDURUM();
-    if (skipped) UYARI(this, std::string("Warning..."), kNotFittingText);
+    if (!cells.empty()) UYARI(this, std::string("Warning..."), cells.notice());
 }
 
 // ---------------------------------------------------------------- registration

@@ -1,7 +1,5 @@
 #include "foundation/column_tools.h"
 
-#include <cstdio>
-
 #include "foundation/numbers.h"
 
 namespace tarvo {
@@ -27,25 +25,28 @@ double MPRODUCT(char op, double a, double b) {
     }
 }
 
-std::optional<std::string> matrixNumber(double value) {
-    double r = MROUND(value, 4);
-    if (r == 0) r = 0;  // never "-0.0000"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%11.4f", r);
-    const std::string text = buf;
-    if (text.size() > 11) return std::nullopt;
-    return text;
+namespace {
+ComputedNumber writtenAsIs(std::string text) {
+    ComputedNumber n;
+    n.text = std::move(text);
+    return n;
 }
+}  // namespace
 
-std::optional<std::string> arithmeticCell(char op, const std::string& a, const std::string& b) {
+ComputedNumber arithmeticCell(char op, const std::string& a, const std::string& b, int decimals) {
     const double av = numberTextValue(a), bv = numberTextValue(b);
-    if (!blank(a) && !blank(b)) return matrixNumber(MPRODUCT(op, av, bv));
+    if (!blank(a) && !blank(b)) return computedNumber(MPRODUCT(op, av, bv), decimals);
     if (op == '+' || op == '-') {
         const double r = MPRODUCT(op, blank(a) ? 0 : av, blank(b) ? 0 : bv);
-        if (r != 0) return matrixNumber(r);
-        return trimmed(a) == "0.0000" ? std::string("     0.0000") : std::string(11, ' ');
+        if (r != 0) return computedNumber(r, decimals);
+        return writtenAsIs(trimmed(a) == "0.0000" ? std::string("     0.0000") : std::string(11, ' '));
     }
-    return std::string(11, ' ');
+    return writtenAsIs(std::string(11, ' '));
+}
+
+ComputedNumber copiedCell(const std::string& from, int decimals) {
+    if (blank(from)) return writtenAsIs(std::string(11, ' '));
+    return computedNumber(numberTextValue(from), decimals);
 }
 
 std::string centredCopy(const std::string& operand) {
@@ -64,13 +65,13 @@ std::string arithmeticQuestion(bool operandIsColumn, char op, const std::string&
                            : "To the selected column (" + formula + ") process will be applied...";
 }
 
-std::optional<std::string> interpolatedCell(const std::string& cell, double oldValue, double newValue) {
-    if (blank(cell)) return cell;
+ComputedNumber interpolatedCell(const std::string& cell, double oldValue, double newValue, int decimals) {
+    if (blank(cell)) return writtenAsIs(cell);
     const double v = numberTextValue(cell);
-    return matrixNumber(oldValue == 0 ? 0 : (v / oldValue) * newValue);
+    return computedNumber(oldValue == 0 ? 0 : (v / oldValue) * newValue, decimals);
 }
 
-AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units) {
+AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units, int decimals) {
     AnalysisCell out;
     if (blank(row.DM)) return out;
     const double f = numberTextValue(row.DM) / 100;
@@ -84,7 +85,7 @@ AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const Mi
                mineral(row.CHLORINE, units.CHLORINE) / 35.5;
     if (kind == FeedAnalysis::DCAD) s -= mineral(row.SULFUR, units.SULFUR) / 16;
     out.computed = true;
-    out.text = matrixNumber(MROUND(s * 1000 * f, 4));
+    out.value = computedNumber(s * 1000 * f, decimals);
     return out;
 }
 

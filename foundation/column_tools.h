@@ -5,29 +5,32 @@
 // and the two feed-analysis columns (DCAD_CALC, ED_CALC). The editor only
 // asks its questions and hands the cells over.
 //
-// Every result is rounded half away from zero to 4 decimals and written
-// right-aligned in 11 characters. A result whose whole part does not fit
-// is not written (std::nullopt): the cell keeps its value and the editor
-// warns once after the run, rather than storing a cut number.
+// Every result keeps the rule of the field it goes to, as a typed value
+// does (computed_values.h): rounded half away from zero to the field's
+// `decimals`, written as typing writes it; a result wider than the field
+// is not written (no text), and the editor names those cells, and the ones
+// rounded, once after the run rather than storing a cut number.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "foundation/computed_values.h"
 
 namespace tarvo {
 
 // "+", "-", "*", "/" on two numbers; division by 0 gives 0.
 double MPRODUCT(char op, double a, double b);
 
-// A number as the matrix stores it ("   110.0000"); nullopt when it does
-// not fit 11 characters.
-std::optional<std::string> matrixNumber(double value);
-
 // One cell of column arithmetic: `a` the selected cell, `b` the operand (a
 // typed number or the operand column's cell of the same row). Under * and
 // / a blank on either side gives a blank; under + and - a blank counts as
 // 0, and a result of 0 that involved a blank is blank unless `a` held
-// exactly "0.0000".
-std::optional<std::string> arithmeticCell(char op, const std::string& a, const std::string& b);
+// exactly "0.0000". `decimals` are the selected column's.
+ComputedNumber arithmeticCell(char op, const std::string& a, const std::string& b, int decimals);
+
+// One cell of a copy from another column: the operand column's value in
+// the selected column's `decimals`; a blank stays blank.
+ComputedNumber copiedCell(const std::string& from, int decimals);
 
 // The copy of a typed number: centred in 11 characters (an odd blank to
 // the right).
@@ -38,8 +41,8 @@ std::string arithmeticQuestion(bool operandIsColumn, char op, const std::string&
                                const std::string& operand);
 
 // One chosen cell of the interpolation: v × new ÷ old, 0 when old is 0; a
-// blank cell stays blank.
-std::optional<std::string> interpolatedCell(const std::string& cell, double oldValue, double newValue);
+// blank cell stays blank. `decimals` are the cell's own nutrient's.
+ComputedNumber interpolatedCell(const std::string& cell, double oldValue, double newValue, int decimals);
 
 // The minerals of one row for the feed-analysis columns, as cell texts.
 struct MineralRow {
@@ -53,12 +56,13 @@ enum class FeedAnalysis { DCAD, ED };
 
 // The cation-anion difference (with sulphur) or the electrolyte balance
 // (without) of one row. Nothing (leave the row alone) when DM is blank or
-// reads 0; nullopt inside when the result does not fit.
+// reads 0; no text inside when the result does not fit the target column,
+// whose nutrient keeps `decimals`.
 struct AnalysisCell {
     bool computed = false;
-    std::optional<std::string> text;
+    ComputedNumber value;
 };
-AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units);
+AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units, int decimals);
 
 // The matrix column a calculator writes: "DCAD" or "ED".
 const char* feedAnalysisColumn(FeedAnalysis kind);

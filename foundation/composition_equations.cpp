@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/computed_values.h"
 #include "foundation/equation_store.h"
 #include "foundation/equations.h"
 #include "foundation/numbers.h"
@@ -83,8 +84,11 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
         if (!result.ok()) {
             error = equationErrorText(result.error);
         } else if (result.raw > 0) {
-            text = compositionNumber(result.value);
-            if (!text) error = kTooLarge;
+            // Rounded once, from the value before any rounding, to the
+            // nutrient's own decimals.
+            const ComputedNumber number = computedNumber(result.raw, row.decimals);
+            if (number.text) text = outcome.computed.take(number, e.response);
+            else error = kTooLarge;
         } else {
             const std::string kept = isBlankNumberText(row.AVALUE) ? std::string(" stays empty")
                                                                     : " keeps " + trimmed(row.AVALUE);

@@ -11,7 +11,9 @@
 //   - "For Empty Nut." leaves a row that has a value alone without even
 //     evaluating the equation; "For All Nut." overwrites;
 //   - only a result above 0 is stored (0.00004 is stored as "0.0000"),
-//     rounded half up to 4 decimals; a result of 0 or less stores nothing
+//     rounded half away from zero to the nutrient's decimals (up to 4,
+//     computed_values.h), the rows rounded named after the run; a result
+//     of 0 or less stores nothing
 //     and is named with what its row keeps (notComputedText), so a value
 //     left from before is never taken for a calculated one; a response
 //     without a row is skipped, and so is WEIGHT (refusedEquationResponse);
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "foundation/composition_rules.h"
+#include "foundation/computed_values.h"
 #include "foundation/equation_types.h"
 
 namespace tarvo {
@@ -55,6 +58,8 @@ struct EquationRunOutcome {
     std::vector<std::string> messages;
     // One line per equation that gave 0 or less, in run order.
     std::vector<std::string> notComputed;
+    // The results rounded to their nutrient's decimals, by response.
+    ComputedCells computed;
 };
 
 // Runs the equations over `values`. `emptyOnly` is "For Empty Nut.".

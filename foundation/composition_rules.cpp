@@ -89,9 +89,10 @@ std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, in
     return r;
 }
 
-void applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
-                  const std::vector<std::string>& aminoAcids) {
-    if (current < 0 || current >= static_cast<int>(values.size()) || request.oldValue == 0) return;
+ComputedCells applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
+                           const std::vector<std::string>& aminoAcids) {
+    ComputedCells cells;
+    if (current < 0 || current >= static_cast<int>(values.size()) || request.oldValue == 0) return cells;
     CompositionValue& changed = values[static_cast<std::size_t>(current)];
     const double newValue = MROUND(request.newValue, changed.decimals);
     if (auto text = compositionNumber(newValue)) changed.AVALUE = *text;
@@ -99,8 +100,9 @@ void applyRescale(CompositionValues& values, int current, const RescaleRequest& 
         CompositionValue& row = values[i];
         if (static_cast<int>(i) == current || !qualifies(row, request.kind, aminoAcids)) continue;
         const double v = numberTextValue(row.AVALUE) / request.oldValue * newValue;
-        if (auto text = compositionNumber(MROUND(v, row.decimals))) row.AVALUE = *text;
+        if (auto text = cells.take(computedNumber(v, row.decimals), row.ABRRE)) row.AVALUE = *text;
     }
+    return cells;
 }
 
 std::string tooManyIngredientsText() {

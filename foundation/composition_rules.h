@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/computed_values.h"
+
 namespace tarvo {
 
 // One nutrient row of a composition form.
@@ -78,8 +80,10 @@ std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, in
 // rounded to its own decimals, shown with 4. After a DM change every row
 // with a value except DM and WEIGHT qualifies; after a CP change only the
 // rows named exactly as an entry of `aminoAcids`. Blank rows stay blank.
-void applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
-                  const std::vector<std::string>& aminoAcids);
+// The rows rounded, or left as they were because the result did not fit,
+// come back named (computed_values.h) for the box after the rescale.
+ComputedCells applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
+                           const std::vector<std::string>& aminoAcids);
 
 // The most ingredients a reference matrix holds: codes are three digits in
 // the forms and the problem files (the matrix keeps five digits). Not the

@@ -80,16 +80,19 @@ std::string interpolationPrompt(const std::string& ingredient, const std::string
     return withoutTrailingBlanks(ingredient) + "->" + withoutTrailingBlanks(nutrient) + " Value Enter:";
 }
 
-std::optional<std::vector<std::optional<std::string>>> scaleAffiliated(const std::string& oldText,
-                                                                       const std::string& newText,
-                                                                       const std::vector<std::string>& affiliated) {
+std::optional<std::vector<ComputedNumber>> scaleAffiliated(const std::string& oldText, const std::string& newText,
+                                                           const std::vector<std::string>& affiliated,
+                                                           const std::vector<int>& decimals) {
     const double o = numberTextValue(oldText);
     if (isBlankNumberText(oldText) || o == 0.0) return std::nullopt;
     const double n = numberTextValue(newText);
-    std::vector<std::optional<std::string>> out;
+    std::vector<ComputedNumber> out;
     out.reserve(affiliated.size());
-    // A blank content is no content: it scales as 0.
-    for (const std::string& z : affiliated) out.push_back(interpolatedCell(isBlankNumberText(z) ? "0" : z, o, n));
+    for (std::size_t i = 0; i < affiliated.size(); ++i) {
+        const std::string& z = affiliated[i];
+        // A blank content is no content: it scales as 0.
+        out.push_back(interpolatedCell(isBlankNumberText(z) ? "0" : z, o, n, i < decimals.size() ? decimals[i] : 4));
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/computed_values.h"
 #include "foundation/problem_model.h"
 
 namespace tarvo::matrix {
@@ -48,12 +49,13 @@ std::vector<std::string> macroChoices();
 // "Barley->ME Value Enter:"
 std::string interpolationPrompt(const std::string& ingredient, const std::string& nutrient);
 
-// The new texts of the affiliated cells: each value z (blank counts 0)
-// becomes z / old * new, rounded to 4 decimals, as an 11-character number
-// text with 4 decimals; nullopt for a value that would not fit (the cell
-// keeps its own). Nothing at all when the old value is 0 or blank.
-std::optional<std::vector<std::optional<std::string>>> scaleAffiliated(const std::string& oldText,
-                                                                       const std::string& newText,
-                                                                       const std::vector<std::string>& affiliated);
+// The new values of the affiliated cells: each value z (blank counts 0)
+// becomes z / old * new in its own nutrient's `decimals` (one per cell),
+// rounded to them as computed_values.h says; no text for a value that would
+// not fit (the cell keeps its own). Nothing at all when the old value is 0
+// or blank.
+std::optional<std::vector<ComputedNumber>> scaleAffiliated(const std::string& oldText, const std::string& newText,
+                                                           const std::vector<std::string>& affiliated,
+                                                           const std::vector<int>& decimals);
 
 }  // namespace tarvo::matrix

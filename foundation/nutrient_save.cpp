@@ -1,12 +1,15 @@
 #include "foundation/nutrient_save.h"
 
 #include <filesystem>
+#include <map>
 
 #include "foundation/backup_set.h"
 #include "foundation/messages.h"
 #include "foundation/ref_tables.h"
+#include "foundation/numbers.h"
 #include "foundation/tables.h"
 #include "platform/paths/paths.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo {
 namespace {
@@ -36,7 +39,66 @@ std::vector<dbf::FieldDef> liveStructure(bool (*opener)(), std::unique_ptr<DBSER
 
 paths::Path referencePath(const char* file) { return paths::join(referenceFolder(), file); }
 
+// A definition's decimals as the editor and the tables hold them: a blank
+// DECIM keeps none.
+int definedDecimals(const std::string& decim) {
+    return isBlankNumberText(decim) ? 0 : static_cast<int>(numberTextValue(decim));
+}
+
+// The decimals of each short name in the live definitions table; empty
+// when it cannot be read (the save then fails on it anyway).
+std::map<std::string, int> liveDecimals() {
+    std::map<std::string, int> out;
+    dbf::Table t;
+    if (!t.open(paths::resolve(referencePath("KRVBMDESC.DBF")), dbf::Share::Shared, dbf::Access::ReadOnly)) return out;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) out.emplace(trimmed(t.get("ABRRE")), definedDecimals(t.get("DECIM")));
+    return out;
+}
+
+// The values of the live matrix each nutrient in `lowered` keeps with more
+// decimals than its new count, as "name value" in record order.
+std::map<std::string, std::vector<std::string>> valuesBeyond(const std::map<std::string, int>& lowered) {
+    std::map<std::string, std::vector<std::string>> out;
+    dbf::Table t;
+    if (!t.open(paths::resolve(referencePath("KRVREFMAT.DBF")), dbf::Share::Shared, dbf::Access::ReadOnly)) return out;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
+        for (const auto& [name, decimals] : lowered) {
+            if (t.fieldPos(name) == 0) continue;
+            const std::string value = trimmed(t.get(name));
+            const auto number = text::numberEntry(value, text::NumberSign::Signed);
+            if (number && !number->empty() && text::decimalsOf(*number) > decimals)
+                out[name].push_back(trimmed(t.get("YM_ADI")) + " " + value);
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string loweredDecimalsNotice(const RowList& definitions) {
+    std::map<std::string, int> lowered;
+    const std::map<std::string, int> before = liveDecimals();
+    for (const auto& row : definitions.rows) {
+        if (row.size() < 5) continue;
+        const std::string name = trimmed(row[kShortNameField - 1]);
+        const auto old = before.find(name);
+        const int now = definedDecimals(row[4]);
+        if (!name.empty() && old != before.end() && now < old->second) lowered[name] = now;
+    }
+    if (lowered.empty()) return {};
+    const auto values = valuesBeyond(lowered);
+    if (values.empty()) return {};
+    std::string text = "The Reference Matrix keeps values with more decimals than their nutrient now keeps. "
+                       "They were not rounded; check them:";
+    for (const auto& [name, list] : values) {
+        const int kept = lowered[name];
+        text += "\r\n\r\n" + name + " (" + std::to_string(kept) + (kept == 1 ? " decimal):" : " decimals):");
+        for (const std::string& v : list) text += "\r\n" + v;
+    }
+    return text;
+}
 
 void BOSKAYSIL(NutrientEdits& edits) {
     for (int p = firstBlankRow(edits.definitions, kShortNameField); p > 0;
@@ -66,6 +128,8 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
         return NutrientSaveOutcome::NothingChanged;
     }
     ui::current().showWait("Process is being carried out. Please wait!");
+    // Read from the tables as they are before the save replaces them.
+    const std::string lowered = loweredDecimalsNotice(edits.definitions);
 
     // The rows are worked on as a copy: a failed save leaves the editor's
     // rows as the user left them.
@@ -151,6 +215,7 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
         return NutrientSaveOutcome::Failed;
     }
     if (work.BMCHANGE) ui::current().message({"Info...", "Changes saved!", ui::Icon::Information, ui::Buttons::Ok, owner});
+    if (!lowered.empty()) INFOBILGI(owner, lowered);
     const bool rebuilt = work.ALAN3DEG;
     work.BMCHANGE = work.ALAN3DEG = false;
     edits = std::move(work);

@@ -16,7 +16,8 @@
 // Messages in the program's words: "Changes saved!" and "The equired
 // changes in Referance Matrix is done..." (caption "Info...") and the
 // backup offer only once the set is in place; a failing step's message
-// (caption "Info...") otherwise.
+// (caption "Info...") otherwise. Decimals lowered below those of values the
+// matrix keeps are told after "Changes saved!" (loweredDecimalsNotice).
 #include <string>
 
 #include "foundation/row_list.h"
@@ -48,6 +49,13 @@ void BOSKAYSIL(NutrientEdits& edits);
 // row i (a missing list row is appended with no animal-type marks); list
 // rows past the last definition go.
 void DEGAKTARTO_HTBS(NutrientEdits& edits);
+
+// The notice after a save that lowers the decimals of a nutrient whose
+// values in the reference matrix keep more: each such nutrient with its new
+// decimals and the ingredients' names and values, read from the tables as
+// they are before the save. Nothing is rounded: a value the user measured
+// is theirs to mend. Empty when there is nothing to tell.
+std::string loweredDecimalsNotice(const RowList& definitions);
 
 // The whole save. On success the flags are cleared; on failure the edits
 // keep their rows and flags, so the editor can stay open with them.

@@ -124,5 +124,7 @@ std::vector<MatrixColumn> resolveMatrixColumns(const std::vector<dbf::FieldDef>&
 
 // The first five fields of every matrix.
 inline constexpr int kMatrixFixedFields = 5;
+// The decimals a price (FIATI) keeps, typed in the price list or computed.
+inline constexpr int kMatrixPriceDecimals = 3;
 
 }  // namespace tarvo

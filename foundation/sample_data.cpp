@@ -149,15 +149,20 @@ bool writeTable(const paths::Path& path, const std::vector<dbf::FieldDef>& field
 bool putElectrolyteBalance(dbf::Table& t, const std::vector<NutrientDef>& defs) {
     for (const char* f : {"ED", "DM", "POTASIUM", "SODIUM", "CHLORINE"})
         if (t.fieldPos(f) == 0) return true;
-    auto percent = [&](const char* abbr) {
+    auto definition = [&](const char* abbr) -> const NutrientDef* {
         const auto d = std::find_if(defs.begin(), defs.end(), [&](const NutrientDef& n) { return n.abbr == abbr; });
-        return d != defs.end() && trimmed(d->unit) == "%";
+        return d != defs.end() ? &*d : nullptr;
+    };
+    auto percent = [&](const char* abbr) {
+        const NutrientDef* d = definition(abbr);
+        return d && trimmed(d->unit) == "%";
     };
     const MineralRow row{t.get("DM"), t.get("POTASIUM"), t.get("SODIUM"), t.get("CHLORINE"), {}};
     const MineralUnits units{percent("POTASIUM"), percent("SODIUM"), percent("CHLORINE"), true};
-    const AnalysisCell ed = feedAnalysisCell(FeedAnalysis::ED, row, units);
-    if (!ed.computed || !ed.text) return true;
-    return t.put("ED", *ed.text);
+    const NutrientDef* ed = definition("ED");
+    const AnalysisCell cell = feedAnalysisCell(FeedAnalysis::ED, row, units, ed ? ed->decimals : 4);
+    if (!cell.computed || !cell.value.text) return true;
+    return t.put("ED", *cell.value.text);
 }
 
 }  // namespace

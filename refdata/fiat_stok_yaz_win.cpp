@@ -8,6 +8,7 @@
 #include "foundation/matrix_handoff.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "foundation/ref_tables.h"
 #include "refdata/refdata_look.h"
 
 namespace tarvo {
@@ -62,7 +63,7 @@ FIAT_STOK_YAZ_WIN::FIAT_STOK_YAZ_WIN(QWidget* owner, gui::ArrayServer* matrix, i
         col->editable = c == 3;
     }
     grid_->column(3)->number = text::NumberSign::Unsigned;
-    grid_->column(3)->decimals = [](int) { return 3; };  // SDAYA(text, 3)
+    grid_->column(3)->decimals = [](int) { return kMatrixPriceDecimals; };  // SDAYA(text, 3)
     grid_->setEditable(true);
     grid_->setFrozenColumns(2);
     refdata::applyMaintenanceLook(*grid_, QColor(128, 128, 128));

@@ -2,6 +2,8 @@
 // dialogs around the rules of foundation/column_tools.h. Every run writes
 // into the in-memory matrix only, with its change notices and the grid's
 // drawing suspended, and marks the editor changed; Save writes the table.
+// A result keeps its column's decimals and width as a typed value does;
+// the cells rounded or left alone are named in one box after the run.
 
 #include "dialogs/choice_lists.h"
 #include "dialogs/small_dialogs.h"
@@ -10,6 +12,7 @@
 #include "foundation/numbers.h"
 #include "foundation/ref_tables.h"
 #include "platform/gui/grid/array_server.h"
+#include "platform/text/number_entry.h"
 #include "refdata/rm_edit_window.h"
 
 namespace tarvo {
@@ -18,8 +21,6 @@ namespace {
 std::string trimmed(const std::string& s) { return gui::ArrayServer::trimmed(s); }
 
 const char* const kSure = "\n\nAre you sure about what you are doing?";
-const char* const kNotFitting =
-    "Some results did not fit into their cells and were not written; those cells keep their values.";
 
 bool isFixed(const std::string& name, bool withStock) {
     for (const char* f : {"KOD", "YM_ADI", "FIATI", "GRUBU", "WEIGHT"})
@@ -28,6 +29,15 @@ bool isFixed(const std::string& name, bool withStock) {
 }
 
 }  // namespace
+
+int RM_EDIT_WINDOW::fieldWidth(int pos) const {
+    if (pos < 1 || pos > server_->fieldCount()) return kNumberTextWidth;
+    return server_->dbStruct()[static_cast<std::size_t>(pos - 1)].length;
+}
+
+void RM_EDIT_WINDOW::tellComputedCells(const ComputedCells& cells) {
+    if (!cells.empty()) UYARI(this, "Warning...", cells.notice());
+}
 
 std::string RM_EDIT_WINDOW::unitOf(int pos) const {
     const int i = pos - kMatrixFixedFields - 1;
@@ -57,18 +67,30 @@ void RM_EDIT_WINDOW::COLMATHBM() {
                                ui::Buttons::Ok, this});
         return;
     }
+    const int decimals = columnDecimals(n), width = fieldWidth(n);
+    // A number copied as typed is the user's own: like typing it into the
+    // column, it is refused when the column cannot keep it, never rounded.
+    if (op == 'K' && !isColumn)
+        if (const auto refusal = text::fieldRefusal(operand, width, keptDecimals(decimals, 4))) {
+            ui::current().message({text::kIncompatibleEntryCaption, *refusal, ui::Icon::Error, ui::Buttons::Ok, this});
+            return;
+        }
     if (!askYesNo(this, "Warning...", arithmeticQuestion(isColumn, op, column, operand) + kSure)) return;
 
-    bool skipped = false;
+    ComputedCells cells;
     grid_->suspendUpdate();
     server_->suspendNotification();
     for (int rec = 1; rec <= server_->recCount(); ++rec) {
-        const std::string a = server_->get(rec, n);
         std::optional<std::string> value;
-        if (op == 'K') value = isColumn ? server_->get(rec, operandPos) : centredCopy(operand);
-        else value = arithmeticCell(op, a, isColumn ? trimmed(server_->get(rec, operandPos)) : operand);
+        if (op == 'K' && !isColumn) {
+            value = centredCopy(operand);
+        } else {
+            const std::string b = isColumn ? server_->get(rec, operandPos) : operand;
+            const ComputedNumber result =
+                op == 'K' ? copiedCell(b, decimals) : arithmeticCell(op, server_->get(rec, n), trimmed(b), decimals);
+            value = cells.take(result, server_->get(rec, "YM_ADI"));
+        }
         if (value) server_->put(rec, n, *value);
-        else skipped = true;
     }
     server_->goTop();
     server_->resetNotification();
@@ -76,7 +98,7 @@ void RM_EDIT_WINDOW::COLMATHBM() {
     grid_->refresh();
     grid_->setFocus();
     changed_ = true;
-    if (skipped) UYARI(this, "Warning...", kNotFitting);
+    tellComputedCells(cells);
 }
 
 void RM_EDIT_WINDOW::BMBAGLA() {
@@ -107,14 +129,15 @@ void RM_EDIT_WINDOW::BMBAGLA() {
         return;
 
     const double oldValue = numberTextValue(oldText), newValue = numberTextValue(entry.CTXTVAL);
-    bool skipped = false;
+    ComputedCells cells;
     grid_->suspendUpdate();
     server_->suspendNotification();
     for (unsigned pick : marks.ANSELECTED) {
         if (pick == 0 || pick > names.size()) continue;
         const std::string& field = names[pick - 1];
-        if (auto v = interpolatedCell(server_->get(rec, field), oldValue, newValue)) server_->put(rec, field, *v);
-        else skipped = true;
+        const int pos = server_->fieldPos(field);
+        const ComputedNumber v = interpolatedCell(server_->get(rec, pos), oldValue, newValue, columnDecimals(pos));
+        if (auto text = cells.take(v, field)) server_->put(rec, pos, *text);
     }
     server_->put(rec, macro, entry.CTXTVAL);
     server_->goTo(rec);
@@ -122,7 +145,7 @@ void RM_EDIT_WINDOW::BMBAGLA() {
     grid_->restoreUpdate();
     grid_->refresh();
     changed_ = true;
-    if (skipped) UYARI(this, "Warning...", kNotFitting);
+    tellComputedCells(cells);
 }
 
 void RM_EDIT_WINDOW::DCAD_CALC() { feedAnalysis(true); }
@@ -145,16 +168,16 @@ void RM_EDIT_WINDOW::feedAnalysis(bool dcad) {
     const MineralUnits units{percent("POTASIUM"), percent("SODIUM"), percent("CHLORINE"),
                              dcad ? percent("SULFUR") : true};
     const int target = server_->fieldPos(feedAnalysisColumn(kind));
-    bool skipped = false;
+    const int decimals = columnDecimals(target);
+    ComputedCells cells;
     grid_->suspendUpdate();
     server_->suspendNotification();
     for (int rec = 1; rec <= server_->recCount(); ++rec) {
         const MineralRow row{server_->get(rec, "DM"), server_->get(rec, "POTASIUM"), server_->get(rec, "SODIUM"),
                              server_->get(rec, "CHLORINE"), dcad ? server_->get(rec, "SULFUR") : std::string()};
-        const AnalysisCell cell = feedAnalysisCell(kind, row, units);
+        const AnalysisCell cell = feedAnalysisCell(kind, row, units, decimals);
         if (!cell.computed) continue;
-        if (cell.text) server_->put(rec, target, *cell.text);
-        else skipped = true;
+        if (auto text = cells.take(cell.value, server_->get(rec, "YM_ADI"))) server_->put(rec, target, *text);
     }
     server_->goTop();
     server_->resetNotification();
@@ -162,7 +185,7 @@ void RM_EDIT_WINDOW::feedAnalysis(bool dcad) {
     grid_->refresh();
     setFocus();
     changed_ = true;
-    if (skipped) UYARI(this, "Warning...", kNotFitting);
+    tellComputedCells(cells);
 }
 
 }  // namespace tarvo

@@ -151,6 +151,7 @@ void RM_EDIT_WINDOW::setUpColumns() {
 }
 
 int RM_EDIT_WINDOW::columnDecimals(int column) const {
+    if (column == kPriceColumn) return kMatrixPriceDecimals;
     const int i = column - kMatrixFixedFields - 1;
     if (i < 0 || i >= static_cast<int>(columns_.size())) return 4;
     return columns_[static_cast<std::size_t>(i)].decimals();

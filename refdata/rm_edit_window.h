@@ -19,6 +19,7 @@
 // unusable: the factory deletes it and nothing opens.
 #include <QPointer>
 
+#include "foundation/computed_values.h"
 #include "foundation/matrix_store.h"
 #include "refdata/maintenance_window.h"
 
@@ -43,7 +44,9 @@ public:
     bool RMCHANGE() const { return changed_; }
     void RMCHANGE(bool value) { changed_ = value; }
     bool backupPending() const { return backupPending_; }
-    // The decimals of a grid column (4 outside the nutrient columns).
+    // The decimals of a grid column: its nutrient's, the price's
+    // (kMatrixPriceDecimals), 4 elsewhere. Typed and computed values alike
+    // keep them.
     int columnDecimals(int column) const;
 
     // CommandTarget, MenuProvider
@@ -111,6 +114,11 @@ private:
     void feedAnalysis(bool dcad);
     // The unit of the matrix field at `pos` from its definition ("" without).
     std::string unitOf(int pos) const;
+    // The width of the matrix field at `pos`.
+    int fieldWidth(int pos) const;
+    // The one box after a column tool's run naming the cells it rounded or
+    // could not write; nothing when there is none.
+    void tellComputedCells(const ComputedCells& cells);
 
     STANDARDSHELLMENU* menu_ = nullptr;
     QLineEdit* SLE_ARA_ = nullptr;

@@ -571,7 +571,7 @@ void YM_YAZ_WIND::askRescale(int rec, std::string before) {
     CompositionValues v = valuesOf(*rows_, valueColumn(), decimals_);
     const auto request = rescaleRequest(v, rec - 1, before);
     if (!request || !askYesNo(this, "Warning...", request->question())) return;
-    applyRescale(v, rec - 1, *request, aminoAcids_);
+    const ComputedCells cells = applyRescale(v, rec - 1, *request, aminoAcids_);
     grid_->suspendUpdate();
     rows_->suspendNotification();
     writeBack(*rows_, valueColumn(), v);
@@ -580,6 +580,7 @@ void YM_YAZ_WIND::askRescale(int rec, std::string before) {
     grid_->restoreUpdate();
     grid_->refresh();
     grid_->setFocus();
+    if (!cells.empty()) infoBox(this, "Warning...", cells.notice());
 }
 
 bool YM_YAZ_WIND::noValueEntered() const {
@@ -642,6 +643,7 @@ void YM_YAZ_WIND::runEquations() {
     grid_->refresh();
     for (const std::string& m : outcome.messages) ERRMESS(this, std::nullopt, m);
     if (const std::string kept = notComputedText(outcome); !kept.empty()) infoBox(this, "Warning...", kept);
+    if (!outcome.computed.empty()) infoBox(this, "Warning...", outcome.computed.notice());
     if (changedAfterRun(run, outcome)) changed_ = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/column_tools.h"
 
+#include <limits>
+
 using namespace tarvo;
 
 namespace {
@@ -30,7 +32,7 @@ TEST(ColumnToolsTest, ArithmeticCellsFollowTheBlankRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.op) + " [" + c.a + "] [" + c.b + "]");
-        EXPECT_EQ(arithmeticCell(c.op, c.a, c.b), c.expected);
+        EXPECT_EQ(arithmeticCell(c.op, c.a, c.b, 4).text, c.expected);
     }
 }
 
@@ -45,9 +47,67 @@ TEST(ColumnToolsTest, CopiesAreCentredAndQuestionsNameTheFormula) {
 }
 
 TEST(ColumnToolsTest, InterpolationScalesByTheMacroNutrient) {
-    EXPECT_EQ(interpolatedCell("     0.5000", 10, 12), "     0.6000");
-    EXPECT_EQ(interpolatedCell(kBlank, 10, 12), kBlank);
-    EXPECT_EQ(interpolatedCell("     0.5000", 0, 12), "     0.0000");
+    EXPECT_EQ(interpolatedCell("     0.5000", 10, 12, 4).text, "     0.6000");
+    EXPECT_EQ(interpolatedCell(kBlank, 10, 12, 4).text, kBlank);
+    EXPECT_EQ(interpolatedCell("     0.5000", 0, 12, 4).text, "     0.0000");
+    // 0.5 x 1.05 in a column of 1 decimal: 0.525 is rounded and said so.
+    const ComputedNumber rounded = interpolatedCell("     0.5000", 100, 105, 1);
+    EXPECT_EQ(rounded.text, "     0.5000");
+    EXPECT_EQ(rounded.roundedFrom, "0.5250");
+}
+
+// A computed value takes its field's rule as a typed one: its decimals
+// (up to the 4 a cell shows) and its width. It is rounded, half away from
+// zero, where typing would refuse more decimals, and not written where
+// typing would refuse the width.
+TEST(ColumnToolsTest, AComputedValueKeepsItsFieldsDecimalsAndWidth) {
+    struct Case {
+        double value;
+        int decimals;
+        std::optional<std::string> text;
+        std::string roundedFrom, roundedTo;
+    };
+    const std::vector<Case> cases = {
+        {3350 * 1.05, 0, "  3518.0000", "3517.5000", "3518"},  // ME x 1.05 on a whole-number nutrient
+        {3150 * 1.05, 0, "  3308.0000", "3307.5000", "3308"},
+        {3517.0, 0, "  3517.0000", "", ""},                     // whole already: nothing to tell
+        {12.50, 2, "    12.5000", "", ""},                      // a 2-decimal nutrient keeps 2
+        {12.957, 2, "    12.9600", "12.9570", "12.96"},
+        {-2.5, 0, "    -3.0000", "-2.5000", "-3"},              // half away from zero
+        {0.123456, 6, "     0.1235", "", ""},                   // a cell shows 4: as typing keeps them
+        {999999.99996, 4, std::nullopt, "", ""},                // 1000000.0000 is wider than 11
+        {-99999.5, 4, "-99999.5000", "", ""},                   // the minus takes a character
+        {-999999.5, 4, std::nullopt, "", ""},
+        {12345678.4, 0, "12345678.00", "12345678.4000", "12345678"},  // as typing 12345678 stores it
+        {123456789012.0, 0, std::nullopt, "", ""},              // 12 digits in 11 characters
+        {std::numeric_limits<double>::quiet_NaN(), 4, std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.decimals));
+        const ComputedNumber n = computedNumber(c.value, c.decimals);
+        EXPECT_EQ(n.text, c.text);
+        if (!c.text) continue;
+        EXPECT_EQ(n.roundedFrom, c.roundedFrom);
+        EXPECT_EQ(n.roundedTo, c.roundedTo);
+    }
+}
+
+TEST(ColumnToolsTest, ComputedCellsNameWhatDidNotFitAndWhatWasRounded) {
+    ComputedCells cells;
+    EXPECT_EQ(cells.take(computedNumber(3350 * 1.05, 0), "CORN    "), "  3518.0000");
+    EXPECT_EQ(cells.take(computedNumber(10.0, 0), "BARLEY"), "    10.0000");
+    EXPECT_EQ(cells.take(computedNumber(1e12, 0), "ROCK"), std::nullopt);
+    EXPECT_EQ(cells.notice(),
+              std::string(kResultsNotFitting) + "\r\n\r\nROCK\r\n\r\n" + kResultsRounded +
+                  "\r\n\r\nCORN: 3517.5000 rounded to 3518");
+    EXPECT_EQ(ComputedCells().notice(), "");
+}
+
+TEST(ColumnToolsTest, ACopyFromAnotherColumnTakesTheTargetsDecimals) {
+    EXPECT_EQ(copiedCell("    12.5000", 0).text, "    13.0000");
+    EXPECT_EQ(copiedCell("    12.5000", 0).roundedFrom, "12.5000");
+    EXPECT_EQ(copiedCell("    12.5000", 2).text, "    12.5000");
+    EXPECT_EQ(copiedCell(kBlank, 0).text, kBlank);
 }
 
 TEST(ColumnToolsTest, FeedAnalysisColumns) {
@@ -80,10 +140,10 @@ TEST(ColumnToolsTest, FeedAnalysisColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const AnalysisCell cell = feedAnalysisCell(c.kind, c.row, c.units);
+        const AnalysisCell cell = feedAnalysisCell(c.kind, c.row, c.units, 4);
         EXPECT_EQ(cell.computed, c.computed);
         if (c.computed) {
-            EXPECT_EQ(cell.text, c.text);
+            EXPECT_EQ(cell.value.text, c.text);
         }
     }
 }

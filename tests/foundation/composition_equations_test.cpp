@@ -60,11 +60,16 @@ TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
         {"ASH", "[CP]-[CP]", false, "     5.0000", 0, {"ASH: the equation gives 0.0000; ASH keeps 5.0000"}},
         {"ME", "0", true, kBlankFormula, 0, {"ME: the equation gives 0.0000; ME stays empty"}},  // 0 not stored
         {"ME", "0.00004", true, "     0.0000", 0, {}},  // above 0: stored, rounded
-        {"ME", "12.34567", true, "    12.3457", 0, {}},
+        {"NE", "12.34567", true, "    12.3457", 0, {}},
+        // ME keeps no decimals: its result is rounded to them, as typing
+        // 12.34567 there would be refused
+        {"ME", "12.34567", true, "    12.0000", 0, {}},
+        // rounded once from 4.44496 to ASH's 2 decimals, never through 4.4450
+        {"ASH", "[CP]*0.444496", false, "     4.4400", 0, {}},
         {"ME", "[ME]+[NOSUCH]+1", true, "     1.0000", 0, {}},  // unknown and empty read 0
         {"ME", "[ DM ]+1", true, "     1.0000", 0, {}},  // blanks inside brackets: no row, reads 0
         {"ME", "[DM+1", true, kBlankFormula, 1, {}},          // unclosed "["
-        {"ME", "1000000", true, kBlankFormula, 1, {}},        // does not fit 11 characters
+        {"NE", "1000000", true, kBlankFormula, 1, {}},        // does not fit 11 characters with 4 decimals
         {"NOSUCH", "1/0", false, kBlankFormula, 0, {}},       // response without a row: not evaluated
         {"WEIGHT", "[DM]*2", false, "     1.0000", 0, {}},  // an old WEIGHT equation never overwrites it
     };
@@ -78,6 +83,15 @@ TEST(CompositionEquations, WhatIsStoredForEmptyAndForAll) {
         EXPECT_EQ(out.messages.size(), static_cast<std::size_t>(c.failed)) << c.text;
         EXPECT_EQ(out.notComputed, c.notComputed) << c.text;
     }
+}
+
+TEST(CompositionEquations, AResultRoundedToItsNutrientsDecimalsIsNamed) {
+    CompositionValues v = rows();
+    const auto out = runFormEquations(v, {{"ME", "[DM]*39.1234"}, {"NE", "[CP]/3"}}, false, EquationRun::General);
+    EXPECT_EQ(valueOf(v, "ME"), "  3521.0000");  // 3521.106, ME keeps no decimals
+    EXPECT_EQ(valueOf(v, "NE"), "     3.3333");  // NE keeps the 4 a cell shows
+    EXPECT_EQ(out.computed.rounded, std::vector<std::string>{"ME: 3521.1060 rounded to 3521"});
+    EXPECT_NE(out.computed.notice().find("ME: 3521.1060 rounded to 3521"), std::string::npos);
 }
 
 // "For All Nut." over a fish meal whose NFE was typed: the equation gives

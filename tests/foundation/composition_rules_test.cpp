@@ -51,11 +51,13 @@ TEST(CompositionRules, DryMatterHalvedRescalesEveryValueButWeightByItsDecimals) 
     const auto request = rescaleRequest(v, 1, "    90.0000");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->question(), "Dry Matter changed!\n\nApply interpolation?");
-    applyRescale(v, 1, *request, AA18());
+    const ComputedCells cells = applyRescale(v, 1, *request, AA18());
     const std::vector<std::string> expected = {"     1.0000", "    45.0000", "     5.0000", "     0.3000", "     0.2500",
                                                "  1426.0000",  // 1425.5 rounded half up to 0 decimals
                                                kBlank, "     1.6700", "     0.0001"};  // 0.00005 shown with 4
     for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].AVALUE, expected[i]) << v[i].ABRRE;
+    // The user is told of the values rounded to their nutrient's decimals.
+    EXPECT_EQ(cells.rounded, (std::vector<std::string>{"ME: 1425.5000 rounded to 1426", "DMX: 1.6650 rounded to 1.67"}));
 }
 
 TEST(CompositionRules, CrudeProteinRescalesTheAminoAcidsByOneFactor) {

@@ -92,20 +92,26 @@ TEST_F(MatrixModelTest, MacroChoicesLeaveOutWeight) {
     EXPECT_EQ(matrix::interpolationPrompt("Barley  ", "ME   "), "Barley->ME Value Enter:");
 }
 
-TEST(MatrixInterpolationTest, ScalesByNewOverOldAtFourDecimals) {
+TEST(MatrixInterpolationTest, ScalesByNewOverOldInEachNutrientsDecimals) {
     using Cells = std::vector<std::optional<std::string>>;
     const auto scaled = matrix::scaleAffiliated("    88.0000", "    90.0000",
-                                                {"    10.0000", B, "    -4.4000", "999999.0000"});
+                                                {"    10.0000", B, "    -4.4000", "999999.0000", "    10.0000"},
+                                                {4, 4, 4, 4, 1});
     ASSERT_TRUE(scaled);
     // 10 x 90 / 88 = 10.22727..., a blank content scales as 0, a minus stays,
-    // a value too wide for 11 characters is not written.
-    EXPECT_EQ(*scaled, (Cells{"    10.2273", "     0.0000", "    -4.5000", std::nullopt}));
+    // a value too wide for 11 characters is not written, a nutrient of 1
+    // decimal keeps 1 and the rounding is told.
+    Cells texts;
+    for (const ComputedNumber& n : *scaled) texts.push_back(n.text);
+    EXPECT_EQ(texts, (Cells{"    10.2273", "     0.0000", "    -4.5000", std::nullopt, "    10.2000"}));
+    EXPECT_FALSE((*scaled)[0].rounded());
+    EXPECT_EQ((*scaled)[4].roundedFrom, "10.2273");
 }
 
 TEST(MatrixInterpolationTest, AnOldValueOfZeroOrBlankGivesNoProportion) {
     for (const std::string& old : {std::string("     0.0000"), B, std::string()}) {
         SCOPED_TRACE("[" + old + "]");
-        EXPECT_FALSE(matrix::scaleAffiliated(old, "    90.0000", {"    10.0000"}));
+        EXPECT_FALSE(matrix::scaleAffiliated(old, "    90.0000", {"    10.0000"}, {4}));
     }
 }
 

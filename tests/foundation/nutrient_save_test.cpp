@@ -182,6 +182,34 @@ TEST_F(NutrientSaveTest, AUnitOnlyChangeRewritesTheDefinitionsButNotTheMatrix) {
     }
 }
 
+// Lowering a nutrient's decimals below those of values the matrix keeps is
+// told with the values by ingredient; nothing is rounded behind the user's
+// back. A nutrient whose values fit, or whose decimals went up, is not named.
+TEST_F(NutrientSaveTest, LoweredDecimalsNameTheMatrixValuesThatKeepMore) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("KRVREFMAT.DBF"), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.go(1));
+        t.put("CP", "    12.5000");
+        t.put("CA", "     1.2500");
+        ASSERT_TRUE(t.commit());
+    }
+    NutrientEdits e = load();
+    e.definitions.rows[2][4] = "  0";  // CP: 2 -> 0, feed 1 holds 12.50, feed 2 holds 102
+    e.definitions.rows[1][4] = "  0";  // DM: 2 -> 0, every value whole
+    e.definitions.rows[3][4] = "  4";  // CA: up, nothing to tell
+    e.BMCHANGE = true;
+    const std::string matrix = test::readFile(path("KRVREFMAT.DBF"));
+    EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts()[0], "Changes saved!");
+    EXPECT_EQ(texts()[1],
+              "The Reference Matrix keeps values with more decimals than their nutrient now keeps. They were not "
+              "rounded; check them:\r\n\r\nCP (0 decimals):\r\nfeed 1 12.5000");
+    EXPECT_EQ(test::readFile(path("KRVREFMAT.DBF")), matrix);
+    EXPECT_EQ(trimmed(readRows(path("KRVBMDESC.DBF"))[2][4]), "0");
+}
+
 // A short name the matrix cannot give a column of its own (a fixed field's)
 // would shift every later nutrient onto its neighbour's unit: the save is
 // refused before anything is written.

@@ -15,6 +15,7 @@
 #include "dialogs/small_dialogs.h"
 #include "entry/bamat_gir_win.h"
 #include "entry/matrix_menus.h"
+#include "foundation/computed_values.h"
 #include "foundation/formula_codes.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
@@ -257,18 +258,22 @@ struct Interpolation {
     std::vector<std::string> column;      // SOYBEAN MEAL afterwards
     std::size_t dialogs;                  // dialogs that came
     bool refused;                         // the old value was refused with a message
+    std::string rounded;                  // the box naming the values rounded, if any
 };
 
 TEST_F(MatrixWindowTest, InterpolationScalesThePickedNutrientsOfTheCurrentIngredient) {
     const std::vector<std::string> before{"     1.0000", "    90.0000", "    44.0000", "     0.0000", "     0.3000"};
     const Interpolation runs[] = {
+        // CP keeps 2 decimals and CA 3: 45.2222 and 0.3083 are rounded to
+        // them and named
         {"DM 90 -> 92.5 with CP and CA", "DM", "92.5", {"CP", "CA"},
-         {"     1.0000", "    92.5000", "    45.2222", "     0.0000", "     0.3083"}, 3, false},
-        {"macro choice cancelled", nullptr, nullptr, {}, before, 1, false},
-        {"value entry cancelled", "DM", nullptr, {}, before, 2, false},
-        {"same value entered", "DM", "90", {}, before, 2, false},
-        {"affiliated marks cancelled", "CP", "50", {}, before, 3, false},
-        {"old value 0 refused", "ME", nullptr, {}, before, 1, true},
+         {"     1.0000", "    92.5000", "    45.2200", "     0.0000", "     0.3080"}, 3, false,
+         std::string(kResultsRounded) + "\r\n\r\nCP: 45.2222 rounded to 45.22\r\nCA: 0.3083 rounded to 0.308"},
+        {"macro choice cancelled", nullptr, nullptr, {}, before, 1, false, ""},
+        {"value entry cancelled", "DM", nullptr, {}, before, 2, false, ""},
+        {"same value entered", "DM", "90", {}, before, 2, false, ""},
+        {"affiliated marks cancelled", "CP", "50", {}, before, 3, false, ""},
+        {"old value 0 refused", "ME", nullptr, {}, before, 1, true, ""},
     };
     for (const Interpolation& run : runs) {
         SCOPED_TRACE(run.what);
@@ -313,7 +318,10 @@ TEST_F(MatrixWindowTest, InterpolationScalesThePickedNutrientsOfTheCurrentIngred
         }
         EXPECT_EQ(column(2), run.column);
         EXPECT_EQ(column(1)[1], "    88.0000");  // the other ingredient is left alone
-        EXPECT_EQ(ui_->messages().size(), run.refused ? 1u : 0u);
+        EXPECT_EQ(ui_->messages().size(), run.refused || !run.rounded.empty() ? 1u : 0u);
+        if (!run.rounded.empty() && !ui_->messages().empty()) {
+            EXPECT_EQ(ui_->messages()[0].text, run.rounded);
+        }
         const bool changed = run.column != before;
         EXPECT_EQ(model().GLAMATCHANGED, changed);
         EXPECT_EQ(window_->MATGDEG(), changed);

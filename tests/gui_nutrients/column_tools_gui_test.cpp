@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <array>
 #include <filesystem>
 
 #include "dialogs/controls.h"
 #include "dialogs/small_dialogs.h"
+#include "foundation/computed_values.h"
 #include "foundation/ref_tables.h"
 #include "foundation/sample_data.h"
 #include "foundation/tables.h"
@@ -13,6 +15,7 @@
 #include "platform/clock/clock.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/paths/paths.h"
+#include "platform/text/number_entry.h"
 #include "refdata/rm_edit_window.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -125,7 +128,8 @@ TEST_F(ColumnToolsGuiTest, FeedAnalysisFromTheToolsMenuWithUnitsByColumnName) {
 
 // On the shipped reference data the electrolyte calculator asks before it
 // replaces the ED column, and the swine energy, a column of its own, stays.
-// The shipped ED already holds what the calculator computes.
+// The shipped ED already holds what the calculator computes, in ED's own
+// decimals.
 TEST_F(ColumnToolsGuiTest, TheElectrolyteCalculatorLeavesTheShippedSwineEnergyAlone) {
     ASSERT_TRUE(installReferenceData(paths::Path(TARVO_SOURCE_DIR) / "data", dir_).ok);
     RM_EDIT_WINDOW* w = open();
@@ -140,7 +144,10 @@ TEST_F(ColumnToolsGuiTest, TheElectrolyteCalculatorLeavesTheShippedSwineEnergyAl
     EXPECT_EQ(gui::ArrayServer::trimmed(energy[0]), "3.530");  // CORN
     ui_->answer(ui::Answer::Yes);
     EXPECT_TRUE(w->runCommand("ED_CALC"));
-    ASSERT_EQ(ui_->messages().size(), 1u);
+    // The question, then the rows whose balance was rounded to ED's 1 decimal.
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[1].text.rfind(kResultsRounded, 0), 0u);
+    EXPECT_NE(ui_->messages()[1].text.find("CORN: 74.3511 rounded to 74.4"), std::string::npos);
     const std::string question = ui_->messages()[0].text;
     EXPECT_NE(question.find("column ED will be replaced"), std::string::npos) << question;
     for (int rec = 1; rec <= rows; ++rec) {
@@ -187,6 +194,121 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticOnThePriceColumn) {
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text, "At first, select a digital column for arithmetic!");
+}
+
+// Column arithmetic writes what its column keeps: ME_PO keeps no decimals,
+// so x 1.05 on 3350 and 3150 stores whole numbers and names the rows it
+// rounded; a result wider than the column is not written and is named; CP
+// keeps its 2 decimals. One box after the run tells them all.
+TEST_F(ColumnToolsGuiTest, ColumnArithmeticKeepsTheColumnsDecimals) {
+    struct Nutrient {
+        const char* name;
+        int decimals;
+    };
+    const std::vector<Nutrient> nutrients = {{"WEIGHT", 4}, {"DM", 2}, {"ME_PO", 0}, {"CP", 2}};
+    ASSERT_TRUE(BM_CREATEDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+        int n = 0;
+        for (const Nutrient& d : nutrients) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", ++n);
+            t.put("NAME", std::string("Full ") + d.name);
+            t.put("ABRRE", d.name);
+            t.putNumber("DECIM", d.decimals);
+        }
+    }
+    ASSERT_TRUE(CREATERMDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        const std::vector<std::array<const char*, 3>> rows = {{"CORN", "  3350.0000", "    12.3400"},
+                                                              {"WHEAT", "  3150.0000", "    10.0000"},
+                                                              {"ROCK", "99999999999", "     1.0000"},
+                                                              {"BARLEY", "  3000.0000", "           "}};
+        int n = 0;
+        for (const auto& [name, me, cp] : rows) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", ++n);
+            t.put("YM_ADI", name);
+            t.put("ME_PO", me);
+            t.put("CP", cp);
+        }
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    auto times = [&](const char* field) {
+        ui_->clear();
+        w->browser()->setCurrentColumn(w->matrix()->fieldPos(field));
+        test::onModal([](QWidget* d) {
+            auto* dialog = qobject_cast<COLONMATHS*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->CBVALAP->setEditText("1.05");
+            dialog->OPBCARPI->click();
+        });
+        ui_->answer(ui::Answer::Yes);
+        EXPECT_TRUE(w->runCommand("COLMATHBM"));
+    };
+
+    times("ME_PO");
+    EXPECT_EQ(cell(w, 1, "ME_PO"), "  3518.0000");  // 3517.5
+    EXPECT_EQ(cell(w, 2, "ME_PO"), "  3308.0000");  // 3307.5
+    EXPECT_EQ(cell(w, 3, "ME_PO"), "99999999999");  // 104999999998.95 does not fit: kept
+    EXPECT_EQ(cell(w, 4, "ME_PO"), "  3150.0000");  // whole: nothing to tell
+    ASSERT_EQ(ui_->messages().size(), 2u);  // the question, then one box
+    EXPECT_EQ(ui_->messages()[1].text, std::string(kResultsNotFitting) + "\r\n\r\nROCK\r\n\r\n" +
+                                           kResultsRounded +
+                                           "\r\n\r\nCORN: 3517.5000 rounded to 3518"
+                                           "\r\nWHEAT: 3307.5000 rounded to 3308");
+
+    times("CP");
+    EXPECT_EQ(cell(w, 1, "CP"), "    12.9600");  // 12.957
+    EXPECT_EQ(cell(w, 2, "CP"), "    10.5000");
+    EXPECT_EQ(gui::ArrayServer::trimmed(cell(w, 4, "CP")), "");
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[1].text, std::string(kResultsRounded) + "\r\n\r\nCORN: 12.9570 rounded to 12.96");
+    w->RMCHANGE(false);
+}
+
+// A number copied into a column as typed is the user's own: a whole-number
+// column refuses 3517.5 as typing it there does, and nothing changes.
+TEST_F(ColumnToolsGuiTest, ACopiedNumberTheColumnCannotKeepIsRefused) {
+    ASSERT_TRUE(BM_CREATEDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+        int n = 0;
+        for (const char* name : {"WEIGHT", "DM", "ME_PO"}) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", ++n);
+            t.put("ABRRE", name);
+            t.putNumber("DECIM", std::string(name) == "ME_PO" ? 0 : 4);
+        }
+    }
+    ASSERT_TRUE(CREATERMDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.putNumber("KOD", 1);
+        t.put("YM_ADI", "CORN");
+        t.put("ME_PO", "  3350.0000");
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->setCurrentColumn(w->matrix()->fieldPos("ME_PO"));
+    test::onModal([](QWidget* d) {
+        auto* dialog = qobject_cast<COLONMATHS*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->CBVALAP->setEditText("3517.5");
+        dialog->OPBKOP->click();
+    });
+    EXPECT_TRUE(w->runCommand("COLMATHBM"));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(0));
+    EXPECT_EQ(cell(w, 1, "ME_PO"), "  3350.0000");
+    EXPECT_FALSE(w->RMCHANGE());
 }
 
 }  // namespace
