@@ -98,6 +98,12 @@ bool problemChanged() {
 
 void clearChangedFlags() { restoreFlags({}); }
 
+std::optional<int> problemFileAway(const paths::Path& path) {
+    const int err = files::readFailure(path);
+    if (err == 0 || !files::isAwayError(err)) return std::nullopt;
+    return err;
+}
+
 bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
@@ -167,6 +173,14 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     if (!slot) return SaveFailure::NoProblem;
     if (!problemChanged()) return SaveFailure::None;
     const paths::Path path = slot->path();
+    // A folder that is away fails every step of the save: the user reads
+    // that cause, and what keeps the work, rather than the step that failed.
+    auto away = [&] {
+        const std::optional<int> err = problemFileAway(path);
+        if (err) ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Away, path, files::errnoText(*err)));
+        return err.has_value();
+    };
+    if (away()) return SaveFailure::Away;
     // A problem reached through a symbolic link is saved where the link
     // points: the copy is written beside that file and renamed over it, so
     // the link stays a link.
@@ -192,7 +206,10 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // the sections has shown its own failure already (`shown`).
     auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
         restoreFlags(kept);
-        if (!shown) ERRMESS(owner, std::nullopt, saveFailureText(why, path, cause));
+        if (shown) return why;
+        // The folder may have gone in the middle of the save.
+        if (away()) return SaveFailure::Away;
+        ERRMESS(owner, std::nullopt, saveFailureText(why, path, cause));
         return why;
     };
     // Whatever the problem server still buffers must be in the file we copy.
@@ -242,14 +259,19 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
                (cause.empty() ? std::string() : "\n\nError: " + cause);
     case SaveFailure::Reopen:
         return "Error while opening file " + name + " : the saved file could not be opened again.";
+    case SaveFailure::Away:
+        return "The problem file could not be saved!\n\n" + name + " can no longer be read in its folder:\n" +
+               paths::shown(path.parent()) + (cause.empty() ? std::string() : "\n\nError: " + cause) +
+               "\n\nThe stick or the network share that holds this folder may have been removed or be offline. "
+               "The changes are kept in the program: put the stick back (or connect the share again) and save, "
+               "or save them into another folder with Save As.";
     default:
         return {};
     }
 }
 
 bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
-    auto& source = tableServers().GOPROBSERVER;
-    if (!source) return false;
+    if (!problemOpen()) return false;
     // A target that is a symbolic link gets the copy where it points.
     const std::optional<paths::Path> followed = files::resolved(paths::resolve(target));
     if (!followed) {
@@ -290,17 +312,15 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
                     "again later!");
             return false;
         }
-        source->commit();
-        moved = copy.appendFrom(*source) && copy.commit();
-        if (!moved) cause = copy.status().description;
-        // The edits not yet saved go into the copy only: the open file stays
-        // as it was last saved, and so do the changed flags, which speak of it.
-        if (moved && problemChanged()) {
-            const std::array<bool, 10> kept = readFlags();
-            modelWritten = PROBDBFUPDATE(copy, {}, owner, file).RESULT;
-            restoreFlags(kept);
-            moved = modelWritten;
-        }
+        // The model is the problem as the user sees it, saved or not: the
+        // copy is written from it whole and never reads the open file, which
+        // may be on a stick pulled out. The open file stays as it was last
+        // saved, and so do the changed flags, which speak of it.
+        const std::array<bool, 10> kept = readFlags();
+        for (bool* flag : changedFlags()) *flag = true;
+        modelWritten = PROBDBFUPDATE(copy, {}, owner, file).RESULT;
+        restoreFlags(kept);
+        moved = modelWritten;
         copy.close();
         if (moved && !copy.status().ok()) cause = copy.status().description;
         moved = moved && copy.status().ok();

@@ -54,27 +54,36 @@ void STOKLIST();
 // server closed. True when the converted file replaced the old one.
 bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner = nullptr);
 
-// Why a save did not happen.
-enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen };
+// Why a save did not happen. Away: the open file can no longer be read
+// where it was opened, its folder being away (problemFileAway).
+enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen, Away };
+
+// The system's reason why the problem file at `path` can no longer be read
+// where it was opened, when it is one a folder that is away gives (a stick
+// pulled out, a share down: isAwayError); nothing while it reads.
+std::optional<int> problemFileAway(const paths::Path& path);
 
 // Writes the changed sections of the model into the open problem file
 // through a copy (see above) and reopens the problem server on the result.
 // Nothing changed: nothing is written. A file marked read-only since it was
 // opened is not written (ReadOnly). On any failure the old file is
 // byte-identical, the changed flags are as they were, the problem stays
-// open and the user has been told why. Reopen means the new file is in
+// open and the user has been told why: for a folder that is away, which
+// folder and what keeps the work (Away). Reopen means the new file is in
 // place but could not be opened again (GOPROBSERVER is then unset).
 SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // The message a failed save shows (the writer names its own failures), with
 // the reason the system or the table layer gave when there is one.
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause = {});
 
-// Writes the open problem into a new 35-field file at `target`: the open
-// file's records with the model's unsaved sections written over them, so
-// the copy holds the problem as it stands while the open file and the
-// changed flags stay as they were. Goes through a temporary file beside
-// `target`, renamed over it only when complete (an existing target
-// survives any failure). Shows the program's messages on failure.
+// Writes the open problem into a new 35-field file at `target`: every
+// section, matrix, the report parameters and the saved solution, from the
+// model alone, so the copy holds the problem as it stands and never needs
+// the open file, which may be on a stick pulled out or a share gone. The
+// open file and the changed flags stay as they were. Goes through a
+// temporary file beside `target`, renamed over it only when complete (an
+// existing target survives any failure). Shows the program's messages on
+// failure.
 bool copyProblemTo(const paths::Path& target, ui::Owner owner = nullptr);
 
 // The name a save-as choice stands for: the folder kept, the base name

@@ -131,6 +131,15 @@ bool saveOpenProblem(SSHELLWINDOW& shell) {
     return why == SaveFailure::None;
 }
 
+// The Yes of a close's "Do you want to save?". When the save fails (a stick
+// pulled out, a share down, a file marked read-only) Yes would only fail
+// again and No would drop the edits: the user is offered Save As before
+// anything is dropped, and cancelling it keeps the problem open. True when
+// the edits are in a file, or no problem is left open.
+bool saveBeforeClosing(SSHELLWINDOW& shell) {
+    return saveOpenProblem(shell) || !problemOpen() || FKAYDET(shell);
+}
+
 }  // namespace
 
 bool newFileFlag() { return gNewFile; }
@@ -263,8 +272,11 @@ bool FKAYDET(SSHELLWINDOW& shell) {
             return false;
         }
     // An existing file under another spelling is the one written over.
+    // The open file's own name is refused while the file reads there; once
+    // it does not (a stick pulled out, its mount point left), the name takes
+    // the problem written from the model like any other.
     const paths::Path target = paths::resolve(named);
-    if (sameResolvedFile(target, source)) {
+    if (sameResolvedFile(target, source) && !problemFileAway(source)) {
         status(shell, "Attempt to save open file onto itself...");
         return false;
     }
@@ -302,7 +314,7 @@ bool FILECLOSEINT(SSHELLWINDOW& shell) {
     if (problemChanged() &&
         askYesNo(ownerOf(shell), "Warning...",
                  "The data in the file " + paths::shown(openProblemPath().name()) + " has changed!\n\nDo you want to save?") &&
-        !saveOpenProblem(shell) && problemOpen())
+        !saveBeforeClosing(shell))
         return false;
     closeProblemServer();
     shell.MI_ENADISABLE();
@@ -320,7 +332,7 @@ bool quitProblemStep(SSHELLWINDOW& shell) {
     if (problemChanged() &&
         askYesNo(ownerOf(shell), "Warning...",
                  paths::shown(openProblemPath().name()) + " file's data changed!\n\nDo you want to save?") &&
-        !saveOpenProblem(shell) && problemOpen())
+        !saveBeforeClosing(shell))
         return false;
     closeProblemServer();
     shell.MI_ENADISABLE();

@@ -7,7 +7,8 @@
 //
 // A failed save is never silent and never costs the file: the commands that
 // would go on after it (close, quit, an open over the problem, new file)
-// stop instead, leaving the file and the problem open.
+// offer Save As, and stop when it is cancelled or fails, leaving the file
+// and the problem open.
 #include <string>
 
 #include "platform/paths/paths.h"
@@ -27,9 +28,11 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
 bool KAYDET(SSHELLWINDOW& shell);
 // Save As: the problem as it stands (unsaved edits included) goes into the
 // new file, the source file stays as it was last saved; for the problem
-// type the copy becomes the open problem. True when the copy was written.
+// type the copy becomes the open problem. The open file's own name is
+// refused while that file can be read there. True when the copy was written.
 bool FKAYDET(SSHELLWINDOW& shell);
-// Close with the offer to save; false when the save failed (still open).
+// Close with the offer to save; false when the save failed and the Save As
+// offered then did not write the problem (still open).
 bool FILECLOSEINT(SSHELLWINDOW& shell);
 // The same, then the box back on its heading.
 bool FILECLOSE(SSHELLWINDOW& shell);

@@ -257,4 +257,27 @@ std::string errnoText(int err) {
     return std::strerror(err);
 }
 
+int readFailure(const paths::Path& path) {
+    // Non-blocking: a special file in the file's place must not hang the
+    // question.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    char first = 0;
+    int err = 0;
+    if (!readAt(fd, &first, 1, 0)) err = errno;  // 0 for an empty file
+    ::close(fd);
+    return err;
+}
+
+bool isAwayError(int err) {
+    switch (err) {
+    case ENOENT: case ENOTDIR: case EIO: case ENXIO: case ENODEV: case ESTALE: case ENOMEDIUM:
+    case EREMOTEIO: case ENOTCONN: case ECONNRESET: case ECONNABORTED: case ETIMEDOUT: case EHOSTDOWN:
+    case EHOSTUNREACH: case ENETDOWN: case ENETUNREACH: case ENOLINK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace tarvo::files

@@ -103,4 +103,15 @@ void dropTemp(const paths::Path& tempName);
 
 std::string errnoText(int err);
 
+// Whether `path` can still be read where it is: 0 when it opens and its
+// first byte reads (an empty file reads too), else the system's reason
+// (ENOENT when nothing is there). A descriptor opened earlier still reads a
+// file that was only deleted, so only a new open by the path tells whether
+// the file is still where the user keeps it.
+int readFailure(const paths::Path& path);
+// True for the reasons a file gives whose folder is away: a stick pulled
+// out (its device gone, or its mount point left empty), a share or the
+// network down. A refusal (EACCES, EPERM) is not one: the file is there.
+bool isAwayError(int err);
+
 }  // namespace tarvo::files

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/files.h"
+#include "foundation/numbers.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
@@ -22,6 +23,7 @@
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
+#include "support/pulled_stick.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "support/without_write_access.h"
@@ -217,14 +219,19 @@ TEST_F(ProblemFilesTest, AFailedSaveAsNamesTheFileAndTheCause) {
     const auto size = static_cast<rlim_t>(test::readFile(path_).size());
     const paths::Path target = data_.folders().path("elsewhere/Y\xC3\x9CKSEK.VQD");
     fs::create_directories(target.parent().fs());
+    const std::string notWritten = "Failed to transfer data to file saved differently...\r\n\r\n" +
+                                   paths::shown(target) + " was not written; nothing else was changed.\r\n\r\nError: ";
+    // The writer of the sections names a write that fails itself.
+    const std::string notSaved = "The problem file could not be saved!\n\n" + paths::shown(target) + "\n\nWrite error\n";
     struct Case {
         const char* what;
         bool folderInPlace;
         bool fullDisk;
+        std::string head;
         std::string cause;
     } cases[] = {
-        {"a folder in the file's place", true, false, files::errnoText(EISDIR)},
-        {"a full disk", false, true, test::fullDiskReason()},
+        {"a folder in the file's place", true, false, notWritten, files::errnoText(EISDIR)},
+        {"a full disk", false, true, notSaved, test::fullDiskReason()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,15 +245,155 @@ TEST_F(ProblemFilesTest, AFailedSaveAsNamesTheFileAndTheCause) {
                    (ui_->messages().empty() ? std::string() : ui_->messages().back().text);
         };
         const std::string said = c.fullDisk ? test::runWithFullDisk(size / 2, attempt) : attempt();
-        const std::string head = "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(target) +
-                                 " was not written; nothing else was changed.\r\n\r\nError: ";
-        EXPECT_EQ(said.substr(0, head.size()), head) << said;
+        EXPECT_EQ(said.substr(0, c.head.size()), c.head) << said;
         ASSERT_GE(said.size(), c.cause.size());
         EXPECT_EQ(said.substr(said.size() - c.cause.size()), c.cause) << said;
         EXPECT_EQ(said.find(".copy"), std::string::npos) << said;
         if (c.folderInPlace) EXPECT_TRUE(fs::is_directory(target.fs()));
         else EXPECT_EQ(test::readFile(target), "an older file");
         EXPECT_EQ(std::distance(fs::directory_iterator(target.parent().fs()), fs::directory_iterator{}), 1);
+    }
+}
+
+// Every section, matrix, parameter and stock flag of two problems, as the
+// file keeps them.
+void expectSameProblem(const ProblemModel& read, const ProblemModel& held) {
+    const auto sameRows = [](const ModelList<ModelRow>& a, const ModelList<ModelRow>& b, const char* section) {
+        ASSERT_EQ(a.size(), b.size()) << section;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].code, b[i].code) << section << " " << i;
+            EXPECT_EQ(a[i].texts, b[i].texts) << section << " " << i;
+        }
+    };
+    sameRows(read.GAYM, held.GAYM, "ingredients");
+    sameRows(read.GABM, held.GABM, "nutrients");
+    sameRows(read.GABMO, held.GABMO, "ratios");
+    sameRows(read.GAYMG, held.GAYMG, "groups");
+    sameRows(read.GAYMK, held.GAYMK, "combinations");
+    EXPECT_EQ(read.GAYMNAMES.get(), held.GAYMNAMES.get());
+    EXPECT_EQ(read.GAAMAT.get(), held.GAAMAT.get());
+    EXPECT_EQ(read.GAYMGMAT.get(), held.GAYMGMAT.get());
+    EXPECT_EQ(read.GAYMKMAT.get(), held.GAYMKMAT.get());
+    EXPECT_EQ(read.GAPRM.get(), held.GAPRM.get());
+    EXPECT_EQ(read.GAYMSTOK.get(), held.GAYMSTOK.get());
+}
+
+// Save As writes the copy from the model alone. On the files the program
+// writes, that is byte for byte the file the open file's records with the
+// unsaved sections written over them gave, edited or not.
+TEST_F(ProblemFilesTest, SaveAsFromTheModelGivesTheFileTheOpenFilesRecordsGave) {
+    const paths::Path folder = data_.folders().path("copies");
+    fs::create_directories(folder.fs());
+    for (const char* name : {"BROILER_STARTER.VQD", "LAYING_HEN.VQD", "PIG_GROWER.VQD"}) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (edited ? " edited" : ""));
+            resetProblemModel();
+            ASSERT_TRUE(DATAFOPEN(data_.problem(name)));
+            ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
+            STOKLIST();
+            if (edited) changeSomething();
+            const paths::Path fromModel = folder / "MODEL.VQD";
+            ASSERT_TRUE(copyProblemTo(fromModel));
+            EXPECT_EQ(problemChanged(), edited);
+
+            // The road through the open file's records, written here.
+            const paths::Path fromRecords = folder / "RECORDS.VQD";
+            ASSERT_TRUE(dbf::Table::create(fromRecords, DATAFILESTRUCT()));
+            {
+                dbf::Table t;
+                ASSERT_TRUE(t.open(fromRecords, dbf::Share::Exclusive));
+                ASSERT_TRUE(t.appendFrom(*tableServers().GOPROBSERVER) && t.commit());
+                const ProblemModel held = model();
+                if (edited) ASSERT_TRUE(PROBDBFUPDATE(t, {}, nullptr, fromRecords).RESULT);
+                model() = held;
+            }
+            EXPECT_EQ(test::readFile(fromModel), test::readFile(fromRecords));
+        }
+    }
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+// The tester's stick: a copy of a problem opened from a stick, a price
+// changed, then the stick pulled out, so that every read of the open file
+// fails. Save As to another folder writes the problem as the program holds
+// it; the copy reads back through the program's own loader as that problem.
+TEST_F(ProblemFilesTest, SaveAsAfterTheStickIsPulledWritesTheProblemFromTheModel) {
+    const paths::Path stick = data_.folders().path("Stick");
+    fs::create_directories(stick.fs());
+    const paths::Path opened = stick / "HAFTA6.VQD";
+    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
+    resetProblemModel();
+    ASSERT_TRUE(DATAFOPEN(opened));
+    ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
+    STOKLIST();
+    KAYITLICOZUM();
+    model().GAYM[0].cell(3) = numberText(9.75, 3);
+    model().GAYM[0].cell(4) = numberText(12.5, 4);
+    model().GLYMCHANGED = true;
+    ProblemModel held = model();
+
+    test::PulledStick pulled(stick);
+    ASSERT_GT(pulled.deadDescriptors(), 0);
+    ASSERT_FALSE(tableServers().GOPROBSERVER->go(1));  // the open file reads no more
+
+    const paths::Path copy = data_.folders().path("Documents/HAFTA6 KOPYA.VQD");
+    fs::create_directories(copy.parent().fs());
+    ASSERT_TRUE(copyProblemTo(copy)) << (ui_->messages().empty() ? "" : ui_->messages().back().text);
+    EXPECT_TRUE(ui_->messages().empty());
+    // The open file and its changed flags stay as they were.
+    EXPECT_EQ(openProblemPath(), opened);
+    EXPECT_TRUE(model().GLYMCHANGED);
+
+    ASSERT_TRUE(DATAFOPEN(copy));
+    ASSERT_TRUE(tableServers().GOPROBSERVER->go(1));
+    EXPECT_EQ(tableServers().GOPROBSERVER->get("YMFIAT"), numberText(9.75, 3));
+    resetProblemModel();
+    ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
+    STOKLIST();
+    EXPECT_EQ(model().GAYM[0].cell(4), numberText(12.5, 4));
+    // Opening takes the prices from the reference data, as it did for the stick's file.
+    held.GAYM[0].cell(3) = model().GAYM[0].cell(3);
+    expectSameProblem(model(), held);
+}
+
+// A save whose open file's folder is away (the stick pulled out, its mount
+// point gone or left empty) names the folder, the likely cause and what
+// keeps the work; the changes stay in the program, and once the stick is
+// back the same save writes them.
+TEST_F(ProblemFilesTest, ASaveWhoseFolderIsAwayNamesTheFolderAndWhatKeepsTheWork) {
+    for (const bool mountPointStays : {false, true}) {
+        SCOPED_TRACE(mountPointStays ? "an empty mount point" : "no folder");
+        const paths::Path stick = data_.folders().path(mountPointStays ? "Stick2" : "Stick1");
+        fs::create_directories(stick.fs());
+        const paths::Path opened = stick / "HAFTA6.VQD";
+        fs::copy_file(data_.problem("BROILER_STARTER.VQD").fs(), opened.fs());
+        resetProblemModel();
+        ASSERT_TRUE(DATAFOPEN(opened));
+        ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
+        STOKLIST();
+        changeSomething();
+        const std::string before = test::readFile(opened);
+
+        test::PulledStick pulled(stick, mountPointStays);
+        ui_->clear();
+        EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::Away);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text,
+                  "The problem file could not be saved!\n\nHAFTA6.VQD can no longer be read in its folder:\n" +
+                      paths::shown(stick) +
+                      "\n\nError: No such file or directory\n\nThe stick or the network share that holds this "
+                      "folder may have been removed or be offline. The changes are kept in the program: put the "
+                      "stick back (or connect the share again) and save, or save them into another folder with "
+                      "Save As.");
+        EXPECT_TRUE(problemOpen());
+        EXPECT_TRUE(model().GLYMCHANGED && model().GLPRMCHANGED);
+
+        pulled.putBack();
+        EXPECT_EQ(test::readFile(opened), before);
+        ui_->clear();
+        ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
+        EXPECT_TRUE(ui_->messages().empty());
+        EXPECT_EQ(readBack().GAYM[0].cell(4), "    99.0000");
     }
 }
 

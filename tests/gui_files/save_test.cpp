@@ -5,6 +5,7 @@
 #include "foundation/picker_adds.h"
 #include "foundation/problem_file.h"
 #include "foundation/reference_lists.h"
+#include "support/pulled_stick.h"
 
 namespace fs = std::filesystem;
 
@@ -81,15 +82,20 @@ TEST_F(SaveTest, AFailedSaveStopsCloseQuitOpenAndNew) {
     EXPECT_FALSE(shell::KAYDET(shell()));
     EXPECT_NE(status(), "Changes have been saved...");
 
+    // Each failed save offers Save As before anything is dropped; its
+    // Cancel keeps the problem open.
     ui_->answer(ui::Answer::Yes);  // "Do you want to save?"
+    ui_->cancelFile();
     EXPECT_FALSE(shell::FILECLOSE(shell()));
     EXPECT_EQ(ui_->messages()[1].text, "The data in the file BROILER_STARTER.VQD has changed!\n\nDo you want to save?");
 
     ui_->answer(ui::Answer::Yes);  // the other file: save this one first
+    ui_->cancelFile();
     EXPECT_FALSE(shell::DOOPENFILE(shell(), data_.problem("PIG_GROWER.VQD"), "E"));
 
     ui_->answer(ui::Answer::Yes);  // quit
     ui_->answer(ui::Answer::Yes);  // save
+    ui_->cancelFile();
     EXPECT_FALSE(shell().QUERYCLOSE());
 
     for (const auto& m : ui_->messages()) {
@@ -152,6 +158,91 @@ TEST_F(SaveTest, QuitQuestionsPerMode) {
     ui_->answer(ui::Answer::No);
     EXPECT_FALSE(maintenance.QUERYCLOSE());
     EXPECT_EQ(texts(), std::vector<std::string>{"Are you sure you want to quit the maintenance app?"});
+}
+
+// The tester's stick in the main window: a copy of a problem opened from a
+// stick, a limit changed, then the stick pulled out, so that every read of
+// the open file fails. Save fails naming the folder; the exit's "Do you
+// want to save?" then offers Save As: its Cancel keeps the program open
+// with the edit, and a folder chosen there keeps the edit and lets the
+// program close.
+TEST_F(SaveTest, APulledStickLeavesSaveAsToKeepTheWork) {
+    const paths::Path stick = data_.folders().path("Stick");
+    fs::create_directories(stick.fs());
+    const paths::Path opened = stick / "HAFTA6.VQD";
+    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), opened, "E"));
+    const std::string limit = numberText(9.75, 4);  // the fixed limit: prices follow the reference data
+    model().GAYM[0].cell(4) = limit;
+    model().GLYMCHANGED = true;
+    test::PulledStick pulled(stick);
+    ASSERT_GT(pulled.deadDescriptors(), 0);
+
+    ui_->clear();
+    EXPECT_FALSE(shell::KAYDET(shell()));
+    ASSERT_EQ(texts().size(), 1u);
+    const std::string away = texts()[0];
+    EXPECT_NE(away.find("\n" + paths::shown(stick) + "\n"), std::string::npos) << away;
+    EXPECT_NE(away.find("stick"), std::string::npos) << away;
+    EXPECT_NE(away.find("Save As"), std::string::npos) << away;
+
+    const std::string quit = "Are you sure you want to quit the formulation app?";
+    const std::string save = "HAFTA6.VQD file's data changed!\n\nDo you want to save?";
+    ui_->clear();
+    ui_->answer(ui::Answer::Yes);
+    ui_->answer(ui::Answer::Yes);
+    ui_->cancelFile();
+    EXPECT_FALSE(shell().QUERYCLOSE());
+    EXPECT_TRUE(ui_->scriptDone());
+    EXPECT_EQ(texts(), (std::vector<std::string>{quit, save, away}));
+    EXPECT_TRUE(problemOpen());
+    EXPECT_TRUE(model().GLYMCHANGED);
+    EXPECT_EQ(model().GAYM[0].cell(4), limit);
+
+    const paths::Path documents = data_.folders().path("Documents");
+    fs::create_directories(documents.fs());
+    ui_->clear();
+    ui_->answer(ui::Answer::Yes);
+    ui_->answer(ui::Answer::Yes);
+    ui_->file(documents / "hafta6 kopya", 1);
+    EXPECT_TRUE(shell().QUERYCLOSE()) << ::testing::PrintToString(texts());
+    EXPECT_TRUE(ui_->scriptDone());
+    EXPECT_FALSE(problemOpen());
+
+    const paths::Path copy = documents / "HAFTA6 KOPYA.VQD";
+    ui_->file(copy);
+    shell().runCommand("FILEOPEN");
+    ASSERT_TRUE(sameFile(openProblemPath(), copy));
+    EXPECT_EQ(model().GAYM[0].cell(4), limit);
+}
+
+// Save As under the open file's own name once its stick is pulled out (the
+// mount point left empty) is no save onto itself: the problem is written
+// there from the model and is the open problem again, nothing left to save.
+TEST_F(SaveTest, SaveAsUnderTheOpenNameAfterTheStickIsPulledWritesTheProblem) {
+    const paths::Path stick = data_.folders().path("Stick");
+    fs::create_directories(stick.fs());
+    const paths::Path opened = stick / "HAFTA6.VQD";
+    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
+    ASSERT_TRUE(shell::DOOPENFILE(shell(), opened, "E"));
+    const std::string limit = numberText(9.75, 4);  // the fixed limit: prices follow the reference data
+    model().GAYM[0].cell(4) = limit;
+    model().GLYMCHANGED = true;
+    test::PulledStick pulled(stick, true);
+
+    ui_->clear();
+    ui_->file(opened, 1);
+    EXPECT_TRUE(shell::FKAYDET(shell())) << status() << ::testing::PrintToString(texts());
+    EXPECT_EQ(status(), "The file was successfully saved as...");
+    EXPECT_TRUE(sameFile(openProblemPath(), opened));
+    EXPECT_FALSE(problemChanged());
+
+    shell().runCommand("FILECLOSE");  // nothing changed: no question
+    ui_->file(opened);
+    shell().runCommand("FILEOPEN");
+    ASSERT_TRUE(sameFile(openProblemPath(), opened));
+    EXPECT_EQ(model().GAYM[0].cell(4), limit);
+    EXPECT_TRUE(ui_->scriptDone());
 }
 
 // The first ingredient's fixed limit (the cell the test edits) as a file holds it.
