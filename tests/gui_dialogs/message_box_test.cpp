@@ -123,22 +123,25 @@ TEST_F(MessageBoxes, TheNamedDefaultButtonIsTheOneEnterPresses) {
 
 // Escape and the title bar's close box take a box's way out: Ok for a
 // notice, Cancel where there is one, and No for a question with Yes and
-// No only ("Remove the formula code ...?" left alone keeps the code).
+// No only ("Remove the formula code ...?" left alone keeps the code),
+// also where Yes is the button Enter presses.
 TEST_F(MessageBoxes, EscapeAndTheCloseBoxTakeTheWayOut) {
     enum class Road { Escape, CloseBox };
     const struct {
         ui::Buttons buttons;
+        std::optional<ui::Answer> preferred;
         ui::Answer answer;
     } cases[] = {
-        {ui::Buttons::YesNo, ui::Answer::No},
-        {ui::Buttons::YesNoCancel, ui::Answer::Cancel},
-        {ui::Buttons::OkCancel, ui::Answer::Cancel},
-        {ui::Buttons::RetryCancel, ui::Answer::Cancel},
-        {ui::Buttons::Ok, ui::Answer::Ok},
+        {ui::Buttons::YesNo, ui::Answer::No, ui::Answer::No},
+        {ui::Buttons::YesNo, std::nullopt, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, std::nullopt, ui::Answer::Cancel},
+        {ui::Buttons::OkCancel, std::nullopt, ui::Answer::Cancel},
+        {ui::Buttons::RetryCancel, std::nullopt, ui::Answer::Cancel},
+        {ui::Buttons::Ok, std::nullopt, ui::Answer::Ok},
     };
     for (const auto& c : cases) {
         for (Road road : {Road::Escape, Road::CloseBox}) {
-            SCOPED_TRACE(int(c.buttons) * 10 + int(road));
+            SCOPED_TRACE(int(c.buttons) * 100 + int(c.preferred.has_value()) * 10 + int(road));
             bool open = false;
             test::onModal([&](QWidget* w) {
                 auto* box = qobject_cast<QMessageBox*>(w);
@@ -157,7 +160,7 @@ TEST_F(MessageBoxes, EscapeAndTheCloseBoxTakeTheWayOut) {
                 if (open) box->buttons().first()->click();  // no box is left behind
             });
             ui::Message m{"Warning...", "Remove the formula code HAFTA5?", ui::Icon::Warning, c.buttons};
-            m.defaultAnswer = c.buttons == ui::Buttons::YesNo ? std::optional(ui::Answer::No) : std::nullopt;
+            m.defaultAnswer = c.preferred;
             const ui::Answer answer = ui::current().message(m);
             EXPECT_FALSE(open);
             EXPECT_EQ(answer, c.answer);
