@@ -1,10 +1,8 @@
 #include "dialogs/qt_ui_service.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -46,54 +44,17 @@ std::vector<QMessageBox::StandardButton> buttonsOf(ui::Buttons b) {
     return {QMessageBox::Ok};
 }
 
-// A question with Yes and No only has no way out but its answers: No
-// often means "throw the edits away", so the reflex that means "wait"
-// (Escape, the title bar's close box) must not give it.
-bool answerRequired(ui::Buttons b) { return b == ui::Buttons::YesNo; }
-
-// What Escape and the close box answer: Ok for a notice, Cancel where the
-// box has one; nothing for a question that must be answered.
+// What Escape and the title bar's close box answer: Ok for a notice,
+// Cancel where the box has one, and No for a question with Yes and No
+// only. Yes is never the answer to "go away": where Yes would delete or
+// overwrite the user's work, No is also the default (askBeforeLoss).
 QMessageBox::StandardButton escapeOf(ui::Buttons b) {
     switch (b) {
         case ui::Buttons::Ok: return QMessageBox::Ok;
-        case ui::Buttons::YesNo: return QMessageBox::NoButton;
+        case ui::Buttons::YesNo: return QMessageBox::No;
         default: return QMessageBox::Cancel;
     }
 }
-
-// QMessageBox takes No for the escape answer of a Yes/No box by itself;
-// this one leaves such a box open until one of its buttons is pressed.
-class ProgramMessageBox final : public QMessageBox {
-public:
-    ProgramMessageBox(QWidget* owner, bool mustAnswer) : QMessageBox(owner), mustAnswer_(mustAnswer) {
-        connect(this, &QMessageBox::buttonClicked, this, [this] { answered_ = true; });
-        if (mustAnswer_) {
-            // Window managers that honour it show no close box at all.
-            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                           ~Qt::WindowCloseButtonHint);
-        }
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (mustAnswer_ && e->matches(QKeySequence::Cancel)) {
-            e->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(e);
-    }
-    void closeEvent(QCloseEvent* e) override {
-        if (mustAnswer_ && !answered_) {
-            e->ignore();
-            return;
-        }
-        QMessageBox::closeEvent(e);
-    }
-
-private:
-    bool mustAnswer_;
-    bool answered_ = false;
-};
 
 ui::Answer answerOf(int button) {
     switch (button) {
@@ -160,7 +121,7 @@ QtUiService::QtUiService() : d_(std::make_unique<Impl>()) {}
 QtUiService::~QtUiService() { hideWait(); }
 
 ui::Answer QtUiService::message(const ui::Message& m) {
-    ProgramMessageBox box(widgetOf(m.owner), answerRequired(m.buttons));
+    QMessageBox box(widgetOf(m.owner));
     box.setObjectName("tarvoMessageBox");
     box.setWindowTitle(toQ(m.caption));
     box.setText(displayText(m.text));
@@ -173,8 +134,7 @@ ui::Answer QtUiService::message(const ui::Message& m) {
     for (auto b : buttons)
         if (m.defaultAnswer && answerOf(b) == *m.defaultAnswer) preferred = b;
     box.setDefaultButton(preferred);
-    if (const auto escape = escapeOf(m.buttons); escape != QMessageBox::NoButton)
-        box.setEscapeButton(box.button(escape));
+    box.setEscapeButton(box.button(escapeOf(m.buttons)));
     return answerOf(box.exec());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The ui service on Qt widgets: real message boxes, the matching and group
 // dialogs, file and folder dialogs, the solver's progress box and the wait
-// box. A question with Yes and No only is answered by those buttons alone:
-// Escape and the close box leave it open ("Do you want to save?" has no
-// Cancel, and No throws the edits away). The shell installs one at start-up:
+// box. Escape and the title bar's close box answer a box with its way out:
+// Ok, Cancel, or No for a question with Yes and No only. The shell installs
+// one at start-up:
 //
 //   tarvo::gui::QtUiService service;
 //   tarvo::ui::ScopedService installed(service);

@@ -333,7 +333,7 @@ void FORMULAS_WIN::PB_SIL() {
     if (!list_ || list_->recCount() == 0) return;
     grid_->commitEdit();
     const int p = grid_->currentRecNo();
-    if (p < 1 || !askYesNo(static_cast<QWidget*>(this), "Warning...", spec_.deleteQuestion)) return;
+    if (p < 1 || !askBeforeLoss(static_cast<QWidget*>(this), "Warning...", spec_.deleteQuestion)) return;
     RowList rows{list_->data(), 1, 3, list_->emptyRow()};
     if (!removeRow(rows, p)) return;
     // After the last row the new last row is current.

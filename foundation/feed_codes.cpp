@@ -306,13 +306,7 @@ void CHKFORORNEK() {
     question += "\r\n\r\nThey may be your own work. Move them into\r\n" + paths::shown(proposed) +
                 "\r\nand remove their formula codes?\r\n\r\nNo leaves every file and code as it is, and this "
                 "is not asked again.";
-    ui::Message m;
-    m.caption = "Warning...";
-    m.text = question;
-    m.icon = ui::Icon::Question;
-    m.buttons = ui::Buttons::YesNo;
-    m.defaultAnswer = ui::Answer::No;
-    const bool yes = ui::current().message(m) == ui::Answer::Yes;
+    const bool yes = askBeforeLoss(nullptr, "Warning...", question);
     std::string names;
     for (const std::string& file : offered) names += " " + file;
     const paths::Path marker = paths::resolve(folder / kExampleCheckMarker);

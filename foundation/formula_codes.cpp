@@ -202,15 +202,11 @@ std::optional<std::string> problemFileMissingText(const paths::Path& path) {
 
 bool offerToRemoveCode(const std::string& code, const paths::Path& path, const std::string& missing,
                        ui::Owner owner) {
-    ui::Message m;
-    m.caption = "Warning...";
-    m.text = missing + "\r\n\r\nRemove the formula code " + trimBlanks(code) +
-             "? No keeps it, and it opens its problem again once the file is back.";
-    m.icon = ui::Icon::Warning;
-    m.buttons = ui::Buttons::YesNo;
-    m.owner = owner;
-    m.defaultAnswer = ui::Answer::No;
-    if (ui::current().message(m) != ui::Answer::Yes) return false;
+    if (!askBeforeLoss(owner, "Warning...",
+                       missing + "\r\n\r\nRemove the formula code " + trimBlanks(code) +
+                           "? No keeps it, and it opens its problem again once the file is back.",
+                       ui::Icon::Warning))
+        return false;
     if (!feedCodeRegistered(code)) return false;
     removeFeedCode(code);
     if (feedCodeRegistered(code)) return false;

@@ -40,4 +40,9 @@ bool askYesNo(ui::Owner owner, const std::string& caption, const std::string& te
     return ui::current().message({caption, text, icon, ui::Buttons::YesNo, owner}) == ui::Answer::Yes;
 }
 
+bool askBeforeLoss(ui::Owner owner, const std::string& caption, const std::string& text, ui::Icon icon) {
+    return ui::current().message({caption, text, icon, ui::Buttons::YesNo, owner, ui::Answer::No}) ==
+           ui::Answer::Yes;
+}
+
 }  // namespace tarvo

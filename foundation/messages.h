@@ -28,8 +28,14 @@ void ERRBEEP();
 // 400, 100, 400, 100 Hz, one tick each: a finished job.
 void DONEBEEP();
 
-// A Yes/No question; true for Yes.
+// A Yes/No question; true for Yes. Enter presses Yes: it asks only where
+// Yes loses nothing the user made (askBeforeLoss asks the others).
 bool askYesNo(ui::Owner owner, const std::string& caption, const std::string& text,
               ui::Icon icon = ui::Icon::Question);
+// A Yes/No question whose Yes deletes or overwrites what the user made (a
+// row, a code, a definition, a file): No is the button Enter presses, so
+// a key pressed in haste keeps the work. True for Yes.
+bool askBeforeLoss(ui::Owner owner, const std::string& caption, const std::string& text,
+                   ui::Icon icon = ui::Icon::Question);
 
 }  // namespace tarvo

@@ -281,7 +281,7 @@ bool askDeleteWithCombinations(ui::Owner owner, const std::vector<std::pair<int,
     for (const auto& a : affected) text += a.second + "\r\n";
     text += affected.size() == 1 ? "Combination" : "Combinations";
     text += " will also be deleted.\r\n\r\nShould the Feed Ingredient be Deleted?";
-    return askYesNo(owner, "Attention...", text, ui::Icon::Question);
+    return askBeforeLoss(owner, "Attention...", text, ui::Icon::Question);
 }
 
 void deleteCombinations(const std::vector<std::pair<int, std::string>>& affected) {

@@ -144,7 +144,7 @@ void IngredientCommands::PBSIL() {
     const auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) return;  // no model position: nothing to take along
     const int n = static_cast<int>(it - names.begin()) + 1;
-    if (!askYesNo(owner(), "Warning...", orDefault(pane_->descriptor().deleteQuestion, kDeleteIngredientQuestion)))
+    if (!askBeforeLoss(owner(), "Warning...", orDefault(pane_->descriptor().deleteQuestion, kDeleteIngredientQuestion)))
         return;
     // Every changed pane goes back first (the combination pane among them,
     // so the names and the matrix rows the question reads have one length).

@@ -200,7 +200,8 @@ int emptyMemberRow(SectionPane& pane, const MemberFlow& flow) {
 bool deleteMember(SectionPane& pane, const MemberFlow& flow) {
     gui::ArrayServer* server = pane.server();
     if (!server || pane.rowCount() == 0) return true;
-    if (!askYesNo(pane.commandWindow(), flow.deleteCaption, flow.deleteQuestion, ui::Icon::Question)) return false;
+    if (!askBeforeLoss(pane.commandWindow(), flow.deleteCaption, flow.deleteQuestion, ui::Icon::Question))
+        return false;
     ProgramGrid* grid = pane.BROWSER();
     const int rec = grid->currentRecNo();
     if (rec == 0) return true;

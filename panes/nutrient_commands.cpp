@@ -155,7 +155,7 @@ void NutrientCommands::PBSIL() {
         UYARI(owner(), std::string("Warning..."), name + orDefault(d.reservedDeleteSuffix, kReservedSuffix));
         return;
     }
-    if (!askYesNo(owner(), "Warning...", orDefault(d.deleteQuestion, kDeleteQuestion))) return;
+    if (!askBeforeLoss(owner(), "Warning...", orDefault(d.deleteQuestion, kDeleteQuestion))) return;
     // The matrix row goes by the grid's record number: the copy goes back
     // first, so both orders are one.
     if (host_) host_->beforeListChange();

@@ -112,7 +112,7 @@ bool deleteRatio(SectionPane& pane, const RatioTexts& texts) {
     ProgramGrid* grid = pane.BROWSER();
     const int rec = grid->currentRecNo();
     if (rec == 0) return false;
-    if (!askYesNo(pane.commandWindow(), "Warning...", texts.deleteQuestion)) return false;
+    if (!askBeforeLoss(pane.commandWindow(), "Warning...", texts.deleteQuestion)) return false;
 
     const int column = grid->currentColumn();
     grid->suspendUpdate();

@@ -282,11 +282,11 @@ void BM_EDIT_WIN::PBSIL() {
         return;
     }
     const int column = grid_->currentColumn();
-    if (!askYesNo(this, "Warning...", "The selected nutrient is about to delete!")) return;
+    if (!askBeforeLoss(this, "Warning...", "The selected nutrient is about to delete!")) return;
     if (!shortName.empty() &&
-        !askYesNo(this, "Warning...",
-                  "If the selected nutrient is deleted, this field\r\nalso will be deleted from the Referance "
-                  "Matrix!\r\n\r\nAre you sure about what you are doing?"))
+        !askBeforeLoss(this, "Warning...",
+                       "If the selected nutrient is deleted, this field\r\nalso will be deleted from the Referance "
+                       "Matrix!\r\n\r\nAre you sure about what you are doing?"))
         return;
     removeRow(edits_.definitions, p);
     if (p <= static_cast<int>(edits_.lists.rows.size())) removeRow(edits_.lists, p);

@@ -134,7 +134,7 @@ void HAY_TUR_KOD_WIND::PBSIL() {
     pull();
     const int p = currentRow();
     if (p == 0) return;
-    if (!askYesNo(this, "Warning...", "Selected animal type is deleting!")) return;
+    if (!askBeforeLoss(this, "Warning...", "Selected animal type is deleting!")) return;
     if (deleteAnimalType(edits_, p)) show(p);
 }
 

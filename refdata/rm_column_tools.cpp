@@ -75,7 +75,7 @@ void RM_EDIT_WINDOW::COLMATHBM() {
             ui::current().message({text::kIncompatibleEntryCaption, *refusal, ui::Icon::Error, ui::Buttons::Ok, this});
             return;
         }
-    if (!askYesNo(this, "Warning...", arithmeticQuestion(isColumn, op, column, operand) + kSure)) return;
+    if (!askBeforeLoss(this, "Warning...", arithmeticQuestion(isColumn, op, column, operand) + kSure)) return;
 
     ComputedCells cells;
     grid_->suspendUpdate();
@@ -124,8 +124,8 @@ void RM_EDIT_WINDOW::BMBAGLA() {
     BMARKTOPBOT marks(this, "Select Affiliated Nutrients", names);
     marks.exec();
     if (marks.ANSELECTED.empty()) return;
-    if (!askYesNo(this, "Warning...",
-                  std::string("You are about to change the Reference Matrix along one row...") + kSure))
+    if (!askBeforeLoss(this, "Warning...",
+                       std::string("You are about to change the Reference Matrix along one row...") + kSure))
         return;
 
     const double oldValue = numberTextValue(oldText), newValue = numberTextValue(entry.CTXTVAL);
@@ -163,7 +163,7 @@ void RM_EDIT_WINDOW::feedAnalysis(bool dcad) {
             UYARI(this, "Warning...", "The column " + f + " is not in the Reference Matrix!");
             return;
         }
-    if (!askYesNo(this, "Warning...", feedAnalysisQuestion(kind))) return;
+    if (!askBeforeLoss(this, "Warning...", feedAnalysisQuestion(kind))) return;
     auto percent = [this](const char* f) { return trimmed(unitOf(server_->fieldPos(f))) == "%"; };
     const MineralUnits units{percent("POTASIUM"), percent("SODIUM"), percent("CHLORINE"),
                              dcad ? percent("SULFUR") : true};

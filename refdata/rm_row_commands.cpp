@@ -180,7 +180,7 @@ void RM_EDIT_WINDOW::YMDELETE() {
     if (!server_ || server_->recCount() == 0 || server_->eof()) return;
     grid_->commitEdit();
     const int p = server_->recNo();
-    if (!askYesNo(this, "Warning...", "Selected feed ingredient is deleting!")) return;
+    if (!askBeforeLoss(this, "Warning...", "Selected feed ingredient is deleting!")) return;
     RowList list = rowListOf(*server_);
     if (!removeRow(list, p)) return;
     replaceRows(std::move(list.rows), p);

@@ -570,7 +570,7 @@ void YM_YAZ_WIND::askRescale(int rec, std::string before) {
     if (!rows_ || rec < 1 || rec > rows_->recCount()) return;
     CompositionValues v = valuesOf(*rows_, valueColumn(), decimals_);
     const auto request = rescaleRequest(v, rec - 1, before);
-    if (!request || !askYesNo(this, "Warning...", request->question())) return;
+    if (!request || !askBeforeLoss(this, "Warning...", request->question())) return;
     const ComputedCells cells = applyRescale(v, rec - 1, *request, aminoAcids_);
     grid_->suspendUpdate();
     rows_->suspendNotification();

@@ -245,10 +245,9 @@ bool PADWIN::RTFSAVEAS() {
     }
     std::error_code ec;
     if (std::filesystem::exists(onDisk(name).fs(), ec)) {
-        const ui::Answer a = ui::current().message(
-            {"Warning...", paths::shown(name.name()) + " file exist!\n\nDo you want it to be overwritten?",
-             ui::Icon::Question, ui::Buttons::YesNo, this});
-        if (a != ui::Answer::Yes) return false;
+        if (!askBeforeLoss(this, "Warning...",
+                           paths::shown(name.name()) + " file exist!\n\nDo you want it to be overwritten?"))
+            return false;
     }
     if (!writeTo(name, upperTail(ext, 4) == ".RTF")) return false;
     path_ = name;

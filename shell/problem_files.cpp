@@ -289,8 +289,8 @@ bool FKAYDET(SSHELLWINDOW& shell) {
         return false;
     }
     if (existing(target) &&
-        !askYesNo(owner, "Warning...", paths::shown(target.name()) + " File available!\n\nOverwrite?",
-                  ui::Icon::Error))
+        !askBeforeLoss(owner, "Warning...", paths::shown(target.name()) + " File available!\n\nOverwrite?",
+                       ui::Icon::Error))
         return false;
     // The open windows' edits join the model; the copy takes them, and the
     // source file stays as it was last saved.
@@ -356,7 +356,7 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     }
     const paths::Path found = paths::resolve(path);
     const bool replacing = existing(found);
-    if (replacing && !askYesNo(owner, "Warning...", fileName + " file is exist!\n\nShould it be written on?"))
+    if (replacing && !askBeforeLoss(owner, "Warning...", fileName + " file is exist!\n\nShould it be written on?"))
         return;
     const bool overOpen = problemOpen() && sameResolvedFile(openProblemPath(), found);
     // Another open problem is closed (with its offer to save) before the new

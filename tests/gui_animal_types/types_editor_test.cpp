@@ -159,6 +159,7 @@ TEST_F(TypesEditorTest, DeletingAsksFirstAndRenumbers) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Selected animal type is deleting!",
                                                  "Warning...|Selected animal type is deleting!",
                                                  "Info...|The changes saved..."}));
+    for (int i : {0, 1}) EXPECT_EQ(ui_->messages()[i].defaultAnswer, ui::Answer::No);  // Enter keeps the type
     EXPECT_EQ(readWithDbfread("KRVHATUKOD.DBF"), (std::vector<std::string>{"1|Broiler", "2|Dairy"}));
     // Dairy's tick on CA moved from column 3 to column 2; column 3 is free.
     EXPECT_EQ(readWithDbfread("KRVHTBMSPEC.DBF")[2].substr(0, 22), "3|Name of CA|CA|F|T|F|");

@@ -121,35 +121,34 @@ TEST_F(MessageBoxes, TheNamedDefaultButtonIsTheOneEnterPresses) {
     }
 }
 
-// Escape and the title bar's close box answer a box that has a way out
-// (Ok, Cancel); a question with Yes and No only stays open until one of
-// them is pressed, so the reflex that means "wait" never answers No to
-// "Do you want to save?".
-TEST_F(MessageBoxes, EscapeAndTheCloseBoxLeaveAYesNoQuestionOpen) {
+// Escape and the title bar's close box take a box's way out: Ok for a
+// notice, Cancel where there is one, and No for a question with Yes and
+// No only ("Remove the formula code ...?" left alone keeps the code),
+// also where Yes is the button Enter presses.
+TEST_F(MessageBoxes, EscapeAndTheCloseBoxTakeTheWayOut) {
     enum class Road { Escape, CloseBox };
     const struct {
         ui::Buttons buttons;
-        bool staysOpen;
-        ui::Answer answer;  // when open: the answer of the button pressed then
+        std::optional<ui::Answer> preferred;
+        ui::Answer answer;
     } cases[] = {
-        {ui::Buttons::YesNo, true, ui::Answer::No},
-        {ui::Buttons::YesNoCancel, false, ui::Answer::Cancel},
-        {ui::Buttons::OkCancel, false, ui::Answer::Cancel},
-        {ui::Buttons::RetryCancel, false, ui::Answer::Cancel},
-        {ui::Buttons::Ok, false, ui::Answer::Ok},
+        {ui::Buttons::YesNo, ui::Answer::No, ui::Answer::No},
+        {ui::Buttons::YesNo, std::nullopt, ui::Answer::No},
+        {ui::Buttons::YesNoCancel, std::nullopt, ui::Answer::Cancel},
+        {ui::Buttons::OkCancel, std::nullopt, ui::Answer::Cancel},
+        {ui::Buttons::RetryCancel, std::nullopt, ui::Answer::Cancel},
+        {ui::Buttons::Ok, std::nullopt, ui::Answer::Ok},
     };
     for (const auto& c : cases) {
         for (Road road : {Road::Escape, Road::CloseBox}) {
-            SCOPED_TRACE(int(c.buttons) * 10 + int(road));
+            SCOPED_TRACE(int(c.buttons) * 100 + int(c.preferred.has_value()) * 10 + int(road));
             bool open = false;
-            bool closeBoxShown = true;
             test::onModal([&](QWidget* w) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 if (!box) {
                     w->close();
                     return;
                 }
-                closeBoxShown = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
                 if (road == Road::Escape) {
                     QWidget* focused = QApplication::focusWidget();
                     test::pressKey(focused && box->isAncestorOf(focused) ? focused : box, Qt::Key_Escape);
@@ -158,16 +157,43 @@ TEST_F(MessageBoxes, EscapeAndTheCloseBoxLeaveAYesNoQuestionOpen) {
                 }
                 QCoreApplication::processEvents();
                 open = box->isVisible();
-                if (open) box->button(QMessageBox::No)->click();
+                if (open) box->buttons().first()->click();  // no box is left behind
             });
-            const ui::Answer answer = ui::current().message(
-                {"Warning...", "A.VQD file's data changed!\n\nDo you want to save?", ui::Icon::Question, c.buttons});
-            EXPECT_EQ(open, c.staysOpen);
+            ui::Message m{"Warning...", "Remove the formula code HAFTA5?", ui::Icon::Warning, c.buttons};
+            m.defaultAnswer = c.preferred;
+            const ui::Answer answer = ui::current().message(m);
+            EXPECT_FALSE(open);
             EXPECT_EQ(answer, c.answer);
-            if (c.staysOpen) {
-                EXPECT_FALSE(closeBoxShown);
-            }
         }
+    }
+}
+
+// Return presses the default button of a real box: Yes for a plain
+// question, No for one whose Yes deletes or overwrites the user's work.
+TEST_F(MessageBoxes, ReturnAnswersNoWhereYesWouldLoseTheUsersWork) {
+    const struct {
+        const char* what;
+        std::function<bool()> ask;
+        bool yes;
+    } cases[] = {
+        {"plain", [] { return askYesNo(nullptr, "Exit...", "Are you sure you want to quit?"); }, true},
+        {"loss", [] { return askBeforeLoss(nullptr, "Warning...", "Selected Feed Item is Deleted!"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool seen = false;
+        test::onModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) {
+                w->close();
+                return;
+            }
+            seen = true;
+            QWidget* focused = QApplication::focusWidget();
+            test::pressKey(focused && box->isAncestorOf(focused) ? focused : box, Qt::Key_Return);
+        });
+        EXPECT_EQ(c.ask(), c.yes);
+        EXPECT_TRUE(seen);
     }
 }
 

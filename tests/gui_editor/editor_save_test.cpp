@@ -97,6 +97,7 @@ TEST_F(EditorTest, OverwriteNoAndCancelledDialogsWriteNothingAndKeepTheFlag) {
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text, "THERE.TXT file exist!\n\nDo you want it to be overwritten?");
     EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);  // Enter keeps the file
     EXPECT_EQ(readFile(data("THERE.TXT")), "keep");
     EXPECT_TRUE(w->LCHANGE());
     EXPECT_EQ(w->CFNAME(), "Untitled1");

@@ -442,6 +442,7 @@ TEST_F(EquationEditorTest, DeleteRenumbersAndKeepsThePosition) {
     ui_->answer(ui::Answer::No);
     click("PB_SIL");
     EXPECT_EQ(editor_->list()->recCount(), 4);
+    EXPECT_EQ(ui_->messages().back().defaultAnswer, ui::Answer::No);  // Enter keeps the equation
     ui_->answer(ui::Answer::Yes);
     click("PB_SIL");
     EXPECT_EQ(column("CEV_BM"), (std::vector<std::string>{"A", "C", "D"}));

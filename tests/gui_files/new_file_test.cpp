@@ -1,8 +1,11 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 
+#include "dialogs/qt_ui_service.h"
 #include "dialogs/small_dialogs.h"
 #include "foundation/feed_codes.h"
 #include "files_fixture.h"
@@ -151,6 +154,143 @@ TEST_F(NewFileTest, TheSaveQuestionsNameTheFileInTheUsersLetters) {
         ui_->answer(ui::Answer::No);  // save
         road.run();
         EXPECT_EQ(texts(), road.questions);
+    }
+}
+
+// The fixture's scripted service with real message boxes: file dialogs
+// are answered from the script, questions are QMessageBoxes on the screen.
+class RealBoxes final : public ui::UiService {
+public:
+    explicit RealBoxes(ScriptedUi& scripted) : scripted_(scripted) {}
+    ui::Answer message(const ui::Message& m) override { return real_.message(m); }
+    void tones(const std::vector<std::pair<int, int>>& seq) override { scripted_.tones(seq); }
+    ui::Choice matchDialog(ui::Owner o, const std::string& c, const std::string& n,
+                           const std::vector<std::string>& items) override {
+        return scripted_.matchDialog(o, c, n, items);
+    }
+    ui::Choice groupAssignment(ui::Owner o, const std::string& i, const std::vector<std::string>& g) override {
+        return scripted_.groupAssignment(o, i, g);
+    }
+    std::optional<paths::Path> openFileName(ui::Owner o, const std::string& c, const paths::Path& f,
+                                            const std::vector<ui::FileFilter>& fl) override {
+        return scripted_.openFileName(o, c, f, fl);
+    }
+    std::optional<paths::Path> saveFileName(ui::Owner o, const std::string& c, const paths::Path& f,
+                                            const std::vector<ui::FileFilter>& fl) override {
+        return scripted_.saveFileName(o, c, f, fl);
+    }
+    std::optional<SaveChoice> saveFile(ui::Owner o, const std::string& c, const paths::Path& f,
+                                       const std::vector<ui::FileFilter>& fl) override {
+        return scripted_.saveFile(o, c, f, fl);
+    }
+    std::optional<paths::Path> folderName(ui::Owner o, const std::string& c, const paths::Path& f) override {
+        return scripted_.folderName(o, c, f);
+    }
+    std::unique_ptr<ui::Progress> progress(ui::Owner o, const std::string& c) override {
+        return scripted_.progress(o, c);
+    }
+    void showWait(const std::string& text) override { scripted_.showWait(text); }
+    void hideWait() override { scripted_.hideWait(); }
+
+private:
+    ScriptedUi& scripted_;
+    gui::QtUiService real_;
+};
+
+// Answers every message box shown while it lives, as a user at the
+// keyboard would (Return where the focus rests) or with a click on Yes,
+// and notes the texts of the boxes.
+class BoxAnswerer {
+public:
+    enum class How { Return, Yes };
+    explicit BoxAnswerer(How how) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, how] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            texts_.push_back(gui::fromQ(box->text()));
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            if (how == How::Yes && yes) {
+                yes->click();
+                return;
+            }
+            QWidget* focused = QApplication::focusWidget();
+            pressKey(focused && box->isAncestorOf(focused) ? focused : box, Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+// File > New and Save As onto a file that exists ask first, with No as the
+// button Return presses: a ration, its limits and its saved solution are
+// never replaced by a reflex, nor is the open problem's unsaved edit lost.
+// Yes replaces the file as before.
+TEST_F(NewFileTest, AnExistingProblemIsReplacedOnYesNeverOnReturn) {
+    RealBoxes boxes(*ui_);
+    ui::ScopedService installed(boxes);
+    const struct {
+        const char* road;
+        const char* file;
+        std::function<void(const std::string& code)> run;
+        const char* question;
+    } roads[] = {
+        {"New onto a closed problem", "PIG_GROWER.VQD",
+         [this](const std::string& code) { runNew(shell(), "PIG_GROWER", code); },
+         "PIG_GROWER.VQD file is exist!\n\nShould it be written on?"},
+        // The open problem, with a price typed and not saved.
+        {"New onto the open problem", "LAYING_HEN.VQD",
+         [this](const std::string& code) {
+             ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("LAYING_HEN.VQD"), "E"));
+             model().GAYM.make()[0].cell(4) = "     0.7777";
+             model().GLYMCHANGED = true;
+             runNew(shell(), "LAYING_HEN", code);
+         },
+         "LAYING_HEN.VQD file is exist!\n\nShould it be written on?"},
+        {"Save As onto another problem", "PIG_GROWER.VQD",
+         [this](const std::string&) {
+             ASSERT_TRUE(shell::DOOPENFILE(shell(), data_.problem("BROILER_STARTER.VQD"), "E"));
+             ui_->file(data_.problem("pig_grower.vqd"), 1);
+             shell::FKAYDET(shell());
+         },
+         "PIG_GROWER.VQD File available!\n\nOverwrite?"},
+    };
+    int codes = 0;
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        const paths::Path file = data_.problem(r.file);
+        const std::string before = readFile(file);
+        ASSERT_FALSE(before.empty());
+        const std::string code = "YENI" + std::to_string(++codes);
+        {
+            BoxAnswerer answerer(BoxAnswerer::How::Return);
+            r.run(code);
+            EXPECT_EQ(answerer.texts(), std::vector<std::string>{r.question});
+        }
+        EXPECT_TRUE(readFile(file) == before) << r.file << " was written over";
+        EXPECT_FALSE(feedCodeRegistered(code));
+        if (std::string(r.file) == "LAYING_HEN.VQD") {
+            ASSERT_TRUE(problemOpen());
+            EXPECT_TRUE(sameFile(openProblemPath(), file));
+            EXPECT_EQ(model().GAYM[0].cell(4), "     0.7777");
+            EXPECT_TRUE(problemChanged());
+            model().GLYMCHANGED = false;  // dropped, so that closing asks nothing
+        }
+        ASSERT_TRUE(shell::FILECLOSE(shell()));
+        {
+            BoxAnswerer answerer(BoxAnswerer::How::Yes);
+            r.run(code);
+            EXPECT_EQ(answerer.texts(), std::vector<std::string>{r.question});
+        }
+        EXPECT_FALSE(readFile(file) == before) << r.file << " was not replaced";
+        ASSERT_TRUE(problemOpen());
+        EXPECT_TRUE(sameFile(openProblemPath(), file));
+        EXPECT_FALSE(problemChanged());
+        ASSERT_TRUE(shell::FILECLOSE(shell()));
     }
 }
 

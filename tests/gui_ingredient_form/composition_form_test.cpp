@@ -507,6 +507,7 @@ TEST_F(FormTest, ASaveRightAfterADryMatterEditAsksBeforeHandingOver) {
         f->PBKAYDET();  // stores the open edit, then asks
     });
     EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Dry Matter changed!\n\nApply interpolation?"});
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);  // Enter keeps the other contents
     EXPECT_EQ(w->matrix()->get(3, "DM"), "    30.0000");
     EXPECT_EQ(w->matrix()->get(3, "CP"), "     3.3333");
     ui_->answer(ui::Answer::No);

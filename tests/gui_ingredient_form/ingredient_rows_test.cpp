@@ -90,6 +90,7 @@ TEST_F(IngredientRowsTest, AddInsertAndDeleteKeepEveryCodeEqualToItsPosition) {
     w->runCommand("YMDELETE");
     EXPECT_EQ(w->browser()->currentRecNo(), 5);  // the new last row
     EXPECT_EQ(texts(), Names(3, "Warning...|Selected feed ingredient is deleting!"));
+    for (const auto& m : ui_->messages()) EXPECT_EQ(m.defaultAnswer, ui::Answer::No);  // Enter keeps the row
 
     // Saved, the table on disk is the grid, row for row.
     w->runCommand("KAYDET");

@@ -199,6 +199,8 @@ TEST_F(BmEditWinTest, EachOperationSetsItsFlags) {
         EXPECT_EQ(win_->ALAN3DEG(), c.shortNames);
         EXPECT_EQ(win_->edits().blankRows, c.blankRows);
         EXPECT_TRUE(ui_->scriptDone());
+        // Every question here deletes: Enter keeps the nutrient.
+        for (const auto& m : ui_->messages()) EXPECT_EQ(m.defaultAnswer, ui::Answer::No) << m.text;
         // KOD is the row number in both lists, which stay the same length.
         const auto& e = win_->edits();
         ASSERT_EQ(e.definitions.rows.size(), e.lists.rows.size());

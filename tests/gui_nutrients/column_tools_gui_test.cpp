@@ -150,6 +150,7 @@ TEST_F(ColumnToolsGuiTest, TheElectrolyteCalculatorLeavesTheShippedSwineEnergyAl
     EXPECT_NE(ui_->messages()[1].text.find("CORN: 74.3511 rounded to 74.4"), std::string::npos);
     const std::string question = ui_->messages()[0].text;
     EXPECT_NE(question.find("column ED will be replaced"), std::string::npos) << question;
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);  // Enter keeps the column
     for (int rec = 1; rec <= rows; ++rec) {
         SCOPED_TRACE(cell(w, rec, "YM_ADI"));
         EXPECT_EQ(cell(w, rec, "DE_SWINE"), energy[static_cast<std::size_t>(rec - 1)]);
@@ -183,6 +184,7 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticOnThePriceColumn) {
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text.substr(0, 40), "To the selected column (FIATI=FIATI*1.1)");
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);  // Enter keeps the column
     EXPECT_EQ(cell(w, 1, "FIATI"), "   110.0000");
     EXPECT_EQ(gui::ArrayServer::trimmed(cell(w, 2, "FIATI")), "");
     EXPECT_TRUE(w->RMCHANGE());

@@ -1,11 +1,14 @@
 // The row commands and the clipboard of the ingredient and nutrient panes
 // of the two-pane windows: each pane class's own wording, deletes with what
 // hangs on them, adds, and the parallel lists kept in step.
+#include <functional>
+
 #include "panes/cell_clipboard.h"
 #include "foundation/picker_adds.h"
 #include "foundation/reference_lists.h"
 #include "rows_fixture.h"
 #include "support/shipped_data.h"
+#include "twopane/member_panes.h"
 
 namespace tarvo::rowstest {
 namespace {
@@ -120,6 +123,65 @@ TEST_F(RowsTest, DeleteQuestionsAndReservedRowsInTheClassesWords) {
         EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Selected Feed Item is Deleted!"});
         EXPECT_EQ(ing().rowCount(), 4);
         EXPECT_TRUE(host_.calls.empty());
+    }
+}
+
+// Every row delete asks with No as the button Enter presses, and No keeps
+// the row: an ingredient (and then the combinations that would go with
+// it), a nutrient, a ratio, a group, a combination.
+TEST_F(RowsTest, EveryDeleteAsksWithNoAsTheDefaultAndNoKeepsTheRow) {
+    const auto deleteInSecondPane = [this] { nut().runCommand("PBSIL"); };
+    const struct {
+        const char* what;
+        Descriptor beside;  // the pane under the ingredients
+        bool ingredients;   // a row of the ingredient pane, else of the pane beside
+        std::function<void()> remove;
+        std::vector<ui::Answer> answers;
+    } roads[] = {
+        {"ingredient in a combination", twopane::SUB_FORM2, true,
+         [this] {
+             at(ing(), 1, "YMPRICE");
+             ingredients_->PBSIL();
+         },
+         {ui::Answer::Yes, ui::Answer::No}},
+        {"nutrient", twopane::SUB_FORM2, false,
+         [this] {
+             at(nut(), 3, "BMLLIMIT");  // below the reserved WEIGHT and DM
+             nutrients_->PBSIL();
+         },
+         {ui::Answer::No}},
+        {"ratio", twopane::SUB_FORM_BMO, false, deleteInSecondPane, {ui::Answer::No}},
+        {"group", twopane::SUB_FORM_YMG, false, deleteInSecondPane, {ui::Answer::No}},
+        {"combination", twopane::SUB_FORM_YK_YMK, false, deleteInSecondPane, {ui::Answer::No}},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        ui_->clear();
+        load();
+        combination("K1", 1, 2);
+        ratio("CP", "DM");
+        ModelRow group(kYmgCells);
+        group.code = 1;
+        group.cell(2) = test::padTo("GRAINS", 25);
+        model().GAYMG.make().push_back(group);
+        model().GAYMGNAMES.make().push_back("GRAINS");
+        model().GAYMGMAT.assign({{"1.0000", "1.0000", "0.0000", "0.0000"}});
+        open(twopane::SUB_FORM1(), r.beside());
+        panes::SectionPane& pane = r.ingredients ? ing() : nut();
+        pane.BROWSER()->gotoRecord(1);
+        const int rows = pane.rowCount();
+        ASSERT_GT(rows, 0);
+        for (ui::Answer a : r.answers) ui_->answer(a);
+        r.remove();
+        ASSERT_EQ(ui_->messages().size(), r.answers.size());
+        for (const auto& asked : ui_->messages()) {
+            SCOPED_TRACE(asked.text);
+            EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+            EXPECT_EQ(asked.defaultAnswer, ui::Answer::No);
+        }
+        EXPECT_EQ(pane.rowCount(), rows);
+        EXPECT_TRUE(ui_->scriptDone());
     }
 }
 
