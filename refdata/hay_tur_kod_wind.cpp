@@ -152,6 +152,9 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
 
 void HAY_TUR_KOD_WIND::PBKAYDET() {
     if (closing_) return;
+    // A text refused as the click left its cell is said, and the list stays
+    // on it: nothing is saved with the text before it.
+    if (!grid_->finishEdit()) return;
     pull();
     // Unnamed rows are kept on this road: a type may be saved without name.
     if (server_ && edits_.HTKCHANGE && !saveAnimalTypes(this, edits_)) return;

@@ -37,6 +37,12 @@ std::optional<std::string> numberEntry(std::string_view text, NumberSign sign) {
     return std::string(number);
 }
 
+std::string entryRefusal(std::string_view text, NumberSign sign) {
+    if (sign == NumberSign::Unsigned && !numberEntry(text, sign) && numberEntry(text, NumberSign::Signed))
+        return std::string(kIncompatibleEntryText) + "\r\n\r\nThis field takes no negative numbers.";
+    return kIncompatibleEntryText;
+}
+
 int decimalsOf(std::string_view number) {
     const std::size_t mark = number.find_first_of(".,");
     if (mark == std::string_view::npos) return 0;

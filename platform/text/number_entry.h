@@ -54,6 +54,11 @@ std::string_view withoutCellEnd(std::string_view text);
 // cannot be taken whole. The decimal mark stays as typed.
 std::optional<std::string> numberEntry(std::string_view text, NumberSign sign);
 
+// The message refusing a typed or pasted `text` numberEntry cannot take:
+// a number with a minus where no value is below zero is told so (a price or
+// a limit is never negative); any other text gets kIncompatibleEntryText.
+std::string entryRefusal(std::string_view text, NumberSign sign);
+
 // The decimals `number` (a number text numberEntry gave) carries, not
 // counting zeros at their end: "21.125" 3, "7,50" 1, "12" and "12." 0.
 int decimalsOf(std::string_view number);

@@ -133,7 +133,8 @@ inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals,
         {"12abc34", Entry::Typed, S()},          // was 1234
         {"12abc34", Entry::Pasted, S()},
         {"1e6", Entry::Typed, S()},              // was 16
-        {"-5", Entry::Typed, signedField ? S("-5") : S()},
+        signedField ? FieldInput{"-5", Entry::Typed, S("-5")}
+                    : FieldInput{"-5", Entry::Typed, S(), text::entryRefusal("-5", text::NumberSign::Unsigned)},
         {"1.234,50", Entry::Pasted, S()},        // was 1.2345
         {"1.234,50\n", Entry::Pasted, S()},
         {"7.75\n\n", Entry::Pasted, S()},

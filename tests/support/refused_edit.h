@@ -17,7 +17,9 @@
 
 #include <vector>
 
+#include "platform/gui/dialog_look.h"
 #include "platform/gui/grid/grid.h"
+#include "platform/text/number_entry.h"
 #include "dialogs/qt_ui_service.h"
 
 namespace tarvo::test {
@@ -80,16 +82,23 @@ inline LeftCell pasteAndLeave(gui::Grid& grid, int rec, int pos, const QString& 
 
 // Texts no number cell may take, each with what the old typing filter made
 // of it: 115, 1.23, 2.535, an emptied cell, and 5 from "-5" where no value
-// is below zero ("5-" stands in where one is).
+// is below zero ("5-" stands in where one is). The refusal says why a
+// minus is refused.
 struct Junk {
     QString text;
     Entry how;
+    std::string refusal = text::kIncompatibleEntryText;
 };
 inline std::vector<Junk> numberJunk(bool signedCell) {
+    const Junk minus{signedCell ? "5-" : "-5", Entry::Typed,
+                     signedCell ? text::kIncompatibleEntryText
+                                : text::entryRefusal("-5", text::NumberSign::Unsigned)};
+    Junk pastedMinus = minus;
+    pastedMinus.how = Entry::Pasted;
     return {{"1e15", Entry::Typed},    {"1.2.3", Entry::Typed},
-            {"abc", Entry::Typed},     {signedCell ? "5-" : "-5", Entry::Typed},
+            {"abc", Entry::Typed},     minus,
             {"1e15", Entry::Pasted},   {"2.5\n3.5\n4.5", Entry::Pasted},
-            {"abc", Entry::Pasted},    {signedCell ? "5-" : "-5", Entry::Pasted}};
+            {"abc", Entry::Pasted},    pastedMinus};
 }
 inline const char* entryName(Entry how) { return how == Entry::Typed ? "typed" : "pasted"; }
 
@@ -146,7 +155,8 @@ inline LeftCell enterAndLeave(gui::Grid& grid, int rec, int pos, const QString& 
 }
 
 // Enters every text of numberJunk into the cell (rec, pos) and leaves it
-// with Enter: each is refused with "Incompatible data entry..." and
+// with Enter: each is refused with "Incompatible data entry..." (saying
+// why for a minus) and
 // `stored()` (the cell's value where the window keeps it) stays as it was.
 template <class Stored>
 void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell, Stored stored) {
@@ -155,7 +165,7 @@ void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell,
         const auto before = stored();
         const LeftCell left = enterAndLeave(grid, rec, pos, j.text, Qt::Key_Return, j.how);
         ASSERT_TRUE(left.editorOpened);
-        EXPECT_EQ(left.boxes, QStringList{"Incompatible data entry..."});
+        EXPECT_EQ(left.boxes, QStringList{gui::displayText(j.refusal)});
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(grid.currentRecNo(), rec);
         EXPECT_EQ(grid.currentColumn(), pos);
