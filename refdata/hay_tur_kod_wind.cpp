@@ -140,6 +140,9 @@ void HAY_TUR_KOD_WIND::PBSIL() {
 
 bool HAY_TUR_KOD_WIND::SONKONT() {
     if (!server_) return true;
+    // A text refused as the click on Exit left its cell is said before the
+    // question.
+    grid_->finishEdit();
     pull();
     if (edits_.BOSKAYIT) {
         BOSKAYSIL(edits_);

@@ -107,9 +107,10 @@ TEST_F(EditorTest, AMarginTheReaderCannotTakeWholeIsRefusedAndTheOldOneKept) {
         {"SLELM", "2000\n3000\n"}, {"SLERM", "2000\n3000\n"}, {"SLELM", "12abc34"}, {"SLELM", "1e6"},
         {"SLELM", "-5"},           {"SLERM", "1.234,50"},      {"SLELM", "2.5"},     {"SLERM", "8,25"},
     };
-    // A number with decimals is a number, but not whole inches: its message
-    // says what the field takes.
+    // A number with decimals is a number, but not whole inches, and a margin
+    // is never negative: its message says what the field takes.
     const auto expected = [](const QString& typed) {
+        if (typed == "-5") return text::entryRefusal("-5", text::NumberSign::Unsigned);
         return typed == "2.5" || typed == "8,25" ? text::decimalsRefusal(0) : std::string("Incompatible data entry...");
     };
     for (const Case& c : cases) {

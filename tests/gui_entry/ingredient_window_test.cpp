@@ -276,7 +276,7 @@ TEST_F(EntryTest, PasteOnTheSelectedPriceTakesWhatWasCopiedElsewhere) {
         window_->runCommand("PASTE");
         gridtest::settle();
         ASSERT_EQ(ui_->messages().size(), 1u);
-        EXPECT_EQ(ui_->messages()[0].text, text::kIncompatibleEntryText);
+        EXPECT_EQ(ui_->messages()[0].text, text::entryRefusal(refused, text::NumberSign::Unsigned));
         EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.750");
     }
     ui_->answer(ui::Answer::No);

@@ -101,7 +101,7 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
         {"PRICE", "7,75", "7,75", nullptr},
         {"PRICE", "7.75\n8.25\n", nullptr, "Incompatible data entry..."},
         {"PRICE", "1.234,50", nullptr, "Incompatible data entry..."},
-        {"PRICE", "-5", nullptr, "Incompatible data entry..."},
+        {"PRICE", "-5", nullptr, "Incompatible data entry...\n\nThis field takes no negative numbers."},
         {"NAME", "Oats\n", "Oats", nullptr},
         {"NAME", "Pig\ngrower two\n", nullptr, kLineBreakBox},
         // One character more than the field keeps: refused naming the width,

@@ -33,7 +33,8 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         // Each refused text is one the typing filter used to make into
         // another number without a word.
         {"PRICE", "1e15", Entry::Typed, nullptr},           // was 115
-        {"PRICE", "-5", Entry::Typed, nullptr},             // was 5
+        {"PRICE", "-5", Entry::Typed, nullptr,              // was 5; said why
+         tarvo::text::entryRefusal("-5", tarvo::text::NumberSign::Unsigned)},
         {"PRICE", "1.2.3", Entry::Typed, nullptr},          // was 1.23
         {"PRICE", "abc", Entry::Typed, nullptr},            // emptied the price
         {"PRICE", "2.5\n3.5\n4.5", Entry::Pasted, nullptr}, // was 2.535

@@ -435,7 +435,7 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
             EXPECT_FALSE(f->YYCHANGE());
         }
         EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|Incompatible data entry...",
-                                                     "Error...|Incompatible data entry...",
+                                                     "Error...|" + text::entryRefusal("-5", text::NumberSign::Unsigned),
                                                      "Error...|Incompatible data entry...",
                                                      "Error...|" + text::widthRefusal(11, 3)}));
         f->priceField()->clear();
