@@ -217,5 +217,37 @@ TEST_F(ConfirmingButtonsTest, ARefusedValueLeftInTheEditorStopsTheButtonHoweverT
     }
 }
 
+// The reference matrix saves from its menu or toolbar, which takes no focus:
+// the editor is still open when Save runs, and a value it refuses is said
+// and nothing is written; the matrix keeps its change to save later.
+TEST_F(ConfirmingButtonsTest, TheMatrixSaveSaysARefusedValueAndWritesNothing) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    gui::Grid& g = *w->browser();
+    const int cp = g.columnPos("CP");
+    ASSERT_GT(cp, 0);
+    enter(g, 1, cp, "11");  // a change to save
+    const std::string file = bytesOf("KRVREFMAT.DBF");
+    ui_->clear();
+    g.gotoRecord(2);
+    g.setCurrentColumn(cp);
+    g.setFocus();
+    typeText(g, "10.12345");
+    ASSERT_TRUE(g.isEditing());
+    w->runCommand("KAYDET");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(4));
+    EXPECT_EQ(bytesOf("KRVREFMAT.DBF"), file);
+    EXPECT_EQ(w->matrix()->get(2, "CP"), "    10.0000");
+    EXPECT_EQ(g.currentRecNo(), 2);
+    EXPECT_EQ(g.currentColumn(), cp);
+    // Asked again, it saves what the grid shows.
+    w->runCommand("KAYDET");
+    EXPECT_EQ(ui_->messages().size(), 1u);
+    EXPECT_NE(bytesOf("KRVREFMAT.DBF"), file);
+    ui_->answer(ui::Answer::No);  // no backup
+    closeEditor(w);
+}
+
 }  // namespace
 }  // namespace tarvo::formtest
