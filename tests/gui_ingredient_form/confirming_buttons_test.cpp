@@ -53,7 +53,7 @@ protected:
     std::string bytesOf(const char* file) const { return test::readFile(dir_ / file); }
 
     ConfirmingWindow testData() {
-        // The tester's equation: the values of DM, CP, EE and CF entered,
+        // A nitrogen-free extract: the values of DM, CP, EE and CF entered,
         // ASH typed and Ok clicked at once.
         auto* d = new TEST_DATA_DLG(nullptr, "([DM]-[CP]-[EE]-[CF]-[ASH])*0.98");
         ConfirmingWindow o{std::unique_ptr<QWidget>(d)};
