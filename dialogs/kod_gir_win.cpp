@@ -126,7 +126,9 @@ bool KOD_GIR_WIN::validateCode(int recNo, std::string& text) {
 }
 
 void KOD_GIR_WIN::PBTAMAM() {
-    BROWSER->commitEdit();
+    // A code refused as the click left its cell is said, and the list stays
+    // on it: nothing is recorded without it.
+    if (!BROWSER->finishEdit()) return;
     const std::vector<CodeRow> typed = rows();
     if (typed.empty() || !changed_ || !storeFeedCodes(typed)) {
         BOSDON();
@@ -156,7 +158,8 @@ void KOD_GIR_WIN::reject() {
         return;
     }
     leaving_ = true;
-    BROWSER->commitEdit();
+    // A refused code is said before the question.
+    BROWSER->finishEdit();
     SONKONT();
     if (RESULT != 1) done(0);
 }

@@ -14,8 +14,9 @@ NumberField::NumberField(QLineEdit* field, text::NumberSign sign, int width, int
 std::optional<std::string> NumberField::read(Tell when) {
     if (!field_) return std::nullopt;
     if (pending_) return std::nullopt;
-    std::optional<std::string> number = text::numberEntry(gui::fromQ(field_->text()), sign_);
-    refusal_ = text::entryRefusal(gui::fromQ(field_->text()));
+    const std::string typed = gui::fromQ(field_->text());
+    std::optional<std::string> number = text::numberEntry(typed, sign_);
+    refusal_ = text::entryRefusal(typed, sign_);
     if (number) {
         if (const auto refusal = text::fieldRefusal(*number, width_, decimals_)) {
             refusal_ = *refusal;

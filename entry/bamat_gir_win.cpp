@@ -138,7 +138,9 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     const int k = currentIngredient();
     if (!server || pane()->rowCount() == 0 || k == 0) return;
     const int cellNo = k + 2;
-    grid->commitEdit();
+    // The interpolation reads the macro's value from the grid: a refused
+    // entry is said and nothing is computed from the value before it.
+    if (!grid->finishEdit()) return;
 
     std::vector<std::string> choices = matrix::macroChoices();
     BCHOICE pick(this, "Select Macro Nut.", choices);

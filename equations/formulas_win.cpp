@@ -403,7 +403,9 @@ bool FORMULAS_WIN::save() {
 
 void FORMULAS_WIN::PB_TAMAM() {
     if (!list_) return;
-    grid_->commitEdit();
+    // A text refused as the click left its cell is said, and nothing is
+    // saved without it.
+    if (!grid_->finishEdit()) return;
     if (changed_) save();
 }
 
@@ -415,7 +417,8 @@ void FORMULAS_WIN::SONKONT() {
 }
 
 void FORMULAS_WIN::PB_IPTAL() {
-    if (grid_) grid_->commitEdit();
+    // A refused text is said before the question.
+    if (grid_) grid_->finishEdit();
     // Exit offers the backup after a save as the close box does: a save
     // left unbacked-up is one the restore cannot bring back.
     if (changed_ || saved_) SONKONT();

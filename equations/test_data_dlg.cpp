@@ -94,7 +94,10 @@ TEST_DATA_DLG::~TEST_DATA_DLG() {
 }
 
 void TEST_DATA_DLG::PB_TAMAM() {
-    grid_->commitEdit();
+    // The test is computed from the values the grid shows: one still in the
+    // editor, or refused as the click left its cell, is settled first, and a
+    // refused one keeps the dialog open on it with nothing computed.
+    if (!grid_->finishEdit()) return;
     AFDATA = rows_;
     for (std::size_t i = 0; i < AFDATA.size(); ++i)
         AFDATA[i].DATA = list_->get(static_cast<int>(i) + 1, 3);

@@ -105,7 +105,7 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
     if (!number) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
-        out.refusal = text::entryRefusal(entry);
+        out.refusal = text::entryRefusal(entry, signOf(role, n));
         return out;
     }
     if (refusedNumber(out, *number, d)) return out;
@@ -161,7 +161,7 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
     if (!number) {
         out.store = false;
         out.message = LimitMessage::Incompatible;
-        out.refusal = text::entryRefusal(clip);
+        out.refusal = text::entryRefusal(clip, signOf(role, n));
         return out;
     }
     const int d = keptDecimals(n, decimals);

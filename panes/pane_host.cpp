@@ -163,6 +163,10 @@ void PaneHost::afterListChange(const SectionPane* acting) {
 
 void PaneHost::PBCOZUM() {
     if (solving_) return;
+    // A value refused in a pane's cell (typed and the solve asked for before
+    // Enter) is said, and nothing is solved with the value before it.
+    for (SectionPane* p : hostPanes())
+        if (p && !p->BROWSER()->finishEdit()) return;
     beforeSolve();
     ProblemModel& m = model();
     if (!m.GLDATAREADY) {

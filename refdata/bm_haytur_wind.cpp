@@ -185,7 +185,8 @@ QToolBar* BM_HAYTUR_WIND::childToolBar() { return menu_->toolBar(); }
 
 void BM_HAYTUR_WIND::KAYDET() {
     if (!server_) return;
-    grid_->commitEdit();
+    // A refused entry is said and nothing is saved without it.
+    if (!grid_->finishEdit()) return;
     // A failed save leaves the table as it was and the window changed.
     if (HTBMSPKAYDI(liveRows())) changed_ = false;
 }
@@ -197,7 +198,8 @@ void BM_HAYTUR_WIND::CIKIS() {
 
 void BM_HAYTUR_WIND::closeCheck() {
     if (!server_) return;
-    grid_->commitEdit();
+    // A refused entry is said before the question.
+    grid_->finishEdit();
     if (changed_ && askYesNo(this, "Warning...",
                              "Animal type nutrient definations were changed.\n\nDo you want to save it?"))
         KAYDET();

@@ -122,14 +122,17 @@ void FIAT_STOK_YAZ_WIN::PBHSEC() { setAllInStock(true); }
 void FIAT_STOK_YAZ_WIN::PBHKALDIR() { setAllInStock(false); }
 
 void FIAT_STOK_YAZ_WIN::PBKAYDET() {
-    grid_->commitEdit();
+    // A price refused as the click left its cell is said, and the list
+    // stays open on it: nothing is handed back with the old price.
+    if (!grid_->finishEdit()) return;
     if (changed_) DOKAYDET();
     else DOIPTAL();
     accept();
 }
 
 void FIAT_STOK_YAZ_WIN::PBIPTAL() {
-    grid_->commitEdit();
+    // A refused price is said before the question.
+    grid_->finishEdit();
     if (changed_) SONKONT();
     else DOIPTAL();
     QDialog::reject();
@@ -138,7 +141,7 @@ void FIAT_STOK_YAZ_WIN::PBIPTAL() {
 void FIAT_STOK_YAZ_WIN::reject() { PBIPTAL(); }
 
 void FIAT_STOK_YAZ_WIN::closeEvent(QCloseEvent* e) {
-    grid_->commitEdit();
+    grid_->finishEdit();
     SONKONT();
     QDialog::closeEvent(e);
 }

@@ -6,10 +6,12 @@
 // prices and flags into its grid.
 //
 // Prices are number cells that take no minus (a text they cannot take whole
-// is refused) and are stored as SDAYA(text, 3); stock flags flip by a press, Space or Enter on the
-// stock column (FSTOK_BBROWSER), or all at once. Save, Cancel and the close
+// is refused; a negative price is told it is one) and are stored as
+// SDAYA(text, 3); stock flags flip by a press, Space or Enter on the stock
+// column (FSTOK_BBROWSER), or all at once. Save, Cancel and the close
 // box each hand back or discard exactly once; an open cell editor is stored
-// first. Delete does nothing here.
+// first, and a price it refuses keeps Save from handing anything back (said,
+// the list open on it). Delete does nothing here.
 #include <QDialog>
 
 #include "refdata/maintenance_grids.h"

@@ -140,6 +140,9 @@ void HAY_TUR_KOD_WIND::PBSIL() {
 
 bool HAY_TUR_KOD_WIND::SONKONT() {
     if (!server_) return true;
+    // A text refused as the click on Exit left its cell is said before the
+    // question.
+    grid_->finishEdit();
     pull();
     if (edits_.BOSKAYIT) {
         BOSKAYSIL(edits_);
@@ -152,6 +155,9 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
 
 void HAY_TUR_KOD_WIND::PBKAYDET() {
     if (closing_) return;
+    // A text refused as the click left its cell is said, and the list stays
+    // on it: nothing is saved with the text before it.
+    if (!grid_->finishEdit()) return;
     pull();
     // Unnamed rows are kept on this road: a type may be saved without name.
     if (server_ && edits_.HTKCHANGE && !saveAnimalTypes(this, edits_)) return;

@@ -314,7 +314,8 @@ void RM_EDIT_WINDOW::FISTOEDIT() {
 
 void RM_EDIT_WINDOW::KAYDET() {
     if (!server_) return;
-    grid_->commitEdit();
+    // A refused value is said and nothing is saved without it.
+    if (!grid_->finishEdit()) return;
     if (changed_) RMATRIXKAYDI();
 }
 
@@ -329,7 +330,8 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
 
 void RM_EDIT_WINDOW::closeCheck() {
     if (server_) {
-        grid_->commitEdit();
+        // A refused value is said before the question.
+        grid_->finishEdit();
         if (changed_ && askYesNo(this, "Warning...",
                                  "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
             server_->skip(0);

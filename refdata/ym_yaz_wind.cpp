@@ -650,7 +650,9 @@ void YM_YAZ_WIND::runEquations() {
 // ---- saving and closing
 
 void YM_YAZ_WIND::PBKAYDET() {
-    grid_->commitEdit();
+    // A value refused as the click left its cell is said, and the form stays
+    // on it: nothing is saved with the value before it.
+    if (!grid_->finishEdit()) return;
     runPendingRescale();
     if (refuseUnkeptText()) return;
     if (changed_) DOKAYDET(false);
@@ -665,7 +667,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
         if (lastControl_) lastControl_->setFocus();
         return;
     }
-    grid_->commitEdit();
+    if (!grid_->finishEdit()) return;
     runPendingRescale();
     if (refuseUnkeptText()) return;
     if (matrix_ && matrix_->recCount() >= kMaxMatrixIngredients) {
@@ -680,7 +682,8 @@ void YM_YAZ_WIND::PBFKAYDET() {
 }
 
 void YM_YAZ_WIND::PBIPTAL() {
-    grid_->commitEdit();
+    // A refused value is said before the question.
+    grid_->finishEdit();
     runPendingRescale();
     if (changed_) {
         if (!SONKONT()) return;
@@ -693,7 +696,7 @@ void YM_YAZ_WIND::PBIPTAL() {
 void YM_YAZ_WIND::reject() { PBIPTAL(); }
 
 void YM_YAZ_WIND::closeEvent(QCloseEvent* e) {
-    grid_->commitEdit();
+    grid_->finishEdit();
     if (!SONKONT()) {
         e->ignore();
         return;

@@ -54,14 +54,16 @@ std::string_view withoutCellEnd(std::string_view text);
 // cannot be taken whole. The decimal mark stays as typed.
 std::optional<std::string> numberEntry(std::string_view text, NumberSign sign);
 
-// The message refusing a text numberEntry cannot take whole. Where the
-// text shows why in a way the user may not see at once, the message says
-// it in plain words after the caption's text: a paste holding more than one
-// cell (a tab or a line end inside, or a second line end: a spreadsheet's
-// column or row) is taken one cell at a time; a number with two decimal
-// marks ("1.250,50", "1.2.3") has its thousands marked, which no field
-// keeps. Any other text gets the plain refusal.
-std::string entryRefusal(std::string_view text);
+// The message refusing a typed or pasted `text` numberEntry cannot take
+// whole. Where the text shows why in a way the user may not see at once,
+// the message says it in plain words after the caption's text: a paste
+// holding more than one cell (a tab or a line end inside, or a second line
+// end: a spreadsheet's column or row) is taken one cell at a time; a number
+// with two decimal marks ("1.250,50", "1.2.3") has its thousands marked,
+// which no field keeps; a minus where no value is below zero is told so (a
+// price or a limit is never negative). Any other text gets the plain
+// refusal, kIncompatibleEntryText.
+std::string entryRefusal(std::string_view text, NumberSign sign);
 
 // The decimals `number` (a number text numberEntry gave) carries, not
 // counting zeros at their end: "21.125" 3, "7,50" 1, "12" and "12." 0.

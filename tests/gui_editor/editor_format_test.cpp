@@ -107,10 +107,11 @@ TEST_F(EditorTest, AMarginTheReaderCannotTakeWholeIsRefusedAndTheOldOneKept) {
         {"SLELM", "2000\n3000\n"}, {"SLERM", "2000\n3000\n"}, {"SLELM", "12abc34"}, {"SLELM", "1e6"},
         {"SLELM", "-5"},           {"SLERM", "1.234,50"},      {"SLELM", "2.5"},     {"SLERM", "8,25"},
     };
-    // A number with decimals is a number, but not whole inches: its message
-    // says what the field takes.
+    // A number with decimals is a number, but not whole inches, and a margin
+    // is never negative: its message says what the field takes.
     const auto expected = [](const QString& typed) {
-        return typed == "2.5" || typed == "8,25" ? text::decimalsRefusal(0) : text::entryRefusal(typed.toStdString());
+        if (typed == "2.5" || typed == "8,25") return text::decimalsRefusal(0);
+        return text::entryRefusal(typed.toStdString(), text::NumberSign::Unsigned);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.typed.toStdString() + "\"");

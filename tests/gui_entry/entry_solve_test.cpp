@@ -9,6 +9,7 @@
 #include "gui_entry/entry_fixture.h"
 #include "panes/pane_host.h"
 #include "platform/gui/qtext.h"
+#include "platform/text/number_entry.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 #include "support/temp_folders.h"
@@ -126,6 +127,27 @@ TEST_F(EntrySolve, AStoppedSolveLeavesTheWindowAsItWas) {
     const std::vector<ModelRow> after = window_->pane()->rows();
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].texts, before[i].texts);
+}
+
+// Solve reads the grid: a price refused in its editor (typed, Solve asked
+// for before Enter) is said, and nothing is solved with the price before it.
+TEST_F(EntrySolve, ARefusedPriceLeftInTheEditorIsSaidAndNothingIsSolved) {
+    read(examples_.front());
+    open();
+    const std::string before = server().get(1, "YMPRICE");
+    type(1, "YMPRICE", "-0.5", false);
+    ASSERT_TRUE(grid().isEditing());
+    ui_->clear();
+    window_->runCommand("PBCOZUM");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, text::entryRefusal("-0.5", text::NumberSign::Unsigned));
+    EXPECT_EQ(model().GNSOLCOUNT, 0);
+    EXPECT_EQ(ui_->progressBoxes(), 0);
+    EXPECT_EQ(server().get(1, "YMPRICE"), before);
+    EXPECT_EQ(grid().currentColumn(), columnOf("YMPRICE"));
+    // Asked again, with the price the cell kept, it solves.
+    window_->runCommand("PBCOZUM");
+    EXPECT_EQ(model().GNSOLCOUNT, 1);
 }
 
 TEST_F(EntrySolve, NotEnoughDataOnlySaysSo) {

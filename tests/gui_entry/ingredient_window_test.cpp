@@ -277,7 +277,7 @@ TEST_F(EntryTest, PasteOnTheSelectedPriceTakesWhatWasCopiedElsewhere) {
         window_->runCommand("PASTE");
         gridtest::settle();
         ASSERT_EQ(ui_->messages().size(), 1u);
-        EXPECT_EQ(ui_->messages()[0].text, text::entryRefusal(refused));
+        EXPECT_EQ(ui_->messages()[0].text, text::entryRefusal(refused, text::NumberSign::Unsigned));
         EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.750");
     }
     ui_->answer(ui::Answer::No);
@@ -333,7 +333,7 @@ TEST_F(EntryTest, ARefusedValueLeavesTheProblemUnchanged) {
     gridtest::settle();
     ASSERT_EQ(ui_->messages().size(), 2u);
     EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(3));
-    EXPECT_EQ(ui_->messages()[1].text, text::entryRefusal("1.250,50"));
+    EXPECT_EQ(ui_->messages()[1].text, text::entryRefusal("1.250,50", text::NumberSign::Signed));
     EXPECT_EQ(server().get(corn, "YMPRICE"), "      7.000");
     EXPECT_FALSE(window_->pane()->GIRDEG());
     EXPECT_FALSE(window_->pricesChanged());

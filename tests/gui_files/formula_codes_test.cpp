@@ -1,9 +1,13 @@
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "dialogs/kod_gir_win.h"
 #include "files_fixture.h"
 #include "gui_dialogs/modal.h"
+#include "gui_grid/grid_helpers.h"
 #include "platform/log/program_log.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +105,53 @@ TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
     KOD_GIR_WIN d(&shell(), true);
     d.PBTAMAM();
     EXPECT_EQ(d.RESULT, 0);
+}
+
+// A code refused in its cell as Ok is clicked (a quick click: the press
+// commits the editor, the release clicks before the refusal is said) is
+// said by Ok itself, and nothing is recorded: the window stays on the cell.
+TEST_F(CodeBoxTest, OkSaysACodeRefusedAsItsCellWasLeftAndRecordsNothing) {
+    for (const bool focusLeftFirst : {false, true}) {
+        SCOPED_TRACE(focusLeftFirst ? "focus left first" : "a quick click");
+        ui_->clear();
+        auto owned = std::make_unique<KOD_GIR_WIN>(&shell(), true);
+        KOD_GIR_WIN& d = *owned;
+        ASSERT_FALSE(d.wasClosedAtOnce());
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        gridtest::settle();
+        ASSERT_TRUE(d.isActiveWindow());
+        const int rec = recordOf(d, "BROILER_STARTER.VQD");
+        ASSERT_GT(rec, 0);
+        ASSERT_GT(recordOf(d, "PIG_GROWER.VQD"), 0);
+        type(d, recordOf(d, "PIG_GROWER.VQD"), "PG");  // a change to record
+        d.BROWSER->gotoRecord(rec);
+        d.BROWSER->setCurrentColumn(1);
+        d.BROWSER->setFocus();
+        // A letter no table keeps.
+        gridtest::typeText(*d.BROWSER, QString::fromUtf8("B\xE2\x9C\x93"));
+        ASSERT_NE(gridtest::editor(*d.BROWSER), nullptr);
+        if (focusLeftFirst) {
+            d.OPBTAMAM->setFocus(Qt::MouseFocusReason);
+            ASSERT_FALSE(d.BROWSER->isEditing());
+            d.OPBTAMAM->click();
+        } else {
+            QTest::mouseClick(d.OPBTAMAM, Qt::LeftButton);
+        }
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "Error...");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.RESULT, 0);
+        EXPECT_EQ(KODBUL(paths::Path("BROILER_STARTER.VQD")), "");
+        EXPECT_EQ(KODBUL(paths::Path("PIG_GROWER.VQD")), "");
+        EXPECT_EQ(d.BROWSER->currentRecNo(), rec);
+        gridtest::settle();
+        EXPECT_EQ(ui_->messages().size(), 1u);
+        // Gone, and its going over, before the next window is activated.
+        owned.reset();
+        gridtest::settle();
+    }
 }
 
 // A code whose file is not found stays in the box, marked; choosing it

@@ -96,15 +96,15 @@ TEST(GridCellPaste, APasteOnTheSelectedCellGoesThroughTheChecksOfTyping) {
         const char* box;
     };
     // The box says why where the text shows it.
-    const std::string column = tarvo::gui::displayText(tarvo::text::entryRefusal("7.75\n8.25\n")).toStdString();
-    const std::string marks = tarvo::gui::displayText(tarvo::text::entryRefusal("1.234,50")).toStdString();
+    const std::string column = tarvo::gui::displayText(tarvo::text::entryRefusal("7.75\n8.25\n", tarvo::text::NumberSign::Signed)).toStdString();
+    const std::string marks = tarvo::gui::displayText(tarvo::text::entryRefusal("1.234,50", tarvo::text::NumberSign::Signed)).toStdString();
     const Case cases[] = {
         {"PRICE", "7.75\n", "7.75", nullptr},
         {"PRICE", "7.75\r\n", "7.75", nullptr},
         {"PRICE", "7,75", "7,75", nullptr},
         {"PRICE", "7.75\n8.25\n", nullptr, column.c_str()},
         {"PRICE", "1.234,50", nullptr, marks.c_str()},
-        {"PRICE", "-5", nullptr, "Incompatible data entry..."},
+        {"PRICE", "-5", nullptr, "Incompatible data entry...\n\nThis field takes no negative numbers."},
         {"NAME", "Oats\n", "Oats", nullptr},
         {"NAME", "Pig\ngrower two\n", nullptr, kLineBreakBox},
         // One character more than the field keeps: refused naming the width,

@@ -33,22 +33,24 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         // Each refused text is one the typing filter used to make into
         // another number without a word.
         {"PRICE", "1e15", Entry::Typed, nullptr},           // was 115
-        {"PRICE", "-5", Entry::Typed, nullptr},             // was 5
-        {"PRICE", "1.2.3", Entry::Typed, nullptr, tarvo::text::entryRefusal("1.2.3")},          // was 1.23
+        {"PRICE", "-5", Entry::Typed, nullptr,              // was 5; said why
+         tarvo::text::entryRefusal("-5", tarvo::text::NumberSign::Unsigned)},
+        {"PRICE", "1.2.3", Entry::Typed, nullptr,           // was 1.23
+         tarvo::text::entryRefusal("1.2.3", tarvo::text::NumberSign::Unsigned)},
         {"PRICE", "abc", Entry::Typed, nullptr},            // emptied the price
-        {"PRICE", "2.5\n3.5\n4.5", Entry::Pasted, nullptr, tarvo::text::entryRefusal("2.5\n3.5\n4.5")}, // was 2.535
+        {"PRICE", "2.5\n3.5\n4.5", Entry::Pasted, nullptr, tarvo::text::entryRefusal("2.5\n3.5\n4.5", tarvo::text::NumberSign::Signed)}, // was 2.535
         {"PRICE", "1e15", Entry::Pasted, nullptr},
         {"PRICE", "12,5", Entry::Typed, "12,5"},            // the window's rules take it on
         {"PRICE", "9.75", Entry::Pasted, "9.75"},
         // One cell copied from a spreadsheet ends in its own line end.
         {"PRICE", "7.75\n", Entry::Pasted, "7.75"},
         {"PRICE", "7.75\r\n", Entry::Pasted, "7.75"},
-        {"PRICE", "7.75\n\n", Entry::Pasted, nullptr, tarvo::text::entryRefusal("7.75\n\n")},
-        {"PRICE", "7.75\r\n8\r\n", Entry::Pasted, nullptr, tarvo::text::entryRefusal("7.75\r\n8\r\n")},
+        {"PRICE", "7.75\n\n", Entry::Pasted, nullptr, tarvo::text::entryRefusal("7.75\n\n", tarvo::text::NumberSign::Signed)},
+        {"PRICE", "7.75\r\n8\r\n", Entry::Pasted, nullptr, tarvo::text::entryRefusal("7.75\r\n8\r\n", tarvo::text::NumberSign::Signed)},
         {"SHARE", "-2.5\r\n", Entry::Pasted, "-2.5"},
         {"SHARE", "-5", Entry::Typed, "-5"},
         {"SHARE", "5-", Entry::Typed, nullptr},
-        {"SHARE", "-2.5\t1", Entry::Pasted, nullptr, tarvo::text::entryRefusal("-2.5\t1")},
+        {"SHARE", "-2.5\t1", Entry::Pasted, nullptr, tarvo::text::entryRefusal("-2.5\t1", tarvo::text::NumberSign::Signed)},
         {"SHARE", "-2.5", Entry::Pasted, "-2.5"},
         // A paste longer than the field is judged whole, not cut to fit.
         {"SHARE", "123456789012345x", Entry::Pasted, nullptr},

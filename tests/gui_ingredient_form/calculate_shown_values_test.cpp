@@ -144,7 +144,7 @@ TEST_F(ShownValuesTest, CalculateRunsNothingOverAnEntryTheCellRefused) {
         nfe = valueOf(f, "NFE");
         cp = valueOf(f, "CP");
         EXPECT_EQ(f->browser()->currentRecNo(), recOf(f, "CP"));
-        EXPECT_EQ(texts(), std::vector<std::string>{"Error...|" + text::entryRefusal("37.2\n38.1\n")});
+        EXPECT_EQ(texts(), std::vector<std::string>{"Error...|" + text::entryRefusal("37.2\n38.1\n", text::NumberSign::Signed)});
         ui_->answer(ui::Answer::No);  // then cancelled without saving
     });
     EXPECT_EQ(cp, kBlank);

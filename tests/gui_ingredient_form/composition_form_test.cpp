@@ -435,8 +435,8 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
             EXPECT_FALSE(f->YYCHANGE());
         }
         EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|Incompatible data entry...",
-                                                     "Error...|Incompatible data entry...",
-                                                     "Error...|" + text::entryRefusal("1.2.3"),
+                                                     "Error...|" + text::entryRefusal("-5", text::NumberSign::Unsigned),
+                                                     "Error...|" + text::entryRefusal("1.2.3", text::NumberSign::Unsigned),
                                                      "Error...|" + text::widthRefusal(11, 3)}));
         f->priceField()->clear();
         for (QChar ch : QString("12,5")) key(f->priceField(), ch.toUpper().unicode(), QString(ch));

@@ -301,7 +301,7 @@ TEST_F(SettingsDialogTest, MixerCapacityTakesOneNumberWholeOrKeepsTheOldOne) {
         test::ShownBoxes boxes;
         click(d, "PBTAMAM");
         test::settleEvents();
-        EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::entryRefusal("2000\n3000\n"))});
+        EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::entryRefusal("2000\n3000\n", text::NumberSign::Signed))});
     }
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(edit->text(), "    3000.00");

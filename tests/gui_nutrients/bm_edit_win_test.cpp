@@ -279,10 +279,10 @@ TEST_F(BmEditWinTest, TheDecimalsAreOneWholeNumberTakenWholeOrRefused) {
         {"2,5", test::Entry::Typed, nullptr, whole},
         {"1000", test::Entry::Typed, nullptr, wide},
         {QString::fromStdString("1" + std::string(309, '0')), test::Entry::Pasted, nullptr, wide},
-        {"-1", test::Entry::Typed, nullptr, incompatible},
+        {"-1", test::Entry::Typed, nullptr, text::entryRefusal("-1", text::NumberSign::Unsigned)},
         {"1e6", test::Entry::Typed, nullptr, incompatible},
         {"12abc34", test::Entry::Pasted, nullptr, incompatible},
-        {"2\n3\n", test::Entry::Pasted, nullptr, text::entryRefusal("2\n3\n")},
+        {"2\n3\n", test::Entry::Pasted, nullptr, text::entryRefusal("2\n3\n", text::NumberSign::Signed)},
         {"   ", test::Entry::Typed, "", ""},
     };
     for (const auto& c : cases) {

@@ -161,7 +161,7 @@ TEST(ValueEntryDialog, ANewValueIsOneNumberTakenWholeOrTheOldOneKept) {
     test::ShownBoxes boxes;
     d.OPBTAMAM->click();
     test::settleEvents();
-    EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::entryRefusal("7.75\n8.25\n"))});
+    EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::entryRefusal("7.75\n8.25\n", text::NumberSign::Signed))});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.CTXTVAL, "     8.0000");
 }

@@ -262,7 +262,7 @@ TEST_F(ReportInfoTest, CapacityTakesOneNumberWholeOrKeepsTheOldOne) {
         test::ShownBoxes boxes;
         child<QPushButton>(d, "PBTAMAM")->click();
         test::settleEvents();
-        EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::entryRefusal("2000\n3000\n"))});
+        EXPECT_EQ(boxes.texts(), QStringList{gui::displayText(text::entryRefusal("2000\n3000\n", text::NumberSign::Signed))});
     }
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(capa->text(), "    2000.00");

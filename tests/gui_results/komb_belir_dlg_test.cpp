@@ -137,6 +137,7 @@ TEST_F(KombBelirTest, ANewLevelReturnsBothRowsAndTheCallerStoresThem) {
 TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
     const std::string whole = text::decimalsRefusal(0);
     const std::string wide = text::widthRefusal(5, 0);
+    const std::string negative = text::entryRefusal("-4", text::NumberSign::Unsigned);
     const std::string digits310 = "1" + std::string(309, '0');
     struct Case {
         const char* typed;
@@ -148,7 +149,7 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
         {"3", "3", nullptr, nullptr}, {"03", "3", nullptr, nullptr},
         // Not a number the cell can take: refused whole, never made into
         // 4 or a blank level.
-        {"-4", "2", "Error...", "Incompatible data entry..."},
+        {"-4", "2", "Error...", negative.c_str()},
         {"abc", "2", "Error...", "Incompatible data entry..."},
         {"2x", "2", "Error...", "Incompatible data entry..."},
         // A level is a whole number: the one rule of every number field

@@ -82,7 +82,6 @@ TEST(NumberEntry, DropsOnlyOneCellEnd) {
     EXPECT_EQ(withoutCellEnd(""), "");
 }
 
-// Zeros at the end of the decimals change no value and are not counted.
 // A refusal says why where the user may not see it: a paste of more than
 // one cell, a number with its thousands marked.
 TEST(NumberEntry, ARefusalSaysWhyInPlainWords) {
@@ -98,16 +97,38 @@ TEST(NumberEntry, ARefusalSaysWhyInPlainWords) {
         {"1,250.50\n", marks},  // one cell, its own line end dropped
         {"1.2.3", marks},
         {"abc", plain},
-        {"-5", plain},
         {"1e15", plain},
     };
     for (const auto& [text, refusal] : cases) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(numberEntry(text, NumberSign::Signed) && numberEntry(text, NumberSign::Unsigned));
-        EXPECT_EQ(entryRefusal(text), refusal);
+        EXPECT_EQ(entryRefusal(text, NumberSign::Signed), refusal);
     }
 }
 
+// A minus where no value is below zero is the one refusal whose reason the
+// plain message leaves out: a user who typed a negative price is told why.
+TEST(NumberEntry, SaysWhyANegativeNumberIsRefusedWhereNoneIsTaken) {
+    const std::string negative = std::string(kIncompatibleEntryText) + "\r\n\r\nThis field takes no negative numbers.";
+    struct Case {
+        const char* text;
+        NumberSign sign;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"-0.5", NumberSign::Unsigned, negative},
+        {" -12,5\n", NumberSign::Unsigned, negative},
+        {"-abc", NumberSign::Unsigned, kIncompatibleEntryText},  // no number to be negative
+        {"-", NumberSign::Unsigned, kIncompatibleEntryText},
+        {"5-", NumberSign::Unsigned, kIncompatibleEntryText},
+        {"1e15", NumberSign::Unsigned, kIncompatibleEntryText},
+        {"5-", NumberSign::Signed, kIncompatibleEntryText},
+        {"-1e15", NumberSign::Signed, kIncompatibleEntryText},
+    };
+    for (const Case& c : cases) EXPECT_EQ(entryRefusal(c.text, c.sign), c.refusal) << c.text;
+}
+
+// Zeros at the end of the decimals change no value and are not counted.
 TEST(NumberEntry, CountsTheDecimalsANumberCarries) {
     const std::pair<const char*, int> cases[] = {
         {"21.125", 3}, {"21,125", 3}, {"0.000123", 6}, {"2500,555", 3}, {"21.1200", 2},

@@ -128,15 +128,16 @@ inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals,
         twoDecimals("7.75\r\n", Entry::Pasted, "7.75"),
         twoDecimals("7,75", Entry::Typed, "7,75"),  // the keyboard's decimal mark
         twoDecimals("7,75\n", Entry::Pasted, "7,75"),
-        {"2000\n3000\n", Entry::Pasted, S(), text::entryRefusal("2000\n3000\n")},    // a column: was 20003000
-        {"7.75\n8.25\n9.5\n", Entry::Pasted, S(), text::entryRefusal("7.75\n8.25\n9.5\n")},  // was 7.7582
+        {"2000\n3000\n", Entry::Pasted, S(), text::entryRefusal("2000\n3000\n", text::NumberSign::Signed)},    // a column: was 20003000
+        {"7.75\n8.25\n9.5\n", Entry::Pasted, S(), text::entryRefusal("7.75\n8.25\n9.5\n", text::NumberSign::Signed)},  // was 7.7582
         {"12abc34", Entry::Typed, S()},          // was 1234
         {"12abc34", Entry::Pasted, S()},
         {"1e6", Entry::Typed, S()},              // was 16
-        {"-5", Entry::Typed, signedField ? S("-5") : S()},
-        {"1.234,50", Entry::Pasted, S(), text::entryRefusal("1.234,50")},        // was 1.2345
-        {"1.234,50\n", Entry::Pasted, S(), text::entryRefusal("1.234,50\n")},
-        {"7.75\n\n", Entry::Pasted, S(), text::entryRefusal("7.75\n\n")},
+        signedField ? FieldInput{"-5", Entry::Typed, S("-5")}
+                    : FieldInput{"-5", Entry::Typed, S(), text::entryRefusal("-5", text::NumberSign::Unsigned)},
+        {"1.234,50", Entry::Pasted, S(), text::entryRefusal("1.234,50", text::NumberSign::Signed)},        // was 1.2345
+        {"1.234,50\n", Entry::Pasted, S(), text::entryRefusal("1.234,50\n", text::NumberSign::Signed)},
+        {"7.75\n\n", Entry::Pasted, S(), text::entryRefusal("7.75\n\n", text::NumberSign::Signed)},
         {"   ", Entry::Typed, S("")},            // blanks empty the value
     };
     for (FieldInput& i : decimalsInputs(decimals)) inputs.push_back(std::move(i));

@@ -17,10 +17,10 @@
 
 #include <vector>
 
-#include "platform/gui/grid/grid.h"
-#include "dialogs/qt_ui_service.h"
 #include "platform/gui/dialog_look.h"
+#include "platform/gui/grid/grid.h"
 #include "platform/text/number_entry.h"
+#include "dialogs/qt_ui_service.h"
 
 namespace tarvo::test {
 
@@ -82,16 +82,22 @@ inline LeftCell pasteAndLeave(gui::Grid& grid, int rec, int pos, const QString& 
 
 // Texts no number cell may take, each with what the old typing filter made
 // of it: 115, 1.23, 2.535, an emptied cell, and 5 from "-5" where no value
-// is below zero ("5-" stands in where one is).
+// is below zero ("5-" stands in where one is). Each refusal says why where
+// the text shows a reason (text::entryRefusal).
 struct Junk {
     QString text;
     Entry how;
+    std::string refusal = text::kIncompatibleEntryText;
 };
 inline std::vector<Junk> numberJunk(bool signedCell) {
-    return {{"1e15", Entry::Typed},    {"1.2.3", Entry::Typed},
-            {"abc", Entry::Typed},     {signedCell ? "5-" : "-5", Entry::Typed},
-            {"1e15", Entry::Pasted},   {"2.5\n3.5\n4.5", Entry::Pasted},
-            {"abc", Entry::Pasted},    {signedCell ? "5-" : "-5", Entry::Pasted}};
+    const text::NumberSign sign = signedCell ? text::NumberSign::Signed : text::NumberSign::Unsigned;
+    const QString minus = signedCell ? "5-" : "-5";
+    std::vector<Junk> junk{{"1e15", Entry::Typed},  {"1.2.3", Entry::Typed},
+                           {"abc", Entry::Typed},   {minus, Entry::Typed},
+                           {"1e15", Entry::Pasted}, {"2.5\n3.5\n4.5", Entry::Pasted},
+                           {"abc", Entry::Pasted},  {minus, Entry::Pasted}};
+    for (Junk& j : junk) j.refusal = text::entryRefusal(j.text.toStdString(), sign);
+    return junk;
 }
 inline const char* entryName(Entry how) { return how == Entry::Typed ? "typed" : "pasted"; }
 
@@ -148,9 +154,9 @@ inline LeftCell enterAndLeave(gui::Grid& grid, int rec, int pos, const QString& 
 }
 
 // Enters every text of numberJunk into the cell (rec, pos) and leaves it
-// with Enter: each is refused with "Incompatible data entry..." (and the
-// reason, where the text shows one: text::entryRefusal) and `stored()` (the
-// cell's value where the window keeps it) stays as it was.
+// with Enter: each is refused with "Incompatible data entry..." and the
+// reason, where the text shows one (text::entryRefusal), and `stored()`
+// (the cell's value where the window keeps it) stays as it was.
 template <class Stored>
 void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell, Stored stored) {
     for (const Junk& j : numberJunk(signedCell)) {
@@ -158,7 +164,7 @@ void expectNumberJunkRefused(gui::Grid& grid, int rec, int pos, bool signedCell,
         const auto before = stored();
         const LeftCell left = enterAndLeave(grid, rec, pos, j.text, Qt::Key_Return, j.how);
         ASSERT_TRUE(left.editorOpened);
-        EXPECT_EQ(left.boxes, QStringList{gui::displayText(text::entryRefusal(j.text.toStdString()))});
+        EXPECT_EQ(left.boxes, QStringList{gui::displayText(j.refusal)});
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(grid.currentRecNo(), rec);
         EXPECT_EQ(grid.currentColumn(), pos);

@@ -631,7 +631,7 @@ std::optional<std::string> Grid::numberRefusal(int recNo, int pos, const std::st
     const std::optional<text::NumberSign> sign = numberCell(pos);
     if (!sign) return std::nullopt;
     const std::optional<std::string> text = text::numberEntry(typed, *sign);
-    if (!text) return text::entryRefusal(typed);
+    if (!text) return text::entryRefusal(typed, *sign);
     const std::optional<int> kept = keptDecimals(recNo, pos);
     if (!kept) return std::nullopt;
     // More decimals than the cell keeps, or a number wider than its field

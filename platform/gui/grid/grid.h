@@ -115,7 +115,8 @@ struct GridColumn {
     // Field columns holding numbers (number texts in character fields): a
     // typed or pasted text is stored only when the cell can take it whole
     // (text::numberEntry); any other is refused after the commit with
-    // "Incompatible data entry...", the cell keeping its value, before
+    // "Incompatible data entry..." (text::entryRefusal: saying so when a
+    // minus is what the cell cannot take), the cell keeping its value, before
     // validateEdit sees it. The editor cuts nothing, so a long paste is
     // judged as it was pasted. Numeric ('N') fields are number cells with a
     // sign unless this says otherwise.
@@ -255,11 +256,16 @@ public:
     // Stores a value still in the cell editor; true when there was none or it
     // was stored, false when it was refused (said, the cursor on its cell).
     bool commitEdit();
-    // As commitEdit, and shows at once what Qt's own commits are still
-    // holding for the event loop: a press on a button commits the cell's
-    // editor as the focus leaves it, just before the button's command runs.
-    // For commands outside the grid's key handling; false when a text was
-    // refused there or here, the cursor back on its cell.
+    // The one way a confirming button (Ok, Save, Record, Test, Compute)
+    // settles the grid before it acts: as commitEdit, and shows at once what
+    // Qt's own commits are still holding for the event loop. A press on a
+    // button that takes the focus commits the cell's editor as the focus
+    // leaves it; when the press and the release arrive together (a quick
+    // click, a busy machine, a remote desktop) the button's command runs
+    // before the event loop has said a refusal of that commit, and the cell
+    // already shows its old value. False when a text was refused there or
+    // here (said, the cursor back on its cell): the button then does
+    // nothing. For commands outside the grid's key handling.
     bool finishEdit();
     bool isEditing() const;
     // Puts a text in the current cell, not being edited, as if it were typed
