@@ -268,6 +268,9 @@ bool RevisedSimplex::needsExactSettling() const {
     dataPricing_ = DataPricing::None;
     const std::size_t mm = static_cast<std::size_t>(m);
     if (mm == 0) return false;
+    // Data the iteration read as 0: it solved another ration than the one
+    // typed, and no reading of its basis can tell.
+    if (dataBeyondReach_) return true;
     // A basis whose condition lets the rounding of the data grow past the
     // checks' tolerances: the largest entry of its inverse times the largest
     // entry of its columns.

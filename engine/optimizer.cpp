@@ -213,12 +213,6 @@ void KY_OPTIMIZER::run(bool lAuto) {
         if (!DOCOUNT()) return;
         if (!s.pass()) break;
     }
-    // Stopped on the exact road: the end of any other Stop.
-    if (s.stopped()) {
-        MESSAGEEND();
-        EXITFALSE();
-        return;
-    }
     // An optimum is reported only when it was proven on the ration's own
     // data; a solve cut short by the guard against cycling proves nothing.
     pricesUnknown_ = s.stalled() || s.unproven;
@@ -230,7 +224,25 @@ void KY_OPTIMIZER::run(bool lAuto) {
     // level 0 would show no maximum price, so it is moved out where it can be.
     s.priceOutZeroLevelColumns();
     s.keepProvenMultipliers();
+    _APRICE = s.price;
+    _AXB = s.xb;
+    _ACB = s.cb;
+    _ADUAL = s.dual;
+    _ARCOST = s.rcost;
+    _ABASIS.clear();
+    for (int b : s.basis) _ABASIS.push_back(b + 1);
+    // The maximum prices may be searched in exact arithmetic, which asks the
+    // progress box as it goes: the box stays open until they are read. A
+    // Stop pressed anywhere on the exact road (the settling inside the loop,
+    // or these searches) ends the solve here, as any other Stop ends it:
+    // after one inside the loop only floating steps on the final basis come
+    // before this, and no exact search starts.
+    takeEntryPrices();
     MESSAGEEND();
+    if (s.stopped()) {
+        EXITFALSE();
+        return;
+    }
     if (s.pivotBoundReached && s.stalled()) {
         // Far more steps than the ration has rows and columns, and neither
         // going on afresh nor exact arithmetic could finish it.
@@ -251,20 +263,6 @@ void KY_OPTIMIZER::run(bool lAuto) {
               "The calculation could not confirm its result on the ration's own data.\n\n"
               "It is shown as no optimal solution; check the limits, or change a limit "
               "slightly and solve again.");
-    }
-
-    _APRICE = s.price;
-    _AXB = s.xb;
-    _ACB = s.cb;
-    _ADUAL = s.dual;
-    _ARCOST = s.rcost;
-    _ABASIS.clear();
-    for (int b : s.basis) _ABASIS.push_back(b + 1);
-    takeEntryPrices();
-    if (s.stopped()) {
-        MESSAGEEND();
-        EXITFALSE();
-        return;
     }
 
     if (lAuto) {

@@ -209,9 +209,10 @@ bool RevisedSimplex::GIR_VEKTOR() {
                 }
                 unproven = true;
             }
-            // No certificate even from a basis computed afresh: exact
-            // arithmetic gives the verdict.
-            if ((unproven || stalled_) && proveVerdicts && settleExactly()) return false;
+            // No certificate even from a basis computed afresh, or data the
+            // iteration read as 0 (its certificate speaks of another
+            // ration): exact arithmetic gives the verdict.
+            if ((unproven || stalled_ || dataBeyondReach_) && proveVerdicts && settleExactly()) return false;
             lopti = false;
             return false;
         }

@@ -64,6 +64,8 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
     }
     valsCounted_.resize(vals_.size());
     for (std::size_t e = 0; e < vals_.size(); ++e) valsCounted_[e] = nonZero(vals_[e]) ? vals_[e] : 0.0;
+    const auto beyondReach = [](double v) { return v != 0.0 && !nonZero(v); };
+    dataBeyondReach_ = std::any_of(vals_.begin(), vals_.end(), beyondReach) || std::any_of(rhs_.begin(), rhs_.end(), beyondReach);
     dualCounted_.assign(static_cast<std::size_t>(m), 0.0);
     isBasic_.assign(static_cast<std::size_t>(N), 0);
     for (int b : basis) isBasic_[static_cast<std::size_t>(b)] = 1;

@@ -297,7 +297,9 @@ public:
     // basis is so ill-conditioned that the rounding of the data grows past
     // their tolerances, or a level, a row's miss or a reduced cost lies
     // within their reach of 0, or the levels still drift past the results'
-    // precision, or no verdict was proven at all. From that
+    // precision, or no verdict was proven at all, or the data holds a
+    // coefficient or limit the iteration reads as 0 (dataBeyondReach_: the
+    // verdict then always comes from here, an infeasible one too). From that
     // basis the simplex goes on in rationals until it is optimal (or proven
     // infeasible); the levels, multipliers and entry prices are then read
     // there. True when the verdict was settled so.
@@ -528,6 +530,17 @@ private:
     std::vector<long double> provenMultipliers_;  // empty when none proved the optimum
     std::vector<EntryPrice> exactEntries_;  // the entry prices of an exact settling
     bool relativeEntering_ = false;
+    // A coefficient or limit of the data, scaled with its row, is so small
+    // that the iteration reads it as 0 (at most kTol): a content typed a few
+    // thousand million times the others of its row (a weight of
+    // 99999999999 in a hand-edited file) scales every other entry of the
+    // row, and its limit, below 1e-9. The iteration then solves another row
+    // than the one typed, and the proofs cannot see its miss: they weigh a
+    // row's miss against at least the row's scaled unit, of which the whole
+    // row is then a hundred-millionth. (The mix showed shares totalling
+    // 103.6 % as optimal where no mix meets the limits.) Such a ration takes
+    // its verdict from exact arithmetic on the decimals as typed.
+    bool dataBeyondReach_ = false;
     // Sparse columns.
     std::vector<int> colStart_;
     std::vector<int> rowIdx_;

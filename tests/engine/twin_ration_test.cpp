@@ -106,11 +106,42 @@ TEST_F(TwinRation, TwinsInAGeneratedRationDoNotTradePlacesForEver) {
     EXPECT_TRUE(s.messages.empty()) << s.messages.front();
     EXPECT_NEAR(s.cost, glpk.cost, 1e-8 * std::max(1.0, glpk.cost));
     // It ends in a few hundred passes. Twins let into the basis trade places
-    // until the bound on pivots stops them, and so do falls of the cost that
-    // are rounding when a basis that came back does not make them doubted:
-    // either way the solve took thousands of passes, though it still ended
-    // on the optimum.
+    // until the bound on pivots stops them: the solve took thousands of
+    // passes, though it still ended on the optimum. (Twins too far apart to
+    // be known as such are the next test's.)
     EXPECT_LT(s.passes, 3L * static_cast<long>(generatedWithTwins().ingredients.size() + generatedWithTwins().nutrients.size()));
+}
+
+// The same twins made to differ on twenty more rows, each with an upper
+// limit no mix comes near: too many rows for the twins to be known as such,
+// so a basic twin's partner is priced by the rounded multipliers, and the
+// two trade places for nothing. Each trade was read as a fall of the cost,
+// which ended the guard against cycling again and again until the bound on
+// pivots stopped the solve (4422 passes). A basis met again in the phase
+// shows those falls to be rounding: the guard then takes over and the
+// solve ends in a few hundred passes.
+FeedProblem twinsApartOnLooseRows() {
+    FeedProblem p = generatedWithTwins();
+    const std::size_t copies[] = {10, 23, 22, 52, 19};
+    for (int e = 0; e < 20; ++e) {
+        p.nutrients.push_back({"LOOSE" + std::to_string(e), {}, {}, 1000.0});
+        std::vector<double> row(p.ingredients.size(), 1.0);
+        for (std::size_t copy : copies) row[copy] = 2.0;
+        p.contents.push_back(row);
+    }
+    return p;
+}
+
+TEST_F(TwinRation, TwinsTooFarApartToBeKnownStopTradingPlacesSoon) {
+    const FeedProblem p = twinsApartOnLooseRows();
+    test::loadIntoModel(p);
+    const test::GlpkOutcome glpk = test::glpkSolveModel();
+    ASSERT_EQ(glpk.status, GLP_OPT);
+    const test::QuietSolve s = test::solveQuietly();
+    ASSERT_TRUE(s.optimum);
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front();
+    EXPECT_NEAR(s.cost, glpk.cost, 1e-8 * std::max(1.0, glpk.cost));
+    EXPECT_LT(s.passes, 3L * static_cast<long>(p.ingredients.size() + p.nutrients.size()));
 }
 
 // A solve that reaches its bound on pivots goes on from the best basis it

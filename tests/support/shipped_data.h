@@ -82,12 +82,13 @@ public:
     paths::Path problem(const std::string& name) const { return sys_ / "Data" / name; }
     // Reads a problem file into a fresh problem model with the shipped
     // reference tables, the matrix taken from the reference data as the
-    // program opens a file by default; true when it was read.
-    bool load(const paths::Path& path) {
+    // program opens a file by default (else the matrix saved in the file);
+    // true when it was read.
+    bool load(const paths::Path& path, bool referenceMatrix = true) {
         dbf::Table t;
         if (!t.open(path)) return false;
         resetProblemModel();
-        model().GLRMSOURCE = true;
+        model().GLRMSOURCE = referenceMatrix;
         return APRODIZOLUSTUR(nullptr, t, refmat_, defs_).RESULT == 1;
     }
 
