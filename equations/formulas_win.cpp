@@ -291,7 +291,8 @@ void FORMULAS_WIN::PB_EKLE() {
     // A typed response must keep to what the pickers offer.
     if (const auto refused = refusedEquationResponse(response, nutrients_)) return warn(*refused, SLE_RNAME);
     if (type.size() > 30) return warn("The feed ingredient type is longer than 30 characters...", CBE_YM_TIPI);
-    grid_->commitEdit();
+    // A value the list's cell refuses is said, and nothing is added past it.
+    if (!grid_->finishEdit()) return;
     gui::Row row = list_->emptyRow();
     const int no = list_->recCount() + 1;
     row[0] = numberText(no, 0);

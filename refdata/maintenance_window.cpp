@@ -31,9 +31,10 @@ QWidget* MaintenanceWindow::makeBody() {
 
 bool MaintenanceWindow::hasRows() {
     if (!server_ || server_->recCount() == 0) return false;
-    // A value still in the cell editor is stored before the row changes.
-    grid_->commitEdit();
-    return true;
+    // A value still in the cell editor is stored before the row changes or
+    // a column is computed; one the cell refuses is said, and the command
+    // stops rather than go on with the old value.
+    return grid_->finishEdit();
 }
 
 std::vector<std::vector<std::string>> MaintenanceWindow::liveRows() const {

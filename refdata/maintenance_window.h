@@ -52,7 +52,8 @@ protected:
 
     // The client widget in the maintenance background colour.
     QWidget* makeBody();
-    // True when the grid has rows (an open edit stored first).
+    // True when the grid has rows and a value still in the cell editor was
+    // stored; false too when the cell refused it (said, the cursor on it).
     bool hasRows();
     // The rows not marked deleted, in record order: what a save writes.
     std::vector<std::vector<std::string>> liveRows() const;

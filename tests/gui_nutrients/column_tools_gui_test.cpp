@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "foundation/sample_data.h"
 #include "foundation/tables.h"
 #include "gui_dialogs/modal.h"
+#include "gui_grid/grid_helpers.h"
 #include "platform/clock/clock.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/paths/paths.h"
@@ -196,6 +198,48 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticOnThePriceColumn) {
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text, "At first, select a digital column for arithmetic!");
+}
+
+// A value the cell refuses, left in its editor when a column tool is asked
+// for from the menu (which takes no focus), is said and the tool stops: no
+// dialog, no question, no column computed from the old value.
+TEST_F(ColumnToolsGuiTest, AValueRefusedInTheEditorStopsTheColumnTools) {
+    write(kAll, "%");
+    for (const char* command : {"COLMATHBM", "BMBAGLA", "DCAD_CALC"}) {
+        SCOPED_TRACE(command);
+        RM_EDIT_WINDOW* w = open();
+        ASSERT_NE(w, nullptr);
+        gui::Grid& g = *w->browser();
+        const int dm = w->matrix()->fieldPos("DM");
+        ASSERT_GT(dm, 0);
+        const std::string before = cell(w, 1, "DM");
+        ui_->clear();
+        g.gotoRecord(1);
+        g.setCurrentColumn(dm);
+        g.setFocus();
+        gridtest::typeText(g, "10.12345");
+        ASSERT_TRUE(g.isEditing());
+        // Whatever modal window the tool would open is noted and closed.
+        bool dialogOpened = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&dialogOpened] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                d->close();
+            }
+        });
+        watch.start();
+        EXPECT_TRUE(w->runCommand(command));
+        watch.stop();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(4));
+        EXPECT_FALSE(dialogOpened);
+        EXPECT_EQ(cell(w, 1, "DM"), before);
+        EXPECT_FALSE(w->RMCHANGE());
+        EXPECT_EQ(g.currentRecNo(), 1);
+        EXPECT_EQ(g.currentColumn(), dm);
+    }
 }
 
 // Column arithmetic writes what its column keeps: ME_PO keeps no decimals,
