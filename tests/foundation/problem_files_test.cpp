@@ -61,6 +61,20 @@ protected:
         model() = kept;
         return read;
     }
+    // A shipped problem copied as HAFTA6.VQD into the folder `stick` (made
+    // under the test's folders) and opened from there, as the tester's
+    // stick; the path of the copy.
+    paths::Path openFromStick(const char* stick, const char* shipped) {
+        const paths::Path folder = data_.folders().path(stick);
+        fs::create_directories(folder.fs());
+        const paths::Path opened = folder / "HAFTA6.VQD";
+        fs::copy_file(data_.problem(shipped).fs(), opened.fs());
+        resetProblemModel();
+        EXPECT_TRUE(DATAFOPEN(opened));
+        EXPECT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
+        STOKLIST();
+        return opened;
+    }
 
     test::ScopedScriptedUi ui_;
     test::ShippedData data_;
@@ -304,7 +318,9 @@ TEST_F(ProblemFilesTest, SaveAsFromTheModelGivesTheFileTheOpenFilesRecordsGave) 
                 ASSERT_TRUE(t.open(fromRecords, dbf::Share::Exclusive));
                 ASSERT_TRUE(t.appendFrom(*tableServers().GOPROBSERVER) && t.commit());
                 const ProblemModel held = model();
-                if (edited) ASSERT_TRUE(PROBDBFUPDATE(t, {}, nullptr, fromRecords).RESULT);
+                if (edited) {
+                    ASSERT_TRUE(PROBDBFUPDATE(t, {}, nullptr, fromRecords).RESULT);
+                }
                 model() = held;
             }
             EXPECT_EQ(test::readFile(fromModel), test::readFile(fromRecords));
@@ -318,14 +334,9 @@ TEST_F(ProblemFilesTest, SaveAsFromTheModelGivesTheFileTheOpenFilesRecordsGave) 
 // fails. Save As to another folder writes the problem as the program holds
 // it; the copy reads back through the program's own loader as that problem.
 TEST_F(ProblemFilesTest, SaveAsAfterTheStickIsPulledWritesTheProblemFromTheModel) {
-    const paths::Path stick = data_.folders().path("Stick");
-    fs::create_directories(stick.fs());
-    const paths::Path opened = stick / "HAFTA6.VQD";
-    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
-    resetProblemModel();
-    ASSERT_TRUE(DATAFOPEN(opened));
-    ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
-    STOKLIST();
+    const paths::Path opened = openFromStick("Stick", "LAYING_HEN.VQD");
+    ASSERT_TRUE(problemOpen());
+    const paths::Path stick = opened.parent();
     KAYITLICOZUM();
     model().GAYM[0].cell(3) = numberText(9.75, 3);
     model().GAYM[0].cell(4) = numberText(12.5, 4);
@@ -363,14 +374,9 @@ TEST_F(ProblemFilesTest, SaveAsAfterTheStickIsPulledWritesTheProblemFromTheModel
 TEST_F(ProblemFilesTest, ASaveWhoseFolderIsAwayNamesTheFolderAndWhatKeepsTheWork) {
     for (const bool mountPointStays : {false, true}) {
         SCOPED_TRACE(mountPointStays ? "an empty mount point" : "no folder");
-        const paths::Path stick = data_.folders().path(mountPointStays ? "Stick2" : "Stick1");
-        fs::create_directories(stick.fs());
-        const paths::Path opened = stick / "HAFTA6.VQD";
-        fs::copy_file(data_.problem("BROILER_STARTER.VQD").fs(), opened.fs());
-        resetProblemModel();
-        ASSERT_TRUE(DATAFOPEN(opened));
-        ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
-        STOKLIST();
+        const paths::Path opened = openFromStick(mountPointStays ? "Stick2" : "Stick1", "BROILER_STARTER.VQD");
+        ASSERT_TRUE(problemOpen());
+        const paths::Path stick = opened.parent();
         changeSomething();
         const std::string before = test::readFile(opened);
 

@@ -37,6 +37,20 @@ protected:
         afterIngredientsAdded(&shell());
         ASSERT_EQ(m.GAYMNAMES.get().back(), "BARLEY");
     }
+    // The tester's stick: LAYING_HEN copied as HAFTA6 into a folder "Stick"
+    // and opened from there, its first fixed limit changed to kStickLimit
+    // (prices follow the reference data). The stick's folder.
+    static inline const std::string kStickLimit = numberText(9.75, 4);
+    paths::Path openEditedFromStick() {
+        const paths::Path stick = data_.folders().path("Stick");
+        fs::create_directories(stick.fs());
+        const paths::Path opened = stick / "HAFTA6.VQD";
+        fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
+        EXPECT_TRUE(shell::DOOPENFILE(shell(), opened, "E"));
+        model().GAYM[0].cell(4) = kStickLimit;
+        model().GLYMCHANGED = true;
+        return stick;
+    }
     paths::Path path_;
 };
 
@@ -167,14 +181,9 @@ TEST_F(SaveTest, QuitQuestionsPerMode) {
 // with the edit, and a folder chosen there keeps the edit and lets the
 // program close.
 TEST_F(SaveTest, APulledStickLeavesSaveAsToKeepTheWork) {
-    const paths::Path stick = data_.folders().path("Stick");
-    fs::create_directories(stick.fs());
-    const paths::Path opened = stick / "HAFTA6.VQD";
-    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
-    ASSERT_TRUE(shell::DOOPENFILE(shell(), opened, "E"));
-    const std::string limit = numberText(9.75, 4);  // the fixed limit: prices follow the reference data
-    model().GAYM[0].cell(4) = limit;
-    model().GLYMCHANGED = true;
+    const paths::Path stick = openEditedFromStick();
+    ASSERT_TRUE(problemOpen());
+    const std::string& limit = kStickLimit;
     test::PulledStick pulled(stick);
     ASSERT_GT(pulled.deadDescriptors(), 0);
 
@@ -220,14 +229,10 @@ TEST_F(SaveTest, APulledStickLeavesSaveAsToKeepTheWork) {
 // mount point left empty) is no save onto itself: the problem is written
 // there from the model and is the open problem again, nothing left to save.
 TEST_F(SaveTest, SaveAsUnderTheOpenNameAfterTheStickIsPulledWritesTheProblem) {
-    const paths::Path stick = data_.folders().path("Stick");
-    fs::create_directories(stick.fs());
+    const paths::Path stick = openEditedFromStick();
+    ASSERT_TRUE(problemOpen());
     const paths::Path opened = stick / "HAFTA6.VQD";
-    fs::copy_file(data_.problem("LAYING_HEN.VQD").fs(), opened.fs());
-    ASSERT_TRUE(shell::DOOPENFILE(shell(), opened, "E"));
-    const std::string limit = numberText(9.75, 4);  // the fixed limit: prices follow the reference data
-    model().GAYM[0].cell(4) = limit;
-    model().GLYMCHANGED = true;
+    const std::string& limit = kStickLimit;
     test::PulledStick pulled(stick, true);
 
     ui_->clear();
