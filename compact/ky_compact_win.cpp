@@ -9,7 +9,6 @@
 #include "compact/compact_panes.h"
 #include "foundation/files.h"
 #include "foundation/messages.h"
-#include "foundation/section_rules.h"
 #include "panes/context_menus.h"
 #include "panes/ingredient_commands.h"
 #include "panes/member_flow.h"
@@ -194,7 +193,6 @@ void KY_COMPACT_WIN::SONKONT() {
     // Prices typed in the ingredient pane are offered to the reference
     // matrix as the pane closes.
     if (ingredients_) ingredients_->YMFIAKAYDISOR();
-    rules::GUCLIPCELL().reset();
     if (SSHELLWINDOW* main = owner()) {
         if (!shellState().GCSHELLCAPTION.isEmpty()) main->setWindowTitle(shellState().GCSHELLCAPTION);
         main->SHOWLEFTPANE(true);

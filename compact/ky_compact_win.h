@@ -18,9 +18,9 @@
 // pane first), shown filling the main window's client area under the main
 // caption "TARVO_Lun 2.7E - " + its caption (the caption to go back to is
 // kept at the first show). It ignores the system close and closes only by
-// CLOSE, which writes back the changed panes, empties the one-cell
-// clipboard, offers typed prices to the reference matrix, restores the
-// caption and shows the left pane again. While its solve runs it takes
+// CLOSE, which writes back the changed panes, offers typed prices to the
+// reference matrix, restores the caption and shows the left pane again; a
+// value copied in it stays on the clipboard for the next window's paste. While its solve runs it takes
 // neither Close nor Solve.
 #include <QString>
 #include <array>

@@ -13,7 +13,6 @@
 #include "foundation/files.h"
 #include "foundation/messages.h"
 #include "foundation/problem_model.h"
-#include "foundation/section_rules.h"
 #include "panes/context_menus.h"
 #include "platform/gui/images.h"
 #include "platform/gui/qtext.h"
@@ -108,7 +107,6 @@ void EntryWindow::SONKONT() {
         main->setWindowTitle(shellState().GCSHELLCAPTION);
     closePanes();
     afterWriteBackOnClose();
-    rules::GUCLIPCELL().reset();
 }
 
 void EntryWindow::LISTBOXSELECT(int index) {

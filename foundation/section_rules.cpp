@@ -150,12 +150,12 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals) {
     CellOutcome out;
-    if (role == CellRole::Other || blank(clip)) {
+    if (role == CellRole::Other || blank(text::withoutCellEnd(clip))) {
         out.store = false;
         return out;
     }
-    // The clipboard holds a cell's value; anything else is not pasted as
-    // some other number.
+    // The clipboard's text is read as a typed one: a text that is no number
+    // the cell can take is not pasted as some other number.
     const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
     const std::optional<std::string> number = text::numberEntry(clip, signOf(role, n));
     if (!number) {
@@ -174,7 +174,9 @@ CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view
         out.message = LimitMessage::Incompatible;
         return out;
     }
-    out.text = std::string(text::withoutCellEnd(clip));
+    // Written with the decimals the cell keeps, as a typed number is: the
+    // same number the user copied, in the cell's own form.
+    out.text = normalise(n, text::numberAt(*number, d), decimals);
     // A pasted price is a new price as a typed one is: the price question follows.
     out.priceTyped = role == CellRole::Price;
     if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {
@@ -254,13 +256,10 @@ std::optional<std::string>& GUCLIPCELL() {
 
 bool clipboardEmpty() { return !GUCLIPCELL() || blank(*GUCLIPCELL()); }
 
-std::optional<PasteText> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText) {
-    if (systemHoldsOwnCopy) {
-        if (clipboardEmpty()) return std::nullopt;
-        return PasteText{*GUCLIPCELL(), true};
-    }
-    if (systemText.empty()) return std::nullopt;
-    return PasteText{std::string(systemText), false};
+std::optional<std::string> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText) {
+    if (systemHoldsOwnCopy && clipboardEmpty()) return std::nullopt;
+    if (blank(text::withoutCellEnd(systemText))) return std::nullopt;
+    return std::string(systemText);
 }
 
 // --- Result cells ------------------------------------------------------------------------

@@ -63,8 +63,8 @@ std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::ve
 
 // --- Limit cells ----------------------------------------------------------------
 
-// Content: a plain value with no limits beside it (matrix contents); it is
-// normalised when typed and pasted unchanged.
+// Content: a plain value with no limits beside it (matrix contents); typed
+// or pasted, it is stored with the decimals its row keeps.
 enum class CellRole { Other, Price, Fixed, Lower, Upper, Content };
 
 // Whether a cell takes values below zero: only plain values (matrix
@@ -125,10 +125,14 @@ struct CellOutcome {
 // the cell keeps: "12.0" in a cell that keeps none is 12.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);
-// A paste of `clip` (an 11-character cell value, stored as it is). A blank
+// A paste of `clip`, the clipboard's text, read as a typed entry is read
+// (text::numberEntry) and stored written with the decimals the cell keeps,
+// as typedEntry stores it: "16.5000" in a 3-decimal cell is 16.500. A blank
 // clipboard stores nothing and says nothing; one that is not a number the
 // cell can take is refused as Incompatible, one with more decimals than the
-// cell keeps as Decimals, one wider than the cell as Width.
+// cell keeps as Decimals, one wider than the cell as Width. The limits
+// follow the paste's own rules: a limit that meets or crosses the other one
+// is refused, and beside a fixed value the limit is pasted blank.
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals = 4);
 
@@ -167,25 +171,23 @@ std::vector<bool> stockViewOf(const std::vector<ModelRow>& rows, const std::vect
 
 // --- One-cell clipboard -----------------------------------------------------------
 
-// The program's exact copy of the cell last copied or cut in any of its
-// grids (section grids and maintenance editors alike); nothing when empty.
+// The program's copy of the cell last copied or cut in any of its grids
+// (section grids and maintenance editors alike), kept until the next copy
+// or until a paste uses it up (a limit pasted beside a fixed value, where
+// the window's rules say so); closing a window leaves it. Nothing when empty.
 std::optional<std::string>& GUCLIPCELL();
 // True when the clipboard holds nothing usable (nothing, empty or blanks).
 bool clipboardEmpty();
 
 // What a paste takes: the value copied last, in this program or another,
-// whichever road the paste came by. A copy or cut in the program puts the
-// cell's text on the system clipboard too, with the program's mark, so the
-// system clipboard tells which copy is the last. While it bears the mark
-// nothing was copied since: the paste takes GUCLIPCELL as it stands, its
-// exact bytes (nothing once a close or a refused paste emptied it).
-// Otherwise another program copied later: its text is pasted, read like a
-// typed one. Nothing when there is nothing to paste.
-struct PasteText {
-    std::string text;      // 1254 bytes
-    bool ownCopy = false;  // GUCLIPCELL's value, not another program's text
-};
-std::optional<PasteText> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText);
+// whichever road the paste came by; the text on the system clipboard, where
+// a copy or cut in the program puts the cell's text too, so the copy lasts
+// until the next one, its window closed or not. Every paste reads it as a
+// typed text is read, with the cell's decimals (pastedEntry): the program's
+// own copy is no exception. Nothing when there is nothing to paste: no
+// value on the system clipboard, or, while it still bears the program's
+// mark (nothing was copied since), the program's copy used up by a paste.
+std::optional<std::string> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText);
 
 // --- Result cells ---------------------------------------------------------------
 

@@ -1,6 +1,11 @@
 #include "panes/cell_clipboard.h"
 
+#include <QStatusBar>
+
+#include "foundation/messages.h"
 #include "platform/gui/cell_clipboard.h"
+#include "platform/gui/qtext.h"
+#include "shell/shell_window.h"
 
 namespace tarvo::panes {
 
@@ -9,9 +14,19 @@ void copyCell(const std::string& value) {
     gui::putCellOnClipboard(value);
 }
 
-std::optional<rules::PasteText> textToPaste() {
+std::optional<std::string> textToPaste() {
     const gui::ClipboardContent now = gui::clipboardContent();
     return rules::pasteSource(now.ownCopy, now.text);
+}
+
+void sayNothingToPaste(QWidget* from) {
+    ERRBEEP();
+    for (QObject* o = from; o; o = o->parent()) {
+        if (auto* window = qobject_cast<DataWindow*>(o)) {
+            if (SSHELLWINDOW* main = window->owner()) main->statusBar()->showMessage(gui::toQ(kNothingToPasteText));
+            return;
+        }
+    }
 }
 
 }  // namespace tarvo::panes

@@ -518,18 +518,20 @@ void SectionPane::PASTE() {
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
     if (clipboardRefused(d_.fixedLockedPasteText)) return;
-    const std::optional<rules::PasteText> pasted = textToPaste();
-    if (!pasted) return;
-    // What another program copied later (a spreadsheet's cell) goes in as
-    // if typed, through the same checks.
-    if (!pasted->ownCopy) {
-        grid_->enterText(gui::toQ(pasted->text));
-        return;
-    }
+    // A value still in the cell editor is settled first; the paste would
+    // otherwise be written over by it, or the editor's refusal lost.
+    if (grid_->isEditing() && !grid_->commitEdit()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
+    // The program's copy and another program's text take one road, as a
+    // typed text: read by the one number reader, with the cell's decimals.
+    const std::optional<std::string> pasted = textToPaste();
+    if (!pasted) {
+        sayNothingToPaste(this);
+        return;
+    }
     rules::CellOutcome o =
-        rules::pastedEntry(d_.limits, ruleRole(role), pasted->text, limitCells(rec), decimalsOf(rec));
+        rules::pastedEntry(d_.limits, ruleRole(role), *pasted, limitCells(rec), decimalsOf(rec));
     // The class's own wording of the refusal of a value, where no reason
     // beyond it is said.
     if (o.message == rules::LimitMessage::Incompatible && role == ColumnRole::Upper &&

@@ -253,12 +253,14 @@ void RM_EDIT_WINDOW::CUT() {
 }
 
 void RM_EDIT_WINDOW::PASTE() {
-    grid_->commitEdit();
+    // A value the open editor refuses stays to be mended; nothing is pasted over it.
+    if (!grid_->commitEdit()) return;
     // The program's own copy and another program's text alike go in as if
     // typed: the column's decimals and width hold for both.
     int rec = 0, pos = 0;
     if (!editableCurrentCell(rec, pos)) return;
-    if (const std::optional<rules::PasteText> pasted = panes::textToPaste()) grid_->enterText(toQ(pasted->text));
+    if (const std::optional<std::string> pasted = panes::textToPaste()) grid_->enterText(toQ(*pasted));
+    else panes::sayNothingToPaste(this);
 }
 
 void RM_EDIT_WINDOW::FDELETE() { putCurrentCell(std::string(11, ' ')); }

@@ -171,7 +171,6 @@ void TwoPaneWindow::SONKONT() {
     // Prices typed in the ingredient pane are offered to the reference
     // matrix once more.
     if (ingredients_) ingredients_->YMFIAKAYDISOR();
-    rules::GUCLIPCELL().reset();
 }
 
 void TwoPaneWindow::beforeSolve() { solveStartPane_ = activePaneNumber(); }

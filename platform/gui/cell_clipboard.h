@@ -4,12 +4,12 @@
 // The user knows one clipboard: the system's. A cell the program copies or
 // cuts goes there as its text, so a spreadsheet or an e-mail takes it, and
 // a paste reads it, so what was copied last, in this program or another,
-// is what is pasted. Beside the text the program puts a mark of its own
-// (a private format carrying this process's id): while the clipboard still
-// bears it, nothing was copied since, and the program pastes its own exact
-// copy of the cell (the rule is rules::pasteSource); once another program
-// (or another run of this one) copied, the mark is gone and the text it
-// copied is pasted.
+// is what is pasted, read as typed text is. Beside the text the program
+// puts a mark of its own (a private format carrying this process's id):
+// while the clipboard still bears it, nothing was copied since, so the
+// program can tell when a paste has used its own copy up (the rule is
+// rules::pasteSource). Whether the mark is still there or not, the text is
+// what a paste takes.
 #include <string>
 
 namespace tarvo::gui {

@@ -151,6 +151,11 @@ TEST(SectionRules, ANumberIsStoredAsTypedAtTheRowsDecimalsOrRefusedWhole) {
          text::widthRefusal(11, 4, true)},
         {entryShares(), CellRole::Price, "12345678.12", 4, "", LimitMessage::Width, text::widthRefusal(11, 3)},
         {entryShares(), CellRole::Price, digits310 + "\n", 4, "", LimitMessage::Width, text::widthRefusal(11, 3)},
+        // A nutrient's limit of four decimals copied onto a price.
+        {entryShares(), CellRole::Price, "    16.5000", 4, "     16.500", LimitMessage::None, ""},
+        {entryShares(), CellRole::Price, "    16.5555", 4, "", LimitMessage::Decimals, text::decimalsRefusal(3)},
+        {entryShares(), CellRole::Lower, "7,5", 4, "      7.500", LimitMessage::None, ""},
+        {signedValues, CellRole::Content, "      7.250", 4, "     7.2500", LimitMessage::None, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.substr(0, 20) + " at " + std::to_string(c.decimals));
@@ -161,12 +166,14 @@ TEST(SectionRules, ANumberIsStoredAsTypedAtTheRowsDecimalsOrRefusedWhole) {
         }
         EXPECT_EQ(o.message, c.message);
         EXPECT_EQ(o.refusal, c.refusal);
-        // The program's own clipboard is judged by the same rule.
-        if (c.message == LimitMessage::Width) {
-            const CellOutcome pasted = pastedEntry(c.rules, c.role, c.entry, {B, B, B}, c.decimals);
-            EXPECT_FALSE(pasted.store);
-            EXPECT_EQ(pasted.refusal, c.refusal);
+        // Pasted, whoever copied it, the text is taken or refused as typed.
+        const CellOutcome pasted = pastedEntry(c.rules, c.role, c.entry, {B, B, B}, c.decimals);
+        EXPECT_EQ(pasted.store, o.store);
+        if (pasted.store) {
+            EXPECT_EQ(pasted.text, o.text);
         }
+        EXPECT_EQ(pasted.message, o.message);
+        EXPECT_EQ(pasted.refusal, o.refusal);
     }
 }
 
@@ -197,8 +204,8 @@ TEST(SectionRules, PastedEntries) {
          {"      5.000", B, B}, true, B, LimitMessage::FixedFirst, false},
         {"beside a fixed value, compact window blanks it", compactShares(), CellRole::Upper, "      7.000",
          {"      5.000", B, B}, true, B, LimitMessage::FixedFirst, true},
-        {"stored as it is", entryShares(), CellRole::Lower, "  1.5", {B, B, "     10.000"}, true, "  1.5",
-         LimitMessage::None, false},
+        {"stored with the cell's decimals", entryShares(), CellRole::Lower, "  1.5", {B, B, "     10.000"}, true,
+         "      1.500", LimitMessage::None, false},
         {"blank clipboard does nothing", entryShares(), CellRole::Lower, B, {B, B, B}, false, "",
          LimitMessage::None, false},
         {"a clipboard that is no number is refused", entryShares(), CellRole::Price, "abc", {B, B, B}, false, "",
@@ -209,7 +216,9 @@ TEST(SectionRules, PastedEntries) {
         {"more decimals than the cell keeps", entryShares(), CellRole::Lower, "     2.3999", {B, B, B}, false, "",
          LimitMessage::Decimals, false},
         {"zeros after the kept decimals", entryShares(), CellRole::Lower, "     2.3000", {B, B, B}, true,
-         "     2.3000", LimitMessage::None, false},
+         "      2.300", LimitMessage::None, false},
+        {"a spreadsheet's cell with its line end", entryShares(), CellRole::Upper, "4.25\r\n", {B, B, B}, true,
+         "      4.250", LimitMessage::None, false},
     };
     for (const Case& c : cases) {
         const CellOutcome o = pastedEntry(c.rules, c.role, c.clip, c.row);
@@ -405,33 +414,32 @@ TEST(SectionRules, ClipboardEmptiness) {
     GUCLIPCELL().reset();
 }
 
-// The value copied last is pasted: the program's exact copy while the
-// system clipboard still bears its mark, else what another program put
-// there.
+// The value copied last is pasted: the system clipboard's text, whoever put
+// it there and whether the window it was copied in is open or not. Only the
+// program's own copy used up by a paste (the clipboard still bearing its
+// mark) gives nothing.
 TEST(SectionRules, APasteTakesTheValueCopiedLast) {
     struct Case {
         const char* what;
         std::optional<std::string> own;  // GUCLIPCELL
         bool marked;                     // the system clipboard bears the program's mark
         const char* system;
-        std::optional<PasteText> pasted;
+        std::optional<std::string> pasted;
     };
     const Case cases[] = {
-        {"own copy", "      9.500", true, "9.500", PasteText{"      9.500", true}},
-        {"another program copied since", "      9.500", false, "3.1", PasteText{"3.1", false}},
-        {"nothing copied here", std::nullopt, false, "7.75\n", PasteText{"7.75\n", false}},
-        {"own copy emptied by a close", std::nullopt, true, "9.500", std::nullopt},
+        {"own copy", "      9.500", true, "9.500", "9.500"},
+        {"own copy, the mark gone", "      9.500", false, "9.500", "9.500"},
+        {"another program copied since", "      9.500", false, "3.1", "3.1"},
+        {"nothing copied here", std::nullopt, false, "7.75\n", "7.75\n"},
+        {"own copy used up by a paste", std::nullopt, true, "9.500", std::nullopt},
         {"own copy of blanks", B, true, "", std::nullopt},
+        {"blanks copied elsewhere", std::nullopt, false, "   \n", std::nullopt},
         {"nothing anywhere", std::nullopt, false, "", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GUCLIPCELL() = c.own;
-        const std::optional<PasteText> pasted = pasteSource(c.marked, c.system);
-        ASSERT_EQ(pasted.has_value(), c.pasted.has_value());
-        if (!pasted) continue;
-        EXPECT_EQ(pasted->text, c.pasted->text);
-        EXPECT_EQ(pasted->ownCopy, c.pasted->ownCopy);
+        EXPECT_EQ(pasteSource(c.marked, c.system), c.pasted);
     }
     GUCLIPCELL().reset();
 }

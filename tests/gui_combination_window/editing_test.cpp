@@ -2,6 +2,7 @@
 // them (a crossing limit is dropped without a tone, a paste refused beside
 // a fixed share empties the clipboard) and the Delete key in the grid.
 #include "combination_fixture.h"
+#include "panes/cell_clipboard.h"
 #include "support/refused_edit.h"
 #include "support/number_fields.h"
 
@@ -76,8 +77,13 @@ TEST_F(CombinationTest, APasteBesideAFixedShareIsRefusedAndEmptiesTheClipboard) 
     EXPECT_EQ(ui_->messages()[0].text, "For Lower/Upper limit entry, first delete the fixed entry!");
     EXPECT_EQ(server().get(1, "YMK_ULIMIT"), B);
     EXPECT_TRUE(rules::clipboardEmpty());
-    window()->runCommand("PASTE");  // nothing left to paste: nothing said
-    EXPECT_EQ(ui_->messages().size(), 1u);
+    // Nothing left to paste: the tone and the status line say so, no box.
+    ui_->clear();
+    window()->runCommand("PASTE");
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(ui_->tonesPlayed().size(), 1u);
+    EXPECT_EQ(status(), panes::kNothingToPasteText);
+    EXPECT_EQ(server().get(1, "YMK_ULIMIT"), B);
 }
 
 TEST_F(CombinationTest, DeleteInTheGridClearsTheCurrentCell) {

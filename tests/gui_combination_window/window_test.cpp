@@ -198,7 +198,8 @@ TEST_F(CombinationTest, AddFromTheToolbarLimitSolveSolveAgainAndCloseByAltF4) {
     EXPECT_EQ(m.GAYMK[0].texts, rows[0].texts);
     EXPECT_EQ(m.GAYMK[0].cell(3), "     25.000");
     EXPECT_TRUE(m.GLYMKCHANGED);
-    EXPECT_FALSE(rules::GUCLIPCELL().has_value());
+    // The copy outlasts the window, for the next window's paste.
+    EXPECT_EQ(rules::GUCLIPCELL(), "     25.000");
 }
 
 TEST_F(CombinationTest, TheNavigationBarOpensTheWindowOnce) {

@@ -85,7 +85,8 @@ TEST_F(CompactTest, EditTwoPanesSolveReadAndClose) {
     EXPECT_FALSE(m.GLYMKCHANGED);
     EXPECT_TRUE(shell_->SHOWLEFTPANE());
     EXPECT_EQ(caption(), before);
-    EXPECT_FALSE(rules::GUCLIPCELL().has_value());
+    // The copy outlasts the window, for the next window's paste.
+    EXPECT_EQ(rules::GUCLIPCELL(), "      1.000");
 }
 
 }  // namespace

@@ -251,7 +251,8 @@ TEST_F(EntryTest, ClipboardActsOnlyOnInputColumns) {
     EXPECT_TRUE(window_->pricesChanged());
     ui_->answer(ui::Answer::No);
     close();
-    EXPECT_FALSE(rules::GUCLIPCELL());
+    // The copy outlasts its window, for the next window's paste.
+    EXPECT_EQ(rules::GUCLIPCELL(), "      2.000");
 }
 
 // Nothing copied in the program's grids: Edit > Paste (the command its

@@ -238,7 +238,7 @@ TEST_F(NutrientWindowTest, WeightsFixedCellRefusesEditsButNotCopy) {
     type(weight, "BMULIMIT", "2");
     EXPECT_EQ(messageTexts().back(), rules::kFixedFirstText);
 
-    // Another row's fixed cell takes the clipboard, unnormalised.
+    // Another row's fixed cell takes the clipboard, at its row's decimals.
     panes::copyCell("     1.2300");
     goTo(recordOf("CP"), "BMFIX");
     window_->runCommand("PASTE");

@@ -226,13 +226,14 @@ TEST_F(MatrixWindowTest, TypedContentsKeepTheRowsDecimalsAndMayBeNegative) {
     EXPECT_TRUE(ui_->messages().empty());
 }
 
-TEST_F(MatrixWindowTest, ClipboardPastesUnchangedAndDeleteBlanks) {
+TEST_F(MatrixWindowTest, ClipboardPastesWithTheRowsDecimalsAndDeleteBlanks) {
     open();
-    // A price copied in another window keeps its 3 decimals here.
+    // A price copied in another window is read as typed here: the same
+    // number, written with the content's decimals.
     panes::copyCell("      7.250");
     goTo(3, 3);
     window_->runCommand("PASTE");
-    EXPECT_EQ(server().get(3, 3), "      7.250");
+    EXPECT_EQ(server().get(3, 3), "     7.2500");
 
     goTo(2, 4);
     window_->runCommand("CUT");
@@ -347,7 +348,7 @@ TEST_F(MatrixWindowTest, WritesBackOnSaveAndCloseOnlyWhenChanged) {
     gridtest::settle();
     EXPECT_EQ(model().GAAMAT.get(), original.get());
     EXPECT_FALSE(model().GLAMATCHANGED);
-    EXPECT_FALSE(rules::GUCLIPCELL().has_value());
+    EXPECT_EQ(rules::GUCLIPCELL(), "     1.0000");  // the copy outlasts the window
     window_.release();  // CLOSE deletes it
 
     open();

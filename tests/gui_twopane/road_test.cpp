@@ -61,7 +61,8 @@ TEST_F(TwoPaneTest, ChangeARequirementSolveReadAndClose) {
     gridtest::settle();
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(caption(), before);
-    EXPECT_FALSE(rules::GUCLIPCELL().has_value());
+    // The copy outlasts the window, for the next window's paste.
+    EXPECT_EQ(rules::GUCLIPCELL(), "      1.000");
     // Nothing was edited after the solve: nothing goes back, no flag is set.
     EXPECT_FALSE(m.GLBMCHANGED);
     EXPECT_FALSE(m.GLYMCHANGED);
