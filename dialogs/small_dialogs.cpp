@@ -167,7 +167,7 @@ void YENIDOSYADLG::PBIPTAL() { done(0); }
 
 // ---------------------------------------------------------------- MBM_WIND
 
-MBM_WIND::MBM_WIND(QWidget* owner, const std::string& label, const std::string& value)
+MBM_WIND::MBM_WIND(QWidget* owner, const std::string& label, const std::string& value, int decimals, int width)
     : QDialog(owner), CTXTVAL(value) {
     setObjectName("MBM_WIND");
     setWindowTitle("Macro Nutrient New Value Entry");
@@ -201,9 +201,10 @@ MBM_WIND::MBM_WIND(QWidget* owner, const std::string& label, const std::string& 
     setMinimumWidth(440);
     MBM_EDIT->installEventFilter(this);
     MBM_EDIT->setFocus();
-    // Nutrient values may be below zero; SDAYA writes four decimals in 11
-    // characters.
-    number_.emplace(MBM_EDIT, text::NumberSign::Signed, kNumberTextWidth, 4);
+    // Nutrient values may be below zero. A value with more decimals than its
+    // nutrient keeps is refused as its cell refuses it, never stored cut or
+    // rounded; SDAYA shows the value taken with the cell's four decimals.
+    number_.emplace(MBM_EDIT, text::NumberSign::Signed, width, decimals);
 }
 
 bool MBM_WIND::normalise(NumberField::Tell tell) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/number_field.h"
+#include "foundation/numbers.h"
 
 class QComboBox;
 class QLabel;
@@ -64,7 +65,11 @@ private:
 class MBM_WIND : public QDialog {
     Q_OBJECT
 public:
-    MBM_WIND(QWidget* owner, const std::string& label, const std::string& value);
+    // `value` the nutrient's value now; a new one is read as its cell reads
+    // a typed one: at most `decimals` decimals (the nutrient's, up to the 4
+    // a cell shows) in `width` characters, a minus taken.
+    MBM_WIND(QWidget* owner, const std::string& label, const std::string& value, int decimals = 4,
+             int width = kNumberTextWidth);
 
     std::string CTXTVAL;
 

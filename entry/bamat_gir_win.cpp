@@ -10,6 +10,7 @@
 #include "foundation/matrix_entry.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
+#include "foundation/section_rules.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/images.h"
 #include "shell/shell_state.h"
@@ -36,6 +37,10 @@ int nutrientRow(const std::string& name) {
     return it == names.end() ? 0 : static_cast<int>(it - names.begin()) + 1;
 }
 
+// The matrix's cells take values below zero; typed, pasted and computed
+// values alike keep this rule.
+constexpr rules::Normaliser kMatrixNormaliser = rules::Normaliser::Signed;
+
 const char* const kZeroMacroText =
     "The macro nutrient's present value is 0 or empty: there is no proportion to scale the affiliated "
     "nutrients by.\r\n\r\nEnter the value in its cell instead.";
@@ -56,7 +61,7 @@ panes::PaneDescriptor matrixEntryPane() {
     for (std::size_t k = 0; k < ingredients.size(); ++k)
         p.columns.push_back({static_cast<int>(k) + 3, "MFLDNAME" + std::to_string(k + 1), 'C', 11,
                              matrix::ingredientCaption(ingredients[k]), "", ColumnRole::Content, FooterKind::None});
-    p.limits = {rules::Normaliser::Signed, false, false};
+    p.limits = {kMatrixNormaliser, false, false};
     p.rowsFromModel = matrix::matrixRows;
     p.writeBack = panes::WriteBack::Custom;
     p.writeBackRows = matrix::writeBackMatrix;
@@ -157,8 +162,12 @@ void BAMAT_GIR_WIN::BMBAGLA() {
         return;
     }
 
+    // The new value is read as the macro's cell reads a typed one: with its
+    // nutrient's decimals.
+    const std::vector<int> rowDecimals = matrix::rowDecimals();
+    const int macroDecimals = static_cast<std::size_t>(r) <= rowDecimals.size() ? rowDecimals[r - 1] : 4;
     MBM_WIND entry(this, matrix::interpolationPrompt(model().GAYMNAMES.get()[static_cast<std::size_t>(k - 1)], macro),
-                   oldText);
+                   oldText, keptDecimals(macroDecimals, 4));
     entry.exec();
     const std::string newText = entry.CTXTVAL;
     if (isBlankNumberText(newText) || newText == oldText) return;
@@ -168,7 +177,6 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     marks.exec();
     std::vector<int> rows, decimals;
     std::vector<std::string> values;
-    const std::vector<int> rowDecimals = matrix::rowDecimals();
     for (unsigned m : marks.ANSELECTED) {
         if (m == 0 || m > choices.size()) continue;
         if (const int a = nutrientRow(choices[m - 1]); a != 0) {
@@ -178,7 +186,8 @@ void BAMAT_GIR_WIN::BMBAGLA() {
         }
     }
     if (rows.empty()) return;
-    const auto scaled = matrix::scaleAffiliated(oldText, newText, values, decimals);
+    const auto scaled = matrix::scaleAffiliated(oldText, newText, values, decimals,
+                                                rules::signOf(rules::CellRole::Content, kMatrixNormaliser));
     if (!scaled) return;
 
     grid->suspendUpdate();

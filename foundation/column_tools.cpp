@@ -33,20 +33,21 @@ ComputedNumber writtenAsIs(std::string text) {
 }
 }  // namespace
 
-ComputedNumber arithmeticCell(char op, const std::string& a, const std::string& b, int decimals) {
+ComputedNumber arithmeticCell(char op, const std::string& a, const std::string& b, int decimals,
+                              text::NumberSign sign) {
     const double av = numberTextValue(a), bv = numberTextValue(b);
-    if (!blank(a) && !blank(b)) return computedNumber(MPRODUCT(op, av, bv), decimals);
+    if (!blank(a) && !blank(b)) return computedNumber(MPRODUCT(op, av, bv), decimals, sign);
     if (op == '+' || op == '-') {
         const double r = MPRODUCT(op, blank(a) ? 0 : av, blank(b) ? 0 : bv);
-        if (r != 0) return computedNumber(r, decimals);
+        if (r != 0) return computedNumber(r, decimals, sign);
         return writtenAsIs(trimmed(a) == "0.0000" ? std::string("     0.0000") : std::string(11, ' '));
     }
     return writtenAsIs(std::string(11, ' '));
 }
 
-ComputedNumber copiedCell(const std::string& from, int decimals) {
+ComputedNumber copiedCell(const std::string& from, int decimals, text::NumberSign sign) {
     if (blank(from)) return writtenAsIs(std::string(11, ' '));
-    return computedNumber(numberTextValue(from), decimals);
+    return computedNumber(numberTextValue(from), decimals, sign);
 }
 
 std::string centredCopy(const std::string& operand) {
@@ -65,13 +66,15 @@ std::string arithmeticQuestion(bool operandIsColumn, char op, const std::string&
                            : "To the selected column (" + formula + ") process will be applied...";
 }
 
-ComputedNumber interpolatedCell(const std::string& cell, double oldValue, double newValue, int decimals) {
+ComputedNumber interpolatedCell(const std::string& cell, double oldValue, double newValue, int decimals,
+                                text::NumberSign sign) {
     if (blank(cell)) return writtenAsIs(cell);
     const double v = numberTextValue(cell);
-    return computedNumber(oldValue == 0 ? 0 : (v / oldValue) * newValue, decimals);
+    return computedNumber(oldValue == 0 ? 0 : (v / oldValue) * newValue, decimals, sign);
 }
 
-AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units, int decimals) {
+AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const MineralUnits& units, int decimals,
+                              text::NumberSign sign) {
     AnalysisCell out;
     if (blank(row.DM)) return out;
     const double f = numberTextValue(row.DM) / 100;
@@ -85,7 +88,7 @@ AnalysisCell feedAnalysisCell(FeedAnalysis kind, const MineralRow& row, const Mi
                mineral(row.CHLORINE, units.CHLORINE) / 35.5;
     if (kind == FeedAnalysis::DCAD) s -= mineral(row.SULFUR, units.SULFUR) / 16;
     out.computed = true;
-    out.value = computedNumber(s * 1000 * f, decimals);
+    out.value = computedNumber(s * 1000 * f, decimals, sign);
     return out;
 }
 

@@ -86,7 +86,7 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
         } else if (result.raw > 0) {
             // Rounded once, from the value before any rounding, to the
             // nutrient's own decimals.
-            const ComputedNumber number = computedNumber(result.raw, row.decimals);
+            const ComputedNumber number = computedNumber(result.raw, row.decimals, kCompositionValueSign);
             if (number.text) text = outcome.computed.take(number, e.response);
             else error = kTooLarge;
         } else {

@@ -100,7 +100,7 @@ ComputedCells applyRescale(CompositionValues& values, int current, const Rescale
         CompositionValue& row = values[i];
         if (static_cast<int>(i) == current || !qualifies(row, request.kind, aminoAcids)) continue;
         const double v = numberTextValue(row.AVALUE) / request.oldValue * newValue;
-        if (auto text = cells.take(computedNumber(v, row.decimals), row.ABRRE)) row.AVALUE = *text;
+        if (auto text = cells.take(computedNumber(v, row.decimals, kCompositionValueSign), row.ABRRE)) row.AVALUE = *text;
     }
     return cells;
 }

@@ -24,6 +24,10 @@ struct CompositionValue {
 };
 using CompositionValues = std::vector<CompositionValue>;
 
+// The sign rule of a form's value cells: no value below zero, typed
+// (acceptedCellValue) or computed (a rescale, an equation).
+inline constexpr text::NumberSign kCompositionValueSign = text::NumberSign::Unsigned;
+
 // A value as written into the forms and the matrix: rounded half up to 4
 // decimals, right-aligned in 11 characters; nothing when the whole part
 // does not fit (the caller keeps the old text rather than a cut number).
@@ -80,8 +84,8 @@ std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, in
 // rounded to its own decimals, shown with 4. After a DM change every row
 // with a value except DM and WEIGHT qualifies; after a CP change only the
 // rows named exactly as an entry of `aminoAcids`. Blank rows stay blank.
-// The rows rounded, or left as they were because the result did not fit,
-// come back named (computed_values.h) for the box after the rescale.
+// The rows rounded, or left as they were because the result did not fit
+// or fell below zero (kCompositionValueSign), come back named (computed_values.h) for the box after the rescale.
 ComputedCells applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
                            const std::vector<std::string>& aminoAcids);
 

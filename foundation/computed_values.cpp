@@ -1,5 +1,6 @@
 #include "foundation/computed_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -29,19 +30,44 @@ std::string fixedDecimalText(double value, int decimals) {
 
 }  // namespace
 
-ComputedNumber computedNumber(double value, int decimals, int width) {
+std::string roundingShown(double value, int decimals) {
+    const double stored = MROUND(value, decimals);
+    // The value written at k decimals is the value rounded once more: from
+    // the cell's 4 on, the first k at which that text still rounds to the
+    // stored value shows the digits that decide it.
+    for (int k = std::max(decimals + 1, kCellDecimals); k <= 17; ++k) {
+        const std::string text = fixedDecimalText(value, k);
+        if (text.empty()) break;
+        if (MROUND(numberTextValue(text), decimals) == stored) return text;
+    }
+    // Every digit the value holds.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
+ComputedNumber computedNumber(double value, int decimals, text::NumberSign sign, int width) {
     ComputedNumber out;
+    out.refusal = ComputedNumber::Refusal::TooWide;
     if (!std::isfinite(value)) return out;
     const int kept = keptDecimals(decimals, kCellDecimals);
     const double shown = MROUND(value, kCellDecimals);
     const double r = MROUND(value, kept);
     // Judged as typing judges the same number: its text at the field's
-    // decimals against the field's width.
+    // decimals by the field's sign rule and against its width. MROUND gives
+    // a zero without a minus, so a result that rounds to 0 is 0.
     const std::string number = fixedDecimalText(r, kept);
-    if (number.empty() || text::fieldRefusal(number, width, kept)) return out;
+    if (number.empty()) return out;
+    if (!text::numberEntry(number, sign)) {
+        out.refusal = ComputedNumber::Refusal::BelowZero;
+        out.refusedValue = number;
+        return out;
+    }
+    if (text::fieldRefusal(number, width, kept)) return out;
+    out.refusal = ComputedNumber::Refusal::None;
     out.text = SDAYA3(number, kept, kCellDecimals);
     if (r != shown) {
-        out.roundedFrom = fixedDecimalText(shown, kCellDecimals);
+        out.roundedFrom = roundingShown(value, kept);
         out.roundedTo = number;
     }
     return out;
@@ -50,7 +76,10 @@ ComputedNumber computedNumber(double value, int decimals, int width) {
 std::optional<std::string> ComputedCells::take(const ComputedNumber& number, const std::string& where) {
     const std::string name = cellName(where);
     if (!number.text) {
-        notFitting.push_back(name);
+        if (number.refusal == ComputedNumber::Refusal::BelowZero)
+            belowZero.push_back(name + ": " + number.refusedValue);
+        else
+            notFitting.push_back(name);
         return std::nullopt;
     }
     if (number.rounded())
@@ -68,6 +97,7 @@ std::string ComputedCells::notice() const {
         for (const std::string& line : lines) text += "\r\n" + line;
     };
     part(kResultsNotFitting, notFitting);
+    part(kResultsBelowZero, belowZero);
     part(kResultsRounded, rounded);
     return text;
 }

@@ -82,7 +82,7 @@ std::string interpolationPrompt(const std::string& ingredient, const std::string
 
 std::optional<std::vector<ComputedNumber>> scaleAffiliated(const std::string& oldText, const std::string& newText,
                                                            const std::vector<std::string>& affiliated,
-                                                           const std::vector<int>& decimals) {
+                                                           const std::vector<int>& decimals, text::NumberSign sign) {
     const double o = numberTextValue(oldText);
     if (isBlankNumberText(oldText) || o == 0.0) return std::nullopt;
     const double n = numberTextValue(newText);
@@ -91,7 +91,7 @@ std::optional<std::vector<ComputedNumber>> scaleAffiliated(const std::string& ol
     for (std::size_t i = 0; i < affiliated.size(); ++i) {
         const std::string& z = affiliated[i];
         // A blank content is no content: it scales as 0.
-        out.push_back(interpolatedCell(isBlankNumberText(z) ? "0" : z, o, n, i < decimals.size() ? decimals[i] : 4));
+        out.push_back(interpolatedCell(isBlankNumberText(z) ? "0" : z, o, n, i < decimals.size() ? decimals[i] : 4, sign));
     }
     return out;
 }

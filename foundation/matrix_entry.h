@@ -52,10 +52,10 @@ std::string interpolationPrompt(const std::string& ingredient, const std::string
 // The new values of the affiliated cells: each value z (blank counts 0)
 // becomes z / old * new in its own nutrient's `decimals` (one per cell),
 // rounded to them as computed_values.h says; no text for a value that would
-// not fit (the cell keeps its own). Nothing at all when the old value is 0
-// or blank.
+// not fit or that the cells' `sign` rule refuses (the cell keeps its own).
+// Nothing at all when the old value is 0 or blank.
 std::optional<std::vector<ComputedNumber>> scaleAffiliated(const std::string& oldText, const std::string& newText,
                                                            const std::vector<std::string>& affiliated,
-                                                           const std::vector<int>& decimals);
+                                                           const std::vector<int>& decimals, text::NumberSign sign);
 
 }  // namespace tarvo::matrix

@@ -37,7 +37,8 @@ bool writeAll(int fd, const char* bytes, std::uint32_t count) {
 
 }  // namespace
 
-void showTransferError(std::uint32_t code, const net::CSESSION& client, const std::string& cause) {
+void showTransferError(std::uint32_t code, const net::CSESSION& client, const std::string& cause,
+                       const std::string& after) {
     ui::Message m;
     m.caption = "ERROR";
     m.text = XINETERRORMSG(code);
@@ -47,6 +48,7 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client, const st
         m.text += ": " + (std::uint32_t(client.ERROR()) == code && !client.ERRORMSG().empty()
                               ? client.ERRORMSG()
                               : net::errorText(int(code)));
+    if (!after.empty()) m.text += "\r\n" + after;
     m.icon = ui::Icon::None;
     m.buttons = ui::Buttons::Ok;
     m.owner = nullptr;
@@ -98,7 +100,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         client.CLOSEFILE(file);
         view.showBar(false);
         // Said, not closed without a word: the folder and the reason.
-        ui::current().message({"ERROR", refusal + "\r\nThe setup file is not downloaded ...", ui::Icon::None,
+        ui::current().message({"ERROR", refusal + "\r\n" + kSetupNotDownloaded, ui::Icon::None,
                                ui::Buttons::Ok, view.owner()});
         return false;
     }
@@ -116,7 +118,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     while (got == kDownloadChunk) {
         if (!client.READFILE(file, buffer, kDownloadChunk, &got)) {
             stopped = client.ERROR() == net::error::kOperationCancelled;
-            if (!stopped) showTransferError(static_cast<std::uint32_t>(client.ERROR()), client);
+            if (!stopped) showTransferError(static_cast<std::uint32_t>(client.ERROR()), client, {}, kSetupNotDownloaded);
             failed = true;
             break;
         }
@@ -126,12 +128,13 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
             client.ERROR(net::error::kExtendedError);
             showTransferError(net::error::kExtendedError, client,
                               fileName + " on the server grew past the " + std::to_string(remoteSize) +
-                                  " bytes measured before the download; the download was stopped");
+                                  " bytes measured before the download; the download was stopped",
+                              kSetupNotDownloaded);
             failed = true;
             break;
         }
         if (got > 0 && !writeAll(fd, buffer, got)) {
-            showTransferError(static_cast<std::uint32_t>(errno), client);
+            showTransferError(static_cast<std::uint32_t>(errno), client, {}, kSetupNotDownloaded);
             failed = true;
             break;
         }
@@ -145,7 +148,7 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         }
     }
     if (!failed && ::fsync(fd) != 0) {
-        showTransferError(static_cast<std::uint32_t>(errno), client);
+        showTransferError(static_cast<std::uint32_t>(errno), client, {}, kSetupNotDownloaded);
         failed = true;
     }
     view.setBarPosition(0);
@@ -154,11 +157,14 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     // A count short of (or beyond) the measured size is a broken transfer.
     if (!failed && total != remoteSize) {
         client.ERROR(net::error::kConnectionAborted);
-        showTransferError(net::error::kConnectionAborted, client);
+        showTransferError(net::error::kConnectionAborted, client,
+                          fileName + " came with " + std::to_string(total) + " bytes, not the " +
+                              std::to_string(remoteSize) + " measured before the download",
+                          kSetupNotDownloaded);
         failed = true;
     }
     if (!failed && !staged->commit()) {
-        showTransferError(static_cast<std::uint32_t>(errno), client);
+        showTransferError(static_cast<std::uint32_t>(errno), client, {}, kSetupNotDownloaded);
         failed = true;
     }
     if (failed) {

@@ -57,8 +57,14 @@ inline constexpr std::uint32_t kDownloadChunk = 2500;
 
 // The box "ERROR" of a failed transfer: XINETERRORMSG of the number and,
 // beside an internet number (which has no system text), its cause in words:
-// `cause` when given, else the client's message for that number.
-void showTransferError(std::uint32_t code, const net::CSESSION& client, const std::string& cause = {});
+// `cause` when given, else the client's message for that number; then
+// `after` on a line of its own when given.
+void showTransferError(std::uint32_t code, const net::CSESSION& client, const std::string& cause = {},
+                       const std::string& after = {});
+
+// The line under every box of a failed download: the user is told the file
+// did not come, whatever the cause.
+inline constexpr const char* kSetupNotDownloaded = "The setup file is not downloaded ...";
 
 // Fetches `fileName` (a plain name) through the connected client into
 // `folder`, which is made when missing. `remoteSize` is the measured size
@@ -67,9 +73,11 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client, const st
 // - the remote file cannot be opened: false, no message;
 // - the folder or the temporary file cannot be made: the client's error
 //   12016 and the status "Could not receive file " + name;
-// - a read fails, a write fails, the count differs from `remoteSize` (the
-//   download stops as soon as it passes it) or the rename fails: the box
-//   "ERROR" with XINETERRORMSG of the error;
+// - a read fails (a body that ends short of, or goes on past, the length
+//   its reply announced fails the last read: net/session.h), a write
+//   fails, the count differs from `remoteSize` (the download stops as soon
+//   as it passes it) or the rename fails: the box "ERROR" with
+//   XINETERRORMSG of the error and kSetupNotDownloaded;
 // - the user stopped it (view.stopAsked, or the client's STOP): the
 //   client's error 12017 and the status "Download stopped", no box.
 // On success the status "File received" and the reinstall advice naming

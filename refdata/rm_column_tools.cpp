@@ -68,6 +68,7 @@ void RM_EDIT_WINDOW::COLMATHBM() {
         return;
     }
     const int decimals = columnDecimals(n), width = fieldWidth(n);
+    const text::NumberSign sign = columnSign(n);
     // A number copied as typed is the user's own: like typing it into the
     // column, it is refused when the column cannot keep it, never rounded.
     if (op == 'K' && !isColumn)
@@ -87,7 +88,8 @@ void RM_EDIT_WINDOW::COLMATHBM() {
         } else {
             const std::string b = isColumn ? server_->get(rec, operandPos) : operand;
             const ComputedNumber result =
-                op == 'K' ? copiedCell(b, decimals) : arithmeticCell(op, server_->get(rec, n), trimmed(b), decimals);
+                op == 'K' ? copiedCell(b, decimals, sign)
+                          : arithmeticCell(op, server_->get(rec, n), trimmed(b), decimals, sign);
             value = cells.take(result, server_->get(rec, "YM_ADI"));
         }
         if (value) server_->put(rec, n, *value);
@@ -117,7 +119,10 @@ void RM_EDIT_WINDOW::BMBAGLA() {
         return;
     }
     const std::string name = server_->get(rec, "YM_ADI");
-    MBM_WIND entry(this, name.substr(0, name.find_last_not_of(' ') + 1) + "->Enter " + macro + " Value:", oldText);
+    const int macroPos = server_->fieldPos(macro);
+    // The new value is read as the macro's cell reads a typed one.
+    MBM_WIND entry(this, name.substr(0, name.find_last_not_of(' ') + 1) + "->Enter " + macro + " Value:", oldText,
+                   keptDecimals(columnDecimals(macroPos), 4), fieldWidth(macroPos));
     entry.exec();
     if (trimmed(entry.CTXTVAL).empty() || entry.CTXTVAL == oldText) return;
     names.erase(names.begin() + (choice.NSELECTED - 1));
@@ -136,7 +141,8 @@ void RM_EDIT_WINDOW::BMBAGLA() {
         if (pick == 0 || pick > names.size()) continue;
         const std::string& field = names[pick - 1];
         const int pos = server_->fieldPos(field);
-        const ComputedNumber v = interpolatedCell(server_->get(rec, pos), oldValue, newValue, columnDecimals(pos));
+        const ComputedNumber v =
+            interpolatedCell(server_->get(rec, pos), oldValue, newValue, columnDecimals(pos), columnSign(pos));
         if (auto text = cells.take(v, field)) server_->put(rec, pos, *text);
     }
     server_->put(rec, macro, entry.CTXTVAL);
@@ -175,7 +181,7 @@ void RM_EDIT_WINDOW::feedAnalysis(bool dcad) {
     for (int rec = 1; rec <= server_->recCount(); ++rec) {
         const MineralRow row{server_->get(rec, "DM"), server_->get(rec, "POTASIUM"), server_->get(rec, "SODIUM"),
                              server_->get(rec, "CHLORINE"), dcad ? server_->get(rec, "SULFUR") : std::string()};
-        const AnalysisCell cell = feedAnalysisCell(kind, row, units, decimals);
+        const AnalysisCell cell = feedAnalysisCell(kind, row, units, decimals, columnSign(target));
         if (!cell.computed) continue;
         if (auto text = cells.take(cell.value, server_->get(rec, "YM_ADI"))) server_->put(rec, target, *text);
     }

@@ -124,7 +124,7 @@ void RM_EDIT_WINDOW::setUpColumns() {
             col->caption = col->name + ",\r\n" + columns_[static_cast<std::size_t>(c - 6)].unit();
             col->alignment = Qt::AlignRight | Qt::AlignVCenter;
             col->editable = true;
-            col->number = text::NumberSign::Signed;
+            col->number = columnSign(c);
             col->decimals = [this, c](int) { return keptDecimals(columnDecimals(c), 4); };
         }
         col->tooltip = CELLTOOLTIP(c);
@@ -155,6 +155,10 @@ int RM_EDIT_WINDOW::columnDecimals(int column) const {
     const int i = column - kMatrixFixedFields - 1;
     if (i < 0 || i >= static_cast<int>(columns_.size())) return 4;
     return columns_[static_cast<std::size_t>(i)].decimals();
+}
+
+text::NumberSign RM_EDIT_WINDOW::columnSign(int column) const {
+    return column == kPriceColumn ? text::NumberSign::Unsigned : text::NumberSign::Signed;
 }
 
 std::string RM_EDIT_WINDOW::CELLTOOLTIP(int column) const {

@@ -48,6 +48,10 @@ public:
     // (kMatrixPriceDecimals), 4 elsewhere. Typed and computed values alike
     // keep them.
     int columnDecimals(int column) const;
+    // The sign rule of a grid column: the price is never below zero, as its
+    // own editors take it; a nutrient value may be. Typed and computed
+    // values alike keep it.
+    text::NumberSign columnSign(int column) const;
 
     // CommandTarget, MenuProvider
     bool runCommand(const QString& name) override;

@@ -388,7 +388,7 @@ void YM_YAZ_WIND::COLUMNFORMAT(std::vector<std::vector<std::string>> rows, bool 
         col->selectable = c == valueColumn();
     }
     // The values are stored never negative (acceptedCellValue).
-    grid_->column(valueColumn())->number = text::NumberSign::Unsigned;
+    grid_->column(valueColumn())->number = kCompositionValueSign;
     grid_->column(valueColumn())->decimals = [this](int rec) { return keptDecimals(rowDecimals(rec), 4); };
     grid_->column(1)->width = 40;
     // Value columns hold 11 characters, blank at first in a new form.

@@ -120,9 +120,10 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
             break;
         }
     }
-    // The transfer itself tells a cut body (the read fails); the listed size
-    // is only what the server showed when the list was read, and a listing
-    // page may round it ("2.9M"), so a complete file of another size is kept.
+    // The transfer itself tells a body cut short of, or run past, the length
+    // its reply announced (the last read fails); the listed size is only
+    // what the server showed when the list was read, and a listing page may
+    // round it ("2.9M"), so a complete file of another size is kept.
     if (result && ::fsync(fd) != 0) {
         const int why = errno;
         c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + files::errnoText(why));

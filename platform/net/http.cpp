@@ -149,7 +149,16 @@ HINTERNET CHTTP::OPENFILE(const std::string& name, std::uint32_t access) {
         fail(error::kInvalidOperation);
         return 0;
     }
-    return startFile(request(fileAddress(name)));
+    auto t = request(fileAddress(name));
+    // A file is counted against the length its reply announces, both ways:
+    // libcurl would stop at that length and leave a longer body's rest
+    // unseen, so the body is read to the server's close (asked for with the
+    // request) and takeResult compares the count.
+    t->countAnnounced = true;
+    curl_easy_setopt(t->easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    t->requestHeaders = curl_slist_append(nullptr, "Connection: close");
+    curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->requestHeaders);
+    return startFile(std::move(t));
 }
 
 std::string CHTTP::GETDOCUMENTBYURL(const std::string& address) {

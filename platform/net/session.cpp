@@ -77,6 +77,34 @@ std::string lengthFaultOf(const std::string& headers) {
     return {};
 }
 
+std::optional<std::uint64_t> announcedLengthOf(const std::string& headers) {
+    if (!lengthFaultOf(headers).empty()) return std::nullopt;
+    std::optional<std::uint64_t> length;
+    std::size_t start = 0;
+    while (start < headers.size()) {
+        std::size_t end = headers.find('\n', start);
+        if (end == std::string::npos) end = headers.size();
+        const std::string line = headers.substr(start, end - start);
+        start = end + 1;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = trimmedBlanks(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name == "transfer-encoding") return std::nullopt;
+        if (name != "content-length" || length) continue;
+        std::string value = trimmedBlanks(line.substr(colon + 1));
+        value = value.substr(0, value.find(','));  // equal values (lengthFaultOf): the first
+        std::uint64_t n = 0;
+        for (const char c : trimmedBlanks(value)) {
+            if (n > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return std::nullopt;
+            n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        length = n;
+    }
+    return length;
+}
+
 // The callbacks run inside libcurl: they only gather bytes and queue status
 // events; the events reach the handler after libcurl has returned.
 struct TransferCallbacks {
@@ -92,6 +120,7 @@ struct TransferCallbacks {
             return CURL_WRITEFUNC_PAUSE;
         }
         t->data.append(ptr, n);
+        t->received += n;
         t->bodyStarted = true;
         return n;
     }
@@ -123,6 +152,8 @@ struct TransferCallbacks {
         if (line.rfind("HTTP/", 0) == 0) {
             t->headers.clear();
             t->headersDone = false;
+            t->announced.reset();
+            t->received = 0;
             t->session->queueStatus(status::kReceivingResponse);
         }
         t->headers += line;
@@ -147,6 +178,7 @@ struct TransferCallbacks {
             }
             t->headersDone = true;
             t->lengthFault = lengthFaultOf(t->headers);
+            t->announced = announcedLengthOf(t->headers);
             t->session->queueStatus(status::kResponseReceived);
         }
         return n;
@@ -180,6 +212,7 @@ Transfer::~Transfer() {
         if (inMulti && multi) curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
     }
+    curl_slist_free_all(requestHeaders);
 }
 
 bool isPlainName(const std::string& name) {
@@ -335,6 +368,17 @@ bool CSESSION::takeResult(Transfer& t) {
         fail(error::kExtendedError, errorText(error::kExtendedError) + ": status " + std::to_string(code));
         return false;
     }
+    // A body that ended short of its announced length was cut; one that
+    // went on past it is not the file the reply announced. Either way the
+    // bytes received are not a whole file.
+    if (t.countAnnounced && t.announced && t.received != *t.announced) {
+        const bool shorter = t.received < *t.announced;
+        const std::string counts = ": the server announced " + std::to_string(*t.announced) + " bytes and sent " +
+                                   std::to_string(t.received);
+        if (shorter) fail(error::kConnectionAborted, errorText(error::kConnectionAborted) + counts);
+        else fail(error::kExtendedError, "The server sent more bytes than it announced" + counts);
+        return false;
+    }
     clearError();
     return true;
 }
@@ -406,6 +450,8 @@ bool CSESSION::READFILE(HINTERNET file, void* buffer, std::uint32_t size, std::u
 std::optional<std::uint64_t> CSESSION::announcedSize(HINTERNET file) const {
     const auto it = files_.find(file);
     if (it == files_.end() || it->second->upload) return std::nullopt;
+    // A body read to the server's close has no length from libcurl.
+    if (it->second->countAnnounced) return it->second->announced;
     curl_off_t length = -1;
     if (curl_easy_getinfo(it->second->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
         return std::nullopt;

@@ -46,6 +46,10 @@ bool isPlainName(const std::string& name);
 // Why a reply's header lines give no length to trust: Content-Length values
 // that differ or are no number; empty when they agree (or there is none).
 std::string lengthFaultOf(const std::string& headers);
+// The body length a reply's header lines announce (Content-Length), when
+// they announce one that can be trusted (lengthFaultOf) and the body is not
+// sent in chunks, which carry their own lengths.
+std::optional<std::uint64_t> announcedLengthOf(const std::string& headers);
 
 struct Transfer;
 
@@ -98,7 +102,9 @@ public:
     // Reads up to `size` bytes (fewer only at the end); false on a failure.
     bool READFILE(HINTERNET file, void* buffer, std::uint32_t size, std::uint32_t* read);
     // The size the server announced for an open download (HTTP's
-    // Content-Length), when it announced one; nothing for an upload.
+    // Content-Length, FTP's SIZE), when it announced one; nothing for an
+    // upload. A download counted against it (Transfer::countAnnounced)
+    // whose body ends at another count fails its last read.
     std::optional<std::uint64_t> announcedSize(HINTERNET file) const;
     // Sends all `size` bytes or fails.
     bool WRITEFILE(HINTERNET file, const void* buffer, std::uint32_t size, std::uint32_t* written);
@@ -194,6 +200,14 @@ struct Transfer {
     // Why the final reply's length cannot be trusted (HTTP: Content-Length
     // headers that differ, or one that is no number); empty when it can.
     std::string lengthFault;
+    // Whether the body must add up to the length the final reply announced
+    // (HTTP file reads, which read the body to the server's close rather
+    // than stop at that length, so that a body longer than announced is
+    // seen instead of cut to it unseen).
+    bool countAnnounced = false;
+    std::optional<std::uint64_t> announced;  // the final reply's Content-Length
+    std::uint64_t received = 0;              // body bytes of the final reply
+    curl_slist* requestHeaders = nullptr;    // owned; freed with the transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ~Transfer();
 };

@@ -9,6 +9,8 @@ using namespace tarvo;
 namespace {
 
 const std::string kBlank(11, ' ');
+constexpr text::NumberSign kSigned = text::NumberSign::Signed;
+constexpr text::NumberSign kUnsigned = text::NumberSign::Unsigned;
 
 TEST(ColumnToolsTest, ArithmeticCellsFollowTheBlankRules) {
     struct Case {
@@ -32,7 +34,7 @@ TEST(ColumnToolsTest, ArithmeticCellsFollowTheBlankRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.op) + " [" + c.a + "] [" + c.b + "]");
-        EXPECT_EQ(arithmeticCell(c.op, c.a, c.b, 4).text, c.expected);
+        EXPECT_EQ(arithmeticCell(c.op, c.a, c.b, 4, kSigned).text, c.expected);
     }
 }
 
@@ -47,11 +49,11 @@ TEST(ColumnToolsTest, CopiesAreCentredAndQuestionsNameTheFormula) {
 }
 
 TEST(ColumnToolsTest, InterpolationScalesByTheMacroNutrient) {
-    EXPECT_EQ(interpolatedCell("     0.5000", 10, 12, 4).text, "     0.6000");
-    EXPECT_EQ(interpolatedCell(kBlank, 10, 12, 4).text, kBlank);
-    EXPECT_EQ(interpolatedCell("     0.5000", 0, 12, 4).text, "     0.0000");
+    EXPECT_EQ(interpolatedCell("     0.5000", 10, 12, 4, kSigned).text, "     0.6000");
+    EXPECT_EQ(interpolatedCell(kBlank, 10, 12, 4, kSigned).text, kBlank);
+    EXPECT_EQ(interpolatedCell("     0.5000", 0, 12, 4, kSigned).text, "     0.0000");
     // 0.5 x 1.05 in a column of 1 decimal: 0.525 is rounded and said so.
-    const ComputedNumber rounded = interpolatedCell("     0.5000", 100, 105, 1);
+    const ComputedNumber rounded = interpolatedCell("     0.5000", 100, 105, 1, kSigned);
     EXPECT_EQ(rounded.text, "     0.5000");
     EXPECT_EQ(rounded.roundedFrom, "0.5250");
 }
@@ -84,7 +86,7 @@ TEST(ColumnToolsTest, AComputedValueKeepsItsFieldsDecimalsAndWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.decimals));
-        const ComputedNumber n = computedNumber(c.value, c.decimals);
+        const ComputedNumber n = computedNumber(c.value, c.decimals, kSigned);
         EXPECT_EQ(n.text, c.text);
         if (!c.text) continue;
         EXPECT_EQ(n.roundedFrom, c.roundedFrom);
@@ -94,20 +96,87 @@ TEST(ColumnToolsTest, AComputedValueKeepsItsFieldsDecimalsAndWidth) {
 
 TEST(ColumnToolsTest, ComputedCellsNameWhatDidNotFitAndWhatWasRounded) {
     ComputedCells cells;
-    EXPECT_EQ(cells.take(computedNumber(3350 * 1.05, 0), "CORN    "), "  3518.0000");
-    EXPECT_EQ(cells.take(computedNumber(10.0, 0), "BARLEY"), "    10.0000");
-    EXPECT_EQ(cells.take(computedNumber(1e12, 0), "ROCK"), std::nullopt);
+    EXPECT_EQ(cells.take(computedNumber(3350 * 1.05, 0, kSigned), "CORN    "), "  3518.0000");
+    EXPECT_EQ(cells.take(computedNumber(10.0, 0, kSigned), "BARLEY"), "    10.0000");
+    EXPECT_EQ(cells.take(computedNumber(1e12, 0, kSigned), "ROCK"), std::nullopt);
+    EXPECT_EQ(cells.take(computedNumber(100.0 - 150, 3, kUnsigned), "WHEAT "), std::nullopt);
     EXPECT_EQ(cells.notice(),
-              std::string(kResultsNotFitting) + "\r\n\r\nROCK\r\n\r\n" + kResultsRounded +
-                  "\r\n\r\nCORN: 3517.5000 rounded to 3518");
+              std::string(kResultsNotFitting) + "\r\n\r\nROCK\r\n\r\n" + kResultsBelowZero +
+                  "\r\n\r\nWHEAT: -50.000\r\n\r\n" + kResultsRounded + "\r\n\r\nCORN: 3517.5000 rounded to 3518");
     EXPECT_EQ(ComputedCells().notice(), "");
 }
 
+// A field that takes no number below zero (a price) refuses a computed one
+// as the number reader refuses it typed: not written, and named with the
+// value it would have held. A result that rounds to 0 is 0, no minus.
+TEST(ColumnToolsTest, AComputedValueKeepsItsFieldsSignRule) {
+    struct Case {
+        double value;
+        int decimals;
+        text::NumberSign sign;
+        std::optional<std::string> text;
+        std::string refusedValue;
+    };
+    const std::vector<Case> cases = {
+        {100.0 - 150, 3, kUnsigned, std::nullopt, "-50.000"},  // price 100 - 150
+        {100.0 - 150, 3, kSigned, "   -50.0000", ""},          // a nutrient may be below zero
+        {-0.00004, 3, kUnsigned, "     0.0000", ""},          // rounds to 0: no minus, stored
+        {-0.0006, 3, kUnsigned, std::nullopt, "-0.001"},
+        {50.0, 3, kUnsigned, "    50.0000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + (c.sign == kUnsigned ? " unsigned" : " signed"));
+        const ComputedNumber n = computedNumber(c.value, c.decimals, c.sign);
+        EXPECT_EQ(n.text, c.text);
+        EXPECT_EQ(n.refusedValue, c.refusedValue);
+        EXPECT_EQ(n.refusal == ComputedNumber::Refusal::BelowZero, !c.refusedValue.empty());
+    }
+    // A run that refused only such values still has a box to show.
+    ComputedCells refused;
+    EXPECT_EQ(refused.take(computedNumber(-50.0, 3, kUnsigned), "CORN"), std::nullopt);
+    EXPECT_FALSE(refused.empty());
+    // Every computed road of the column tools keeps it.
+    EXPECT_EQ(arithmeticCell('-', "   100.0000", "150", 3, kUnsigned).text, std::nullopt);
+    EXPECT_EQ(arithmeticCell('-', kBlank, "     3.0000", 3, kUnsigned).text, std::nullopt);
+    EXPECT_EQ(copiedCell("    -4.0000", 3, kUnsigned).text, std::nullopt);
+    EXPECT_EQ(interpolatedCell("    -4.0000", 10, 12, 3, kUnsigned).text, std::nullopt);
+}
+
+// The value a rounding box names is shown with the digits that decide its
+// rounding: read back and rounded the same way, it gives the value stored.
+// At least the 4 decimals a cell shows; more only where those would round
+// the other way.
+TEST(ColumnToolsTest, ARoundedValueIsShownWithTheDigitsThatDecideIt) {
+    struct Case {
+        double value;
+        int decimals;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {8.5 / 1.17, 2, "7.26496"},      // 7.2649572...: "7.2650" would round to 7.27
+        {7.2649999999, 2, "7.2649999999"},
+        {0.04999996, 1, "0.04999996"},
+        {-8.5 / 1.17, 2, "-7.26496"},
+        {3517.5, 0, "3517.5000"},        // the cell's 4 decimals already decide
+        {12.957, 2, "12.9570"},
+        {2.675, 2, "2.6750"},            // 2.67499999...: MROUND counts it as a half
+        {7.26504, 2, "7.2650"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.decimals));
+        EXPECT_EQ(roundingShown(c.value, c.decimals), c.shown);
+        EXPECT_EQ(MROUND(numberTextValue(c.shown), c.decimals), MROUND(c.value, c.decimals));
+    }
+    ComputedCells cells;
+    cells.take(computedNumber(8.5 / 1.17, 2, kSigned), "CORN");
+    EXPECT_EQ(cells.rounded, std::vector<std::string>{"CORN: 7.26496 rounded to 7.26"});
+}
+
 TEST(ColumnToolsTest, ACopyFromAnotherColumnTakesTheTargetsDecimals) {
-    EXPECT_EQ(copiedCell("    12.5000", 0).text, "    13.0000");
-    EXPECT_EQ(copiedCell("    12.5000", 0).roundedFrom, "12.5000");
-    EXPECT_EQ(copiedCell("    12.5000", 2).text, "    12.5000");
-    EXPECT_EQ(copiedCell(kBlank, 0).text, kBlank);
+    EXPECT_EQ(copiedCell("    12.5000", 0, kSigned).text, "    13.0000");
+    EXPECT_EQ(copiedCell("    12.5000", 0, kSigned).roundedFrom, "12.5000");
+    EXPECT_EQ(copiedCell("    12.5000", 2, kSigned).text, "    12.5000");
+    EXPECT_EQ(copiedCell(kBlank, 0, kSigned).text, kBlank);
 }
 
 TEST(ColumnToolsTest, FeedAnalysisColumns) {
@@ -140,7 +209,7 @@ TEST(ColumnToolsTest, FeedAnalysisColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const AnalysisCell cell = feedAnalysisCell(c.kind, c.row, c.units, 4);
+        const AnalysisCell cell = feedAnalysisCell(c.kind, c.row, c.units, 4, kSigned);
         EXPECT_EQ(cell.computed, c.computed);
         if (c.computed) {
             EXPECT_EQ(cell.value.text, c.text);

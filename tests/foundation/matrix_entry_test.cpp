@@ -96,7 +96,7 @@ TEST(MatrixInterpolationTest, ScalesByNewOverOldInEachNutrientsDecimals) {
     using Cells = std::vector<std::optional<std::string>>;
     const auto scaled = matrix::scaleAffiliated("    88.0000", "    90.0000",
                                                 {"    10.0000", B, "    -4.4000", "999999.0000", "    10.0000"},
-                                                {4, 4, 4, 4, 1});
+                                                {4, 4, 4, 4, 1}, text::NumberSign::Signed);
     ASSERT_TRUE(scaled);
     // 10 x 90 / 88 = 10.22727..., a blank content scales as 0, a minus stays,
     // a value too wide for 11 characters is not written, a nutrient of 1
@@ -111,7 +111,7 @@ TEST(MatrixInterpolationTest, ScalesByNewOverOldInEachNutrientsDecimals) {
 TEST(MatrixInterpolationTest, AnOldValueOfZeroOrBlankGivesNoProportion) {
     for (const std::string& old : {std::string("     0.0000"), B, std::string()}) {
         SCOPED_TRACE("[" + old + "]");
-        EXPECT_FALSE(matrix::scaleAffiliated(old, "    90.0000", {"    10.0000"}, {4}));
+        EXPECT_FALSE(matrix::scaleAffiliated(old, "    90.0000", {"    10.0000"}, {4}, text::NumberSign::Signed));
     }
 }
 

@@ -173,7 +173,8 @@ TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
     // What happened, not a connection the server ended.
     EXPECT_EQ(ui_->messages()[0].text,
               "Internet Error 12003: f5000 on the server grew past the 5000 bytes measured before the download; "
-              "the download was stopped");
+              "the download was stopped\r\n" +
+                  std::string(kSetupNotDownloaded));
     EXPECT_TRUE(std::filesystem::is_empty(folder.fs()));
 }
 

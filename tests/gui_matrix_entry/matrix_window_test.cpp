@@ -25,6 +25,7 @@
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
+#include "platform/text/number_entry.h"
 #include "support/refused_edit.h"
 #include "support/scripted_ui.h"
 #include "support/small_model.h"
@@ -335,6 +336,72 @@ TEST_F(MatrixWindowTest, InterpolationScalesThePickedNutrientsOfTheCurrentIngred
             rest.erase(std::find(rest.begin(), rest.end(), run.macro));
             EXPECT_EQ(affiliatedList, rest);
         }
+        window_.reset();
+        gridtest::settle();
+    }
+}
+
+// The macro's new value is read as its cell reads a typed one: a value
+// with more decimals than its nutrient keeps is refused naming them, the
+// dialog staying open; a value it keeps is stored as typed.
+TEST_F(MatrixWindowTest, TheMacroValueKeepsItsNutrientsDecimals) {
+    struct Case {
+        int column;  // 3 CORN, 4 SOYBEAN MEAL
+        const char* macro;
+        int row;
+        const char* refusedText;
+        int decimals;  // named by the refusal
+        const char* takenText;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {4, "CP", 3, "45.123", 2, "45.12", "    45.1200"},
+        {3, "CP", 3, "13.555", 2, "13.55", "    13.5500"},
+        {3, "ME", 4, "3300.5", 0, "3350", "  3350.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + " " + c.refusedText);
+        SetUp();
+        formulaCodes().GABMDESC.push_back({4, "ME", 0});  // a whole-number nutrient
+        open();
+        ui_->clear();
+        goTo(1, c.column);
+        bool stayedOpen = false;
+        std::vector<std::string> refusals;
+        const std::vector<ModalScript::Step> steps = {
+            [&](QWidget* w) {
+                auto* d = qobject_cast<BCHOICE*>(w);
+                ASSERT_NE(d, nullptr);
+                checkRow(d, offered(w), c.macro);
+                d->PBTAMAM();
+            },
+            [&](QWidget* w) {
+                auto* d = qobject_cast<MBM_WIND*>(w);
+                ASSERT_NE(d, nullptr);
+                d->MBM_EDIT->setText(c.refusedText);
+                d->MBM_EDIT->setModified(true);
+                d->PBTAMAM();
+                stayedOpen = d->isVisible();
+                for (const auto& m : ui_->messages()) refusals.push_back(m.text);
+                d->MBM_EDIT->setText(c.takenText);
+                d->MBM_EDIT->setModified(true);
+                d->PBTAMAM();
+            },
+            [&](QWidget* w) {
+                auto* d = qobject_cast<BMARKTOPBOT*>(w);
+                ASSERT_NE(d, nullptr);
+                checkRow(d, offered(w), "DM");
+                d->PBTAMAM();
+            },
+        };
+        {
+            ModalScript script(steps);
+            window_->runCommand("BMBAGLA");
+            EXPECT_EQ(script.done(), 3u);
+        }
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(refusals, std::vector<std::string>{text::decimalsRefusal(c.decimals)});
+        EXPECT_EQ(server().get(c.row, c.column), c.stored);
         window_.reset();
         gridtest::settle();
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "dialogs/choice_lists.h"
 #include "dialogs/controls.h"
 #include "dialogs/small_dialogs.h"
 #include "foundation/computed_values.h"
@@ -315,6 +316,174 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticKeepsTheColumnsDecimals) {
     ASSERT_EQ(ui_->messages().size(), 2u);
     EXPECT_EQ(ui_->messages()[1].text, std::string(kResultsRounded) + "\r\n\r\nCORN: 12.9570 rounded to 12.96");
     w->RMCHANGE(false);
+}
+
+// The price is never below zero: column arithmetic that would take a price
+// below zero leaves it as it was and names the row with the value refused,
+// as typing -50 there is refused; the other rows are stored.
+TEST_F(ColumnToolsGuiTest, ColumnArithmeticRefusesAPriceBelowZero) {
+    write(kAll, "%");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.putNumber("KOD", 3);
+        t.put("YM_ADI", "Dear mix");
+        t.put("FIATI", "   400.0000");
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->setCurrentColumn(3);
+    test::onModal([](QWidget* d) {
+        auto* dialog = qobject_cast<COLONMATHS*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->CBVALAP->setEditText("150");
+        dialog->OPBEKSI->click();
+    });
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(w->runCommand("COLMATHBM"));
+    EXPECT_EQ(cell(w, 1, "FIATI"), "   100.0000");                   // -50 refused: unchanged
+    EXPECT_EQ(gui::ArrayServer::trimmed(cell(w, 2, "FIATI")), "");  // blank - 150 is -150: refused
+    EXPECT_EQ(cell(w, 3, "FIATI"), "   250.0000");
+    ASSERT_EQ(ui_->messages().size(), 2u);  // the question, then the box naming the rows refused
+    EXPECT_EQ(ui_->messages()[1].text,
+              std::string(kResultsBelowZero) + "\r\n\r\nMineral mix: -50.000\r\nEmpty: -150.000");
+    w->RMCHANGE(false);
+}
+
+// The box naming the rows rounded shows each value with the digits that
+// decide its rounding: CORN's 8.5 / 1.17 is 7.26496, stored as 7.26, never
+// shown as 7.2650, which would round to 7.27.
+TEST_F(ColumnToolsGuiTest, TheRoundingBoxShowsTheDigitsThatDecide) {
+    ASSERT_TRUE(BM_CREATEDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+        int n = 0;
+        for (const auto& [name, decimals] : {std::pair{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}}) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", ++n);
+            t.put("ABRRE", name);
+            t.putNumber("DECIM", decimals);
+        }
+    }
+    ASSERT_TRUE(CREATERMDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.putNumber("KOD", 1);
+        t.put("YM_ADI", "CORN");
+        t.put("CP", "     8.5000");
+    }
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->setCurrentColumn(w->matrix()->fieldPos("CP"));
+    test::onModal([](QWidget* d) {
+        auto* dialog = qobject_cast<COLONMATHS*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->CBVALAP->setEditText("1.17");
+        dialog->OPBBOLU->click();
+    });
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(w->runCommand("COLMATHBM"));
+    EXPECT_EQ(cell(w, 1, "CP"), "     7.2600");
+    ASSERT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(ui_->messages()[1].text, std::string(kResultsRounded) + "\r\n\r\nCORN: 7.26496 rounded to 7.26");
+    w->RMCHANGE(false);
+}
+
+// The macro's new value in the interpolation is read as its column reads a
+// typed one: more decimals than its nutrient keeps are refused naming them,
+// the dialog staying open, and a value it keeps is stored as typed.
+TEST_F(ColumnToolsGuiTest, TheMacroValueKeepsItsNutrientsDecimals) {
+    ASSERT_TRUE(BM_CREATEDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+        int n = 0;
+        for (const auto& [name, decimals] : {std::pair{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}, {"ME_PO", 0}}) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", ++n);
+            t.put("ABRRE", name);
+            t.putNumber("DECIM", decimals);
+        }
+    }
+    ASSERT_TRUE(CREATERMDATAFILE());
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.append());
+        t.putNumber("KOD", 1);
+        t.put("YM_ADI", "SOYBEAN MEAL");
+        t.put("DM", "    90.0000");
+        t.put("CP", "    44.0000");
+        t.put("ME_PO", "  3300.0000");
+    }
+    struct Case {
+        const char* macro;
+        const char* refusedText;
+        int decimals;  // named by the refusal
+        const char* takenText;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"CP", "45.123", 2, "45.12", "    45.1200"},
+        {"CP", "13.555", 2, "13.55", "    13.5500"},
+        {"ME_PO", "3300.5", 0, "3350", "  3350.0000"},
+    };
+    auto pick = [](QWidget* d, const std::string& name) {
+        auto* list = qobject_cast<ChoiceListDialog*>(d);
+        ASSERT_NE(list, nullptr);
+        gui::ArrayServer* s = list->BROWSER->server();
+        for (int r = 1; r <= s->recCount(); ++r)
+            if (gui::ArrayServer::trimmed(s->get(r, "NAME")) == name) {
+                list->BROWSER->gotoRecord(r);
+                list->CHKSELECT();
+                list->OPBTAMAM->click();
+                return;
+            }
+        ADD_FAILURE() << name << " not offered";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + " " + c.refusedText);
+        shell_.reset();
+        resetTableServers();
+        ui_->clear();
+        RM_EDIT_WINDOW* w = open();
+        ASSERT_NE(w, nullptr);
+        bool stayedOpen = false;
+        std::vector<std::string> refusals;
+        int dialogs = 0;
+        test::onModal([&](QWidget* macroChoice) {
+            ++dialogs;
+            test::onModal([&](QWidget* d) {
+                ++dialogs;
+                auto* entry = qobject_cast<MBM_WIND*>(d);
+                ASSERT_NE(entry, nullptr);
+                entry->MBM_EDIT->setText(c.refusedText);
+                entry->MBM_EDIT->setModified(true);
+                entry->PBTAMAM();
+                stayedOpen = entry->isVisible();
+                for (const auto& m : ui_->messages()) refusals.push_back(m.text);
+                test::onModal([&](QWidget* marks) {
+                    ++dialogs;
+                    pick(marks, "DM");
+                });
+                entry->MBM_EDIT->setText(c.takenText);
+                entry->MBM_EDIT->setModified(true);
+                entry->PBTAMAM();
+            });
+            pick(macroChoice, c.macro);
+        });
+        ui_->answer(ui::Answer::Yes);
+        EXPECT_TRUE(w->runCommand("BMBAGLA"));
+        EXPECT_EQ(dialogs, 3);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(refusals, std::vector<std::string>{text::decimalsRefusal(c.decimals)});
+        EXPECT_EQ(cell(w, 1, c.macro), c.stored);
+        w->RMCHANGE(false);
+    }
 }
 
 // A number copied into a column as typed is the user's own: a whole-number

@@ -278,6 +278,46 @@ TEST_F(SetupCheckTest, AFailedDownloadLeavesTheOlderCopyAlone) {
     }
 }
 
+// The download is counted against the length its reply announces: a body
+// that ends short of it, or goes on past it, is no whole setup file. The
+// measure before it was answered whole; the older copy stays as it was and
+// the user is told the file did not come, never to reinstall.
+TEST_F(SetupCheckTest, ADownloadOfAnotherSizeThanAnnouncedFails) {
+    const struct {
+        const char* what;
+        const char* prefix;
+        const char* said;
+    } cases[] = {
+        {"shorter", "/later/cut",
+         "Internet Error 12030: The connection with the server was ended: the server announced 5000 bytes and "
+         "sent 2500"},
+        {"longer", "/later/excess",
+         "Internet Error 12003: The server sent more bytes than it announced: the server announced 5000 bytes and "
+         "sent 6000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        serve(kSetupName, setupBody(5000));
+        ASSERT_TRUE(writeFile(localCopy(), "older copy"));
+        bool copied = true;
+        QString status;
+        EXPECT_TRUE(check(base_ + c.prefix, [&](COPYNEWDLL* d) {
+            d->PBYES();
+            copied = d->COPIED();
+            status = d->OFTPSTATUS->text();
+        }));
+        EXPECT_FALSE(copied);
+        EXPECT_NE(status, "File received");
+        EXPECT_EQ(requestsFor(std::string(c.prefix) + "/" + kSetupName), 2);  // measured whole, then fetched
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+        EXPECT_EQ(ui_->messages()[0].text, std::string(c.said) + "\r\n" + kSetupNotDownloaded);
+        EXPECT_EQ(readFile(localCopy()), "older copy");
+        EXPECT_EQ(setupFolderNames(), std::vector<std::string>{kSetupName});
+    }
+}
+
 TEST_F(SetupCheckTest, AFileInThePlaceOfTheFolderStopsTheDownload) {
     serve(kSetupName, setupBody(5000));
     ASSERT_TRUE(writeFile(setupFolder(), "not a folder"));

@@ -131,6 +131,24 @@ TEST_F(HttpTest, ACutBodyFailsTheReadThatReachesTheCut) {
     h.CLOSEFILE(f);
 }
 
+// A body that goes on past the length its reply announced is not the file
+// announced: the read that reaches its end fails, never a body cut to the
+// announced length taken for the whole file.
+TEST_F(HttpTest, ABodyLongerThanAnnouncedFailsTheLastRead) {
+    CHTTP h("t");
+    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/excess", "", ""));
+    const HINTERNET f = h.OPENFILE("f5000.bin", net::kGenericRead);
+    ASSERT_NE(f, 0u);
+    EXPECT_EQ(h.announcedSize(f), 5000u);
+    std::string body;
+    bool failed = false;
+    EXPECT_EQ(readAll(h, f, 2500, &body, &failed), (std::vector<std::uint32_t>{2500, 2500}));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(h.ERROR(), net::error::kExtendedError);
+    EXPECT_EQ(h.ERRORMSG(), "The server sent more bytes than it announced: the server announced 5000 bytes and sent 6000");
+    h.CLOSEFILE(f);
+}
+
 TEST_F(HttpTest, AStalledServerEndsTheCallWithATimeOut) {
     CHTTP h("t");
     h.setTimeouts(2000, 1000);

@@ -14,6 +14,9 @@ Path prefixes choose the behaviour of a request, in any order:
   /auth/          basic authentication with --user and --password required
   /redirect/      302 to the same path on host "localhost" (another host)
   /twolengths/    two Content-Length headers: the body's length, then two thirds of it
+  /excess/        the body's length announced, the body and 1000 bytes more sent, connection closed
+  /later/         the modes after it only from the second request of the same path on
+                  (the first is answered whole, as a measure before a download)
 A folder holding index.html is answered with that page, as real servers do
 (a test writes its own listing page there).
 Every request is logged to --log as: METHOD PATH HOST authorization-or-dash
@@ -45,6 +48,7 @@ def main():
     p.add_argument("--limit", type=float, default=300)
     a = p.parse_args()
     log_lock = threading.Lock()
+    seen = {}
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -67,6 +71,10 @@ def main():
             parts = [x for x in self.path.split("?")[0].split("/") if x]
             self.server_headers = SERVERS["apache"]
             mode, status = set(), 200
+            with log_lock:
+                seen[self.path] = seen.get(self.path, 0) + 1
+                first = seen[self.path] == 1
+            later = False
             while parts:
                 if parts[0] == "s" and len(parts) > 1:
                     self.server_headers = SERVERS.get(parts[1], [])
@@ -74,8 +82,12 @@ def main():
                 elif parts[0] == "status" and len(parts) > 1:
                     status = int(parts[1])
                     parts = parts[2:]
-                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect", "twolengths"):
-                    mode.add(parts[0])
+                elif parts[0] == "later":
+                    later = True
+                    parts = parts[1:]
+                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect", "twolengths", "excess"):
+                    if not (later and first):
+                        mode.add(parts[0])
                     parts = parts[1:]
                 else:
                     break
@@ -142,6 +154,11 @@ def main():
                 return
             if "cut" in mode:
                 self.wfile.write(body[: len(body) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+                return
+            if "excess" in mode:
+                self.wfile.write(body + b"e" * 1000)
                 self.wfile.flush()
                 self.close_connection = True
                 return
