@@ -101,13 +101,13 @@ void BM_LoadMatrix(benchmark::State& state) {
 
 void BM_SaveMatrix(benchmark::State& state) {
     makeTables();
-    const auto loaded = loadReferenceMatrix();
+    auto loaded = loadReferenceMatrix();
     if (!loaded) {
         state.SkipWithError("load failed");
         return;
     }
     for (auto _ : state)
-        if (!saveReferenceMatrix(loaded->rows)) state.SkipWithError("save failed");
+        if (!saveReferenceMatrix(loaded->rows, loaded->read)) state.SkipWithError("save failed");
 }
 
 // Answers every question with No and shows nothing.

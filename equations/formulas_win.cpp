@@ -103,6 +103,7 @@ FORMULAS_WIN::FORMULAS_WIN(QWidget* owner, const EquationEditorSpec& spec) : QDi
         CBE_YM_TIPI->setCurrentIndex(-1);
         CBE_YM_TIPI->setEditText(QString());
     }
+    tableRead_ = loaded->read;
     setUpGrid(loaded->fields, std::move(loaded->rows));
     new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { CONTEXTHELP(); });
 }
@@ -393,7 +394,7 @@ void FORMULAS_WIN::PBGOBOTTOM() {
 }
 
 bool FORMULAS_WIN::save() {
-    if (!FRMDATAKAYDI(spec_.kind, list_->data())) return false;
+    if (!FRMDATAKAYDI(spec_.kind, list_->data(), tableRead_)) return false;
     changed_ = false;
     saved_ = true;
     // The reference matrix is not computed again by a save: a user who

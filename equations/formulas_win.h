@@ -100,6 +100,8 @@ private:
     const EquationEditorSpec& spec_;
     MaintenanceGrid* grid_ = nullptr;
     gui::ArrayServer* list_ = nullptr;
+    // The table's version as this window read or last saved it.
+    std::optional<files::FileIdentity> tableRead_;
     QComboBox* CBE_YM_TIPI = nullptr;
     QComboBox* CB_RESP = nullptr;
     QComboBox* CB_OPERAT = nullptr;

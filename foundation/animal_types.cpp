@@ -248,8 +248,11 @@ std::optional<NutrientListTable> loadNutrientLists() {
             return std::nullopt;
     }
     auto& servers = tableServers();
-    if (!HTBMSDFOPEN()) return std::nullopt;
     NutrientListTable table;
+    // Taken before the read: a save elsewhere between the two makes the
+    // editor's save ask once too often, never write over it unasked.
+    table.read = referenceTableVersion(kListsFile);
+    if (!HTBMSDFOPEN()) return std::nullopt;
     table.rows = readLiveRecords(servers.GOHTBMSSERVER, &table.fields);
     if (!table.rows.empty()) return table;
 
@@ -265,9 +268,9 @@ std::optional<NutrientListTable> loadNutrientLists() {
     return table;
 }
 
-bool HTBMSPKAYDI(const ListRows& rows) {
-    const RewriteResult result = rewriteTable(&HTBMSDFOPEN, tableServers().GOHTBMSSERVER, rows);
-    if (!result.ok && result.opened) reportRewriteFailure(result);
+bool HTBMSPKAYDI(const ListRows& rows, std::optional<files::FileIdentity>& known) {
+    const RewriteResult result = rewriteTable(&HTBMSDFOPEN, tableServers().GOHTBMSSERVER, rows, &known);
+    if (!result.ok && result.opened && !result.keptOther) reportRewriteFailure(result);
     return result.ok;
 }
 

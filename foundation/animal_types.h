@@ -25,6 +25,7 @@
 
 #include "foundation/row_list.h"
 #include "foundation/table_set.h"
+#include "platform/files/file_identity.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -105,6 +106,7 @@ struct NutrientListTable {
     std::vector<dbf::FieldDef> fields;
     ListRows rows;
     bool seeded = false;  // the table was empty: rows made from the definitions
+    std::optional<files::FileIdentity> read;  // the table's version read
 };
 
 // Opening the lists editor: a missing table is made empty; an empty one is
@@ -115,6 +117,10 @@ std::optional<NutrientListTable> loadNutrientLists();
 
 // HTBMSPKAYDI: KRVHTBMSPEC.DBF rewritten from the rows. False when the
 // opener refused or the write failed (said); the table is then as before.
-bool HTBMSPKAYDI(const ListRows& rows);
+// `known` is the version the editor read or last wrote
+// (NutrientListTable::read), after a save the version written: a table
+// saved elsewhere since is written over only on the user's Yes, and No
+// gives false, the table as the other saved it (table_rewrite.h).
+bool HTBMSPKAYDI(const ListRows& rows, std::optional<files::FileIdentity>& known);
 
 }  // namespace tarvo

@@ -42,9 +42,12 @@ bool openEquationTable(EquationTableKind kind, const std::string& missingText, c
 
 std::optional<LoadedEquations> loadEquationTable(EquationTableKind kind, ui::Owner owner) {
     if (!equationTableExists(kind) && !CREATEFORMULDBF(kind, owner)) return std::nullopt;
+    LoadedEquations loaded;
+    // Taken before the read: a save elsewhere between the two makes the
+    // editor's save ask once too often, never write over it unasked.
+    loaded.read = files::fileIdentity(paths::resolve(equationTablePath(kind)));
     std::unique_ptr<DBSERVERR> server;
     if (!FRMDBFOPEN(kind, server)) return std::nullopt;
-    LoadedEquations loaded;
     const int typeField = server->fieldPos("INGTIP");
     loaded.rows = readLiveRecords(server, &loaded.fields);
     std::vector<std::string> types;
@@ -79,11 +82,11 @@ void DKAYMESS() {
     ui::current().hideWait();
 }
 
-bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows) {
+bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows, std::optional<files::FileIdentity>& known) {
     std::unique_ptr<DBSERVERR> server;
-    const RewriteResult r = rewriteTable([&] { return FRMDBFOPEN(kind, server); }, server, rows);
+    const RewriteResult r = rewriteTable([&] { return FRMDBFOPEN(kind, server); }, server, rows, &known);
     if (!r.ok) {
-        if (r.opened) reportRewriteFailure(r);
+        if (r.opened && !r.keptOther) reportRewriteFailure(r);
         return false;
     }
     DKAYMESS();

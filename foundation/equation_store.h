@@ -32,6 +32,7 @@ struct LoadedEquations {
     std::vector<dbf::FieldDef> fields;  // the table's own structure
     TableRows rows;                     // every record not deleted, in file order
     std::vector<std::string> types;     // ingredient-type table: its type list
+    std::optional<files::FileIdentity> read;  // the table's version read
 };
 
 // The editor's start: creates the table when it is missing (CREATEFORMULDBF,
@@ -59,8 +60,11 @@ std::optional<std::vector<StoredEquation>> readStoredEquations();
 // FRMDATAKAYDI: rewrites the kind's table from `rows` (values by field
 // position). True when the table now holds exactly these rows; then the wait
 // box is shown for a moment (DKAYMESS). On failure the message has been
-// shown and the table is unchanged.
-bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows);
+// shown and the table is unchanged. `known` is the version the editor read
+// or last wrote (LoadedEquations::read), after a save the version written:
+// a table saved elsewhere since is written over only on the user's Yes, and
+// No gives false with the table as the other saved it (table_rewrite.h).
+bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows, std::optional<files::FileIdentity>& known);
 
 // DKAYMESS: the "Processing Message..." wait box for 400 ms.
 void DKAYMESS();

@@ -24,9 +24,12 @@ std::optional<LoadedMatrix> loadReferenceMatrix() {
     if (!matrixExists() && !CREATERMDATAFILE()) return std::nullopt;
     auto definitions = readNutrientDefinitions();
     if (!definitions) return std::nullopt;
+    // Taken before the read: a save elsewhere between the two makes the
+    // editor's save ask once too often, never write over it unasked.
+    LoadedMatrix m;
+    m.read = referenceTableVersion("KRVREFMAT.DBF");
     if (!RMDATAFOPEN()) return std::nullopt;
     ui::current().showWait("Reading data... Please wait!");
-    LoadedMatrix m;
     m.rows = readLiveRecords(tableServers().GORMSERVER, &m.fields);
     for (auto& d : *definitions)
         if (d.ABRRE.find_first_not_of(' ') != std::string::npos) m.definitions.push_back(std::move(d));
@@ -35,9 +38,9 @@ std::optional<LoadedMatrix> loadReferenceMatrix() {
     return m;
 }
 
-bool saveReferenceMatrix(const TableRows& rows) {
-    const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, rows);
-    if (!r.ok && r.opened) reportRewriteFailure(r);
+bool saveReferenceMatrix(const TableRows& rows, std::optional<files::FileIdentity>& known) {
+    const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, rows, &known);
+    if (!r.ok && r.opened && !r.keptOther) reportRewriteFailure(r);
     return r.ok;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/changed_elsewhere.h"
 #include "foundation/files.h"
 #include "foundation/messages.h"
 #include "foundation/problem_file.h"
@@ -18,6 +19,7 @@
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
@@ -107,6 +109,10 @@ std::optional<int> problemFileAway(const paths::Path& path) {
 bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
+    tableServers().problemAsRead.reset();
+    // Taken before the open: a save from elsewhere between the two makes a
+    // later save ask once too often, never write over it unasked.
+    std::optional<files::FileIdentity> read = files::fileIdentity(path);
     auto server = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
@@ -116,10 +122,14 @@ bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
         return false;
     }
     slot = std::move(server);
+    tableServers().problemAsRead = std::move(read);
     return true;
 }
 
-void closeProblemServer() { tableServers().GOPROBSERVER.reset(); }
+void closeProblemServer() {
+    tableServers().GOPROBSERVER.reset();
+    tableServers().problemAsRead.reset();
+}
 
 void STOKLIST() { STOKARRAY(); }
 
@@ -214,37 +224,68 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     };
     // Whatever the problem server still buffers must be in the file we copy.
     slot->commit();
-    // The copy is made under the writer's recorded temporary name beside
-    // the file, with its mode; it goes again however the save ends before
-    // its rename, and a kill leaves it to the next start.
-    files::StagedFile copy(path);
-    if (!copy.ok()) return fail(SaveFailure::Copy, copy.why());
-    std::string why;
-    if (!copyInto(file, copy.fd(), why)) return fail(SaveFailure::Copy, why);
-    {
-        dbf::Table target;
-        if (!target.open(copy.temp(), dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
-            return fail(SaveFailure::Copy, copy.naming(target.status().description));
-        if (!PROBDBFUPDATE(target, {}, owner, path).RESULT) return fail(SaveFailure::Write, {}, true);
-        target.close();
-        if (!target.status().ok()) return fail(SaveFailure::Write, copy.naming(target.status().description));
-    }
-    // The copy is complete: it replaces the file, and the problem server
-    // follows it.
-    slot.reset();
-    if (!copy.commit()) {
-        const SaveFailure failed = fail(SaveFailure::Replace, copy.why());
-        slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
-        if (!slot->isOpen()) slot.reset();
-        return failed;
-    }
-    slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
-    if (!slot->isOpen() || !slot->status().ok()) {
+    // The version of the file this save may write over: the one the program
+    // read or last wrote, or the one the user has agreed to write over.
+    std::optional<files::FileIdentity> known = tableServers().problemAsRead;
+    for (;;) {
+        switch (checkChangedElsewhere(file, paths::shown(path.name()), known,
+                                      "Your changes stay open in the program: Save As writes them into another file.",
+                                      owner)) {
+        case ElsewhereCheck::Keep:
+            return SaveFailure::ChangedElsewhere;
+        case ElsewhereCheck::CannotTell: {
+            const int err = errno;
+            return fail(SaveFailure::Copy, files::errnoText(err));
+        }
+        case ElsewhereCheck::Unchanged:
+        case ElsewhereCheck::Overwrite:
+            break;
+        }
+        // The copy is made under the writer's recorded temporary name beside
+        // the file, with its mode; it goes again however the save ends before
+        // its rename, and a kill leaves it to the next start.
+        files::StagedFile copy(path);
+        if (!copy.ok()) return fail(SaveFailure::Copy, copy.why());
+        std::string why;
+        if (!copyInto(file, copy.fd(), why)) return fail(SaveFailure::Copy, why);
+        {
+            dbf::Table target;
+            if (!target.open(copy.temp(), dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
+                return fail(SaveFailure::Copy, copy.naming(target.status().description));
+            if (!PROBDBFUPDATE(target, {}, owner, path).RESULT) return fail(SaveFailure::Write, {}, true);
+            target.close();
+            if (!target.status().ok()) return fail(SaveFailure::Write, copy.naming(target.status().description));
+        }
+        // The version this save puts in place, which the next save compares with.
+        const std::optional<files::FileIdentity> written = files::fileIdentity(copy.temp());
+        if (!written) {
+            const int err = errno;
+            return fail(SaveFailure::Copy, copy.naming(files::errnoText(err)));
+        }
+        // A save from elsewhere while this one copied is told like any
+        // other: the copy goes, and the file is looked at again.
+        if (files::fileIdentity(file) != known) {
+            restoreFlags(kept);
+            continue;
+        }
+        // The copy is complete: it replaces the file, and the problem server
+        // follows it.
         slot.reset();
-        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Reopen, path));
-        return SaveFailure::Reopen;
+        if (!copy.commit()) {
+            const SaveFailure failed = fail(SaveFailure::Replace, copy.why());
+            slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
+            if (!slot->isOpen()) slot.reset();
+            return failed;
+        }
+        tableServers().problemAsRead = written;
+        slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
+        if (!slot->isOpen() || !slot->status().ok()) {
+            slot.reset();
+            ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Reopen, path));
+            return SaveFailure::Reopen;
+        }
+        return SaveFailure::None;
     }
-    return SaveFailure::None;
 }
 
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause) {

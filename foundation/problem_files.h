@@ -37,7 +37,7 @@ bool problemChanged();
 void clearChangedFlags();
 
 // Opens `path` (resolved already) as GOPROBSERVER (shared, writable),
-// closing the one before.
+// closing the one before, and notes the file's version for the saves.
 // On failure shows "Error while opening file NAME.EXT : text" and leaves
 // GOPROBSERVER unset. Copies that killed saves left beside a problem are
 // named in the program's record and removed by the next start.
@@ -56,7 +56,9 @@ bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner = nullptr);
 
 // Why a save did not happen. Away: the open file can no longer be read
 // where it was opened, its folder being away (problemFileAway).
-enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen, Away };
+// ChangedElsewhere: another program or computer saved the file since this
+// program read or last wrote it, and the user kept that version.
+enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen, Away, ChangedElsewhere };
 
 // The system's reason why the problem file at `path` can no longer be read
 // where it was opened, when it is one a folder that is away gives (a stick
@@ -66,7 +68,10 @@ std::optional<int> problemFileAway(const paths::Path& path);
 // Writes the changed sections of the model into the open problem file
 // through a copy (see above) and reopens the problem server on the result.
 // Nothing changed: nothing is written. A file marked read-only since it was
-// opened is not written (ReadOnly). On any failure the old file is
+// opened is not written (ReadOnly). A file saved elsewhere since DATAFOPEN
+// read it, or this program last wrote it, is written over only on the
+// user's Yes (changed_elsewhere.h); No leaves it byte for byte as the other
+// saved it (ChangedElsewhere). On any failure the old file is
 // byte-identical, the changed flags are as they were, the problem stays
 // open and the user has been told why: for a folder that is away, which
 // folder and what keeps the work (Away). Reopen means the new file is in

@@ -14,15 +14,22 @@
 // A failure anywhere before the rename (create, append, write, a full disk,
 // the rename itself) removes the temporary file and leaves the live table
 // byte-identical; the table layer's status comes back for the message.
+//
+// An editor that read the table earlier passes the version it read
+// (`known`): a table saved elsewhere since (another computer on a shared
+// folder) is written over only on the user's Yes (changed_elsewhere.h),
+// and after a save `known` is the version written.
 // Rows hold the field values by position, as the table stores them (the
 // editors keep number fields as right-aligned texts, logicals as "T"/"F").
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/tables.h"
 #include "platform/dbf/table.h"
+#include "platform/files/file_identity.h"
 
 namespace tarvo {
 
@@ -31,16 +38,22 @@ using TableRows = std::vector<std::vector<std::string>>;
 struct RewriteResult {
     bool ok = false;
     bool opened = false;   // false: the opener refused and has said why
+    bool keptOther = false;  // saved elsewhere, and the user kept that version
     dbf::Status status;    // what failed, when it was not the opener
 };
 
 // `open` is the table's opener; `server` the program-wide slot it fills.
 // The slot is closed and emptied afterwards, whatever happened.
 RewriteResult rewriteTable(const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server,
-                           const TableRows& rows);
+                           const TableRows& rows, std::optional<files::FileIdentity>* known = nullptr);
 
 // Steps 2 and 3 on a table already open exclusively (it is closed after).
-RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows);
+RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows,
+                               std::optional<files::FileIdentity>* known = nullptr);
+
+// The version of the table `file` names in the reference folder now, for
+// an editor that is about to read it (nothing when it cannot be read).
+std::optional<files::FileIdentity> referenceTableVersion(const char* file);
 
 // The error box (caption "Hata...") for a failed write: the table layer's
 // caption and description.

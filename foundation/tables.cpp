@@ -87,6 +87,7 @@ void resetTableServers() {
         if (*p) (*p)->close();
         p->reset();
     }
+    s.problemAsRead.reset();
     s.GCFKODINDEX = paths::Path();
 }
 

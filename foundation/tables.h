@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -39,6 +41,10 @@ protected:
 
 struct TableServers {
     std::unique_ptr<DBSERVERR> GOPROBSERVER;    // the open problem file
+    // The open problem file's bytes as the program read or last wrote them
+    // (empty when they could not be read): a save writes over the file
+    // unasked only while it still holds them.
+    std::optional<files::FileIdentity> problemAsRead;
     std::unique_ptr<DBSERVERR> GORMSERVER;      // KRVREFMAT.DBF
     std::unique_ptr<DBSERVERR> GOBMDESCSERVER;  // KRVBMDESC.DBF
     std::unique_ptr<DBSERVERR> GOHTBMSSERVER;   // KRVHTBMSPEC.DBF

@@ -91,6 +91,7 @@ void BM_HAYTUR_WIND::POSTINIT() {
     std::vector<gui::FieldDesc> fields;
     for (const auto& f : table->fields) fields.push_back({f.name, f.type, f.length, f.decimals});
     server_ = new gui::ArrayServer(std::move(fields), std::move(table->rows), this);
+    listsRead_ = table->read;
     grid_->use(server_);
     setUpColumns();
     // Rows seeded from the definitions are no change: they reach the table
@@ -188,7 +189,7 @@ void BM_HAYTUR_WIND::KAYDET() {
     // A refused entry is said and nothing is saved without it.
     if (!grid_->finishEdit()) return;
     // A failed save leaves the table as it was and the window changed.
-    if (HTBMSPKAYDI(liveRows())) changed_ = false;
+    if (HTBMSPKAYDI(liveRows(), listsRead_)) changed_ = false;
 }
 
 void BM_HAYTUR_WIND::CIKIS() {

@@ -69,6 +69,8 @@ private:
     panes::TableWindowMenu* menu_ = nullptr;
     QLineEdit* SLE_HAYTUR_ = nullptr;
     std::vector<std::string> names_;
+    // The lists table's version as this window read or last saved it.
+    std::optional<files::FileIdentity> listsRead_;
 };
 
 // Registers HTBMSSELWIN with the main window (once at start; tests after

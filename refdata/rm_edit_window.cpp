@@ -90,6 +90,7 @@ void RM_EDIT_WINDOW::POSTINIT() {
     for (const auto& f : loadedMatrix->fields) fields.push_back({f.name, f.type, f.length, f.decimals});
     server_ = new gui::ArrayServer(std::move(fields), std::move(loadedMatrix->rows), this);
     columns_ = std::move(loadedMatrix->columns);
+    matrixRead_ = loadedMatrix->read;
     grid_->use(server_);
     setUpColumns();
     grid_->bindKey(Qt::Key_Delete, Qt::NoModifier, [this] { FDELETE(); });
@@ -327,8 +328,9 @@ void RM_EDIT_WINDOW::KAYDET() {
 
 bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
     // A failed save leaves the table as it was: the change flag stays, so
-    // closing asks again, and there is nothing new to back up.
-    if (!saveReferenceMatrix(liveRows())) return false;
+    // closing asks again, and there is nothing new to back up. So does a
+    // table saved elsewhere since it was read, unless the user said Yes.
+    if (!saveReferenceMatrix(liveRows(), matrixRead_)) return false;
     changed_ = false;
     backupPending_ = true;
     return true;

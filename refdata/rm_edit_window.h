@@ -129,6 +129,8 @@ private:
     QPushButton* PBARA_ = nullptr;
     QPushButton* PBYARD_ = nullptr;
     std::vector<MatrixColumn> columns_;
+    // The table's version as this window read or last saved it.
+    std::optional<files::FileIdentity> matrixRead_;
     bool backupPending_ = false;
     int moveFrom_ = 0;
 };

@@ -298,13 +298,19 @@ bool FKAYDET(SSHELLWINDOW& shell) {
     if (!copyProblemTo(target, owner)) return false;
     status(shell, "The file was successfully saved as...");
     if (chosen->filterIndex != 1) return true;
+    const std::optional<files::FileIdentity> sourceRead = tableServers().problemAsRead;
     if (DATAFOPEN(target, owner)) {
         // The copy holds the model as it stands: nothing is left to save.
         clearChangedFlags();
         setFileCaption(shell, target, target);
         return true;
     }
-    if (!problemOpen() && !DATAFOPEN(source, owner)) shell.MI_ENADISABLE();
+    if (!problemOpen()) {
+        // The source is open again as it was: its version stays the one this
+        // program read or last wrote, never one saved elsewhere meanwhile.
+        if (DATAFOPEN(source, owner)) tableServers().problemAsRead = sourceRead;
+        else shell.MI_ENADISABLE();
+    }
     return false;
 }
 

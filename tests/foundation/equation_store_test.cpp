@@ -123,7 +123,9 @@ TEST_F(EquationStoreTest, SaveLeavesExactlyTheRowsWithNoDeletedRecord) {
         makeTable(EquationTableKind::General, c.records);
         TableRows rows;
         for (int i = 1; i <= c.rows; ++i) rows.push_back(generalRow(i, std::string(1, char('A' + i - 1))));
-        ASSERT_TRUE(FRMDATAKAYDI(EquationTableKind::General, rows));
+        // As its editor read it.
+        std::optional<files::FileIdentity> read = files::fileIdentity(path(EquationTableKind::General));
+        ASSERT_TRUE(FRMDATAKAYDI(EquationTableKind::General, rows, read));
         EXPECT_EQ(readWithDbfread(path(EquationTableKind::General)), c.expected);
     }
     // Each save showed the wait box for its moment.
@@ -139,7 +141,7 @@ TEST_F(EquationStoreTest, AReadOnlyTableIsOpenedAndRewritten) {
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->rows.size(), 2u);
     loaded->rows[1][2] = "ME";
-    ASSERT_TRUE(FRMDATAKAYDI(EquationTableKind::IngredientType, loaded->rows));
+    ASSERT_TRUE(FRMDATAKAYDI(EquationTableKind::IngredientType, loaded->rows, loaded->read));
     EXPECT_EQ(readWithDbfread(file), "OLD1,ME 0\n");
     struct stat st;
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -149,7 +151,8 @@ TEST_F(EquationStoreTest, AReadOnlyTableIsOpenedAndRewritten) {
 
 TEST_F(EquationStoreTest, AFailedOpenSaysWhyAndLeavesTheTableAlone) {
     // Missing at a save.
-    EXPECT_FALSE(FRMDATAKAYDI(EquationTableKind::General, {generalRow(1, "A")}));
+    std::optional<files::FileIdentity> read;
+    EXPECT_FALSE(FRMDATAKAYDI(EquationTableKind::General, {generalRow(1, "A")}, read));
     EXPECT_EQ(messages(), (std::vector<std::string>{"Warning...|There is no GBMFORMULAS.DBF file..!"}));
     EXPECT_FALSE(fs::exists(path(EquationTableKind::General).fs()));
 
@@ -160,7 +163,8 @@ TEST_F(EquationStoreTest, AFailedOpenSaysWhyAndLeavesTheTableAlone) {
     test::ChildProcess holder(
         {test::siblingProgram("table_helper"), "hold", path(EquationTableKind::General).native(), "exclusive"});
     ASSERT_EQ(holder.readLine(), "OPEN");
-    EXPECT_FALSE(FRMDATAKAYDI(EquationTableKind::General, {generalRow(1, "A")}));
+    read = files::fileIdentity(path(EquationTableKind::General));
+    EXPECT_FALSE(FRMDATAKAYDI(EquationTableKind::General, {generalRow(1, "A")}, read));
     EXPECT_FALSE(loadEquationTable(EquationTableKind::General, nullptr));
     holder.closeInput();
     holder.wait();

@@ -418,6 +418,53 @@ TEST_F(RmEditTest, ASaveWhileAnotherProgramHoldsTheTableChangesNothing) {
     EXPECT_EQ(ui_->messages().size(), 2u);  // asked again, no backup offered
 }
 
+// Another computer saves the matrix (a price written in place) while this
+// editor has it open with an edit of its own.
+TEST_F(RmEditTest, ASaveOntoAMatrixSavedElsewhereAsksAndNoKeepsTheOthersPrice) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    typeInto(w, 1, 8, "5");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadWrite));
+        t.go(2);
+        ASSERT_TRUE(t.put("FIATI", "      9.750"));
+        ASSERT_TRUE(t.commit());
+    }
+    const std::string theirs = test::readFile(matrixPath());
+    auto price = [&](std::uint32_t rec) {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadOnly));
+        t.go(rec);
+        return t.get("FIATI");
+    };
+
+    ui_->answer(ui::Answer::No);
+    w->runCommand("KAYDET");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].rfind("Warning...|KRVREFMAT.DBF has been changed by another program or computer", 0), 0u)
+        << texts()[0];
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+    EXPECT_EQ(test::readFile(matrixPath()), theirs);
+    EXPECT_TRUE(w->RMCHANGE());
+    EXPECT_FALSE(w->backupPending());
+
+    ui_->answer(ui::Answer::Yes);
+    w->runCommand("KAYDET");
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_FALSE(w->RMCHANGE());
+    EXPECT_EQ(price(2), "      7.250");
+    // The editor's own save is no change elsewhere for its next one.
+    typeInto(w, 1, 8, "6");
+    w->runCommand("KAYDET");
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_FALSE(w->RMCHANGE());
+    EXPECT_TRUE(ui_->scriptDone());
+    ui_->answer(ui::Answer::No);  // no backup
+    closeEditor(w);
+}
+
 TEST_F(RmEditTest, OpeningAgainShowsTheNoticeAndTheCaptionComesBack) {
     writeMatrix();
     RM_EDIT_WINDOW* w = open();

@@ -1,0 +1,33 @@
+#pragma once
+// Which version of a file stands under a name. A save that writes over a
+// file the program read earlier first asks whether the file is still the
+// one it read (or last wrote): on a shared folder another computer may have
+// saved it in between, and writing over that version unasked would undo
+// the other's work without a word.
+//
+// The identity is the file's bytes (their count and a digest), not its
+// times or its inode: a network share keeps times to a second or two, so
+// two saves within that time look alike by their times, and a table written
+// record by record keeps its inode and its size. A file written again with
+// the very same bytes is the same version: writing over it loses nothing.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/paths/paths.h"
+
+namespace tarvo::files {
+
+struct FileIdentity {
+    std::uint64_t size = 0;
+    std::array<unsigned char, 32> digest{};  // BLAKE2b of the bytes
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file `path` names now (a link followed, as an open
+// follows it). Nothing, with errno set to the system's reason, when the
+// file cannot be read to its end (gone, a folder away, an I/O error): a
+// caller that cannot tell must not take the file for the same one.
+std::optional<FileIdentity> fileIdentity(const paths::Path& path);
+
+}  // namespace tarvo::files
