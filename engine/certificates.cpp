@@ -32,8 +32,11 @@
 // What the results show is taken on the data too: levels that miss a row
 // by more than a billionth of its size, whose misses the basis weighs up
 // past the tenth decimal of a share or of the cost (or off a level settled
-// to 0), or so small they may be rounding of 0, are computed afresh in long
-// double (a level found below 0 is brought back by dual steps); the
+// to 0), or so small they may be rounding of 0, or that miss a limit as
+// typed (measured on the row's own numbers, which its scaling does not
+// change), are computed afresh in long double (a level found below 0 is
+// brought back by dual steps); a mix that still misses a limit as typed
+// takes its verdict from exact arithmetic (exact_basis.cpp); the
 // multipliers the shadow prices come from are ones that prove the optimum.
 //
 // A phase the guard against cycling ends is not reported from: the
@@ -582,6 +585,36 @@ long double RevisedSimplex::worstRowMiss(const std::vector<long double>& x) cons
     return worst;
 }
 
+bool RevisedSimplex::rowsKeptAsTyped(const std::vector<long double>& x) const {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    std::vector<long double> activity(mm, 0.0L), size(mm, 0.0L);
+    for (std::size_t p = 0; p < mm; ++p) {
+        const int k = basis[p];
+        if (k >= n) continue;  // a logical column: the row's slack, surplus or miss
+        if (x[p] < -kTightRow) return false;  // a share below 0
+        for (int e = colStart_[static_cast<std::size_t>(k)]; e < colStart_[static_cast<std::size_t>(k) + 1]; ++e) {
+            const std::size_t i = static_cast<std::size_t>(rowIdx_[static_cast<std::size_t>(e)]);
+            const long double t = columnEntry(e, k) * x[p];
+            activity[i] += t;
+            size[i] += std::fabs(t);
+        }
+    }
+    for (std::size_t i = 0; i < mm; ++i) {
+        const long double b = rhs_[i];
+        // The unit of the row as typed: the scaled row's 1 is its largest
+        // coefficient, which says nothing of the others.
+        const long double unit = i < rowScales.size() ? rowScales[i] : 1.0L;
+        const long double allowed = kTightRow * std::max({std::fabs(b), size[i], unit});
+        const long double over = activity[i] - b;
+        const RowKind kind = i < kinds_.size() ? kinds_[i] : RowKind::Fixed;
+        const bool kept = kind == RowKind::Lower   ? over >= -allowed
+                          : kind == RowKind::Upper ? over <= allowed
+                                                   : std::fabs(over) <= allowed;
+        if (!kept) return false;
+    }
+    return true;
+}
+
 RevisedSimplex::LevelDrift RevisedSimplex::levelDrift(const std::vector<long double>& x) const {
     const std::size_t mm = static_cast<std::size_t>(m);
     std::vector<long double> residual(rhs_.begin(), rhs_.end());
@@ -633,7 +666,7 @@ bool RevisedSimplex::settleLevelsOnData() {
     // Nor do levels whose misses, small beside the rows, the basis weighs
     // up past the results' precision in a share or the cost, or off a
     // level settled to 0.
-    if (!negative && !doubtful && worstRowMiss(x) <= kTightRow) {
+    if (!negative && !doubtful && worstRowMiss(x) <= kTightRow && rowsKeptAsTyped(x)) {
         long double largest = 1.0L;
         for (long double v : x) largest = std::max(largest, std::fabs(v));
         const LevelDrift drift = levelDrift(x);

@@ -295,6 +295,9 @@ bool RevisedSimplex::needsExactSettling() const {
     // A row missed by the levels within the checks' reach.
     std::vector<long double> x(xb.begin(), xb.end());
     if (worstRowMiss(x) > kUndecided) return true;
+    // A mix that misses a limit as typed, even by levels taken afresh on the
+    // data: the floating iteration cannot resolve that row.
+    if (!rowsKeptAsTyped(x)) return true;
     // Levels whose misses the basis still weighs up past the results'
     // precision in a share or the cost: the refinement on the data did not
     // settle them (a level within rounding of 0 taken as 0, whose miss

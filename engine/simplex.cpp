@@ -17,6 +17,7 @@ void RevisedSimplex::build(const std::vector<std::vector<double>>& rows, const s
                            const std::vector<double>& artificialCosts, double delta) {
     delta_ = delta;
     rhs_ = rhs;
+    kinds_ = kinds;
     m = static_cast<int>(rows.size());
     n = static_cast<int>(prices.size());
     int lowerRows = 0;

@@ -297,7 +297,8 @@ public:
     // basis is so ill-conditioned that the rounding of the data grows past
     // their tolerances, or a level, a row's miss or a reduced cost lies
     // within their reach of 0, or the levels still drift past the results'
-    // precision, or no verdict was proven at all, or the data holds a
+    // precision, or the mix misses a limit as typed (rowsKeptAsTyped), or no
+    // verdict was proven at all, or the data holds a
     // coefficient or limit the iteration reads as 0 (dataBeyondReach_: the
     // verdict then always comes from here, an infeasible one too). From that
     // basis the simplex goes on in rationals until it is optimal (or proven
@@ -453,6 +454,17 @@ private:
     // The largest miss of a row by levels x of the basis columns, relative
     // to the row's size.
     long double worstRowMiss(const std::vector<long double>& x) const;
+    // Whether the mix of levels x of the basis columns keeps every limit as
+    // typed: each row's ingredients alone (no logical column stands in for
+    // a miss) within a billionth of the row's own size (its limit, the sum of
+    // its terms, and the unit of the data as typed, which the row's
+    // scaling does not move), and no share below 0. The iteration's
+    // tolerances are absolute on the scaled rows: where one content is
+    // hundreds of millions of times the others of its row, the scaling
+    // takes the rest of the row to a few billionths, every tolerance of
+    // the iteration and its proofs then holds the whole row, and a mix
+    // totalling 103.6 % passed them all.
+    bool rowsKeptAsTyped(const std::vector<long double>& x) const;
     // How far levels x of the basis columns lie from those the basis gives
     // on the data, weighed by the basis: the rows' misses taken back through
     // the iteration's inverse (one step of refinement) give the largest
@@ -519,6 +531,7 @@ private:
     // The user stopped the solve on the exact road.
     mutable bool stopped_ = false;
     std::vector<double> rhs_;
+    std::vector<RowKind> kinds_;
     bool perturbed_ = false;
     int dataEntering_ = -1;  // the column that enters next, found priced out on the data
     // What the last search for a column priced out on the data read of the

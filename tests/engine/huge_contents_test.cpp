@@ -114,4 +114,52 @@ TEST(HugeContents, ARatioBesideAHugeContentIsKept) {
     resetProblemModel();
 }
 
+// The weight row's total, one content of it hundreds of millions of times
+// the others': the row's scaling takes every other entry, and the limit of
+// 1, to a few billionths, where the iteration's tolerances of 1e-9, and its
+// proofs, which weigh a row's miss against at least the scaled row's unit,
+// hold the whole row. With WHEAT's WEIGHT at 500000000 the laying-hen
+// ration was shown optimal at 11.334 with shares totalling 103.634 %, where
+// the least cost is 12.1135066. Every ingredient of every shipped example,
+// one weight at a time, from 1.5e8 to past 2^30 (where the contents above
+// took the exact road already): when the solver says optimal, the cost is
+// the exact optimum and every limit as typed is kept, the total among them.
+TEST(HugeContents, AWeightInTheHundredsOfMillionsKeepsTheTotal) {
+    test::ShippedExamples examples;
+    ASSERT_TRUE(examples.installed()) << examples.message();
+    const char* const weights[] = {"150000000", "300000000", "500000000", "750000000",
+                                   "1070000000", "1073741823", "1073741824", "1200000000"};
+    for (const paths::Path& path : examples.problems()) {
+        for (const char* weight : weights) {
+            for (std::size_t ingredient = 0;; ++ingredient) {
+                test::ScopedScriptedUi ui;
+                ASSERT_TRUE(examples.load(path));
+                if (ingredient >= model().GAYMNAMES.size()) break;
+                const auto& nutrients = model().GABMNAMES.get();
+                const auto row = std::find_if(nutrients.begin(), nutrients.end(),
+                                              [](const std::string& name) { return trimBlanks(name) == "WEIGHT"; });
+                ASSERT_NE(row, nutrients.end());
+                // As the cell holds a typed content: right-aligned in its 11 places.
+                std::string cell(11 - std::string(weight).size(), ' ');
+                model().GAAMAT[static_cast<std::size_t>(row - nutrients.begin())][ingredient] = cell + weight;
+                SCOPED_TRACE(path.native() + ": WEIGHT of " + trimBlanks(model().GAYMNAMES[ingredient]) + " " + weight);
+                const test::ExactOutcome exact = test::exactSolveModel();
+                KY_OPTIMIZER s(nullptr, true);
+                EXPECT_EQ(s.RESULT(), 1);
+                EXPECT_TRUE(ui->messages().empty()) << ui->messages().front().text;
+                EXPECT_EQ(s._LOPTI, exact.feasible);
+                if (!exact.feasible || !s._LOPTI) continue;
+                EXPECT_NEAR(s.unitCost(), exact.cost.get_d(), 1e-9 * std::max(1.0, exact.cost.get_d()));
+                EXPECT_LE(test::worstViolation(s.shares()), 1e-9);
+                double total = 0.0, exactTotal = 0.0;
+                for (std::size_t j = 0; j < s.shares().size(); ++j) {
+                    total += s.shares()[j];
+                    exactTotal += exact.shares[j].get_d();
+                }
+                EXPECT_NEAR(total, exactTotal, 1e-9);
+            }
+        }
+    }
+}
+
 }  // namespace
