@@ -192,27 +192,28 @@ void GRUP_BELIR_DLG::PBKAYDET() {
     end();
 }
 
-void GRUP_BELIR_DLG::SONKONT() {
+bool GRUP_BELIR_DLG::SONKONT() {
     if (checkChanged_ && GETTOTSELNO() >= 2) {
-        if (askYesNo(static_cast<QWidget*>(this), "Warning...",
-                     "A new election has been held, will it be saved?")) {
-            if (typedName().empty()) {
-                warn(this, "Group name not entered!");
-                return;  // ends with RESULT still 0
-            }
-            if (refuseUnkeptName() || refuseUsedName()) return;
-            DOKAYDET();
-        } else {
-            DOIPTAL();
+        switch (askToSave(static_cast<QWidget*>(this), "Warning...", "A new election has been held, will it be saved?")) {
+            case SaveAnswer::Keep: return false;
+            case SaveAnswer::Discard: DOIPTAL(); return true;
+            case SaveAnswer::Save: break;
         }
-        return;
+        if (typedName().empty()) {
+            warn(this, "Group name not entered!");
+            return true;  // ends with RESULT still 0
+        }
+        if (refuseUnkeptName() || refuseUsedName()) return true;
+        DOKAYDET();
+        return true;
     }
     DOIPTAL();
+    return true;
 }
 
 void GRUP_BELIR_DLG::PBIPTAL() {
     if (ended_) return;
-    SONKONT();
+    if (!SONKONT()) return;
     end();
 }
 

@@ -65,7 +65,9 @@ protected:
 
 private:
     void GSELECTED(int row);
-    void SONKONT();
+    // The question when the dialog is left other than by Ok; false keeps it
+    // open with its selection (Escape at the question).
+    bool SONKONT();
     void DOKAYDET();
     void DOIPTAL();
     // Refuses a name the problem already uses: message, field blanked, focus back.

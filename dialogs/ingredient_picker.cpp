@@ -347,20 +347,26 @@ void DATADLGSENSITIVESEARCH::PBEKLE() {
     }
 }
 
-void DATADLGSENSITIVESEARCH::SONKONT() {
+bool DATADLGSENSITIVESEARCH::SONKONT() {
     NRESULT = 0;
-    if (selectionChanged_ && CHKSTATUS() &&
-        askYesNo(static_cast<QWidget*>(this), "Warning...",
-                 "There are selected feed ingredients!\r\n\r\nWould you add it to the active matrix?")) {
-        ended_ = true;  // the add ends the dialog whatever it finds
-        PBEKLE();
+    if (selectionChanged_ && CHKSTATUS()) {
+        switch (askToSave(static_cast<QWidget*>(this), "Warning...",
+                          "There are selected feed ingredients!\r\n\r\nWould you add it to the active matrix?")) {
+            case SaveAnswer::Keep: return false;
+            case SaveAnswer::Save:
+                ended_ = true;  // the add ends the dialog whatever it finds
+                PBEKLE();
+                break;
+            case SaveAnswer::Discard: break;
+        }
     }
     SERVERCLOSE();
+    return true;
 }
 
 void DATADLGSENSITIVESEARCH::PBIPTAL() {
     if (ended_) return;
-    SONKONT();
+    if (!SONKONT()) return;
     ended_ = true;
     done(0);
 }

@@ -74,7 +74,9 @@ protected:
 
 private:
     void SEARCHOPEN(int column);
-    void SONKONT();
+    // The question of a Cancel with ingredients checked; false keeps the
+    // dialog open with its checks (Escape at the question).
+    bool SONKONT();
     bool CHKSTATUS() const;
     void SERVERCLOSE();
     void moveGrid(int rows);

@@ -145,9 +145,15 @@ void KOD_GIR_WIN::BOSDON() {
     done(0);
 }
 
-void KOD_GIR_WIN::SONKONT() {
+bool KOD_GIR_WIN::SONKONT() {
     RESULT = 0;
-    if (changed_ && askYesNo(this, "Warning...", "Code entered!\r\n\r\nWill you record?")) PBTAMAM();
+    if (!changed_) return true;
+    switch (askToSave(this, "Warning...", "Code entered!\r\n\r\nWill you record?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Save: PBTAMAM(); break;
+        case SaveAnswer::Discard: break;
+    }
+    return true;
 }
 
 void KOD_GIR_WIN::PBIPTAL() { reject(); }
@@ -160,7 +166,10 @@ void KOD_GIR_WIN::reject() {
     leaving_ = true;
     // A refused code is said before the question.
     BROWSER->finishEdit();
-    SONKONT();
+    if (!SONKONT()) {
+        leaving_ = false;
+        return;
+    }
     if (RESULT != 1) done(0);
 }
 

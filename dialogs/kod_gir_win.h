@@ -45,8 +45,9 @@ public:
     // The rows as the grid holds them.
     std::vector<CodeRow> rows() const;
 
-    // The question when the window is left other than by Ok.
-    void SONKONT();
+    // The question when the window is left other than by Ok; false keeps
+    // the window open with the codes typed (Escape at the question).
+    bool SONKONT();
     // Leaves without storing.
     void BOSDON();
 

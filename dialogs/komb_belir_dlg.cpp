@@ -324,9 +324,10 @@ bool KOMB_BELIR_DLG::SONKONT() {
         DOIPTAL();
         return true;
     }
-    if (!askYesNo(this, "Warning...", "Will the changes be saved?")) {
-        DOIPTAL();
-        return true;
+    switch (askToSave(this, "Warning...", "Will the changes be saved?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Discard: DOIPTAL(); return true;
+        case SaveAnswer::Save: break;
     }
     // The user asked to keep the input: a refused one has been said and the
     // dialog stays on it, so nothing typed is lost.

@@ -156,20 +156,26 @@ void BBESMADEKLE_DLG::PBEKLE() {
     }
 }
 
-void BBESMADEKLE_DLG::SONKONT() {
+bool BBESMADEKLE_DLG::SONKONT() {
     NRESULT = 0;
-    if (checkChanged_ && ANYCHCKED() &&
-        askYesNo(static_cast<QWidget*>(this), "Warning...",
-                 "There are selected nutrients!\r\n\r\nWould it be added to the active matrix??")) {
-        ended_ = true;
-        PBEKLE();
+    if (checkChanged_ && ANYCHCKED()) {
+        switch (askToSave(static_cast<QWidget*>(this), "Warning...",
+                          "There are selected nutrients!\r\n\r\nWould it be added to the active matrix??")) {
+            case SaveAnswer::Keep: return false;
+            case SaveAnswer::Save:
+                ended_ = true;
+                PBEKLE();
+                break;
+            case SaveAnswer::Discard: break;
+        }
     }
     SERVERCLOSE();
+    return true;
 }
 
 void BBESMADEKLE_DLG::PBIPTAL() {
     if (ended_) return;
-    SONKONT();
+    if (!SONKONT()) return;
     ended_ = true;
     done(0);
 }

@@ -59,7 +59,9 @@ protected:
     void reject() override;  // the close box and Escape
 
 private:
-    void SONKONT();
+    // The question of a Cancel with nutrients checked; false keeps the
+    // dialog open with its checks (Escape at the question).
+    bool SONKONT();
     void SERVERCLOSE();
 
     bool setupFailed_ = false;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 #include <QWindow>
@@ -44,16 +45,29 @@ std::vector<QMessageBox::StandardButton> buttonsOf(ui::Buttons b) {
     return {QMessageBox::Ok};
 }
 
-// What Escape and the title bar's close box answer: Ok for a notice,
-// Cancel where the box has one, and No for a question with Yes and No
-// only. Yes is never the answer to "go away": where Yes would delete or
-// overwrite the user's work, No is also the default (askBeforeLoss).
+// What Escape and the title bar's close box answer unless the message names
+// its own: Ok for a notice, Cancel where the box has one, and No for a
+// question with Yes and No only. Yes is never the answer to "go away":
+// where Yes would delete or overwrite the user's work, No is also the
+// default (askBeforeLoss); where No would drop it (a save question) the
+// message names Cancel (askToSave).
 QMessageBox::StandardButton escapeOf(ui::Buttons b) {
     switch (b) {
         case ui::Buttons::Ok: return QMessageBox::Ok;
         case ui::Buttons::YesNo: return QMessageBox::No;
         default: return QMessageBox::Cancel;
     }
+}
+
+QMessageBox::StandardButton buttonOf(ui::Answer a) {
+    switch (a) {
+        case ui::Answer::Ok: return QMessageBox::Ok;
+        case ui::Answer::Yes: return QMessageBox::Yes;
+        case ui::Answer::No: return QMessageBox::No;
+        case ui::Answer::Retry: return QMessageBox::Retry;
+        case ui::Answer::Cancel: break;
+    }
+    return QMessageBox::Cancel;
 }
 
 ui::Answer answerOf(int button) {
@@ -134,7 +148,18 @@ ui::Answer QtUiService::message(const ui::Message& m) {
     for (auto b : buttons)
         if (m.defaultAnswer && answerOf(b) == *m.defaultAnswer) preferred = b;
     box.setDefaultButton(preferred);
-    box.setEscapeButton(box.button(escapeOf(m.buttons)));
+    QAbstractButton* escape = box.button(escapeOf(m.buttons));
+    if (m.escapeAnswer == ui::Answer::Cancel && !box.button(QMessageBox::Cancel)) {
+        // A save question shows Yes and No only, yet its way out is neither:
+        // left to itself the box would take No (the button of NoRole) for
+        // Escape and the close box. A Cancel kept out of sight takes them.
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        cancel->hide();
+        escape = cancel;
+    } else if (m.escapeAnswer) {
+        if (QAbstractButton* b = box.button(buttonOf(*m.escapeAnswer))) escape = b;
+    }
+    box.setEscapeButton(escape);
     return answerOf(box.exec());
 }
 

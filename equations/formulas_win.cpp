@@ -411,11 +411,19 @@ void FORMULAS_WIN::PB_TAMAM() {
     if (changed_) save();
 }
 
-void FORMULAS_WIN::SONKONT() {
-    if (!list_) return;
+bool FORMULAS_WIN::SONKONT() {
+    if (!list_) return true;
     grid_->commitEdit();
-    if (changed_ && askYesNo(static_cast<QWidget*>(this), "Warning...", "There is change...\n\nDo you want to save?")) save();
+    if (changed_) {
+        switch (askToSave(static_cast<QWidget*>(this), "Warning...", "There is change...\n\nDo you want to save?")) {
+            case SaveAnswer::Keep: return false;
+            case SaveAnswer::Save: save(); break;
+            case SaveAnswer::Discard: break;
+        }
+    }
+    // Only a table written while the window was open is offered for backup.
     if (saved_) YEDEKLENSINMI(static_cast<QWidget*>(this));
+    return true;
 }
 
 void FORMULAS_WIN::PB_IPTAL() {
@@ -423,7 +431,7 @@ void FORMULAS_WIN::PB_IPTAL() {
     if (grid_) grid_->finishEdit();
     // Exit offers the backup after a save as the close box does: a save
     // left unbacked-up is one the restore cannot bring back.
-    if (changed_ || saved_) SONKONT();
+    if ((changed_ || saved_) && !SONKONT()) return;
     closing_ = true;
     QDialog::reject();
 }
@@ -435,8 +443,11 @@ void FORMULAS_WIN::reject() {
 
 void FORMULAS_WIN::closeEvent(QCloseEvent* e) {
     if (!closing_) {
+        if (!SONKONT()) {
+            e->ignore();
+            return;
+        }
         closing_ = true;
-        SONKONT();
     }
     QDialog::closeEvent(e);
 }

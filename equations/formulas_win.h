@@ -93,7 +93,9 @@ private:
     void appendToEquation(const std::string& piece);
     void setRows(TableRows rows, int current);
     void setAllMarks(bool on);
-    void SONKONT();
+    // The close's save question (and the backup offer after a save); false
+    // keeps the window open with its edits.
+    bool SONKONT();
     bool save();
     void warn(const std::string& text, QWidget* focus);
 

@@ -45,4 +45,16 @@ bool askBeforeLoss(ui::Owner owner, const std::string& caption, const std::strin
            ui::Answer::Yes;
 }
 
+SaveAnswer askToSave(ui::Owner owner, const std::string& caption, const std::string& text, ui::Icon icon,
+                     CancelButton cancel) {
+    const ui::Buttons buttons = cancel == CancelButton::Shown ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo;
+    ui::Message m{caption, text, icon, buttons, owner, ui::Answer::Yes};
+    m.escapeAnswer = ui::Answer::Cancel;
+    switch (ui::current().message(m)) {
+        case ui::Answer::Yes: return SaveAnswer::Save;
+        case ui::Answer::No: return SaveAnswer::Discard;
+        default: return SaveAnswer::Keep;
+    }
+}
+
 }  // namespace tarvo

@@ -29,7 +29,9 @@ void ERRBEEP();
 void DONEBEEP();
 
 // A Yes/No question; true for Yes. Enter presses Yes: it asks only where
-// Yes loses nothing the user made (askBeforeLoss asks the others).
+// Yes loses nothing the user made (askBeforeLoss asks those), and Escape or
+// the close box answer No: it asks only where No loses nothing either
+// (askToSave asks whether to save before a close).
 bool askYesNo(ui::Owner owner, const std::string& caption, const std::string& text,
               ui::Icon icon = ui::Icon::Question);
 // A Yes/No question whose Yes deletes or overwrites what the user made (a
@@ -37,5 +39,21 @@ bool askYesNo(ui::Owner owner, const std::string& caption, const std::string& te
 // a key pressed in haste keeps the work. True for Yes.
 bool askBeforeLoss(ui::Owner owner, const std::string& caption, const std::string& text,
                    ui::Icon icon = ui::Icon::Question);
+
+// The answer to "Do you want to save?" as a window or the problem closes.
+enum class SaveAnswer {
+    Save,     // Yes: save, then close
+    Discard,  // No: close without saving
+    Keep,     // Escape or the close box: the close is cancelled, the edits stay
+};
+// Whether the save question shows a Cancel button of its own.
+enum class CancelButton { Hidden, Shown };
+// The save question of a close: Yes and No as the box always showed them
+// (and Cancel where a window has always shown it), Yes the button Enter
+// presses. No drops the edits, so Escape and the box's close box do not
+// answer No: they answer Keep, as Cancel does, and the caller cancels its
+// close, leaving the window (or the problem) open with its edits unsaved.
+SaveAnswer askToSave(ui::Owner owner, const std::string& caption, const std::string& text,
+                     ui::Icon icon = ui::Icon::Question, CancelButton cancel = CancelButton::Hidden);
 
 }  // namespace tarvo

@@ -341,7 +341,11 @@ void BM_EDIT_WIN::PBKAYDET() {
 
 bool BM_EDIT_WIN::SONKONT() {
     if (!edits_.BMCHANGE && !edits_.ALAN3DEG) return true;
-    if (!askYesNo(this, "Warning...", "Nutrient definations changed!\n\nDo yo want to save them?")) return true;
+    switch (askToSave(this, "Warning...", "Nutrient definations changed!\n\nDo yo want to save them?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Discard: return true;
+        case SaveAnswer::Save: break;
+    }
     return saveNutrientDefinitions(this, edits_) != NutrientSaveOutcome::Failed;
 }
 
@@ -374,8 +378,10 @@ void registerNutrientDefinitionEditor() {
     });
     setReferenceImporter([](ui::Owner owner, const paths::Path& path, const std::string& kind) {
         // The open editors ask about their changes first: the tables they
-        // hold are about to be replaced.
-        if (auto* shell = qobject_cast<SSHELLWINDOW*>(static_cast<QWidget*>(owner))) shell->CLOSEWINDOWSEXIST();
+        // hold are about to be replaced, and one kept open with its edits
+        // stops the import.
+        if (auto* shell = qobject_cast<SSHELLWINDOW*>(static_cast<QWidget*>(owner)); shell && !shell->CLOSEWINDOWSEXIST())
+            return;
         if (RM_DONUSUM_RUTS(owner, path, kind))
             ui::current().message({"Info...", "The database files have been taken over from\n" +
                                                   paths::shown(path.parent()),

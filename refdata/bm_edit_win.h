@@ -73,7 +73,8 @@ private:
     // The short name of a row, trimmed; "" past the end.
     std::string shortNameOf(int row) const;
     bool reserved(int row) const;
-    // True when the window may close (nothing to save, saved, or dropped).
+    // True when the window may close (nothing to save, saved, or dropped);
+    // false keeps it open with its edits (Escape at the question, a failed save).
     bool SONKONT();
 
     NutrientEdits edits_;

@@ -197,13 +197,17 @@ void BM_HAYTUR_WIND::CIKIS() {
     CLOSE();
 }
 
-void BM_HAYTUR_WIND::closeCheck() {
-    if (!server_) return;
+bool BM_HAYTUR_WIND::closeCheck() {
+    if (!server_) return true;
     // A refused entry is said before the question.
     grid_->finishEdit();
-    if (changed_ && askYesNo(this, "Warning...",
-                             "Animal type nutrient definations were changed.\n\nDo you want to save it?"))
-        KAYDET();
+    if (!changed_) return true;
+    switch (askToSave(this, "Warning...", "Animal type nutrient definations were changed.\n\nDo you want to save it?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Discard: break;
+        case SaveAnswer::Save: KAYDET(); break;
+    }
+    return true;
 }
 
 void registerNutrientListsEditor() {

@@ -59,7 +59,7 @@ public:
     void CIKIS();
 
 protected:
-    void closeCheck() override;
+    bool closeCheck() override;
 
 private:
     void POSTINIT();

@@ -133,8 +133,7 @@ void FIAT_STOK_YAZ_WIN::PBKAYDET() {
 void FIAT_STOK_YAZ_WIN::PBIPTAL() {
     // A refused price is said before the question.
     grid_->finishEdit();
-    if (changed_) SONKONT();
-    else DOIPTAL();
+    if (!SONKONT()) return;
     QDialog::reject();
 }
 
@@ -142,17 +141,25 @@ void FIAT_STOK_YAZ_WIN::reject() { PBIPTAL(); }
 
 void FIAT_STOK_YAZ_WIN::closeEvent(QCloseEvent* e) {
     grid_->finishEdit();
-    SONKONT();
+    if (!SONKONT()) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }
 
-void FIAT_STOK_YAZ_WIN::SONKONT() {
-    if (done_) return;
-    if (changed_ && askYesNo(this, "Warning...",
-                             "Feed ingredient price-stock information has changed...\n\nDo you want to save?"))
-        DOKAYDET();
-    else
+bool FIAT_STOK_YAZ_WIN::SONKONT() {
+    if (done_) return true;
+    if (!changed_) {
         DOIPTAL();
+        return true;
+    }
+    switch (askToSave(this, "Warning...", "Feed ingredient price-stock information has changed...\n\nDo you want to save?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Save: DOKAYDET(); break;
+        case SaveAnswer::Discard: DOIPTAL(); break;
+    }
+    return true;
 }
 
 void FIAT_STOK_YAZ_WIN::DOKAYDET() {

@@ -54,7 +54,8 @@ protected:
     void reject() override;
 
 private:
-    void SONKONT();
+    // The question of a close with changes; false keeps the list open.
+    bool SONKONT();
     void DOKAYDET();
     void DOIPTAL();
     void setAllInStock(bool inStock);

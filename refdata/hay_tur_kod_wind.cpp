@@ -149,7 +149,11 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
         show(currentRow() ? currentRow() : 1);
     }
     if (!edits_.HTKCHANGE) return true;
-    if (!askYesNo(this, "Warning...", "Animal type and code defination changed!\n\nDo you want to save?")) return true;
+    switch (askToSave(this, "Warning...", "Animal type and code defination changed!\n\nDo you want to save?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Discard: return true;
+        case SaveAnswer::Save: break;
+    }
     return saveAnimalTypes(this, edits_);
 }
 

@@ -67,7 +67,8 @@ private:
     void pull();
     // Hands the rows to the grid with notices suspended; `row` becomes current.
     void show(int row);
-    // True when the window may close (nothing to save, saved, or dropped).
+    // True when the window may close (nothing to save, saved, or dropped);
+    // false keeps it open with its edits (Escape at the question, a failed save).
     bool SONKONT();
 
     AnimalTypeEdits edits_;

@@ -58,11 +58,15 @@ void MaintenanceWindow::GOBOTTOM() {
     if (hasRows()) server_->goBottom();
 }
 
+bool MaintenanceWindow::canClose() {
+    if (!checked_) checked_ = closeCheck();
+    return checked_;
+}
+
 void MaintenanceWindow::SONKONT() {
-    if (checked_) return;
-    checked_ = true;
+    if (captionGiven_) return;
+    captionGiven_ = true;
     if (captionTaken_ && owner()) owner()->setWindowTitle(shellState().GCSHELLCAPTION);
-    closeCheck();
 }
 
 void MaintenanceWindow::showEvent(QShowEvent* e) {

@@ -6,8 +6,10 @@
 //
 // Caption: the first show keeps the main window's caption (GCSHELLCAPTION)
 // and shows "TARVO_Lun 2.7E - " + the window's own caption there; showing
-// the open window again keeps nothing. The close gives the caption back and
-// then runs the window's own close check (closeCheck), both once only.
+// the open window again keeps nothing. The close first runs the window's
+// own close check (closeCheck: its save question), which may keep the
+// window open with its edits and is asked again at the next close; once
+// passed, the close gives the caption back.
 //
 // Navigation stores an open cell edit first and never moves onto the end
 // position; without rows it does nothing.
@@ -59,10 +61,13 @@ protected:
     std::vector<std::vector<std::string>> liveRows() const;
     void showHelp(const std::string& topic);
 
-    // Gives the caption back, then closeCheck(); once only.
+    // closeCheck() until it lets the window close; then true.
+    bool canClose() final;
+    // Gives the caption back; once only.
     void SONKONT() final;
-    // The window's own close step: store the edit, ask to save...
-    virtual void closeCheck() = 0;
+    // The window's own close step: store the edit, ask to save... False
+    // keeps the window open (its save question answered Keep).
+    virtual bool closeCheck() = 0;
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -76,7 +81,8 @@ private:
     std::string contextTopic_;
     std::string helpTopic_;
     bool captionTaken_ = false;
-    bool checked_ = false;  // SONKONT ran
+    bool checked_ = false;  // closeCheck let the window close
+    bool captionGiven_ = false;  // SONKONT ran
 };
 
 }  // namespace tarvo

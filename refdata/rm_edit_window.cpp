@@ -336,17 +336,25 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
     return true;
 }
 
-void RM_EDIT_WINDOW::closeCheck() {
+bool RM_EDIT_WINDOW::closeCheck() {
     if (server_) {
         // A refused value is said before the question.
         grid_->finishEdit();
-        if (changed_ && askYesNo(this, "Warning...",
-                                 "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
-            server_->skip(0);
-            KAYDET();
+        if (changed_) {
+            switch (askToSave(this, "Warning...",
+                              "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
+                case SaveAnswer::Keep: return false;
+                case SaveAnswer::Discard: break;
+                case SaveAnswer::Save:
+                    server_->skip(0);
+                    KAYDET();
+                    break;
+            }
         }
     }
+    // Only a table written while the window was open is offered for backup.
     if (backupPending_) YEDKLNSINMI();
+    return true;
 }
 
 void RM_EDIT_WINDOW::YEDKLNSINMI() {

@@ -97,7 +97,7 @@ public:
     std::string CELLTOOLTIP(int column) const;
 
 protected:
-    void closeCheck() override;
+    bool closeCheck() override;
 
 private:
     void POSTINIT();

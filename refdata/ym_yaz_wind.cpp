@@ -706,11 +706,17 @@ void YM_YAZ_WIND::closeEvent(QCloseEvent* e) {
 
 bool YM_YAZ_WIND::SONKONT() {
     if (done_) return true;
-    if (changed_ && askYesNo(this, "Warning...", "The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?")) {
-        if (refuseUnkeptText()) return false;
-        DOKAYDET(false);
-    } else {
+    if (!changed_) {
         DOIPTAL();
+        return true;
+    }
+    switch (askToSave(this, "Warning...", "The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Discard: DOIPTAL(); break;
+        case SaveAnswer::Save:
+            if (refuseUnkeptText()) return false;
+            DOKAYDET(false);
+            break;
     }
     return true;
 }

@@ -144,7 +144,8 @@ private:
     void askRescale(int row, std::string before);
     void runPendingRescale();
     void runEquations();
-    // False when the form must stay open: a Yes to saving met a refusal.
+    // False when the form must stay open: Escape or the close box at the
+    // save question, or a Yes to saving met a refusal.
     bool SONKONT();
     // A name or group holding a letter the tables have no byte for, a line
     // break, or more characters than its matrix field keeps, is refused

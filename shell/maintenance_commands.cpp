@@ -28,7 +28,7 @@ void runCentred(QDialog& dialog) {
 }
 
 void openUntracked(SSHELLWINDOW& shell, const QString& command, const MaintenanceDialogFactory& make) {
-    shell.CLOSEWINDOWSEXIST();
+    if (!shell.CLOSEWINDOWSEXIST()) return;
     if (!make) {
         shell.notAvailable(command);
         return;
@@ -51,7 +51,8 @@ void OAYARYAP(SSHELLWINDOW& shell) {
 }
 
 void TUMDBF_YEDEKLE(SSHELLWINDOW& shell) {
-    shell.CLOSEWINDOWSEXIST();
+    // An editor kept open with its edits would be backed up without them.
+    if (!shell.CLOSEWINDOWSEXIST()) return;
     paths::Path target;
     {
         QOFOLDERDIALOGWINDOW dialog(&shell, "");

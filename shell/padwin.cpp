@@ -294,12 +294,14 @@ void PADWIN::CLOSEALL() {
 
 bool PADWIN::SONKONT() {
     if (!lChanged_) return true;
-    const ui::Answer a = ui::current().message(
-        {"Warning...",
-         " The text in the " + gui::fromQ(windowTitle()) + " file has changed.\n\nDo you want to save?",
-         ui::Icon::Question, ui::Buttons::YesNoCancel, this, ui::Answer::No});
-    if (a == ui::Answer::No) return true;
-    if (a != ui::Answer::Yes) return false;
+    // Enter saves the typed text; Escape and the close box cancel the close.
+    switch (askToSave(this, "Warning...",
+                      " The text in the " + gui::fromQ(windowTitle()) + " file has changed.\n\nDo you want to save?",
+                      ui::Icon::Question, CancelButton::Shown)) {
+        case SaveAnswer::Discard: return true;
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Save: break;
+    }
     // Yes closes only when the text was written.
     return RTFSAVE();
 }

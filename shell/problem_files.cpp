@@ -140,6 +140,20 @@ bool saveBeforeClosing(SSHELLWINDOW& shell) {
     return saveOpenProblem(shell) || !problemOpen() || FKAYDET(shell);
 }
 
+// The save question of a problem's close (`text`), asked when the problem
+// has changed. True when the close may go on: saved, or No. False keeps the
+// problem open with its edits: Escape or the close box, or a save that
+// failed and whose Save As was cancelled.
+bool settleBeforeClosing(SSHELLWINDOW& shell, const std::string& text) {
+    if (!problemChanged()) return true;
+    switch (askToSave(ownerOf(shell), "Warning...", text)) {
+        case SaveAnswer::Save: return saveBeforeClosing(shell);
+        case SaveAnswer::Discard: return true;
+        case SaveAnswer::Keep: break;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool newFileFlag() { return gNewFile; }
@@ -315,13 +329,18 @@ bool FKAYDET(SSHELLWINDOW& shell) {
 }
 
 bool FILECLOSEINT(SSHELLWINDOW& shell) {
-    shell.CLOSEWINDOWSEXIST();
+    const QString open = shell.openWindowCommand();
+    // The windows write their edits into the problem as they close, so the
+    // question below knows of every change.
+    if (!shell.CLOSEWINDOWSEXIST()) return false;
     if (!problemOpen()) return true;
-    if (problemChanged() &&
-        askYesNo(ownerOf(shell), "Warning...",
-                 "The data in the file " + paths::shown(openProblemPath().name()) + " has changed!\n\nDo you want to save?") &&
-        !saveBeforeClosing(shell))
+    if (!settleBeforeClosing(shell, "The data in the file " + paths::shown(openProblemPath().name()) +
+                                        " has changed!\n\nDo you want to save?")) {
+        // The problem stays open with its edits, saveable, in the window
+        // they were made in.
+        shell.reopenWindow(open);
         return false;
+    }
     closeProblemServer();
     shell.MI_ENADISABLE();
     return true;
@@ -335,10 +354,7 @@ bool FILECLOSE(SSHELLWINDOW& shell) {
 
 bool quitProblemStep(SSHELLWINDOW& shell) {
     if (!problemOpen()) return true;
-    if (problemChanged() &&
-        askYesNo(ownerOf(shell), "Warning...",
-                 paths::shown(openProblemPath().name()) + " file's data changed!\n\nDo you want to save?") &&
-        !saveBeforeClosing(shell))
+    if (!settleBeforeClosing(shell, paths::shown(openProblemPath().name()) + " file's data changed!\n\nDo you want to save?"))
         return false;
     closeProblemServer();
     shell.MI_ENADISABLE();
@@ -347,7 +363,7 @@ bool quitProblemStep(SSHELLWINDOW& shell) {
 
 void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     const ui::Owner owner = ownerOf(shell);
-    shell.CLOSEWINDOWSEXIST();
+    if (!shell.CLOSEWINDOWSEXIST()) return;
     YENIDOSYADLG dialog(&shell);
     if (dialog.exec() == 0 || trimBlanks(dialog.CDOSYA).empty()) return;
     const std::string code = trimBlanks(dialog.CFEEDKOD);

@@ -31,12 +31,16 @@ bool KAYDET(SSHELLWINDOW& shell);
 // type the copy becomes the open problem. The open file's own name is
 // refused while that file can be read there. True when the copy was written.
 bool FKAYDET(SSHELLWINDOW& shell);
-// Close with the offer to save; false when the save failed and the Save As
-// offered then did not write the problem (still open).
+// Close with the offer to save; false when the problem stays open: a data
+// window was kept open at its own question, the save question was answered
+// Keep (Escape, the close box), or the save failed and the Save As offered
+// then did not write the problem. The window closed for the question comes
+// back.
 bool FILECLOSEINT(SSHELLWINDOW& shell);
 // The same, then the box back on its heading.
 bool FILECLOSE(SSHELLWINDOW& shell);
-// The close query's step for the open problem; false keeps the window.
+// The close query's step for the open problem (its save question); false
+// keeps the program and the problem open.
 bool quitProblemStep(SSHELLWINDOW& shell);
 // New problem file.
 void YENIDOSYAGIR(SSHELLWINDOW& shell);

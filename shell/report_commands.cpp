@@ -31,7 +31,7 @@ void restoreAfterFailedSolve(const ProblemModel& before) {
 }  // namespace
 
 void VQ_COZUM(SSHELLWINDOW& w) {
-    w.CLOSEWINDOWSEXIST();
+    if (!w.CLOSEWINDOWSEXIST()) return;
     const ProblemModel before = model();
     int result = 0;
     bool optimum = false;

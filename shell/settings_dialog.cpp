@@ -359,16 +359,23 @@ void AYARLAR_DLG_WIND::reject() {
     if (!finished_) PBIPTAL();
 }
 
-void AYARLAR_DLG_WIND::SONKONT() {
-    if (!changed_) return;
-    if (askYesNo(this, "Warning...", "The selection has been made..!\n\nDo you want to save?"))
-        saveAll();
+bool AYARLAR_DLG_WIND::SONKONT() {
+    if (!changed_) return true;
+    switch (askToSave(this, "Warning...", "The selection has been made..!\n\nDo you want to save?")) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Save: saveAll(); break;
+        case SaveAnswer::Discard: break;
+    }
     changed_ = false;
+    return true;
 }
 
 void AYARLAR_DLG_WIND::closeEvent(QCloseEvent* e) {
     if (!finished_) {
-        SONKONT();
+        if (!SONKONT()) {
+            e->ignore();
+            return;
+        }
         finished_ = true;
         done(0);
     }

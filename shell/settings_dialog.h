@@ -57,7 +57,9 @@ private:
     void toolClicked(QRadioButton* clicked);
     // Save steps 2 to 8 (everything but closing).
     void saveAll();
-    void SONKONT();
+    // The close box's save question; false keeps the dialog open with its
+    // choices.
+    bool SONKONT();
     std::array<bool, 7> sectionsOn() const;
 
     bool changed_ = false;

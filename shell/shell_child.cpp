@@ -21,6 +21,7 @@ DataWindow::~DataWindow() {
 
 bool DataWindow::CLOSE() {
     if (closing_) return true;
+    if (!canClose()) return false;
     closing_ = true;
     SONKONT();
     if (owner_) owner_->DELETECHILD(this);
@@ -31,8 +32,8 @@ bool DataWindow::CLOSE() {
 }
 
 void DataWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    CLOSE();
+    if (CLOSE()) event->accept();
+    else event->ignore();
 }
 
 }  // namespace tarvo

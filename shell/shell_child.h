@@ -9,7 +9,9 @@
 // Data windows: the data-input windows and the maintenance editors derive
 // from DataWindow. Each carries its class name as window name (the main
 // window finds open windows by it) and, when it closes, writes back
-// (SONKONT), leaves the main window's child list and destroys itself.
+// (SONKONT), leaves the main window's child list and destroys itself. A
+// window whose close asks to save may stay: Escape at its question keeps
+// it open with its edits (canClose), and its close reports so.
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -53,8 +55,9 @@ public:
 
     bool runCommand(const QString&) override { return false; }
 
-    // The close every listed window performs: SONKONT, leave the child list,
-    // destroy (later, from the event loop). Returns true.
+    // The close every listed window performs: canClose, SONKONT, leave the
+    // child list, destroy (later, from the event loop). False when the
+    // window stays open: its save question was answered Keep.
     bool CLOSE();
     // Writes the window's edits into the problem model without closing it;
     // the save command calls it on every child (WHOCHANGES) before the file
@@ -62,7 +65,11 @@ public:
     virtual void SONKONT2() {}
 
 protected:
-    // Close-time step of the window: write the grid back, ask to save...
+    // Asked first as the window closes: its save question. False keeps the
+    // window open with its edits and its changed flag; asked again at the
+    // next close.
+    virtual bool canClose() { return true; }
+    // Close-time step of the window: write the grid back...
     virtual void SONKONT() {}
     void closeEvent(QCloseEvent* event) override;
 

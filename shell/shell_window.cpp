@@ -360,8 +360,9 @@ bool SSHELLWINDOW::runCommand(const QString& name) {
     if (isShellCommand(n)) {
         // Before the windows and reports that need it, as the rule says.
         if (n == "VQ_COZUM" || n == "AMATREPORT" || n == "HMFIATLIST" || n == "YENIDOSYAGIR" ||
-            n == "FILECLOSE")
-            CLOSEWINDOWSEXIST();
+            n == "FILECLOSE") {
+            if (!CLOSEWINDOWSEXIST()) return true;
+        }
         notAvailable(n);
         return true;
     }
@@ -481,7 +482,7 @@ DataWindow* SSHELLWINDOW::GETDWINDOW(const QString& name) const {
     return nullptr;
 }
 
-void SSHELLWINDOW::CLOSECHILDREN() {
+bool SSHELLWINDOW::CLOSECHILDREN() {
     // Hide them all first (dropping entries whose window is gone) ...
     for (std::size_t i = 0; i < children_.size();) {
         if (!children_[i]) {
@@ -499,14 +500,37 @@ void SSHELLWINDOW::CLOSECHILDREN() {
             children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        w->CLOSE();
+        if (!w->CLOSE()) {
+            // Kept by the user: it and the windows after it come back.
+            for (const QPointer<DataWindow>& kept : children_)
+                if (kept && kept != w) kept->show();
+            w->show();
+            mdi_->setActiveSubWindow(w);
+            return false;
+        }
         if (i < children_.size() && children_[i] == w) ++i;  // it stayed listed
     }
+    return true;
 }
 
-void SSHELLWINDOW::CLOSEWINDOWSEXIST() {
-    if (!children_.empty()) CLOSECHILDREN();
+QString SSHELLWINDOW::openWindowCommand() const {
+    for (const QPointer<DataWindow>& w : children_) {
+        if (!w) continue;
+        for (const WindowRule& r : kWindowRules)
+            if (w->NAMESYM() == QLatin1String(r.window)) return QString::fromLatin1(r.command);
+    }
+    return {};
+}
+
+void SSHELLWINDOW::reopenWindow(const QString& command) {
+    if (command.isEmpty() || !GETDATAWINDOWS().empty()) return;
+    runCommand(command);
+}
+
+bool SSHELLWINDOW::CLOSEWINDOWSEXIST() {
+    if (!children_.empty() && !CLOSECHILDREN()) return false;
     shell::closeReportEditors();
+    return true;
 }
 
 void SSHELLWINDOW::WHOCHANGES() {
@@ -556,7 +580,8 @@ void SSHELLWINDOW::openDataWindow(const QString& command) {
         return;
     }
     shell::DataWindowFactory make = shell::dataWindowFactory(command);
-    CLOSEWINDOWSEXIST();
+    // A window kept open at its save question stays the one open.
+    if (!CLOSEWINDOWSEXIST()) return;
     if (!make) {
         notAvailable(command);
         return;
@@ -688,13 +713,22 @@ void SSHELLWINDOW::takeBackActivation() {
 // --- Closing -------------------------------------------------------------------
 
 bool SSHELLWINDOW::QUERYCLOSE() {
-    CLOSEWINDOWSEXIST();
+    const QString open = openWindowCommand();
+    // A window kept open at its save question keeps the program too.
+    if (!CLOSEWINDOWSEXIST()) return false;
     if (shell::settings().GLSAVEONEXIT) SAVESCREENSIZEPOS();
     if (mode_ == 2)
         return askYesNo(this, "Exit...", "Are you sure you want to quit the maintenance app?");
-    if (!askYesNo(this, "Exit...", "Are you sure you want to quit the formulation app?")) return false;
+    // The program stays: so does the window the user was working in.
+    if (!askYesNo(this, "Exit...", "Are you sure you want to quit the formulation app?")) {
+        reopenWindow(open);
+        return false;
+    }
     if (shell::QuitStep quit = shell::quitStep()) {
-        if (!quit(*this)) return false;
+        if (!quit(*this)) {
+            reopenWindow(open);
+            return false;
+        }
     } else if (tableServers().GOPROBSERVER) {
         tableServers().GOPROBSERVER.reset();
         MI_ENADISABLE();

@@ -78,8 +78,17 @@ public:
     void DELETECHILD(DataWindow* w);
     DataWindow* GETDWINDOW(const QString& name) const;
     const std::vector<QPointer<DataWindow>>& GETDATAWINDOWS() const { return children_; }
-    void CLOSECHILDREN();
-    void CLOSEWINDOWSEXIST();
+    // Both false when a data window stayed open (its save question was
+    // answered Keep): it is shown again, with the others still listed, and
+    // the caller gives up what it closed them for.
+    bool CLOSECHILDREN();
+    bool CLOSEWINDOWSEXIST();
+    // The command that opens the first listed data window; empty for none.
+    QString openWindowCommand() const;
+    // Opens the window of `command` again when no data window is open: a
+    // close of the problem or the program, cancelled after its windows
+    // closed, gives the user back the window the edits were made in.
+    void reopenWindow(const QString& command);
     // Installs the maintenance help file (maintenance application).
     void HELPOPEN2();
     // Every listed data window writes its edits into the model (SONKONT2).

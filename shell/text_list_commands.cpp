@@ -58,12 +58,10 @@ namespace shell {
 
 void installTextListCommands() {
     registerShellCommand("HMFIATLIST", [](SSHELLWINDOW& s) {
-        s.CLOSEWINDOWSEXIST();
-        DOHMFIATLIST(s);
+        if (s.CLOSEWINDOWSEXIST()) DOHMFIATLIST(s);
     });
     registerShellCommand("AMATREPORT", [](SSHELLWINDOW& s) {
-        s.CLOSEWINDOWSEXIST();
-        DOAMATREPORT(s);
+        if (s.CLOSEWINDOWSEXIST()) DOAMATREPORT(s);
     });
 }
 

@@ -13,6 +13,7 @@ public:
 class SilentService final : public UiService {
 public:
     Answer message(const Message& m) override {
+        if (m.escapeAnswer) return *m.escapeAnswer;
         switch (m.buttons) {
             case Buttons::Ok: return Answer::Ok;
             case Buttons::YesNo: return Answer::No;

@@ -32,6 +32,11 @@ struct Message {
     // screenful): the box keeps it behind a button that shows it in a pane
     // that scrolls. Empty: the text is all there is.
     std::string details = std::string();
+    // What Escape and the box's close box answer; none: the box's own way
+    // out (Ok, Cancel where it has one, No at Yes/No). Cancel at a Yes/No
+    // box is a save question's: its No drops the work, so the way out
+    // cancels what asked it (the close), though the box shows only Yes and No.
+    std::optional<Answer> escapeAnswer = std::nullopt;
 };
 
 // Result of a modal choice dialog: end value 1 Ok, 0 Cancel, 2 Skip, and the
@@ -115,7 +120,8 @@ public:
 };
 
 // The program-wide service. Without an installed one, a silent service is
-// used that answers every question with its safe default (Cancel / No).
+// used that answers every question as Escape would (Cancel / No, or the
+// question's own escape answer).
 UiService& current();
 // Installs `service` (not owned); nullptr restores the silent default.
 void install(UiService* service);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -109,6 +111,43 @@ TEST_F(ListsEditorTest, TicksFlipOnlyInTypeCellsAndShowTheType) {
     gridtest::key(&g, Qt::Key_Space, " ");  // Layer on CP, ticked before
     EXPECT_FALSE(w->server()->logical(2, 5));
     EXPECT_EQ(selected(w), "Layer");
+}
+
+// Escape or the close box at the save question (Cancel) keep the window
+// open with its tick, by its Exit, its Close or the program's Exit.
+TEST_F(ListsEditorTest, CancelAtTheSaveQuestionKeepsTheWindowAndItsTick) {
+    writeLists();
+    const auto before = bytes();
+    BM_HAYTUR_WIND* w = open();
+    ASSERT_NE(w, nullptr);
+    gridtest::clickCell(*w->browser(), 3, 4);  // Broiler on CA
+    const bool ticked = w->server()->logical(3, 4);
+    const struct {
+        const char* road;
+        std::function<void()> close;
+    } roads[] = {
+        {"Exit", [w] { w->runCommand("CIKIS"); }},
+        {"close box", [w] { w->close(); }},
+        {"program's Exit", [this] { shell().close(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ui_->clear();
+        ui_->answer(ui::Answer::Cancel);
+        road.close();
+        settle();
+        EXPECT_EQ(texts(), std::vector<std::string>{
+                               "Warning...|Animal type nutrient definations were changed.\n\nDo you want to save it?"});
+        ASSERT_EQ(shell().GETDWINDOW("BM_HAYTUR_WIND"), w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->HTBMCHANGE());
+        EXPECT_EQ(w->server()->logical(3, 4), ticked);
+        EXPECT_EQ(bytes(), before);
+    }
+    ui_->answer(ui::Answer::No);
+    w->CLOSE();
+    settle();
+    EXPECT_TRUE(shell().GETDATAWINDOWS().empty());
 }
 
 TEST_F(ListsEditorTest, SaveWritesTheTicksAndAnUnsavedTickIsDroppedOnNo) {

@@ -113,6 +113,34 @@ TEST_F(TypesEditorTest, ClosingWithoutSavingLeavesBothTablesAlone) {
     }
 }
 
+// Escape or the close box at the save question (Cancel) keep the editor
+// open with the type typed, by Exit or the close box.
+TEST_F(TypesEditorTest, CancelAtTheSaveQuestionKeepsTheEditorAndItsTypes) {
+    writeTypes({"Broiler", "Layer", "Dairy"});
+    const auto before = bytes();
+    runEditor([&](HAY_TUR_KOD_WIND* w) {
+        w->browser()->gotoRecord(2);
+        click(w, "PBINS");
+        typeName(w, "Turkey");
+        for (bool closeBox : {false, true}) {
+            SCOPED_TRACE(closeBox);
+            ui_->clear();
+            ui_->answer(ui::Answer::Cancel);
+            if (closeBox) w->close();
+            else click(w, "PBCIKIS");
+            EXPECT_EQ(texts(), std::vector<std::string>{
+                                   "Warning...|Animal type and code defination changed!\n\nDo you want to save?"});
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->HTKCHANGE());
+            EXPECT_EQ(names(w)[1], "2:Turkey");
+            EXPECT_EQ(bytes(), before);
+        }
+        ui_->answer(ui::Answer::No);
+        click(w, "PBCIKIS");
+    });
+    EXPECT_EQ(bytes(), before);
+}
+
 TEST_F(TypesEditorTest, SaveAndExitWritesTheTypesWithTheirTicksMoved) {
     writeTypes({"Broiler", "Layer", "Dairy"});
     runEditor([&](HAY_TUR_KOD_WIND* w) {

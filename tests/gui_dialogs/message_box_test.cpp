@@ -124,7 +124,8 @@ TEST_F(MessageBoxes, TheNamedDefaultButtonIsTheOneEnterPresses) {
 // Escape and the title bar's close box take a box's way out: Ok for a
 // notice, Cancel where there is one, and No for a question with Yes and
 // No only ("Remove the formula code ...?" left alone keeps the code),
-// also where Yes is the button Enter presses.
+// also where Yes is the button Enter presses. A save question names its
+// own way out (below).
 TEST_F(MessageBoxes, EscapeAndTheCloseBoxTakeTheWayOut) {
     enum class Road { Escape, CloseBox };
     const struct {
@@ -164,6 +165,66 @@ TEST_F(MessageBoxes, EscapeAndTheCloseBoxTakeTheWayOut) {
             const ui::Answer answer = ui::current().message(m);
             EXPECT_FALSE(open);
             EXPECT_EQ(answer, c.answer);
+        }
+    }
+}
+
+// A save question keeps the box the user knows (Yes and No, Yes pressed by
+// Enter), but No there throws the edits away: Escape and the close box
+// answer Keep, and the window that asked stays open with its work. The
+// report editor's question also shows its Cancel.
+TEST_F(MessageBoxes, EscapeAndTheCloseBoxKeepTheWorkAtASaveQuestion) {
+    enum class Road { Escape, CloseBox, Return, No };
+    const struct {
+        CancelButton cancel;
+        std::set<int> shown;
+    } boxes[] = {
+        {CancelButton::Hidden, {QMessageBox::Yes, QMessageBox::No}},
+        {CancelButton::Shown, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}},
+    };
+    const struct {
+        Road road;
+        SaveAnswer answer;
+    } roads[] = {
+        {Road::Escape, SaveAnswer::Keep},
+        {Road::CloseBox, SaveAnswer::Keep},
+        {Road::Return, SaveAnswer::Save},
+        {Road::No, SaveAnswer::Discard},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(int(b.cancel) * 10 + int(r.road));
+            std::set<int> shown;
+            int preferred = 0;
+            bool open = false;
+            test::onModal([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box) {
+                    w->close();
+                    return;
+                }
+                for (QAbstractButton* button : box->buttons())
+                    if (button->isVisibleTo(box)) shown.insert(box->standardButton(button));
+                if (box->defaultButton()) preferred = box->standardButton(box->defaultButton());
+                QWidget* focused = QApplication::focusWidget();
+                QWidget* keys = focused && box->isAncestorOf(focused) ? focused : box;
+                switch (r.road) {
+                    case Road::Escape: test::pressKey(keys, Qt::Key_Escape); break;
+                    case Road::CloseBox: box->close(); break;
+                    case Road::Return: test::pressKey(keys, Qt::Key_Return); break;
+                    case Road::No: box->button(QMessageBox::No)->click(); break;
+                }
+                QCoreApplication::processEvents();
+                open = box->isVisible();
+                if (open) box->button(QMessageBox::Yes)->click();  // no box is left behind
+            });
+            const SaveAnswer answer =
+                askToSave(nullptr, "Warning...", "LAYING_HEN.VQD file's data changed!\n\nDo you want to save?",
+                          ui::Icon::Question, b.cancel);
+            EXPECT_FALSE(open);
+            EXPECT_EQ(answer, r.answer);
+            EXPECT_EQ(shown, b.shown);
+            EXPECT_EQ(preferred, int(QMessageBox::Yes));
         }
     }
 }

@@ -2,9 +2,14 @@
 // Acting on a modal window while its exec() runs.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -28,6 +33,46 @@ inline void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoMod
     QApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &up);
+}
+
+// How a user leaves a real message box.
+enum class BoxWay { Escape, CloseBox, Return };
+
+// Leaves the real message boxes shown from now on, one way each in order,
+// as a user at the keyboard (the key sent where the focus rests) or at the
+// box's close box would; the texts of the boxes go to `seen`. A modal
+// window that is no message box is closed.
+inline void leaveBoxes(std::vector<BoxWay> ways, QStringList* seen = nullptr) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    auto left = std::make_shared<std::vector<QPointer<QWidget>>>();
+    auto next = std::make_shared<std::size_t>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ways, seen, left, next] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        for (const QPointer<QWidget>& done : *left)
+            if (done == w) return;  // still closing
+        left->push_back(w);
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        if (seen) seen->append(box->text());
+        const BoxWay way = ways[(*next)++];
+        if (*next == ways.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* keys = focused && box->isAncestorOf(focused) ? focused : box;
+        switch (way) {
+            case BoxWay::Escape: pressKey(keys, Qt::Key_Escape); break;
+            case BoxWay::CloseBox: box->close(); break;
+            case BoxWay::Return: pressKey(keys, Qt::Key_Return); break;
+        }
+    });
+    timer->start();
 }
 
 }  // namespace tarvo::test

@@ -174,8 +174,9 @@ TEST_F(EditorTest, ClosingAllEditorsAsksEachAndAsksAgainAfterCancel) {
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text, " The text in the Untitled1 file has changed.\n\nDo you want to save?");
     EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNoCancel);
-    // Enter keeps the report as it is on disk.
-    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+    // Enter saves the typed text; Escape and the close box cancel the close.
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::Yes);
+    EXPECT_EQ(ui_->messages()[0].escapeAnswer, ui::Answer::Cancel);
     EXPECT_TRUE(ui_->scriptDone());
     shell_->route("RE_FILENEW");
     EXPECT_EQ(captions(), std::vector<std::string>{"Untitled1"});

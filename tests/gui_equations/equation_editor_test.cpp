@@ -597,6 +597,33 @@ TEST_F(EquationEditorTest, LeavingWithoutSavingLeavesTheTableAlone) {
     EXPECT_EQ(test::readFile(tablePath(EquationTableKind::General)), before);
 }
 
+// Escape or the close box at the save question (Cancel) keep the editor
+// open with its marks, whether Exit or the close box asked; no backup is
+// offered, as nothing was written.
+TEST_F(EquationEditorTest, CancelAtTheSaveQuestionKeepsTheEditorAndItsChanges) {
+    writeGeneral({"A", "B"});
+    const std::string before = test::readFile(tablePath(EquationTableKind::General));
+    open(generalEquationEditor());
+    click("PBHSEC");
+    const std::vector<std::string> marked = column("CHK");
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        ui_->clear();
+        ui_->answer(ui::Answer::Cancel);
+        if (closeBox) editor_->close();
+        else click("PB_IPTAL");
+        settle();
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|There is change...\n\nDo you want to save?"}));
+        EXPECT_TRUE(editor_->isVisible());
+        EXPECT_TRUE(editor_->changed());
+        EXPECT_EQ(column("CHK"), marked);
+        EXPECT_EQ(test::readFile(tablePath(EquationTableKind::General)), before);
+    }
+    ui_->answer(ui::Answer::No);
+    editor_->close();
+    EXPECT_FALSE(editor_->isVisible());
+}
+
 TEST_F(EquationEditorTest, ASaveThatCannotOpenTheTableKeepsEverything) {
     writeGeneral({"A", "B"});
     open(generalEquationEditor());

@@ -89,17 +89,26 @@ TEST_F(CodeBoxTest, ACodeGivenToAShippedProblemAppearsInTheBoxAndOpensIt) {
     EXPECT_EQ(boxText(), "< Mixed feed codes >");
 }
 
+// Cancel (Escape or the close box at the question) keeps the window open
+// with the code typed; No leaves it without recording; Yes records.
 TEST_F(CodeBoxTest, LeavingTheCodeWindowAsksWhetherToRecord) {
-    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
         ui_->clear();
         ui_->answer(answer);
         KOD_GIR_WIN d(&shell(), true);
         ASSERT_FALSE(d.wasClosedAtOnce());
-        type(d, recordOf(d, "BROILER_STARTER.VQD"), "BR");
+        d.show();
+        const int rec = recordOf(d, "BROILER_STARTER.VQD");
+        type(d, rec, "BR");
         d.PBIPTAL();
         EXPECT_EQ(texts(), std::vector<std::string>{"Code entered!\r\n\r\nWill you record?"});
         EXPECT_EQ(d.RESULT, answer == ui::Answer::Yes ? 1 : 0);
         EXPECT_EQ(KODBUL(paths::Path("BROILER_STARTER.VQD")), answer == ui::Answer::Yes ? "BR" : "");
+        EXPECT_EQ(d.isVisible(), answer == ui::Answer::Cancel);
+        if (answer == ui::Answer::Cancel) {
+            EXPECT_TRUE(d.changed());
+            EXPECT_EQ(d.rows()[static_cast<std::size_t>(rec - 1)].code.substr(0, 2), "BR");
+        }
     }
     // Nothing typed: Ok stores nothing.
     KOD_GIR_WIN d(&shell(), true);

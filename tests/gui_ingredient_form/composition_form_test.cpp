@@ -174,6 +174,32 @@ TEST_F(FormTest, CancelAfterAChangeAsksAndYesHandsTheValuesOver) {
     closeEditor(w);
 }
 
+// Escape or the close box at the question (Cancel) keep the form open with
+// the name typed; nothing is handed over until the form is left.
+TEST_F(FormTest, CancelAtTheSaveQuestionKeepsTheFormAndItsChange) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->browser()->gotoRecord(1);
+    ui_->answer(ui::Answer::Cancel);
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        f->nameField()->setFocus();
+        settle();
+        f->nameField()->setText("Barley malt");
+        f->priceField()->setFocus();
+        settle();
+        f->PBIPTAL();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->YYCHANGE());
+        EXPECT_EQ(f->nameField()->text(), "Barley malt");
+        ui_->answer(ui::Answer::No);  // then left without saving
+    });
+    const std::string question = "Warning...|The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?";
+    EXPECT_EQ(texts(), (std::vector<std::string>{question, question}));
+    EXPECT_EQ(gui::ArrayServer::trimmed(w->matrix()->get(1, "YM_ADI")), "Barley");
+    EXPECT_FALSE(w->RMCHANGE());
+    closeEditor(w);
+}
+
 TEST_F(FormTest, SaveAsPutsTheCopyAfterItsRowWithACutName) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);

@@ -339,19 +339,21 @@ TEST_F(SettingsDialogTest, SaveRefusesACapacityWithMoreDecimalsThanItKeeps) {
 
 TEST_F(SettingsDialogTest, TheCloseBoxAsksAboutAChange) {
     const std::string before = storeBytes();
-    for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    // Cancel (Escape or the close box at the question) keeps the dialog open
+    // with the choice made.
+    for (ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
         ui_->clear();
         AYARLAR_DLG_WIND d;
         d.show();
         click(d, "CB_VDOSYASI");
         ui_->answer(answer);
         d.close();
-        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.isVisible(), answer == ui::Answer::Cancel);
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
         EXPECT_EQ(ui_->messages()[0].text, "The selection has been made..!\n\nDo you want to save?");
         EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNo);
-        if (answer == ui::Answer::No) {
+        if (answer != ui::Answer::Yes) {
             EXPECT_EQ(storeBytes(), before);
         }
     }

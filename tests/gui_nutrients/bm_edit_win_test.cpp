@@ -424,6 +424,33 @@ TEST_F(BmEditWinTest, AFailedSaveKeepsTheEditorAndItsRows) {
     EXPECT_EQ(test::readFile(path("KRVBMDESC.DBF")), before.at("KRVBMDESC.DBF"));
 }
 
+// Escape or the close box at the save question (Cancel) keep the editor
+// open with the nutrient added, by Cancel or by the close box, and write
+// nothing.
+TEST_F(BmEditWinTest, CancelAtTheSaveQuestionKeepsTheEditorAndItsRows) {
+    open();
+    win_->QDialog::show();
+    win_->PBEKLE();
+    edit({"Sulfur", "S", "%", "2"});
+    const auto before = tableBytes();
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        ui_->clear();
+        ui_->answer(ui::Answer::Cancel);
+        if (closeBox) win_->close();
+        else win_->PBIPTAL();
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text, "Nutrient definations changed!\n\nDo yo want to save them?");
+        EXPECT_TRUE(win_->isVisible());
+        EXPECT_TRUE(win_->BMCHANGE());
+        EXPECT_EQ(shorts().back(), "S");
+        EXPECT_EQ(tableBytes(), before);
+    }
+    ui_->answer(ui::Answer::No);
+    win_->PBIPTAL();
+    EXPECT_FALSE(win_->isVisible());
+}
+
 // Through the maintenance window as a user would: the editor opens from
 // BMEDITWIN, a new nutrient is saved with a backup, the matrix gains an
 // empty column and keeps every value.

@@ -118,6 +118,23 @@ TEST_F(GroupDialogTest, AUsedNameIsRefusedWhenLeavingTheFieldAtSaveAndThroughThe
     }
 }
 
+// Escape or the close box at the question (Cancel) keep the dialog open
+// with its selection and name.
+TEST_F(GroupDialogTest, CancelAtTheQuestionKeepsTheDialogAndItsSelection) {
+    GRUP_BELIR_DLG d(nullptr);
+    d.show();
+    toggle(d, 1);
+    toggle(d, 3);
+    d.SLE_GADI->setText("MIX");
+    ref_.ui->answer(ui::Answer::Cancel);
+    d.close();
+    EXPECT_EQ(texts(ref_), std::vector<std::string>{"A new election has been held, will it be saved?"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.RESULT, 0);
+    EXPECT_EQ(d.GETTOTSELNO(), 2);
+    EXPECT_EQ(d.SLE_GADI->text(), "MIX");
+}
+
 TEST_F(GroupDialogTest, ANameTheTablesCannotKeepIsRefusedWhole) {
     for (const test::TableName& name : test::kTableNames) {
         SCOPED_TRACE(name.typed);

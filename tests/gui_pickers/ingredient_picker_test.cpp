@@ -196,6 +196,28 @@ TEST_F(IngredientPickerTest, LeavingWithChecksAsks) {
     }
 }
 
+// Escape or the close box at the question (Cancel) keep the dialog open
+// with its check and its table; No then leaves it adding nothing.
+TEST_F(IngredientPickerTest, CancelAtTheQuestionKeepsTheDialogAndItsCheck) {
+    resetProblemModel();
+    ref_.ui->answer(ui::Answer::Cancel);
+    DATADLGSENSITIVESEARCH d(nullptr);
+    show(d);
+    chooseGroup(d, 2);
+    d.CHKSELECT();
+    d.close();  // the close box
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.NRESULT, 0u);
+    EXPECT_TRUE(model().GAYMNAMES.empty());
+    EXPECT_TRUE(tableServers().GORMSERVER);
+    ref_.ui->answer(ui::Answer::No);
+    d.close();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(ref_.ui->messages().size(), 2u);
+    EXPECT_TRUE(model().GAYMNAMES.empty());
+    EXPECT_FALSE(tableServers().GORMSERVER);
+}
+
 TEST_F(IngredientPickerTest, AddWithoutAnyCheckEndsWithoutAdding) {
     DATADLGSENSITIVESEARCH d(nullptr);
     chooseGroup(d, 1);

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <functional>
+
+#include "dialogs/qt_ui_service.h"
 #include "foundation/matrix_handoff.h"
+#include "gui_dialogs/modal.h"
 #include "gui_grid/grid_helpers.h"
 #include "platform/gui/qtext.h"
 #include "refdata/fiat_stok_yaz_win.h"
@@ -146,6 +150,44 @@ TEST_F(PriceStockTest, TheCloseBoxAsksOnceAndYesHandsTheListBack) {
     dialog_->PBIPTAL();
     EXPECT_EQ(ui_->messages().size(), 1u);
     EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
+}
+
+// Escape leaves the list through its question, as its close box does;
+// Escape or the close box at the question keep the list open with its
+// changes, and Return there hands them back.
+TEST_F(PriceStockTest, EscapeAndTheCloseBoxAtTheQuestionKeepTheListOpen) {
+    gui::QtUiService boxes;
+    ui::ScopedService real(boxes);
+    dialog_->PBHKALDIR();
+    const struct {
+        const char* road;
+        std::function<void()> leave;
+    } roads[] = {
+        {"Escape", [this] { test::pressKey(dialog_.get(), Qt::Key_Escape); }},
+        {"close box", [this] { dialog_->close(); }},
+    };
+    for (const auto& road : roads) {
+        for (test::BoxWay way : {test::BoxWay::Escape, test::BoxWay::CloseBox}) {
+            SCOPED_TRACE(std::string(road.road) + (way == test::BoxWay::Escape ? " / Escape" : " / close box"));
+            QStringList asked;
+            test::leaveBoxes({way}, &asked);
+            road.leave();
+            settle();
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked[0].contains("Do you want to save?"));
+            EXPECT_TRUE(dialog_->isVisible());
+            EXPECT_TRUE(dialog_->FSCHANGE());
+            for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(dialog_->list()->get(rec, 4), "F");
+            EXPECT_TRUE(matrixHandOff().GARMYMVALUES.empty());
+        }
+    }
+    test::leaveBoxes({test::BoxWay::Return});
+    test::pressKey(dialog_.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_TRUE(dialog_->RESULT);
+    ASSERT_EQ(matrixHandOff().GARMYMVALUES.size(), 3u);
+    EXPECT_EQ(matrixHandOff().GARMYMVALUES[1], (gui::Row{"  2", "Wheat", "      8.100", "F"}));
 }
 
 TEST_F(PriceStockTest, SaveStoresAnOpenEditFirst) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <fstream>
 
+#include "dialogs/qt_ui_service.h"
 #include "foundation/backup_set.h"
 #include "foundation/section_rules.h"
 #include "panes/cell_clipboard.h"
@@ -395,6 +396,60 @@ TEST_F(RmEditTest, ClosingWithNoLeavesTheTableAsItWas) {
                            "Warning...|Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?"});
     EXPECT_EQ(test::readFile(matrixPath()), before);
     EXPECT_TRUE(shell_->GETDATAWINDOWS().empty());
+}
+
+// Escape and the close box at "Do you want to save it?" keep the editor
+// open with its edit, whichever way it was being closed (its Close, its
+// close box, the program's Exit), and nothing was written, so no backup is
+// offered. Return then saves, and the backup is offered.
+TEST_F(RmEditTest, EscapeAndTheCloseBoxAtTheSaveQuestionKeepTheEditorAndItsEdit) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    // A save while open: a later close would offer the backup of it.
+    typeInto(w, 1, 8, "5");
+    w->runCommand("KAYDET");
+    ASSERT_TRUE(w->backupPending());
+    const std::string saved = test::readFile(matrixPath());
+    typeInto(w, 1, 8, "6");
+    const std::string edited = w->matrix()->get(1, 8);
+    ASSERT_NE(edited.find('6'), std::string::npos);
+
+    gui::QtUiService boxes;
+    ui::ScopedService real(boxes);
+    const struct {
+        const char* road;
+        std::function<void()> close;
+    } roads[] = {
+        {"Close", [w] { w->runCommand("CLOSE"); }},
+        {"close box", [w] { w->close(); }},
+        {"Exit", [this] { shell_->close(); }},
+    };
+    for (const auto& road : roads) {
+        for (test::BoxWay way : {test::BoxWay::Escape, test::BoxWay::CloseBox}) {
+            SCOPED_TRACE(std::string(road.road) + (way == test::BoxWay::Escape ? " / Escape" : " / close box"));
+            QStringList asked;
+            test::leaveBoxes({way}, &asked);
+            road.close();
+            settle();
+            ASSERT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+            EXPECT_TRUE(asked[0].contains("Do you want to save it?"));
+            ASSERT_EQ(shell_->GETDWINDOW("RM_EDIT_WINDOW"), w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(shell_->isVisible());
+            EXPECT_TRUE(w->RMCHANGE());
+            EXPECT_EQ(w->matrix()->get(1, 8), edited);
+            EXPECT_EQ(test::readFile(matrixPath()), saved);
+        }
+    }
+    QStringList asked;
+    test::leaveBoxes({test::BoxWay::Return, test::BoxWay::Escape}, &asked);
+    w->runCommand("CLOSE");
+    settle();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains("Backup changed database files?"));
+    EXPECT_TRUE(shell_->GETDATAWINDOWS().empty());
+    EXPECT_NE(test::readFile(matrixPath()), saved);
 }
 
 TEST_F(RmEditTest, ASaveWhileAnotherProgramHoldsTheTableChangesNothing) {

@@ -281,6 +281,9 @@ TEST_F(KombBelirTest, LeavingOtherThanByOk) {
         {"Yes with a blank level through the close box", true, true, ui::Answer::Yes, true, 0,
          {"Will the changes be saved?", "2. Feed ingredient layer not entered!"}, true},
         {"No", true, false, ui::Answer::No, true, 0, {"Will the changes be saved?"}},
+        // Escape or the close box at the question: the dialog stays as it was.
+        {"Cancel", true, true, ui::Answer::Cancel, false, 0, {"Will the changes be saved?"}, true},
+        {"Cancel through the close box", true, true, ui::Answer::Cancel, true, 0, {"Will the changes be saved?"}, true},
     };
     for (const Case& c : cases) {
         KOMB_BELIR_DLG d(nullptr, std::nullopt);

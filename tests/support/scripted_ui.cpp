@@ -18,18 +18,40 @@ private:
     ScriptedUi& owner_;
 };
 
+namespace {
+
+// The answers a real box gives: its buttons', and that of Escape.
+bool boxCanAnswer(const ui::Message& m, ui::Answer a) {
+    if (m.escapeAnswer && a == *m.escapeAnswer) return true;
+    switch (m.buttons) {
+        case ui::Buttons::Ok: return a == ui::Answer::Ok;
+        case ui::Buttons::OkCancel: return a == ui::Answer::Ok || a == ui::Answer::Cancel;
+        case ui::Buttons::YesNo: return a == ui::Answer::Yes || a == ui::Answer::No;
+        case ui::Buttons::YesNoCancel:
+            return a == ui::Answer::Yes || a == ui::Answer::No || a == ui::Answer::Cancel;
+        case ui::Buttons::RetryCancel: return a == ui::Answer::Retry || a == ui::Answer::Cancel;
+    }
+    return false;
+}
+
+}  // namespace
+
 ui::Answer ScriptedUi::message(const ui::Message& m) {
     expectNotMisdecoded(m.caption, "the caption of a message");
     expectNotMisdecoded(m.text, "a message");
     expectNotMisdecoded(m.details, "the details of a message");
-    messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer, m.details});
+    messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer, m.details, m.escapeAnswer});
     if (m.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << m.caption << " / " << m.text;
+        if (m.escapeAnswer) return *m.escapeAnswer;
         return m.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Cancel;
     }
     const ui::Answer a = answers_.front();
     answers_.pop_front();
+    if (!boxCanAnswer(m, a))
+        ADD_FAILURE() << "scripted answer " << static_cast<int>(a) << " is no answer of the box: " << m.caption
+                      << " / " << m.text;
     return a;
 }
 

@@ -21,6 +21,9 @@ public:
         ui::Buttons buttons;
         std::optional<ui::Answer> defaultAnswer;
         std::string details;
+        // What Escape and the close box answer, where the message names it
+        // (Cancel at a save question).
+        std::optional<ui::Answer> escapeAnswer;
     };
     struct ChoiceCall {
         std::string kind;  // "match" or "group"
@@ -37,6 +40,8 @@ public:
     };
 
     // Script entries, consumed in order by the kind of call they answer.
+    // An answer the box cannot give (a button it lacks, and not its way out)
+    // fails the test: Cancel answers a Yes/No box only where Escape does.
     void answer(ui::Answer a) { answers_.push_back(a); }
     void choose(int endValue, int selected) { choices_.push_back({endValue, selected}); }
     // A file dialog's answer; a save dialog asked through saveFile also
