@@ -417,7 +417,11 @@ bool FORMULAS_WIN::SONKONT() {
     if (changed_) {
         switch (askToSave(static_cast<QWidget*>(this), "Warning...", "There is change...\n\nDo you want to save?")) {
             case SaveAnswer::Keep: return false;
-            case SaveAnswer::Save: save(); break;
+            case SaveAnswer::Save:
+                // A save that did not happen (the table saved elsewhere and
+                // kept, a write failed) leaves the window open with its edits.
+                if (!save()) return false;
+                break;
             case SaveAnswer::Discard: break;
         }
     }

@@ -205,7 +205,12 @@ bool BM_HAYTUR_WIND::closeCheck() {
     switch (askToSave(this, "Warning...", "Animal type nutrient definations were changed.\n\nDo you want to save it?")) {
         case SaveAnswer::Keep: return false;
         case SaveAnswer::Discard: break;
-        case SaveAnswer::Save: KAYDET(); break;
+        case SaveAnswer::Save:
+            // A save that did not happen (a refused entry, the table saved
+            // elsewhere and kept, a write failed) leaves the window open.
+            KAYDET();
+            if (changed_) return false;
+            break;
     }
     return true;
 }

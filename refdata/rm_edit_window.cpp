@@ -346,8 +346,12 @@ bool RM_EDIT_WINDOW::closeCheck() {
                 case SaveAnswer::Keep: return false;
                 case SaveAnswer::Discard: break;
                 case SaveAnswer::Save:
+                    // A save that did not happen (a value refused, a write
+                    // failed, the table saved elsewhere and kept) leaves the
+                    // window open with its edits rather than dropping them.
                     server_->skip(0);
                     KAYDET();
+                    if (changed_) return false;
                     break;
             }
         }

@@ -520,6 +520,38 @@ TEST_F(RmEditTest, ASaveOntoAMatrixSavedElsewhereAsksAndNoKeepsTheOthersPrice) {
     closeEditor(w);
 }
 
+// Yes at the close's save question, then No where the matrix was saved
+// elsewhere: nothing was saved, so the editor stays open with its edit
+// rather than closing on it.
+TEST_F(RmEditTest, AClosesSaveThatKeepsTheOthersMatrixLeavesTheEditorOpen) {
+    writeMatrix();
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    typeInto(w, 1, 8, "5");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadWrite));
+        t.go(2);
+        ASSERT_TRUE(t.put("FIATI", "      9.750"));
+        ASSERT_TRUE(t.commit());
+    }
+    const std::string theirs = test::readFile(matrixPath());
+    ui_->answer(ui::Answer::Yes);  // save it
+    ui_->answer(ui::Answer::No);   // the other's matrix is kept
+    w->runCommand("CLOSE");
+    settle();
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_NE(texts()[1].find("has been changed by another program or computer"), std::string::npos) << texts()[1];
+    EXPECT_EQ(shell_->GETDWINDOW("RM_EDIT_WINDOW"), w);
+    EXPECT_TRUE(w->RMCHANGE());
+    EXPECT_EQ(test::readFile(matrixPath()), theirs);
+    EXPECT_TRUE(ui_->scriptDone());
+    ui_->answer(ui::Answer::No);  // closed without saving at last
+    closeEditor(w);
+    EXPECT_TRUE(shell_->GETDATAWINDOWS().empty());
+    EXPECT_EQ(test::readFile(matrixPath()), theirs);
+}
+
 TEST_F(RmEditTest, OpeningAgainShowsTheNoticeAndTheCaptionComesBack) {
     writeMatrix();
     RM_EDIT_WINDOW* w = open();
