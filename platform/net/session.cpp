@@ -32,13 +32,11 @@ std::string trimmedBlanks(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-}  // namespace
-
-std::string lengthFaultOf(const std::string& headers) {
-    // A reply whose Content-Length values differ has no length anyone can
-    // trust (RFC 9112, 6.3): libcurl would take one of them, and a body cut
-    // to the smaller one would be measured as complete.
-    std::vector<std::string> values;
+// Calls `each(name, value)` for every "Name: value" line of `headers`, the
+// name trimmed and in lower case, the value as it stands after the colon;
+// stops at the first call that returns false.
+template <class Each>
+void forEachHeader(const std::string& headers, Each each) {
     std::size_t start = 0;
     while (start < headers.size()) {
         std::size_t end = headers.find('\n', start);
@@ -50,8 +48,19 @@ std::string lengthFaultOf(const std::string& headers) {
         std::string name = trimmedBlanks(line.substr(0, colon));
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name != "content-length") continue;
-        const std::string list = line.substr(colon + 1);
+        if (!each(name, line.substr(colon + 1))) return;
+    }
+}
+
+}  // namespace
+
+std::string lengthFaultOf(const std::string& headers) {
+    // A reply whose Content-Length values differ has no length anyone can
+    // trust (RFC 9112, 6.3): libcurl would take one of them, and a body cut
+    // to the smaller one would be measured as complete.
+    std::vector<std::string> values;
+    forEachHeader(headers, [&values](const std::string& name, const std::string& list) {
+        if (name != "content-length") return true;
         std::size_t at = 0;
         for (;;) {
             const auto comma = list.find(',', at);
@@ -59,7 +68,8 @@ std::string lengthFaultOf(const std::string& headers) {
             if (comma == std::string::npos) break;
             at = comma + 1;
         }
-    }
+        return true;
+    });
     for (const std::string& v : values) {
         const bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
         if (!digits) return "the server's reply gives a length that is no number (Content-Length: " + v + ")";
@@ -80,28 +90,28 @@ std::string lengthFaultOf(const std::string& headers) {
 std::optional<std::uint64_t> announcedLengthOf(const std::string& headers) {
     if (!lengthFaultOf(headers).empty()) return std::nullopt;
     std::optional<std::uint64_t> length;
-    std::size_t start = 0;
-    while (start < headers.size()) {
-        std::size_t end = headers.find('\n', start);
-        if (end == std::string::npos) end = headers.size();
-        const std::string line = headers.substr(start, end - start);
-        start = end + 1;
-        const auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        std::string name = trimmedBlanks(line.substr(0, colon));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name == "transfer-encoding") return std::nullopt;
-        if (name != "content-length" || length) continue;
-        std::string value = trimmedBlanks(line.substr(colon + 1));
+    bool known = true;
+    forEachHeader(headers, [&](const std::string& name, const std::string& raw) {
+        // A body sent in chunks has no length to measure it by.
+        if (name == "transfer-encoding") {
+            known = false;
+            return false;
+        }
+        if (name != "content-length" || length) return true;
+        std::string value = trimmedBlanks(raw);
         value = value.substr(0, value.find(','));  // equal values (lengthFaultOf): the first
         std::uint64_t n = 0;
         for (const char c : trimmedBlanks(value)) {
-            if (n > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return std::nullopt;
+            if (n > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) {
+                known = false;
+                return false;
+            }
             n = n * 10 + static_cast<std::uint64_t>(c - '0');
         }
         length = n;
-    }
+        return true;
+    });
+    if (!known) return std::nullopt;
     return length;
 }
 

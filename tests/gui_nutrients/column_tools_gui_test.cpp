@@ -83,6 +83,33 @@ protected:
         t.put("YM_ADI", "Empty");
         t.put("DCAD", "     7.0000");
     }
+    // Nutrient definitions (short name, decimals) and matrix rows (fields
+    // and their texts, the name under YM_ADI), each numbered from 1.
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    void writeMatrix(const std::vector<std::pair<std::string, int>>& nutrients, const std::vector<Fields>& rows) {
+        ASSERT_TRUE(BM_CREATEDATAFILE());
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
+            int n = 0;
+            for (const auto& [name, decimals] : nutrients) {
+                ASSERT_TRUE(t.append());
+                t.putNumber("KOD", ++n);
+                t.put("NAME", "Full " + name);
+                t.put("ABRRE", name);
+                t.putNumber("DECIM", decimals);
+            }
+        }
+        ASSERT_TRUE(CREATERMDATAFILE());
+        dbf::Table t;
+        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
+        int n = 0;
+        for (const Fields& row : rows) {
+            ASSERT_TRUE(t.append());
+            t.putNumber("KOD", ++n);
+            for (const auto& [field, value] : row) t.put(field, value);
+        }
+    }
     RM_EDIT_WINDOW* open() {
         shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 2);
         shell_->show();
@@ -355,27 +382,7 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticRefusesAPriceBelowZero) {
 // decide its rounding: CORN's 8.5 / 1.17 is 7.26496, stored as 7.26, never
 // shown as 7.2650, which would round to 7.27.
 TEST_F(ColumnToolsGuiTest, TheRoundingBoxShowsTheDigitsThatDecide) {
-    ASSERT_TRUE(BM_CREATEDATAFILE());
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
-        int n = 0;
-        for (const auto& [name, decimals] : {std::pair{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}}) {
-            ASSERT_TRUE(t.append());
-            t.putNumber("KOD", ++n);
-            t.put("ABRRE", name);
-            t.putNumber("DECIM", decimals);
-        }
-    }
-    ASSERT_TRUE(CREATERMDATAFILE());
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.append());
-        t.putNumber("KOD", 1);
-        t.put("YM_ADI", "CORN");
-        t.put("CP", "     8.5000");
-    }
+    writeMatrix({{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}}, {{{"YM_ADI", "CORN"}, {"CP", "     8.5000"}}});
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->setCurrentColumn(w->matrix()->fieldPos("CP"));
@@ -397,29 +404,8 @@ TEST_F(ColumnToolsGuiTest, TheRoundingBoxShowsTheDigitsThatDecide) {
 // typed one: more decimals than its nutrient keeps are refused naming them,
 // the dialog staying open, and a value it keeps is stored as typed.
 TEST_F(ColumnToolsGuiTest, TheMacroValueKeepsItsNutrientsDecimals) {
-    ASSERT_TRUE(BM_CREATEDATAFILE());
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
-        int n = 0;
-        for (const auto& [name, decimals] : {std::pair{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}, {"ME_PO", 0}}) {
-            ASSERT_TRUE(t.append());
-            t.putNumber("KOD", ++n);
-            t.put("ABRRE", name);
-            t.putNumber("DECIM", decimals);
-        }
-    }
-    ASSERT_TRUE(CREATERMDATAFILE());
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.append());
-        t.putNumber("KOD", 1);
-        t.put("YM_ADI", "SOYBEAN MEAL");
-        t.put("DM", "    90.0000");
-        t.put("CP", "    44.0000");
-        t.put("ME_PO", "  3300.0000");
-    }
+    writeMatrix({{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}, {"ME_PO", 0}},
+                {{{"YM_ADI", "SOYBEAN MEAL"}, {"DM", "    90.0000"}, {"CP", "    44.0000"}, {"ME_PO", "  3300.0000"}}});
     struct Case {
         const char* macro;
         const char* refusedText;
@@ -489,27 +475,7 @@ TEST_F(ColumnToolsGuiTest, TheMacroValueKeepsItsNutrientsDecimals) {
 // A number copied into a column as typed is the user's own: a whole-number
 // column refuses 3517.5 as typing it there does, and nothing changes.
 TEST_F(ColumnToolsGuiTest, ACopiedNumberTheColumnCannotKeepIsRefused) {
-    ASSERT_TRUE(BM_CREATEDATAFILE());
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ / "KRVBMDESC.DBF", dbf::Share::Exclusive));
-        int n = 0;
-        for (const char* name : {"WEIGHT", "DM", "ME_PO"}) {
-            ASSERT_TRUE(t.append());
-            t.putNumber("KOD", ++n);
-            t.put("ABRRE", name);
-            t.putNumber("DECIM", std::string(name) == "ME_PO" ? 0 : 4);
-        }
-    }
-    ASSERT_TRUE(CREATERMDATAFILE());
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(dir_ / "KRVREFMAT.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.append());
-        t.putNumber("KOD", 1);
-        t.put("YM_ADI", "CORN");
-        t.put("ME_PO", "  3350.0000");
-    }
+    writeMatrix({{"WEIGHT", 4}, {"DM", 4}, {"ME_PO", 0}}, {{{"YM_ADI", "CORN"}, {"ME_PO", "  3350.0000"}}});
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->setCurrentColumn(w->matrix()->fieldPos("ME_PO"));

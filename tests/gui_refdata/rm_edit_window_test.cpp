@@ -132,6 +132,18 @@ protected:
         for (const auto& m : ui_->messages()) out.push_back(m.caption + "|" + m.text);
         return out;
     }
+    // Another computer saves the matrix meanwhile: record 2's price written
+    // in place. The file's bytes as it left them.
+    std::string savePriceElsewhere() {
+        {
+            dbf::Table t;
+            EXPECT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadWrite));
+            t.go(2);
+            EXPECT_TRUE(t.put("FIATI", "      9.750"));
+            EXPECT_TRUE(t.commit());
+        }
+        return test::readFile(matrixPath());
+    }
     void closeEditor(RM_EDIT_WINDOW* w) {
         w->CLOSE();
         settle();
@@ -480,14 +492,7 @@ TEST_F(RmEditTest, ASaveOntoAMatrixSavedElsewhereAsksAndNoKeepsTheOthersPrice) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     typeInto(w, 1, 8, "5");
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadWrite));
-        t.go(2);
-        ASSERT_TRUE(t.put("FIATI", "      9.750"));
-        ASSERT_TRUE(t.commit());
-    }
-    const std::string theirs = test::readFile(matrixPath());
+    const std::string theirs = savePriceElsewhere();
     auto price = [&](std::uint32_t rec) {
         dbf::Table t;
         EXPECT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadOnly));
@@ -528,14 +533,7 @@ TEST_F(RmEditTest, AClosesSaveThatKeepsTheOthersMatrixLeavesTheEditorOpen) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     typeInto(w, 1, 8, "5");
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadWrite));
-        t.go(2);
-        ASSERT_TRUE(t.put("FIATI", "      9.750"));
-        ASSERT_TRUE(t.commit());
-    }
-    const std::string theirs = test::readFile(matrixPath());
+    const std::string theirs = savePriceElsewhere();
     ui_->answer(ui::Answer::Yes);  // save it
     ui_->answer(ui::Answer::No);   // the other's matrix is kept
     w->runCommand("CLOSE");
