@@ -329,18 +329,16 @@ bool FKAYDET(SSHELLWINDOW& shell) {
 }
 
 bool FILECLOSEINT(SSHELLWINDOW& shell) {
-    const QString open = shell.openWindowCommand();
     // The windows write their edits into the problem as they close, so the
     // question below knows of every change.
     if (!shell.CLOSEWINDOWSEXIST()) return false;
     if (!problemOpen()) return true;
+    // Kept, the problem stays open with its edits and saveable, under the
+    // caption that names its file; its windows open from the left bar as
+    // ever.
     if (!settleBeforeClosing(shell, "The data in the file " + paths::shown(openProblemPath().name()) +
-                                        " has changed!\n\nDo you want to save?")) {
-        // The problem stays open with its edits, saveable, in the window
-        // they were made in.
-        shell.reopenWindow(open);
+                                        " has changed!\n\nDo you want to save?"))
         return false;
-    }
     closeProblemServer();
     shell.MI_ENADISABLE();
     return true;

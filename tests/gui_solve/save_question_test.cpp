@@ -1,6 +1,6 @@
 // "Do you want to save?" as the problem closes, on real message boxes: the
 // user's edit is never thrown away by Escape or the box's close box. The
-// problem stays open with its edit, in the window it was typed in, and can
+// problem stays open with its edit and can
 // be saved; Return at the question still saves and closes.
 #include <QMessageBox>
 
@@ -51,10 +51,12 @@ TEST_F(SaveQuestion, EscapeAndTheCloseBoxKeepTheProblemOpenWithItsEdit) {
         std::function<void(SSHELLWINDOW&)> run;
         std::vector<BoxWay> before;  // the boxes before the save question
         QStringList asked;
+        bool windowStays;  // the program stays, and so does the window worked in
     } roads[] = {
-        {"File > Close", [](SSHELLWINDOW& s) { s.runCommand("FILECLOSE"); }, {}, {gui::toQ(closeText)}},
+        {"File > Close", [](SSHELLWINDOW& s) { s.runCommand("FILECLOSE"); }, {}, {gui::toQ(closeText)}, false},
         // The main window's close box, as File > Exit takes it.
-        {"Exit", [](SSHELLWINDOW& s) { s.close(); }, {BoxWay::Return}, {gui::toQ(quitText), gui::toQ(exitText)}},
+        {"Exit", [](SSHELLWINDOW& s) { s.close(); }, {BoxWay::Return}, {gui::toQ(quitText), gui::toQ(exitText)},
+         true},
     };
     for (const auto& road : roads) {
         for (BoxWay way : {BoxWay::Escape, BoxWay::CloseBox}) {
@@ -73,10 +75,19 @@ TEST_F(SaveQuestion, EscapeAndTheCloseBoxKeepTheProblemOpenWithItsEdit) {
                 gridtest::settle();
                 EXPECT_EQ(asked, road.asked);
             }
-            // Still open, the edit in the window it was typed in, and saveable.
+            // Still open with the edit, and saveable.
             ASSERT_TRUE(problemOpen());
             EXPECT_TRUE(shell_->isVisible());
             EXPECT_TRUE(problemChanged());
+            if (!road.windowStays) {
+                // File > Close closed the windows before it asked: the
+                // caption names the open file again, and its window opens
+                // as ever, with the edit.
+                EXPECT_EQ(window(), nullptr);
+                EXPECT_TRUE(shell_->windowTitle().contains("LAYING_HEN.VQD")) << shell_->windowTitle().toStdString();
+                shell_->runCommand(openCommand());
+                gridtest::settle();
+            }
             ASSERT_NE(window(), nullptr);
             EXPECT_EQ(wheatUpperLimit(), "30.000");
             ui_->answer(ui::Answer::No);  // now dropped, to read the file
