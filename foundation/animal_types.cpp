@@ -45,6 +45,9 @@ bool ensureLists(AnimalTypeEdits& edits, bool& moves) {
     moves = edits.listsLoaded;
     if (edits.listsLoaded) return true;
     ListRows rows;
+    // Taken before the read: a save elsewhere between the two makes the
+    // editor's save ask once too often, never write over it unasked.
+    edits.listsRead = referenceTableVersion(kListsFile);
     switch (edits.loadLists(rows)) {
         case ListLoad::Failed: return false;
         case ListLoad::Empty: return true;
@@ -182,17 +185,19 @@ bool saveAnimalTypes(ui::Owner owner, AnimalTypeEdits& edits, FileSteps& steps) 
     if (typeFields.empty()) return false;
     std::vector<TableStage> stages;
     stages.push_back({referencePath(kTypesFile), stageRows(typeFields, edits.types.rows),
-                      static_cast<long>(edits.types.rows.size()), "Animal type code database could not be written..."});
+                      static_cast<long>(edits.types.rows.size()), "Animal type code database could not be written...",
+                      &edits.typesRead});
     if (edits.HTBSCHANGE) {
         const std::vector<dbf::FieldDef> listFields = liveStructure(&HTBMSDFOPEN, servers.GOHTBMSSERVER);
         if (listFields.empty()) return false;
         stages.push_back({referencePath(kListsFile), stageRows(listFields, edits.AHTBS),
                           static_cast<long>(edits.AHTBS.size()),
-                          "Animal type nutrient filter database could not be written..."});
+                          "Animal type nutrient filter database could not be written...", &edits.listsRead});
     }
     const TableSetResult result = replaceTableSet(stages, {}, steps);
     if (!result.ok()) {
-        MESS2(result.message);
+        // The user kept a version saved elsewhere: nothing more to say.
+        if (!result.keptOther) MESS2(result.message);
         return false;
     }
     edits.HTKCHANGE = edits.HTBSCHANGE = false;
@@ -220,8 +225,9 @@ bool createAnimalTypesTable() {
     return true;
 }
 
-std::optional<ListRows> loadAnimalTypes() {
+std::optional<ListRows> loadAnimalTypes(std::optional<files::FileIdentity>* read) {
     if (!existsInReferenceFolder(kTypesFile) && !createAnimalTypesTable()) return std::nullopt;
+    if (read) *read = referenceTableVersion(kTypesFile);
     if (!HTKDATAFOPEN()) return std::nullopt;
     return readLiveRecords(tableServers().GOHTKODSERVER);
 }

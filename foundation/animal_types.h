@@ -61,6 +61,11 @@ struct AnimalTypeEdits {
     bool BOSKAYIT = false;    // a blank row was inserted: unnamed rows go on closing
     // Reads the list rows (GETBMSTOARRAY unless a test puts its own).
     std::function<ListLoad(ListRows&)> loadLists = GETBMSTOARRAY;
+    // The versions of the types table (from loadAnimalTypes) and of the
+    // lists table (taken as the rows are loaded) read, or last saved: a
+    // table saved elsewhere since is written over only on the user's Yes.
+    std::optional<files::FileIdentity> typesRead;
+    std::optional<files::FileIdentity> listsRead;
 };
 
 // A types list ready for editing: codes width 3, blank rows of two fields.
@@ -87,7 +92,8 @@ int BOSKAYSIL(AnimalTypeEdits& edits);
 // KAYDET with SETHTBSASWELL: the types table and, when columns moved, the
 // lists table, replaced together. On success the flags are cleared and
 // "The changes saved..." shown; on failure the message, both tables as
-// before and the flags kept.
+// before and the flags kept. A table saved elsewhere since the editor read
+// it is asked about; No gives false with nothing written or said.
 bool saveAnimalTypes(ui::Owner owner, AnimalTypeEdits& edits, FileSteps& steps = realFileSteps());
 
 // CREATEDATAFILE of the types editor: a missing KRVHATUKOD.DBF made with one
@@ -95,8 +101,9 @@ bool saveAnimalTypes(ui::Owner owner, AnimalTypeEdits& edits, FileSteps& steps =
 bool createAnimalTypesTable();
 
 // Opening the types editor: the table made when missing, then every record.
-// Nothing when a table could not be made or opened (said).
-std::optional<ListRows> loadAnimalTypes();
+// Nothing when a table could not be made or opened (said). `read` takes
+// the table's version, noted before the read (AnimalTypeEdits::typesRead).
+std::optional<ListRows> loadAnimalTypes(std::optional<files::FileIdentity>* read = nullptr);
 
 // HTLISTAL: the trimmed name of every type, in code order.
 std::optional<std::vector<std::string>> HTLISTAL();

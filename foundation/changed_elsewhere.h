@@ -32,6 +32,9 @@ ElsewhereCheck checkChangedElsewhere(const paths::Path& file, const std::string&
                                      std::optional<files::FileIdentity>& known, const std::string& keep,
                                      ui::Owner owner);
 
+// What keeps the edits after a No, where an editor window saves a table.
+inline constexpr const char* kKeepEditorChanges = "Your changes stay in the window, not saved.";
+
 // The question that check asks.
 std::string changedElsewhereText(const std::string& name, const std::string& keep);
 

@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/ref_tables.h"
 #include "foundation/numbers.h"
+#include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
 #include "platform/paths/paths.h"
 #include "platform/text/number_entry.h"
@@ -152,9 +153,13 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
     const long defCount = static_cast<long>(work.definitions.rows.size());
     std::vector<TableStage> stages;
     stages.push_back({referencePath("KRVBMDESC.DBF"), stageRows(defFields, work.definitions.rows), defCount,
-                      "Nutrient definitions could not be written!"});
+                      "Nutrient definitions could not be written!", &work.definitionsRead});
     stages.push_back({referencePath("KRVHTBMSPEC.DBF"), stageRows(listFields, work.lists.rows), defCount,
-                      "Nutrient lists could not be written!"});
+                      "Nutrient lists could not be written!", &work.listsRead});
+    // The matrix is read by the save itself (its values are carried over):
+    // its version is taken before that read, so a save elsewhere after it
+    // is not written over unasked.
+    std::optional<files::FileIdentity> matrixRead;
     if (work.ALAN3DEG) {
         std::vector<std::string> shortNames;
         for (const auto& row : work.definitions.rows)
@@ -168,6 +173,7 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
             return NutrientSaveOutcome::Failed;
         }
         const paths::Path live = paths::resolve(referencePath("KRVREFMAT.DBF"));
+        matrixRead = referenceTableVersion("KRVREFMAT.DBF");
         long records = -1;
         std::string fault;
         {
@@ -191,6 +197,7 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
         matrix.live = live;
         matrix.expectedRecords = records;
         matrix.failureMessage = "Could not add records to new Reference Matrix file!";
+        matrix.known = &matrixRead;
         matrix.build = [fields = matrixFieldList(shortNames), live](FileSteps& s, const paths::Path& staged,
                                                                      std::string& message) {
             if (!s.createTable(staged, fields)) {
@@ -211,7 +218,9 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
     options.backupFailureMessage = "The file copy process is failed!";
     const TableSetResult result = replaceTableSet(stages, options, steps);
     if (!result.ok()) {
-        INFOBILGI(owner, result.message);
+        // The user kept a version saved elsewhere: nothing more to say.
+        if (result.keptOther) ui::current().hideWait();
+        else INFOBILGI(owner, result.message);
         return NutrientSaveOutcome::Failed;
     }
     if (work.BMCHANGE) ui::current().message({"Info...", "Changes saved!", ui::Icon::Information, ui::Buttons::Ok, owner});

@@ -18,10 +18,12 @@
 // backup offer only once the set is in place; a failing step's message
 // (caption "Info...") otherwise. Decimals lowered below those of values the
 // matrix keeps are told after "Changes saved!" (loweredDecimalsNotice).
+#include <optional>
 #include <string>
 
 #include "foundation/row_list.h"
 #include "foundation/table_set.h"
+#include "platform/files/file_identity.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -33,6 +35,11 @@ struct NutrientEdits {
     bool BMCHANGE = false;   // the definitions changed
     bool ALAN3DEG = false;   // the short names' set or order changed
     bool blankRows = false;  // a blank row went in since the editor opened
+    // The versions of KRVBMDESC.DBF and KRVHTBMSPEC.DBF the editor read
+    // (taken before it read them) or its last save wrote: a table saved
+    // elsewhere since is written over only on the user's Yes.
+    std::optional<files::FileIdentity> definitionsRead;
+    std::optional<files::FileIdentity> listsRead;
 };
 
 enum class NutrientSaveOutcome {
@@ -57,8 +64,12 @@ void DEGAKTARTO_HTBS(NutrientEdits& edits);
 // is theirs to mend. Empty when there is nothing to tell.
 std::string loweredDecimalsNotice(const RowList& definitions);
 
-// The whole save. On success the flags are cleared; on failure the edits
-// keep their rows and flags, so the editor can stay open with them.
+// The whole save. On success the flags are cleared and the versions are
+// those written; on failure the edits keep their rows and flags, so the
+// editor can stay open with them. A table saved elsewhere since the editor
+// read it (the matrix: since the save read it to carry its values over) is
+// asked about, and No fails the save with nothing written and nothing more
+// said.
 NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edits,
                                             FileSteps& steps = realFileSteps());
 

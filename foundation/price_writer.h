@@ -11,6 +11,13 @@
 // differs ("5.000" against "5" is left alone), so reference prices changed
 // elsewhere are never put back.
 //
+// No version check as the editors' saves have: the write changes nothing
+// but the typed prices, on the table as it stands when the write holds it
+// (a byte copy of it), so what another computer saved since the problem
+// was read (other prices, other fields, new records) stays. Only a price
+// typed here replaces the other's price of that ingredient, which is what
+// the user asked for at "Save to base matrix?".
+//
 // All or nothing: the table is opened exclusively (RMDATAFOPEN) and held so
 // while a byte copy is made beside it; the changes go into the copy, which
 // is committed and renamed over the table only after every write

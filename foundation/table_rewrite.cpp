@@ -13,12 +13,6 @@
 
 namespace tarvo {
 
-namespace {
-
-const char* const kKeepEditorChanges = "Your changes stay in the window, not saved.";
-
-}  // namespace
-
 std::optional<files::FileIdentity> referenceTableVersion(const char* file) {
     return files::fileIdentity(paths::resolve(referenceFolder() / file));
 }

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/changed_elsewhere.h"
 #include "foundation/files.h"
 #include "foundation/replace_journal.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/file_io.h"
 #include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
@@ -219,6 +221,31 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
             return result;
         }
 
+    // Whether every table read before the save may still be written over:
+    // unchanged since, or the user said Yes. False when the user kept a
+    // version saved elsewhere (said by keptOther) or a table could not be
+    // read to tell (the message says which).
+    auto mayWriteOver = [&] {
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            if (!stages[i].known) continue;
+            const std::string name = paths::shown(stages[i].live.name());
+            switch (checkChangedElsewhere(targets[i], name, *stages[i].known, kKeepEditorChanges, nullptr)) {
+            case ElsewhereCheck::Unchanged:
+            case ElsewhereCheck::Overwrite:
+                continue;
+            case ElsewhereCheck::Keep:
+                result.keptOther = true;
+                return false;
+            case ElsewhereCheck::CannotTell:
+                result.message = stages[i].failureMessage + "\r\n\r\n" + name +
+                                 ": The table could not be read: " + files::errnoText(errno);
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!mayWriteOver()) return result;
+
     // Every name the replace will use is made before anything is written,
     // so the journal can name them all: a crash at any point leaves a
     // journal that the next start follows (replace_journal.h). Each name is
@@ -379,6 +406,25 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         return result;
     }
 
+    // The versions this replace puts in place, which the next save compares
+    // with; then a last look at the live tables, which nothing held while
+    // the new ones were written.
+    std::vector<std::optional<files::FileIdentity>> written(stages.size());
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        if (!stages[i].known) continue;
+        written[i] = files::fileIdentity(journal.tables[i].staged);
+        if (!written[i]) {
+            result.message = stages[i].failureMessage + "\r\n\r\n" + paths::shown(stages[i].live.name()) +
+                             ": The table could not be read: " + files::errnoText(errno);
+            cleanUp(0);
+            return result;
+        }
+    }
+    if (!mayWriteOver()) {
+        cleanUp(0);
+        return result;
+    }
+
     // 3. Replacement in order; a failure restores what was replaced.
     journal.phase = ReplaceJournal::Phase::Replacing;
     if (!held.write(journal)) {
@@ -416,6 +462,8 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         return result;
     }
     result.outcome = TableSetOutcome::Replaced;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        if (stages[i].known) *stages[i].known = written[i];
     if (!cleanUp(stages.size())) result.keptFolder = folder;
     return result;
 }

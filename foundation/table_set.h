@@ -33,13 +33,23 @@
 // the system or the table layer gave; a folder that may not be written to
 // refuses the save before anything is written.
 //
+// A stage may carry the version of its live table that the saving editor
+// (or the save itself) read (`known`): the table is then written over only
+// while it is still that version, or on the user's Yes where another
+// computer on a shared folder saved it since (changed_elsewhere.h). It is
+// looked at before anything is staged and again just before the renames,
+// since nothing holds the live tables meanwhile; a No leaves every table
+// as it is (keptOther). After a replace, `known` is the version written.
+//
 // Every file operation passes through FileSteps, so a test can make the
 // n-th step fail and check that the tables are still all old or all new.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -109,6 +119,9 @@ struct TableStage {
     // The message for a failure while building, checking or putting this
     // table in place.
     std::string failureMessage;
+    // The live table's version as read before the save (see above); none:
+    // the table is written whatever version stands there.
+    std::optional<files::FileIdentity>* known = nullptr;
 };
 
 struct TableSetOptions {
@@ -132,6 +145,7 @@ struct TableSetResult {
     TableSetOutcome outcome = TableSetOutcome::NotReplaced;
     std::string message;     // the failing step's message; empty on success
     paths::Path keptFolder;  // the roll-back copies left behind, if any
+    bool keptOther = false;  // saved elsewhere, and the user kept that version
     bool ok() const { return outcome == TableSetOutcome::Replaced; }
 };
 

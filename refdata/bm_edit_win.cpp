@@ -13,6 +13,7 @@
 #include "foundation/ref_tables.h"
 #include "foundation/reference_backup.h"
 #include "foundation/reference_import.h"
+#include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
@@ -70,6 +71,10 @@ BM_EDIT_WIN::~BM_EDIT_WIN() {
 bool BM_EDIT_WIN::POSTINIT() {
     auto& servers = tableServers();
     if (!exists("KRVBMDESC.DBF") && !BM_CREATEDATAFILE()) return false;
+    // Each version is taken before its read: a save elsewhere between the
+    // two makes this window's save ask once too often, never write over it
+    // unasked.
+    edits_.definitionsRead = referenceTableVersion("KRVBMDESC.DBF");
     if (!BMDATAFOPEN()) return false;
     std::vector<dbf::FieldDef> defFields;
     if (!readAll(servers.GOBMDESCSERVER, defFields, edits_.definitions.rows) || defFields.empty()) {
@@ -82,7 +87,9 @@ bool BM_EDIT_WIN::POSTINIT() {
         else if (f.name == "DECIM") decimWidth_ = f.length;
 
     std::vector<dbf::FieldDef> listFields;
-    const bool lists = (exists("KRVHTBMSPEC.DBF") || CREATEDATAFILE_HTBS()) && HTBMSDFOPEN() &&
+    const bool made = exists("KRVHTBMSPEC.DBF") || CREATEDATAFILE_HTBS();
+    if (made) edits_.listsRead = referenceTableVersion("KRVHTBMSPEC.DBF");
+    const bool lists = made && HTBMSDFOPEN() &&
                        readAll(servers.GOHTBMSSERVER, listFields, edits_.lists.rows);
     if (!lists) {
         info(this, "Uyar\xfd...", "Nutrient list server could not be created!\r\n\r\nTray again later...");

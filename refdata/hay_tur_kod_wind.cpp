@@ -31,9 +31,11 @@ HAY_TUR_KOD_WIND::~HAY_TUR_KOD_WIND() {
 }
 
 bool HAY_TUR_KOD_WIND::POSTINIT() {
-    std::optional<ListRows> rows = loadAnimalTypes();
+    std::optional<files::FileIdentity> read;
+    std::optional<ListRows> rows = loadAnimalTypes(&read);
     if (!rows) return false;
     edits_ = makeAnimalTypeEdits(std::move(*rows));
+    edits_.typesRead = read;
 
     std::vector<gui::FieldDesc> structure;
     for (const auto& f : HTKOD_STRUCT()) structure.push_back({f.name, f.type, f.length, f.decimals});

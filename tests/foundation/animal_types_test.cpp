@@ -234,11 +234,18 @@ protected:
             if (entry.is_regular_file()) out[entry.path().string()] = test::readFile(paths::Path(entry.path()));
         return out;
     }
-    // The editor after inserting a type before type 2 and naming it.
-    AnimalTypeEdits edited() {
-        auto rows = loadAnimalTypes();
+    // The editor as it opens, with the version of the types it read.
+    AnimalTypeEdits opened() {
+        std::optional<files::FileIdentity> read;
+        auto rows = loadAnimalTypes(&read);
         EXPECT_TRUE(rows.has_value());
         AnimalTypeEdits e = makeAnimalTypeEdits(rows.value_or(ListRows{}));
+        e.typesRead = read;
+        return e;
+    }
+    // The editor after inserting a type before type 2 and naming it.
+    AnimalTypeEdits edited() {
+        AnimalTypeEdits e = opened();
         EXPECT_TRUE(insertAnimalType(nullptr, e, 2));
         e.types.rows[1][1] = "Turkey";
         e.HTKCHANGE = true;
@@ -316,12 +323,55 @@ TEST_F(AnimalTypeSaveTest, AFailureAtAnyFileStepLeavesBothTablesAsTheyWere) {
 
 TEST_F(AnimalTypeSaveTest, OnlyTheTypesAreWrittenWhenNoColumnMoved) {
     const std::string lists = test::readFile(path("KRVHTBMSPEC.DBF"));
-    AnimalTypeEdits e = makeAnimalTypeEdits(*loadAnimalTypes());
+    AnimalTypeEdits e = opened();
     e.types.rows[0][1] = "Chick";
     e.HTKCHANGE = true;
     ASSERT_TRUE(saveAnimalTypes(nullptr, e));
     EXPECT_EQ(read("KRVHATUKOD.DBF")[0][1].substr(0, 5), "Chick");
     EXPECT_EQ(test::readFile(path("KRVHTBMSPEC.DBF")), lists);
+}
+
+// The editor's own save is no change elsewhere for its next one, of the
+// types and of the lists alike: nothing is asked.
+TEST_F(AnimalTypeSaveTest, TheEditorsOwnSaveIsNoChangeForItsNextSave) {
+    AnimalTypeEdits e = edited();
+    ASSERT_TRUE(saveAnimalTypes(nullptr, e));
+    ASSERT_TRUE(insertAnimalType(nullptr, e, 1));
+    e.types.rows[0][1] = "Quail";
+    e.HTKCHANGE = true;
+    ASSERT_TRUE(e.HTBSCHANGE);
+    ASSERT_TRUE(saveAnimalTypes(nullptr, e));
+    for (const auto& m : ui_->messages()) EXPECT_EQ(m.text, "The changes saved...");
+    EXPECT_EQ(ui_->messages().size(), 2u);
+    EXPECT_EQ(read("KRVHATUKOD.DBF")[0][1].substr(0, 5), "Quail");
+    EXPECT_EQ(read("KRVHATUKOD.DBF").size(), 5u);
+}
+
+// A types table saved elsewhere after the editor read it: asked, No the
+// default, and No writes neither table and keeps the edits and flags.
+TEST_F(AnimalTypeSaveTest, ATypesTableSavedElsewhereIsWrittenOverOnlyOnYes) {
+    AnimalTypeEdits e = edited();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("KRVHATUKOD.DBF"), dbf::Share::Shared, dbf::Access::ReadWrite));
+        t.go(1);
+        ASSERT_TRUE(t.put("HTNAME", "Theirs"));
+        ASSERT_TRUE(t.commit());
+    }
+    const auto theirs = snapshot();
+    ui_->answer(ui::Answer::No);
+    EXPECT_FALSE(saveAnimalTypes(nullptr, e));
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("KRVHATUKOD.DBF has been changed by another program", 0), 0u);
+    EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+    EXPECT_EQ(snapshot(), theirs);
+    EXPECT_TRUE(e.HTKCHANGE && e.HTBSCHANGE);
+
+    ui_->clear();
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(saveAnimalTypes(nullptr, e));
+    EXPECT_TRUE(ui_->scriptDone());
+    EXPECT_EQ(read("KRVHATUKOD.DBF")[1][1].substr(0, 6), "Turkey");
 }
 
 TEST_F(AnimalTypeSaveTest, AMissingTypesTableIsMadeWithOneUnnamedType) {

@@ -15,6 +15,7 @@
 #include "foundation/nutrient_save.h"
 #include "foundation/ref_tables.h"
 #include "foundation/replace_journal.h"
+#include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
 #include "platform/clock/clock.h"
 #include "platform/files/file_io.h"
@@ -127,9 +128,11 @@ protected:
         }
     }
 
-    // The editor's rows as it loads them.
+    // The editor's rows as it loads them, with the versions it read.
     NutrientEdits load() {
         NutrientEdits e;
+        e.definitionsRead = referenceTableVersion("KRVBMDESC.DBF");
+        e.listsRead = referenceTableVersion("KRVHTBMSPEC.DBF");
         e.definitions.rows = readRows(path("KRVBMDESC.DBF"));
         e.definitions.blank = std::vector<std::string>(BM_CREATESTRUCT().size());
         e.lists.rows = readRows(path("KRVHTBMSPEC.DBF"));
@@ -287,6 +290,112 @@ TEST_F(NutrientSaveTest, TheMatrixIsRebuiltByColumnName) {
         EXPECT_EQ(texts(), (std::vector<std::string>{"Changes saved!",
                                                      "The equired changes in Referance Matrix is done...",
                                                      "Backup changed database files?\n\nRecommended!"}));
+    }
+}
+
+// The save reads the matrix to carry its values over; another computer
+// that saves it while the new tables are written (here as the roll-back
+// copies are taken) is asked about before the renames. No leaves every
+// table as it stands, the matrix as the other saved it, and the edits
+// with their flags; Yes writes the set.
+TEST_F(NutrientSaveTest, AMatrixSavedElsewhereDuringTheSaveIsWrittenOverOnlyOnYes) {
+    class OtherSavesTheMatrix : public FileSteps {
+    public:
+        explicit OtherSavesTheMatrix(paths::Path matrix) : matrix_(std::move(matrix)) {}
+        bool copyTable(const paths::Path& source, const paths::Path& target) override {
+            if (!done_) {
+                done_ = true;
+                dbf::Table t;
+                if (!t.open(matrix_, dbf::Share::Shared, dbf::Access::ReadWrite) || !t.go(2) ||
+                    !t.put("FIATI", "      9.750") || !t.commit())
+                    ADD_FAILURE() << "the other's save did not happen";
+            }
+            return FileSteps::copyTable(source, target);
+        }
+
+    private:
+        paths::Path matrix_;
+        bool done_ = false;
+    };
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "Yes" : "No");
+        makeFixture(overwrite ? "yes" : "no");
+        NutrientEdits e = load();
+        moveRow(e.definitions, 4, 3, &e.lists);
+        e.BMCHANGE = e.ALAN3DEG = true;
+        const std::string defs = test::readFile(path("KRVBMDESC.DBF"));
+        const std::string lists = test::readFile(path("KRVHTBMSPEC.DBF"));
+        ui_->answer(overwrite ? ui::Answer::Yes : ui::Answer::No);
+        if (overwrite) ui_->answer(ui::Answer::No);  // no backup
+        OtherSavesTheMatrix steps(path("KRVREFMAT.DBF"));
+        const NutrientSaveOutcome outcome = saveNutrientDefinitions(nullptr, e, steps);
+        ASSERT_FALSE(ui_->messages().empty());
+        EXPECT_EQ(ui_->messages()[0].text.rfind("KRVREFMAT.DBF has been changed by another program or computer", 0),
+                  0u)
+            << ui_->messages()[0].text;
+        EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+        EXPECT_TRUE(ui_->scriptDone());
+        const Rows matrix = readRows(path("KRVREFMAT.DBF"));
+        ASSERT_EQ(matrix.size(), 2u);
+        if (!overwrite) {
+            EXPECT_EQ(outcome, NutrientSaveOutcome::Failed);
+            EXPECT_EQ(ui_->messages().size(), 1u);
+            EXPECT_EQ(matrix[1][2], "      9.750");
+            EXPECT_EQ(fieldNames(path("KRVREFMAT.DBF"))[7], "CP");
+            EXPECT_EQ(test::readFile(path("KRVBMDESC.DBF")), defs);
+            EXPECT_EQ(test::readFile(path("KRVHTBMSPEC.DBF")), lists);
+            EXPECT_TRUE(e.BMCHANGE && e.ALAN3DEG);
+            EXPECT_EQ(trimmed(e.definitions.rows[2][2]), "CA");
+        } else {
+            EXPECT_EQ(outcome, NutrientSaveOutcome::Saved);
+            EXPECT_EQ(fieldNames(path("KRVREFMAT.DBF"))[7], "CA");
+            EXPECT_FALSE(e.BMCHANGE || e.ALAN3DEG);
+        }
+        for (const auto& [file, bytes] : snapshot()) EXPECT_EQ(file.find("~stg"), std::string::npos) << file;
+    }
+}
+
+// The definitions or the lists saved elsewhere since the editor read them:
+// asked, No the default; No writes no table and keeps the edits. The
+// editor's own save is no change for its next one.
+TEST_F(NutrientSaveTest, ATableSavedElsewhereSinceTheEditorReadItIsWrittenOverOnlyOnYes) {
+    for (const char* table : {"KRVBMDESC.DBF", "KRVHTBMSPEC.DBF"}) {
+        SCOPED_TRACE(table);
+        makeFixture(table);
+        NutrientEdits e = load();
+        e.definitions.rows[2][3] = "g/kg";
+        e.BMCHANGE = true;
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(path(table), dbf::Share::Shared, dbf::Access::ReadWrite));
+            t.go(4);
+            ASSERT_TRUE(t.put("ABRRE", "CAX"));
+            ASSERT_TRUE(t.commit());
+        }
+        const auto theirs = snapshot();
+        ui_->answer(ui::Answer::No);
+        EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Failed);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text.rfind(std::string(table) + " has been changed by another program", 0), 0u)
+            << ui_->messages()[0].text;
+        EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);
+        EXPECT_EQ(snapshot(), theirs);
+        EXPECT_TRUE(e.BMCHANGE);
+        EXPECT_EQ(e.definitions.rows[2][3], "g/kg");
+
+        ui_->clear();
+        ui_->answer(ui::Answer::Yes);
+        EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+        EXPECT_EQ(readRows(path("KRVBMDESC.DBF"))[2][3].substr(0, 4), "g/kg");
+        EXPECT_TRUE(ui_->scriptDone());
+
+        // Its own save asks nothing the next time.
+        ui_->clear();
+        e.definitions.rows[2][3] = "mg";
+        e.BMCHANGE = true;
+        EXPECT_EQ(saveNutrientDefinitions(nullptr, e), NutrientSaveOutcome::Saved);
+        EXPECT_EQ(texts(), std::vector<std::string>{"Changes saved!"});
+        EXPECT_EQ(readRows(path("KRVBMDESC.DBF"))[2][3].substr(0, 2), "mg");
     }
 }
 

@@ -154,6 +154,34 @@ TEST_F(PriceWriterTest, OnlyTypedPricesAreOfferedAndNoLeavesTheTableAlone) {
     EXPECT_EQ(dump(), "CORN|     11.000\nBARLEY|      5    \nWHEAT|           \nOATS|      7.000\nCORN|     99.000\n");
 }
 
+// Another computer saves the matrix after this program read the prices:
+// the write-back takes the table as it stands then and changes only the
+// prices typed here, so the other's prices and values stay, and nothing is
+// asked beyond the offer itself.
+TEST_F(PriceWriterTest, WhatAnotherComputerSavedInTheMatrixMeanwhileStays) {
+    const std::vector<ModelRow> rows = {ingredient(1, "CORN", "     11.000"), ingredient(2, "BARLEY", "      5    ")};
+    PendingPrices pending;
+    pending.typed("CORN");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path_, dbf::Share::Shared, dbf::Access::ReadWrite));
+        t.go(2);
+        ASSERT_TRUE(t.put("FIATI", "      6.250"));
+        t.go(1);
+        ASSERT_TRUE(t.put("CP", "     8.5000"));
+        ASSERT_TRUE(t.commit());
+    }
+    ui_->answer(ui::Answer::Yes);
+    EXPECT_EQ(YMFIAKAYDISOR(nullptr, pending, rows), PriceSave::Written);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, "Feed ingredient prices have changed!\n\nSave to base matrix?");
+    EXPECT_EQ(dump(), "CORN|     11.000\nBARLEY|      6.250\nWHEAT|           \nOATS|      7.000\nCORN|     99.000\n");
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path_, dbf::Share::Shared, dbf::Access::ReadOnly));
+    t.go(1);
+    EXPECT_EQ(t.get("CP"), "     8.5000");
+}
+
 TEST_F(PriceWriterTest, PricesOfTheProblemFileAreNeverOffered) {
     model().GLRMSOURCE = false;
     PendingPrices pending;

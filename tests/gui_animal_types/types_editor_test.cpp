@@ -222,6 +222,62 @@ TEST_F(TypesEditorTest, ASaveRefusedByAnotherProgramWritesNeitherTable) {
     EXPECT_EQ(bytes(), before);
 }
 
+// Another computer saves the types, or the lists this editor read to move
+// their columns, between the read and the save: the save asks, No the
+// default, and No writes neither table and keeps the editor open with its
+// types, by Save and exit or by the close's save question; Yes writes.
+TEST_F(TypesEditorTest, ATableSavedElsewhereSinceTheEditorReadItIsWrittenOverOnlyOnYes) {
+    const struct {
+        const char* table;
+        const char* field;
+        bool byClose;
+    } cases[] = {
+        {"KRVHATUKOD.DBF", "HTNAME", false},
+        {"KRVHATUKOD.DBF", "HTNAME", true},
+        {"KRVHTBMSPEC.DBF", "BMNAME", false},
+        {"KRVHTBMSPEC.DBF", "BMNAME", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.byClose ? " by the close" : " by save and exit"));
+        writeTypes({"Broiler", "Layer", "Dairy"});
+        writeLists();
+        ui_->clear();
+        runEditor([&](HAY_TUR_KOD_WIND* w) {
+            w->browser()->gotoRecord(2);
+            click(w, "PBINS");
+            typeName(w, "Turkey");
+            {
+                dbf::Table t;
+                ASSERT_TRUE(t.open(path(c.table), dbf::Share::Shared, dbf::Access::ReadWrite));
+                t.go(1);
+                ASSERT_TRUE(t.put(c.field, "Theirs"));
+                ASSERT_TRUE(t.commit());
+            }
+            const auto theirs = bytes();
+            if (c.byClose) ui_->answer(ui::Answer::Yes);  // save at the close's question
+            ui_->answer(ui::Answer::No);
+            click(w, c.byClose ? "PBCIKIS" : "PBKAYDET");
+            ASSERT_EQ(ui_->messages().size(), c.byClose ? 2u : 1u);
+            const auto& asked = ui_->messages().back();
+            EXPECT_EQ(asked.text.rfind(std::string(c.table) + " has been changed by another program or computer", 0),
+                      0u)
+                << asked.text;
+            EXPECT_EQ(asked.defaultAnswer, ui::Answer::No);
+            EXPECT_EQ(bytes(), theirs);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->HTKCHANGE() && w->HTBSCHANGE());
+            EXPECT_EQ(names(w)[1], "2:Turkey");
+
+            ui_->clear();
+            ui_->answer(ui::Answer::Yes);
+            click(w, "PBKAYDET");
+            EXPECT_TRUE(ui_->scriptDone());
+        });
+        EXPECT_EQ(readWithDbfread("KRVHATUKOD.DBF"),
+                  (std::vector<std::string>{"1|Broiler", "2|Turkey", "3|Layer", "4|Dairy"}));
+    }
+}
+
 TEST_F(TypesEditorTest, AnInsertedTypeGetsItsOwnListInTheListsWindow) {
     writeTypes({"Broiler", "Layer", "Dairy"});
     registerNutrientListsEditor();

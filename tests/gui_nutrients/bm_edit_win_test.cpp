@@ -451,6 +451,71 @@ TEST_F(BmEditWinTest, CancelAtTheSaveQuestionKeepsTheEditorAndItsRows) {
     EXPECT_FALSE(win_->isVisible());
 }
 
+// Another computer saves a table this editor read, between its opening and
+// its save: the save asks, No the default, and No writes nothing and keeps
+// the editor open with its change, by Save and exit or by the close's save
+// question; Yes writes it. Each table the save writes is told by its name.
+TEST_F(BmEditWinTest, ATableSavedElsewhereSinceTheEditorReadItIsWrittenOverOnlyOnYes) {
+    const auto start = tableBytes();
+    for (const char* table : {"KRVBMDESC.DBF", "KRVHTBMSPEC.DBF"}) {
+        for (bool byClose : {false, true}) {
+            SCOPED_TRACE(std::string(table) + (byClose ? " by the close" : " by save and exit"));
+            for (const auto& [file, bytes] : start) ASSERT_TRUE(test::writeFile(path(file), bytes));
+            ui_->clear();
+            open();
+            win_->QDialog::show();
+            win_->goRow(4);
+            edit({"", "", "g/kg", ""});
+            {
+                dbf::Table t;
+                ASSERT_TRUE(t.open(path(table), dbf::Share::Shared, dbf::Access::ReadWrite));
+                t.go(7);
+                ASSERT_TRUE(t.put("ABRRE", "KX"));
+                ASSERT_TRUE(t.commit());
+            }
+            const auto theirs = tableBytes();
+            ui_->clear();
+            if (byClose) ui_->answer(ui::Answer::Yes);  // save at the close's question
+            ui_->answer(ui::Answer::No);
+            if (byClose) win_->PBIPTAL();
+            else win_->PBKAYDET();
+            ASSERT_EQ(ui_->messages().size(), byClose ? 2u : 1u);
+            const auto& asked = ui_->messages().back();
+            EXPECT_EQ(asked.text.rfind(std::string(table) + " has been changed by another program or computer", 0), 0u)
+                << asked.text;
+            EXPECT_EQ(asked.defaultAnswer, ui::Answer::No);
+            EXPECT_EQ(tableBytes(), theirs);
+            EXPECT_TRUE(win_->isVisible());
+            EXPECT_TRUE(win_->BMCHANGE());
+            EXPECT_EQ(trimmed(win_->edits().definitions.rows[3][3]), "g/kg");
+
+            ui_->clear();
+            ui_->answer(ui::Answer::Yes);
+            win_->PBKAYDET();
+            EXPECT_TRUE(ui_->scriptDone());
+            EXPECT_FALSE(win_->isVisible());
+            dbf::Table d;
+            ASSERT_TRUE(d.open(path("KRVBMDESC.DBF"), dbf::Share::Shared, dbf::Access::ReadOnly));
+            d.go(4);
+            EXPECT_EQ(trimmed(d.get("UNIT")), "g/kg");
+            win_.reset();
+        }
+    }
+}
+
+// A save with nothing changed elsewhere asks nothing.
+TEST_F(BmEditWinTest, ASaveOfTablesNobodyElseChangedAsksNothing) {
+    open();
+    win_->goRow(4);
+    edit({"", "", "g/kg", ""});
+    ui_->clear();
+    win_->PBKAYDET();
+    std::vector<std::string> texts;
+    for (const auto& m : ui_->messages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"Changes saved!"});
+    EXPECT_FALSE(win_->BMCHANGE());
+}
+
 // Through the maintenance window as a user would: the editor opens from
 // BMEDITWIN, a new nutrient is saved with a backup, the matrix gains an
 // empty column and keeps every value.
