@@ -25,7 +25,9 @@
 // Problem files (.VQD) given as arguments are opened as the program opens
 // them: with the reference tables of the file's folder when KRVREFMAT.DBF
 // and KRVBMDESC.DBF lie there, else with empty ones made in a temporary
-// folder (the matrix then comes from the file itself).
+// folder (the matrix then comes from the file itself). Each is solved 50
+// times; `--runs N` before the files sets another count (a slow ration
+// measured while it is being mended).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,13 +336,18 @@ int main(int argc, char** argv) {
     if (mode == "--first") return firstSolve(argv[2]);
     if (argc > 1 && mode != "--only") {
         int failed = 0;
-        for (int i = 1; i < argc; ++i) {
+        int runs = 50, first = 1;
+        if (mode == "--runs") {
+            runs = std::max(1, std::atoi(argv[2]));
+            first = 3;
+        }
+        for (int i = first; i < argc; ++i) {
             if (!loadProblemFile(paths::Path(argv[i]))) {
                 std::fprintf(stderr, "%s: %s could not be read\n", argv[0], argv[i]);
                 ++failed;
                 continue;
             }
-            measure(std::filesystem::path(argv[i]).stem().string().c_str(), 50, -1.0);
+            measure(std::filesystem::path(argv[i]).stem().string().c_str(), runs, -1.0);
         }
         return failed == 0 ? 0 : 2;
     }
