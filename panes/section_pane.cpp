@@ -518,9 +518,10 @@ void SectionPane::PASTE() {
     if (!editableRole(role)) return;
     // The locked cell is refused before the clipboard is looked at.
     if (clipboardRefused(d_.fixedLockedPasteText)) return;
-    // A value still in the cell editor is settled first; the paste would
-    // otherwise be written over by it, or the editor's refusal lost.
-    if (grid_->isEditing() && !grid_->commitEdit()) return;
+    // A value still in the cell editor is settled first, by the road every
+    // command from outside the grid's keys takes: the paste would otherwise
+    // be written over by it, or the editor's refusal lost.
+    if (!grid_->finishEdit()) return;
     const int rec = grid_->currentRecNo();
     if (rec == 0) return;
     // The program's copy and another program's text take one road, as a
