@@ -110,6 +110,16 @@ protected:
             for (const auto& [field, value] : row) t.put(field, value);
         }
     }
+    // Column Arithmetic's dialog, when it opens, takes `operand` and the
+    // operation of `button`.
+    void answerArithmetic(const char* operand, QPushButton* COLONMATHS::*button) {
+        test::onModal([operand, button](QWidget* d) {
+            auto* dialog = qobject_cast<COLONMATHS*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->CBVALAP->setEditText(operand);
+            (dialog->*button)->click();
+        });
+    }
     RM_EDIT_WINDOW* open() {
         shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 2);
         shell_->show();
@@ -204,12 +214,7 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticOnThePriceColumn) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->setCurrentColumn(3);
-    test::onModal([](QWidget* d) {
-        auto* dialog = qobject_cast<COLONMATHS*>(d);
-        ASSERT_NE(dialog, nullptr);
-        dialog->CBVALAP->setEditText("1.1");
-        dialog->OPBCARPI->click();
-    });
+    answerArithmetic("1.1", &COLONMATHS::OPBCARPI);
     ui_->answer(ui::Answer::Yes);
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     ASSERT_EQ(ui_->messages().size(), 1u);
@@ -315,12 +320,7 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticKeepsTheColumnsDecimals) {
     auto times = [&](const char* field) {
         ui_->clear();
         w->browser()->setCurrentColumn(w->matrix()->fieldPos(field));
-        test::onModal([](QWidget* d) {
-            auto* dialog = qobject_cast<COLONMATHS*>(d);
-            ASSERT_NE(dialog, nullptr);
-            dialog->CBVALAP->setEditText("1.05");
-            dialog->OPBCARPI->click();
-        });
+        answerArithmetic("1.05", &COLONMATHS::OPBCARPI);
         ui_->answer(ui::Answer::Yes);
         EXPECT_TRUE(w->runCommand("COLMATHBM"));
     };
@@ -361,12 +361,7 @@ TEST_F(ColumnToolsGuiTest, ColumnArithmeticRefusesAPriceBelowZero) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->setCurrentColumn(3);
-    test::onModal([](QWidget* d) {
-        auto* dialog = qobject_cast<COLONMATHS*>(d);
-        ASSERT_NE(dialog, nullptr);
-        dialog->CBVALAP->setEditText("150");
-        dialog->OPBEKSI->click();
-    });
+    answerArithmetic("150", &COLONMATHS::OPBEKSI);
     ui_->answer(ui::Answer::Yes);
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     EXPECT_EQ(cell(w, 1, "FIATI"), "   100.0000");                   // -50 refused: unchanged
@@ -386,12 +381,7 @@ TEST_F(ColumnToolsGuiTest, TheRoundingBoxShowsTheDigitsThatDecide) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->setCurrentColumn(w->matrix()->fieldPos("CP"));
-    test::onModal([](QWidget* d) {
-        auto* dialog = qobject_cast<COLONMATHS*>(d);
-        ASSERT_NE(dialog, nullptr);
-        dialog->CBVALAP->setEditText("1.17");
-        dialog->OPBBOLU->click();
-    });
+    answerArithmetic("1.17", &COLONMATHS::OPBBOLU);
     ui_->answer(ui::Answer::Yes);
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     EXPECT_EQ(cell(w, 1, "CP"), "     7.2600");
@@ -479,12 +469,7 @@ TEST_F(ColumnToolsGuiTest, ACopiedNumberTheColumnCannotKeepIsRefused) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     w->browser()->setCurrentColumn(w->matrix()->fieldPos("ME_PO"));
-    test::onModal([](QWidget* d) {
-        auto* dialog = qobject_cast<COLONMATHS*>(d);
-        ASSERT_NE(dialog, nullptr);
-        dialog->CBVALAP->setEditText("3517.5");
-        dialog->OPBKOP->click();
-    });
+    answerArithmetic("3517.5", &COLONMATHS::OPBKOP);
     EXPECT_TRUE(w->runCommand("COLMATHBM"));
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text, text::decimalsRefusal(0));
