@@ -7,6 +7,7 @@
 // default (Enter, Escape and the close box too), keeps the other's version:
 // nothing is written, the edits stay in the program. A file that cannot be
 // read to tell is never taken for unchanged.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,38 @@ enum class ElsewhereCheck {
 ElsewhereCheck checkChangedElsewhere(const paths::Path& file, const std::string& name,
                                      std::optional<files::FileIdentity>& known, const std::string& keep,
                                      ui::Owner owner);
+
+// What a save over a file read earlier came to.
+enum class GuardedSave {
+    Written,     // the new version is in place; `known` is that version
+    NotWritten,  // the writer failed and has said why
+    Kept,        // changed elsewhere; the user kept the other's version
+    CannotTell,  // the file could not be read to tell (errno set); nothing asked
+    Busy,        // another save of the file held it all the while: told
+    LockFailed,  // the save lock could not be made (errno set); nothing written
+};
+
+// The one road of a save that writes over a file it read earlier (a
+// problem file, a reference table), so that it never writes over another
+// computer's version unasked, even when the two save at the same moment:
+//   1. the file is looked at, and the user asked when it changed elsewhere
+//      (checkChangedElsewhere), with nothing held: another computer is
+//      never kept out of the file while a question is up;
+//   2. the save lock of the file is taken (files::SaveLock), waiting for
+//      another save of the same file to end;
+//   3. the file the path names then is looked at again: a version saved
+//      since the answer is asked about anew (the lock let go first);
+//   4. `write` makes the new file and renames it over `file` with the lock
+//      held, returning the version it put in place (nothing when it failed,
+//      having said why). The lock goes after it.
+// Nothing known (`known` empty) is asked as at checkChangedElsewhere; on
+// Written `known` is the version written.
+GuardedSave saveOverKnown(const paths::Path& file, const std::string& name,
+                          std::optional<files::FileIdentity>& known, const std::string& keep, ui::Owner owner,
+                          const std::function<std::optional<files::FileIdentity>()>& write);
+
+// The box of a save that waited for another save of the same file too long.
+std::string saveBusyText(const std::string& name, const std::string& keep);
 
 // What keeps the edits after a No, where an editor window saves a table.
 inline constexpr const char* kKeepEditorChanges = "Your changes stay in the window, not saved.";

@@ -1,0 +1,138 @@
+#include "platform/files/save_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/clock/clock.h"
+#include "platform/files/file_io.h"
+#include "platform/files/temp_names.h"
+
+namespace tarvo::files {
+
+namespace {
+
+// What the program writes into its lock files: a leftover the user finds
+// says what it is.
+constexpr std::string_view kMark =
+    "TARVO save lock: this file stands for a save in progress and goes when the save ends.\n";
+
+// Whether the open lock file is the program's: it carries the mark, or it
+// is empty (a save made it and has not yet written the mark, or died
+// before it could). Only then is it written to or removed.
+bool carriesMark(int fd) {
+    char buf[kMark.size() + 1];
+    ssize_t got;
+    do got = ::pread(fd, buf, sizeof buf, 0);
+    while (got < 0 && errno == EINTR);
+    if (got == 0) return true;
+    return got == static_cast<ssize_t>(kMark.size()) && std::string_view(buf, kMark.size()) == kMark;
+}
+
+// File systems that keep no locks at all say so with one of these.
+bool noLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
+
+int tryFlock(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+}  // namespace
+
+paths::Path saveLockName(const paths::Path& file) { return file.withSuffix(".~lock"); }
+
+SaveLock::SaveLock(SaveLock&& other) noexcept { *this = std::move(other); }
+
+SaveLock& SaveLock::operator=(SaveLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        state_ = other.state_;
+        fd_ = other.fd_;
+        error_ = other.error_;
+        ours_ = other.ours_;
+        name_ = std::move(other.name_);
+        other.state_ = State::None;
+        other.fd_ = -1;
+        other.ours_ = false;
+    }
+    return *this;
+}
+
+SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
+    SaveLock lock;
+    lock.name_ = saveLockName(file);
+    const char* name = lock.name_.c_str();
+    auto& clock = clock::current();
+    const std::int64_t until = clock.nowMs() + waitMs;
+    std::int64_t pause = 5;
+    auto fail = [&](State state, int err) {
+        lock.state_ = state;
+        lock.error_ = err;
+        return std::move(lock);
+    };
+    for (;;) {
+        // Made afresh when there is none; a link planted under the name is
+        // never followed.
+        bool made = true;
+        int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, newFileMode());
+        if (fd < 0 && errno == EEXIST) {
+            made = false;
+            fd = ::open(name, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            // A user's file under the name that this user may only read
+            // still serves as the lock.
+            if (fd < 0 && errno == EACCES) fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && errno == ENOENT) continue;  // let go of (and removed) meanwhile
+        }
+        if (fd < 0) return fail(State::Failed, errno);
+        const int err = tryFlock(fd);
+        if (err == 0) {
+            // The holder before removed the file while it held it: this
+            // lock is on a name nobody looks up any more.
+            if (!sameFile(fd, lock.name_)) {
+                ::close(fd);
+                continue;
+            }
+            lock.fd_ = fd;
+            lock.state_ = State::Held;
+            lock.ours_ = carriesMark(fd);
+            if (lock.ours_) {
+                // The mark is a courtesy to a user who finds a leftover: a
+                // file that cannot take it is locked all the same.
+                if (::ftruncate(fd, 0) == 0) writeAt(fd, kMark.data(), kMark.size(), 0);
+            }
+            return lock;
+        }
+        if (noLocksHere(err)) {
+            if (made && sameFile(fd, lock.name_)) ::unlink(name);
+            ::close(fd);
+            return fail(State::NoLocks, err);
+        }
+        ::close(fd);
+        if (err != EWOULDBLOCK && err != EAGAIN) return fail(State::Failed, err);
+        const std::int64_t left = until - clock.nowMs();
+        if (left <= 0) return fail(State::Busy, EWOULDBLOCK);
+        clock.sleepMs(std::min(pause, left));
+        pause = std::min<std::int64_t>(pause * 2, 100);
+    }
+}
+
+void SaveLock::release() {
+    if (fd_ >= 0) {
+        // Removed while still held, so a save waiting for it finds the name
+        // gone (or made anew) and never takes a lock on a removed file.
+        if (ours_ && sameFile(fd_, name_)) ::unlink(name_.c_str());
+        ::close(fd_);
+    }
+    fd_ = -1;
+    ours_ = false;
+    state_ = State::None;
+}
+
+}  // namespace tarvo::files
