@@ -6,6 +6,7 @@
 #include "foundation/equation_store.h"
 #include "foundation/equations.h"
 #include "foundation/numbers.h"
+#include "foundation/ref_tables.h"
 
 namespace tarvo {
 namespace {
@@ -86,7 +87,7 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
         } else if (result.raw > 0) {
             // Rounded once, from the value before any rounding, to the
             // nutrient's own decimals.
-            const ComputedNumber number = computedNumber(result.raw, row.decimals, kCompositionValueSign);
+            const ComputedNumber number = computedNumber(result.raw, row.decimals, matrixFieldSign(row.ABRRE));
             if (number.text) text = outcome.computed.take(number, e.response);
             else error = kTooLarge;
         } else {

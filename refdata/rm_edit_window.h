@@ -48,8 +48,8 @@ public:
     // (kMatrixPriceDecimals), 4 elsewhere. Typed and computed values alike
     // keep them.
     int columnDecimals(int column) const;
-    // The sign rule of a grid column: the price is never below zero, as its
-    // own editors take it; a nutrient value may be. Typed and computed
+    // The sign rule of a grid column, its field's (matrixFieldSign): the
+    // price is never below zero, a nutrient value may be. Typed and computed
     // values alike keep it.
     text::NumberSign columnSign(int column) const;
 
