@@ -1,5 +1,6 @@
 #include "foundation/composition_equations.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/computed_values.h"
@@ -55,6 +56,17 @@ std::string notComputedText(const EquationRunOutcome& outcome) {
                        "above 0 is stored.\r\n";
     for (const std::string& line : outcome.notComputed) text += "\r\n" + line;
     return text;
+}
+
+std::optional<std::string> equationTextRefusal(std::string_view text, const std::vector<std::string>& shortNames) {
+    const Equation equation(text);
+    if (equation.parseError() != EquationError::None) return equationErrorText(equation.parseError());
+    for (const std::string& name : equation.references()) {
+        const bool bound = std::any_of(shortNames.begin(), shortNames.end(),
+                                       [&name](const std::string& s) { return trimmed(s) == name; });
+        if (!bound) return equationErrorText(EquationError::UnboundReference) + ": [" + name + "]";
+    }
+    return std::nullopt;
 }
 
 std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response) {
