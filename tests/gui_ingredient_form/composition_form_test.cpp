@@ -29,6 +29,11 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
         f->enterGrid();
         EXPECT_TRUE(f->browser()->isVisible());
         EXPECT_EQ(f->browser()->currentColumn(), 6);
+        // The stored "90.0000" typed again is the same value at DM's own
+        // decimals: it does not stand out as changed.
+        typeValue(f, 2, "90");
+        EXPECT_EQ(f->rows()->get(2, 6), "      90.00");
+        EXPECT_FALSE(f->browser()->cellLook(2, 6).textColour.has_value());
         struct Case {
             int rec;  // 1 WEIGHT, 2 DM (2 decimals), 4 AA (6 decimals)
             QString typed;
