@@ -6,7 +6,10 @@
 //
 // A form's nutrient rows are handed in as plain rows of short name, value
 // text (11 characters, blank for no value) and the nutrient's decimals.
-// Everything here is pure; the forms ask their questions and write back.
+// Each row is a nutrient field of the matrix and keeps that field's sign
+// rule (matrixFieldSign, ref_tables.h), typed or computed: ED and DCAD
+// below zero are values here as they are in the matrix. Everything here is
+// pure; the forms ask their questions and write back.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +26,6 @@ struct CompositionValue {
     int decimals = 4;    // DECIM of the nutrient
 };
 using CompositionValues = std::vector<CompositionValue>;
-
-// A form's row is a nutrient field of the matrix and keeps that field's
-// sign rule (matrixFieldSign, ref_tables.h), typed (the grid's number cell)
-// or computed (a rescale, an equation): ED and DCAD below zero are values
-// here as they are in the matrix.
 
 // WEIGHT is "1.0000" in every ingredient: no form, picker or equation may
 // give it another value. The check every road shares (trimmed, exact).

@@ -5,8 +5,9 @@
 // The whole table is read into an in-memory table at construction and shown
 // in an RMAT_BBROWSER grid, one column per field in field order; the table
 // stays closed while the user edits. Nutrient values are typed in place
-// (signed number cells, SDAYA3 with the column's own decimals at the end
-// of an edit); prices and stock flags go through the price and stock list.
+// (number cells with the field's sign rule, kept at the column's own
+// decimals: typedMatrixValue); prices and stock flags go through the price
+// and stock list.
 // Save rewrites the table from the grid (matrix_store.h); a failed save
 // leaves the table as it was and the window changed. Closing asks to save
 // and, after a save, offers the backup of the reference tables.
