@@ -13,8 +13,9 @@
 #include "dialogs/icon_push_button.h"
 #include "equations/frml_yardim_dlg.h"
 #include "equations/test_data_dlg.h"
-#include "foundation/equation_store.h"
+#include "foundation/composition_equations.h"
 #include "foundation/composition_rules.h"
+#include "foundation/equation_store.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/ref_tables.h"
@@ -215,9 +216,18 @@ void FORMULAS_WIN::setUpGrid(const std::vector<dbf::FieldDef>& fields, TableRows
     grid_->setEditable(true);
     refdata::applyMaintenanceLook(*grid_, QColor(190, 190, 190));
     grid_->mayEdit = [](int, int pos) { return pos != 1; };
-    // A response typed into a row is held to what Add holds it to.
-    grid_->validateEdit = [this](int, int pos, std::string& text) {
-        if (!list_ || pos != list_->fieldPos("CEV_BM")) return true;
+    // A response or an equation typed into a row is held to what Add holds
+    // it to.
+    grid_->validateEdit = [this](int rec, int pos, std::string& text) {
+        if (!list_) return true;
+        if (pos == list_->fieldPos("FORMUL")) {
+            if (const auto refused = unreadableEquation(text, list_->get(rec, "CEV_BM"))) {
+                warn(*refused, nullptr);
+                return false;
+            }
+            return true;
+        }
+        if (pos != list_->fieldPos("CEV_BM")) return true;
         if (trimmed(text).empty()) {
             warn(spec_.noResponseText, nullptr);
             return false;
@@ -257,14 +267,39 @@ bool FORMULAS_WIN::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FORMULAS_WIN::numberFieldLeft() {
-    // Every loss of focus appends the number again, as the field always did;
-    // a refused text appends nothing and the number before it comes back.
+    // A number goes into the line once per entry: the field left again
+    // untouched (its text is the number appended) appends nothing, or the
+    // line would read "2.00002.0000". A refused text appends nothing and the
+    // number before it comes back.
+    if (!SLE_RAKGIR->isModified()) return;
     const std::optional<std::string> typed = number_->read(NumberField::Tell::Later);
     if (!typed) return;
     const std::string number = SDAYA3(*typed, 4);
     SLE_RAKGIR->setText(gui::toQ(number));
     number_->keep(SLE_RAKGIR->text());
     appendToEquation(trimmed(number));
+}
+
+std::optional<std::string> FORMULAS_WIN::unreadableEquation(const std::string& equation,
+                                                             const std::string& response) const {
+    const auto reason = equationTextRefusal(trimmed(equation), nutrients_);
+    if (!reason) return std::nullopt;
+    // Said as Calculate would say it for every ingredient, only now.
+    const EquationRun run =
+        spec_.kind == EquationTableKind::General ? EquationRun::General : EquationRun::IngredientType;
+    return formEquationMessage(run, *reason, trimmed(response));
+}
+
+bool FORMULAS_WIN::refuseUnreadableRow() {
+    for (int rec = 1; rec <= list_->recCount(); ++rec) {
+        const auto refused = unreadableEquation(list_->get(rec, "FORMUL"), list_->get(rec, "CEV_BM"));
+        if (!refused) continue;
+        grid_->gotoRecord(rec);
+        grid_->setCurrentColumn(list_->fieldPos("FORMUL"));
+        warn(*refused, grid_);
+        return true;
+    }
+    return false;
 }
 
 void FORMULAS_WIN::warn(const std::string& message, QWidget* focus) {
@@ -292,6 +327,8 @@ void FORMULAS_WIN::PB_EKLE() {
     // A typed response must keep to what the pickers offer.
     if (const auto refused = refusedEquationResponse(response, nutrients_)) return warn(*refused, SLE_RNAME);
     if (type.size() > 30) return warn("The feed ingredient type is longer than 30 characters...", CBE_YM_TIPI);
+    // A text the buttons built is no equation yet: the evaluator reads it now.
+    if (const auto refused = unreadableEquation(equation, response)) return warn(*refused, SLE_FORMUL);
     // A value the list's cell refuses is said, and nothing is added past it.
     if (!grid_->finishEdit()) return;
     gui::Row row = list_->emptyRow();
@@ -394,6 +431,9 @@ void FORMULAS_WIN::PBGOBOTTOM() {
 }
 
 bool FORMULAS_WIN::save() {
+    // Every equation written is one Calculate can read; a row from before
+    // that it cannot is shown and nothing is written.
+    if (refuseUnreadableRow()) return false;
     if (!FRMDATAKAYDI(spec_.kind, list_->data(), tableRead_)) return false;
     changed_ = false;
     saved_ = true;

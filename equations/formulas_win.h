@@ -13,10 +13,14 @@
 // An equation is composed in the entry strip from pickers and typed text and
 // tested on sample values through the program's own closed evaluator; Add
 // refuses texts longer than their fields instead of storing them cut, since a
-// cut equation computes something else. What the number field holds when it
-// is left, typed or pasted, is one number taken whole (text::numberEntry) or
-// refused with the number before it back, never what is left of a text once
-// its letters or line ends are dropped.
+// cut equation computes something else. Add, a cell of the list and Save take
+// only an equation the evaluator reads with the defined nutrients bound
+// (equationTextRefusal), refusing any other with the evaluator's reason, as
+// Calculate would have said it later for every ingredient. What the number
+// field holds when it is left, typed or pasted, is one number taken whole
+// (text::numberEntry) or refused with the number before it back, never what
+// is left of a text once its letters or line ends are dropped; it goes into
+// the line once per entry, not at every loss of focus.
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -98,6 +102,12 @@ private:
     bool SONKONT();
     bool save();
     void warn(const std::string& text, QWidget* focus);
+    // The message refusing `equation` (answering `response`) the evaluator
+    // cannot read; nothing when it reads.
+    std::optional<std::string> unreadableEquation(const std::string& equation, const std::string& response) const;
+    // Save's check: the first row whose equation is unreadable is made
+    // current and named; false when every row reads.
+    bool refuseUnreadableRow();
 
     const EquationEditorSpec& spec_;
     MaintenanceGrid* grid_ = nullptr;

@@ -1,11 +1,13 @@
 #include "foundation/composition_equations.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/computed_values.h"
 #include "foundation/equation_store.h"
 #include "foundation/equations.h"
 #include "foundation/numbers.h"
+#include "foundation/ref_tables.h"
 
 namespace tarvo {
 namespace {
@@ -56,6 +58,17 @@ std::string notComputedText(const EquationRunOutcome& outcome) {
     return text;
 }
 
+std::optional<std::string> equationTextRefusal(std::string_view text, const std::vector<std::string>& shortNames) {
+    const Equation equation(text);
+    if (equation.parseError() != EquationError::None) return equationErrorText(equation.parseError());
+    for (const std::string& name : equation.references()) {
+        const bool bound = std::any_of(shortNames.begin(), shortNames.end(),
+                                       [&name](const std::string& s) { return trimmed(s) == name; });
+        if (!bound) return equationErrorText(EquationError::UnboundReference) + ": [" + name + "]";
+    }
+    return std::nullopt;
+}
+
 std::string formEquationMessage(EquationRun run, const std::string& errorText, const std::string& response) {
     return std::string(run == EquationRun::General ? "Process error... :" : "Process Error... :") + errorText +
            "\r\n\r\nCheck the " + response + " equation!";
@@ -86,7 +99,7 @@ EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector
         } else if (result.raw > 0) {
             // Rounded once, from the value before any rounding, to the
             // nutrient's own decimals.
-            const ComputedNumber number = computedNumber(result.raw, row.decimals, kCompositionValueSign);
+            const ComputedNumber number = computedNumber(result.raw, row.decimals, matrixFieldSign(row.ABRRE));
             if (number.text) text = outcome.computed.take(number, e.response);
             else error = kTooLarge;
         } else {

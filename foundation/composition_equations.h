@@ -23,6 +23,7 @@
 // The tables are read once into memory before the run and closed again.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/composition_rules.h"
@@ -65,6 +66,16 @@ struct EquationRunOutcome {
 // Runs the equations over `values`. `emptyOnly` is "For Empty Nut.".
 EquationRunOutcome runFormEquations(CompositionValues& values, const std::vector<FormEquation>& equations,
                                     bool emptyOnly, EquationRun run);
+
+// Why the evaluator cannot read an equation `text`, in its own words
+// (equationErrorText: "Operand expected", "Malformed number", ...), read
+// as the form's run reads it with every nutrient of `shortNames` bound: a
+// reference is bound when its name as written is a short name (trimmed),
+// and any other is named ("Nutrient reference without a value: [ME]"),
+// since the run would compute it as 0. The parse alone decides: no value
+// is needed, so a division by a value that may be 0 is no refusal.
+// Nothing when the text reads.
+std::optional<std::string> equationTextRefusal(std::string_view text, const std::vector<std::string>& shortNames);
 
 // The message of a failed equation: "Process error... :" (general run) or
 // "Process Error... :" (type run), the error text, two CR LF, "Check the ",

@@ -1,6 +1,7 @@
 #include "foundation/composition_rules.h"
 
 #include "foundation/numbers.h"
+#include "foundation/ref_tables.h"
 #include "foundation/text_helpers.h"
 
 namespace tarvo {
@@ -52,18 +53,11 @@ std::optional<std::string> refusedEquationResponse(std::string_view response,
     return name + " is not a defined nutrient, it cannot be the response of an equation...";
 }
 
-std::optional<std::string> compositionNumber(double value) {
-    const std::string text = numberText(value, 4);
-    // numberText gives up decimals (or everything) rather than overflow.
-    if (text.size() != 11 || text[6] != '.') return std::nullopt;
-    return text;
-}
-
 std::string acceptedCellValue(const std::string& shortName, const std::string& typed, int decimals) {
     if (isFixedWeightNutrient(shortName)) return "     1.0000";
     const std::string t = trimmed(typed);
     if (t.empty()) return blankNumberText();
-    return SDAYA2(t, decimals, 4);
+    return typedMatrixValue(t, decimals);
 }
 
 std::vector<std::string> AA18() {
@@ -93,14 +87,13 @@ ComputedCells applyRescale(CompositionValues& values, int current, const Rescale
                            const std::vector<std::string>& aminoAcids) {
     ComputedCells cells;
     if (current < 0 || current >= static_cast<int>(values.size()) || request.oldValue == 0) return cells;
-    CompositionValue& changed = values[static_cast<std::size_t>(current)];
-    const double newValue = MROUND(request.newValue, changed.decimals);
-    if (auto text = compositionNumber(newValue)) changed.AVALUE = *text;
+    // The changed row holds the value as typed, at its own decimals.
     for (std::size_t i = 0; i < values.size(); ++i) {
         CompositionValue& row = values[i];
         if (static_cast<int>(i) == current || !qualifies(row, request.kind, aminoAcids)) continue;
-        const double v = numberTextValue(row.AVALUE) / request.oldValue * newValue;
-        if (auto text = cells.take(computedNumber(v, row.decimals, kCompositionValueSign), row.ABRRE)) row.AVALUE = *text;
+        const double v = numberTextValue(row.AVALUE) / request.oldValue * request.newValue;
+        if (auto text = cells.take(computedNumber(v, row.decimals, matrixFieldSign(row.ABRRE)), row.ABRRE))
+            row.AVALUE = *text;
     }
     return cells;
 }

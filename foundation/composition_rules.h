@@ -6,7 +6,10 @@
 //
 // A form's nutrient rows are handed in as plain rows of short name, value
 // text (11 characters, blank for no value) and the nutrient's decimals.
-// Everything here is pure; the forms ask their questions and write back.
+// Each row is a nutrient field of the matrix and keeps that field's sign
+// rule (matrixFieldSign, ref_tables.h), typed or computed: ED and DCAD
+// below zero are values here as they are in the matrix. Everything here is
+// pure; the forms ask their questions and write back.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,15 +26,6 @@ struct CompositionValue {
     int decimals = 4;    // DECIM of the nutrient
 };
 using CompositionValues = std::vector<CompositionValue>;
-
-// The sign rule of a form's value cells: no value below zero, typed
-// (acceptedCellValue) or computed (a rescale, an equation).
-inline constexpr text::NumberSign kCompositionValueSign = text::NumberSign::Unsigned;
-
-// A value as written into the forms and the matrix: rounded half up to 4
-// decimals, right-aligned in 11 characters; nothing when the whole part
-// does not fit (the caller keeps the old text rather than a cut number).
-std::optional<std::string> compositionNumber(double value);
 
 // WEIGHT is "1.0000" in every ingredient: no form, picker or equation may
 // give it another value. The check every road shares (trimmed, exact).
@@ -52,7 +46,8 @@ std::optional<std::string> refusedEquationResponse(std::string_view response,
 
 // The text a value cell keeps after an edit of the nutrient `shortName`:
 // the WEIGHT row always holds "     1.0000"; a blank text stays empty;
-// anything else goes through SDAYA2 with the nutrient's decimals.
+// any other `typed` is the number the grid read at the row's decimals,
+// kept as the matrix keeps a typed value (typedMatrixValue).
 std::string acceptedCellValue(const std::string& shortName, const std::string& typed, int decimals);
 
 // The 18 amino-acid short names a crude-protein change rescales, spelt as
@@ -79,13 +74,15 @@ struct RescaleRequest {
 // scale factor, so neither asks anything.
 std::optional<RescaleRequest> rescaleRequest(const CompositionValues& values, int current, const std::string& before);
 
-// Applies a confirmed rescaling: the changed row is rewritten rounded to
-// its decimals, and every other row that qualifies gets value / old × new,
-// rounded to its own decimals, shown with 4. After a DM change every row
-// with a value except DM and WEIGHT qualifies; after a CP change only the
-// rows named exactly as an entry of `aminoAcids`. Blank rows stay blank.
-// The rows rounded, or left as they were because the result did not fit
-// or fell below zero (kCompositionValueSign), come back named (computed_values.h) for the box after the rescale.
+// Applies a confirmed rescaling: the changed row keeps the value typed,
+// and every other row that qualifies gets value / old × new, rounded to
+// its own decimals, shown with 4. After a DM change every row with a value
+// except DM and WEIGHT qualifies; after a CP change only the rows named
+// exactly as an entry of `aminoAcids`. Blank rows stay blank. Each row
+// keeps its field's sign rule. The rows rounded, or left as they were
+// because the result did not fit or fell below zero where its field takes
+// no value below zero, come back named (computed_values.h) for the box
+// after the rescale.
 ComputedCells applyRescale(CompositionValues& values, int current, const RescaleRequest& request,
                            const std::vector<std::string>& aminoAcids);
 

@@ -119,6 +119,16 @@ std::vector<dbf::FieldDef> matrixFixedFields() {
             {"STOKDA", 'L', 1, 0}, {"GRUBU", 'C', 11, 0}};
 }
 
+text::NumberSign matrixFieldSign(const std::string& field) {
+    return sameAsciiName(trim(field), "FIATI") ? text::NumberSign::Unsigned : kMatrixNutrientSign;
+}
+
+std::string typedMatrixValue(std::string_view number, int decimals) {
+    const int kept = keptDecimals(decimals, 4);
+    // Written at exactly these decimals first, SDAYA only aligns it.
+    return SDAYA(text::numberAt(number, kept), kept);
+}
+
 bool isMatrixFixedField(const std::string& shortName) {
     const std::string name = trim(shortName);
     for (const auto& f : matrixFixedFields())

@@ -20,9 +20,11 @@
 // decimals, and a column without a definition gets 4 decimals.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "platform/text/number_entry.h"
 
 namespace tarvo {
 
@@ -126,5 +128,24 @@ std::vector<MatrixColumn> resolveMatrixColumns(const std::vector<dbf::FieldDef>&
 inline constexpr int kMatrixFixedFields = 5;
 // The decimals a price (FIATI) keeps, typed in the price list or computed.
 inline constexpr int kMatrixPriceDecimals = 3;
+
+// The sign rule of a nutrient column: a value may be below zero (ED and
+// DCAD are in many feeds; the shipped data and the feed-analysis tools
+// write such values).
+inline constexpr text::NumberSign kMatrixNutrientSign = text::NumberSign::Signed;
+// The sign rule of the matrix field `field` (by name, as the table matches
+// names): the price is never below zero, as its own editors take it; every
+// nutrient column keeps kMatrixNutrientSign. The one rule of the matrix
+// editor and the composition forms, for values typed, pasted and computed.
+text::NumberSign matrixFieldSign(const std::string& field);
+
+// The text a nutrient value keeps for a number the user typed or pasted:
+// `number` (a number the number reader took, with no more decimals than
+// the field keeps beside zeros at their end) written with the field's
+// decimals, up to the 4 a cell shows (text::numberAt), right-aligned in
+// the field's 11 characters: 8.75 in a two-decimal nutrient is
+// "       8.75" as the shipped values are, never "8.7500"; 3350.0000 in a
+// whole-number one "       3350". 11 blanks for an empty number.
+std::string typedMatrixValue(std::string_view number, int decimals);
 
 }  // namespace tarvo

@@ -160,10 +160,10 @@ bool putElectrolyteBalance(dbf::Table& t, const std::vector<NutrientDef>& defs) 
     const MineralRow row{t.get("DM"), t.get("POTASIUM"), t.get("SODIUM"), t.get("CHLORINE"), {}};
     const MineralUnits units{percent("POTASIUM"), percent("SODIUM"), percent("CHLORINE"), true};
     const NutrientDef* ed = definition("ED");
-    // ED is a nutrient column of the matrix: it may be below zero, as the
-    // matrix editor's column takes it.
+    // ED is a nutrient column of the matrix and keeps its sign rule: it may
+    // be below zero, as the matrix editor's column takes it.
     const AnalysisCell cell =
-        feedAnalysisCell(FeedAnalysis::ED, row, units, ed ? ed->decimals : 4, text::NumberSign::Signed);
+        feedAnalysisCell(FeedAnalysis::ED, row, units, ed ? ed->decimals : 4, matrixFieldSign("ED"));
     if (!cell.computed || !cell.value.text) return true;
     return t.put("ED", *cell.value.text);
 }

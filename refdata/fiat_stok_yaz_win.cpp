@@ -62,7 +62,7 @@ FIAT_STOK_YAZ_WIN::FIAT_STOK_YAZ_WIN(QWidget* owner, gui::ArrayServer* matrix, i
         col->selectable = cols[c - 1].selectable;
         col->editable = c == 3;
     }
-    grid_->column(3)->number = text::NumberSign::Unsigned;
+    grid_->column(3)->number = matrixFieldSign("FIATI");
     grid_->column(3)->decimals = [](int) { return kMatrixPriceDecimals; };  // SDAYA(text, 3)
     grid_->setEditable(true);
     grid_->setFrozenColumns(2);

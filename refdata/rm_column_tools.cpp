@@ -145,7 +145,9 @@ void RM_EDIT_WINDOW::BMBAGLA() {
             interpolatedCell(server_->get(rec, pos), oldValue, newValue, columnDecimals(pos), columnSign(pos));
         if (auto text = cells.take(v, field)) server_->put(rec, pos, *text);
     }
-    server_->put(rec, macro, entry.CTXTVAL);
+    // Kept as a value typed into the macro's cell is, at its nutrient's
+    // decimals (the dialog took no more than those).
+    server_->put(rec, macro, typedMatrixValue(trimmed(entry.CTXTVAL), columnDecimals(macroPos)));
     server_->goTo(rec);
     server_->resetNotification();
     grid_->restoreUpdate();

@@ -137,8 +137,9 @@ void RM_EDIT_WINDOW::setUpColumns() {
     refdata::applyMaintenanceLook(*grid_, refdata::shadedRowColour());
     grid_->mayEdit = [](int, int pos) { return pos > kMatrixFixedFields; };
     grid_->validateEdit = [this](int, int pos, std::string& text) {
+        // The grid has read the number at the column's decimals; it is kept so.
         const std::string typed = trimmed(text);
-        if (!typed.empty() && pos > kMatrixFixedFields) text = SDAYA3(typed, columnDecimals(pos), 4);
+        if (!typed.empty() && pos > kMatrixFixedFields) text = typedMatrixValue(typed, columnDecimals(pos));
         changed_ = true;
         return true;
     };
@@ -159,7 +160,7 @@ int RM_EDIT_WINDOW::columnDecimals(int column) const {
 }
 
 text::NumberSign RM_EDIT_WINDOW::columnSign(int column) const {
-    return column == kPriceColumn ? text::NumberSign::Unsigned : text::NumberSign::Signed;
+    return server_ ? matrixFieldSign(server_->fieldName(column)) : kMatrixNutrientSign;
 }
 
 std::string RM_EDIT_WINDOW::CELLTOOLTIP(int column) const {

@@ -5,8 +5,9 @@
 // The whole table is read into an in-memory table at construction and shown
 // in an RMAT_BBROWSER grid, one column per field in field order; the table
 // stays closed while the user edits. Nutrient values are typed in place
-// (signed number cells, SDAYA3 with the column's own decimals at the end
-// of an edit); prices and stock flags go through the price and stock list.
+// (number cells with the field's sign rule, kept at the column's own
+// decimals: typedMatrixValue); prices and stock flags go through the price
+// and stock list.
 // Save rewrites the table from the grid (matrix_store.h); a failed save
 // leaves the table as it was and the window changed. Closing asks to save
 // and, after a save, offers the backup of the reference tables.
@@ -48,8 +49,8 @@ public:
     // (kMatrixPriceDecimals), 4 elsewhere. Typed and computed values alike
     // keep them.
     int columnDecimals(int column) const;
-    // The sign rule of a grid column: the price is never below zero, as its
-    // own editors take it; a nutrient value may be. Typed and computed
+    // The sign rule of a grid column, its field's (matrixFieldSign): the
+    // price is never below zero, a nutrient value may be. Typed and computed
     // values alike keep it.
     text::NumberSign columnSign(int column) const;
 

@@ -211,7 +211,7 @@ void YM_YAZ_WIND::buildControls() {
     });
     // An editable list passes its focus to its edit field: both are watched.
     watched_ = {YM_ADI_, FIATI_, CB_GRUB_, CB_GRUB_->lineEdit(), CB_HAYTUR_};
-    price_.emplace(FIATI_, text::NumberSign::Unsigned, kNumberTextWidth, 3);  // SDAYA(text, 3)
+    price_.emplace(FIATI_, matrixFieldSign("FIATI"), kNumberTextWidth, 3);  // SDAYA(text, 3)
     for (QWidget* w : watched_) w->installEventFilter(this);
     EnterMovesOn::install(this, {YM_ADI_, FIATI_, CB_GRUB_, CB_HAYTUR_});
     // The header leads to the grid: leaving the animal-type list opens it.
@@ -387,19 +387,20 @@ void YM_YAZ_WIND::COLUMNFORMAT(std::vector<std::vector<std::string>> rows, bool 
         col->editable = c == valueColumn();
         col->selectable = c == valueColumn();
     }
-    // The values are stored never negative (acceptedCellValue).
-    grid_->column(valueColumn())->number = kCompositionValueSign;
+    // Every row is a nutrient field of the matrix: its sign rule is theirs.
+    grid_->column(valueColumn())->number = kMatrixNutrientSign;
     grid_->column(valueColumn())->decimals = [this](int rec) { return keptDecimals(rowDecimals(rec), 4); };
     grid_->column(1)->width = 40;
     // Value columns hold 11 characters, blank at first in a new form.
     const int valueWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12;
     for (int c = kOriginal; c <= grid_->columnCount(); ++c) grid_->column(c)->width = valueWidth;
     if (!isNewForm()) {
-        // A value that existed at opening and has been changed stands out.
+        // A value that existed at opening and has been changed stands out;
+        // the same number typed again ("90" over "90.0000") has not changed.
         grid_->column(valueColumn())->rules.push_back(
             {[](const gui::ArrayServer& s, int rec) {
-                 const std::string o = s.get(rec, kOriginal);
-                 return !isBlankNumberText(o) && o != s.get(rec, kOriginal + 1);
+                 const std::string o = s.get(rec, kOriginal), a = s.get(rec, kOriginal + 1);
+                 return !isBlankNumberText(o) && (isBlankNumberText(a) || numberTextValue(o) != numberTextValue(a));
              },
              gui::predefinedColour(4), std::nullopt});
     }
@@ -759,7 +760,7 @@ void YM_YAZ_WIND::DOKAYDET(bool saveAs) {
     h.GCRMYMNAME = rtrimmed(fromQ(YM_ADI_->text()));
     // A price typed and saved without leaving its field is normalised too.
     const std::string price = fromQ(FIATI_->text());
-    const std::optional<std::string> number = text::numberEntry(price, text::NumberSign::Unsigned);
+    const std::optional<std::string> number = text::numberEntry(price, matrixFieldSign("FIATI"));
     h.GCRMYMPRICE = rtrimmed(!number || number->empty() ? price : SDAYA(*number, 3));
     h.GARMYMVALUES = rows_->data();
     RESULT = true;

@@ -17,10 +17,11 @@
 // columns are out of step with the definitions still gets each value under
 // its own nutrient.
 //
-// In the grid: values are number cells that take no minus (a text they
-// cannot take whole is refused) and are accepted through SDAYA2 with the nutrient's decimals; WEIGHT is always "1.0000". With the
-// interpolation switch ticked, a changed DM or CP value offers to rescale
-// the other values (composition_rules.h). Calculate runs the general or the
+// In the grid: values are number cells with the sign rule of the matrix's
+// nutrient columns (a text they cannot take whole is refused) and are kept
+// at the nutrient's decimals as the matrix keeps them; WEIGHT is always
+// "1.0000". With the interpolation switch ticked, a changed DM or CP value
+// offers to rescale the other values (composition_rules.h). Calculate runs the general or the
 // ingredient-type equations (composition_equations.h). An animal type in
 // the animal-type list narrows the grid to the nutrients ticked for that
 // type in KRVHTBMSPEC.DBF (matched by short name) and drops the edits made

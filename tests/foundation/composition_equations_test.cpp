@@ -132,6 +132,30 @@ TEST(CompositionEquations, FailuresAreReportedOnceEachAndTheRunGoesOn) {
               "Process Error... :Operand expected\r\n\r\nCheck the ME equation!");
 }
 
+// What the editors refuse to store: a text the evaluator cannot read, in
+// its own words, or a reference to no defined nutrient. A division that
+// only values can make impossible is an equation all the same.
+TEST(CompositionEquations, AnEquationTheEvaluatorCannotReadIsRefusedWithItsReason) {
+    const std::vector<std::string> names = {"WEIGHT", "DM  ", "CP"};
+    struct Case {
+        const char* text;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {"[DM]1/^2", "Operator expected"},  // the buttons' "Inverted square" after a name
+        {"[DM]++3.0000", "Operand expected"},
+        {"([DM]", "Missing closing parenthesis"},
+        {"[DM]+2.00002.0000", "Malformed number"},  // a number left twice
+        {"[DM", "Missing closing bracket of a nutrient reference"},
+        {"   ", "Empty expression"},
+        {"[ME]*2", "Nutrient reference without a value: [ME]"},
+        {"[ DM ]+1", "Nutrient reference without a value: [ DM ]"},  // the run reads it as 0
+        {"[DM]+-2.0000-2.0000", std::nullopt},
+        {"([DM]-[CP])/([CP]-[CP])", std::nullopt},
+        {" [WEIGHT]^0.5 ", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(equationTextRefusal(c.text, names), c.refusal) << c.text;
+}
+
 TEST(CompositionEquations, TypeRunBaseTypeAndDerivedType) {
     const std::vector<TypeEquationRow> table = {
         {"CEREAL", "ME", "[DM]*10", ""},       {"CEREAL", "NE", "[ME]/2", ""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/numbers.h"
+
 using namespace tarvo;
 
 namespace {
@@ -16,6 +18,8 @@ CompositionValues sample() {
             {"ASH", kBlank, 2},           {"DMX", "     3.3300", 2}, {"AA", "     0.0001", 6}};
 }
 
+// The typed number comes from the number reader, written with the row's
+// decimals (four at most); the cell keeps it so, as the matrix does.
 TEST(CompositionRules, AcceptedCellValues) {
     struct Case {
         const char* name;
@@ -23,10 +27,11 @@ TEST(CompositionRules, AcceptedCellValues) {
         int decimals;
         const char* kept;
     } cases[] = {
-        {"CP", "2,5", 2, "     2.5000"},
-        {"CP", "2.345", 2, "     2.3400"},     // cut, not rounded
-        {"CP", "2.345678", 6, "     2.3457"},  // cut to 6, rounded to 4
-        {"CP", "-3", 4, "     3.0000"},        // never negative
+        {"CP", "2.50", 2, "       2.50"},  // was "2.5000"
+        {"CP", "2.3457", 6, "     2.3457"},
+        {"ME", "3518", 0, "       3518"},
+        {"CP", "-3.0000", 4, "    -3.0000"},  // as in the matrix, below zero is a value
+        {"ED", "-5054.8", 1, "    -5054.8"},
         {"CP", "   ", 4, "           "},
         {" WEIGHT ", "7", 4, "     1.0000"},
         {"WEIGHT", "", 4, "     1.0000"},
@@ -58,6 +63,23 @@ TEST(CompositionRules, DryMatterHalvedRescalesEveryValueButWeightByItsDecimals) 
     for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].AVALUE, expected[i]) << v[i].ABRRE;
     // The user is told of the values rounded to their nutrient's decimals.
     EXPECT_EQ(cells.rounded, (std::vector<std::string>{"ME: 1425.5000 rounded to 1426", "DMX: 1.6650 rounded to 1.67"}));
+}
+
+// ED and DCAD take values below zero in the matrix, and so in the form: a
+// dry-matter change scales them with the rest (they were left unscaled,
+// named as below zero "which their field does not take").
+TEST(CompositionRules, DryMatterRescalesValuesBelowZeroOfFieldsThatTakeThem) {
+    CompositionValues v = {{"WEIGHT", "     1.0000", 4}, {"DM", "      85.00", 2}, {"CP", "      81.88", 2},
+                           {"ED", "    -5352.1", 1},    {"DCAD", "    -5352.1", 1}};
+    const auto request = rescaleRequest(v, 1, "      90.00");
+    ASSERT_TRUE(request);
+    const ComputedCells cells = applyRescale(v, 1, *request, AA18());
+    EXPECT_EQ(v[1].AVALUE, "      85.00");  // the value typed, as typed
+    EXPECT_EQ(numberTextValue(v[2].AVALUE), 77.33);
+    EXPECT_EQ(numberTextValue(v[3].AVALUE), -5054.8);  // -5352.1 / 90 * 85 = -5054.76...
+    EXPECT_EQ(numberTextValue(v[4].AVALUE), -5054.8);
+    EXPECT_TRUE(cells.belowZero.empty());
+    EXPECT_TRUE(cells.notFitting.empty());
 }
 
 TEST(CompositionRules, CrudeProteinRescalesTheAminoAcidsByOneFactor) {

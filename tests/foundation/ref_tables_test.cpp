@@ -115,6 +115,34 @@ TEST(MatrixFields, EveryShortNameMustGetAColumnOfItsOwn) {
     EXPECT_EQ(matrixColumnMismatch({"WEIGHT", " ", "CP"}), "");
 }
 
+// One sign rule for every road into the matrix, the composition forms'
+// included: only the price refuses a value below zero.
+TEST(MatrixFields, OnlyThePriceTakesNoValueBelowZero) {
+    EXPECT_EQ(matrixFieldSign("FIATI"), text::NumberSign::Unsigned);
+    EXPECT_EQ(matrixFieldSign(" fiati "), text::NumberSign::Unsigned);
+    for (const char* nutrient : {"ED", "DCAD ", "CP", "DM", "ME_PO"})
+        EXPECT_EQ(matrixFieldSign(nutrient), text::NumberSign::Signed) << nutrient;
+}
+
+// A typed value keeps its field's decimals (four at most) in 11 characters.
+TEST(MatrixFields, ATypedValueIsWrittenWithItsFieldsDecimals) {
+    struct Case {
+        const char* number;  // as the number reader took it
+        int decimals;
+        const char* kept;
+    } cases[] = {
+        {"8.75", 2, "       8.75"},  // was "8.7500" beside the shipped "8.50"
+        {"8.7500", 2, "       8.75"},  // zeros at the end are no decimals
+        {"-5054.8", 1, "    -5054.8"},
+        {"3350.0000", 0, "       3350"},
+        {"12", 0, "         12"},
+        {"2.3457", 6, "     2.3457"},  // six defined, four kept
+        {"99999999.99", 2, "99999999.99"},
+        {"", 2, "           "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typedMatrixValue(c.number, c.decimals), c.kept) << c.number;
+}
+
 TEST_F(RefTablesTest, CreatedTablesAreReadByAnotherReader) {
     ASSERT_TRUE(CREATEDATAFILE_HTBS());
     ASSERT_TRUE(CREATEDATAFILE_HTKOD());

@@ -223,9 +223,10 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         typeNumber("2");
         leaveNumberField();
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[DM]+2.0000");
-        // Every loss of focus appends the number again.
+        // A number goes in once per entry: leaving the field again adds
+        // nothing (it was appended again, "2.00002.0000").
         leaveNumberField();
-        EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[DM]+2.00002.0000");
+        EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[DM]+2.0000");
         // Clear starts the line anew at its first character.
         click("PB_TEMIZ");
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text().size(), equationTableInfo(c.spec->kind).formulaWidth);
@@ -262,6 +263,33 @@ TEST_F(EquationEditorTest, TheNumberFieldAppendsOneNumberWholeOrNothing) {
             EXPECT_EQ(number->text(), "     3.0000");
             EXPECT_EQ(line->text(), before);
         }
+    }
+}
+
+// The number field appends what the user entered once, however often the
+// focus leaves it: "-2" left twice made "[DM]+-2.0000-2.0000", a valid
+// equation worth 4 less than the one meant. A new entry, even of the same
+// number, is appended again.
+TEST_F(EquationEditorTest, TheNumberFieldAppendsEachEntryOnce) {
+    for (const EquationEditorSpec* spec : {&generalEquationEditor(), &ingredientEquationEditor()}) {
+        SCOPED_TRACE(spec->objectName);
+        open(*spec);
+        auto* number = child<QLineEdit>("SLE_RAKGIR");
+        auto* line = child<QLineEdit>("SLE_FORMUL");
+        choose("CB_ISLEM", "DM");
+        choose("CB_OPERAT", "Plus");
+        typeNumber("-2");
+        for (int i = 0; i < 3; ++i) leaveNumberField();
+        EXPECT_EQ(line->text().toStdString(), "[DM]+-2.0000");
+        EXPECT_EQ(number->text().toStdString(), "    -2.0000");
+        // Through the real focus too: into the field and out again.
+        ASSERT_TRUE(test::enterNumberField(number, line, "", test::Entry::Typed).isEmpty());
+        EXPECT_EQ(line->text().toStdString(), "[DM]+-2.0000");
+        choose("CB_OPERAT", "Times");
+        number->selectAll();
+        typeNumber("-2");
+        leaveNumberField();
+        EXPECT_EQ(line->text().toStdString(), "[DM]+-2.0000*-2.0000");
     }
 }
 
@@ -302,6 +330,94 @@ TEST_F(EquationEditorTest, AddRefusesWhatItCannotStoreWhole) {
         EXPECT_EQ(editor_->list()->recCount(), 0);
         EXPECT_FALSE(editor_->changed());
     }
+}
+
+// Add takes only an equation the evaluator reads, and refuses any other
+// with the evaluator's own reason, as Calculate would have said it for each
+// ingredient; the entry line keeps the text to be mended.
+TEST_F(EquationEditorTest, AddRefusesAnEquationTheEvaluatorCannotRead) {
+    struct Case {
+        const EquationEditorSpec* spec;
+        std::string equation;
+        std::string message;  // empty: added
+    };
+    const std::string general = "Process error... :", type = "Process Error... :";
+    const std::string check = "\r\n\r\nCheck the MOIST equation!";
+    const Case cases[] = {
+        {&generalEquationEditor(), "[DM]1/^2", general + "Operator expected" + check},
+        {&generalEquationEditor(), "[DM]++3.0000", general + "Operand expected" + check},
+        {&generalEquationEditor(), "([DM]", general + "Missing closing parenthesis" + check},
+        {&generalEquationEditor(), "[DM]+2.00002.0000", general + "Malformed number" + check},
+        {&generalEquationEditor(), "[DM]*2+[CP", general + "Missing closing bracket of a nutrient reference" + check},
+        // A name no nutrient carries would compute with 0 in every form.
+        {&generalEquationEditor(), "[DM]-[ME]", general + "Nutrient reference without a value: [ME]" + check},
+        {&ingredientEquationEditor(), "[DM]++3.0000", type + "Operand expected" + check},
+        {&ingredientEquationEditor(), "[DM]-[ME]", type + "Nutrient reference without a value: [ME]" + check},
+        // What the evaluator reads goes in, a minus before a number too.
+        {&generalEquationEditor(), "([DM]-[CP])*2+-2.0000", ""},
+        {&ingredientEquationEditor(), "[DM]^0.5/[CP]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.equation);
+        open(*c.spec);
+        ui_->clear();
+        child<QLineEdit>("SLE_RNAME")->setText("MOIST");
+        child<QLineEdit>("SLE_FORMUL")->setText(gui::toQ(c.equation));
+        click("PB_EKLE");
+        if (c.message.empty()) {
+            EXPECT_TRUE(texts().empty());
+            EXPECT_EQ(column("FORMUL"), std::vector<std::string>{c.equation});
+            continue;
+        }
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|" + c.message}));
+        EXPECT_EQ(editor_->list()->recCount(), 0);
+        EXPECT_FALSE(editor_->changed());
+        EXPECT_EQ(gui::fromQ(child<QLineEdit>("SLE_FORMUL")->text()), c.equation);
+    }
+}
+
+// Save writes only equations the evaluator reads: one typed into the list
+// is refused at its cell, and one the table brought from before is named
+// at Save, the list on its row and the table left as it was.
+TEST_F(EquationEditorTest, SaveAndTheListTakeOnlyEquationsTheEvaluatorReads) {
+    writeGeneral({"A", "B"});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(tablePath(EquationTableKind::General), dbf::Share::Exclusive));
+        t.go(2);
+        t.put("FORMUL", "[DM]++3.0000");
+    }
+    const std::string before = test::readFile(tablePath(EquationTableKind::General));
+    open(generalEquationEditor());
+    auto* grid = editor_->findChild<gui::Grid*>("BROWSER");
+    ASSERT_NE(grid, nullptr);
+    const int formula = grid->columnPos("FORMUL");
+    const test::LeftCell typed = test::typeAndLeave(*grid, 1, formula, "([DM]", Qt::Key_Return);
+    ASSERT_TRUE(typed.editorOpened);
+    // The real box shows the line breaks as one character each.
+    EXPECT_EQ(typed.boxes.join('|').toStdString(),
+              "Process error... :Missing closing parenthesis\n\nCheck the A equation!");
+    EXPECT_EQ(column("FORMUL"), (std::vector<std::string>{"[DM]*1", "[DM]++3.0000"}));
+
+    click("PBHSEC");
+    grid->gotoRecord(1);
+    ui_->clear();
+    click("PB_TAMAM");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Warning...|Process error... :Operand expected\r\n\r\nCheck the B "
+                                                 "equation!"}));
+    EXPECT_EQ(grid->currentRecNo(), 2);
+    EXPECT_TRUE(editor_->changed());
+    EXPECT_FALSE(editor_->saved());
+    EXPECT_EQ(test::readFile(tablePath(EquationTableKind::General)), before);
+
+    // Mended, it is saved.
+    const test::LeftCell mended = test::typeAndLeave(*grid, 2, formula, "[DM]+3", Qt::Key_Return);
+    EXPECT_TRUE(mended.boxes.isEmpty()) << mended.boxes.join('|').toStdString();
+    ui_->clear();
+    click("PB_TAMAM");
+    EXPECT_TRUE(editor_->saved());
+    ui_->answer(ui::Answer::No);  // no backup
+    editor_->close();
 }
 
 TEST_F(EquationEditorTest, JunkTypedOrPastedAsTestDataIsRefusedAndTheValueKept) {

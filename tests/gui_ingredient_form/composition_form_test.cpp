@@ -29,17 +29,22 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
         f->enterGrid();
         EXPECT_TRUE(f->browser()->isVisible());
         EXPECT_EQ(f->browser()->currentColumn(), 6);
+        // The stored "90.0000" typed again is the same value at DM's own
+        // decimals: it does not stand out as changed.
+        typeValue(f, 2, "90");
+        EXPECT_EQ(f->rows()->get(2, 6), "      90.00");
+        EXPECT_FALSE(f->browser()->cellLook(2, 6).textColour.has_value());
         struct Case {
             int rec;  // 1 WEIGHT, 2 DM (2 decimals), 4 AA (6 decimals)
             QString typed;
             std::string kept;
-        } cases[] = {{2, "2,5", "     2.5000"},
-                     {2, "2.34", "     2.3400"},
-                     {4, "2.3457", "     2.3457"},  // 6 defined, 4 shown
+        } cases[] = {{2, "2,5", "       2.50"},      // DM's own two decimals, not "2.5000"
+                     {2, "2.34", "       2.34"},
+                     {4, "2.3457", "     2.3457"},  // 6 defined, 4 kept
                      {1, "7", "     1.0000"},       // WEIGHT stays 1
                      // More decimals than the row keeps would be stored cut
                      // or rounded: refused whole, the value kept.
-                     {2, "2.345", "     2.3400"},
+                     {2, "2.345", "       2.34"},
                      {4, "2.345678", "     2.3457"}};
         for (const auto& c : cases) {
             typeValue(f, c.rec, c.typed);
@@ -53,7 +58,7 @@ TEST_F(FormTest, TypedValuesAreNormalisedAndHandedBackIntoTheRow) {
         EXPECT_FALSE(f->browser()->cellLook(3, 6).textColour.has_value());
         f->PBKAYDET();
     });
-    EXPECT_EQ(w->matrix()->get(2, "DM"), "     2.3400");
+    EXPECT_EQ(w->matrix()->get(2, "DM"), "       2.34");
     EXPECT_EQ(w->matrix()->get(2, "AA"), "     2.3457");
     EXPECT_EQ(w->matrix()->get(2, "CP"), "    10.0000");
     EXPECT_EQ(w->browser()->currentRecNo(), 2);
@@ -74,7 +79,7 @@ TEST_F(FormTest, AValueTakesANumberWholeOrRefusesItAtTheRowsDecimals) {
     withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
         f->enterGrid();
         settle();
-        test::expectNumberCellTable(*f->browser(), 4, f->valueColumn(), false, 4, "3",
+        test::expectNumberCellTable(*f->browser(), 4, f->valueColumn(), true, 4, "3",
                                     [f] { return f->rows()->get(4, f->valueColumn()); });
         ui_->answer(ui::Answer::No);  // the changes are not saved
         f->PBIPTAL();
@@ -102,10 +107,10 @@ TEST_F(WholeNumberFormTest, AWholeNumberRowTakesItsNumberWithAMarkAsThatNumber) 
         for (int r = 1; r <= f->rows()->recCount(); ++r)
             if (gui::ArrayServer::trimmed(f->rows()->get(r, 3)) == "VITA") vita = r;
         ASSERT_GT(vita, 0);
-        test::expectNumberCellTable(*f->browser(), vita, f->valueColumn(), false, 0, "3",
+        test::expectNumberCellTable(*f->browser(), vita, f->valueColumn(), true, 0, "3",
                                     [f, vita] { return f->rows()->get(vita, f->valueColumn()); });
         typeValue(f, vita, "12.0");
-        EXPECT_EQ(f->rows()->get(vita, f->valueColumn()), "    12.0000");
+        EXPECT_EQ(f->rows()->get(vita, f->valueColumn()), "         12");
         ui_->answer(ui::Answer::No);  // the changes are not saved
         f->PBIPTAL();
     });
@@ -119,8 +124,9 @@ TEST_F(FormTest, JunkTypedOrPastedIntoAValueIsRefusedAndTheValueKept) {
     withForm<YM_YAZ_WIND>(w, "RMEDIT", [](YM_YAZ_WIND* f) {
         f->enterGrid();
         settle();
-        // The values are stored never negative: "-5" is refused, not made 5.
-        test::expectNumberJunkRefused(*f->browser(), 2, f->valueColumn(), false,
+        // A value may be below zero, as in the matrix ("5-" stands for the
+        // misplaced minus).
+        test::expectNumberJunkRefused(*f->browser(), 2, f->valueColumn(), true,
                                       [f] { return f->rows()->get(2, f->valueColumn()); });
         EXPECT_FALSE(f->YYCHANGE());
         f->PBIPTAL();
@@ -295,7 +301,7 @@ TEST_F(FormTest, DryMatterChangeRescalesThenCalculateRunsTheGeneralEquations) {
         EXPECT_EQ(f->interpolationSwitch()->text(), "Interpolation on");
         typeValue(f, 2, "45");
         settle();
-        EXPECT_EQ(valueOf(f, "DM"), "    45.0000");
+        EXPECT_EQ(valueOf(f, "DM"), "      45.00");
         EXPECT_EQ(valueOf(f, "CP"), "     5.0000");
         EXPECT_EQ(valueOf(f, "ARGININ"), "     0.3000");
         EXPECT_EQ(valueOf(f, "WEIGHT"), "     1.0000");
@@ -316,6 +322,59 @@ TEST_F(FormTest, DryMatterChangeRescalesThenCalculateRunsTheGeneralEquations) {
     EXPECT_EQ(w->matrix()->get(2, "AA"), "     0.5000");
     EXPECT_EQ(w->matrix()->get(1, "DM"), "    90.0000");
     ui_->answer(ui::Answer::No);
+    closeEditor(w);
+}
+
+// ED and DCAD (meq/kg, one decimal) are below zero in many feeds: the
+// shipped matrix holds such values and its feed-analysis tools write them.
+class NegativeValuesFormTest : public FormTest {
+protected:
+    NegativeValuesFormTest() {
+        nutrients_.push_back({"ED", 1});
+        nutrients_.push_back({"DCAD", 1});
+    }
+    std::string stored(const char* field) {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(matrixPath(), dbf::Share::Shared, dbf::Access::ReadOnly));
+        t.go(1);
+        return t.get(field);
+    }
+};
+
+// A value below zero is the form's as it is the matrix's: a dry-matter
+// rescale scales ED and DCAD with the other values (they were left at
+// -5352.1 with a false reason), a negative ED is typed as in the matrix, and
+// the table gets what the form shows.
+TEST_F(NegativeValuesFormTest, ValuesBelowZeroAreRescaledTypedAndStoredAsTheMatrixTakesThem) {
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    w->matrix()->put(1, "ED", "    -5352.1");
+    w->matrix()->put(1, "DCAD", "    -5352.1");
+    w->browser()->gotoRecord(1);
+    ui_->answer(ui::Answer::Yes);  // apply interpolation
+    withForm<YM_YAZ_WIND>(w, "RMEDIT", [this](YM_YAZ_WIND* f) {
+        f->enterGrid();
+        f->interpolationSwitch()->click();
+        typeValue(f, 2, "85");  // DM 90 -> 85
+        settle();
+        // -5352.1 / 90 * 85 = -5054.7611..., at ED's one decimal.
+        EXPECT_EQ(gui::ArrayServer::trimmed(valueOf(f, "ED")), "-5054.8000");
+        EXPECT_EQ(gui::ArrayServer::trimmed(valueOf(f, "DCAD")), "-5054.8000");
+        EXPECT_EQ(gui::ArrayServer::trimmed(valueOf(f, "CP")), "9.4444");
+        for (const std::string& t : texts()) EXPECT_EQ(t.find(kResultsBelowZero), std::string::npos) << t;
+        // Typed as the matrix's cell takes it.
+        int dcad = 0;
+        for (int r = 1; r <= f->rows()->recCount(); ++r)
+            if (gui::ArrayServer::trimmed(f->rows()->get(r, 3)) == "DCAD") dcad = r;
+        typeValue(f, dcad, "-5000.5");
+        EXPECT_EQ(valueOf(f, "DCAD"), "    -5000.5");
+        f->PBKAYDET();
+    });
+    w->runCommand("KAYDET");
+    EXPECT_EQ(stored("DM"), "      85.00");
+    EXPECT_EQ(gui::ArrayServer::trimmed(stored("ED")), "-5054.8000");
+    EXPECT_EQ(stored("DCAD"), "    -5000.5");
+    ui_->answer(ui::Answer::No);  // no backup
     closeEditor(w);
 }
 
@@ -534,7 +593,7 @@ TEST_F(FormTest, ASaveRightAfterADryMatterEditAsksBeforeHandingOver) {
     });
     EXPECT_EQ(texts(), std::vector<std::string>{"Warning...|Dry Matter changed!\n\nApply interpolation?"});
     EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::No);  // Enter keeps the other contents
-    EXPECT_EQ(w->matrix()->get(3, "DM"), "    30.0000");
+    EXPECT_EQ(w->matrix()->get(3, "DM"), "      30.00");
     EXPECT_EQ(w->matrix()->get(3, "CP"), "     3.3333");
     ui_->answer(ui::Answer::No);
     closeEditor(w);

@@ -392,7 +392,8 @@ TEST_F(ColumnToolsGuiTest, TheRoundingBoxShowsTheDigitsThatDecide) {
 
 // The macro's new value in the interpolation is read as its column reads a
 // typed one: more decimals than its nutrient keeps are refused naming them,
-// the dialog staying open, and a value it keeps is stored as typed.
+// the dialog staying open, and a value it keeps is stored as typed, with
+// its nutrient's decimals (45.12 was stored "45.1200").
 TEST_F(ColumnToolsGuiTest, TheMacroValueKeepsItsNutrientsDecimals) {
     writeMatrix({{"WEIGHT", 4}, {"DM", 2}, {"CP", 2}, {"ME_PO", 0}},
                 {{{"YM_ADI", "SOYBEAN MEAL"}, {"DM", "    90.0000"}, {"CP", "    44.0000"}, {"ME_PO", "  3300.0000"}}});
@@ -404,9 +405,9 @@ TEST_F(ColumnToolsGuiTest, TheMacroValueKeepsItsNutrientsDecimals) {
         const char* stored;
     };
     const Case cases[] = {
-        {"CP", "45.123", 2, "45.12", "    45.1200"},
-        {"CP", "13.555", 2, "13.55", "    13.5500"},
-        {"ME_PO", "3300.5", 0, "3350", "  3350.0000"},
+        {"CP", "45.123", 2, "45.12", "      45.12"},
+        {"CP", "13.555", 2, "13.55", "      13.55"},
+        {"ME_PO", "3300.5", 0, "3350", "       3350"},
     };
     auto pick = [](QWidget* d, const std::string& name) {
         auto* list = qobject_cast<ChoiceListDialog*>(d);

@@ -193,26 +193,29 @@ TEST_F(RmEditTest, TypedValuesAreNormalisedWithTheColumnsDecimals) {
         QString typed;
         std::string stored;
     } cases[] = {
-        {7, "12,5", "    12.5000"},
+        // Written with the column's own decimals: 8.75 in DM was stored
+        // "8.7500" beside the "8.50" of the shipped data.
+        {7, "8.75", "       8.75"},
+        {7, "12,5", "      12.50"},
         {8, "12,3456", "    12.3456"},
-        {9, "12,3457", "    12.3457"},  // 6 defined, 4 shown
+        {9, "12,3457", "    12.3457"},  // 6 defined, 4 kept
         {9, "-0,5", "    -0.5000"},
         // More decimals than the column keeps would be stored cut or rounded:
         // refused whole, the value before it kept.
-        {7, "12,555", "    12.5000"},
+        {7, "12,555", "      12.50"},
         {8, "12,34567", "    12.3456"},
         {9, "12,34567", "    -0.5000"},
         // No decimals kept: a mark with zeros after it is no decimal (12.0
         // was stored as 120, 12,00 as 1200).
-        {10, "12.0", "    12.0000"},
-        {10, "12,00", "    12.0000"},
-        {10, "13500.00", " 13500.0000"},
-        {10, "4.5", " 13500.0000"},
-        {10, "13500000", "13500000.00"},
+        {10, "12.0", "         12"},
+        {10, "12,00", "         12"},
+        {10, "13500.00", "      13500"},
+        {10, "4.5", "      13500"},
+        {10, "13500000", "   13500000"},
         // Wider than the 11 characters at the column's decimals: was shown
         // blank (or with a decimal less) and saved so; refused whole.
-        {10, "123456789012", "13500000.00"},
-        {7, "123456789.12", "    12.5000"},
+        {10, "123456789012", "   13500000"},
+        {7, "123456789.12", "      12.50"},
         {7, "99999999.99", "99999999.99"},
     };
     for (const auto& c : cases) {
@@ -367,7 +370,7 @@ TEST_F(RmEditTest, SaveWritesTheGridAndCloseOffersTheBackup) {
         expected += line + "\n";
     }
     EXPECT_EQ(out, expected);
-    EXPECT_NE(out.find("    88.5000"), std::string::npos);
+    EXPECT_NE(out.find("|      88.50|"), std::string::npos);  // DM at its two decimals
 
     ui_->answer(ui::Answer::Yes);  // back up
     closeEditor(w);
@@ -629,6 +632,7 @@ TEST_F(RmEditTest, AValueAndAPriceSurviveSaveBackupAndReopening) {
     RM_EDIT_WINDOW* w = open();
     ASSERT_NE(w, nullptr);
     typeInto(w, 3, 8, "21,75");
+    typeInto(w, 3, 7, "8.75");  // DM keeps two decimals
     w->browser()->gotoRecord(3);
     test::onModal([](QWidget* d) {
         auto* list = qobject_cast<FIAT_STOK_YAZ_WIN*>(d);
@@ -648,6 +652,9 @@ TEST_F(RmEditTest, AValueAndAPriceSurviveSaveBackupAndReopening) {
     w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->matrix()->get(3, "CP"), "    21.7500");
+    // The table holds the value as typed, at its nutrient's decimals: an
+    // opened ration's reference-change box read "8.50 -> 8.7500".
+    EXPECT_EQ(w->matrix()->get(3, "DM"), "       8.75");
     EXPECT_EQ(w->matrix()->get(3, "FIATI"), "      5.500");
     EXPECT_FALSE(w->RMCHANGE());
     closeEditor(w);
