@@ -21,6 +21,11 @@
 // - An open remote file is a number (0 for none). A read fills the requested
 //   count unless the file ends there, as the Windows reads do; a file that
 //   ends early (a cut body, a dropped connection) makes the read fail.
+// - A download is counted against the length the server announced for it
+//   (HTTP's Content-Length), both ways: a body that ends short
+//   of it fails the read that reaches the end, and no read hands out a byte
+//   past it (the one that would fails), so that neither a cut file nor one
+//   cut to the announced length is ever taken for the whole.
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -104,7 +109,8 @@ public:
     // The size the server announced for an open download (HTTP's
     // Content-Length, FTP's SIZE), when it announced one; nothing for an
     // upload. A download counted against it (Transfer::countAnnounced)
-    // whose body ends at another count fails its last read.
+    // whose body ends at another count fails its last read, one that goes
+    // on past it the read that would pass it.
     std::optional<std::uint64_t> announcedSize(HINTERNET file) const;
     // Sends all `size` bytes or fails.
     bool WRITEFILE(HINTERNET file, const void* buffer, std::uint32_t size, std::uint32_t* written);
@@ -132,6 +138,10 @@ protected:
     void drive(Transfer& t, const std::function<bool()>& enough);
     // Sets ERROR and ERRORMSG from a finished transfer; true when it succeeded.
     bool takeResult(Transfer& t);
+    // The read of a counted download that would pass its announced length:
+    // the rest is counted (a bounded way, nothing of it kept) so that the
+    // error names what the server sent; false, with ERROR set.
+    bool failPastAnnounced(Transfer& t);
     void fail(int code, const std::string& message = {});
     void clearError() { error_ = 0; errorMsg_.clear(); }
     void queueStatus(std::uint32_t code) { pendingStatus_.push_back(code); }

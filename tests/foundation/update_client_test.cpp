@@ -178,6 +178,54 @@ TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.fs()));
 }
 
+// The setup file comes only when its bytes add up to both the size measured
+// before the download and the size the server announces for it; else the
+// box says which it was not, and the folder is left as it was. A reply that goes on past its own length is told as that, never
+// as a file that grew; a file that grew since the measure is told as that.
+TEST_F(UpdateClientTest, ADownloadIsTheMeasuredAndAnnouncedSizeOrNothing) {
+    const struct {
+        const char* what;
+        const char* prefix;  // the web address's
+        std::size_t size;    // of the file on the server
+        const char* said;    // "" when the file comes
+    } cases[] = {
+        {"HTTP, as measured", "", 5000, ""},
+        {"HTTP, a reply twice its length", "/double", 5000,
+         "Internet Error 12003: The server sent more bytes than it announced: the server announced 5000 bytes and "
+         "sent 10000"},
+        {"HTTP, grown since the measure", "", 6000,
+         "Internet Error 12003: setup.exe on the server grew past the 5000 bytes measured before the download; the "
+         "download was stopped"},
+        {"HTTP, shrunk since the measure", "", 4000,
+         "Internet Error 12030: setup.exe came with 4000 bytes, not the 5000 measured before the download"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        test::writeFile(folders_.path("www/setup.exe"), std::string(c.size, 's'));
+        const paths::Path folder = folders_.path("setup");
+        test::writeFile(folder / "setup.exe", "older copy");
+        std::unique_ptr<net::CSESSION> client = std::make_unique<QOHTTP>(nullptr, "t");
+        ASSERT_TRUE(client->CONNECTREMOTE(base_ + c.prefix, "", ""));
+        NotedView view;
+        const bool received = downloadSetupFile(*client, "setup.exe", 5000, folder, view);
+        EXPECT_EQ(received, !*c.said);
+        if (*c.said) {
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+            EXPECT_EQ(ui_->messages()[0].text, std::string(c.said) + "\r\n" + kSetupNotDownloaded);
+            EXPECT_EQ(test::readFile(folder / "setup.exe"), "older copy");
+        } else {
+            EXPECT_EQ(view.status, "File received");
+            EXPECT_EQ(test::readFile(folder / "setup.exe"), std::string(5000, 's'));
+        }
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.fs())) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"setup.exe"});
+        client->CLOSEREMOTE();
+    }
+}
+
 TEST_F(UpdateClientTest, ADownloadAskedToStopEndsWithoutAWordAndLeavesNothing) {
     test::writeFile(folders_.path("www/f50000"), std::string(50000, 'x'));
     QOHTTP client(nullptr, "t");
