@@ -68,8 +68,10 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client, const st
 inline constexpr const char* kSetupNotDownloaded = "The setup file is not downloaded ...";
 
 // How the size a download is held to was known before it: measured by
-// reading the file whole (the start-up check).
+// reading the file whole (the start-up check), or listed in bytes by an FTP
+// server (the Program Update window).
 inline constexpr const char* kMeasuredSize = "measured before the download";
+inline constexpr const char* kListedSize = "listed";
 
 // Why `count` bytes of a download are not the file of `known` bytes (known
 // as `how`), with the internet error number to tell it by; nothing while
@@ -77,10 +79,9 @@ inline constexpr const char* kMeasuredSize = "measured before the download";
 // server announces for the file (net/session.h), and its read fails first
 // when they are not that; this is the count against what was known before:
 // - past `known`: the file grew on the server since ("<name> on the server
-//   grew past the K bytes measured before the download; the download was
-//   stopped");
+//   grew past the K bytes listed; the download was stopped");
 // - the download `ended` short of `known`: "<name> came with C bytes, not
-//   the K measured before the download".
+//   the K listed".
 struct SizeFault {
     int code = 0;
     std::string text;

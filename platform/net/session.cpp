@@ -1,11 +1,13 @@
 #include "platform/net/session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "platform/net/net_errors.h"
+#include "platform/text/bounded_number.h"
 
 namespace tarvo::net {
 
@@ -35,6 +37,13 @@ std::string trimmedBlanks(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return {};
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// The last line of an FTP reply: three digits and a blank.
+bool finalReplyLine(const std::string& line) {
+    return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2])) &&
+           line[3] == ' ';
 }
 
 // A counted body whose count is not the length announced for it: cut short
@@ -172,6 +181,14 @@ struct TransferCallbacks {
         const std::string line(buffer, n);
         if (t->ftp) {
             t->headers += line;
+            // The reply to the SIZE sent just before the file: its length
+            // ("213 <bytes>"); any other reply announces none.
+            if (t->sizeAsked && finalReplyLine(line)) {
+                t->sizeAsked = false;
+                if (line.rfind("213 ", 0) == 0)
+                    t->announced = text::boundedNumber(trimmedBlanks(line.substr(4)),
+                                                       std::numeric_limits<std::uint64_t>::max());
+            }
             t->session->queueStatus(status::kCtlResponseReceived);
             return n;
         }
@@ -226,6 +243,7 @@ struct TransferCallbacks {
             if (startsWith(data, size, "Trying")) t->session->queueStatus(status::kConnectingToServer);
             else if (startsWith(data, size, "Connected to")) t->session->queueStatus(status::kConnectedToServer);
         } else if (type == CURLINFO_HEADER_OUT) {
+            if (t->ftp && startsWith(data, size, "SIZE ")) t->sizeAsked = true;
             t->session->queueStatus(status::kSendingRequest);
             t->session->queueStatus(status::kRequestSent);
         }
@@ -239,6 +257,7 @@ Transfer::~Transfer() {
         curl_easy_cleanup(easy);
     }
     curl_slist_free_all(requestHeaders);
+    curl_slist_free_all(commands);
 }
 
 bool isPlainName(const std::string& name) {
