@@ -125,16 +125,10 @@ std::optional<std::uint64_t> announcedLengthOf(const std::string& headers) {
         if (name != "content-length" || length) return true;
         std::string value = trimmedBlanks(raw);
         value = value.substr(0, value.find(','));  // equal values (lengthFaultOf): the first
-        std::uint64_t n = 0;
-        for (const char c : trimmedBlanks(value)) {
-            if (n > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) {
-                known = false;
-                return false;
-            }
-            n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        length = n;
-        return true;
+        // A length too large to count is no length.
+        length = text::boundedNumber(trimmedBlanks(value), std::numeric_limits<std::uint64_t>::max());
+        known = length.has_value();
+        return known;
     });
     if (!known) return std::nullopt;
     return length;

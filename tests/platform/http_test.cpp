@@ -300,6 +300,24 @@ TEST(HttpLengths, ConflictingOrUnreadableLengthsAreFaults) {
               "the server's reply gives two different lengths (Content-Length: 30000 and 20000)");
 }
 
+// The length a reply announces is read whole or not at all: the largest
+// count there is, but nothing that does not fit, nor a length beside
+// chunks, which carry their own.
+TEST(HttpLengths, TheAnnouncedLengthIsReadWholeOrNotAtAll) {
+    const struct {
+        const char* headers;
+        std::optional<std::uint64_t> length;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n", 30000},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 030000, 30000\r\n\r\n", 30000},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\n", 18446744073709551615u},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551616\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 30000\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\n", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(net::announcedLengthOf(c.headers), c.length) << c.headers;
+}
+
 // A body of 5,000 bytes announced as both 5,000 and 3,333 is refused at
 // the open: never read up to the smaller length and taken as whole.
 TEST_F(HttpTest, AReplyWithTwoLengthsIsRefused) {
