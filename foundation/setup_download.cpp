@@ -63,6 +63,18 @@ std::unique_ptr<files::StagedFile> stageDownload(const paths::Path& folder, cons
     return std::make_unique<files::StagedFile>(folder / fileName);
 }
 
+std::optional<SizeFault> knownSizeFault(const std::string& fileName, std::uint64_t known, const char* how,
+                                        std::uint64_t count, bool ended) {
+    const std::string bytes = std::to_string(known);
+    if (count > known)
+        return SizeFault{net::error::kExtendedError,
+                         fileName + " on the server grew past the " + bytes + " bytes " + how + "; the download was stopped"};
+    if (ended && count != known)
+        return SizeFault{net::error::kConnectionAborted,
+                         fileName + " came with " + std::to_string(count) + " bytes, not the " + bytes + " " + how};
+    return std::nullopt;
+}
+
 SetupCheck setupCheckOutcome(std::uint64_t remoteSize, bool localExists, std::uint64_t localSize) {
     if (remoteSize == 0) return SetupCheck::Nothing;
     if (!localExists || remoteSize > localSize) return SetupCheck::Offer;
@@ -78,6 +90,11 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         view.showBar(false);
         return false;
     }
+    // Said once, in the box of a failed download.
+    const auto refuse = [&](const SizeFault& fault) {
+        client.ERROR(fault.code, fault.text);
+        showTransferError(std::uint32_t(fault.code), client, fault.text, kSetupNotDownloaded);
+    };
 
     std::error_code ec;
     if (!ISDIR(folder)) fs::create_directories(folder.fs(), ec);
@@ -124,12 +141,8 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
         }
         // Past the measured size the file is not the one measured: stop
         // before writing more than that.
-        if (total + got > remoteSize) {
-            client.ERROR(net::error::kExtendedError);
-            showTransferError(net::error::kExtendedError, client,
-                              fileName + " on the server grew past the " + std::to_string(remoteSize) +
-                                  " bytes measured before the download; the download was stopped",
-                              kSetupNotDownloaded);
+        if (const auto fault = knownSizeFault(fileName, remoteSize, kMeasuredSize, total + got, false)) {
+            refuse(*fault);
             failed = true;
             break;
         }
@@ -154,14 +167,11 @@ bool downloadSetupFile(net::CSESSION& client, const std::string& fileName, std::
     view.setBarPosition(0);
     client.CLOSEFILE(file);
 
-    // A count short of (or beyond) the measured size is a broken transfer.
-    if (!failed && total != remoteSize) {
-        client.ERROR(net::error::kConnectionAborted);
-        showTransferError(net::error::kConnectionAborted, client,
-                          fileName + " came with " + std::to_string(total) + " bytes, not the " +
-                              std::to_string(remoteSize) + " measured before the download",
-                          kSetupNotDownloaded);
-        failed = true;
+    if (!failed) {
+        if (const auto fault = knownSizeFault(fileName, remoteSize, kMeasuredSize, total, true)) {
+            refuse(*fault);
+            failed = true;
+        }
     }
     if (!failed && !staged->commit()) {
         showTransferError(static_cast<std::uint32_t>(errno), client, {}, kSetupNotDownloaded);

@@ -10,6 +10,7 @@
 // temporary file beside it. Nothing here runs the file.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files/atomic_write.h"
@@ -66,6 +67,28 @@ void showTransferError(std::uint32_t code, const net::CSESSION& client, const st
 // did not come, whatever the cause.
 inline constexpr const char* kSetupNotDownloaded = "The setup file is not downloaded ...";
 
+// How the size a download is held to was known before it: measured by
+// reading the file whole (the start-up check), or listed in bytes by an FTP
+// server (the Program Update window).
+inline constexpr const char* kMeasuredSize = "measured before the download";
+inline constexpr const char* kListedSize = "listed";
+
+// Why `count` bytes of a download are not the file of `known` bytes (known
+// as `how`), with the internet error number to tell it by; nothing while
+// they can be. The client counts the same bytes against the length the
+// server announces for the file (net/session.h), and its read fails first
+// when they are not that; this is the count against what was known before:
+// - past `known`: the file grew on the server since ("<name> on the server
+//   grew past the K bytes listed; the download was stopped");
+// - the download `ended` short of `known`: "<name> came with C bytes, not
+//   the K listed".
+struct SizeFault {
+    int code = 0;
+    std::string text;
+};
+std::optional<SizeFault> knownSizeFault(const std::string& fileName, std::uint64_t known, const char* how,
+                                        std::uint64_t count, bool ended);
+
 // Fetches `fileName` (a plain name) through the connected client into
 // `folder`, which is made when missing. `remoteSize` is the measured size
 // the arrived bytes must add up to. True when the file was received; on
@@ -74,10 +97,10 @@ inline constexpr const char* kSetupNotDownloaded = "The setup file is not downlo
 // - the folder or the temporary file cannot be made: the client's error
 //   12016 and the status "Could not receive file " + name;
 // - a read fails (a body that ends short of, or goes on past, the length
-//   its reply announced fails the last read: net/session.h), a write
-//   fails, the count differs from `remoteSize` (the download stops as soon
-//   as it passes it) or the rename fails: the box "ERROR" with
-//   XINETERRORMSG of the error and kSetupNotDownloaded;
+//   its reply announced: net/session.h), a write fails, the count differs
+//   from `remoteSize` (knownSizeFault; the download stops as soon as it
+//   passes it) or the rename fails: the box "ERROR" with XINETERRORMSG of
+//   the error and kSetupNotDownloaded;
 // - the user stopped it (view.stopAsked, or the client's STOP): the
 //   client's error 12017 and the status "Download stopped", no box.
 // On success the status "File received" and the reinstall advice naming

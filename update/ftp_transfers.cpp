@@ -13,6 +13,7 @@
 #include "foundation/local_listing.h"
 #include "foundation/setup_download.h"
 #include "platform/files/file_io.h"
+#include "platform/net/ftp.h"
 #include "platform/net/net_errors.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/pump.h"
@@ -67,6 +68,36 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
         FTPSTATUS("File " + name + " could not be received");
         return false;
     }
+    // An FTP server lists sizes in bytes: the file fetched must be the one
+    // listed, besides the one the server announces, which the client counts.
+    // A web listing page may round them ("2.9M"), so over HTTP the announced
+    // length alone holds the file.
+    const bool heldToListing = dynamic_cast<net::CFTP*>(c) != nullptr;
+    bool notAsListed = false;
+    // False, with the error set for the caller to say once, when `count`
+    // bytes cannot be the file listed.
+    const auto asListed = [&](std::uint64_t count, bool ended) {
+        if (!heldToListing) return true;
+        const auto fault = knownSizeFault(name, size, kListedSize, count, ended);
+        if (fault) {
+            c->ERROR(fault->code, fault->text);
+            notAsListed = true;
+        }
+        return !fault;
+    };
+    // A file that changed on the server since the list was read (or, over
+    // HTTP, whose listed size was rounded) is shown as it is now; the error
+    // stays the download's.
+    const auto finish = [&](bool result, bool relist) {
+        if (relist) {
+            const int code = c->ERROR();
+            const std::string why = c->ERRORMSG();
+            __FILLFILEBOX({}, false);
+            if (!result) c->ERROR(code, why);
+        }
+        FTPSTATUS(result ? "File received" : "File " + name + " could not be received");
+        return result;
+    };
     const paths::Path target = localPath(name);
     // Made anew under a name of its own: a file or link already in the
     // folder is never opened, so no byte lands outside it.
@@ -87,8 +118,7 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
         c->CLOSEFILE(file);
         // Said once, by the caller, with the folder and the system's reason.
         c->ERROR(net::error::kInvalidOperation, "The file " + name + " could not be written: " + refusal);
-        FTPSTATUS("File " + name + " could not be received");
-        return false;
+        return finish(false, false);
     }
     bool result = true;
     bar_->setRange(1, chunks(size));
@@ -100,8 +130,15 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
     std::uint64_t total = 0;
     while (got == kChunk) {
         got = 0;
-        // A failed read is said once, by the caller, with its number and cause.
+        // A failed read is said once, by the caller, with its number and
+        // cause; the client fails the read that finds a body cut short of,
+        // or gone on past, the length the server announced.
         if (!c->READFILE(file, buffer.data(), kChunk, &got)) {
+            result = false;
+            break;
+        }
+        // Past the listed size: stopped before a byte more is written.
+        if (!asListed(total + got, false)) {
             result = false;
             break;
         }
@@ -120,10 +157,7 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
             break;
         }
     }
-    // The transfer itself tells a body cut short of, or run past, the length
-    // its reply announced (the last read fails); the listed size is only
-    // what the server showed when the list was read, and a listing page may
-    // round it ("2.9M"), so a complete file of another size is kept.
+    if (result) result = asListed(total, true);
     if (result && ::fsync(fd) != 0) {
         const int why = errno;
         c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + files::errnoText(why));
@@ -141,10 +175,7 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
     bar_->reset();
     // Closed first: the close's own status texts must not hide the result.
     c->CLOSEFILE(file);
-    // The file changed on the server since the list was read: show it as it is now.
-    if (result && total != size) __FILLFILEBOX({}, false);
-    FTPSTATUS(result ? "File received" : "File " + name + " could not be received");
-    return result;
+    return finish(result, notAsListed || (result && total != size));
 }
 
 bool FTPWIN::PUTLOWLEVEL(const std::string& name, std::uint64_t size) {

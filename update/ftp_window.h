@@ -16,7 +16,10 @@
 // - A download lands in a temporary file, made exclusively under a name of
 //   its own (no file or link already in the folder is followed), renamed
 //   over the local copy only when complete, so a failure keeps the old copy
-//   and leaves no part file.
+//   and leaves no part file. Complete means the size the server announces
+//   (SIZE, or HTTP's Content-Length) and, over FTP, the size listed too: a
+//   file of another count is a failed download, and a file changed since
+//   the list was read is shown as it is now.
 // - Get Updates calls a file current only when the dates and times prove
 //   it: a folder list that could not be read, a setup file missing from it
 //   or a date that cannot be read is said as such (foundation/

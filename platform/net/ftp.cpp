@@ -157,7 +157,19 @@ HINTERNET CFTP::OPENFILE(const std::string& name, std::uint32_t access) {
         return 0;
     }
     auto t = request(joinFolder(folder_, name), false);
-    if (access & kGenericWrite) makeUpload(*t);
+    if (access & kGenericWrite) {
+        makeUpload(*t);
+    } else {
+        // Left to itself libcurl asks SIZE, stops at that count and calls
+        // the file done, however much longer it is. The file is read to the
+        // end of its data connection instead and counted against the SIZE
+        // asked just before RETR (CSESSION); "*" lets a server without SIZE
+        // send the file all the same, announcing nothing.
+        t->countAnnounced = true;
+        curl_easy_setopt(t->easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        t->commands = curl_slist_append(nullptr, ("*SIZE " + name).c_str());
+        curl_easy_setopt(t->easy, CURLOPT_PREQUOTE, t->commands);
+    }
     return startFile(std::move(t));
 }
 

@@ -32,7 +32,8 @@ public:
     // The entries of the current folder whose names match the mask.
     std::vector<FileEntry> DIRECTORY(const std::string& mask = "*.*");
     // Opens a file of the current folder for reading (kGenericRead) or
-    // writing (kGenericWrite); 0 on failure.
+    // writing (kGenericWrite); 0 on failure. A file read is counted against
+    // the server's SIZE reply, asked just before the transfer (announcedSize).
     HINTERNET OPENFILE(const std::string& name, std::uint32_t access) override;
     bool DELETEFILE(const std::string& name);
     bool CREATEDIR(const std::string& name);

@@ -1,10 +1,13 @@
 #include "platform/net/session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/net/net_errors.h"
+#include "platform/text/bounded_number.h"
 
 namespace tarvo::net {
 
@@ -12,6 +15,10 @@ namespace {
 
 // Bytes a download may buffer ahead of its reader before it is paused.
 constexpr std::size_t kReadAhead = 64 * 1024;
+
+// How far past its announced length a body is counted for the error's
+// words; a server that goes on without end is not read for ever.
+constexpr std::uint64_t kCountedPastAnnounced = 1024 * 1024;
 
 void globalInit() {
     static const bool done = [] {
@@ -30,6 +37,24 @@ std::string trimmedBlanks(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return {};
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// The last line of an FTP reply: three digits and a blank.
+bool finalReplyLine(const std::string& line) {
+    return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2])) &&
+           line[3] == ' ';
+}
+
+// A counted body whose count is not the length announced for it: cut short
+// of it, or gone on past it and so not the file announced. `ended`: the body
+// was read to its end, so the count is all the server sent.
+std::pair<int, std::string> countFault(const Transfer& t, bool ended) {
+    const std::string counts = ": the server announced " + std::to_string(*t.announced) + " bytes and sent " +
+                               (ended ? "" : "more than ") + std::to_string(t.received);
+    if (t.received < *t.announced)
+        return {error::kConnectionAborted, errorText(error::kConnectionAborted) + counts};
+    return {error::kExtendedError, "The server sent more bytes than it announced" + counts};
 }
 
 // Calls `each(name, value)` for every "Name: value" line of `headers`, the
@@ -100,16 +125,10 @@ std::optional<std::uint64_t> announcedLengthOf(const std::string& headers) {
         if (name != "content-length" || length) return true;
         std::string value = trimmedBlanks(raw);
         value = value.substr(0, value.find(','));  // equal values (lengthFaultOf): the first
-        std::uint64_t n = 0;
-        for (const char c : trimmedBlanks(value)) {
-            if (n > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) {
-                known = false;
-                return false;
-            }
-            n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        length = n;
-        return true;
+        // A length too large to count is no length.
+        length = text::boundedNumber(trimmedBlanks(value), std::numeric_limits<std::uint64_t>::max());
+        known = length.has_value();
+        return known;
     });
     if (!known) return std::nullopt;
     return length;
@@ -156,6 +175,14 @@ struct TransferCallbacks {
         const std::string line(buffer, n);
         if (t->ftp) {
             t->headers += line;
+            // The reply to the SIZE sent just before the file: its length
+            // ("213 <bytes>"); any other reply announces none.
+            if (t->sizeAsked && finalReplyLine(line)) {
+                t->sizeAsked = false;
+                if (line.rfind("213 ", 0) == 0)
+                    t->announced = text::boundedNumber(trimmedBlanks(line.substr(4)),
+                                                       std::numeric_limits<std::uint64_t>::max());
+            }
             t->session->queueStatus(status::kCtlResponseReceived);
             return n;
         }
@@ -210,6 +237,7 @@ struct TransferCallbacks {
             if (startsWith(data, size, "Trying")) t->session->queueStatus(status::kConnectingToServer);
             else if (startsWith(data, size, "Connected to")) t->session->queueStatus(status::kConnectedToServer);
         } else if (type == CURLINFO_HEADER_OUT) {
+            if (t->ftp && startsWith(data, size, "SIZE ")) t->sizeAsked = true;
             t->session->queueStatus(status::kSendingRequest);
             t->session->queueStatus(status::kRequestSent);
         }
@@ -223,6 +251,7 @@ Transfer::~Transfer() {
         curl_easy_cleanup(easy);
     }
     curl_slist_free_all(requestHeaders);
+    curl_slist_free_all(commands);
 }
 
 bool isPlainName(const std::string& name) {
@@ -378,19 +407,26 @@ bool CSESSION::takeResult(Transfer& t) {
         fail(error::kExtendedError, errorText(error::kExtendedError) + ": status " + std::to_string(code));
         return false;
     }
-    // A body that ended short of its announced length was cut; one that
-    // went on past it is not the file the reply announced. Either way the
-    // bytes received are not a whole file.
+    // A counted body that ended at another count than announced is no whole file.
     if (t.countAnnounced && t.announced && t.received != *t.announced) {
-        const bool shorter = t.received < *t.announced;
-        const std::string counts = ": the server announced " + std::to_string(*t.announced) + " bytes and sent " +
-                                   std::to_string(t.received);
-        if (shorter) fail(error::kConnectionAborted, errorText(error::kConnectionAborted) + counts);
-        else fail(error::kExtendedError, "The server sent more bytes than it announced" + counts);
+        const auto [code, message] = countFault(t, true);
+        fail(code, message);
         return false;
     }
     clearError();
     return true;
+}
+
+bool CSESSION::failPastAnnounced(Transfer& t) {
+    // Nothing past the length is handed out or kept: the rest is only counted.
+    const std::uint64_t limit = *t.announced + kCountedPastAnnounced;
+    t.want = std::numeric_limits<std::size_t>::max();
+    drive(t, [&t, limit] { return t.received > limit; });
+    t.data.clear();
+    t.dataPos = 0;
+    const auto [code, message] = countFault(t, t.finished && t.result == CURLE_OK);
+    fail(code, message);
+    return false;
 }
 
 bool CSESSION::perform(Transfer& t) {
@@ -449,8 +485,12 @@ bool CSESSION::READFILE(HINTERNET file, void* buffer, std::uint32_t size, std::u
     t->want = size;
     drive(*t, [t, size] { return t->data.size() - t->dataPos >= size; });
     const std::size_t avail = t->data.size() - t->dataPos;
-    if (avail < size && t->finished && !takeResult(*t)) return false;
     const std::size_t n = std::min<std::size_t>(avail, size);
+    // The bytes handed out before this read are those received less those
+    // still waiting; a read that would hand out one past the announced
+    // length is the end of a file that is not the one announced.
+    if (t->countAnnounced && t->announced && t->received - avail + n > *t->announced) return failPastAnnounced(*t);
+    if (avail < size && t->finished && !takeResult(*t)) return false;
     if (n) std::memcpy(buffer, t->data.data() + t->dataPos, n);
     t->dataPos += n;
     if (read) *read = static_cast<std::uint32_t>(n);

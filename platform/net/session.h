@@ -21,6 +21,11 @@
 // - An open remote file is a number (0 for none). A read fills the requested
 //   count unless the file ends there, as the Windows reads do; a file that
 //   ends early (a cut body, a dropped connection) makes the read fail.
+// - A download is counted against the length the server announced for it
+//   (HTTP's Content-Length, FTP's SIZE), both ways: a body that ends short
+//   of it fails the read that reaches the end, and no read hands out a byte
+//   past it (the one that would fails), so that neither a cut file nor one
+//   cut to the announced length is ever taken for the whole.
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -104,7 +109,8 @@ public:
     // The size the server announced for an open download (HTTP's
     // Content-Length, FTP's SIZE), when it announced one; nothing for an
     // upload. A download counted against it (Transfer::countAnnounced)
-    // whose body ends at another count fails its last read.
+    // whose body ends at another count fails its last read, one that goes
+    // on past it the read that would pass it.
     std::optional<std::uint64_t> announcedSize(HINTERNET file) const;
     // Sends all `size` bytes or fails.
     bool WRITEFILE(HINTERNET file, const void* buffer, std::uint32_t size, std::uint32_t* written);
@@ -132,6 +138,10 @@ protected:
     void drive(Transfer& t, const std::function<bool()>& enough);
     // Sets ERROR and ERRORMSG from a finished transfer; true when it succeeded.
     bool takeResult(Transfer& t);
+    // The read of a counted download that would pass its announced length:
+    // the rest is counted (a bounded way, nothing of it kept) so that the
+    // error names what the server sent; false, with ERROR set.
+    bool failPastAnnounced(Transfer& t);
     void fail(int code, const std::string& message = {});
     void clearError() { error_ = 0; errorMsg_.clear(); }
     void queueStatus(std::uint32_t code) { pendingStatus_.push_back(code); }
@@ -200,14 +210,18 @@ struct Transfer {
     // Why the final reply's length cannot be trusted (HTTP: Content-Length
     // headers that differ, or one that is no number); empty when it can.
     std::string lengthFault;
-    // Whether the body must add up to the length the final reply announced
-    // (HTTP file reads, which read the body to the server's close rather
-    // than stop at that length, so that a body longer than announced is
+    // Whether the body must add up to the length the server announced (file
+    // reads, which read the body to the server's close rather than let
+    // libcurl stop at that length, so that a body longer than announced is
     // seen instead of cut to it unseen).
     bool countAnnounced = false;
-    std::optional<std::uint64_t> announced;  // the final reply's Content-Length
+    // The final reply's Content-Length (HTTP), or the SIZE reply sent just
+    // before the file (FTP).
+    std::optional<std::uint64_t> announced;
     std::uint64_t received = 0;              // body bytes of the final reply
+    bool sizeAsked = false;                  // FTP: a SIZE went out, its reply has not come
     curl_slist* requestHeaders = nullptr;    // owned; freed with the transfer
+    curl_slist* commands = nullptr;          // owned: FTP commands sent before the transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ~Transfer();
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include "platform/clock/clock.h"
+#include "platform/net/ftp.h"
 #include "platform/net/net_errors.h"
 #include "platform/ui/pump.h"
 #include "support/scripted_ui.h"
@@ -176,6 +177,71 @@ TEST_F(UpdateClientTest, TheDownloadStopsOncePastTheMeasuredSize) {
               "the download was stopped\r\n" +
                   std::string(kSetupNotDownloaded));
     EXPECT_TRUE(std::filesystem::is_empty(folder.fs()));
+}
+
+// The setup file comes only when its bytes add up to both the size measured
+// before the download and the size the server announces for it, over HTTP
+// and FTP alike; else the box says which it was not, and the folder is left
+// as it was. A reply that goes on past its own length is told as that, never
+// as a file that grew; a file that grew since the measure is told as that.
+TEST_F(UpdateClientTest, ADownloadIsTheMeasuredAndAnnouncedSizeOrNothing) {
+    const struct {
+        const char* what;
+        bool ftp;
+        std::vector<std::string> options;  // the FTP server's
+        const char* prefix;                // the web address's
+        std::size_t size;                  // of the file on the server
+        const char* said;                  // "" when the file comes
+    } cases[] = {
+        {"HTTP, as measured", false, {}, "", 5000, ""},
+        {"HTTP, a reply twice its length", false, {}, "/double", 5000,
+         "Internet Error 12003: The server sent more bytes than it announced: the server announced 5000 bytes and "
+         "sent 10000"},
+        {"HTTP, grown since the measure", false, {}, "", 6000,
+         "Internet Error 12003: setup.exe on the server grew past the 5000 bytes measured before the download; the "
+         "download was stopped"},
+        {"HTTP, shrunk since the measure", false, {}, "", 4000,
+         "Internet Error 12030: setup.exe came with 4000 bytes, not the 5000 measured before the download"},
+        {"FTP, as measured", true, {}, "", 5000, ""},
+        {"FTP, SIZE smaller than the file", true, {"--size-offset", "-1000"}, "", 5000,
+         "Internet Error 12003: The server sent more bytes than it announced: the server announced 4000 bytes and "
+         "sent 5000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        test::writeFile(folders_.path("www/setup.exe"), std::string(c.size, 's'));
+        const paths::Path folder = folders_.path("setup");
+        test::writeFile(folder / "setup.exe", "older copy");
+        std::unique_ptr<net::CSESSION> client;
+        std::unique_ptr<test::TestServer> ftpServer;
+        if (c.ftp) {
+            ftpServer = std::make_unique<test::TestServer>("ftp_server.py", folders_.path("www"),
+                                                           folders_.path("ftp.log"), c.options);
+            ASSERT_GT(ftpServer->port(), 0);
+            client = std::make_unique<net::CFTP>("t");
+            ASSERT_TRUE(client->CONNECTREMOTE("127.0.0.1:" + std::to_string(ftpServer->port()), "tester", "T3st!pass"));
+        } else {
+            client = std::make_unique<QOHTTP>(nullptr, "t");
+            ASSERT_TRUE(client->CONNECTREMOTE(base_ + c.prefix, "", ""));
+        }
+        NotedView view;
+        const bool received = downloadSetupFile(*client, "setup.exe", 5000, folder, view);
+        EXPECT_EQ(received, !*c.said);
+        if (*c.said) {
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            EXPECT_EQ(ui_->messages()[0].caption, "ERROR");
+            EXPECT_EQ(ui_->messages()[0].text, std::string(c.said) + "\r\n" + kSetupNotDownloaded);
+            EXPECT_EQ(test::readFile(folder / "setup.exe"), "older copy");
+        } else {
+            EXPECT_EQ(view.status, "File received");
+            EXPECT_EQ(test::readFile(folder / "setup.exe"), std::string(5000, 's'));
+        }
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder.fs())) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"setup.exe"});
+        client->CLOSEREMOTE();
+    }
 }
 
 TEST_F(UpdateClientTest, ADownloadAskedToStopEndsWithoutAWordAndLeavesNothing) {

@@ -499,25 +499,112 @@ TEST_F(FtpWindowTest, ASetupFolderThatCannotBeMadeIsNamedAndNothingIsDownloaded)
     EXPECT_EQ(test::readFile(places_.setupFolder), "not a folder");
 }
 
-TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsKeptAndTheListRefreshed) {
+// A new build put on the server while the window shows the old list is not
+// the file listed: the download is refused, the earlier copy kept, and the
+// list shown as the server has it now, so that Get Updates fetches it.
+TEST_F(FtpWindowTest, AFileReplacedOnTheServerAfterListingIsRefusedAndTheListRefreshed) {
     ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
     setDay(places_.setupFolder / kSetup, 2024, 5, 2);
     auto w = open();
     w->FTPCONNECT();
     ASSERT_TRUE(w->connectedFlag());
     ASSERT_EQ(w->FILEBOX()->row(0).sizeText, "5000");
-    // A new build is put on the server while the window shows the old list.
     const std::string replaced(7300, 'r');
     ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/" + std::string(kSetup)), replaced));
     setDay(folders_.path("ftp/public_html/" + std::string(kSetup)), 2024, 5, 6);
+    w->FTPGETFILE();
+    EXPECT_EQ(setupCopy(), "old");
+    EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].caption, "FTP error12003");
+    EXPECT_EQ(ui_->messages()[0].text,
+              std::string(kSetup) + " on the server grew past the 5000 bytes listed; the download was stopped");
+    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+    EXPECT_EQ(w->FILEBOX()->row(0).sizeText, "7300");
+
+    ui_->clear();
     w->FTPGETFILE();
     EXPECT_EQ(setupCopy(), replaced);
     EXPECT_EQ(w->statusText(), "File received");
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Status...");
-    ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
-    EXPECT_EQ(w->FILEBOX()->row(0).sizeText, "7300");
     EXPECT_FALSE(std::filesystem::exists((places_.setupFolder / kSetup).withSuffix(".part~").fs()));
+}
+
+// Bent servers: a SIZE reply other than the file, a file replaced after the
+// list was read or between SIZE and RETR, a server without SIZE. A byte
+// count other than the listed and the announced size is a failed download:
+// the earlier copy stays byte for byte, nothing else is left in the folder,
+// and the box says what came. Only a file of both sizes is received.
+TEST_F(FtpWindowTest, ADownloadOfAnotherSizeThanListedAndAnnouncedKeepsTheEarlierCopy) {
+    const std::string remote = "ftp/public_html/" + std::string(kSetup);
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        std::size_t afterListing;  // the server's file is replaced by one of this size after the list was read
+        std::size_t atRetr;        // ... or by one of this size between SIZE and RETR
+        const char* caption;       // "Status..." when the file is received
+        std::string text;
+        const char* listedAfter;
+    } cases[] = {
+        {"as listed and announced", {}, 0, 0, "Status...", "", "5000"},
+        {"no SIZE, as listed", {"--no-size"}, 0, 0, "Status...", "", "5000"},
+        // libcurl alone stops at the SIZE reply's count and calls it done.
+        {"SIZE smaller than the file", {"--size-offset", "-1000"}, 0, 0, "FTP error12003",
+         "The server sent more bytes than it announced: the server announced 4000 bytes and sent 5000", "5000"},
+        {"SIZE larger than the file", {"--size-offset", "1000"}, 0, 0, "FTP error12030",
+         "The connection with the server was ended: the server announced 6000 bytes and sent 5000", "5000"},
+        // (A longer one: AFileReplacedOnTheServerAfterListingIsRefusedAndTheListRefreshed.)
+        {"replaced after listing, shorter", {}, 3000, 0, "FTP error12030",
+         std::string(kSetup) + " came with 3000 bytes, not the 5000 listed", "3000"},
+        {"replaced between SIZE and RETR, shorter", {"--swap-at-retr"}, 0, 3000, "FTP error12030",
+         "The connection with the server was ended: the server announced 5000 bytes and sent 3000", "5000"},
+        {"replaced between SIZE and RETR, longer", {"--swap-at-retr"}, 0, 7300, "FTP error12003",
+         "The server sent more bytes than it announced: the server announced 5000 bytes and sent 7300", "5000"},
+        // Nothing announced: the listed size alone holds the file.
+        {"no SIZE, replaced after listing, longer", {"--no-size"}, 7300, 0, "FTP error12003",
+         std::string(kSetup) + " on the server grew past the 5000 bytes listed; the download was stopped", "7300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::writeFile(folders_.path(remote), body_));
+        setDay(folders_.path(remote), 2024, 5, 6);
+        if (c.atRetr) {
+            ASSERT_TRUE(test::writeFile(folders_.path(remote + ".next"), std::string(c.atRetr, 'r')));
+        }
+        ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "old"));
+        setDay(places_.setupFolder / kSetup, 2024, 5, 2);
+        test::TestServer bent("ftp_server.py", folders_.path("ftp"), folders_.path("bent.log"), c.options);
+        ASSERT_GT(bent.port(), 0);
+        account("tester", "T3st!pass", "127.0.0.1:" + std::to_string(bent.port()));
+        ui_->clear();
+        auto w = open();
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        ASSERT_EQ(w->FILEBOX()->row(0).sizeText, "5000");
+        if (c.afterListing) {
+            ASSERT_TRUE(test::writeFile(folders_.path(remote), std::string(c.afterListing, 'r')));
+            setDay(folders_.path(remote), 2024, 5, 6);
+        }
+        w->FTPGETFILE();
+        const bool received = std::string(c.caption) == "Status...";
+        EXPECT_EQ(setupCopy(), received ? body_ : "old");
+        EXPECT_EQ(w->statusText(), received ? std::string("File received")
+                                            : std::string("File ") + kSetup + " could not be received");
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, c.caption);
+        if (!received) {
+            EXPECT_EQ(ui_->messages()[0].text, c.text);
+        }
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder.fs()))
+            names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{kSetup});
+        ASSERT_EQ(w->FILEBOX()->rowCountShown(), 1);
+        EXPECT_EQ(w->FILEBOX()->row(0).sizeText, c.listedAfter);
+        w->OKBUTTON();
+        std::filesystem::remove(folders_.path(remote + ".next").fs());
+    }
 }
 
 TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {

@@ -88,6 +88,71 @@ TEST_F(FtpTest, LogsInListsAndReadsPassiveAndActive) {
     EXPECT_NE(commandsSent().find("<- EPRT "), std::string::npos);  // the active run
 }
 
+// A download is counted against the size the server's SIZE reply
+// announced, both ways: never stopped at that size and taken whole when the
+// file goes on past it, never a short file taken for the whole. A server
+// without SIZE announces nothing; the caller compares its listed size.
+TEST_F(FtpTest, AReadIsCountedAgainstTheSizeTheServerAnnounced) {
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        const char* replacement;  // f5000.bin.next, put in place at RETR; "" for none
+        std::optional<std::uint64_t> announced;
+        std::vector<std::uint32_t> reads;
+        int error;  // 0: the file is read whole
+        const char* said;
+    } cases[] = {
+        {"as announced", {}, "", 5000, {2500, 2500, 0}, 0, ""},
+        {"SIZE smaller than the file", {"--size-offset", "-1000"}, "", 4000, {2500}, net::error::kExtendedError,
+         "The server sent more bytes than it announced: the server announced 4000 bytes and sent 5000"},
+        {"SIZE larger than the file", {"--size-offset", "1000"}, "", 6000, {2500, 2500},
+         net::error::kConnectionAborted,
+         "The connection with the server was ended: the server announced 6000 bytes and sent 5000"},
+        {"replaced by a longer file after SIZE", {"--swap-at-retr"}, "7000", 5000, {2500, 2500},
+         net::error::kExtendedError,
+         "The server sent more bytes than it announced: the server announced 5000 bytes and sent 7000"},
+        {"replaced by a shorter file after SIZE", {"--swap-at-retr"}, "3000", 5000, {2500},
+         net::error::kConnectionAborted,
+         "The connection with the server was ended: the server announced 5000 bytes and sent 3000"},
+        {"no SIZE", {"--no-size"}, "", std::nullopt, {2500, 2500, 0}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(root_ / "f5000.bin", bytes(5000));
+        if (*c.replacement) test::writeFile(root_ / "f5000.bin.next", bytes(std::stoul(c.replacement)));
+        test::TestServer bent("ftp_server.py", root_, folders_.path("bent.log"), c.options);
+        ASSERT_GT(bent.port(), 0);
+        CFTP ftp("t");
+        ASSERT_TRUE(ftp.CONNECTREMOTE("127.0.0.1:" + std::to_string(bent.port()), kUser, kPassword));
+        const HINTERNET f = ftp.OPENFILE("f5000.bin", net::kGenericRead);
+        ASSERT_NE(f, 0u) << ftp.ERRORMSG();
+        EXPECT_EQ(ftp.announcedSize(f), c.announced);
+        std::vector<std::uint32_t> reads;
+        std::string body;
+        bool failed = false;
+        char buf[2500];
+        for (int i = 0; i < 10; ++i) {
+            std::uint32_t got = 0;
+            if (!ftp.READFILE(f, buf, sizeof buf, &got)) {
+                failed = true;
+                break;
+            }
+            reads.push_back(got);
+            body.append(buf, got);
+            if (!got) break;
+        }
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(failed, c.error != 0);
+        EXPECT_EQ(ftp.ERROR(), c.error);
+        if (c.error) {
+            EXPECT_EQ(ftp.ERRORMSG(), c.said);
+        } else {
+            EXPECT_TRUE(body == bytes(5000));
+        }
+        ftp.CLOSEFILE(f);
+    }
+}
+
 TEST_F(FtpTest, RefusedLogInsSayWhy) {
     struct Case {
         std::string server;

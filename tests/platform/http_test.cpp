@@ -132,21 +132,42 @@ TEST_F(HttpTest, ACutBodyFailsTheReadThatReachesTheCut) {
 }
 
 // A body that goes on past the length its reply announced is not the file
-// announced: the read that reaches its end fails, never a body cut to the
-// announced length taken for the whole file.
-TEST_F(HttpTest, ABodyLongerThanAnnouncedFailsTheLastRead) {
-    CHTTP h("t");
-    ASSERT_TRUE(h.CONNECTREMOTE(base_ + "/excess", "", ""));
-    const HINTERNET f = h.OPENFILE("f5000.bin", net::kGenericRead);
-    ASSERT_NE(f, 0u);
-    EXPECT_EQ(h.announcedSize(f), 5000u);
-    std::string body;
-    bool failed = false;
-    EXPECT_EQ(readAll(h, f, 2500, &body, &failed), (std::vector<std::uint32_t>{2500, 2500}));
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(h.ERROR(), net::error::kExtendedError);
-    EXPECT_EQ(h.ERRORMSG(), "The server sent more bytes than it announced: the server announced 5000 bytes and sent 6000");
-    h.CLOSEFILE(f);
+// announced: no read hands out a byte past that length, the one that would
+// fails, and the error names both counts; a body without end is counted a
+// bounded way past the length, never read for ever.
+TEST_F(HttpTest, ABodyLongerThanAnnouncedFailsTheReadThatPassesTheLength) {
+    const struct {
+        const char* prefix;
+        const char* said;  // the whole message, or its start when it ends in "than "
+    } cases[] = {
+        {"/excess", "The server sent more bytes than it announced: the server announced 5000 bytes and sent 6000"},
+        // More than a read's worth past the length: the read that would
+        // pass it fails, not a later one.
+        {"/double", "The server sent more bytes than it announced: the server announced 5000 bytes and sent 10000"},
+        {"/runon", "The server sent more bytes than it announced: the server announced 5000 bytes and sent more than "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        CHTTP h("t");
+        ASSERT_TRUE(h.CONNECTREMOTE(base_ + c.prefix, "", ""));
+        const HINTERNET f = h.OPENFILE("f5000.bin", net::kGenericRead);
+        ASSERT_NE(f, 0u);
+        EXPECT_EQ(h.announcedSize(f), 5000u);
+        std::string body;
+        bool failed = false;
+        EXPECT_EQ(readAll(h, f, 2500, &body, &failed), (std::vector<std::uint32_t>{2500, 2500}));
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(body == bytes(5000));  // never a byte past the length
+        EXPECT_EQ(h.ERROR(), net::error::kExtendedError);
+        const std::string said = c.said;
+        if (said.ends_with("than ")) {
+            ASSERT_EQ(h.ERRORMSG().rfind(said, 0), 0u) << h.ERRORMSG();
+            EXPECT_GT(std::stoull(h.ERRORMSG().substr(said.size())), 5000u);
+        } else {
+            EXPECT_EQ(h.ERRORMSG(), said);
+        }
+        h.CLOSEFILE(f);
+    }
 }
 
 TEST_F(HttpTest, AStalledServerEndsTheCallWithATimeOut) {
@@ -277,6 +298,24 @@ TEST(HttpLengths, ConflictingOrUnreadableLengthsAreFaults) {
     for (const auto& c : cases) EXPECT_EQ(!net::lengthFaultOf(c.headers).empty(), c.fault) << c.headers;
     EXPECT_EQ(net::lengthFaultOf("Content-Length: 30000\r\nContent-Length: 20000\r\n"),
               "the server's reply gives two different lengths (Content-Length: 30000 and 20000)");
+}
+
+// The length a reply announces is read whole or not at all: the largest
+// count there is, but nothing that does not fit, nor a length beside
+// chunks, which carry their own.
+TEST(HttpLengths, TheAnnouncedLengthIsReadWholeOrNotAtAll) {
+    const struct {
+        const char* headers;
+        std::optional<std::uint64_t> length;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n", 30000},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 030000, 30000\r\n\r\n", 30000},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551615\r\n\r\n", 18446744073709551615u},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551616\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 30000\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\n", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(net::announcedLengthOf(c.headers), c.length) << c.headers;
 }
 
 // A body of 5,000 bytes announced as both 5,000 and 3,333 is refused at

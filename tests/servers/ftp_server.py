@@ -5,6 +5,11 @@ Users: "tester" / "T3st!pass" may do everything; "reader" / "r3ad" may only
 list and read. Every command the server receives goes to --log.
 With --fail-listings, every MLSD and LIST is answered "426" (connection
 closed, transfer aborted), as a server whose data connection broke does.
+Bent servers, for downloads:
+  --size-offset N   SIZE answers the file's size plus N (never below 0)
+  --no-size         SIZE is answered "502", as a server without it does
+  --swap-at-retr    a RETR of NAME first puts NAME.next, when there, in
+                    NAME's place: the file replaced between SIZE and RETR
 """
 import argparse
 import logging
@@ -23,6 +28,9 @@ def main():
     p.add_argument("--log", required=True)
     p.add_argument("--limit", type=float, default=300)
     p.add_argument("--fail-listings", action="store_true")
+    p.add_argument("--size-offset", type=int, default=0)
+    p.add_argument("--no-size", action="store_true")
+    p.add_argument("--swap-at-retr", action="store_true")
     a = p.parse_args()
     logging.basicConfig(filename=a.log, level=logging.DEBUG, format="%(message)s")
     auth = DummyAuthorizer()
@@ -34,6 +42,22 @@ def main():
             self.respond("426 Connection closed; transfer aborted.")
         handler.ftp_MLSD = refuse
         handler.ftp_LIST = refuse
+    if a.size_offset:
+        def bent_size(self, path):
+            if not os.path.isfile(path):
+                return FTPHandler.ftp_SIZE(self, path)
+            self.respond("213 %d" % max(0, os.path.getsize(path) + a.size_offset))
+        handler.ftp_SIZE = bent_size
+    if a.no_size:
+        def no_size(self, path):
+            self.respond("502 Command not implemented.")
+        handler.ftp_SIZE = no_size
+    if a.swap_at_retr:
+        def swapping_retr(self, path):
+            if os.path.isfile(path + ".next"):
+                os.replace(path + ".next", path)
+            return FTPHandler.ftp_RETR(self, path)
+        handler.ftp_RETR = swapping_retr
     handler.authorizer = auth
     handler.masquerade_address = "127.0.0.1"
     handler.auth_failed_timeout = 0.1

@@ -15,6 +15,8 @@ Path prefixes choose the behaviour of a request, in any order:
   /redirect/      302 to the same path on host "localhost" (another host)
   /twolengths/    two Content-Length headers: the body's length, then two thirds of it
   /excess/        the body's length announced, the body and 1000 bytes more sent, connection closed
+  /double/        the body's length announced, the body sent twice, connection closed
+  /runon/         the body's length announced, the body sent again and again without end
   /later/         the modes after it only from the second request of the same path on
                   (the first is answered whole, as a measure before a download)
 A folder holding index.html is answered with that page, as real servers do
@@ -85,7 +87,7 @@ def main():
                 elif parts[0] == "later":
                     later = True
                     parts = parts[1:]
-                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect", "twolengths", "excess"):
+                elif parts[0] in ("chunked", "trickle", "slow", "cut", "stall", "huge", "endless", "auth", "redirect", "twolengths", "excess", "double", "runon"):
                     if not (later and first):
                         mode.add(parts[0])
                     parts = parts[1:]
@@ -157,9 +159,17 @@ def main():
                 self.wfile.flush()
                 self.close_connection = True
                 return
-            if "excess" in mode:
-                self.wfile.write(body + b"e" * 1000)
+            if "excess" in mode or "double" in mode:
+                self.wfile.write(body + (b"e" * 1000 if "excess" in mode else body))
                 self.wfile.flush()
+                self.close_connection = True
+                return
+            if "runon" in mode:
+                try:
+                    while True:
+                        self.wfile.write(body or b"x")
+                except OSError:
+                    pass
                 self.close_connection = True
                 return
             if "trickle" in mode or "slow" in mode:
