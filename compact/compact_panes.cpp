@@ -16,9 +16,6 @@ using panes::FooterKind;
 using panes::PaneColumn;
 using panes::PaneDescriptor;
 
-// The compact rules every pane shares; `tone` is off for combinations.
-rules::LimitRules compactLimits(rules::Normaliser n, bool tone = true) { return {n, tone, true}; }
-
 // What the three member-list panes share: no footers, no tooltips, rows in
 // model order, results copied from the model after a solve.
 PaneDescriptor listPane(const char* name, rules::Section section, std::vector<PaneColumn> columns, int iconAt) {
@@ -43,7 +40,7 @@ const PaneDescriptor& CW_SUB_FORM_YM() {
         PaneDescriptor p = panes::ingredientPane();
         p.name = "CW_SUB_FORM_YM";
         p.columns.resize(8);  // code .. maximum price
-        p.limits = compactLimits(rules::Normaliser::Share3);
+        p.limits = {rules::Normaliser::Share3};
         p.sortBySavedShare = false;
         p.writeBackFirstCell = 3;
         p.writeBackLastCell = 6;
@@ -64,7 +61,7 @@ const PaneDescriptor& CW_SUB_FORM_BM() {
         p.columns.resize(8);  // code .. shadow price
         // SDAYA3 at the nutrient's own decimals; the typing filter still
         // keeps a minus sign out.
-        p.limits = compactLimits(rules::Normaliser::Signed);
+        p.limits = {rules::Normaliser::Signed};
         p.fixedLockedEditText = "WEIGHT is a reserved field. Do not try to change it...";
         p.fixedLockedClipText = "WEIGHT is a reserved field, don't try to change it...";
         p.fixedLockedDeleteText = "WEIGHT is a reserved field, do not try to change it...";
@@ -96,7 +93,7 @@ const PaneDescriptor& CW_SUB_FORM3() {
                 {7, "YMGGFIAT", 'C', 11, "Shadow\r\nPrice", "", ColumnRole::OtherResult, FooterKind::None},
             },
             6);
-        p.limits = compactLimits(rules::Normaliser::Share3);
+        p.limits = {rules::Normaliser::Share3};
         static const panes::MemberFlow flow = [] {
             panes::MemberFlow f = panes::groupFlow();
             f.deleteQuestion = "The selected feedstuff group is being deleted!";
@@ -127,7 +124,7 @@ const PaneDescriptor& CW_SUB_FORM4() {
                 {8, "BMOSPRICE", 'C', 11, "Shadow\r\nPrice", "", ColumnRole::OtherResult, FooterKind::None},
             },
             7);
-        p.limits = compactLimits(rules::Normaliser::Plain4);
+        p.limits = {rules::Normaliser::Plain4};
         p.commands = [](panes::SectionPane& pane, const QString& name) {
             return panes::runRatioCommand(pane, panes::compactRatioTexts(), name);
         };
@@ -153,7 +150,7 @@ const PaneDescriptor& CW_SUB_FORM5() {
                 {7, "YMK_GFIAT", 'C', 11, "Shadow\r\nPrice", "", ColumnRole::OtherResult, FooterKind::None},
             },
             6);
-        p.limits = compactLimits(rules::Normaliser::Share3, false);
+        p.limits = {rules::Normaliser::Share3};
         static const panes::MemberFlow flow = [] {
             panes::MemberFlow f = panes::combinationFlow();
             f.deleteQuestion = "Selected combination is deleted!";

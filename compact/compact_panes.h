@@ -4,10 +4,8 @@
 //
 // Each pane shows the leading cells of its section rows (eight for
 // ingredients, nutrients and ratios, seven for groups and combinations)
-// with an icon column, and follows the compact rules: a typed limit that
-// crosses the other one sounds the error tone (not in the combination
-// pane), and a limit pasted beside a fixed value also empties the
-// clipboard. How each goes back into the model:
+// with an icon column; its limit cells follow the rules of every window
+// (rules::typedEntry). How each goes back into the model:
 // - CW_SUB_FORM_YM: by exact name, cells 3-6 before a solve and 3-7 on
 //   close, with the stock flags; rebuilt and sorted by share after a solve;
 // - CW_SUB_FORM_BM: row by row with a name check, the results kept;

@@ -5,9 +5,8 @@
 // GAYMK row (code, name, the three limits, the solution and shadow price,
 // the previous and saved solutions and both differences) with the
 // orientation icon at grid column 6, under the state button and the five
-// cost fields. Typed limits follow the combination rules (a crossing limit
-// is dropped without a tone; a paste refused beside a fixed value empties
-// the clipboard). The whole grid replaces GAYMK at each write-back, after
+// cost fields. Typed and pasted limits follow the rules of every window
+// (rules::typedEntry). The whole grid replaces GAYMK at each write-back, after
 // which MATDUZENLE keeps names and matrix rows paired; result cells come
 // from the model once the solver's write-back has filled it, so the grid
 // never sends other numbers back.

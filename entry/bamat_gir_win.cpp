@@ -61,7 +61,7 @@ panes::PaneDescriptor matrixEntryPane() {
     for (std::size_t k = 0; k < ingredients.size(); ++k)
         p.columns.push_back({static_cast<int>(k) + 3, "MFLDNAME" + std::to_string(k + 1), 'C', 11,
                              matrix::ingredientCaption(ingredients[k]), "", ColumnRole::Content, FooterKind::None});
-    p.limits = {kMatrixNormaliser, false, false};
+    p.limits = {kMatrixNormaliser};
     p.rowsFromModel = matrix::matrixRows;
     p.writeBack = panes::WriteBack::Custom;
     p.writeBackRows = matrix::writeBackMatrix;

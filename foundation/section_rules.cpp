@@ -88,6 +88,17 @@ std::vector<int> GETAOFDECS(const std::vector<std::string>& names, const std::ve
 
 // --- Limit cells ---------------------------------------------------------------------
 
+namespace {
+
+// Whether a limit of value `v` meets or crosses the row's other limit.
+bool meetsOtherLimit(CellRole role, double v, const LimitCells& row, int decimals) {
+    if (role == CellRole::Lower && !blank(row.upper)) return compareAt(v, valueOf(row.upper), decimals) >= 0;
+    if (role == CellRole::Upper && !blank(row.lower)) return compareAt(v, valueOf(row.lower), decimals) <= 0;
+    return false;
+}
+
+}  // namespace
+
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals) {
     CellOutcome out;
@@ -117,28 +128,16 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
         out.priceTyped = true;
         return out;
     }
-    const double v = valueOf(out.text);
-    if (role == CellRole::Lower && !blank(row.upper)) {
-        const int c = compareAt(v, valueOf(row.upper), d);
-        if (c == 0) out.emptyUpper = true;
-        if (c > 0) {
-            out.text = blankNumberText();
-            out.tone = rules.toneOnCrossing;
-        }
+    if (meetsOtherLimit(role, valueOf(out.text), row, d)) {
+        out.store = false;
+        out.text.clear();
+        out.message = LimitMessage::Incompatible;
+        return out;
     }
-    if (role == CellRole::Upper && !blank(row.lower)) {
-        const int c = compareAt(v, valueOf(row.lower), d);
-        if (c == 0) out.emptyLower = true;
-        if (c < 0) {
-            out.text = blankNumberText();
-            out.tone = rules.toneOnCrossing;
-        }
-    }
-    if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed) && !blank(out.text)) {
+    if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {
         out.tone = true;
         out.message = LimitMessage::FixedFirst;
         out.text = blankNumberText();
-        out.emptyLower = out.emptyUpper = false;
     }
     if (role == CellRole::Fixed) {
         out.emptyLower = !blank(row.lower);
@@ -149,47 +148,15 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
 
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals) {
-    CellOutcome out;
     if (role == CellRole::Other || blank(text::withoutCellEnd(clip))) {
+        CellOutcome out;
         out.store = false;
         return out;
     }
-    // The clipboard's text is read as a typed one: a text that is no number
-    // the cell can take is not pasted as some other number.
-    const Normaliser n = role == CellRole::Price ? Normaliser::Share3 : rules.normaliser;
-    const std::optional<std::string> number = text::numberEntry(clip, signOf(role, n));
-    if (!number) {
-        out.store = false;
-        out.message = LimitMessage::Incompatible;
-        out.refusal = text::entryRefusal(clip, signOf(role, n));
-        return out;
-    }
-    const int d = keptDecimals(n, decimals);
-    if (refusedNumber(out, *number, d)) return out;
-    const double v = valueOf(*number);
-    const bool crosses = (role == CellRole::Lower && !blank(row.upper) && compareAt(v, valueOf(row.upper), d) >= 0) ||
-                         (role == CellRole::Upper && !blank(row.lower) && compareAt(v, valueOf(row.lower), d) <= 0);
-    if (crosses) {
-        out.store = false;
-        out.message = LimitMessage::Incompatible;
-        return out;
-    }
-    // Written with the decimals the cell keeps, as a typed number is: the
-    // same number the user copied, in the cell's own form.
-    out.text = normalise(n, text::numberAt(*number, d), decimals);
-    // A pasted price is a new price as a typed one is: the price question follows.
-    out.priceTyped = role == CellRole::Price;
-    if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {
-        out.tone = true;
-        out.message = LimitMessage::FixedFirst;
-        out.text = blankNumberText();
-        out.clearClipboard = rules.pasteBesideFixedBlanksClipboard;
-    }
-    if (role == CellRole::Fixed) {
-        out.emptyLower = !blank(row.lower);
-        out.emptyUpper = !blank(row.upper);
-    }
-    return out;
+    // The clipboard's text is read as a typed one, by the same rule: a
+    // text that is no number the cell can take is not pasted as some other
+    // number, and a paste can do nothing to the row a typed entry cannot.
+    return typedEntry(rules, role, clip, row, decimals);
 }
 
 // --- Result icons ------------------------------------------------------------------
@@ -256,8 +223,7 @@ std::optional<std::string>& GUCLIPCELL() {
 
 bool clipboardEmpty() { return !GUCLIPCELL() || blank(*GUCLIPCELL()); }
 
-std::optional<std::string> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText) {
-    if (systemHoldsOwnCopy && clipboardEmpty()) return std::nullopt;
+std::optional<std::string> pasteSource(std::string_view systemText) {
     if (blank(text::withoutCellEnd(systemText))) return std::nullopt;
     return std::string(systemText);
 }

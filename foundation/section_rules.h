@@ -7,11 +7,11 @@
 // as plain functions of texts: a window only wires them to its grid.
 //
 // - Limit cells: a row carries a fixed value, a lower and an upper limit.
-//   A typed or pasted entry is judged against the row's other two cells and
-//   comes back as an outcome: the text to store, which of the other cells to
-//   empty, whether to sound the error tone and which message to show.
-//   Entries are compared by the value they are stored with, at the column's
-//   shown decimals, so "12,5" counts as 12.5 and not as 12.
+//   A typed or pasted entry is judged against the row's other two cells by
+//   one rule and comes back as an outcome: the text to store, which of the
+//   other cells to empty, whether to sound the error tone and which message
+//   to show. Entries are compared by the value they are stored with, at the
+//   column's shown decimals, so "12,5" counts as 12.5 and not as 12.
 // - Normalisers: how a typed entry becomes an 11-character number text. An
 //   entry with more decimals than the cell keeps is refused, never cut.
 // - Result icons (GETPIX): which arrow a solved row shows.
@@ -84,13 +84,11 @@ inline constexpr const char* kFixedFirstText = "For Lower/Upper limit entry, fir
 inline constexpr const char* kIncompatibleCaption = text::kIncompatibleEntryCaption;
 inline constexpr const char* kIncompatibleText = text::kIncompatibleEntryText;
 
-// How one kind of window treats a section's limit cells.
+// How one kind of window treats a section's limit cells. What a limit
+// typed or pasted beside the row's other cells does is the same in every
+// window; only the form of the numbers differs.
 struct LimitRules {
     Normaliser normaliser = Normaliser::Share3;
-    // A typed limit that crosses the other limit sounds the error tone.
-    bool toneOnCrossing = false;
-    // A paste refused beside a fixed value also empties the clipboard.
-    bool pasteBesideFixedBlanksClipboard = false;
 };
 
 // The row's three limit cells as they stand.
@@ -112,7 +110,6 @@ struct CellOutcome {
     std::string refusal;          // the message of Decimals and Width, and of an
                                   // Incompatible text that is no number (text::entryRefusal)
     bool priceTyped = false;      // a price was typed or pasted (not cleared)
-    bool clearClipboard = false;  // the paste used up the clipboard
 };
 
 // A typed entry at edit end. `decimals` is the row's d for Nutrient and
@@ -123,16 +120,19 @@ struct CellOutcome {
 // those decimals as Width (text::fieldRefusal), never made into another
 // number. The number is read once and stored written with the decimals
 // the cell keeps: "12.0" in a cell that keeps none is 12.
+//
+// A limit that meets or crosses the row's other limit is refused as
+// Incompatible and the row keeps both: emptied without a word, the limit
+// the user set before would be lost, and the next solve would make a
+// ration without it. Beside a fixed value a limit is stored blank with the
+// tone and FixedFirst; a fixed value empties both limits.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);
-// A paste of `clip`, the clipboard's text, read as a typed entry is read
-// (text::numberEntry) and stored written with the decimals the cell keeps,
-// as typedEntry stores it: "16.5000" in a 3-decimal cell is 16.500. A blank
-// clipboard stores nothing and says nothing; one that is not a number the
-// cell can take is refused as Incompatible, one with more decimals than the
-// cell keeps as Decimals, one wider than the cell as Width. The limits
-// follow the paste's own rules: a limit that meets or crosses the other one
-// is refused, and beside a fixed value the limit is pasted blank.
+// A paste of `clip`, the clipboard's text: a blank clipboard stores nothing
+// and says nothing; any other text is judged as typedEntry judges a typed
+// one, by the same rule: "16.5000" in a 3-decimal cell is 16.500, a limit
+// that meets or crosses the other one is refused. Nothing about the
+// clipboard changes, whatever the outcome.
 CellOutcome pastedEntry(const LimitRules& rules, CellRole role, std::string_view clip, const LimitCells& row,
                         int decimals = 4);
 
@@ -172,9 +172,9 @@ std::vector<bool> stockViewOf(const std::vector<ModelRow>& rows, const std::vect
 // --- One-cell clipboard -----------------------------------------------------------
 
 // The program's copy of the cell last copied or cut in any of its grids
-// (section grids and maintenance editors alike), kept until the next copy
-// or until a paste uses it up (a limit pasted beside a fixed value, where
-// the window's rules say so); closing a window leaves it. Nothing when empty.
+// (section grids and maintenance editors alike), kept until the next copy;
+// no paste uses it up, taken or refused, and closing a window leaves it.
+// Nothing when empty.
 std::optional<std::string>& GUCLIPCELL();
 // True when the clipboard holds nothing usable (nothing, empty or blanks).
 bool clipboardEmpty();
@@ -182,12 +182,11 @@ bool clipboardEmpty();
 // What a paste takes: the value copied last, in this program or another,
 // whichever road the paste came by; the text on the system clipboard, where
 // a copy or cut in the program puts the cell's text too, so the copy lasts
-// until the next one, its window closed or not. Every paste reads it as a
-// typed text is read, with the cell's decimals (pastedEntry): the program's
-// own copy is no exception. Nothing when there is nothing to paste: no
-// value on the system clipboard, or, while it still bears the program's
-// mark (nothing was copied since), the program's copy used up by a paste.
-std::optional<std::string> pasteSource(bool systemHoldsOwnCopy, std::string_view systemText);
+// until the next one, its window closed or not, however many pastes took
+// or refused it. Every paste reads it as a typed text is read, with the
+// cell's decimals (pastedEntry): the program's own copy is no exception.
+// Nothing when there is nothing to paste: no value on the system clipboard.
+std::optional<std::string> pasteSource(std::string_view systemText);
 
 // --- Result cells ---------------------------------------------------------------
 

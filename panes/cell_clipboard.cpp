@@ -14,10 +14,7 @@ void copyCell(const std::string& value) {
     gui::putCellOnClipboard(value);
 }
 
-std::optional<std::string> textToPaste() {
-    const gui::ClipboardContent now = gui::clipboardContent();
-    return rules::pasteSource(now.ownCopy, now.text);
-}
+std::optional<std::string> textToPaste() { return rules::pasteSource(gui::clipboardText()); }
 
 void sayNothingToPaste(QWidget* from) {
     ERRBEEP();

@@ -6,8 +6,9 @@
 //
 // A copy lasts until the next copy, here or in another program: closing
 // the window it was made in leaves it on the system clipboard, and a paste
-// in any window takes it. Whatever its source, a pasted text is read as a
-// typed one is, with the target cell's decimals and width.
+// in any window takes it, and no paste uses it up, taken or refused.
+// Whatever its source, a pasted text is read as a typed one is, with the
+// target cell's decimals and width.
 #include <optional>
 #include <string>
 

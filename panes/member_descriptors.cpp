@@ -50,7 +50,7 @@ const PaneDescriptor& groupEntryPane() {
             {11, "YMGKCFARKI", 'C', 11, "Diff-II,\r\n%", "Solution-saved solution difference",
              ColumnRole::OtherResult, FooterKind::None},
         };
-        p.limits = {rules::Normaliser::Share3, false, false};
+        p.limits = {rules::Normaliser::Share3};
         p.iconLabel = "YMGICON";
         p.iconColumnAt = 6;
         p.writeBack = WriteBack::Replace;
@@ -89,7 +89,7 @@ const PaneDescriptor& combinationWindowPane() {
             {11, "YMK_KCFARKI", 'C', 11, "Diff-II,\r\n%", "Solution-saved solution difference",
              ColumnRole::OtherResult, FooterKind::None},
         };
-        p.limits = {rules::Normaliser::Share3, false, true};
+        p.limits = {rules::Normaliser::Share3};
         p.iconLabel = "YMICON";
         p.iconColumnAt = 6;
         p.writeBack = WriteBack::Replace;

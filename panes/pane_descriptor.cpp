@@ -65,7 +65,7 @@ const PaneDescriptor& ingredientPane() {
             {12, "YMKCFARKI", 'C', 11, "Diff-II,\r\n %", "Solution-saved solution difference",
              ColumnRole::OtherResult, FooterKind::SavedDifference},
         };
-        p.limits = {rules::Normaliser::Share3, false, false};
+        p.limits = {rules::Normaliser::Share3};
         p.iconLabel = "YMICON";
         p.iconColumnAt = 7;
         p.stockLock = true;
@@ -101,7 +101,7 @@ PaneDescriptor nutrientPane() {
         {13, "BMKCFARKI", 'C', 11, " \r\nDiff-II", "Solution-saved solution difference", ColumnRole::OtherResult,
          FooterKind::None},
     };
-    p.limits = {rules::Normaliser::Nutrient, false, false};
+    p.limits = {rules::Normaliser::Nutrient};
     p.rowDecimals = nutrientDecimals;
     p.iconLabel = "BMICON";
     p.iconColumnAt = 7;
@@ -138,7 +138,7 @@ PaneDescriptor ratioPane(const RatioTexts& texts) {
         {12, "BMOKCFARKI", 'C', 11, " \r\nDif-2", "Solution-saved solution difference", ColumnRole::OtherResult,
          FooterKind::None},
     };
-    p.limits = {rules::Normaliser::Plain4, false, false};
+    p.limits = {rules::Normaliser::Plain4};
     p.iconLabel = "YMICON";
     p.iconColumnAt = 7;
     p.writeBack = WriteBack::Replace;

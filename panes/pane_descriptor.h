@@ -3,8 +3,8 @@
 //
 // Entry windows, two-pane windows, the compact window and the combination
 // window show the same five sections with the same rules; what differs
-// between them (which columns, which normaliser, whether a crossing limit
-// beeps, how the grid copy goes back into the model...) is a field here.
+// between them (which columns, which normaliser, the words of a refusal,
+// how the grid copy goes back into the model...) is a field here.
 // A SectionPane reads its descriptor and nothing else decides its
 // behaviour, so a new window kind is a new descriptor, not new code.
 #include <functional>
@@ -159,8 +159,8 @@ struct PaneDescriptor {
     // Texts that differ between pane classes (empty: the common text).
     // A paste into the locked fixed cell (empty: fixedLockedClipText).
     std::string fixedLockedPasteText;
-    // A refused paste into the upper limit (empty: "Incompatible data entry...").
-    std::string upperPasteIncompatibleText;
+    // A refused upper limit, typed or pasted (empty: "Incompatible data entry...").
+    std::string upperIncompatibleText;
     // The row commands: the delete question, what follows a reserved row's
     // name when its delete is refused, the add failure, no solve yet.
     std::string deleteQuestion;

@@ -410,16 +410,16 @@ rules::CellRole ruleRole(ColumnRole r) {
 }
 }  // namespace
 
-void SectionPane::applyOutcome(int recNo, const rules::CellOutcome& o) {
+void SectionPane::applyOutcome(int recNo, const rules::CellOutcome& o, ColumnRole role) {
     const std::string blank = blankNumberText();
     if (o.emptyFixed) setCell(recNo, d_.cellOf(ColumnRole::Fixed), blank);
     if (o.emptyLower) setCell(recNo, d_.cellOf(ColumnRole::Lower), blank);
     if (o.emptyUpper) setCell(recNo, d_.cellOf(ColumnRole::Upper), blank);
     if (o.tone) ERRBEEP();
-    showMessage(o);
+    showMessage(o, role);
 }
 
-void SectionPane::showMessage(const rules::CellOutcome& o) {
+void SectionPane::showMessage(const rules::CellOutcome& o, ColumnRole role) {
     ui::Owner owner = commandWindow_.data();
     switch (o.message) {
         case rules::LimitMessage::FixedFirst:
@@ -427,6 +427,13 @@ void SectionPane::showMessage(const rules::CellOutcome& o) {
                                    ui::Buttons::Ok, owner});
             break;
         case rules::LimitMessage::Incompatible:
+            // The class's own wording of a refused upper limit, typed or
+            // pasted, where no reason beyond it is said.
+            if (role == ColumnRole::Upper && !d_.upperIncompatibleText.empty() &&
+                (o.refusal.empty() || o.refusal == rules::kIncompatibleText)) {
+                ERRMESS(owner, std::string(rules::kIncompatibleCaption), d_.upperIncompatibleText);
+                break;
+            }
             ERRMESS(owner, std::string(rules::kIncompatibleCaption),
                     o.refusal.empty() ? std::string(rules::kIncompatibleText) : o.refusal);
             break;
@@ -457,7 +464,10 @@ void SectionPane::wireHooks() {
         const ColumnRole role = roleOfGridColumn(pos);
         const rules::CellOutcome o =
             rules::typedEntry(d_.limits, ruleRole(role), text, limitCells(rec), decimalsOf(rec));
-        applyOutcome(rec, o);
+        // The grid holds the message and says it after its commit; a
+        // refused limit leaves the cell and the row's other limit as they
+        // were.
+        applyOutcome(rec, o, role);
         // A refused value changed nothing: the copy is as it was.
         if (!o.store) return false;
         changed_ = true;
@@ -531,17 +541,9 @@ void SectionPane::PASTE() {
         sayNothingToPaste(this);
         return;
     }
-    rules::CellOutcome o =
+    const rules::CellOutcome o =
         rules::pastedEntry(d_.limits, ruleRole(role), *pasted, limitCells(rec), decimalsOf(rec));
-    // The class's own wording of the refusal of a value, where no reason
-    // beyond it is said.
-    if (o.message == rules::LimitMessage::Incompatible && role == ColumnRole::Upper &&
-        !d_.upperPasteIncompatibleText.empty() && (o.refusal.empty() || o.refusal == rules::kIncompatibleText)) {
-        ERRMESS(commandWindow_.data(), std::string(rules::kIncompatibleCaption), d_.upperPasteIncompatibleText);
-        o.message = rules::LimitMessage::None;
-    }
-    applyOutcome(rec, o);
-    if (o.clearClipboard) rules::GUCLIPCELL().reset();
+    applyOutcome(rec, o, role);
     if (!o.store) return;
     setCell(rec, cellOfGridColumn(grid_->currentColumn()), o.text);
     changed_ = true;

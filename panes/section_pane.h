@@ -129,8 +129,8 @@ private:
     bool editableRole(ColumnRole r) const;
     bool inStock(int recNo) const;
     rules::LimitCells limitCells(int recNo) const;
-    void applyOutcome(int recNo, const rules::CellOutcome& o);
-    void showMessage(const rules::CellOutcome& o);
+    void applyOutcome(int recNo, const rules::CellOutcome& o, ColumnRole role);
+    void showMessage(const rules::CellOutcome& o, ColumnRole role);
     int decimalsOf(int recNo) const;
     // The fixed cell of a locked row (WEIGHT) at a grid position.
     bool fixedLocked(int recNo, int pos) const;

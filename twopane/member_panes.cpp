@@ -58,7 +58,7 @@ const PaneDescriptor& SUB_FORM_YK_YMK() {
             {"YMK_OCOZUM", "Previous\r\nSolution, %"},
             {"YMK_KCOZUM", "Saved\r\nSolution, %"},
         });
-        p.limits = {rules::Normaliser::Share3, false, false};
+        p.limits = {rules::Normaliser::Share3};
         p.memberFlow = &panes::combinationFlow();
         p.nameInInputColour = true;
         p.contextKeys = &YMK_CONT_MENU_ACCELERATOR::table();

@@ -61,7 +61,7 @@ const PaneDescriptor& SUB_FORM1() {
 const PaneDescriptor& SUB_FORM_YM() {
     static const PaneDescriptor d = [] {
         PaneDescriptor p = ingredientPaneOf("SUB_FORM_YM", "Max. Price,\r\n{unit}", "Saved\r\nSolution, %");
-        p.upperPasteIncompatibleText = "Incompatible data entry";
+        p.upperIncompatibleText = "Incompatible data entry";
         return p;
     }();
     return d;

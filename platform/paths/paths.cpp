@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/text/codec.h"
+#include "platform/text/number_entry.h"
 #include "platform/text/one_line_entry.h"
 #include "platform/text/upper.h"
 
@@ -130,6 +131,8 @@ std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_v
     const std::string name(what);
     if (text::holdsLineBreak(utf8))
         return "The " + name + " holds a line break: it is one line.\n\nPlease change this " + name + "...";
+    if (text::holdsTab(utf8))
+        return std::string(text::kMoreThanOneCellText) + "\n\nPlease change this " + name + "...";
     const std::optional<std::string> kept = toTable(utf8);
     if (!kept)
         return "The " + name +

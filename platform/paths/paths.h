@@ -97,12 +97,14 @@ std::optional<std::string> toTable(std::string_view path);
 // can keep every letter of `utf8`, else the refusal to show, naming what was
 // typed (`what`: "file name", "code", ...). Such a name is refused whole,
 // never kept with '?' for a letter: the stored name would match nothing.
-// A name is one line: a text holding a line break is refused too. A field
-// drops the one line end that ends a pasted cell before it asks
-// (text::withoutLineEnd), so what it asks about is what it stores. Given the
-// `width` of the field that keeps it (in characters, as the table keeps one
-// byte each), a longer name is refused too, naming the width: cut to it, the
-// name kept would be another one than the user typed or pasted.
+// A name is one line and one cell: a text holding a line break is refused
+// too, and one holding a tab (cells pasted side by side) in the number
+// cells' words (text::kMoreThanOneCellText). A field drops the one line end
+// that ends a pasted cell before it asks (text::withoutLineEnd), so what it
+// asks about is what it stores. Given the `width` of the field that keeps
+// it (in characters, as the table keeps one byte each), a longer name is
+// refused too, naming the width: cut to it, the name kept would be another
+// one than the user typed or pasted.
 std::optional<std::string> tableNameRefusal(std::string_view utf8, std::string_view what, int width = 0);
 // A path inside a message, caption or status line (1254 text): the user's
 // letters, and '?' for a letter 1254 lacks (as every text from Qt is

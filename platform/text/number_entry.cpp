@@ -41,7 +41,7 @@ std::string entryRefusal(std::string_view text, NumberSign sign) {
     const std::string_view cell = withoutCellEnd(text);
     std::string out(kIncompatibleEntryText);
     if (cell.find_first_of("\t\r\n") != std::string_view::npos)
-        return out + "\r\n\r\nThe text pasted holds more than one cell: paste one cell at a time.";
+        return out + "\r\n\r\n" + kMoreThanOneCellText;
     if (std::count(cell.begin(), cell.end(), '.') + std::count(cell.begin(), cell.end(), ',') > 1)
         return out + "\r\n\r\nA number takes one decimal mark (. or ,) and no thousands marks.";
     if (sign == NumberSign::Unsigned && !numberEntry(text, sign) && numberEntry(text, NumberSign::Signed))

@@ -101,5 +101,9 @@ std::optional<std::string> fieldRefusal(std::string_view number, int width, int 
 // The refusal of a number cell or field (an error box).
 inline constexpr const char* kIncompatibleEntryCaption = "Error...";
 inline constexpr const char* kIncompatibleEntryText = "Incompatible data entry...";
+// Why a paste of cells side by side or one under another is refused, in a
+// number cell and in a name alike.
+inline constexpr const char* kMoreThanOneCellText =
+    "The text pasted holds more than one cell: paste one cell at a time.";
 
 }  // namespace tarvo::text

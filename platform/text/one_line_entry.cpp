@@ -10,4 +10,6 @@ std::string_view withoutLineEnd(std::string_view text) {
 
 bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+bool holdsTab(std::string_view text) { return text.find('\t') != std::string_view::npos; }
+
 }  // namespace tarvo::text

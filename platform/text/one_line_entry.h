@@ -7,8 +7,10 @@
 // with a word (paths::tableNameRefusal), never cut at the break. A single
 // line end at the very end ("\n" or "\r\n") is the end of one cell copied
 // from a spreadsheet, not part of the name: the field drops it before the
-// name is judged. The bytes may be UTF-8 or 1254: line ends are the same in
-// both.
+// name is judged. A name is one cell too: a tab inside is the edge between
+// cells copied side by side ("a<TAB>b" from a spreadsheet's row), which the
+// field would keep unseen in the name; such a text is refused whole as well.
+// The bytes may be UTF-8 or 1254: line ends and tabs are the same in both.
 #include <string_view>
 
 namespace tarvo::text {
@@ -18,5 +20,8 @@ std::string_view withoutLineEnd(std::string_view text);
 
 // Whether the text holds a line break anywhere.
 bool holdsLineBreak(std::string_view text);
+
+// Whether the text holds a tab anywhere: more than one cell pasted.
+bool holdsTab(std::string_view text);
 
 }  // namespace tarvo::text

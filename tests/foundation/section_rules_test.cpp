@@ -10,8 +10,7 @@ namespace {
 
 const std::string B = blankNumberText();
 
-LimitRules entryShares() { return {Normaliser::Share3, false, false}; }
-LimitRules compactShares() { return {Normaliser::Share3, true, true}; }
+LimitRules entryShares() { return {Normaliser::Share3}; }
 
 struct TypedCase {
     const char* what;
@@ -27,15 +26,12 @@ struct TypedCase {
 
 TEST(SectionRules, TypedLimitEntries) {
     const TypedCase cases[] = {
-        {"lower equal to the upper empties the upper", entryShares(), CellRole::Lower, "10", {B, B, "     10.000"},
-         true, "     10.000", false, true, false, LimitMessage::None},
-        {"lower above the upper is dropped silently", entryShares(), CellRole::Lower, "12", {B, B, "     10.000"},
-         true, B, false, false, false, LimitMessage::None},
-        {"the compact window sounds the tone on crossing", compactShares(), CellRole::Lower, "12",
-         {B, B, "     10.000"}, true, B, false, false, true, LimitMessage::None},
-        // "12,5" is 12.5, not 12: it stays below nothing and above 12.300.
-        {"a comma entry is read as the stored value", entryShares(), CellRole::Lower, "12,5", {B, B, "     12.300"},
-         true, B, false, false, false, LimitMessage::None},
+        // "12,5" is 12.5, not 12: below 12.600 it is taken, above 12.300
+        // it is refused.
+        {"a comma entry is read as the stored value", entryShares(), CellRole::Lower, "12,5", {B, B, "     12.600"},
+         true, "     12.500", false, false, false, LimitMessage::None},
+        {"a comma entry above the upper", entryShares(), CellRole::Lower, "12,5", {B, B, "     12.300"}, false, "",
+         false, false, false, LimitMessage::Incompatible},
         {"comma entry stored with three decimals", entryShares(), CellRole::Lower, "12,5", {B, B, B}, true,
          "     12.500", false, false, false, LimitMessage::None},
         // What the cell cannot take whole is refused, never made into
@@ -50,16 +46,12 @@ TEST(SectionRules, TypedLimitEntries) {
          false, false, false, LimitMessage::Incompatible},
         {"letters only", entryShares(), CellRole::Price, "abc", {B, B, B}, false, "", false, false, false,
          LimitMessage::Incompatible},
-        {"a minus in a signed cell", {Normaliser::Signed, false, false}, CellRole::Content, "-3", {B, B, B}, true,
+        {"a minus in a signed cell", {Normaliser::Signed}, CellRole::Content, "-3", {B, B, B}, true,
          "    -3.0000", false, false, false, LimitMessage::None},
-        {"a limit never takes a minus, whatever its normaliser", {Normaliser::Signed, false, false},
+        {"a limit never takes a minus, whatever its normaliser", {Normaliser::Signed},
          CellRole::Lower, "-3", {B, B, B}, false, "", false, false, false, LimitMessage::Incompatible},
-        {"a minus inside a signed number", {Normaliser::Signed, false, false}, CellRole::Content, "3-1", {B, B, B},
+        {"a minus inside a signed number", {Normaliser::Signed}, CellRole::Content, "3-1", {B, B, B},
          false, "", false, false, false, LimitMessage::Incompatible},
-        {"upper below the lower is dropped", entryShares(), CellRole::Upper, "4", {B, "      5.000", B}, true, B,
-         false, false, false, LimitMessage::None},
-        {"upper equal to the lower empties the lower", entryShares(), CellRole::Upper, "5", {B, "      5.000", B},
-         true, "      5.000", true, false, false, LimitMessage::None},
         {"a limit beside a fixed value", entryShares(), CellRole::Lower, "3", {"      5.000", B, B}, true, B, false,
          false, true, LimitMessage::FixedFirst},
         {"a fixed value empties both limits", entryShares(), CellRole::Fixed, "5", {B, "      1.000", "      9.000"},
@@ -70,21 +62,21 @@ TEST(SectionRules, TypedLimitEntries) {
          false, false, LimitMessage::Width},
         // More decimals than the cell keeps would be stored cut (1.23,
         // 0.1234, 21.12): refused whole, the message naming the decimals.
-        {"nutrient with 2 decimals, 4 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "1.2359",
+        {"nutrient with 2 decimals, 4 typed", {Normaliser::Nutrient}, CellRole::Lower, "1.2359",
          {B, B, B}, false, "", false, false, false, LimitMessage::Decimals},
-        {"nutrient with 2 decimals, 3 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "21.125",
+        {"nutrient with 2 decimals, 3 typed", {Normaliser::Nutrient}, CellRole::Lower, "21.125",
          {B, B, B}, false, "", false, false, false, LimitMessage::Decimals},
-        {"nutrient with 2 decimals, 2 typed", {Normaliser::Nutrient, false, false}, CellRole::Lower, "21.12",
+        {"nutrient with 2 decimals, 2 typed", {Normaliser::Nutrient}, CellRole::Lower, "21.12",
          {B, B, B}, true, "    21.1200", false, false, false, LimitMessage::None},
-        {"zeros after the kept decimals change nothing", {Normaliser::Nutrient, false, false}, CellRole::Lower,
+        {"zeros after the kept decimals change nothing", {Normaliser::Nutrient}, CellRole::Lower,
          "21.1200", {B, B, B}, true, "    21.1200", false, false, false, LimitMessage::None},
-        {"ratio entry, five decimals", {Normaliser::Plain4, false, false}, CellRole::Fixed, "0,12345", {B, B, B},
+        {"ratio entry, five decimals", {Normaliser::Plain4}, CellRole::Fixed, "0,12345", {B, B, B},
          false, "", false, false, false, LimitMessage::Decimals},
-        {"ratio entry, four decimals", {Normaliser::Plain4, false, false}, CellRole::Fixed, "2,3999", {B, B, B},
+        {"ratio entry, four decimals", {Normaliser::Plain4}, CellRole::Fixed, "2,3999", {B, B, B},
          true, "     2.3999", false, false, false, LimitMessage::None},
         {"price, four decimals", entryShares(), CellRole::Price, "12.34567\n", {B, B, B}, false, "", false, false,
          false, LimitMessage::Decimals},
-        {"a signed content with more decimals than its row", {Normaliser::Signed, false, false},
+        {"a signed content with more decimals than its row", {Normaliser::Signed},
          CellRole::Content, "-0.000123", {B, B, B}, false, "", false, false, false, LimitMessage::Decimals},
     };
     for (const TypedCase& c : cases) {
@@ -106,10 +98,75 @@ TEST(SectionRules, TypedLimitEntries) {
     }
 }
 
+// A limit typed or pasted that meets or crosses the row's other limit is
+// refused with "Incompatible data entry..." and the row keeps both: it was
+// emptied without a word (crossing) or emptied the other limit (meeting),
+// and the next solve lost a requirement the user had set (a layer feed of
+// 0.22 % calcium). Typed and pasted take one rule, in every normaliser.
+TEST(SectionRules, ALimitMeetingOrCrossingTheOtherIsRefusedAndBothKept) {
+    const std::string calciumLower = "     3.2500", calciumUpper = "     4.2000";
+    struct Case {
+        const char* what;
+        LimitRules rules;
+        CellRole role;
+        std::string entry;
+        LimitCells row;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"lower above the upper", {Normaliser::Nutrient}, CellRole::Lower, "4.5", {B, calciumLower, calciumUpper}, 4},
+        {"lower equal to the upper", {Normaliser::Nutrient}, CellRole::Lower, "4.2", {B, calciumLower, calciumUpper},
+         2},
+        {"upper equal to the lower", {Normaliser::Nutrient}, CellRole::Upper, "3,25", {B, calciumLower, calciumUpper},
+         4},
+        {"upper below the lower", {Normaliser::Nutrient}, CellRole::Upper, "3", {B, calciumLower, calciumUpper}, 4},
+        {"upper below the lower, the upper blank", {Normaliser::Nutrient}, CellRole::Upper, "3", {B, calciumLower, B},
+         4},
+        {"a share's lower equal to the upper", entryShares(), CellRole::Lower, "10", {B, B, "     10.000"}, 4},
+        {"a share's lower above the upper", entryShares(), CellRole::Lower, "12", {B, B, "     10.000"}, 4},
+        {"a share's upper equal to the lower", entryShares(), CellRole::Upper, "5", {B, "      5.000", B}, 4},
+        {"a share's upper below the lower", entryShares(), CellRole::Upper, "4", {B, "      5.000", B}, 4},
+        {"a comma entry equal to the upper", entryShares(), CellRole::Lower, "10,0", {B, B, "     10.000"}, 4},
+        {"a ratio's upper equal to the lower", {Normaliser::Plain4}, CellRole::Upper, "0.5", {B, "     0.5000", B}, 4},
+        {"a compact nutrient's lower above the upper", {Normaliser::Signed}, CellRole::Lower, "20",
+         {B, B, "    18.0000"}, 4},
+        // Beside a fixed value the crossing is said first: the row keeps
+        // its cells either way.
+        {"crossing beside a fixed value", entryShares(), CellRole::Lower, "12", {"      5.000", B, "     10.000"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(pasted ? "pasted" : "typed");
+            const CellOutcome o = pasted ? pastedEntry(c.rules, c.role, c.entry, c.row, c.decimals)
+                                         : typedEntry(c.rules, c.role, c.entry, c.row, c.decimals);
+            EXPECT_FALSE(o.store);
+            EXPECT_EQ(o.message, LimitMessage::Incompatible);
+            EXPECT_EQ(o.refusal, "");  // the plain "Incompatible data entry..."
+            EXPECT_FALSE(o.emptyFixed);
+            EXPECT_FALSE(o.emptyLower);
+            EXPECT_FALSE(o.emptyUpper);
+            EXPECT_FALSE(o.tone);
+        }
+    }
+    // Inside the other limit both roads take the value, written as the
+    // cell keeps it.
+    for (const bool pasted : {false, true}) {
+        const LimitCells row{B, calciumLower, calciumUpper};
+        const LimitRules nutrient{Normaliser::Nutrient};
+        const CellOutcome lower = pasted ? pastedEntry(nutrient, CellRole::Lower, "3.5", row, 4)
+                                         : typedEntry(nutrient, CellRole::Lower, "3.5", row, 4);
+        EXPECT_TRUE(lower.store);
+        EXPECT_EQ(lower.text, "     3.5000");
+        EXPECT_EQ(lower.message, LimitMessage::None);
+        EXPECT_FALSE(lower.emptyUpper);
+    }
+}
+
 // A cell shows four decimals whatever the nutrient's own: six typed would
 // be rounded to four, so they are refused; four are taken.
 TEST(SectionRules, NutrientDecimalsSixKeepsFour) {
-    const LimitRules nutrient{Normaliser::Nutrient, false, false};
+    const LimitRules nutrient{Normaliser::Nutrient};
     const CellOutcome six = typedEntry(nutrient, CellRole::Fixed, "1.234567", {B, B, B}, 6);
     EXPECT_FALSE(six.store);
     EXPECT_EQ(six.message, LimitMessage::Decimals);
@@ -123,8 +180,8 @@ TEST(SectionRules, NutrientDecimalsSixKeepsFour) {
 // decimals or blank, one of 310 digits as 0. Refused whole, the message
 // naming the largest number the cell holds.
 TEST(SectionRules, ANumberIsStoredAsTypedAtTheRowsDecimalsOrRefusedWhole) {
-    const LimitRules nutrient{Normaliser::Nutrient, false, false};
-    const LimitRules signedValues{Normaliser::Signed, false, false};
+    const LimitRules nutrient{Normaliser::Nutrient};
+    const LimitRules signedValues{Normaliser::Signed};
     const std::string digits310 = "1" + std::string(309, '0');
     struct Case {
         LimitRules rules;
@@ -194,31 +251,28 @@ TEST(SectionRules, PastedEntries) {
         bool store;
         std::string text;
         LimitMessage message;
-        bool clearClipboard;
     } cases[] = {
         {"meeting the upper is refused", entryShares(), CellRole::Lower, "     10.000", {B, B, "     10.000"}, false,
-         "", LimitMessage::Incompatible, false},
+         "", LimitMessage::Incompatible},
         {"meeting the lower is refused", entryShares(), CellRole::Upper, "      2.000", {B, "      2.000", B}, false,
-         "", LimitMessage::Incompatible, false},
-        {"beside a fixed value, entry window keeps the clipboard", entryShares(), CellRole::Upper, "      7.000",
-         {"      5.000", B, B}, true, B, LimitMessage::FixedFirst, false},
-        {"beside a fixed value, compact window blanks it", compactShares(), CellRole::Upper, "      7.000",
-         {"      5.000", B, B}, true, B, LimitMessage::FixedFirst, true},
+         "", LimitMessage::Incompatible},
+        {"beside a fixed value the limit is pasted blank", entryShares(), CellRole::Upper, "      7.000",
+         {"      5.000", B, B}, true, B, LimitMessage::FixedFirst},
         {"stored with the cell's decimals", entryShares(), CellRole::Lower, "  1.5", {B, B, "     10.000"}, true,
-         "      1.500", LimitMessage::None, false},
+         "      1.500", LimitMessage::None},
         {"blank clipboard does nothing", entryShares(), CellRole::Lower, B, {B, B, B}, false, "",
-         LimitMessage::None, false},
+         LimitMessage::None},
         {"a clipboard that is no number is refused", entryShares(), CellRole::Price, "abc", {B, B, B}, false, "",
-         LimitMessage::Incompatible, false},
+         LimitMessage::Incompatible},
         {"a negative clipboard into a cell without negatives", entryShares(), CellRole::Fixed, "     -2.000",
-         {B, B, B}, false, "", LimitMessage::Incompatible, false},
+         {B, B, B}, false, "", LimitMessage::Incompatible},
         // A ratio's four decimals would be stored where three are kept.
         {"more decimals than the cell keeps", entryShares(), CellRole::Lower, "     2.3999", {B, B, B}, false, "",
-         LimitMessage::Decimals, false},
+         LimitMessage::Decimals},
         {"zeros after the kept decimals", entryShares(), CellRole::Lower, "     2.3000", {B, B, B}, true,
-         "      2.300", LimitMessage::None, false},
+         "      2.300", LimitMessage::None},
         {"a spreadsheet's cell with its line end", entryShares(), CellRole::Upper, "4.25\r\n", {B, B, B}, true,
-         "      4.250", LimitMessage::None, false},
+         "      4.250", LimitMessage::None},
     };
     for (const Case& c : cases) {
         const CellOutcome o = pastedEntry(c.rules, c.role, c.clip, c.row);
@@ -227,7 +281,6 @@ TEST(SectionRules, PastedEntries) {
             EXPECT_EQ(o.text, c.text) << c.what;
         }
         EXPECT_EQ(o.message, c.message) << c.what;
-        EXPECT_EQ(o.clearClipboard, c.clearClipboard) << c.what;
         EXPECT_FALSE(o.priceTyped) << c.what;
     }
     // A pasted price asks the price question as a typed one does.
@@ -415,31 +468,27 @@ TEST(SectionRules, ClipboardEmptiness) {
 }
 
 // The value copied last is pasted: the system clipboard's text, whoever put
-// it there and whether the window it was copied in is open or not. Only the
-// program's own copy used up by a paste (the clipboard still bearing its
-// mark) gives nothing.
+// it there, whether the window it was copied in is open or not, and however
+// many pastes took or refused it before. Only no value gives nothing.
 TEST(SectionRules, APasteTakesTheValueCopiedLast) {
     struct Case {
         const char* what;
         std::optional<std::string> own;  // GUCLIPCELL
-        bool marked;                     // the system clipboard bears the program's mark
         const char* system;
         std::optional<std::string> pasted;
     };
     const Case cases[] = {
-        {"own copy", "      9.500", true, "9.500", "9.500"},
-        {"own copy, the mark gone", "      9.500", false, "9.500", "9.500"},
-        {"another program copied since", "      9.500", false, "3.1", "3.1"},
-        {"nothing copied here", std::nullopt, false, "7.75\n", "7.75\n"},
-        {"own copy used up by a paste", std::nullopt, true, "9.500", std::nullopt},
-        {"own copy of blanks", B, true, "", std::nullopt},
-        {"blanks copied elsewhere", std::nullopt, false, "   \n", std::nullopt},
-        {"nothing anywhere", std::nullopt, false, "", std::nullopt},
+        {"own copy", "      9.500", "9.500", "9.500"},
+        {"another program copied since", "      9.500", "3.1", "3.1"},
+        {"nothing copied here", std::nullopt, "7.75\n", "7.75\n"},
+        {"own copy of blanks", B, "", std::nullopt},
+        {"blanks copied elsewhere", std::nullopt, "   \n", std::nullopt},
+        {"nothing anywhere", std::nullopt, "", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GUCLIPCELL() = c.own;
-        EXPECT_EQ(pasteSource(c.marked, c.system), c.pasted);
+        EXPECT_EQ(pasteSource(c.system), c.pasted);
     }
     GUCLIPCELL().reset();
 }

@@ -10,6 +10,7 @@
 #include "platform/gui/grid/array_server.h"
 #include "refdata/bm_haytur_wind.h"
 #include "refdata/hay_tur_kod_wind.h"
+#include "support/refused_edit.h"
 
 namespace tarvo::animaltest {
 namespace {
@@ -135,6 +136,42 @@ TEST_F(TypesEditorTest, CancelAtTheSaveQuestionKeepsTheEditorAndItsTypes) {
             EXPECT_EQ(names(w)[1], "2:Turkey");
             EXPECT_EQ(bytes(), before);
         }
+        ui_->answer(ui::Answer::No);
+        click(w, "PBCIKIS");
+    });
+    EXPECT_EQ(bytes(), before);
+}
+
+// Cells copied side by side from a spreadsheet come joined by a tab: pasted
+// into a type's name, in its editor or onto the cell, the text is refused
+// whole in the number cells' words, the name and the tables kept. One
+// spreadsheet cell with its line end is still taken.
+TEST_F(TypesEditorTest, ATabJoinedPasteIntoANameIsRefusedAsMoreThanOneCell) {
+    writeTypes({"Broiler", "Layer"});
+    const auto before = bytes();
+    const QString refusal = gui::displayText(*paths::tableNameRefusal("a\tb", "entry"));
+    ASSERT_TRUE(refusal.contains(text::kMoreThanOneCellText));
+    runEditor([&](HAY_TUR_KOD_WIND* w) {
+        gui::Grid& g = *w->browser();
+        for (const QString& clip : {QStringLiteral("a\tb"), QStringLiteral("Turkey\t12"), QStringLiteral("\tTurkey")}) {
+            SCOPED_TRACE(clip.toStdString());
+            const test::LeftCell left = test::pasteAndLeave(g, 2, 2, clip, Qt::Key_Return);
+            ASSERT_TRUE(left.editorOpened);
+            EXPECT_EQ(left.boxes.join('|').toStdString(), refusal.toStdString());
+            test::ShownBoxes shown;
+            g.gotoRecord(2);
+            g.setCurrentColumn(2);
+            g.setFocus();
+            QGuiApplication::clipboard()->setText(clip);
+            QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+            test::settleEvents();
+            EXPECT_EQ(shown.texts().join('|').toStdString(), refusal.toStdString());
+            EXPECT_EQ(names(w), (std::vector<std::string>{"1:Broiler", "2:Layer"}));
+            EXPECT_FALSE(w->HTKCHANGE());
+        }
+        const test::LeftCell cell = test::pasteAndLeave(g, 2, 2, "Turkey\n", Qt::Key_Return);
+        EXPECT_TRUE(cell.boxes.isEmpty()) << cell.boxes.join('|').toStdString();
+        EXPECT_EQ(names(w), (std::vector<std::string>{"1:Broiler", "2:Turkey"}));
         ui_->answer(ui::Answer::No);
         click(w, "PBCIKIS");
     });

@@ -1,6 +1,7 @@
-// The combination window's cells: the limit rules as this window applies
-// them (a crossing limit is dropped without a tone, a paste refused beside
-// a fixed share empties the clipboard) and the Delete key in the grid.
+// The combination window's cells: the limit rules as every window applies
+// them (a limit meeting or crossing the other refused with a box, a paste
+// refused beside a fixed share leaving the copy) and the Delete key in the
+// grid.
 #include "combination_fixture.h"
 #include "panes/cell_clipboard.h"
 #include "support/refused_edit.h"
@@ -16,20 +17,24 @@ void oneCombination() {
     r.cell(5) = "     20.000";
 }
 
-TEST_F(CombinationTest, TypedLimitsFollowTheOtherCellsWithoutATone) {
+TEST_F(CombinationTest, TypedLimitsFollowTheOtherCellsOrAreRefusedWithoutATone) {
     struct Case {
         const char* field;
         const char* typed;
         const char* fixed;
         const char* lower;
         const char* upper;
+        bool refused;
     };
     const Case cases[] = {
-        {"YMK_FIX", "12,5", "     12.500", "           ", "           "},
-        {"YMK_LLIMIT", "20", "           ", "     20.000", "           "},
-        {"YMK_LLIMIT", "25", "           ", "           ", "     20.000"},
-        {"YMK_ULIMIT", "10", "           ", "           ", "     10.000"},
-        {"YMK_ULIMIT", "5", "           ", "     10.000", "           "},
+        {"YMK_FIX", "12,5", "     12.500", "           ", "           ", false},
+        {"YMK_LLIMIT", "15", "           ", "     15.000", "     20.000", false},
+        {"YMK_ULIMIT", "12", "           ", "     10.000", "     12.000", false},
+        // Meeting or crossing the other limit: refused, both kept.
+        {"YMK_LLIMIT", "20", "           ", "     10.000", "     20.000", true},
+        {"YMK_LLIMIT", "25", "           ", "     10.000", "     20.000", true},
+        {"YMK_ULIMIT", "10", "           ", "     10.000", "     20.000", true},
+        {"YMK_ULIMIT", "5", "           ", "     10.000", "     20.000", true},
     };
     openWindow(oneCombination);
     for (const Case& c : cases) {
@@ -37,13 +42,14 @@ TEST_F(CombinationTest, TypedLimitsFollowTheOtherCellsWithoutATone) {
         server().put(1, "YMK_FIX", B);
         server().put(1, "YMK_LLIMIT", "     10.000");
         server().put(1, "YMK_ULIMIT", "     20.000");
+        ui_->clear();
         type(1, c.field, c.typed);
         EXPECT_EQ(server().get(1, "YMK_FIX"), c.fixed);
         EXPECT_EQ(server().get(1, "YMK_LLIMIT"), c.lower);
         EXPECT_EQ(server().get(1, "YMK_ULIMIT"), c.upper);
+        EXPECT_EQ(ui_->messages().size(), c.refused ? 1u : 0u);
+        EXPECT_TRUE(ui_->tonesPlayed().empty());
     }
-    EXPECT_TRUE(ui_->tonesPlayed().empty());
-    EXPECT_TRUE(ui_->messages().empty());
     EXPECT_TRUE(window()->YMKGDEG());
 }
 
@@ -65,7 +71,7 @@ TEST_F(CombinationTest, JunkTypedOrPastedIntoAShareIsRefusedAndTheShareKept) {
     EXPECT_EQ(server().get(1, "YMK_LLIMIT"), "     10.000");
 }
 
-TEST_F(CombinationTest, APasteBesideAFixedShareIsRefusedAndEmptiesTheClipboard) {
+TEST_F(CombinationTest, APasteBesideAFixedShareIsRefusedAndLeavesTheCopy) {
     openWindow(oneCombination);
     goTo(1, "YMK_LLIMIT");
     window()->runCommand("COPY");
@@ -76,14 +82,17 @@ TEST_F(CombinationTest, APasteBesideAFixedShareIsRefusedAndEmptiesTheClipboard) 
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text, "For Lower/Upper limit entry, first delete the fixed entry!");
     EXPECT_EQ(server().get(1, "YMK_ULIMIT"), B);
-    EXPECT_TRUE(rules::clipboardEmpty());
-    // Nothing left to paste: the tone and the status line say so, no box.
+    EXPECT_FALSE(rules::clipboardEmpty());
+    // The copy is still there: with the fixed share gone the next paste
+    // takes it, and nothing says the clipboard is empty.
+    server().put(1, "YMK_FIX", B);
+    goTo(1, "YMK_ULIMIT");
     ui_->clear();
     window()->runCommand("PASTE");
     EXPECT_TRUE(ui_->messages().empty());
-    EXPECT_EQ(ui_->tonesPlayed().size(), 1u);
-    EXPECT_EQ(status(), panes::kNothingToPasteText);
-    EXPECT_EQ(server().get(1, "YMK_ULIMIT"), B);
+    EXPECT_TRUE(ui_->tonesPlayed().empty());
+    EXPECT_NE(status(), panes::kNothingToPasteText);
+    EXPECT_EQ(server().get(1, "YMK_ULIMIT"), "     10.000");
 }
 
 TEST_F(CombinationTest, DeleteInTheGridClearsTheCurrentCell) {

@@ -1,6 +1,6 @@
-// The compact rules over the five panes: the tone on a crossing limit (none
-// in the combination pane), a paste beside a fixed value, WEIGHT's fixed
-// cell and the ratio pane's number texts.
+// The limit rules over the five panes: a crossing limit refused with a box,
+// a paste beside a fixed value that leaves the copy for the next paste,
+// WEIGHT's fixed cell and the ratio pane's number texts.
 #include "panes/cell_clipboard.h"
 #include "compact_fixture.h"
 
@@ -26,33 +26,34 @@ protected:
     static int rowOf(panes::SectionPane& p) { return p.descriptor().name == "CW_SUB_FORM_BM" ? recordOf(p, "CP") : 1; }
 };
 
-TEST_F(CompactRulesTest, CrossingLimitAndPasteBesideAFixedValue) {
+TEST_F(CompactRulesTest, ACrossingLimitIsRefusedAndAPasteBesideAFixedValueKeepsTheCopy) {
     compact::KY_COMPACT_WIN& w = open();
-    struct Case {
-        int pane;
-        bool tone;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}};
-    for (const Case& c : cases) {
-        panes::SectionPane& p = *w.pane(c.pane);
+    for (int pane = 1; pane <= 5; ++pane) {
+        panes::SectionPane& p = *w.pane(pane);
         SCOPED_TRACE(p.descriptor().name);
         const int rec = rowOf(p);
         ASSERT_GT(rec, 0);
         const std::string blank = blankNumberText();
-        p.setCell(rec, cellOf(p, ColumnRole::Fixed), blank);
-        p.setCell(rec, cellOf(p, ColumnRole::Lower), blank);
-        p.setCell(rec, cellOf(p, ColumnRole::Upper), "     10.000");
+        const int fixed = cellOf(p, ColumnRole::Fixed), lower = cellOf(p, ColumnRole::Lower),
+                  upper = cellOf(p, ColumnRole::Upper);
+        p.setCell(rec, fixed, blank);
+        p.setCell(rec, lower, blank);
+        p.setCell(rec, upper, "     10.000");
 
-        // A lower limit above the upper one is not kept.
+        // A lower limit above the upper one is refused with a box; the
+        // upper stays.
         ui_->clear();
         type(p, rec, fieldOf(p, ColumnRole::Lower), "12");
-        EXPECT_EQ(ui_->tonesPlayed().size(), c.tone ? 1u : 0u);
-        EXPECT_TRUE(isBlankText(p.cell(rec, cellOf(p, ColumnRole::Lower))));
-        EXPECT_EQ(p.cell(rec, cellOf(p, ColumnRole::Upper)), "     10.000");
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text, rules::kIncompatibleText);
+        EXPECT_TRUE(ui_->tonesPlayed().empty());
+        EXPECT_TRUE(isBlankText(p.cell(rec, lower)));
+        EXPECT_EQ(p.cell(rec, upper), "     10.000");
 
-        // A limit pasted beside a fixed value is pasted blank and uses up
-        // the clipboard.
-        p.setCell(rec, cellOf(p, ColumnRole::Fixed), "      5.000");
-        p.setCell(rec, cellOf(p, ColumnRole::Upper), blank);
+        // A limit pasted beside a fixed value is pasted blank; the copy
+        // stays for the next paste.
+        p.setCell(rec, fixed, "      5.000");
+        p.setCell(rec, upper, blank);
         panes::copyCell("      3.000");
         ui_->clear();
         p.BROWSER()->gotoRecord(rec);
@@ -60,8 +61,14 @@ TEST_F(CompactRulesTest, CrossingLimitAndPasteBesideAFixedValue) {
         p.PASTE();
         ASSERT_EQ(ui_->messages().size(), 1u);
         EXPECT_EQ(ui_->messages()[0].text, rules::kFixedFirstText);
-        EXPECT_TRUE(isBlankText(p.cell(rec, cellOf(p, ColumnRole::Lower))));
-        EXPECT_TRUE(rules::clipboardEmpty());
+        EXPECT_TRUE(isBlankText(p.cell(rec, lower)));
+        EXPECT_FALSE(rules::clipboardEmpty());
+        p.setCell(rec, fixed, blank);
+        ui_->clear();
+        p.PASTE();
+        EXPECT_TRUE(ui_->messages().empty());
+        // Nutrients and ratios keep four decimals, shares three.
+        EXPECT_EQ(trimBlanks(p.cell(rec, lower)), pane == 2 || pane == 4 ? "3.0000" : "3.000");
     }
 }
 

@@ -304,5 +304,31 @@ TEST(NameFieldWidthTest, ALongerPasteIsRefusedNamingTheWidthNeverCut) {
     }
 }
 
+// Cells copied side by side from a spreadsheet come joined by a tab, which
+// the field would keep unseen inside the name (or password): pasted, the
+// text is refused whole at Ok in the number cells' words, the dialog left
+// open with the text for mending and nothing taken.
+TEST(NameFieldWidthTest, ATabJoinedPasteIsRefusedAsMoreThanOneCell) {
+    for (const WidthField& f : widthFields()) {
+        const std::string half(2, f.letter);
+        for (const std::string& text : {half + "\t" + half, half + "\t", "\t" + half}) {
+            SCOPED_TRACE(std::string(f.dialog) + " " + f.field + ": \"" + text + "\"");
+            Surroundings s;
+            std::unique_ptr<QDialog> d = f.open();
+            const Entered e = enter(*d, f, {text, Entry::Pasted, std::nullopt});
+            const std::optional<std::string> refusal = paths::tableNameRefusal(text, f.what, f.width);
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_NE(refusal->find(text::kMoreThanOneCellText), std::string::npos);
+            EXPECT_EQ(e.boxes.join('|').toStdString(), gui::displayText(*refusal).toStdString());
+            EXPECT_TRUE(e.open);
+            if (!f.startsOver) {
+                EXPECT_EQ(e.left.toStdString(), text);  // left for mending
+            }
+            EXPECT_FALSE(f.took(*d, s, text));
+            EXPECT_FALSE(f.took(*d, s, half));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::test

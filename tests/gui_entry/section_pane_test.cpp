@@ -10,6 +10,7 @@ namespace {
 using panes::ColumnRole;
 using panes::FooterKind;
 
+// `compact`: written back row by row, as the compact window's nutrient pane.
 panes::PaneDescriptor nutrientPane(bool compact) {
     panes::PaneDescriptor p;
     p.name = "TEST_BM_PANE";
@@ -29,7 +30,7 @@ panes::PaneDescriptor nutrientPane(bool compact) {
         {12, "BMKCOZUM", 'C', 11, "Saved", "", ColumnRole::Result, FooterKind::None},
         {13, "BMKCFARKI", 'C', 11, "Diff-II", "", ColumnRole::OtherResult, FooterKind::None},
     };
-    p.limits = {rules::Normaliser::Nutrient, compact, compact};
+    p.limits = {rules::Normaliser::Nutrient};
     p.iconLabel = "BMICON";
     p.iconColumnAt = 7;
     p.fixedLockedRows = {"WEIGHT"};
@@ -109,14 +110,16 @@ TEST_F(SectionPaneTest, RowDecimalsAndTheLockedFixedValue) {
     EXPECT_FALSE(host_->pane->SONKONT2());  // nothing changed since
 }
 
-TEST_F(SectionPaneTest, CompactRulesBeepOnCrossingAndKeepTheModelsResults) {
+TEST_F(SectionPaneTest, ACrossingLimitIsRefusedAndAPositionWriteBackKeepsTheModelsResults) {
     load();
     model().GABM[2].cell(6) = "    10.0000";
     model().GABM[2].cell(7) = "    18.0000";
     make(true);
     typeIn(3, "BMLLIMIT", "12");
     EXPECT_EQ(at(3, "BMLLIMIT"), B);
-    EXPECT_FALSE(ui_->tonesPlayed().empty());
+    EXPECT_EQ(at(3, "BMULIMIT"), "    10.0000");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text, rules::kIncompatibleText);
     typeIn(3, "BMLLIMIT", "4");
     host_->pane->setCell(3, 7, "     0.0000");  // a stale result in the grid copy
     host_->pane->SONKONT2();

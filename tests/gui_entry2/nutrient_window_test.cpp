@@ -190,13 +190,18 @@ TEST_F(NutrientWindowTest, ALimitTypedInANewRationIsReadWhole) {
     load();
     open();
     const int rec = recordOf("CA");
-    for (const char* field : {"BMLLIMIT", "BMULIMIT"}) {
-        SCOPED_TRACE(field);
-        type(rec, field, "0.15");
-        const int col = columnOf(field) - 1;
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"BMLLIMIT", "0.15", "0.1500"}, {"BMULIMIT", "0.25", "0.2500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        type(rec, c.field, c.typed);
+        const int col = columnOf(c.field) - 1;
         const QString shown =
             grid().model()->index(server().rowOfRecord(rec), col).data(Qt::DisplayRole).toString();
-        ASSERT_EQ(shown, "0.1500");
+        ASSERT_EQ(shown, c.shown);
         // The delegate keeps a margin on each side of the text.
         const int margins = 2 * (grid().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid()) + 1);
         EXPECT_GE(grid().columnWidth(col) - margins, grid().fontMetrics().horizontalAdvance(shown));

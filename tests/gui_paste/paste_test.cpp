@@ -27,14 +27,6 @@ struct PasteHost {
 // ingredient pane installed; the system clipboard starts empty.
 class PasteWindowsTest : public test::ShellWindowTest<panes::HostWindow> {
 protected:
-    void SetUp() override {
-        test::ShellWindowTest<panes::HostWindow>::SetUp();
-        QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override {
-        test::ShellWindowTest<panes::HostWindow>::TearDown();
-        QGuiApplication::clipboard()->clear();
-    }
     void installWindows() override {
         entry::installIngredientWindow();
         entry::installNutrientWindow();

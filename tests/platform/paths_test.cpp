@@ -10,6 +10,7 @@
 #include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/text/number_entry.h"
 #include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +278,29 @@ TEST(PathNames, ANameATableCannotKeepIsRefusedInOneMessage) {
                       "The code holds a letter or sign that the program's tables cannot keep: they keep Turkish "
                       "and Western European letters.\n\nPlease change this code...");
         }
+    }
+}
+
+// A name is one cell: cells copied side by side from a spreadsheet come
+// joined by a tab, which a name field would keep unseen inside the name.
+// Refused whole in the number cells' words, wherever the tab stands; a
+// line break keeps its own word, and a name without either is taken.
+TEST(PathNames, ANameHoldingATabIsRefusedAsMoreThanOneCell) {
+    const std::string oneCell =
+        std::string(text::kMoreThanOneCellText) + "\n\nPlease change this animal type name...";
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"a\tb", oneCell},
+        {"BROILER\t", oneCell},
+        {"\tLAYER", oneCell},
+        {"\u015eim\u015fek\t\u0131\u011f", oneCell},
+        {"a\tb\nc", "The animal type name holds a line break: it is one line.\n\nPlease change this animal type "
+                     "name..."},
+        {"BROILER GROWER", std::nullopt},
+    };
+    for (const auto& [name, refusal] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        EXPECT_EQ(paths::tableNameRefusal(name, "animal type name"), refusal);
+        EXPECT_EQ(paths::tableNameRefusal(name, "animal type name", 30), refusal);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The formulation main window over the shipped examples, with the problem
 // files and the windows of one test program installed, and the helpers to
-// open one section window from the menu and drive it as a user does.
+// open one section window from the menu and drive it as a user does. Each
+// test starts and ends with nothing copied: the program's clipboard is the
+// system's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -52,6 +56,7 @@ protected:
         resetProblemModel();
         shell::resetSettings();
         rules::GUCLIPCELL().reset();
+        QGuiApplication::clipboard()->clear();
         shell::installProblemFiles();
         installWindows();
         shell_ = std::make_unique<SSHELLWINDOW>(nullptr, 1);
@@ -67,6 +72,7 @@ protected:
         resetTableServers();
         resetProblemModel();
         rules::GUCLIPCELL().reset();
+        QGuiApplication::clipboard()->clear();
         clock::install(nullptr);
     }
 
