@@ -24,6 +24,7 @@
 #include "support/child_process.h"
 #include "support/full_disk.h"
 #include "support/pulled_stick.h"
+#include "support/same_problem.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "support/without_write_access.h"
@@ -190,8 +191,9 @@ TEST_F(ProblemFilesTest, AFullDiskCostsNoFileAndKeepsTheChangedFlags) {
     }
 }
 
-// A disk that fills while the file is copied is named as the cause; the
-// file is left as it was.
+// A disk that fills while the new file is written is named as the cause,
+// under the file's own name, never the temporary's; the file is left as it
+// was.
 TEST_F(ProblemFilesTest, AFullDiskIsNamedAsTheCause) {
     const auto size = static_cast<rlim_t>(test::readFile(path_).size());
     const std::string message = test::runWithFullDisk(size / 2, [&] {
@@ -199,8 +201,12 @@ TEST_F(ProblemFilesTest, AFullDiskIsNamedAsTheCause) {
         saveProblemThroughCopy();
         return ui_->messages().empty() ? std::string() : ui_->messages().back().text;
     });
-    EXPECT_EQ(message, "The problem file could not be saved!\n\nBROILER_STARTER.VQD is left as it was.\n\nError: " +
-                           test::fullDiskReason());
+    const std::string head = "The problem file could not be saved!\n\nBROILER_STARTER.VQD is left as it was.\n\nError: ";
+    const std::string reason = test::fullDiskReason();
+    EXPECT_EQ(message.substr(0, head.size()), head) << message;
+    ASSERT_GE(message.size(), reason.size());
+    EXPECT_EQ(message.substr(message.size() - reason.size()), reason) << message;
+    EXPECT_EQ(message.find(".tmp"), std::string::npos) << message;
 }
 
 TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
@@ -267,29 +273,6 @@ TEST_F(ProblemFilesTest, AFailedSaveAsNamesTheFileAndTheCause) {
         else EXPECT_EQ(test::readFile(target), "an older file");
         EXPECT_EQ(std::distance(fs::directory_iterator(target.parent().fs()), fs::directory_iterator{}), 1);
     }
-}
-
-// Every section, matrix, parameter and stock flag of two problems, as the
-// file keeps them.
-void expectSameProblem(const ProblemModel& read, const ProblemModel& held) {
-    const auto sameRows = [](const ModelList<ModelRow>& a, const ModelList<ModelRow>& b, const char* section) {
-        ASSERT_EQ(a.size(), b.size()) << section;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i].code, b[i].code) << section << " " << i;
-            EXPECT_EQ(a[i].texts, b[i].texts) << section << " " << i;
-        }
-    };
-    sameRows(read.GAYM, held.GAYM, "ingredients");
-    sameRows(read.GABM, held.GABM, "nutrients");
-    sameRows(read.GABMO, held.GABMO, "ratios");
-    sameRows(read.GAYMG, held.GAYMG, "groups");
-    sameRows(read.GAYMK, held.GAYMK, "combinations");
-    EXPECT_EQ(read.GAYMNAMES.get(), held.GAYMNAMES.get());
-    EXPECT_EQ(read.GAAMAT.get(), held.GAAMAT.get());
-    EXPECT_EQ(read.GAYMGMAT.get(), held.GAYMGMAT.get());
-    EXPECT_EQ(read.GAYMKMAT.get(), held.GAYMKMAT.get());
-    EXPECT_EQ(read.GAPRM.get(), held.GAPRM.get());
-    EXPECT_EQ(read.GAYMSTOK.get(), held.GAYMSTOK.get());
 }
 
 // Save As writes the copy from the model alone. On the files the program
@@ -364,7 +347,7 @@ TEST_F(ProblemFilesTest, SaveAsAfterTheStickIsPulledWritesTheProblemFromTheModel
     EXPECT_EQ(model().GAYM[0].cell(4), numberText(12.5, 4));
     // Opening takes the prices from the reference data, as it did for the stick's file.
     held.GAYM[0].cell(3) = model().GAYM[0].cell(3);
-    expectSameProblem(model(), held);
+    test::expectSameProblem(model(), held);
 }
 
 // A save whose open file's folder is away (the stick pulled out, its mount
