@@ -353,6 +353,21 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     return false;
 }
 
+paths::Path freeProblemName(const paths::Path& file) {
+    const auto taken = [](const paths::Path& name) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(paths::resolve(name).fs(), ec));
+    };
+    if (!taken(file)) return file;
+    // A folder of ten thousand copies of one problem is no folder a user
+    // keeps: past that the user names the copy.
+    for (int n = 2; n < 10000; ++n) {
+        const paths::Path copy = file.withName(file.stem() + "_" + std::to_string(n) + file.extension());
+        if (!taken(copy)) return copy;
+    }
+    return file.parent();
+}
+
 paths::Path saveAsTarget(const paths::Path& chosen, int filterIndex) {
     // The chosen name is cleaned as a text (UTF-8), a backslash in it as
     // any other sign a name must not hold; its folder stays as it is.

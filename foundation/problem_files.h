@@ -99,6 +99,15 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
 // failure.
 bool copyProblemTo(const paths::Path& target, ui::Owner owner = nullptr);
 
+// A name a copy of `file` can take in its folder without meeting a file
+// already there (letter case aside, as the program finds files): the file's
+// own name when nothing stands under it any more (removed elsewhere, its
+// folder away), else its stem with "_2", "_3", ... added (past ten
+// thousand such copies, the folder alone). What a Save As offered after a
+// refused save proposes, so that Return writes the edits somewhere rather
+// than onto the open file itself.
+paths::Path freeProblemName(const paths::Path& file);
+
 // The name a save-as choice stands for: the folder kept, the base name
 // cleaned and upper-cased (SCHARFROMBASE), its extension replaced by ".VQD"
 // for filter 1 and ".NQF" otherwise; empty when nothing was chosen.

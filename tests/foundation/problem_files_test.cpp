@@ -386,6 +386,45 @@ TEST_F(ProblemFilesTest, ASaveWhoseFolderIsAwayNamesTheFolderAndWhatKeepsTheWork
     }
 }
 
+// Another computer removes the open file from the shared folder, or gives
+// it another name: a save says that the file is no longer in its folder,
+// which is there, not that a stick or share is away. The edits stay open
+// and nothing is written into the folder; Save As under the same name
+// writes them.
+TEST_F(ProblemFilesTest, ASaveOfAFileRemovedOrRenamedElsewhereSaysSo) {
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        const paths::Path opened = openFromStick(renamed ? "Shared2" : "Shared1", "BROILER_STARTER.VQD");
+        ASSERT_TRUE(problemOpen());
+        const paths::Path folder = opened.parent();
+        changeSomething();
+        if (renamed) fs::rename(opened.fs(), (folder / "HAFTA6 ESKI.VQD").fs());
+        else fs::remove(opened.fs());
+        const auto entries = [&] {
+            return std::distance(fs::directory_iterator(folder.fs()), fs::directory_iterator{});
+        };
+        const auto before = entries();
+
+        ui_->clear();
+        EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::Gone);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text,
+                  "The problem file could not be saved!\n\nHAFTA6.VQD is no longer in its folder:\n" +
+                      paths::shown(folder) +
+                      "\n\nAnother program or computer has removed it or given it another name. The changes are "
+                      "kept in the program: save them with Save As, under this name or another.");
+        EXPECT_TRUE(problemOpen());
+        EXPECT_TRUE(model().GLYMCHANGED && model().GLPRMCHANGED);
+        EXPECT_EQ(entries(), before);
+
+        ui_->clear();
+        ASSERT_TRUE(copyProblemTo(opened));
+        EXPECT_TRUE(ui_->messages().empty());
+        ASSERT_TRUE(DATAFOPEN(opened));
+        EXPECT_EQ(readBack().GAYM[0].cell(4), "    99.0000");
+    }
+}
+
 // A name whose links never end names no file: every writer refuses it
 // with the system's reason and leaves each link a link, where following a
 // fixed number of links once wrote a file over the last one reached.
@@ -434,6 +473,31 @@ TEST(ProblemFileRules, NamesAndTargets) {
     };
     for (const Case& c : targets)
         EXPECT_EQ(saveAsTarget(paths::Path(c.chosen), c.filter), paths::Path(c.target)) << c.chosen;
+}
+
+// The name a Save As offered after a refused save proposes: one that no
+// file of the folder has, letter case aside.
+TEST(ProblemFileRules, AFreeNameBesideTheFile) {
+    test::TempFolders folders;
+    const paths::Path file = folders.path("Data/HAFTA7.VQD");
+    struct Case {
+        std::vector<const char*> there;  // files in the folder
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {{"HAFTA7.VQD"}, "HAFTA7_2.VQD"},
+        {{"HAFTA7.VQD", "hafta7_2.vqd"}, "HAFTA7_3.VQD"},
+        {{"HAFTA7.VQD", "HAFTA7_2.VQD", "HAFTA7_3.VQD"}, "HAFTA7_4.VQD"},
+        {{"hafta7.vqd"}, "HAFTA7_2.VQD"},  // the open file under another spelling
+        {{"HAFTA7_2.VQD"}, "HAFTA7.VQD"},  // the file itself gone: its own name is free
+        {{}, "HAFTA7.VQD"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file.parent().fs());
+        fs::create_directories(file.parent().fs());
+        for (const char* name : c.there) ASSERT_TRUE(test::writeFile(file.parent() / name, "x"));
+        EXPECT_EQ(freeProblemName(file), file.parent() / c.proposed) << ::testing::PrintToString(c.there);
+    }
 }
 
 TEST(ProblemFileRules, SameFileByLookUpThenByTheFileSystem) {
