@@ -814,8 +814,8 @@ static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const
                          const std::function<bool()>& append, const std::function<bool(bool)>& note) {
     // Before any solve the rows still carry the solution read from the file;
     // writing each row's own saved value keeps it with its entry even when
-    // rows were moved, added or removed. A section the solves gave nothing
-    // (ratios naming no nutrient of the problem) keeps it too.
+    // rows were moved, added or removed. A section the last solve gave
+    // nothing (ratios naming no nutrient of the problem) keeps it too.
     const bool solved = model().GNSOLCOUNT > 0 && !results.empty();
     bool ok = true;
     if (t.recCount() == 0) {

@@ -1,14 +1,9 @@
 #include "foundation/problem_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <vector>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "foundation/changed_elsewhere.h"
@@ -21,7 +16,6 @@
 #include "platform/files/atomic_write.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/file_io.h"
-#include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
