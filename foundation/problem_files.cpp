@@ -210,7 +210,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     const GuardedSave saved = saveOverKnown(
         file, name, known, "Your changes stay open in the program: Save As writes them into another file.", owner,
         [&]() -> std::optional<files::FileIdentity> {
-            files::StagedFile staged(path);
+            files::StagedFile staged(file);
             if (!staged.ok()) {
                 failed = {SaveFailure::Copy, staged.why(), {}};
                 return std::nullopt;
