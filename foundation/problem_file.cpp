@@ -730,8 +730,9 @@ PROBDBFUPDATE::PROBDBFUPDATE(ui::Owner owner)
     run();
 }
 
-PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner owner, const paths::Path& file)
-    : prob_(problem), append_(std::move(append)), owner_(owner), file_(file) {
+PROBDBFUPDATE::PROBDBFUPDATE(dbf::Table& problem, AppendRecord append, ui::Owner owner, const paths::Path& file,
+                             std::string* told)
+    : prob_(problem), append_(std::move(append)), owner_(owner), file_(file), told_(told) {
     run();
 }
 
@@ -741,8 +742,7 @@ void PROBDBFUPDATE::run() {
     // under the wrong names: nothing is written, the flags stay for a later
     // save.
     if (const std::string fault = listsOutOfStep(m); !fault.empty()) {
-        ERRMESS(owner_, std::nullopt,
-                "The problem file was not saved: its lists do not match.\n\n" + fault);
+        tell("The problem file was not saved: its lists do not match.\n\n" + fault);
         RESULT = false;
         return;
     }
@@ -763,8 +763,13 @@ void PROBDBFUPDATE::run() {
         if (!st.ok())
             text += "\n\n" + st.caption +
                     (st.description.empty() ? "" : "\n" + files::namingFile(st.description, prob_.path(), file));
-        ERRMESS(owner_, std::nullopt, text);
+        tell(text);
     }
+}
+
+void PROBDBFUPDATE::tell(const std::string& text) {
+    if (!told_) ERRMESS(owner_, std::nullopt, text);
+    else if (told_->empty()) *told_ = text;
 }
 
 bool PROBDBFUPDATE::noteFailure(bool ok) {
@@ -803,10 +808,15 @@ struct SectionFields {
 }  // namespace
 
 // One walk over the records for one section list; see the format notes.
+// `results` are the section's results of the last solve.
 static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const SectionFields& f,
-                         const std::vector<bool>* stock, const std::function<bool()>& append,
-                         const std::function<bool(bool)>& note) {
-    const ProblemModel& m = model();
+                         const ResultList& results, const std::vector<bool>* stock,
+                         const std::function<bool()>& append, const std::function<bool(bool)>& note) {
+    // Before any solve the rows still carry the solution read from the file;
+    // writing each row's own saved value keeps it with its entry even when
+    // rows were moved, added or removed. A section the last solve gave
+    // nothing (ratios naming no nutrient of the problem) keeps it too.
+    const bool solved = model().GNSOLCOUNT > 0 && !results.empty();
     bool ok = true;
     if (t.recCount() == 0) {
         if (!append()) return false;
@@ -820,11 +830,7 @@ static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const
         ok = note(t.putNumber(f.code, static_cast<double>(row.code))) && ok;
         for (std::size_t k = 0; k < f.texts.size(); ++k)
             ok = note(t.put(f.texts[k], row.cell(static_cast<int>(k) + 2))) && ok;
-        // Before any solve the rows still carry the solution read from the
-        // file; writing each row's own saved value keeps it with its entry
-        // even when rows were moved, added or removed.
-        const int cell = m.GNSOLCOUNT > 0 ? f.currentCell : f.savedCell;
-        ok = note(t.put(f.saved, row.cell(cell))) && ok;
+        ok = note(t.put(f.saved, row.cell(solved ? f.currentCell : f.savedCell))) && ok;
         if (hasStock && r < stock->size()) ok = note(t.putLogical("YMSTOKVY", (*stock)[r])) && ok;
         t.skip();
         if (t.eof() && r + 1 < rows.size() && !append()) return false;
@@ -844,7 +850,7 @@ bool PROBDBFUPDATE::YMKAYDI() {
     const SectionFields f{"YMKOD", {"YMADI", "YMFIAT", "YMSABIT", "YMALTLIM", "YMUSTLIM"}, "YMKCOZUM",
                           7, 11, false};
     const std::vector<bool> stock = m.GAYMSTOK.get();
-    if (!writeSection(prob_, m.GAYM.get(), f, &stock, [this] { return appendRecord(); },
+    if (!writeSection(prob_, m.GAYM.get(), f, m.GARESYM, &stock, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
     m.GLYMCHANGED = m.GLSTOKCHANGED = false;
@@ -855,7 +861,7 @@ bool PROBDBFUPDATE::BMKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"BMKOD", {"BMADI", "BMBIRIM", "BMSABIT", "BMALTLIM", "BMUSTLIM"}, "BMKCOZUM",
                           7, 12, false};
-    if (!writeSection(prob_, m.GABM.get(), f, nullptr, [this] { return appendRecord(); },
+    if (!writeSection(prob_, m.GABM.get(), f, m.GARESBM, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
     m.GLBMCHANGED = false;
@@ -866,7 +872,7 @@ bool PROBDBFUPDATE::BMOKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"BMOKOD", {"BMADIA", "BMADIB", "OSABIT", "OALTLIM", "OUSTLIM"}, "OKCOZUM",
                           7, 11, false};
-    if (!writeSection(prob_, m.GABMO.get(), f, nullptr, [this] { return appendRecord(); },
+    if (!writeSection(prob_, m.GABMO.get(), f, m.GARESBMO, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
     m.GLBMOCHANGED = false;
@@ -876,7 +882,7 @@ bool PROBDBFUPDATE::BMOKAYDI() {
 bool PROBDBFUPDATE::GRUPKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"GKOD", {"GADI", "GSABIT", "GALTLIM", "GUSTLIM"}, "GKCOZUM", 6, 10, true};
-    if (!writeSection(prob_, m.GAYMG.get(), f, nullptr, [this] { return appendRecord(); },
+    if (!writeSection(prob_, m.GAYMG.get(), f, m.GARESYMG, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
     m.GLYMGCHANGED = false;
@@ -886,7 +892,7 @@ bool PROBDBFUPDATE::GRUPKAYDI() {
 bool PROBDBFUPDATE::YMKKAYDI() {
     ProblemModel& m = model();
     const SectionFields f{"KKOD", {"KADI", "KSABIT", "KALTLIM", "KUSTLIM"}, "KKCOZUM", 6, 10, true};
-    if (!writeSection(prob_, m.GAYMK.get(), f, nullptr, [this] { return appendRecord(); },
+    if (!writeSection(prob_, m.GAYMK.get(), f, m.GARESYMK, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
     m.GLYMKCHANGED = false;
@@ -914,9 +920,8 @@ bool PROBDBFUPDATE::MATRIXKAYDI() {
     const int width = prob_.fieldPos("YMBMAT") > 0 ? prob_.field(prob_.fieldPos("YMBMAT")).length : 0;
     for (const auto& line : lines) {
         if (static_cast<int>(line.size()) > width) {
-            ERRMESS(owner_, std::nullopt,
-                    "The matrix of this problem does not fit into the problem file.\n\n"
-                    "A problem file holds at most 85 feed ingredients.");
+            tell("The matrix of this problem does not fit into the problem file.\n\n"
+                 "A problem file holds at most 85 feed ingredients.");
             return false;
         }
     }
@@ -937,6 +942,32 @@ bool PROBDBFUPDATE::MATRIXKAYDI() {
     return true;
 }
 
+WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file) {
+    using Step = WholeProblemWrite::Step;
+    dbf::Status created;
+    if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created))
+        return {Step::Create, files::namingFile(created.description, temp, file), {}};
+    dbf::Table t;
+    if (!t.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || t.isReadOnly())
+        return {Step::Open, files::namingFile(t.status().description, temp, file), {}};
+    // Every part is written, whatever the flags say of the open file; they
+    // are put back as they were.
+    const ChangedFlags kept = changedFlagsNow();
+    ChangedFlags all;
+    all.fill(true);
+    setChangedFlags(all);
+    std::string told;
+    const PROBDBFUPDATE writer(t, {}, nullptr, file, &told);
+    setChangedFlags(kept);
+    if (!writer.RESULT) {
+        const dbf::Status& failure = writer.failure();
+        return {Step::Write, failure.ok() ? std::string() : files::namingFile(failure.description, temp, file), told};
+    }
+    t.close();
+    if (!t.status().ok()) return {Step::Close, files::namingFile(t.status().description, temp, file), {}};
+    return {};
+}
+
 // --- Conversion of older files -------------------------------------------
 
 bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
@@ -952,23 +983,20 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
     if (reader.RESULT == 0) return false;
 
     files::StagedFile staged(path);
-    const paths::Path temp = staged.temp();
-    if (!staged.ok() || !DATAFILECREATE(temp, owner)) {
-        if (!staged.ok()) ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
-        return false;
-    }
-    bool written = false;
-    {
-        dbf::Table converted;
-        if (converted.open(temp, dbf::Share::Exclusive)) {
-            ProblemModel& m = model();
-            m.GLYMCHANGED = m.GLSTOKCHANGED = m.GLBMCHANGED = m.GLBMOCHANGED = m.GLYMGCHANGED =
-                m.GLYMKCHANGED = m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED =
-                    m.GLPRMCHANGED = true;
-            written = PROBDBFUPDATE(converted, {}, owner, path).RESULT;
+    if (staged.ok()) {
+        const WholeProblemWrite written = writeWholeProblem(staged.temp(), path);
+        if (written.failed == WholeProblemWrite::Step::Create) {
+            ERRMESS(owner, std::nullopt,
+                    paths::shown(path) + " file could not be created...\r\n\r\nError: " + written.cause);
+            return false;
+        }
+        if (!written.told.empty()) ERRMESS(owner, std::nullopt, written.told);
+        if (written.ok() && staged.commit()) {
+            // The converted file holds the model whole.
+            setChangedFlags({});
+            return true;
         }
     }
-    if (written && staged.commit()) return true;
     ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
     return false;
 }

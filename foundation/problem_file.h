@@ -6,7 +6,9 @@
 // marker lines.
 //
 // APRODIZOLUSTUR reads a problem file into the program-wide problem model;
-// PROBDBFUPDATE writes the changed parts of the model back.
+// PROBDBFUPDATE writes parts of the model into a problem file, and
+// writeWholeProblem, the one way the program makes a problem file, writes
+// every part through it into a new one.
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,19 +125,26 @@ std::vector<std::string> MATDUZELT(const std::string& name, std::vector<std::str
 // changed flags, so that closing still asks to save. A model whose lists are
 // out of step (listsOutOfStep) is refused with a message before anything is
 // written. A failed write says which file and the first step that failed
-// (a later step that succeeds would clear the table's status).
+// (a later step that succeeds would clear the table's status). A row's
+// saved solution is its current one once a solve since the opening gave its
+// section results, and otherwise the saved one it was read with, so that a
+// section the solve never reached keeps what the file held.
 class PROBDBFUPDATE {
 public:
     // Writes into the open problem file (GOPROBSERVER), appending through
     // the table server's append with its retry.
     explicit PROBDBFUPDATE(ui::Owner owner = nullptr);
     // `file` is the problem file the user knows, when `problem` is a copy
-    // written for it (empty: `problem` itself); the message names it.
+    // written for it (empty: `problem` itself); the message names it. With
+    // `told` the message goes there instead of into a box.
     explicit PROBDBFUPDATE(dbf::Table& problem, AppendRecord append = {}, ui::Owner owner = nullptr,
-                           const paths::Path& file = {});
+                           const paths::Path& file = {}, std::string* told = nullptr);
 
     // True when every part that had to be written was written and committed.
     bool RESULT = false;
+    // The table's status at the first step that failed (ok when the model
+    // itself was refused, or nothing failed).
+    const dbf::Status& failure() const { return failure_; }
 
     bool YMKAYDI();
     bool BMKAYDI();
@@ -151,13 +160,41 @@ private:
     // Passes `ok` on; the first false keeps the table's status as failure_.
     bool noteFailure(bool ok);
     void run();
+    // The user's message of a failure: a box, or kept in told_ (the first).
+    void tell(const std::string& text);
 
     dbf::Table& prob_;
     AppendRecord append_;
     ui::Owner owner_;
     paths::Path file_;
     dbf::Status failure_;  // the first step that failed
+    std::string* told_ = nullptr;
 };
+
+// How writing a whole problem file ended: Done, or the step that failed,
+// with the table layer's reason naming the file the user knows (none when
+// the writer refused the model itself). A failed Write also carries the
+// writer's own message (`told`: which file and step, or why the model was
+// refused), for the caller to show once it holds nothing another program
+// waits for.
+struct WholeProblemWrite {
+    enum class Step { Done, Create, Open, Write, Close };
+    Step failed = Step::Done;
+    std::string cause;
+    std::string told;
+    bool ok() const { return failed == Step::Done; }
+};
+
+// The one way a problem file is written: a new 35-field table made at `temp`
+// (a temporary beside `file`, the file the user knows, which the caller puts
+// in place) and filled from the model alone: every section with its saved
+// solution, the stock flags, the three matrices and the report parameters.
+// Nothing is taken from another file, so what is written is the problem as
+// the program holds it, never a blend with a version it did not read. The
+// changed flags are left as they were: they speak of the open file, and only
+// the caller knows whether this file replaces it.
+// Nothing is shown to the user here.
+WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file);
 
 // Brings the report parameters to 8 items (empty: {"K", "1000.00", "Krş",
 // "Kg"}; 4 items: three 40-blank texts and 11 blanks added; 7: 11 blanks).

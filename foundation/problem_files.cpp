@@ -1,14 +1,9 @@
 #include "foundation/problem_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <vector>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "foundation/changed_elsewhere.h"
@@ -21,7 +16,6 @@
 #include "platform/files/atomic_write.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/file_io.h"
-#include "platform/files/owned_files.h"
 #include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
@@ -29,26 +23,6 @@ namespace tarvo {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The ten changed flags, so that a failed save can put them back.
-std::array<bool*, 10> changedFlags() {
-    ProblemModel& m = model();
-    return {&m.GLYMCHANGED,   &m.GLSTOKCHANGED,   &m.GLBMCHANGED,     &m.GLBMOCHANGED,
-            &m.GLYMGCHANGED,  &m.GLYMKCHANGED,    &m.GLAMATCHANGED,   &m.GLYMGMATCHANGED,
-            &m.GLYMKMATCHANGED, &m.GLPRMCHANGED};
-}
-
-std::array<bool, 10> readFlags() {
-    std::array<bool, 10> kept{};
-    const auto flags = changedFlags();
-    for (std::size_t i = 0; i < flags.size(); ++i) kept[i] = *flags[i];
-    return kept;
-}
-
-void restoreFlags(const std::array<bool, 10>& kept) {
-    const auto flags = changedFlags();
-    for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = kept[i];
-}
 
 paths::Path absoluteOf(const paths::Path& path) {
     const std::optional<paths::Path> found = files::resolved(path);
@@ -93,12 +67,11 @@ paths::Path openProblemPath() {
 }
 
 bool problemChanged() {
-    for (bool* f : changedFlags())
-        if (*f) return true;
-    return false;
+    const ChangedFlags flags = changedFlagsNow();
+    return std::find(flags.begin(), flags.end(), true) != flags.end();
 }
 
-void clearChangedFlags() { restoreFlags({}); }
+void clearChangedFlags() { setChangedFlags({}); }
 
 std::optional<int> problemFileAway(const paths::Path& path) {
     const int err = files::readFailure(path);
@@ -110,9 +83,11 @@ bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
     auto& slot = tableServers().GOPROBSERVER;
     slot.reset();
     tableServers().problemAsRead.reset();
+    tableServers().problemFolder.reset();
     // Taken before the open: a save from elsewhere between the two makes a
     // later save ask once too often, never write over it unasked.
     std::optional<files::FileIdentity> read = files::fileIdentity(path);
+    std::optional<files::FolderIdentity> folder = files::folderIdentity(path.parent());
     auto server = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
     const dbf::Status& st = server->status();
     if (!server->isOpen() || !st.ok() || server->isReadOnly()) {
@@ -123,12 +98,14 @@ bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
     }
     slot = std::move(server);
     tableServers().problemAsRead = std::move(read);
+    tableServers().problemFolder = std::move(folder);
     return true;
 }
 
 void closeProblemServer() {
     tableServers().GOPROBSERVER.reset();
     tableServers().problemAsRead.reset();
+    tableServers().problemFolder.reset();
 }
 
 void STOKLIST() { STOKARRAY(); }
@@ -151,29 +128,13 @@ bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner) {
 
 namespace {
 
-// The bytes of `source` written into the open file `fd`; false when they
-// could not be, `why` then holding the system's reason.
-bool copyInto(const paths::Path& source, int fd, std::string& why) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        why = files::errnoText(errno);
-        return false;
-    }
-    bool ok = true;
-    std::vector<char> buf(1 << 16);
-    for (std::uint64_t at = 0; ok;) {
-        const ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = files::writeAt(fd, buf.data(), static_cast<std::size_t>(n), at);
-        at += static_cast<std::uint64_t>(n);
-    }
-    if (!ok) why = files::errnoText(errno != 0 ? errno : EIO);
-    ::close(in);
-    return ok;
+// The open file is missing from the very folder it was opened in, which is
+// still there and readable: another program or computer removed or renamed
+// it. (A stick's mount point left empty is another folder.)
+bool problemFileGone(const paths::Path& path) {
+    if (files::readFailure(path) != ENOENT) return false;
+    const std::optional<files::FolderIdentity> folder = files::folderIdentity(path.parent());
+    return folder && folder == tableServers().problemFolder;
 }
 
 }  // namespace
@@ -183,17 +144,21 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     if (!slot) return SaveFailure::NoProblem;
     if (!problemChanged()) return SaveFailure::None;
     const paths::Path path = slot->path();
-    // A folder that is away fails every step of the save: the user reads
-    // that cause, and what keeps the work, rather than the step that failed.
-    auto away = [&] {
+    const std::string name = paths::shown(path.name());
+    // A folder that is away, or a file gone from it, fails every step of the
+    // save: the user reads that cause, and what keeps the work, rather than
+    // the step that failed.
+    auto away = [&]() -> std::optional<SaveFailure> {
         const std::optional<int> err = problemFileAway(path);
-        if (err) ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Away, path, files::errnoText(*err)));
-        return err.has_value();
+        if (!err) return std::nullopt;
+        const SaveFailure why = problemFileGone(path) ? SaveFailure::Gone : SaveFailure::Away;
+        ERRMESS(owner, std::nullopt, saveFailureText(why, path, files::errnoText(*err)));
+        return why;
     };
-    if (away()) return SaveFailure::Away;
+    if (const auto why = away()) return *why;
     // A problem reached through a symbolic link is saved where the link
-    // points: the copy is written beside that file and renamed over it, so
-    // the link stays a link.
+    // points: the new file is written beside that file and renamed over it,
+    // so the link stays a link.
     const std::optional<paths::Path> followed = files::resolved(path);
     if (!followed) {
         const int err = errno;
@@ -205,87 +170,97 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::ReadOnly, path));
         return SaveFailure::ReadOnly;
     }
-    // The copy is written beside the file: a folder this user may not
+    // The new file is written beside the file: a folder this user may not
     // write to is named as the cause.
     if (const auto refused = folderNotWritableText(file)) {
-        ERRMESS(owner, std::nullopt, *refused + "\n\n" + paths::shown(path.name()) + " is left as it was.");
+        ERRMESS(owner, std::nullopt, *refused + "\n\n" + name + " is left as it was.");
         return SaveFailure::Copy;
     }
-    const std::array<bool, 10> kept = readFlags();
-    // `cause` is the system's or the table layer's reason; the writer of
-    // the sections has shown its own failure already (`shown`).
-    auto fail = [&](SaveFailure why, const std::string& cause, bool shown = false) {
-        restoreFlags(kept);
-        if (shown) return why;
+    const ChangedFlags kept = changedFlagsNow();
+    // What failed, told once nothing is held: the save lock is let go before
+    // any box, so that another computer's save never waits on this one's
+    // message. `told` is the writer's own message, else the program's text
+    // names `why` with `cause`, the system's or the table layer's reason.
+    struct Failure {
+        SaveFailure why = SaveFailure::None;
+        std::string cause;
+        std::string told;
+    } failed;
+    auto tellFailure = [&]() {
+        setChangedFlags(kept);
+        if (!failed.told.empty()) {
+            ERRMESS(owner, std::nullopt, failed.told);
+            return failed.why;
+        }
         // The folder may have gone in the middle of the save.
-        if (away()) return SaveFailure::Away;
-        ERRMESS(owner, std::nullopt, saveFailureText(why, path, cause));
-        return why;
+        if (const auto gone = away()) return *gone;
+        ERRMESS(owner, std::nullopt, saveFailureText(failed.why, path, failed.cause));
+        return failed.why;
     };
-    // Whatever the problem server still buffers must be in the file we copy.
-    slot->commit();
-    // The version of the file this save may write over: the one the program
-    // read or last wrote, or the one the user has agreed to write over.
+    // The problem is written whole from the model, as Save As writes it:
+    // after a Yes over another computer's version the file is this
+    // program's version, never that version with this one's changed parts
+    // written into it. The new file is made under the writer's recorded
+    // temporary name beside the file, with its mode; it goes again however
+    // the save ends before its rename, and a kill leaves it to the next
+    // start. The save lock is held from the last look at the file to the
+    // rename, so that a save from elsewhere in between is asked about.
+    bool reopened = true;
     std::optional<files::FileIdentity> known = tableServers().problemAsRead;
-    for (;;) {
-        switch (checkChangedElsewhere(file, paths::shown(path.name()), known,
-                                      "Your changes stay open in the program: Save As writes them into another file.",
-                                      owner)) {
-        case ElsewhereCheck::Keep:
-            return SaveFailure::ChangedElsewhere;
-        case ElsewhereCheck::CannotTell: {
-            const int err = errno;
-            return fail(SaveFailure::Copy, files::errnoText(err));
-        }
-        case ElsewhereCheck::Unchanged:
-        case ElsewhereCheck::Overwrite:
-            break;
-        }
-        // The copy is made under the writer's recorded temporary name beside
-        // the file, with its mode; it goes again however the save ends before
-        // its rename, and a kill leaves it to the next start.
-        files::StagedFile copy(path);
-        if (!copy.ok()) return fail(SaveFailure::Copy, copy.why());
-        std::string why;
-        if (!copyInto(file, copy.fd(), why)) return fail(SaveFailure::Copy, why);
-        {
-            dbf::Table target;
-            if (!target.open(copy.temp(), dbf::Share::Exclusive, dbf::Access::ReadWrite) || target.isReadOnly())
-                return fail(SaveFailure::Copy, copy.naming(target.status().description));
-            if (!PROBDBFUPDATE(target, {}, owner, path).RESULT) return fail(SaveFailure::Write, {}, true);
-            target.close();
-            if (!target.status().ok()) return fail(SaveFailure::Write, copy.naming(target.status().description));
-        }
-        // The version this save puts in place, which the next save compares with.
-        const std::optional<files::FileIdentity> written = files::fileIdentity(copy.temp());
-        if (!written) {
-            const int err = errno;
-            return fail(SaveFailure::Copy, copy.naming(files::errnoText(err)));
-        }
-        // A save from elsewhere while this one copied is told like any
-        // other: the copy goes, and the file is looked at again.
-        if (files::fileIdentity(file) != known) {
-            restoreFlags(kept);
-            continue;
-        }
-        // The copy is complete: it replaces the file, and the problem server
-        // follows it.
-        slot.reset();
-        if (!copy.commit()) {
-            const SaveFailure failed = fail(SaveFailure::Replace, copy.why());
-            slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
-            if (!slot->isOpen()) slot.reset();
-            return failed;
-        }
-        tableServers().problemAsRead = written;
-        slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
-        if (!slot->isOpen() || !slot->status().ok()) {
+    const GuardedSave saved = saveOverKnown(
+        file, name, known, "Your changes stay open in the program: Save As writes them into another file.", owner,
+        [&]() -> std::optional<files::FileIdentity> {
+            files::StagedFile staged(file);
+            if (!staged.ok()) {
+                failed = {SaveFailure::Copy, staged.why(), {}};
+                return std::nullopt;
+            }
+            const WholeProblemWrite whole = writeWholeProblem(staged.temp(), path);
+            if (!whole.ok()) {
+                // A model the writer refused is told in its words; a table
+                // that failed, by the save's, with the reason.
+                const bool written = whole.failed == WholeProblemWrite::Step::Write;
+                failed = {written ? SaveFailure::Write : SaveFailure::Copy, whole.cause,
+                          whole.cause.empty() ? whole.told : std::string()};
+                return std::nullopt;
+            }
+            // The version this save puts in place, which the next save compares with.
+            std::optional<files::FileIdentity> written = files::fileIdentity(staged.temp());
+            if (!written) {
+                const int err = errno;
+                failed = {SaveFailure::Copy, staged.naming(files::errnoText(err)), {}};
+                return std::nullopt;
+            }
+            // The problem server follows the file: closed before the rename,
+            // opened again on the new file.
             slot.reset();
-            ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Reopen, path));
-            return SaveFailure::Reopen;
-        }
-        return SaveFailure::None;
+            const bool replaced = staged.commit();
+            if (!replaced) failed = {SaveFailure::Replace, staged.why(), {}};
+            slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
+            reopened = slot->isOpen() && slot->status().ok();
+            if (!reopened) slot.reset();
+            return replaced ? written : std::nullopt;
+        });
+    switch (saved) {
+    case GuardedSave::Written:
+        // The file holds the model whole: nothing is left to save.
+        tableServers().problemAsRead = known;
+        clearChangedFlags();
+        if (reopened) return SaveFailure::None;
+        ERRMESS(owner, std::nullopt, saveFailureText(SaveFailure::Reopen, path));
+        return SaveFailure::Reopen;
+    case GuardedSave::NotWritten:
+        return tellFailure();
+    case GuardedSave::Kept:
+        return SaveFailure::ChangedElsewhere;
+    case GuardedSave::Busy:
+        return SaveFailure::Busy;
+    case GuardedSave::CannotTell:
+    case GuardedSave::LockFailed:
+        break;
     }
+    failed = {SaveFailure::Copy, files::errnoText(errno), {}};
+    return tellFailure();
 }
 
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause) {
@@ -300,6 +275,11 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
                (cause.empty() ? std::string() : "\n\nError: " + cause);
     case SaveFailure::Reopen:
         return "Error while opening file " + name + " : the saved file could not be opened again.";
+    case SaveFailure::Gone:
+        return "The problem file could not be saved!\n\n" + name + " is no longer in its folder:\n" +
+               paths::shown(path.parent()) +
+               "\n\nAnother program or computer has removed it or given it another name. The changes are kept "
+               "in the program: save them with Save As, under this name or another.";
     case SaveFailure::Away:
         return "The problem file could not be saved!\n\n" + name + " can no longer be read in its folder:\n" +
                paths::shown(path.parent()) + (cause.empty() ? std::string() : "\n\nError: " + cause) +
@@ -328,61 +308,58 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     // The copy is made under the writer's recorded temporary name beside
     // the file it replaces, with that file's mode; it goes again however
     // this copy ends before its rename, and a kill leaves it to the next
-    // start.
+    // start. The model is the problem as the user sees it, saved or not:
+    // the copy is written from it whole, as a save writes the open file, and
+    // never reads the open file, which may be on a stick pulled out. The
+    // open file stays as it was last saved, and so do the changed flags,
+    // which speak of it.
     files::StagedFile staged(file);
-    const paths::Path& temp = staged.temp();
-    dbf::Status created;
-    if (!staged.ok() || !dbf::Table::create(temp, DATAFILESTRUCT(), &created)) {
+    const WholeProblemWrite whole =
+        staged.ok() ? writeWholeProblem(staged.temp(), file)
+                    : WholeProblemWrite{WholeProblemWrite::Step::Create, staged.why(), {}};
+    using Step = WholeProblemWrite::Step;
+    switch (whole.failed) {
+    case Step::Create:
         // The copy is the program's own business: the user reads the file
         // chosen and its folder, never the copy's name.
         ERRMESS(owner, std::nullopt,
                 paths::shown(file.name()) + " file could not be created...\r\n\r\nFolder: " +
-                    paths::shown(file.parent()) + "\r\nError: " +
-                    files::namingFile(staged.ok() ? created.description : staged.why(), temp, file));
+                    paths::shown(file.parent()) + "\r\nError: " + whole.cause);
         return false;
-    }
-    bool moved = true;
-    bool modelWritten = true;
-    std::string cause;
-    {
-        dbf::Table copy;
-        if (!copy.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || copy.isReadOnly()) {
-            copy.close();
-            ERRMESS(owner, std::nullopt,
-                    "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try "
-                    "again later!");
-            return false;
-        }
-        // The model is the problem as the user sees it, saved or not: the
-        // copy is written from it whole and never reads the open file, which
-        // may be on a stick pulled out. The open file stays as it was last
-        // saved, and so do the changed flags, which speak of it.
-        const std::array<bool, 10> kept = readFlags();
-        for (bool* flag : changedFlags()) *flag = true;
-        modelWritten = PROBDBFUPDATE(copy, {}, owner, file).RESULT;
-        restoreFlags(kept);
-        moved = modelWritten;
-        copy.close();
-        if (moved && !copy.status().ok()) cause = copy.status().description;
-        moved = moved && copy.status().ok();
-    }
-    if (moved) {
-        moved = staged.commit();
-        if (!moved) cause = staged.why();
-    }
-    if (!moved) {
-        // The writer has named its own failure.
-        if (!modelWritten) return false;
-        // The copy was the program's own business: the user reads the name
-        // chosen, never the copy's.
-        cause = files::namingFile(cause, temp, file);
+    case Step::Open:
         ERRMESS(owner, std::nullopt,
-                "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(file) +
-                    " was not written; nothing else was changed." +
-                    (cause.empty() ? std::string() : "\r\n\r\nError: " + cause));
+                "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try again later!");
         return false;
+    case Step::Write:
+        ERRMESS(owner, std::nullopt, whole.told);
+        return false;
+    case Step::Close:
+    case Step::Done:
+        break;
     }
-    return true;
+    std::string cause = whole.cause;
+    if (whole.ok() && !staged.commit()) cause = staged.naming(staged.why());
+    else if (whole.ok()) return true;
+    ERRMESS(owner, std::nullopt,
+            "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(file) +
+                " was not written; nothing else was changed." +
+                (cause.empty() ? std::string() : "\r\n\r\nError: " + cause));
+    return false;
+}
+
+paths::Path freeProblemName(const paths::Path& file) {
+    const auto taken = [](const paths::Path& name) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(paths::resolve(name).fs(), ec));
+    };
+    if (!taken(file)) return file;
+    // A folder of ten thousand copies of one problem is no folder a user
+    // keeps: past that the user names the copy.
+    for (int n = 2; n < 10000; ++n) {
+        const paths::Path copy = file.withName(file.stem() + "_" + std::to_string(n) + file.extension());
+        if (!taken(copy)) return copy;
+    }
+    return file.parent();
 }
 
 paths::Path saveAsTarget(const paths::Path& chosen, int filterIndex) {

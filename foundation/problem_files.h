@@ -3,10 +3,11 @@
 // model into it, copying it under another name, and the rules on names the
 // open, save-as and new commands share.
 //
-// No failed save costs a file: a save writes the changed sections into a
-// copy beside the file and renames the copy over it only when the copy is
-// complete; until then the old file is untouched and the changed flags stay
-// as they were, so a later close still offers to save.
+// A save and a Save As write the problem whole from the model, by the one
+// writer of problem files (writeWholeProblem), into a new file beside the
+// file they replace, renamed over it only when complete. No failed save
+// costs a file: until the rename the old file is untouched and the changed
+// flags stay as they were, so a later close still offers to save.
 #include <optional>
 #include <string>
 
@@ -55,41 +56,57 @@ void STOKLIST();
 bool ESKIDDONUSTUR(const paths::Path& path, ui::Owner owner = nullptr);
 
 // Why a save did not happen. Away: the open file can no longer be read
-// where it was opened, its folder being away (problemFileAway).
-// ChangedElsewhere: another program or computer saved the file since this
-// program read or last wrote it, and the user kept that version.
-enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen, Away, ChangedElsewhere };
+// where it was opened, its folder being away (problemFileAway). Gone: the
+// folder it was opened in is still there, the file is not (removed or
+// renamed elsewhere). ChangedElsewhere: another program or computer saved
+// the file since this program read or last wrote it, and the user kept that
+// version. Busy: another save of the file never let go (saveBusyText told).
+enum class SaveFailure { None, NoProblem, ReadOnly, Copy, Write, Replace, Reopen, Away, Gone, ChangedElsewhere, Busy };
 
 // The system's reason why the problem file at `path` can no longer be read
 // where it was opened, when it is one a folder that is away gives (a stick
 // pulled out, a share down: isAwayError); nothing while it reads.
 std::optional<int> problemFileAway(const paths::Path& path);
 
-// Writes the changed sections of the model into the open problem file
-// through a copy (see above) and reopens the problem server on the result.
-// Nothing changed: nothing is written. A file marked read-only since it was
-// opened is not written (ReadOnly). A file saved elsewhere since DATAFOPEN
-// read it, or this program last wrote it, is written over only on the
-// user's Yes (changed_elsewhere.h); No leaves it byte for byte as the other
-// saved it (ChangedElsewhere). On any failure the old file is
+// Writes the model whole into the open problem file through a new file
+// beside it (see above), by saveOverKnown, and reopens the problem server on
+// the result; the changed flags are then clear. Nothing changed: nothing is
+// written. A file marked read-only since it was opened is not written
+// (ReadOnly). A file saved elsewhere since DATAFOPEN read it, or this
+// program last wrote it, is written over only on the user's Yes
+// (changed_elsewhere.h), and then by this program's version whole; No
+// leaves it byte for byte as the other saved it (ChangedElsewhere). Two
+// saves of the file close together, here or on another computer, never
+// both pass: the later one is asked. On any failure the old file is
 // byte-identical, the changed flags are as they were, the problem stays
 // open and the user has been told why: for a folder that is away, which
-// folder and what keeps the work (Away). Reopen means the new file is in
-// place but could not be opened again (GOPROBSERVER is then unset).
+// folder and what keeps the work (Away); for a file gone from its folder,
+// that (Gone). Reopen means the new file is in place but could not be
+// opened again (GOPROBSERVER is then unset).
 SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // The message a failed save shows (the writer names its own failures), with
 // the reason the system or the table layer gave when there is one.
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause = {});
 
-// Writes the open problem into a new 35-field file at `target`: every
-// section, matrix, the report parameters and the saved solution, from the
-// model alone, so the copy holds the problem as it stands and never needs
-// the open file, which may be on a stick pulled out or a share gone. The
+// Writes the open problem into a new 35-field file at `target` by the one
+// writer a save uses: every section, matrix, the report parameters and the
+// saved solution, from the model alone, so the copy holds the problem as it
+// stands and never needs the open file, which may be on a stick pulled out
+// or a share gone. The
 // open file and the changed flags stay as they were. Goes through a
 // temporary file beside `target`, renamed over it only when complete (an
 // existing target survives any failure). Shows the program's messages on
 // failure.
 bool copyProblemTo(const paths::Path& target, ui::Owner owner = nullptr);
+
+// A name a copy of `file` can take in its folder without meeting a file
+// already there (letter case aside, as the program finds files): the file's
+// own name when nothing stands under it any more (removed elsewhere, its
+// folder away), else its stem with "_2", "_3", ... added (past ten
+// thousand such copies, the folder alone). What a Save As offered after a
+// refused save proposes, so that Return writes the edits somewhere rather
+// than onto the open file itself.
+paths::Path freeProblemName(const paths::Path& file);
 
 // The name a save-as choice stands for: the folder kept, the base name
 // cleaned and upper-cased (SCHARFROMBASE), its extension replaced by ".VQD"

@@ -47,6 +47,28 @@ ProblemModel& model() { return instance(); }
 
 void resetProblemModel() { instance() = ProblemModel{}; }
 
+namespace {
+
+std::array<bool*, 10> changedFlagsOf(ProblemModel& m) {
+    return {&m.GLYMCHANGED,   &m.GLSTOKCHANGED,   &m.GLBMCHANGED,     &m.GLBMOCHANGED,
+            &m.GLYMGCHANGED,  &m.GLYMKCHANGED,    &m.GLAMATCHANGED,   &m.GLYMGMATCHANGED,
+            &m.GLYMKMATCHANGED, &m.GLPRMCHANGED};
+}
+
+}  // namespace
+
+ChangedFlags changedFlagsNow() {
+    ChangedFlags now{};
+    const auto flags = changedFlagsOf(model());
+    for (std::size_t i = 0; i < flags.size(); ++i) now[i] = *flags[i];
+    return now;
+}
+
+void setChangedFlags(const ChangedFlags& values) {
+    const auto flags = changedFlagsOf(model());
+    for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = values[i];
+}
+
 bool rowsFollowNames(const std::vector<ModelRow>& rows, const std::vector<std::string>& names) {
     if (rows.size() != names.size()) return false;
     for (std::size_t i = 0; i < rows.size(); ++i)

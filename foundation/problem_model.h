@@ -10,6 +10,7 @@
 // program; the containers themselves are ordinary 0-based vectors. Texts are
 // Windows-1254 bytes. Number cells are 11-character number texts
 // (foundation/numbers.h), 11 blanks meaning "no value".
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -187,6 +188,13 @@ struct ProblemModel {
 ProblemModel& model();
 // A fresh model with every member at its start value (tests, program start).
 void resetProblemModel();
+
+// The ten changed flags of model() as values, in one order, so that a step
+// that must leave them as they were (a save that fails, a copy written for
+// another file) keeps and puts them back whole.
+using ChangedFlags = std::array<bool, 10>;
+ChangedFlags changedFlagsNow();
+void setChangedFlags(const ChangedFlags& flags);
 
 // --- Text helpers of the model ---------------------------------------------
 

@@ -439,25 +439,20 @@ SampleInstall installExampleProblems(const paths::Path& sourceDir, const paths::
             break;
         }
         files::StagedFile staged(target);
-        const paths::Path temp = staged.temp();
-        bool ok = false;
         std::string cause = staged.why();
-        dbf::Status st;
-        if (staged.ok() && dbf::Table::create(temp, DATAFILESTRUCT(), &st)) {
-            dbf::Table t;
-            ok = t.open(temp, dbf::Share::Exclusive) && PROBDBFUPDATE(t, {}, nullptr, target).RESULT;
-            if (!ok) cause = t.status().description;
-        } else if (staged.ok()) {
-            cause = st.description;
+        bool ok = false;
+        if (staged.ok()) {
+            const WholeProblemWrite written = writeWholeProblem(staged.temp(), target);
+            ok = written.ok();
+            cause = written.cause;
         }
         if (ok && !staged.commit()) {
             ok = false;
-            cause = staged.why();
+            cause = staged.naming(staged.why());
         }
         if (!ok) {
-            fs::remove(temp.fs(), ec);
             r.ok = false;
-            r.message = notWritten(target, staged.naming(cause));
+            r.message = notWritten(target, cause);
             break;
         }
         r.written.push_back(target);

@@ -88,6 +88,7 @@ void resetTableServers() {
         p->reset();
     }
     s.problemAsRead.reset();
+    s.problemFolder.reset();
     s.GCFKODINDEX = paths::Path();
 }
 

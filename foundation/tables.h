@@ -45,6 +45,10 @@ struct TableServers {
     // (empty when they could not be read): a save writes over the file
     // unasked only while it still holds them.
     std::optional<files::FileIdentity> problemAsRead;
+    // The folder the open problem file was opened in, as it was then: a save
+    // that finds the file missing from that same folder tells it removed or
+    // renamed, not the folder away.
+    std::optional<files::FolderIdentity> problemFolder;
     std::unique_ptr<DBSERVERR> GORMSERVER;      // KRVREFMAT.DBF
     std::unique_ptr<DBSERVERR> GOBMDESCSERVER;  // KRVBMDESC.DBF
     std::unique_ptr<DBSERVERR> GOHTBMSSERVER;   // KRVHTBMSPEC.DBF

@@ -132,12 +132,14 @@ bool saveOpenProblem(SSHELLWINDOW& shell) {
 }
 
 // The Yes of a close's "Do you want to save?". When the save fails (a stick
-// pulled out, a share down, a file marked read-only) Yes would only fail
-// again and No would drop the edits: the user is offered Save As before
-// anything is dropped, and cancelling it keeps the problem open. True when
-// the edits are in a file, or no problem is left open.
+// pulled out, a share down, a file marked read-only, another computer's
+// version kept) Yes would only fail again and No would drop the edits: the
+// user is offered Save As before anything is dropped, and cancelling it
+// keeps the problem open. Its dialog proposes a name no file has, so that a
+// habitual Return writes the edits rather than meeting the open file
+// itself. True when the edits are in a file, or no problem is left open.
 bool saveBeforeClosing(SSHELLWINDOW& shell) {
-    return saveOpenProblem(shell) || !problemOpen() || FKAYDET(shell);
+    return saveOpenProblem(shell) || !problemOpen() || FKAYDET(shell, freeProblemName(openProblemPath()));
 }
 
 // The save question of a problem's close (`text`), asked when the problem
@@ -266,11 +268,13 @@ bool KAYDET(SSHELLWINDOW& shell) {
     return true;
 }
 
-bool FKAYDET(SSHELLWINDOW& shell) {
+bool FKAYDET(SSHELLWINDOW& shell) { return FKAYDET(shell, openProblemPath()); }
+
+bool FKAYDET(SSHELLWINDOW& shell, const paths::Path& proposed) {
     const ui::Owner owner = ownerOf(shell);
     const paths::Path source = openProblemPath();
     const std::optional<ui::UiService::SaveChoice> chosen =
-        ui::current().saveFile(owner, "Save As", source,
+        ui::current().saveFile(owner, "Save As", proposed,
                                {{"TARVO_Lun Data File (*.VQD)", "*.VQD"}, {"TARVO_Dux Data File (*.NQF)", "*.NQF"}});
     KRVDEFAULTS();
     const paths::Path named = chosen ? saveAsTarget(chosen->path, chosen->filterIndex) : paths::Path();

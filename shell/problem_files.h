@@ -30,7 +30,11 @@ bool KAYDET(SSHELLWINDOW& shell);
 // new file, the source file stays as it was last saved; for the problem
 // type the copy becomes the open problem. The open file's own name is
 // refused while that file can be read there. True when the copy was written.
+// The dialog proposes the open file's own name; the second form proposes
+// `proposed` (a name that is free, where Save As is offered after a save
+// that was refused).
 bool FKAYDET(SSHELLWINDOW& shell);
+bool FKAYDET(SSHELLWINDOW& shell, const paths::Path& proposed);
 // Close with the offer to save; false when the problem stays open: a data
 // window was kept open at its own question, the save question was answered
 // Keep (Escape, the close box), or the save failed and the Save As offered

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/files/file_io.h"
+
 namespace tarvo::files {
 
 std::optional<FileIdentity> fileIdentity(const paths::Path& path) {
@@ -34,6 +36,7 @@ std::optional<FileIdentity> fileIdentity(const paths::Path& path) {
     FileIdentity id;
     std::vector<unsigned char> buf(1 << 16);
     for (;;) {
+        beforeDiskCall(DiskCall::Read);
         const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -49,6 +52,20 @@ std::optional<FileIdentity> fileIdentity(const paths::Path& path) {
     ::close(fd);
     crypto_generichash_final(&state, id.digest.data(), id.digest.size());
     return id;
+}
+
+std::optional<FolderIdentity> folderIdentity(const paths::Path& path) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!statted) {
+        errno = err;
+        return std::nullopt;
+    }
+    return FolderIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 }  // namespace tarvo::files

@@ -30,4 +30,19 @@ struct FileIdentity {
 // caller that cannot tell must not take the file for the same one.
 std::optional<FileIdentity> fileIdentity(const paths::Path& path);
 
+// Which folder stands under a name: its device and its number there. A
+// file missing from the folder it was opened in was removed or renamed
+// only while that very folder is still there; a stick's mount point left
+// behind empty, or a share mounted anew, is another folder under the same
+// name.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
+// The identity of the folder `path` names now (links followed), when it
+// can be opened and read; nothing otherwise (errno set).
+std::optional<FolderIdentity> folderIdentity(const paths::Path& path);
+
 }  // namespace tarvo::files

@@ -19,9 +19,25 @@
 
 namespace tarvo::files {
 
+namespace {
+
+std::function<void(DiskCall)>& diskCallHook() {
+    static std::function<void(DiskCall)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void setDiskCallHook(std::function<void(DiskCall)> hook) { diskCallHook() = std::move(hook); }
+
+void beforeDiskCall(DiskCall call) {
+    if (const auto& hook = diskCallHook()) hook(call);
+}
+
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset) {
     auto* p = static_cast<char*>(buf);
     while (n > 0) {
+        beforeDiskCall(DiskCall::Read);
         const ssize_t got = ::pread(fd, p, n, static_cast<off_t>(offset));
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -41,6 +57,7 @@ bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset) {
 bool writeAt(int fd, const void* buf, std::size_t n, std::uint64_t offset) {
     const auto* p = static_cast<const char*>(buf);
     while (n > 0) {
+        beforeDiskCall(DiskCall::Write);
         const ssize_t put = ::pwrite(fd, p, n, static_cast<off_t>(offset));
         if (put < 0) {
             if (errno == EINTR) continue;
@@ -194,6 +211,7 @@ bool removeIfWriterGone(const paths::Path& path) {
 std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path& to, Taken taken,
                                       const paths::Path& named) {
     int err = 0;
+    beforeDiskCall(DiskCall::Rename);
     if (from.empty() || to.empty()) {
         err = ENOENT;
     } else if (taken == Taken::Replace) {

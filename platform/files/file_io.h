@@ -6,12 +6,23 @@
 // a file, the table layer included, goes through here (atomic_write.h
 // holds the whole-file and piece-by-piece writers built on it).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/paths/paths.h"
 
 namespace tarvo::files {
+
+// The calls of the kit that go to the disk, for a test that stands in for
+// a slow network share: a hook set here runs before each read, write and
+// rename (and each read of a file's identity), as a share's delay per call
+// would. No hook is set by the program; setting one replaces the one before,
+// and an empty one removes it.
+enum class DiskCall { Read, Write, Rename };
+void setDiskCallHook(std::function<void(DiskCall)> hook);
+// Runs the hook, when one is set.
+void beforeDiskCall(DiskCall call);
 
 // Reads exactly n bytes at offset; false on an error or a short file.
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset);

@@ -1,21 +1,29 @@
 // Two computers of a mill open one problem file from a shared Data folder.
 // B saves a change; A, which read the file before, saves its own later: A
 // is told, and without its Yes the file stays as B saved it while A's edit
-// stays open in the program. Each computer is a process of its own here,
-// saving through the program's own save.
+// stays open in the program; with it the file is A's version whole. Two
+// saves at nearly the same moment never both pass: the later one is asked.
+// Each computer is a process of its own here, saving through the program's
+// own save.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/numbers.h"
+#include "foundation/picker_adds.h"
 #include "foundation/problem_file.h"
 #include "foundation/problem_files.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
+#include "platform/files/file_io.h"
+#include "support/same_problem.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 
@@ -42,25 +50,43 @@ protected:
         model().GAYM[0].cell(3) = price;
         model().GLYMCHANGED = true;
     }
+    // The program's open of `path_`, with the matrix read from the file
+    // itself or from the reference matrix (the setting).
+    bool openAsTheProgram() {
+        resetProblemModel();
+        model().GLRMSOURCE = !matrixFromFile_;
+        if (!DATAFOPEN(path_) || APRODIZOLUSTUR(nullptr).RESULT != 1) return false;
+        STOKLIST();
+        return true;
+    }
     // The other computer: a process of its own opens the file as the
-    // program does, sets WHEAT's upper limit and saves. True when its save
-    // went through.
-    bool savedElsewhere(const std::string& wheatUpper) {
+    // program does, makes its `edit`, runs `beforeSave` and saves, asked
+    // nothing. Its process number (0 when none could be made).
+    pid_t saveElsewhere(const std::function<void()>& edit, const std::function<void()>& beforeSave = {}) {
         const pid_t other = ::fork();
-        if (other < 0) return false;
-        if (other == 0) {
-            resetProblemModel();
-            bool ok = DATAFOPEN(path_) && APRODIZOLUSTUR(nullptr).RESULT == 1;
-            if (ok) {
-                STOKLIST();
-                model().GAYM[1].cell(6) = wheatUpper;
-                model().GLYMCHANGED = true;
-                ok = saveProblemThroughCopy() == SaveFailure::None;
-            }
-            ::_exit(ok ? 0 : 1);
+        if (other != 0) return std::max<pid_t>(other, 0);
+        ui_->clear();
+        bool ok = openAsTheProgram();
+        if (ok) {
+            edit();
+            if (beforeSave) beforeSave();
+            ok = saveProblemThroughCopy() == SaveFailure::None && ui_->messages().empty();
         }
+        ::_exit(ok ? 0 : 1);
+    }
+    // True when the other computer's save went through.
+    static bool savedThere(pid_t other) {
         int status = 0;
-        return ::waitpid(other, &status, 0) == other && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return other > 0 && ::waitpid(other, &status, 0) == other && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+    // The other computer sets WHEAT's upper limit.
+    static void setWheatUpper(const std::string& wheatUpper) {
+        model().GAYM[1].cell(6) = wheatUpper;
+        model().GLYMCHANGED = true;
+    }
+    bool savedElsewhere(const std::string& wheatUpper) {
+        return savedThere(saveElsewhere([&] { setWheatUpper(wheatUpper); }));
     }
     // Ingredient record `rec`'s `field` in `file`, as a fresh reader sees it.
     static std::string stored(const paths::Path& file, int rec, const char* field) {
@@ -87,6 +113,7 @@ protected:
     test::ShippedData data_;
     paths::Path path_;
     std::string wheatUpper_;  // as this computer read it
+    bool matrixFromFile_ = false;
 };
 
 TEST_F(ChangedElsewhereTest, ASaveOntoAFileSavedElsewhereAsksAndNoKeepsTheOthersVersion) {
@@ -141,6 +168,144 @@ TEST_F(ChangedElsewhereTest, OnlyASaveElsewhereIsAskedAboutNotTheProgramsOwnSave
     // This computer's last save, as the other's reader wrote it back.
     EXPECT_EQ(std::stod(stored(path_, 1, "YMFIAT")), 9.5);
     EXPECT_TRUE(problemChanged());
+}
+
+// The question of a save onto a file saved elsewhere, asked once, and no
+// other box.
+void expectAskedOnceAbout(const test::ScriptedUi& ui, const std::string& name) {
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text.rfind(name + " has been changed by another program or computer", 0), 0u)
+        << ui.messages()[0].text;
+}
+
+// The other computer's edits, each in a part of the problem this computer
+// does not touch.
+void removeIngredient(std::size_t k) {
+    ProblemModel& m = model();
+    const auto at = static_cast<long>(k);
+    m.GAYM.make().erase(m.GAYM.make().begin() + at);
+    m.GAYMNAMES.make().erase(m.GAYMNAMES.make().begin() + at);
+    m.GAYMSTOK.make().erase(m.GAYMSTOK.make().begin() + at);
+    DELMATCOL(static_cast<int>(k + 1));
+    DELGMATCOL(static_cast<int>(k + 1));
+    DELKMATCOL(static_cast<int>(k + 1));
+    m.GLYMCHANGED = m.GLSTOKCHANGED = true;
+}
+
+// Ingredient k goes; another comes at the end of the list, with contents of
+// its own.
+void swapIngredient(std::size_t k) {
+    removeIngredient(k);
+    ProblemModel& m = model();
+    ModelRow barley(kYmCells);
+    barley.code = 77;
+    barley.cell(2) = padText("BARLEY", 30);
+    barley.cell(3) = numberText(0.21, 3);
+    m.GAYM.make().push_back(barley);
+    m.GAYMNAMES.make().push_back("BARLEY");
+    m.GAYMSTOK.make().push_back(true);
+    double content = 1.0;
+    for (auto& row : m.GAAMAT.make()) row.push_back(numberText(content += 1.25, 4));
+    for (auto& row : m.GAYMGMAT.make()) row.push_back("0.0000");
+    for (auto& row : m.GAYMKMAT.make()) row.push_back("0.0000");
+    m.GLAMATCHANGED = m.GLYMGMATCHANGED = m.GLYMKMATCHANGED = true;
+}
+
+void lowerCalciumMinimum() {
+    ProblemModel& m = model();
+    const auto& names = m.GABMNAMES.get();
+    const auto at = std::find(names.begin(), names.end(), "CALCIUM");
+    ASSERT_NE(at, names.end());
+    m.GABM[static_cast<std::size_t>(at - names.begin())].cell(5) = numberText(0.25, 4);
+    m.GLBMCHANGED = true;
+}
+
+// B changes a part of the problem A did not touch and saves; A changes
+// CORN's price and answers Yes: the file is A's version whole, as a fresh
+// reader takes it from the file (its matrix too), never A's changed parts
+// written into B's file: no list out of step with the matrix, no content
+// under another ingredient, no limit of B's under A's window.
+TEST_F(ChangedElsewhereTest, YesWritesThisComputersVersionWhole) {
+    matrixFromFile_ = true;
+    const paths::Path shipped = path_;
+    path_ = data_.problem("HAFTA6.VQD");
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases = {
+        {"an ingredient removed", [] { removeIngredient(3); }},
+        {"an ingredient swapped", [] { swapIngredient(2); }},
+        {"a nutrient limit changed", [] { lowerCalciumMinimum(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeProblemServer();
+        std::filesystem::copy_file(shipped.fs(), path_.fs(), std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(openAsTheProgram());
+        changeCornPrice(kCornPrice);
+        const ProblemModel mine = model();
+        ASSERT_TRUE(savedThere(saveElsewhere(c.edit)));
+
+        ui_->clear();
+        ui_->answer(ui::Answer::Yes);
+        EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::None);
+        expectAskedOnceAbout(*ui_, "HAFTA6.VQD");
+        EXPECT_FALSE(problemChanged());
+
+        ui_->clear();
+        resetProblemModel();
+        model().GLRMSOURCE = false;
+        ASSERT_EQ(APRODIZOLUSTUR(nullptr).RESULT, 1);
+        STOKLIST();
+        EXPECT_TRUE(ui_->messages().empty());
+        test::expectSameProblem(model(), mine);
+        EXPECT_EQ(model().GAYM[0].cell(3), kCornPrice);
+    }
+}
+
+// B's save is under way on a slow share (each of its calls to the disk
+// takes a while) when A presses Save: A waits for it, finds B's version
+// and is asked; No keeps B's version whole, and A's edit stays open.
+TEST_F(ChangedElsewhereTest, ASaveWhileAnotherIsUnderWayWaitsForItAndIsAsked) {
+    const ProblemModel asRead = model();
+    int writing[2];
+    ASSERT_EQ(::pipe(writing), 0);
+    const pid_t other = saveElsewhere([] { setWheatUpper(numberText(18, 4)); },
+                                      [&] {
+                                          ::close(writing[0]);
+                                          // From its first write on, each call of B's
+                                          // takes 20 ms; A hears when B starts writing.
+                                          files::setDiskCallHook([&, writes = 0](files::DiskCall call) mutable {
+                                              if (call == files::DiskCall::Write && writes++ == 0)
+                                                  (void)!::write(writing[1], "w", 1);
+                                              if (writes > 0) ::usleep(20000);
+                                          });
+                                      });
+    ASSERT_GT(other, 0);
+    ::close(writing[1]);
+    char heard = 0;
+    const bool started = ::read(writing[0], &heard, 1) == 1;
+    ::close(writing[0]);
+    ASSERT_TRUE(started) << "the other computer's save never wrote";
+
+    changeCornPrice(kCornPrice);
+    ui_->answer(ui::Answer::No);
+    EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::ChangedElsewhere);
+    expectAskedOnceAbout(*ui_, "BROILER_STARTER.VQD");
+    ASSERT_TRUE(savedThere(other));
+    EXPECT_TRUE(problemChanged());
+    EXPECT_EQ(model().GAYM[0].cell(3), kCornPrice);
+
+    // The file is B's version whole: the problem as read with B's edit,
+    // written by the program's one writer.
+    const ProblemModel mine = model();
+    model() = asRead;
+    setWheatUpper(numberText(18, 4));
+    const paths::Path theirs = data_.problem("THEIRS.VQD");
+    ASSERT_TRUE(copyProblemTo(theirs));
+    model() = mine;
+    EXPECT_EQ(test::readFile(path_), test::readFile(theirs));
 }
 
 }  // namespace

@@ -171,28 +171,48 @@ TEST_F(NamedFileMessage, EveryRefusedWriteNamesTheUsersFile) {
          },
          {paths::shown(setup) + "/KRV", test::fullDiskReason()},
          {".tmp"}},
-        {"problem with a solution column of an unknown type",
+        {"problem writer, a solution column of an unknown type",
          [&](NamedFileMessage& t) {
              t.openCopy(retyped, [&] { retypeSolutionField(retyped, "YMKCOZUM", 'X'); });
              model().GNSOLCOUNT = 1;
              model().GLYMCHANGED = true;
-             saveProblemThroughCopy(nullptr);
+             PROBDBFUPDATE writer;
              return t.lastMessage();
          },
          {paths::shown(retyped), "YMKCOZUM", "of type X"},
          {".saving"}},
-        {"problem with a solution column of type byte 0x13",
+        {"problem writer, a solution column of type byte 0x13",
          [&](NamedFileMessage& t) {
              t.openCopy(retyped, [&] { retypeSolutionField(retyped, "YMKCOZUM", '\x13'); });
              model().GNSOLCOUNT = 1;
              model().GLYMCHANGED = true;
-             saveProblemThroughCopy(nullptr);
+             PROBDBFUPDATE writer;
              return t.lastMessage();
          },
          {paths::shown(retyped), "YMKCOZUM", "of type 0x13"},
          {".saving", "\x13"}},
     };
     expectRoads(*this, roads);
+}
+
+// A save writes the problem whole into a file of its own making, never into
+// the fields of the file it read: a problem whose solution column another
+// program left of a type this program does not write is saved, and the file
+// has the program's own layout again.
+TEST_F(NamedFileMessage, ASaveWritesAFileOfTheProgramsOwnLayout) {
+    const paths::Path retyped = home("Rasyon/BR\u00d6YLER B\u00dcY\u00dcTME.VQD");
+    for (const char type : {'X', '\x13'}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        ui_->clear();
+        openCopy(retyped, [&] { retypeSolutionField(retyped, "YMKCOZUM", type); });
+        model().GLYMCHANGED = true;
+        EXPECT_EQ(saveProblemThroughCopy(nullptr), SaveFailure::None);
+        EXPECT_TRUE(ui_->messages().empty()) << lastMessage();
+        dbf::Table t;
+        ASSERT_TRUE(t.open(retyped, dbf::Share::Shared, dbf::Access::ReadOnly));
+        EXPECT_EQ(t.field(t.fieldPos("YMKCOZUM")).type, 'C');
+        resetTableServers();
+    }
 }
 
 // A path through a folder the user may not search is refused by every

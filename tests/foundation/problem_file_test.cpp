@@ -391,12 +391,39 @@ TEST_F(ProblemFileTest, SavedSolutionStaysWithItsEntryWhenRowsMoveBeforeAnySolve
     // After a solve the current shares become the saved ones.
     m.GNSOLCOUNT = 1;
     m.GAYM[0].cell(7) = num(40.0);
+    m.GARESYM.assign(m.GAYM.size(), {num(40.0), ""});
     m.GFCOST = 0.123;
     m.GLYMCHANGED = m.GLPRMCHANGED = true;
     ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
     t.go(1);
     EXPECT_EQ(t.get("YMKCOZUM"), num(40.0));
     EXPECT_EQ(model().GAPRM[7], num(0.123));
+}
+
+// A save writes every section whole. After a solve the sections it gave
+// results take the current solution as their saved one; a section it gave
+// none (a ratio naming no nutrient of the problem) keeps the saved solution
+// it was read with, as the file held it.
+TEST_F(ProblemFileTest, ASectionTheSolveGaveNoResultsKeepsItsSavedSolution) {
+    smallProblem();
+    ProblemModel& m = model();
+    ModelRow ratio(kBmoCells);
+    ratio.code = 1;
+    ratio.cell(2) = pad("CALCIUM", 15);
+    ratio.cell(3) = pad("APHOSPOR", 15);
+    ratio.cell(11) = num(2.2, 4);
+    m.GABMO.assign({ratio});
+    m.GAYM[0].cell(11) = num(61.5);
+    m.GNSOLCOUNT = 1;
+    m.GAYM[0].cell(7) = num(40.0);
+    m.GARESYM.assign(m.GAYM.size(), {num(40.0), ""});
+    m.GARESBM.assign(m.GABM.size(), {num(1.0, 4), ""});
+    m.GARESYMG.assign(m.GAYMG.size(), {num(40.0), ""});
+    dbf::Table& t = createAndOpen();
+    ASSERT_TRUE(PROBDBFUPDATE(t).RESULT);
+    t.go(1);
+    EXPECT_EQ(t.get("YMKCOZUM"), num(40.0));
+    EXPECT_EQ(t.get("OKCOZUM"), num(2.2, 4));
 }
 
 TEST_F(ProblemFileTest, RefusedAppendFailsTheSaveAndKeepsTheFlags) {

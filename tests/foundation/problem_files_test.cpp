@@ -24,6 +24,7 @@
 #include "support/child_process.h"
 #include "support/full_disk.h"
 #include "support/pulled_stick.h"
+#include "support/same_problem.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
 #include "support/without_write_access.h"
@@ -190,8 +191,9 @@ TEST_F(ProblemFilesTest, AFullDiskCostsNoFileAndKeepsTheChangedFlags) {
     }
 }
 
-// A disk that fills while the file is copied is named as the cause; the
-// file is left as it was.
+// A disk that fills while the new file is written is named as the cause,
+// under the file's own name, never the temporary's; the file is left as it
+// was.
 TEST_F(ProblemFilesTest, AFullDiskIsNamedAsTheCause) {
     const auto size = static_cast<rlim_t>(test::readFile(path_).size());
     const std::string message = test::runWithFullDisk(size / 2, [&] {
@@ -199,8 +201,12 @@ TEST_F(ProblemFilesTest, AFullDiskIsNamedAsTheCause) {
         saveProblemThroughCopy();
         return ui_->messages().empty() ? std::string() : ui_->messages().back().text;
     });
-    EXPECT_EQ(message, "The problem file could not be saved!\n\nBROILER_STARTER.VQD is left as it was.\n\nError: " +
-                           test::fullDiskReason());
+    const std::string head = "The problem file could not be saved!\n\nBROILER_STARTER.VQD is left as it was.\n\nError: ";
+    const std::string reason = test::fullDiskReason();
+    EXPECT_EQ(message.substr(0, head.size()), head) << message;
+    ASSERT_GE(message.size(), reason.size());
+    EXPECT_EQ(message.substr(message.size() - reason.size()), reason) << message;
+    EXPECT_EQ(message.find(".tmp"), std::string::npos) << message;
 }
 
 TEST_F(ProblemFilesTest, CopyGoesUnderATemporaryNameAndReplacesTheTarget) {
@@ -267,29 +273,6 @@ TEST_F(ProblemFilesTest, AFailedSaveAsNamesTheFileAndTheCause) {
         else EXPECT_EQ(test::readFile(target), "an older file");
         EXPECT_EQ(std::distance(fs::directory_iterator(target.parent().fs()), fs::directory_iterator{}), 1);
     }
-}
-
-// Every section, matrix, parameter and stock flag of two problems, as the
-// file keeps them.
-void expectSameProblem(const ProblemModel& read, const ProblemModel& held) {
-    const auto sameRows = [](const ModelList<ModelRow>& a, const ModelList<ModelRow>& b, const char* section) {
-        ASSERT_EQ(a.size(), b.size()) << section;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i].code, b[i].code) << section << " " << i;
-            EXPECT_EQ(a[i].texts, b[i].texts) << section << " " << i;
-        }
-    };
-    sameRows(read.GAYM, held.GAYM, "ingredients");
-    sameRows(read.GABM, held.GABM, "nutrients");
-    sameRows(read.GABMO, held.GABMO, "ratios");
-    sameRows(read.GAYMG, held.GAYMG, "groups");
-    sameRows(read.GAYMK, held.GAYMK, "combinations");
-    EXPECT_EQ(read.GAYMNAMES.get(), held.GAYMNAMES.get());
-    EXPECT_EQ(read.GAAMAT.get(), held.GAAMAT.get());
-    EXPECT_EQ(read.GAYMGMAT.get(), held.GAYMGMAT.get());
-    EXPECT_EQ(read.GAYMKMAT.get(), held.GAYMKMAT.get());
-    EXPECT_EQ(read.GAPRM.get(), held.GAPRM.get());
-    EXPECT_EQ(read.GAYMSTOK.get(), held.GAYMSTOK.get());
 }
 
 // Save As writes the copy from the model alone. On the files the program
@@ -364,7 +347,7 @@ TEST_F(ProblemFilesTest, SaveAsAfterTheStickIsPulledWritesTheProblemFromTheModel
     EXPECT_EQ(model().GAYM[0].cell(4), numberText(12.5, 4));
     // Opening takes the prices from the reference data, as it did for the stick's file.
     held.GAYM[0].cell(3) = model().GAYM[0].cell(3);
-    expectSameProblem(model(), held);
+    test::expectSameProblem(model(), held);
 }
 
 // A save whose open file's folder is away (the stick pulled out, its mount
@@ -399,6 +382,45 @@ TEST_F(ProblemFilesTest, ASaveWhoseFolderIsAwayNamesTheFolderAndWhatKeepsTheWork
         ui_->clear();
         ASSERT_EQ(saveProblemThroughCopy(), SaveFailure::None);
         EXPECT_TRUE(ui_->messages().empty());
+        EXPECT_EQ(readBack().GAYM[0].cell(4), "    99.0000");
+    }
+}
+
+// Another computer removes the open file from the shared folder, or gives
+// it another name: a save says that the file is no longer in its folder,
+// which is there, not that a stick or share is away. The edits stay open
+// and nothing is written into the folder; Save As under the same name
+// writes them.
+TEST_F(ProblemFilesTest, ASaveOfAFileRemovedOrRenamedElsewhereSaysSo) {
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        const paths::Path opened = openFromStick(renamed ? "Shared2" : "Shared1", "BROILER_STARTER.VQD");
+        ASSERT_TRUE(problemOpen());
+        const paths::Path folder = opened.parent();
+        changeSomething();
+        if (renamed) fs::rename(opened.fs(), (folder / "HAFTA6 ESKI.VQD").fs());
+        else fs::remove(opened.fs());
+        const auto entries = [&] {
+            return std::distance(fs::directory_iterator(folder.fs()), fs::directory_iterator{});
+        };
+        const auto before = entries();
+
+        ui_->clear();
+        EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::Gone);
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].text,
+                  "The problem file could not be saved!\n\nHAFTA6.VQD is no longer in its folder:\n" +
+                      paths::shown(folder) +
+                      "\n\nAnother program or computer has removed it or given it another name. The changes are "
+                      "kept in the program: save them with Save As, under this name or another.");
+        EXPECT_TRUE(problemOpen());
+        EXPECT_TRUE(model().GLYMCHANGED && model().GLPRMCHANGED);
+        EXPECT_EQ(entries(), before);
+
+        ui_->clear();
+        ASSERT_TRUE(copyProblemTo(opened));
+        EXPECT_TRUE(ui_->messages().empty());
+        ASSERT_TRUE(DATAFOPEN(opened));
         EXPECT_EQ(readBack().GAYM[0].cell(4), "    99.0000");
     }
 }
@@ -451,6 +473,31 @@ TEST(ProblemFileRules, NamesAndTargets) {
     };
     for (const Case& c : targets)
         EXPECT_EQ(saveAsTarget(paths::Path(c.chosen), c.filter), paths::Path(c.target)) << c.chosen;
+}
+
+// The name a Save As offered after a refused save proposes: one that no
+// file of the folder has, letter case aside.
+TEST(ProblemFileRules, AFreeNameBesideTheFile) {
+    test::TempFolders folders;
+    const paths::Path file = folders.path("Data/HAFTA7.VQD");
+    struct Case {
+        std::vector<const char*> there;  // files in the folder
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {{"HAFTA7.VQD"}, "HAFTA7_2.VQD"},
+        {{"HAFTA7.VQD", "hafta7_2.vqd"}, "HAFTA7_3.VQD"},
+        {{"HAFTA7.VQD", "HAFTA7_2.VQD", "HAFTA7_3.VQD"}, "HAFTA7_4.VQD"},
+        {{"hafta7.vqd"}, "HAFTA7_2.VQD"},  // the open file under another spelling
+        {{"HAFTA7_2.VQD"}, "HAFTA7.VQD"},  // the file itself gone: its own name is free
+        {{}, "HAFTA7.VQD"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file.parent().fs());
+        fs::create_directories(file.parent().fs());
+        for (const char* name : c.there) ASSERT_TRUE(test::writeFile(file.parent() / name, "x"));
+        EXPECT_EQ(freeProblemName(file), file.parent() / c.proposed) << ::testing::PrintToString(c.there);
+    }
 }
 
 TEST(ProblemFileRules, SameFileByLookUpThenByTheFileSystem) {

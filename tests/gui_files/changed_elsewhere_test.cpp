@@ -19,6 +19,11 @@ class SaveOverElsewhereTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
+        openWithEditsHereAndThere();
+    }
+    // The problem open here with this computer's edit, and the other's
+    // (WHEAT's upper limit set to `theirs`) saved into the shared file.
+    void openWithEditsHereAndThere(double theirs = 18) {
         path_ = data_.problem("BROILER_STARTER.VQD");
         ui_->file(path_);
         shell().runCommand("FILEOPEN");
@@ -32,7 +37,7 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(path_, dbf::Share::Shared, dbf::Access::ReadWrite));
         t.go(2);
-        ASSERT_TRUE(t.put("YMUSTLIM", numberText(18, 4)));
+        ASSERT_TRUE(t.put("YMUSTLIM", numberText(theirs, 4)));
         ASSERT_TRUE(t.commit());
         t.close();
         theirs_ = readFile(path_);
@@ -105,6 +110,43 @@ TEST_F(SaveOverElsewhereTest, AClosesSaveKeptFromTheFileOffersSaveAs) {
     const paths::Path mine = data_.problem("MINE.VQD");
     EXPECT_EQ(stored(mine, 1, "YMFIAT"), trimBlanks(kCornPrice));
     EXPECT_EQ(stored(mine, 2, "YMUSTLIM"), wheatUpper_);
+}
+
+// The Save As offered where a close's or the exit's save was kept from the
+// other's version proposes a name no file of the folder has (letter case
+// aside): Return there writes the edit into that copy and the close goes
+// on. The open file's own name only said "Attempt to save open file onto
+// itself..." on the status line and kept the problem open.
+TEST_F(SaveOverElsewhereTest, TheSaveAsOfferedAtACloseProposesAFreeName) {
+    ASSERT_TRUE(writeFile(data_.problem("broiler_starter_2.vqd"), "another file"));
+    struct Case {
+        const char* what;
+        bool quit;
+        const char* proposed;
+        double theirs;
+    };
+    const Case cases[] = {
+        {"close", false, "BROILER_STARTER_3.VQD", 18},
+        {"exit", true, "BROILER_STARTER_4.VQD", 19},  // the close's copy took _3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!problemOpen()) openWithEditsHereAndThere(c.theirs);
+        if (c.quit) ui_->answer(ui::Answer::Yes);  // quit
+        ui_->answer(ui::Answer::Yes);              // save
+        ui_->answer(ui::Answer::No);               // not over the other's version
+        ui_->acceptProposed();
+        EXPECT_TRUE(c.quit ? shell().QUERYCLOSE() : shell::FILECLOSE(shell())) << ::testing::PrintToString(texts());
+        EXPECT_TRUE(ui_->scriptDone());
+        ASSERT_FALSE(ui_->fileCalls().empty());
+        const paths::Path copy = data_.problem(c.proposed);
+        EXPECT_EQ(ui_->fileCalls().back().proposed, copy);
+        EXPECT_FALSE(problemOpen());
+        EXPECT_EQ(readFile(path_), theirs_);
+        EXPECT_EQ(stored(copy, 1, "YMFIAT"), trimBlanks(kCornPrice));
+        EXPECT_EQ(stored(copy, 2, "YMUSTLIM"), wheatUpper_);
+    }
+    EXPECT_EQ(readFile(data_.problem("broiler_starter_2.vqd")), "another file");
 }
 
 }  // namespace

@@ -106,24 +106,27 @@ std::optional<paths::Path> ScriptedUi::nextFile(const char* what, int* filterInd
 std::optional<paths::Path> ScriptedUi::openFileName(ui::Owner, const std::string& caption,
                                                     const paths::Path& folder,
                                                     const std::vector<ui::FileFilter>& filters) {
-    fileCalls_.push_back({caption, folder, filters});
+    fileCalls_.push_back({caption, folder, filters, {}});
     expectNotMisdecoded(caption, "the caption of a file dialog");
     return nextFile("open-file");
 }
 
-std::optional<paths::Path> ScriptedUi::saveFileName(ui::Owner, const std::string& caption, const paths::Path&,
+std::optional<paths::Path> ScriptedUi::saveFileName(ui::Owner, const std::string& caption, const paths::Path& initial,
                                                     const std::vector<ui::FileFilter>&) {
     expectNotMisdecoded(caption, "the caption of a save dialog");
-    return nextFile("save-file");
+    const std::optional<paths::Path> path = nextFile("save-file");
+    return path == kProposed ? std::optional<paths::Path>(initial) : path;
 }
 
-std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string& caption, const paths::Path&,
-                                                             const std::vector<ui::FileFilter>&) {
+std::optional<ui::UiService::SaveChoice> ScriptedUi::saveFile(ui::Owner, const std::string& caption,
+                                                             const paths::Path& initial,
+                                                             const std::vector<ui::FileFilter>& filters) {
+    fileCalls_.push_back({caption, initial.parent(), filters, initial});
     expectNotMisdecoded(caption, "the caption of a save dialog");
     int index = 1;
     std::optional<paths::Path> path = nextFile("save-file", &index);
     if (!path) return std::nullopt;
-    return SaveChoice{*path, index};
+    return SaveChoice{*path == kProposed ? initial : *path, index};
 }
 
 std::optional<paths::Path> ScriptedUi::folderName(ui::Owner, const std::string& caption, const paths::Path&) {

@@ -37,6 +37,7 @@ public:
         std::string caption;
         paths::Path folder;
         std::vector<ui::FileFilter> filters;
+        paths::Path proposed;  // a save dialog's name as it opens
     };
 
     // Script entries, consumed in order by the kind of call they answer.
@@ -53,6 +54,11 @@ public:
     void cancelFile() {
         files_.push_back(kCancelled);
         filterIndexes_.push_back(1);
+    }
+    // A save dialog taken as it opens: Return on the name it proposes.
+    void acceptProposed(int filterIndex = 1) {
+        files_.push_back(kProposed);
+        filterIndexes_.push_back(filterIndex);
     }
     void stopAtPass(long pass) { stopAt_ = pass; }
 
@@ -96,6 +102,7 @@ public:
 
 private:
     static inline const paths::Path kCancelled = paths::Path("\x01" "cancel");
+    static inline const paths::Path kProposed = paths::Path("\x01" "proposed");
     std::optional<paths::Path> nextFile(const char* what, int* filterIndex = nullptr);
 
     std::deque<ui::Answer> answers_;
