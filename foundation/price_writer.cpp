@@ -169,7 +169,7 @@ PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices, PriceWrit
     // lock is taken like every save's: another save of the matrix never
     // renames its version in between this copy and its rename.
     PriceWriteResult r;
-    RewriteResult saved = saveHeldTable(open, server, nullptr, [&](DBSERVERR& live, std::optional<files::FileIdentity>&) {
+    auto write = [&](DBSERVERR& live, std::optional<files::FileIdentity>&) {
         ui::current().showWait("Transactions are being carried out..!");
         r = writePricesInto(live, prices, steps);
         RewriteResult written;
@@ -177,7 +177,8 @@ PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices, PriceWrit
         written.ok = r.ok;
         written.status = r.status;
         return written;
-    });
+    };
+    RewriteResult saved = saveHeldTable(open, server, nullptr, write);
     ui::current().hideWait();
     r.ok = saved.ok;
     r.opened = saved.opened;
