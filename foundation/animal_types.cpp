@@ -196,8 +196,9 @@ bool saveAnimalTypes(ui::Owner owner, AnimalTypeEdits& edits, FileSteps& steps) 
     }
     const TableSetResult result = replaceTableSet(stages, {}, steps);
     if (!result.ok()) {
-        // The user kept a version saved elsewhere: nothing more to say.
-        if (!result.keptOther) MESS2(result.message);
+        // The user kept a version saved elsewhere, or was told of a save
+        // that never ended: nothing more to say.
+        if (result.untold()) MESS2(result.message);
         return false;
     }
     edits.HTKCHANGE = edits.HTBSCHANGE = false;
@@ -276,7 +277,7 @@ std::optional<NutrientListTable> loadNutrientLists() {
 
 bool HTBMSPKAYDI(const ListRows& rows, std::optional<files::FileIdentity>& known) {
     const RewriteResult result = rewriteTable(&HTBMSDFOPEN, tableServers().GOHTBMSSERVER, rows, &known);
-    if (!result.ok && result.opened && !result.keptOther) reportRewriteFailure(result);
+    if (result.untold()) reportRewriteFailure(result);
     return result.ok;
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/changed_elsewhere.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <numeric>
 
 #include "foundation/messages.h"
 #include "platform/files/save_lock.h"
@@ -22,39 +24,89 @@ ElsewhereCheck checkChangedElsewhere(const paths::Path& file, const std::string&
 GuardedSave saveOverKnown(const paths::Path& file, const std::string& name,
                           std::optional<files::FileIdentity>& known, const std::string& keep, ui::Owner owner,
                           const std::function<std::optional<files::FileIdentity>()>& write) {
+    SaveSteps steps;
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+        written[0] = write();
+        return written[0].has_value();
+    };
+    return saveOverKnown({{file, name, &known}}, keep, owner, steps);
+}
+
+GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string& keep, ui::Owner owner,
+                          const SaveSteps& steps, std::size_t* concerned) {
+    auto about = [&](std::size_t i) {
+        if (concerned) *concerned = i;
+    };
+    // The order every save takes the locks in; a file named twice is
+    // locked once.
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return files[a].file < files[b].file; });
+    order.erase(std::unique(order.begin(), order.end(),
+                            [&](std::size_t a, std::size_t b) { return files[a].file == files[b].file; }),
+                order.end());
     for (;;) {
-        switch (checkChangedElsewhere(file, name, known, keep, owner)) {
-        case ElsewhereCheck::Keep:
-            return GuardedSave::Kept;
-        case ElsewhereCheck::CannotTell:
-            return GuardedSave::CannotTell;
-        case ElsewhereCheck::Unchanged:
-        case ElsewhereCheck::Overwrite:
-            break;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!files[i].known) continue;
+            switch (checkChangedElsewhere(files[i].file, files[i].name, *files[i].known, keep, owner)) {
+            case ElsewhereCheck::Keep:
+                about(i);
+                return GuardedSave::Kept;
+            case ElsewhereCheck::CannotTell:
+                about(i);
+                return GuardedSave::CannotTell;
+            case ElsewhereCheck::Unchanged:
+            case ElsewhereCheck::Overwrite:
+                break;
+            }
         }
-        files::SaveLock lock = files::SaveLock::take(file);
-        if (lock.state() == files::SaveLock::State::Busy) {
-            UYARI(owner, "Warning...", saveBusyText(name, keep));
-            return GuardedSave::Busy;
+        std::vector<files::SaveLock> locks;
+        for (const std::size_t i : order) {
+            files::SaveLock lock = files::SaveLock::take(files[i].file);
+            if (lock.state() == files::SaveLock::State::Busy) {
+                // Told with every lock let go: another save waits for none
+                // of them while the box is up.
+                locks.clear();
+                UYARI(owner, "Warning...", saveBusyText(files[i].name, keep));
+                about(i);
+                return GuardedSave::Busy;
+            }
+            if (!lock.mayGoOn()) {
+                const int err = lock.error();
+                locks.clear();
+                errno = err;
+                about(i);
+                return GuardedSave::LockFailed;
+            }
+            locks.push_back(std::move(lock));
         }
-        if (!lock.mayGoOn()) {
-            errno = lock.error();
-            return GuardedSave::LockFailed;
-        }
-        // The last look, on the file the name gives now: what another save
+        if (steps.hold && !steps.hold()) return GuardedSave::NotWritten;
+        // The last look, at the files the names give now: what another save
         // put there while this one waited, or after the answer, is asked
-        // about like any other version, with the lock let go.
-        const std::optional<files::FileIdentity> now = files::fileIdentity(file);
-        if (!now) {
-            const int err = errno;
-            lock.release();
-            errno = err;
-            return GuardedSave::CannotTell;
+        // about like any other version, with everything let go.
+        bool changed = false;
+        for (std::size_t i = 0; i < files.size() && !changed; ++i) {
+            if (!files[i].known) continue;
+            const std::optional<files::FileIdentity> now = files::fileIdentity(files[i].file);
+            if (!now) {
+                const int err = errno;
+                if (steps.letGo) steps.letGo();
+                locks.clear();
+                errno = err;
+                about(i);
+                return GuardedSave::CannotTell;
+            }
+            changed = *now != **files[i].known;
         }
-        if (*now != *known) continue;
-        std::optional<files::FileIdentity> written = write();
-        if (!written) return GuardedSave::NotWritten;
-        known = std::move(written);
+        if (changed) {
+            if (steps.letGo) steps.letGo();
+            continue;
+        }
+        std::vector<std::optional<files::FileIdentity>> written(files.size());
+        if (!steps.write(written)) return GuardedSave::NotWritten;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (files[i].known) *files[i].known = std::move(written[i]);
         return GuardedSave::Written;
     }
 }

@@ -7,9 +7,11 @@
 // default (Enter, Escape and the close box too), keeps the other's version:
 // nothing is written, the edits stay in the program. A file that cannot be
 // read to tell is never taken for unchanged.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
@@ -61,6 +63,53 @@ enum class GuardedSave {
 GuardedSave saveOverKnown(const paths::Path& file, const std::string& name,
                           std::optional<files::FileIdentity>& known, const std::string& keep, ui::Owner owner,
                           const std::function<std::optional<files::FileIdentity>()>& write);
+
+// One file of a save that writes over several files at once, or over one
+// it holds while it writes (a table).
+struct SavedFile {
+    paths::Path file;  // the file the save replaces (links followed)
+    std::string name;  // the name the user knows it by (1254)
+    // The version the program read or last wrote, as `known` above. None
+    // (a null pointer): written over whatever version stands there, asked
+    // about never, but under its save lock all the same.
+    std::optional<files::FileIdentity>* known = nullptr;
+};
+
+// What such a save does once it holds the save locks of its files. None of
+// them shows a box (a lock is never held while one is up): a reason is
+// kept for the caller to tell when the save has returned.
+struct SaveSteps {
+    // Before the last look: takes what keeps other programs out of the
+    // files until the renames (the tables' exclusive opens) and makes
+    // ready what the write needs. False when it could not, having let go
+    // of what it took. May be empty.
+    std::function<bool()> hold;
+    // Lets go of what `hold` took and drops what it made, when the last
+    // look sends the save back to its question or cannot read a file.
+    std::function<void()> letGo;
+    // Makes the new files and renames them over the old ones, putting in
+    // `written` the version of each file put in place (in the order the
+    // files were given); false when it failed. It lets go of what `hold`
+    // took either way.
+    std::function<bool(std::vector<std::optional<files::FileIdentity>>& written)> write;
+};
+
+// The same road for several files (a set of tables replaced together) and
+// for a save that holds its file from the last look to the rename:
+//   1. every file read earlier is looked at, and the user asked about each
+//      one changed elsewhere, with nothing held;
+//   2. the save locks of all the files are taken, one after the other in
+//      the order of their paths, so that two saves of overlapping sets
+//      never each wait for a lock the other holds;
+//   3. `hold` runs, and every file read earlier is looked at again: a
+//      version saved since its answer sends the save back to step 1, with
+//      everything let go first;
+//   4. `write` runs; the locks go after it.
+// A box the save shows (a question, a save that never ends) is never up
+// while it holds a lock. `concerned`, when given, is set to the index of
+// the file a Kept, CannotTell, Busy or LockFailed outcome is about.
+GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string& keep, ui::Owner owner,
+                          const SaveSteps& steps, std::size_t* concerned = nullptr);
 
 // The box of a save that waited for another save of the same file too long.
 std::string saveBusyText(const std::string& name, const std::string& keep);

@@ -86,7 +86,7 @@ bool FRMDATAKAYDI(EquationTableKind kind, const TableRows& rows, std::optional<f
     std::unique_ptr<DBSERVERR> server;
     const RewriteResult r = rewriteTable([&] { return FRMDBFOPEN(kind, server); }, server, rows, &known);
     if (!r.ok) {
-        if (r.opened && !r.keptOther) reportRewriteFailure(r);
+        if (r.untold()) reportRewriteFailure(r);
         return false;
     }
     DKAYMESS();

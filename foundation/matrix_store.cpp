@@ -40,7 +40,7 @@ std::optional<LoadedMatrix> loadReferenceMatrix() {
 
 bool saveReferenceMatrix(const TableRows& rows, std::optional<files::FileIdentity>& known) {
     const RewriteResult r = rewriteTable(RMDATAFOPEN, tableServers().GORMSERVER, rows, &known);
-    if (!r.ok && r.opened && !r.keptOther) reportRewriteFailure(r);
+    if (r.untold()) reportRewriteFailure(r);
     return r.ok;
 }
 

@@ -218,9 +218,10 @@ NutrientSaveOutcome saveNutrientDefinitions(ui::Owner owner, NutrientEdits& edit
     options.backupFailureMessage = "The file copy process is failed!";
     const TableSetResult result = replaceTableSet(stages, options, steps);
     if (!result.ok()) {
-        // The user kept a version saved elsewhere: nothing more to say.
-        if (result.keptOther) ui::current().hideWait();
-        else INFOBILGI(owner, result.message);
+        // The user kept a version saved elsewhere, or was told of a save
+        // that never ended: nothing more to say.
+        if (result.untold()) INFOBILGI(owner, result.message);
+        else ui::current().hideWait();
         return NutrientSaveOutcome::Failed;
     }
     if (work.BMCHANGE) ui::current().message({"Info...", "Changes saved!", ui::Icon::Information, ui::Buttons::Ok, owner});

@@ -159,25 +159,34 @@ PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>
 
 PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices, PriceWriteSteps& steps) {
     std::unique_ptr<DBSERVERR>& server = tableServers().GORMSERVER;
+    paths::Path table;
+    auto open = [&] {
+        const bool opened = RMDATAFOPEN();
+        if (server) table = server->path();
+        return opened;
+    };
+    // No version is asked about (see the header), but the table's save
+    // lock is taken like every save's: another save of the matrix never
+    // renames its version in between this copy and its rename.
     PriceWriteResult r;
-    if (!RMDATAFOPEN() || !server) {
-        if (server) server->close();
-        server.reset();
-        return r;  // the opener has said why
-    }
-    ui::current().showWait("Transactions are being carried out..!");
-    const paths::Path table = server->path();
-    r = writePricesInto(*server, prices, steps);
-    server->close();
-    server.reset();
+    auto write = [&](DBSERVERR& live, std::optional<files::FileIdentity>&) {
+        ui::current().showWait("Transactions are being carried out..!");
+        r = writePricesInto(live, prices, steps);
+        RewriteResult written;
+        written.opened = true;
+        written.ok = r.ok;
+        written.status = r.status;
+        return written;
+    };
+    RewriteResult saved = saveHeldTable(open, server, nullptr, write);
     ui::current().hideWait();
-    if (!r.ok) {
+    r.ok = saved.ok;
+    r.opened = saved.opened;
+    r.status = saved.status;
+    if (saved.untold()) {
         // The refusal names the table, whatever step failed.
-        RewriteResult shown;
-        shown.opened = true;
-        shown.status = r.status;
-        shown.status.caption += "\r\n\r\n" + paths::shown(table) + " is left as it was.";
-        reportRewriteFailure(shown);
+        saved.status.caption += "\r\n\r\n" + paths::shown(table) + " is left as it was.";
+        reportRewriteFailure(saved);
     }
     return r;
 }

@@ -18,10 +18,13 @@
 // typed here replaces the other's price of that ingredient, which is what
 // the user asked for at "Save to base matrix?".
 //
-// All or nothing: the table is opened exclusively (RMDATAFOPEN) and held so
-// while a byte copy is made beside it; the changes go into the copy, which
-// is committed and renamed over the table only after every write
-// succeeded. Any failure removes the copy and leaves the table byte for
+// All or nothing: under the table's save lock the table is opened
+// exclusively (RMDATAFOPEN) and held so while a byte copy is made beside
+// it; the changes go into the copy, which is committed and renamed over
+// the table only after every write succeeded (saveHeldTable of
+// table_rewrite.h). Another save of the matrix, on this computer or
+// another, never puts its version in place between the copy and the
+// rename, where the rename would undo it. Any failure removes the copy and leaves the table byte for
 // byte as it was; the user is told why in the table layer's words and the
 // prices stay pending.
 #include <cstdint>
@@ -71,9 +74,10 @@ struct PriceWriteResult {
 PriceWriteResult writePricesInto(dbf::Table& live, const std::vector<TypedPrice>& prices,
                                  PriceWriteSteps& steps = realPriceWriteSteps());
 
-// RMDATAFOPEN, the write under the wait box "Transactions are being carried
-// out..!", the table closed again; a failure is shown (the opener's own
-// message, or the table layer's status in an error box).
+// The save lock and RMDATAFOPEN, the write under the wait box
+// "Transactions are being carried out..!", the table closed again; a
+// failure is shown (the opener's own message, another save that never
+// ended, or the table layer's status in an error box).
 PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices,
                                 PriceWriteSteps& steps = realPriceWriteSteps());
 

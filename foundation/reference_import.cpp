@@ -119,7 +119,8 @@ bool RM_DONUSUM_RUTS(ui::Owner owner, const paths::Path& matrixPath, const std::
     options.rollbackFolder = importBackupFolder();
     const TableSetResult result = replaceTableSet(stages, options, steps);
     if (!result.ok()) {
-        EMESS(owner, result.message);
+        if (result.untold()) EMESS(owner, result.message);
+        else ui::current().hideWait();
         return false;
     }
     ui::current().hideWait();

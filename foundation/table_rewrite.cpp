@@ -17,46 +17,17 @@ std::optional<files::FileIdentity> referenceTableVersion(const char* file) {
     return files::fileIdentity(paths::resolve(referenceFolder() / file));
 }
 
-RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows, std::optional<files::FileIdentity>* known) {
+namespace {
+
+// Step 4 on the table held open: the new table beside it, renamed over it.
+RewriteResult writeOver(dbf::Table& live, const TableRows& rows, std::optional<files::FileIdentity>& written) {
     RewriteResult r;
     r.opened = true;
     auto fail = [&](const dbf::Status& st, const char* fallback) {
         r.status = st;
         if (r.status.ok()) r.status = {"Save", fallback};
-        live.close();
         return r;
     };
-    // A table reached through a symbolic link is replaced where it points.
-    const std::optional<paths::Path> target = files::resolved(live.path());
-    if (!target) {
-        const int err = errno;
-        return fail({"Save", "The table could not be replaced: " + files::errnoText(err)}, "");
-    }
-    // Refused before anything is made or recorded: a refusal leaves
-    // nothing behind, however often it is asked.
-    if (const auto refused = folderNotWritableText(*target)) return fail({"Save", *refused}, "");
-    // Asked again when another save came while this one wrote; true when
-    // the table may be written over.
-    auto mayWriteOver = [&] {
-        if (!known) return true;
-        switch (checkChangedElsewhere(*target, paths::shown(live.path().name()), *known, kKeepEditorChanges,
-                                      nullptr)) {
-        case ElsewhereCheck::Unchanged:
-        case ElsewhereCheck::Overwrite:
-            return true;
-        case ElsewhereCheck::Keep:
-            r.keptOther = true;
-            return false;
-        case ElsewhereCheck::CannotTell:
-            r.status = {"Save", "The table could not be read: " + files::errnoText(errno)};
-            return false;
-        }
-        return false;
-    };
-    if (!mayWriteOver()) {
-        live.close();
-        return r;
-    }
     const std::vector<dbf::FieldDef> fields = live.structure();
     // The new table is made under the writer's recorded temporary name and
     // keeps the live table's mode; it goes again however this save ends.
@@ -78,36 +49,97 @@ RewriteResult rewriteOpenTable(dbf::Table& live, const TableRows& rows, std::opt
         if (!t.status().ok()) return fail(t.status(), "The table could not be written.");
     }
     // The version this save puts in place, which the next save compares with.
-    std::optional<files::FileIdentity> written;
-    if (known) {
-        written = files::fileIdentity(staged.temp());
-        if (!written) return fail({"Save", "The table could not be read: " + files::errnoText(errno)}, "");
-        if (!mayWriteOver()) {
-            live.close();
-            return r;
-        }
-    }
+    written = files::fileIdentity(staged.temp());
+    if (!written) return fail({"Save", "The table could not be read: " + files::errnoText(errno)}, "");
     // The exclusive open of the live table is still held: no other program
     // sees a moment without the table or with a half-written one.
     if (!staged.commit()) return fail({"Rename", staged.why()}, "");
-    live.close();
-    if (known) *known = written;
     r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+RewriteResult saveHeldTable(
+    const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server, std::optional<files::FileIdentity>* known,
+    const std::function<RewriteResult(DBSERVERR& live, std::optional<files::FileIdentity>& written)>& write) {
+    RewriteResult r;
+    auto letGo = [&] {
+        if (server) server->close();
+        server.reset();
+    };
+    // Tried first, and let go before anything is asked.
+    if (!open() || !server) {
+        letGo();
+        return r;
+    }
+    const paths::Path live = server->path();
+    letGo();
+    r.opened = true;
+    // A table reached through a symbolic link is replaced where it points,
+    // and its save lock lies there.
+    const std::optional<paths::Path> target = files::resolved(live);
+    if (!target) {
+        r.status = {"Save", "The table could not be replaced: " + files::errnoText(errno)};
+        return r;
+    }
+    // Refused before anything is made or recorded: a refusal leaves
+    // nothing behind, however often it is asked.
+    if (const auto refused = folderNotWritableText(*target)) {
+        r.status = {"Save", *refused};
+        return r;
+    }
+    SaveSteps steps;
+    // Taken again as the opener took it, but without a word: no box is up
+    // while the save lock is held. Why it could not be is told after.
+    std::optional<dbf::Status> notHeld;
+    steps.hold = [&] {
+        server = std::make_unique<DBSERVERR>(live, false, false);
+        if (server->isOpen() && server->status().ok() && !server->isReadOnly()) return true;
+        notHeld = server->status();
+        letGo();
+        return false;
+    };
+    steps.letGo = letGo;
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+        r = write(*server, written[0]);
+        letGo();
+        return r.ok;
+    };
+    const std::string name = paths::shown(live.name());
+    switch (saveOverKnown({{*target, name, known}}, kKeepEditorChanges, nullptr, steps)) {
+    case GuardedSave::Written:
+    case GuardedSave::NotWritten:
+        break;
+    case GuardedSave::Kept:
+        r.keptOther = true;
+        break;
+    case GuardedSave::Busy:
+        r.busy = true;
+        break;
+    case GuardedSave::CannotTell:
+        r.status = {"Save", "The table could not be read: " + files::errnoText(errno)};
+        break;
+    case GuardedSave::LockFailed:
+        r.status = {"Save", "The table could not be locked for the save: " + files::errnoText(errno)};
+        break;
+    }
+    letGo();
+    if (notHeld) {
+        // The opener says why in its own words; one that opens the table
+        // now (the other program let go meanwhile) leaves it to the status.
+        if (!open() || !server) r.opened = false;
+        else r.status = notHeld->ok() ? dbf::Status{"Save", "The table could not be opened."} : *notHeld;
+        letGo();
+    }
     return r;
 }
 
 RewriteResult rewriteTable(const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server,
                            const TableRows& rows, std::optional<files::FileIdentity>* known) {
-    RewriteResult r;
-    if (!open() || !server) {
-        if (server) server->close();
-        server.reset();
-        return r;
-    }
-    r = rewriteOpenTable(*server, rows, known);
-    server->close();
-    server.reset();
-    return r;
+    return saveHeldTable(open, server, known, [&](DBSERVERR& live, std::optional<files::FileIdentity>& written) {
+        return writeOver(live, rows, written);
+    });
 }
 
 void reportRewriteFailure(const RewriteResult& result) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "foundation/changed_elsewhere.h"
@@ -194,6 +196,299 @@ std::function<bool(FileSteps&, const paths::Path&, std::string&)> stageRows(std:
     };
 }
 
+namespace {
+
+// One go at the replace, made while the save locks of the tables are held
+// (changed_elsewhere.h): its journal, staged tables, roll-back copies and
+// the exclusive opens of the live tables. When the last look finds a table
+// saved elsewhere meanwhile, the go is dropped whole before the user is
+// asked; a Yes makes a new one from the tables as they then stand.
+class SetReplace {
+public:
+    SetReplace(const std::vector<TableStage>& stages, const std::vector<paths::Path>& targets,
+               const TableSetOptions& options, FileSteps& steps, TableSetResult& result)
+        : stages_(stages),
+          targets_(targets),
+          options_(options),
+          steps_(steps),
+          result_(result),
+          privateFolder_(options.rollbackFolder.empty()),
+          folder_(options.rollbackFolder) {}
+    SetReplace(const SetReplace&) = delete;
+    SetReplace& operator=(const SetReplace&) = delete;
+    ~SetReplace() {
+        live_.clear();
+        if (guarded_) {
+            if (marker_ >= 0) ::close(marker_);
+            owned::clearIntent(folder_ / owned::kFolderMarker);
+        }
+    }
+
+    // Journal, staged tables and roll-back copies, then the live tables
+    // held; false with the message in the result, nothing left behind.
+    bool prepare();
+    // Drops what prepare made, the live tables let go first.
+    void drop() {
+        live_.clear();
+        cleanUp(0);
+    }
+    // The renames, with `written` the versions put in place; a failure
+    // restores what was replaced (the result says how it ended).
+    bool replace(std::vector<std::optional<files::FileIdentity>>& written);
+
+private:
+    void unmark();
+    bool cleanUp(std::size_t stagedFrom);
+
+    const std::vector<TableStage>& stages_;
+    const std::vector<paths::Path>& targets_;
+    const TableSetOptions& options_;
+    FileSteps& steps_;
+    TableSetResult& result_;
+    const bool privateFolder_;
+    paths::Path folder_;
+    OwnedNames records_;
+    ReplaceJournal journal_;
+    std::optional<JournalHold> held_;
+    int marker_ = -1;
+    bool guarded_ = false;  // the marker is closed and its record cleared at the end
+    std::vector<bool> hadLive_;
+    // The live tables open exclusively from the last look to the renames.
+    std::vector<dbf::Table> live_;
+};
+
+void SetReplace::unmark() {
+    if (privateFolder_) {
+        steps_.removeFolder(folder_);
+        if (marker_ >= 0) ::close(marker_);
+    } else {
+        owned::removeFolderMark(folder_, marker_);
+    }
+    marker_ = -1;
+}
+
+// Drops what the replace wrote (staged tables, copies, a private folder)
+// and the journal; false when something stayed.
+bool SetReplace::cleanUp(std::size_t stagedFrom) {
+    journal_.phase = ReplaceJournal::Phase::Cleanup;
+    bool all = held_->write(journal_);
+    for (std::size_t i = stagedFrom; i < journal_.tables.size(); ++i) steps_.removeTable(journal_.tables[i].staged);
+    for (const auto& t : journal_.tables)
+        if (!t.copy.empty() && !steps_.removeTable(t.copy)) all = false;
+    if (all && privateFolder_ && !steps_.removeFolder(folder_)) all = false;
+    if (all && !privateFolder_) unmark();
+    // The journal goes last: while it is there, the next start finishes
+    // the clean-up.
+    if (all) held_->remove();
+    return all;
+}
+
+bool SetReplace::prepare() {
+    // Every name the replace will use is made before anything is written,
+    // so the journal can name them all: a crash at any point leaves a
+    // journal that the next start follows (replace_journal.h). Each name is
+    // in the program's record before it is made, and made exclusively: what
+    // the journal and the records name is the program's own, never a file
+    // that was there before (a user's table kept in a named work folder).
+    std::error_code ec;
+    fs::create_directories(paths::dataRoot().fs(), ec);  // the journal's folder
+    if (privateFolder_) {
+        // A folder of that name that is already there is not ours to use.
+        do folder_ = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
+        while (fs::exists(fs::symlink_status(folder_.fs(), ec)));
+    }
+    // The journal names every path whole: the next start acts only on
+    // absolute paths without "." or ".." steps.
+    folder_ = absoluteOf(folder_);
+    if (privateFolder_) records_.add(folder_, owned::Kind::Folder);
+    journal_.pid = static_cast<long>(::getpid());
+    journal_.folder = folder_;
+    journal_.privateFolder = privateFolder_;
+    // The roll-back folder is made first, with the program's marker inside,
+    // held for the whole replace: a journal acts only on a folder that
+    // carries it, and a folder without it is never taken for ours.
+    if (privateFolder_) {
+        marker_ = owned::makeOwnedFolder(folder_, journal_.pid);
+    } else {
+        fs::create_directories(folder_.fs(), ec);
+        marker_ = owned::markFolder(folder_, journal_.pid);
+    }
+    // The staged tables beside the files they replace, each made empty
+    // under a name of its own. The roll-back copies (a missing live table
+    // has none) keep the tables' names in a private folder, which the
+    // replace made afresh; a named folder may hold tables of those names
+    // that the user keeps there, so a copy there is made under its own.
+    hadLive_.assign(stages_.size(), false);
+    std::string unclaimed;
+    for (std::size_t i = 0; marker_ >= 0 && unclaimed.empty() && i < stages_.size(); ++i) {
+        const paths::Path live = absoluteOf(paths::resolve(stages_[i].live));
+        hadLive_[i] = fileExists(targets_[i]);
+        const paths::Path staged = records_.claimTable(targets_[i].parent(), targets_[i]);
+        if (staged.empty()) {
+            const std::string why = files::errnoText(errno);
+            unclaimed = stages_[i].failureMessage + "\r\n\r\n" + paths::shown(targets_[i].parent()) + ": " + why;
+            break;
+        }
+        paths::Path copy;
+        if (hadLive_[i] && privateFolder_) {
+            copy = folder_ / live.name();
+        } else if (hadLive_[i] && (copy = records_.claimTable(folder_, live)).empty()) {
+            const std::string why = files::errnoText(errno);
+            unclaimed = options_.backupFailureMessage + "\r\n\r\n" + paths::shown(folder_) + ": " + why;
+        }
+        journal_.tables.push_back({live, staged, copy});
+    }
+    // The journal is held (its writer lock) for the whole replace: a start
+    // meanwhile sees that its writer still runs.
+    held_.emplace(newJournalPath());
+    if (marker_ < 0 || !unclaimed.empty() || !held_->write(journal_)) {
+        // Removes the empty tables made above, which nothing names yet.
+        for (const auto& t : journal_.tables) {
+            fs::remove(t.staged.fs(), ec);
+            if (!privateFolder_ && !t.copy.empty()) fs::remove(t.copy.fs(), ec);
+        }
+        if (!unclaimed.empty()) {
+            unmark();
+            result_.message = unclaimed;
+            return false;
+        }
+        // The folder named is the one that refused: the roll-back folder's
+        // (or the data root, where a private one is made), else the
+        // journal's, which may be another.
+        const paths::Path where =
+            marker_ < 0 ? (privateFolder_ ? paths::dataRoot() : folder_) : held_->path().parent();
+        if (marker_ >= 0) unmark();
+        result_.message = options_.backupFailureMessage;
+        if (!where.empty()) result_.message += "\r\n\r\nThe folder " + paths::shown(where) + " is not writable.";
+        return false;
+    }
+    guarded_ = true;
+
+    // 1. Staging: nothing live is touched.
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        const TableStage& stage = stages_[i];
+        const paths::Path& staged = journal_.tables[i].staged;
+        std::string own;
+        std::string checked;
+        const bool built = stage.build(steps_, staged, own);
+        if (!built || !checkTable(staged, stage.expectedRecords, checked)) {
+            result_.message = own.empty() ? stage.failureMessage : own;
+            if (own.empty() && !checked.empty())
+                result_.message += "\r\n\r\n" + paths::shown(stage.live.name()) + ": " + checked;
+            // A step that failed says why (a full disk): named with the
+            // table it was writing, in the folder it was written to.
+            if (own.empty() && !built && !steps_.lastFailure().empty())
+                result_.message += "\r\n\r\n" + paths::shown(targets_[i]) + ": " + steps_.lastFailure();
+            cleanUp(0);
+            return false;
+        }
+    }
+
+    // 2. Roll-back copies of the live tables (a missing live table has none
+    // and is removed again on a roll-back).
+    // A refusal names the table and the folder its copy was to go into.
+    bool copied = steps_.makeFolder(folder_);
+    std::string copyFailure;
+    if (!copied)
+        copyFailure = paths::shown(folder_) + (steps_.lastFailure().empty() ? "" : ": " + steps_.lastFailure());
+    for (std::size_t i = 0; copied && i < stages_.size(); ++i) {
+        if (!hadLive_[i]) continue;
+        if (!steps_.copyTable(targets_[i], journal_.tables[i].copy)) {
+            copied = false;
+            copyFailure = paths::shown(stages_[i].live.name()) + " could not be copied into " +
+                          paths::shown(journal_.tables[i].copy.parent());
+            if (!steps_.lastFailure().empty()) copyFailure += ": " + steps_.lastFailure();
+        }
+    }
+    if (!copied) {
+        result_.message = options_.backupFailureMessage;
+        if (!copyFailure.empty()) result_.message += "\r\n\r\n" + copyFailure;
+        cleanUp(0);
+        return false;
+    }
+
+    // The live tables are held from here to their renames, as a single
+    // table's save holds it: no other program opens one of them half way
+    // through the set, nor writes into one after its last look. (The
+    // staging above read them, which an exclusive open of this process
+    // would have refused.) A file the table layer cannot open as a table
+    // at all is no table another program writes into: it is replaced as
+    // it stands.
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        if (!hadLive_[i]) continue;
+        dbf::Table t;
+        if (t.open(targets_[i], dbf::Share::Exclusive, dbf::Access::ReadOnly)) {
+            live_.push_back(std::move(t));
+        } else if (t.status().caption == dbf::kTableInUse) {
+            result_.message = stages_[i].failureMessage + "\r\n\r\n" + paths::shown(stages_[i].live.name()) + ": " +
+                              t.status().description;
+            drop();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SetReplace::replace(std::vector<std::optional<files::FileIdentity>>& written) {
+    // The versions this replace puts in place, which the next save
+    // compares with.
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        if (!stages_[i].known) continue;
+        written[i] = files::fileIdentity(journal_.tables[i].staged);
+        if (!written[i]) {
+            result_.message = stages_[i].failureMessage + "\r\n\r\n" + paths::shown(stages_[i].live.name()) +
+                              ": The table could not be read: " + files::errnoText(errno);
+            drop();
+            return false;
+        }
+    }
+
+    // 3. Replacement in order; a failure restores what was replaced.
+    journal_.phase = ReplaceJournal::Phase::Replacing;
+    if (!held_->write(journal_)) {
+        result_.message = options_.backupFailureMessage;
+        drop();
+        return false;
+    }
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        if (steps_.renameTable(journal_.tables[i].staged, targets_[i])) continue;
+        live_.clear();
+        // The message names the step that failed: putting this table in
+        // place, and the system's reason.
+        const std::string file = paths::shown(stages_[i].live.name());
+        result_.message = "The new " + file + " could not replace the old one";
+        result_.message += steps_.lastFailure().empty() ? "." : ": " + steps_.lastFailure();
+        journal_.phase = ReplaceJournal::Phase::RollingBack;
+        bool restored = held_->write(journal_);
+        for (std::size_t k = 0; restored && k < i; ++k) {
+            const bool back = hadLive_[k] ? steps_.copyTable(journal_.tables[k].copy, targets_[k])
+                                          : steps_.removeTable(targets_[k]);
+            if (!back) restored = false;
+        }
+        if (restored && cleanUp(i)) {
+            result_.outcome = i == 0 ? TableSetOutcome::NotReplaced : TableSetOutcome::Restored;
+            if (i > 0) result_.message += "\r\n\r\nThe tables already replaced were put back.";
+        } else {
+            // The journal stays: the next start tries the restore again
+            // from the copies; the staged tables are not needed for that.
+            for (std::size_t k = i; k < stages_.size(); ++k) steps_.removeTable(journal_.tables[k].staged);
+            result_.outcome = restored ? TableSetOutcome::Restored : TableSetOutcome::RestoreFailed;
+            result_.keptFolder = folder_;
+            if (!restored)
+                result_.message += "\r\n\r\n" + options_.restoreFailureMessage + "\r\n" + paths::shown(folder_);
+            // The copies stay for the journal; the records of them go, so
+            // that only the journal decides about them.
+        }
+        return false;
+    }
+    live_.clear();
+    result_.outcome = TableSetOutcome::Replaced;
+    if (!cleanUp(stages_.size())) result_.keptFolder = folder_;
+    return true;
+}
+
+}  // namespace
+
 TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const TableSetOptions& options,
                                FileSteps& steps) {
     TableSetResult result;
@@ -202,6 +497,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
     // link stays, and a shared table gets the new data. The staged table
     // and the rename go beside that file.
     std::vector<paths::Path> targets;
+    std::vector<SavedFile> saved;
     for (const TableStage& stage : stages) {
         const std::optional<paths::Path> target = files::resolved(paths::resolve(stage.live));
         if (!target) {
@@ -211,6 +507,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
             return result;
         }
         targets.push_back(*target);
+        saved.push_back({*target, paths::shown(stage.live.name()), stage.known});
     }
 
     // A folder the user may not write to refuses the save before anything
@@ -221,250 +518,46 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
             return result;
         }
 
-    // Whether every table read before the save may still be written over:
-    // unchanged since, or the user said Yes. False when the user kept a
-    // version saved elsewhere (said by keptOther) or a table could not be
-    // read to tell (the message says which).
-    auto mayWriteOver = [&] {
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            if (!stages[i].known) continue;
-            const std::string name = paths::shown(stages[i].live.name());
-            switch (checkChangedElsewhere(targets[i], name, *stages[i].known, kKeepEditorChanges, nullptr)) {
-            case ElsewhereCheck::Unchanged:
-            case ElsewhereCheck::Overwrite:
-                continue;
-            case ElsewhereCheck::Keep:
-                result.keptOther = true;
-                return false;
-            case ElsewhereCheck::CannotTell:
-                result.message = stages[i].failureMessage + "\r\n\r\n" + name +
-                                 ": The table could not be read: " + files::errnoText(errno);
-                return false;
-            }
-        }
-        return true;
+    // The one road of a save over files read earlier: every table asked
+    // about with nothing held, then the save locks of all of them, the
+    // staging, the live tables held and looked at once more, the renames.
+    std::unique_ptr<SetReplace> go;
+    SaveSteps save;
+    save.hold = [&] {
+        go = std::make_unique<SetReplace>(stages, targets, options, steps, result);
+        if (go->prepare()) return true;
+        go.reset();
+        return false;
     };
-    if (!mayWriteOver()) return result;
-
-    // Every name the replace will use is made before anything is written,
-    // so the journal can name them all: a crash at any point leaves a
-    // journal that the next start follows (replace_journal.h). Each name is
-    // in the program's record before it is made, and made exclusively: what
-    // the journal and the records name is the program's own, never a file
-    // that was there before (a user's table kept in a named work folder).
-    OwnedNames records;
-    const bool privateFolder = options.rollbackFolder.empty();
-    paths::Path folder = options.rollbackFolder;
-    std::error_code ec;
-    fs::create_directories(paths::dataRoot().fs(), ec);  // the journal's folder
-    if (privateFolder) {
-        // A folder of that name that is already there is not ours to use.
-        do folder = paths::join(paths::dataRoot(), privateRollbackName(g_counter.fetch_add(1)));
-        while (fs::exists(fs::symlink_status(folder.fs(), ec)));
-    }
-    // The journal names every path whole: the next start acts only on
-    // absolute paths without "." or ".." steps.
-    folder = absoluteOf(folder);
-    if (privateFolder) records.add(folder, owned::Kind::Folder);
-    ReplaceJournal journal;
-    journal.pid = static_cast<long>(::getpid());
-    journal.folder = folder;
-    journal.privateFolder = privateFolder;
-    // The roll-back folder is made first, with the program's marker inside,
-    // held for the whole replace: a journal acts only on a folder that
-    // carries it, and a folder without it is never taken for ours.
-    int marker = -1;
-    if (privateFolder) {
-        marker = owned::makeOwnedFolder(folder, journal.pid);
-    } else {
-        fs::create_directories(folder.fs(), ec);
-        marker = owned::markFolder(folder, journal.pid);
-    }
-    auto unmark = [&] {
-        if (privateFolder) {
-            steps.removeFolder(folder);
-            if (marker >= 0) ::close(marker);
-        } else {
-            owned::removeFolderMark(folder, marker);
-        }
-        marker = -1;
+    save.letGo = [&] {
+        go->drop();
+        go.reset();
     };
-    // The staged tables beside the files they replace, each made empty
-    // under a name of its own. The roll-back copies (a missing live table
-    // has none) keep the tables' names in a private folder, which the
-    // replace made afresh; a named folder may hold tables of those names
-    // that the user keeps there, so a copy there is made under its own.
-    std::vector<bool> hadLive(stages.size(), false);
-    std::string unclaimed;
-    for (std::size_t i = 0; marker >= 0 && unclaimed.empty() && i < stages.size(); ++i) {
-        const paths::Path live = absoluteOf(paths::resolve(stages[i].live));
-        hadLive[i] = fileExists(targets[i]);
-        const paths::Path staged = records.claimTable(targets[i].parent(), targets[i]);
-        if (staged.empty()) {
-            const std::string why = files::errnoText(errno);
-            unclaimed = stages[i].failureMessage + "\r\n\r\n" + paths::shown(targets[i].parent()) + ": " + why;
-            break;
-        }
-        paths::Path copy;
-        if (hadLive[i] && privateFolder) {
-            copy = folder / live.name();
-        } else if (hadLive[i] && (copy = records.claimTable(folder, live)).empty()) {
-            const std::string why = files::errnoText(errno);
-            unclaimed = options.backupFailureMessage + "\r\n\r\n" + paths::shown(folder) + ": " + why;
-        }
-        journal.tables.push_back({live, staged, copy});
-    }
-    // Removes the empty tables made above, which nothing names yet.
-    auto dropClaimed = [&] {
-        for (const auto& t : journal.tables) {
-            fs::remove(t.staged.fs(), ec);
-            if (!privateFolder && !t.copy.empty()) fs::remove(t.copy.fs(), ec);
-        }
+    save.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+        const bool replaced = go->replace(written);
+        go.reset();
+        return replaced;
     };
-    // The journal is held (its writer lock) for the whole replace: a start
-    // meanwhile sees that its writer still runs.
-    JournalHold held(newJournalPath());
-    if (marker < 0 || !unclaimed.empty() || !held.write(journal)) {
-        dropClaimed();
-        if (!unclaimed.empty()) {
-            unmark();
-            result.message = unclaimed;
-            return result;
-        }
-        // The folder named is the one that refused: the roll-back folder's
-        // (or the data root, where a private one is made), else the
-        // journal's, which may be another.
-        const paths::Path where = marker < 0 ? (privateFolder ? paths::dataRoot() : folder) : held.path().parent();
-        if (marker >= 0) unmark();
-        result.message = options.backupFailureMessage;
-        if (!where.empty()) result.message += "\r\n\r\nThe folder " + paths::shown(where) + " is not writable.";
-        return result;
+    std::size_t concerned = 0;
+    switch (saveOverKnown(saved, kKeepEditorChanges, nullptr, save, &concerned)) {
+    case GuardedSave::Written:
+    case GuardedSave::NotWritten:
+        break;
+    case GuardedSave::Kept:
+        result.keptOther = true;
+        break;
+    case GuardedSave::Busy:
+        result.busy = true;
+        break;
+    case GuardedSave::CannotTell:
+        result.message = stages[concerned].failureMessage + "\r\n\r\n" + saved[concerned].name +
+                         ": The table could not be read: " + files::errnoText(errno);
+        break;
+    case GuardedSave::LockFailed:
+        result.message = stages[concerned].failureMessage + "\r\n\r\n" + saved[concerned].name +
+                         ": The table could not be locked for the save: " + files::errnoText(errno);
+        break;
     }
-    // Drops what the replace wrote (staged tables, copies, a private
-    // folder) and the journal; false when something stayed.
-    auto cleanUp = [&](std::size_t stagedFrom) {
-        journal.phase = ReplaceJournal::Phase::Cleanup;
-        bool all = held.write(journal);
-        for (std::size_t i = stagedFrom; i < journal.tables.size(); ++i) steps.removeTable(journal.tables[i].staged);
-        for (const auto& t : journal.tables)
-            if (!t.copy.empty() && !steps.removeTable(t.copy)) all = false;
-        if (all && privateFolder && !steps.removeFolder(folder)) all = false;
-        if (all && !privateFolder) unmark();
-        // The journal goes last: while it is there, the next start finishes
-        // the clean-up.
-        if (all) held.remove();
-        return all;
-    };
-    struct MarkerGuard {
-        int& fd;
-        paths::Path file;
-        ~MarkerGuard() {
-            if (fd >= 0) ::close(fd);
-            owned::clearIntent(file);
-        }
-    } markerGuard{marker, folder / owned::kFolderMarker};
-
-    // 1. Staging: nothing live is touched.
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const TableStage& stage = stages[i];
-        const paths::Path& staged = journal.tables[i].staged;
-        std::string own;
-        std::string checked;
-        const bool built = stage.build(steps, staged, own);
-        if (!built || !checkTable(staged, stage.expectedRecords, checked)) {
-            result.message = own.empty() ? stage.failureMessage : own;
-            if (own.empty() && !checked.empty())
-                result.message += "\r\n\r\n" + paths::shown(stage.live.name()) + ": " + checked;
-            // A step that failed says why (a full disk): named with the
-            // table it was writing, in the folder it was written to.
-            if (own.empty() && !built && !steps.lastFailure().empty())
-                result.message += "\r\n\r\n" + paths::shown(targets[i]) + ": " + steps.lastFailure();
-            cleanUp(0);
-            return result;
-        }
-    }
-
-    // 2. Roll-back copies of the live tables (a missing live table has none
-    // and is removed again on a roll-back).
-    // A refusal names the table and the folder its copy was to go into.
-    bool copied = steps.makeFolder(folder);
-    std::string copyFailure;
-    if (!copied) copyFailure = paths::shown(folder) + (steps.lastFailure().empty() ? "" : ": " + steps.lastFailure());
-    for (std::size_t i = 0; copied && i < stages.size(); ++i) {
-        if (!hadLive[i]) continue;
-        if (!steps.copyTable(targets[i], journal.tables[i].copy)) {
-            copied = false;
-            copyFailure = paths::shown(stages[i].live.name()) + " could not be copied into " +
-                          paths::shown(journal.tables[i].copy.parent());
-            if (!steps.lastFailure().empty()) copyFailure += ": " + steps.lastFailure();
-        }
-    }
-    if (!copied) {
-        result.message = options.backupFailureMessage;
-        if (!copyFailure.empty()) result.message += "\r\n\r\n" + copyFailure;
-        cleanUp(0);
-        return result;
-    }
-
-    // The versions this replace puts in place, which the next save compares
-    // with; then a last look at the live tables, which nothing held while
-    // the new ones were written.
-    std::vector<std::optional<files::FileIdentity>> written(stages.size());
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        if (!stages[i].known) continue;
-        written[i] = files::fileIdentity(journal.tables[i].staged);
-        if (!written[i]) {
-            result.message = stages[i].failureMessage + "\r\n\r\n" + paths::shown(stages[i].live.name()) +
-                             ": The table could not be read: " + files::errnoText(errno);
-            cleanUp(0);
-            return result;
-        }
-    }
-    if (!mayWriteOver()) {
-        cleanUp(0);
-        return result;
-    }
-
-    // 3. Replacement in order; a failure restores what was replaced.
-    journal.phase = ReplaceJournal::Phase::Replacing;
-    if (!held.write(journal)) {
-        result.message = options.backupFailureMessage;
-        cleanUp(0);
-        return result;
-    }
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        if (steps.renameTable(journal.tables[i].staged, targets[i])) continue;
-        // The message names the step that failed: putting this table in
-        // place, and the system's reason.
-        const std::string file = paths::shown(stages[i].live.name());
-        result.message = "The new " + file + " could not replace the old one";
-        result.message += steps.lastFailure().empty() ? "." : ": " + steps.lastFailure();
-        journal.phase = ReplaceJournal::Phase::RollingBack;
-        bool restored = held.write(journal);
-        for (std::size_t k = 0; restored && k < i; ++k) {
-            const bool back = hadLive[k] ? steps.copyTable(journal.tables[k].copy, targets[k])
-                                         : steps.removeTable(targets[k]);
-            if (!back) restored = false;
-        }
-        if (restored && cleanUp(i)) {
-            result.outcome = i == 0 ? TableSetOutcome::NotReplaced : TableSetOutcome::Restored;
-            if (i > 0) result.message += "\r\n\r\nThe tables already replaced were put back.";
-        } else {
-            // The journal stays: the next start tries the restore again
-            // from the copies; the staged tables are not needed for that.
-            for (std::size_t k = i; k < stages.size(); ++k) steps.removeTable(journal.tables[k].staged);
-            result.outcome = restored ? TableSetOutcome::Restored : TableSetOutcome::RestoreFailed;
-            result.keptFolder = folder;
-            if (!restored) result.message += "\r\n\r\n" + options.restoreFailureMessage + "\r\n" + paths::shown(folder);
-            // The copies stay for the journal; the records of them go, so
-            // that only the journal decides about them.
-        }
-        return result;
-    }
-    result.outcome = TableSetOutcome::Replaced;
-    for (std::size_t i = 0; i < stages.size(); ++i)
-        if (stages[i].known) *stages[i].known = written[i];
-    if (!cleanUp(stages.size())) result.keptFolder = folder;
     return result;
 }
 

@@ -33,13 +33,21 @@
 // the system or the table layer gave; a folder that may not be written to
 // refuses the save before anything is written.
 //
-// A stage may carry the version of its live table that the saving editor
-// (or the save itself) read (`known`): the table is then written over only
-// while it is still that version, or on the user's Yes where another
-// computer on a shared folder saved it since (changed_elsewhere.h). It is
-// looked at before anything is staged and again just before the renames,
-// since nothing holds the live tables meanwhile; a No leaves every table
-// as it is (keptOther). After a replace, `known` is the version written.
+// The replace goes by the one road of a save over files read earlier
+// (saveOverKnown of changed_elsewhere.h). A stage may carry the version of
+// its live table that the saving editor (or the save itself) read
+// (`known`): the table is then written over only while it is still that
+// version, or on the user's Yes where another computer on a shared folder
+// saved it since. Every such table is asked about before anything is
+// staged, with nothing held; then the save locks of all the tables are
+// taken (in the order of their paths), the steps below up to the
+// roll-back copies run, the live tables are opened exclusively and looked
+// at again: a version saved since its answer drops all that was made and
+// is asked about anew. The locks and the exclusive opens last until the
+// renames are done, so no other save of these tables comes in between. A
+// No leaves every table as it is (keptOther). After a replace, `known` is
+// the version written. A table without `known` is asked about never, and
+// locked and held all the same.
 //
 // Every file operation passes through FileSteps, so a test can make the
 // n-th step fail and check that the tables are still all old or all new.
@@ -146,7 +154,10 @@ struct TableSetResult {
     std::string message;     // the failing step's message; empty on success
     paths::Path keptFolder;  // the roll-back copies left behind, if any
     bool keptOther = false;  // saved elsewhere, and the user kept that version
+    bool busy = false;       // another save of a table never ended: told
     bool ok() const { return outcome == TableSetOutcome::Replaced; }
+    // A failure whose message is still to be shown.
+    bool untold() const { return !ok() && !keptOther && !busy; }
 };
 
 // The set replace described above; the messages are only returned.

@@ -290,7 +290,7 @@ struct Table::Impl final : IndexHost {
     // After a write lock that could not be had: another open held it for
     // longer than the wait, or the lock itself failed.
     bool failLock() {
-        if (files::lockWasBusy(errno)) return fail("Table in use", inUseElsewhere(path));
+        if (files::lockWasBusy(errno)) return fail(kTableInUse, inUseElsewhere(path));
         return failErrno("Lock error", "cannot lock");
     }
 
@@ -601,7 +601,7 @@ struct Table::Impl final : IndexHost {
         *upgraded = false;
         if (exclusive()) return true;
         if (!files::tryLock(fd, io::kOpenLockByte, files::LockKind::Write))
-            return fail("Table in use", fileNameOf(path) + " is open elsewhere; it needs exclusive use");
+            return fail(kTableInUse, fileNameOf(path) + " is open elsewhere; it needs exclusive use");
         *upgraded = true;
         return true;
     }
@@ -700,7 +700,7 @@ bool Table::create(const paths::Path& path, const std::vector<FieldDef>& fields,
     }
     if (held >= 0 && !files::tryLock(held, io::kOpenLockByte, files::LockKind::Write)) {
         ::close(held);
-        return report("Table in use", fileNameOf(target) + " is open; it cannot be created anew");
+        return report(kTableInUse, fileNameOf(target) + " is open; it cannot be created anew");
     }
 
     std::string bytes = buildHeader(fields, 0);
@@ -736,7 +736,7 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
             (flags & O_ACCMODE) == O_RDONLY ? files::LockKind::Read : kind;  // a read-only file
         if (!files::tryLock(fd, io::kOpenLockByte, k)) {
             ::close(fd);
-            return d.fail("Table in use", fileNameOf(d.path) +
+            return d.fail(kTableInUse, fileNameOf(d.path) +
                                               (share == Share::Exclusive
                                                    ? " is open elsewhere; it cannot be opened exclusively"
                                                    : " is open exclusively elsewhere"));
@@ -765,7 +765,7 @@ bool Table::open(const paths::Path& path, Share share, Access access) {
         share == Share::Shared && files::waitLock(fd, io::kWriteLockByte, files::LockKind::Read);
     if (share == Share::Shared && !heldWrite && files::lockWasBusy(errno)) {
         ::close(fd);
-        return d.fail("Table in use", inUseElsewhere(d.path));
+        return d.fail(kTableInUse, inUseElsewhere(d.path));
     }
     struct ReleaseWrite {
         int fd;

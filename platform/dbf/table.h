@@ -34,6 +34,10 @@ struct Status {
     bool ok() const { return caption.empty() && description.empty(); }
 };
 
+// The status caption of an open (or create) refused because another open
+// of the table, in this process or another, stands in its way.
+inline constexpr const char* kTableInUse = "Table in use";
+
 enum class Share { Shared, Exclusive };
 enum class Access { ReadWrite, ReadOnly };
 

@@ -259,9 +259,12 @@ TEST_F(NamedFileMessage, APathThroughAFolderNotSearchableGivesTheSystemsReason) 
         {"a table rewritten",
          [&](NamedFileMessage& t) {
              EXPECT_TRUE(dbf::Table::create(table, {{"NAME", 'C', 10, 0}}));
-             dbf::Table live;
-             EXPECT_TRUE(live.open(table, dbf::Share::Exclusive));
-             return t.withoutSearchAccess(closed, [&] { return rewriteOpenTable(live, {{"x"}}).status.description; });
+             auto live = std::make_unique<DBSERVERR>(table, false, false);
+             EXPECT_TRUE(live->isOpen());
+             // The opener hands over the table it opened before.
+             return t.withoutSearchAccess(closed, [&] {
+                 return rewriteTable([&] { return live != nullptr; }, live, {{"x"}}).status.description;
+             });
          },
          {denied}, {loop}},
         {"a set of tables",

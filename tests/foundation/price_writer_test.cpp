@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "foundation/price_writer.h"
 #include "foundation/ref_tables.h"
 #include "foundation/replace_journal.h"
 #include "foundation/tables.h"
+#include "platform/clock/clock.h"
+#include "platform/files/save_lock.h"
 #include "platform/paths/paths.h"
 #include "support/child_process.h"
 #include "support/scripted_ui.h"
@@ -180,6 +184,47 @@ TEST_F(PriceWriterTest, WhatAnotherComputerSavedInTheMatrixMeanwhileStays) {
     ASSERT_TRUE(t.open(path_, dbf::Share::Shared, dbf::Access::ReadOnly));
     t.go(1);
     EXPECT_EQ(t.get("CP"), "     8.5000");
+}
+
+// Another computer's save of the matrix is under way when the write-back
+// begins: it holds the table's save lock (on a share served by one
+// process the tables' own locks never meet another computer's). The
+// write-back waits for that save to end and writes its price into the
+// version that save put in place, so nothing of it is undone by a copy
+// taken before it.
+TEST_F(PriceWriterTest, AnotherSaveOfTheMatrixUnderWayIsWaitedForAndKept) {
+    files::SaveLock other = files::SaveLock::take(path_, 0);
+    ASSERT_EQ(other.state(), files::SaveLock::State::Held);
+    // At the write-back's first pause the other save renames its version
+    // (BARLEY at 6.250) over the table and ends.
+    struct OtherSaveEnds final : clock::Clock {
+        std::function<void()> end;
+        std::int64_t now = 0;
+        std::int64_t nowMs() override { return now; }
+        std::chrono::system_clock::time_point wallNow() override { return {}; }
+        void sleepMs(std::int64_t ms) override {
+            now += ms;
+            if (end) std::exchange(end, nullptr)();
+        }
+    } clock;
+    clock.end = [&] {
+        const paths::Path theirs = tmp_.path("THEIRS.DBF");
+        fs::copy_file(path_.fs(), theirs.fs());
+        dbf::Table t;
+        ASSERT_TRUE(t.open(theirs, dbf::Share::Exclusive));
+        t.go(2);
+        ASSERT_TRUE(t.put("FIATI", "      6.250"));
+        t.close();
+        fs::rename(theirs.fs(), path_.fs());
+        other.release();
+    };
+    clock::install(&clock);
+    const PriceWriteResult r = WRITEREFPRICES({{1, "CORN", "     11.000"}});
+    clock::install(nullptr);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(clock.end);
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_EQ(dump(), "CORN|     11.000\nBARLEY|      6.250\nWHEAT|           \nOATS|      7.000\nCORN|     99.000\n");
 }
 
 TEST_F(PriceWriterTest, PricesOfTheProblemFileAreNeverOffered) {

@@ -4,8 +4,11 @@
 // waits for it, finds its version and asks, instead of writing over it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/changed_elsewhere.h"
 #include "platform/clock/clock.h"
@@ -133,6 +136,126 @@ TEST_F(SaveGateTest, ASaveThatNeverEndsIsToldAndNothingIsWritten) {
     ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].text.rfind("HAFTA7.VQD is being saved by another program or computer", 0), 0u);
     EXPECT_EQ(test::readFile(file_), "as read");
+}
+
+// ---- a save over several files at once
+
+class SaveSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"B.DBF", "A.DBF"}) {
+            files_.push_back({tmp_.path(name), name, nullptr});
+            ASSERT_TRUE(test::writeFile(files_.back().file, "as read"));
+        }
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            known_[i] = files::fileIdentity(files_[i].file);
+            files_[i].known = &known_[i];
+        }
+        steps_.hold = [&] {
+            held_ = true;
+            ++holds_;
+            if (hold_) hold_();
+            return true;
+        };
+        steps_.letGo = [&] { held_ = false; };
+        steps_.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+            ++writes_;
+            for (std::size_t i = 0; i < files_.size(); ++i) {
+                lockedWhileWriting_ += SaveLock::take(files_[i].file, 0).state() == SaveLock::State::Busy;
+                if (!files::writeAtomically(files_[i].file, "mine")) return false;
+                written[i] = files::fileIdentity(files_[i].file);
+            }
+            held_ = false;
+            return true;
+        };
+    }
+    GuardedSave save() { return saveOverKnown(files_, "Your changes stay open.", nullptr, steps_, &concerned_); }
+    // Whether this save holds anything: what `hold` took, or a save lock.
+    bool holdsAnything() {
+        bool locked = false;
+        for (const SavedFile& f : files_) locked = locked || SaveLock::take(f.file, 0).state() == SaveLock::State::Busy;
+        return held_ || locked;
+    }
+
+    test::ScopedScriptedUi ui_;
+    test::TempFolders tmp_;
+    std::vector<SavedFile> files_;  // B first: not in the order of the paths
+    std::optional<files::FileIdentity> known_[2];
+    SaveSteps steps_;
+    std::function<void()> hold_;
+    bool held_ = false;
+    int holds_ = 0, writes_ = 0, lockedWhileWriting_ = 0;
+    std::size_t concerned_ = 99;
+};
+
+// Whatever order a save names its files in, it takes their locks in the
+// order of their paths: two saves of overlapping sets never each hold a
+// lock the other waits for.
+TEST_F(SaveSetTest, TheLocksAreTakenInTheOrderOfThePaths) {
+    SaveLock other = SaveLock::take(files_[0].file, 0);  // B, named first
+    ASSERT_EQ(other.state(), SaveLock::State::Held);
+    // At this save's first pause: did it take A's lock before waiting for B?
+    bool aHeldWhileWaiting = false;
+    struct FirstPause final : clock::Clock {
+        std::function<void()> first;
+        std::int64_t now = 0;
+        std::int64_t nowMs() override { return now; }
+        std::chrono::system_clock::time_point wallNow() override { return {}; }
+        void sleepMs(std::int64_t ms) override {
+            now += ms;
+            if (first) std::exchange(first, nullptr)();
+        }
+    } clock;
+    clock.first = [&] {
+        aHeldWhileWaiting = SaveLock::take(files_[1].file, 0).state() == SaveLock::State::Busy;
+        other.release();
+    };
+    ClockInstalled installed(&clock);
+    EXPECT_EQ(save(), GuardedSave::Written);
+    EXPECT_TRUE(aHeldWhileWaiting);
+    EXPECT_EQ(lockedWhileWriting_, 2);
+    EXPECT_EQ(known_[0], files::fileIdentity(files_[0].file));
+    EXPECT_EQ(known_[1], files::fileIdentity(files_[1].file));
+    EXPECT_TRUE(ui_->messages().empty());
+}
+
+// A file written in place by another program just before the hold took it
+// is found by the last look: all that the hold took is let go, the locks
+// too, before the user is asked, and No writes nothing.
+TEST_F(SaveSetTest, TheLastLooksQuestionComesWithNothingHeld) {
+    hold_ = [&] {
+        if (holds_ == 1) ASSERT_TRUE(test::writeFile(files_[1].file, "theirs"));
+    };
+    bool heldAtTheQuestion = true;
+    ui_->whileUp([&](const test::ScriptedUi::Shown&) { heldAtTheQuestion = holdsAnything(); });
+    ui_->answer(ui::Answer::No);
+    EXPECT_EQ(save(), GuardedSave::Kept);
+    EXPECT_EQ(concerned_, 1u);
+    EXPECT_FALSE(heldAtTheQuestion);
+    EXPECT_EQ(holds_, 1);
+    EXPECT_EQ(writes_, 0);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("A.DBF has been changed by another program or computer", 0), 0u);
+    EXPECT_EQ(test::readFile(files_[0].file), "as read");
+    EXPECT_EQ(test::readFile(files_[1].file), "theirs");
+}
+
+// Another save of one file that never ends is told with every lock of the
+// set let go.
+TEST_F(SaveSetTest, ASaveThatNeverEndsIsToldWithNothingHeld) {
+    SaveLock hung = SaveLock::take(files_[0].file, 0);  // B: its lock comes after A's
+    clock::FakeClock clock;
+    ClockInstalled installed(&clock);
+    bool aLockedAtTheBox = true;
+    ui_->whileUp([&](const test::ScriptedUi::Shown&) {
+        aLockedAtTheBox = SaveLock::take(files_[1].file, 0).state() == SaveLock::State::Busy;
+    });
+    EXPECT_EQ(save(), GuardedSave::Busy);
+    EXPECT_EQ(concerned_, 0u);
+    EXPECT_FALSE(aLockedAtTheBox);
+    EXPECT_EQ(holds_, 0);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("B.DBF is being saved by another program or computer", 0), 0u);
 }
 
 }  // namespace

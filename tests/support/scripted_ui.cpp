@@ -41,6 +41,11 @@ ui::Answer ScriptedUi::message(const ui::Message& m) {
     expectNotMisdecoded(m.text, "a message");
     expectNotMisdecoded(m.details, "the details of a message");
     messages_.push_back({m.caption, m.text, m.icon, m.buttons, m.defaultAnswer, m.details, m.escapeAnswer});
+    if (whileUp_) {
+        // A copy: what the act does may show boxes of its own.
+        const Shown shown = messages_.back();
+        whileUp_(shown);
+    }
     if (m.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << m.caption << " / " << m.text;

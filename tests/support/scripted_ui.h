@@ -4,6 +4,7 @@
 // script does not answer fails the running test, and so does a text that
 // shows a UTF-8 name read as 1254 (misdecoded.h).
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
         filterIndexes_.push_back(filterIndex);
     }
     void stopAtPass(long pass) { stopAt_ = pass; }
+    // Runs at every box while it is up, before it is answered: what
+    // another program or computer does meanwhile.
+    void whileUp(std::function<void(const Shown&)> act) { whileUp_ = std::move(act); }
 
     const std::vector<Shown>& messages() const { return messages_; }
     const std::vector<ChoiceCall>& choiceCalls() const { return choiceCalls_; }
@@ -115,6 +119,7 @@ private:
     std::vector<std::string> waits_;
     std::vector<std::string> stopWaits_;
     std::vector<FileCall> fileCalls_;
+    std::function<void(const Shown&)> whileUp_;
     long stopAt_ = -1;
     long lastPass_ = 0;
     int progressBoxes_ = 0;
