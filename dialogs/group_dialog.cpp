@@ -199,11 +199,14 @@ bool GRUP_BELIR_DLG::SONKONT() {
             case SaveAnswer::Discard: DOIPTAL(); return true;
             case SaveAnswer::Save: break;
         }
+        // Yes saves as Save does, and stays where Save stays: a group not
+        // saved keeps the dialog open with its ticks and the name typed.
         if (typedName().empty()) {
             warn(this, "Group name not entered!");
-            return true;  // ends with RESULT still 0
+            SLE_GADI->setFocus();
+            return false;
         }
-        if (refuseUnkeptName() || refuseUsedName()) return true;
+        if (refuseUnkeptName() || refuseUsedName()) return false;
         DOKAYDET();
         return true;
     }

@@ -66,7 +66,8 @@ protected:
 private:
     void GSELECTED(int row);
     // The question when the dialog is left other than by Ok; false keeps it
-    // open with its selection (Escape at the question).
+    // open with its selection: Escape at the question, or Yes with a group
+    // that cannot be saved (no name, a name refused).
     bool SONKONT();
     void DOKAYDET();
     void DOIPTAL();

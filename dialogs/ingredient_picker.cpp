@@ -324,6 +324,15 @@ bool DATADLGSENSITIVESEARCH::CHKSTATUS() const { return !picker::checkedRecords(
 // ---------------------------------------------------------------- ending
 
 void DATADLGSENSITIVESEARCH::PBEKLE() {
+    if (!addChecked()) return;
+    SERVERCLOSE();
+    if (!ended_) {
+        ended_ = true;
+        done(1);
+    }
+}
+
+bool DATADLGSENSITIVESEARCH::addChecked() {
     NRESULT = 0;
     if (selectionChanged_) {
         std::vector<std::uint32_t> chosen;
@@ -335,16 +344,12 @@ void DATADLGSENSITIVESEARCH::PBEKLE() {
             const AddResult r = AMAT_YMEKLE_KY(static_cast<QWidget*>(this), *tableServers().GORMSERVER, chosen,
                                                definitions_);
             // A refused add changed nothing: the user may uncheck and try again.
-            if (r.end == AddResult::End::Refused && !ended_) return;
+            if (r.end == AddResult::End::Refused) return false;
             if (r.done()) NRESULT = 1;
         }
         selectionChanged_ = false;
     }
-    SERVERCLOSE();
-    if (!ended_) {
-        ended_ = true;
-        done(1);
-    }
+    return true;
 }
 
 bool DATADLGSENSITIVESEARCH::SONKONT() {
@@ -353,9 +358,10 @@ bool DATADLGSENSITIVESEARCH::SONKONT() {
         switch (askToSave(static_cast<QWidget*>(this), "Warning...",
                           "There are selected feed ingredients!\r\n\r\nWould you add it to the active matrix?")) {
             case SaveAnswer::Keep: return false;
+            // Yes adds as Add does, and a refused add keeps the dialog open
+            // with its checks, as Add does.
             case SaveAnswer::Save:
-                ended_ = true;  // the add ends the dialog whatever it finds
-                PBEKLE();
+                if (!addChecked()) return false;
                 break;
             case SaveAnswer::Discard: break;
         }

@@ -75,8 +75,13 @@ protected:
 private:
     void SEARCHOPEN(int column);
     // The question of a Cancel with ingredients checked; false keeps the
-    // dialog open with its checks (Escape at the question).
+    // dialog open with its checks: Escape at the question, or Yes with an
+    // add that was refused.
     bool SONKONT();
+    // Add's work before the dialog ends: the checked ingredients into the
+    // problem (NRESULT 1 when added). False when the add was refused (said)
+    // and nothing changed: the dialog stays with its checks.
+    bool addChecked();
     bool CHKSTATUS() const;
     void SERVERCLOSE();
     void moveGrid(int rows);

@@ -125,18 +125,24 @@ bool KOD_GIR_WIN::validateCode(int recNo, std::string& text) {
     return true;
 }
 
-void KOD_GIR_WIN::PBTAMAM() {
+void KOD_GIR_WIN::PBTAMAM() { record(); }
+
+bool KOD_GIR_WIN::record() {
     // A code refused as the click left its cell is said, and the list stays
     // on it: nothing is recorded without it.
-    if (!BROWSER->finishEdit()) return;
+    if (!BROWSER->finishEdit()) return false;
     const std::vector<CodeRow> typed = rows();
-    if (typed.empty() || !changed_ || !storeFeedCodes(typed)) {
+    if (typed.empty() || !changed_) {
         BOSDON();
-        return;
+        return true;
     }
+    // A catalogue that cannot be opened has said so; the window stays with
+    // the codes typed, to record them once it can.
+    if (!storeFeedCodes(typed)) return false;
     RESULT = 1;
     leaving_ = true;
     done(1);
+    return true;
 }
 
 void KOD_GIR_WIN::BOSDON() {
@@ -147,10 +153,15 @@ void KOD_GIR_WIN::BOSDON() {
 
 bool KOD_GIR_WIN::SONKONT() {
     RESULT = 0;
+    // A code refused as the window is left is said before the question.
+    const bool settled = BROWSER->finishEdit();
     if (!changed_) return true;
     switch (askToSave(this, "Warning...", "Code entered!\r\n\r\nWill you record?")) {
         case SaveAnswer::Keep: return false;
-        case SaveAnswer::Save: PBTAMAM(); break;
+        // Yes records as Ok does, and stays where Ok stays: a code refused
+        // on the way out, or a catalogue that cannot be opened, keeps the
+        // window open with the codes typed.
+        case SaveAnswer::Save: return settled && record();
         case SaveAnswer::Discard: break;
     }
     return true;
@@ -164,8 +175,6 @@ void KOD_GIR_WIN::reject() {
         return;
     }
     leaving_ = true;
-    // A refused code is said before the question.
-    BROWSER->finishEdit();
     if (!SONKONT()) {
         leaving_ = false;
         return;

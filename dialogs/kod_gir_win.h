@@ -46,7 +46,8 @@ public:
     std::vector<CodeRow> rows() const;
 
     // The question when the window is left other than by Ok; false keeps
-    // the window open with the codes typed (Escape at the question).
+    // the window open with the codes typed: Escape at the question, or Yes
+    // with codes that were not recorded.
     bool SONKONT();
     // Leaves without storing.
     void BOSDON();
@@ -60,6 +61,10 @@ protected:
 
 private:
     bool validateCode(int recNo, std::string& text);
+    // Ok's work: records the codes typed and ends the window. False when
+    // nothing was recorded and the window stays: a code refused in its
+    // cell, or a catalogue that could not be opened (each said).
+    bool record();
 
     bool entry_ = true;
     bool changed_ = false;

@@ -319,7 +319,7 @@ void KOMB_BELIR_DLG::reject() {
 bool KOMB_BELIR_DLG::SONKONT() {
     // A level refused as the click on Cancel left its cell is said before
     // the question.
-    BROWSER->finishEdit();
+    const bool settled = BROWSER->finishEdit();
     if (!changed_) {
         DOIPTAL();
         return true;
@@ -331,7 +331,7 @@ bool KOMB_BELIR_DLG::SONKONT() {
     }
     // The user asked to keep the input: a refused one has been said and the
     // dialog stays on it, so nothing typed is lost.
-    if (!CHKGIRSTATUS()) return false;
+    if (!settled || !CHKGIRSTATUS()) return false;
     if (isNew_ && nameRefused()) return false;
     DOKAYDET();
     return true;

@@ -453,14 +453,16 @@ void FORMULAS_WIN::PB_TAMAM() {
 
 bool FORMULAS_WIN::SONKONT() {
     if (!list_) return true;
-    grid_->commitEdit();
+    // A refused text is said before the question.
+    const bool settled = grid_->finishEdit();
     if (changed_) {
         switch (askToSave(static_cast<QWidget*>(this), "Warning...", "There is change...\n\nDo you want to save?")) {
             case SaveAnswer::Keep: return false;
             case SaveAnswer::Save:
-                // A save that did not happen (the table saved elsewhere and
-                // kept, a write failed) leaves the window open with its edits.
-                if (!save()) return false;
+                // A save that did not happen (a text refused on the way out,
+                // the table saved elsewhere and kept, a write failed) leaves
+                // the window open with its edits.
+                if (!settled || !save()) return false;
                 break;
             case SaveAnswer::Discard: break;
         }
@@ -471,11 +473,9 @@ bool FORMULAS_WIN::SONKONT() {
 }
 
 void FORMULAS_WIN::PB_IPTAL() {
-    // A refused text is said before the question.
-    if (grid_) grid_->finishEdit();
     // Exit offers the backup after a save as the close box does: a save
     // left unbacked-up is one the restore cannot bring back.
-    if ((changed_ || saved_) && !SONKONT()) return;
+    if (!SONKONT()) return;
     closing_ = true;
     QDialog::reject();
 }

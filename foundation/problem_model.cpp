@@ -138,13 +138,32 @@ void MI_ENADISABLE(bool problemOpen) {
     m.GFCOST = m.GFPREVCOST = m.GFSAVEDCOST = 0.0;
 }
 
+namespace {
+
+std::function<void()>& changeListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void tellChange() {
+    if (changeListener()) changeListener()();
+}
+
+}  // namespace
+
 void noteSolveState(bool optimum) {
     ProblemModel& m = model();
     m.GCSOLSTATE.assign(1, optimum ? 'E' : 'H');
     m.solutionOutOfDate = false;
+    tellChange();
 }
 
-void noteSolveDataChanged() { model().solutionOutOfDate = true; }
+void noteSolveDataChanged() {
+    model().solutionOutOfDate = true;
+    tellChange();
+}
+
+void setProblemChangeListener(std::function<void()> listener) { changeListener() = std::move(listener); }
 
 void STOKARRAY() {
     ProblemModel& m = model();

@@ -12,6 +12,7 @@
 // (foundation/numbers.h), 11 blanks meaning "no value".
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,6 +233,12 @@ void noteSolveState(bool optimum);
 // An edit changed what the last solve was made of: until the next solve no
 // window shows that solve's state as current.
 void noteSolveDataChanged();
+// The one ear for changes of the open problem as they are made: every edit
+// of a section window and every command that changes the model notes the
+// change above (noteSolveDataChanged), and a solve its results
+// (noteSolveState). The main window's status line listens, so that what it
+// said of the last save goes with the next change. Empty removes it.
+void setProblemChangeListener(std::function<void()> listener);
 
 // Stores combination `row` (1-based; missing rows are added) of the two
 // ingredients with levels L1 and L2 into GAYMKMAT: every cell "0.0000", the

@@ -365,8 +365,11 @@ void BM_EDIT_WIN::PBIPTAL() {
 
 void BM_EDIT_WIN::closeEvent(QCloseEvent* e) {
     if (closing_ || SONKONT()) {
+        // Ended here: the base would reject(), which is Cancel's road and
+        // would find the close already under way, leaving the window open.
+        if (!closing_) done(0);
         closing_ = true;
-        QDialog::closeEvent(e);
+        e->accept();
         return;
     }
     e->ignore();

@@ -131,8 +131,6 @@ void FIAT_STOK_YAZ_WIN::PBKAYDET() {
 }
 
 void FIAT_STOK_YAZ_WIN::PBIPTAL() {
-    // A refused price is said before the question.
-    grid_->finishEdit();
     if (!SONKONT()) return;
     QDialog::reject();
 }
@@ -140,7 +138,6 @@ void FIAT_STOK_YAZ_WIN::PBIPTAL() {
 void FIAT_STOK_YAZ_WIN::reject() { PBIPTAL(); }
 
 void FIAT_STOK_YAZ_WIN::closeEvent(QCloseEvent* e) {
-    grid_->finishEdit();
     if (!SONKONT()) {
         e->ignore();
         return;
@@ -150,13 +147,20 @@ void FIAT_STOK_YAZ_WIN::closeEvent(QCloseEvent* e) {
 
 bool FIAT_STOK_YAZ_WIN::SONKONT() {
     if (done_) return true;
+    // A refused price is said before the question.
+    const bool settled = grid_->finishEdit();
     if (!changed_) {
         DOIPTAL();
         return true;
     }
     switch (askToSave(this, "Warning...", "Feed ingredient price-stock information has changed...\n\nDo you want to save?")) {
         case SaveAnswer::Keep: return false;
-        case SaveAnswer::Save: DOKAYDET(); break;
+        case SaveAnswer::Save:
+            // Yes hands back as Save does, and stays where Save stays: the
+            // list is not handed back without the price refused.
+            if (!settled) return false;
+            DOKAYDET();
+            break;
         case SaveAnswer::Discard: DOIPTAL(); break;
     }
     return true;

@@ -54,7 +54,9 @@ protected:
     void reject() override;
 
 private:
-    // The question of a close with changes; false keeps the list open.
+    // The question of a close with changes; false keeps the list open with
+    // them: Escape at the question, or Yes with a price refused as the list
+    // was left.
     bool SONKONT();
     void DOKAYDET();
     void DOIPTAL();

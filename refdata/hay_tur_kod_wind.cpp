@@ -144,7 +144,7 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
     if (!server_) return true;
     // A text refused as the click on Exit left its cell is said before the
     // question.
-    grid_->finishEdit();
+    const bool settled = grid_->finishEdit();
     pull();
     if (edits_.BOSKAYIT) {
         BOSKAYSIL(edits_);
@@ -156,7 +156,9 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
         case SaveAnswer::Discard: return true;
         case SaveAnswer::Save: break;
     }
-    return saveAnimalTypes(this, edits_);
+    // Yes saves as Save does, and stays where Save stays: nothing is saved
+    // without the text refused, and a save that failed keeps the edits.
+    return settled && saveAnimalTypes(this, edits_);
 }
 
 void HAY_TUR_KOD_WIND::PBKAYDET() {

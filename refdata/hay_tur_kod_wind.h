@@ -68,7 +68,8 @@ private:
     // Hands the rows to the grid with notices suspended; `row` becomes current.
     void show(int row);
     // True when the window may close (nothing to save, saved, or dropped);
-    // false keeps it open with its edits (Escape at the question, a failed save).
+    // false keeps it open with its edits (Escape at the question, a text
+    // refused on the way out, a failed save).
     bool SONKONT();
 
     AnimalTypeEdits edits_;

@@ -340,7 +340,7 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
 bool RM_EDIT_WINDOW::closeCheck() {
     if (server_) {
         // A refused value is said before the question.
-        grid_->finishEdit();
+        const bool settled = grid_->finishEdit();
         if (changed_) {
             switch (askToSave(this, "Warning...",
                               "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
@@ -350,6 +350,7 @@ bool RM_EDIT_WINDOW::closeCheck() {
                     // A save that did not happen (a value refused, a write
                     // failed, the table saved elsewhere and kept) leaves the
                     // window open with its edits rather than dropping them.
+                    if (!settled) return false;
                     server_->skip(0);
                     KAYDET();
                     if (changed_) return false;

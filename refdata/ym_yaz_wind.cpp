@@ -683,21 +683,13 @@ void YM_YAZ_WIND::PBFKAYDET() {
 }
 
 void YM_YAZ_WIND::PBIPTAL() {
-    // A refused value is said before the question.
-    grid_->finishEdit();
-    runPendingRescale();
-    if (changed_) {
-        if (!SONKONT()) return;
-    } else {
-        DOIPTAL();
-    }
+    if (!SONKONT()) return;
     QDialog::reject();
 }
 
 void YM_YAZ_WIND::reject() { PBIPTAL(); }
 
 void YM_YAZ_WIND::closeEvent(QCloseEvent* e) {
-    grid_->finishEdit();
     if (!SONKONT()) {
         e->ignore();
         return;
@@ -707,6 +699,9 @@ void YM_YAZ_WIND::closeEvent(QCloseEvent* e) {
 
 bool YM_YAZ_WIND::SONKONT() {
     if (done_) return true;
+    // A refused value is said before the question.
+    const bool settled = grid_->finishEdit();
+    runPendingRescale();
     if (!changed_) {
         DOIPTAL();
         return true;
@@ -715,7 +710,8 @@ bool YM_YAZ_WIND::SONKONT() {
         case SaveAnswer::Keep: return false;
         case SaveAnswer::Discard: DOIPTAL(); break;
         case SaveAnswer::Save:
-            if (refuseUnkeptText()) return false;
+            // Nothing is saved without a value refused on the way out.
+            if (!settled || refuseUnkeptText()) return false;
             DOKAYDET(false);
             break;
     }

@@ -95,7 +95,7 @@ void PADWIN::setPrinterPreparer(std::function<void(QPrinter&)> prepare) { printe
 void printReportDocument(QTextDocument& doc, QPrinter& printer) { doc.print(&printer); }
 
 PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name, const paths::Path& path)
-    : QMdiSubWindow(nullptr), owner_(owner), list_(list), cfName_(name), path_(path) {
+    : gui::MdiChild(nullptr), owner_(owner), list_(list), cfName_(name), path_(path) {
     setObjectName("PADWIN");
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(gui::loadIcon("IDI_COCPADICON"));
@@ -324,7 +324,7 @@ void PADWIN::closeEvent(QCloseEvent* e) {
 }
 
 void PADWIN::focusInEvent(QFocusEvent* e) {
-    QMdiSubWindow::focusInEvent(e);
+    gui::MdiChild::focusInEvent(e);
     edit_->setFocus();
 }
 

@@ -11,11 +11,11 @@
 // name ending in "RTF" (any case) is written as Rich Text, any other as
 // plain 1254 text with CR LF. A failed write says "Report file creation
 // failed!" and leaves the text marked changed.
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
 #include <string>
 
+#include "platform/gui/mdi_child.h"
 #include "platform/paths/paths.h"
 #include "shell/shell_child.h"
 
@@ -30,7 +30,7 @@ class MARGINDIALOG;
 class ReportEditors;
 class SSHELLWINDOW;
 
-class PADWIN : public QMdiSubWindow, public CommandTarget, public MenuProvider {
+class PADWIN : public gui::MdiChild, public CommandTarget, public MenuProvider {
     Q_OBJECT
 public:
     // `name` is the file's name (UTF-8) without folder; `path` the file the

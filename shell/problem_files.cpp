@@ -38,6 +38,17 @@ ui::Owner ownerOf(SSHELLWINDOW& shell) { return &shell; }
 
 void status(SSHELLWINDOW& shell, const char* text) { shell.statusBar()->showMessage(QString::fromLatin1(text)); }
 
+// What a save says on the status line holds only until the problem changes.
+const char* const kSavedNotices[] = {"Changes have been saved...", "The file was successfully saved as..."};
+
+void clearSavedNotice() {
+    SSHELLWINDOW* shell = shellState().mainWindow;
+    if (!shell) return;
+    const QString shown = shell->statusBar()->currentMessage();
+    for (const char* notice : kSavedNotices)
+        if (shown == QLatin1String(notice)) shell->statusBar()->clearMessage();
+}
+
 bool existing(const paths::Path& resolved) {
     std::error_code ec;
     return fs::exists(resolved.fs(), ec);
@@ -475,6 +486,7 @@ void installProblemFiles() {
     });
     setFormulationSetUp(&setUpFormulation);
     setQuitStep(&quitProblemStep);
+    setProblemChangeListener(&clearSavedNotice);
     QOAPP::setFileOpener(&openFromCommandLine);
 }
 

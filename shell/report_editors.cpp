@@ -140,7 +140,9 @@ bool ReportEditors::RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly) {
 
 void ReportEditors::REPORTPAD() {
     if (!shellState().GCSHELLCAPTION.isEmpty()) shell_.setWindowTitle(shellState().GCSHELLCAPTION);
-    shell_.CLOSECHILDREN();
+    // A data window kept open at its save question stays the one in front:
+    // no report is laid over the edits the user chose to keep.
+    if (!shell_.CLOSECHILDREN()) return;
     const paths::Path& report = lastReport().GCLASTREPORT;
     std::error_code ec;
     if (!report.empty() && std::filesystem::is_regular_file(onDisk(report).fs(), ec))
@@ -149,7 +151,7 @@ void ReportEditors::REPORTPAD() {
         RE_FILENEW();
 }
 
-void ReportEditors::CLOSINGCHILD2() {
+bool ReportEditors::CLOSINGCHILD2() {
     for (const auto& e : list_)
         if (e) e->hide();
     while (!list_.empty()) {
@@ -158,10 +160,18 @@ void ReportEditors::CLOSINGCHILD2() {
             list_.erase(list_.begin());
             continue;
         }
-        // Its close takes it out of the list; after Cancel it is asked again.
-        head->close();
+        // Its close takes it out of the list.
+        if (head->close() || !head) continue;
+        // Kept by the user at its save question: it and the editors after
+        // it come back, and whatever closed them stops. Asking again would
+        // only bring the same question back until Yes or No.
+        for (const QPointer<PADWIN>& kept : list_)
+            if (kept) kept->show();
+        if (QMdiArea* area = head->mdiArea()) area->setActiveSubWindow(head);
+        return false;
     }
     RETURNTOMAIN();
+    return true;
 }
 
 void ReportEditors::DROP(const std::vector<paths::Path>& files) {
@@ -193,15 +203,15 @@ void installReportEditor() {
     registerShellCommand("RE_FILENEW", on(&ReportEditors::RE_FILENEW));
     registerShellCommand("RE_FILEOPEN", [](SSHELLWINDOW& s) { ReportEditors::of(s).RE_FILEOPEN(); });
     registerShellCommand("REPORTPAD", on(&ReportEditors::REPORTPAD));
-    registerShellCommand("CLOSINGCHILD2", on(&ReportEditors::CLOSINGCHILD2));
+    registerShellCommand("CLOSINGCHILD2", [](SSHELLWINDOW& s) { ReportEditors::of(s).CLOSINGCHILD2(); });
     registerShellCommand("FILEPRINTERSETUP", on(&ReportEditors::FILEPRINTERSETUP));
     registerShellCommand("RE_CONTEXTHELP", on(&ReportEditors::RE_CONTEXTHELP));
     registerShellCommand("RETURNTOMAIN", on(&ReportEditors::RETURNTOMAIN));
     setReportEditorCloser([] {
         SSHELLWINDOW* s = shellState().mainWindow;
-        if (!s) return;
+        if (!s) return true;
         ReportEditors& list = ReportEditors::of(*s);
-        if (!list.APADWINDOWS().empty()) list.CLOSINGCHILD2();
+        return list.APADWINDOWS().empty() || list.CLOSINGCHILD2();
     });
     setDropHandler([](SSHELLWINDOW& s, const std::vector<paths::Path>& files) {
         ReportEditors::of(s).DROP(files);

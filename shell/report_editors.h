@@ -38,10 +38,14 @@ public:
     bool RE_FILEOPEN();
     bool RE_DOOPENFILE(const paths::Path& path, bool readOnly);
     bool RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly = false);
+    // The last report in a new editor, once the data windows have closed;
+    // nothing when one of them was kept open at its save question.
     void REPORTPAD();
-    // Closes every editor, asking each about unsaved text; an editor whose
-    // question gets Cancel is asked again until it closes.
-    void CLOSINGCHILD2();
+    // Closes every editor, oldest first, asking each about unsaved text.
+    // An editor kept at its question (Cancel, Escape, its close box) stops
+    // the close: it and the editors not yet closed stay open, the kept one
+    // in front, and the result is false. True when every editor closed.
+    bool CLOSINGCHILD2();
     // Opens each existing dropped file that is a report file.
     void DROP(const std::vector<paths::Path>& files);
     void FILEPRINTERSETUP();

@@ -299,30 +299,34 @@ std::array<bool, 7> AYARLAR_DLG_WIND::sectionsOn() const {
     return on;
 }
 
-void AYARLAR_DLG_WIND::saveAll() {
-    if (CB_RMATRIS->isChecked())
-        ACTMATKAYCONT(true);
-    else if (CB_VDOSYASI->isChecked())
-        ACTMATKAYCONT(false);
+bool AYARLAR_DLG_WIND::saveAll() {
+    // A store that cannot be opened says why at the first writer; the
+    // writers after it would only say it again.
+    if (CB_RMATRIS->isChecked()) {
+        if (!ACTMATKAYCONT(true)) return false;
+    } else if (CB_VDOSYASI->isChecked() && !ACTMATKAYCONT(false)) {
+        return false;
+    }
 
-    if (CBSAKLA->isChecked())
-        CIKISEBSAKLA(true);
-    else if (CBSAKMA->isChecked())
-        CIKISEBSAKLA(false);
+    if (CBSAKLA->isChecked()) {
+        if (!CIKISEBSAKLA(true)) return false;
+    } else if (CBSAKMA->isChecked() && !CIKISEBSAKLA(false)) {
+        return false;
+    }
 
     int tool = 0;
     for (int i = 0; i < 6 && tool == 0; ++i)
         if (tools_[i]->isChecked()) tool = i + 1;
     if (tool == kWordPad && !HASWORDPAD()) tool = 1;
     if (tool != 0) {
-        SETREPORTVIEWER(tool);
+        if (!SETREPORTVIEWER(tool)) return false;
         setReportToolFlags(settingValues(), tool);
     }
 
     const std::array<bool, 7> on = sectionsOn();
     crapfor_ = reportSectionText(on);
     setReportSectionFlags(settingValues(), on);
-    RAPFORMATKAYDET(crapfor_);
+    if (!RAPFORMATKAYDET(crapfor_)) return false;
 
     auto listText = [](QComboBox* box) {
         return box->currentIndex() < 0 ? std::string() : gui::fromQ(box->currentText());
@@ -332,19 +336,23 @@ void AYARLAR_DLG_WIND::saveAll() {
     // it replaced.
     const std::optional<std::string> typed = capacity_->read(NumberField::Tell::Now);
     const std::string capacity = SDAYA(typed ? *typed : gui::fromQ(capacity_->kept()), 2);
-    UNITSSAKLA(listText(CB_PARABIR), listText(CB_AGRBIR), capacity);
+    if (!UNITSSAKLA(listText(CB_PARABIR), listText(CB_AGRBIR), capacity)) return false;
 
-    if (CB_GUNCELLE->isChecked())
-        GUNCELLESAKLA(true);
-    else if (CB_GUNCELLEME->isChecked())
-        GUNCELLESAKLA(false);
+    if (CB_GUNCELLE->isChecked()) return GUNCELLESAKLA(true);
+    if (CB_GUNCELLEME->isChecked()) return GUNCELLESAKLA(false);
+    return true;
+}
+
+bool AYARLAR_DLG_WIND::save() {
+    // A refused capacity keeps the dialog open with the old value shown.
+    if (capacity_->pending() || !capacity_->read(NumberField::Tell::Now)) return false;
+    if (changed_ && !saveAll()) return false;
+    changed_ = false;
+    return true;
 }
 
 void AYARLAR_DLG_WIND::PBTAMAM() {
-    // A refused capacity keeps the dialog open with the old value shown.
-    if (capacity_->pending() || !capacity_->read(NumberField::Tell::Now)) return;
-    if (changed_) saveAll();
-    changed_ = false;
+    if (!save()) return;
     finished_ = true;
     done(1);
 }
@@ -363,7 +371,9 @@ bool AYARLAR_DLG_WIND::SONKONT() {
     if (!changed_) return true;
     switch (askToSave(this, "Warning...", "The selection has been made..!\n\nDo you want to save?")) {
         case SaveAnswer::Keep: return false;
-        case SaveAnswer::Save: saveAll(); break;
+        // Yes saves as Save does, and a save that did not happen keeps the
+        // dialog open with its choices, as Save does.
+        case SaveAnswer::Save: return save();
         case SaveAnswer::Discard: break;
     }
     changed_ = false;

@@ -8,7 +8,8 @@
 // writers (foundation/settings_writers.h), each opening the store afresh;
 // the values take effect at once for every later reader. Save writes only
 // when something was changed (LCHANGEMARK); Cancel writes nothing; the close
-// box asks whether to save a change.
+// box asks whether to save a change. A save the store did not take keeps the
+// dialog open with its choices.
 //
 // Pairs of check boxes act as radio buttons (a click on a box that is on
 // keeps it on and still counts as a change). Typing a mixer capacity counts
@@ -55,10 +56,16 @@ private:
     void POSTINIT();
     void pairClicked(QCheckBox* clicked, QCheckBox* other);
     void toolClicked(QRadioButton* clicked);
-    // Save steps 2 to 8 (everything but closing).
-    void saveAll();
+    // Save steps 2 to 8 (everything but closing); false at the first
+    // setting the store did not take (said).
+    bool saveAll();
+    // Save's work before it closes: the capacity as typed, then every
+    // setting when something changed. False keeps the dialog open with its
+    // choices: a capacity refused, or a store that could not be written.
+    bool save();
     // The close box's save question; false keeps the dialog open with its
-    // choices.
+    // choices: Escape at the question, or Yes with a save that did not
+    // happen.
     bool SONKONT();
     std::array<bool, 7> sectionsOn() const;
 

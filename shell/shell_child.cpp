@@ -8,7 +8,7 @@
 namespace tarvo {
 
 DataWindow::DataWindow(SSHELLWINDOW* owner, const QString& name)
-    : QMdiSubWindow(nullptr), owner_(owner), name_(name) {
+    : gui::MdiChild(nullptr), owner_(owner), name_(name) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
 }

@@ -12,10 +12,11 @@
 // (SONKONT), leaves the main window's child list and destroys itself. A
 // window whose close asks to save may stay: Escape at its question keeps
 // it open with its edits (canClose), and its close reports so.
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
 #include <vector>
+
+#include "platform/gui/mdi_child.h"
 
 class QMenu;
 class QToolBar;
@@ -43,7 +44,7 @@ public:
     virtual QToolBar* childToolBar() { return nullptr; }
 };
 
-class DataWindow : public QMdiSubWindow, public CommandTarget {
+class DataWindow : public gui::MdiChild, public CommandTarget {
     Q_OBJECT
 public:
     // `name` is the window's own class name (BYM_GIR_WIN, RM_EDIT_WINDOW...).

@@ -18,7 +18,7 @@ struct Registrations {
     ScreenPositionStore* positions = nullptr;
     std::map<QString, DataWindowFactory> windows;
     std::map<QString, ShellCommand> commands;
-    std::function<void()> reportCloser;
+    std::function<bool()> reportCloser;
     DropHandler drop;
     ShellSetUp setUp;
     QuitStep quit;
@@ -50,11 +50,9 @@ ShellCommand shellCommand(const QString& name) {
     return it == regs().commands.end() ? ShellCommand{} : it->second;
 }
 
-void setReportEditorCloser(std::function<void()> closer) { regs().reportCloser = std::move(closer); }
+void setReportEditorCloser(std::function<bool()> closer) { regs().reportCloser = std::move(closer); }
 
-void closeReportEditors() {
-    if (regs().reportCloser) regs().reportCloser();
-}
+bool closeReportEditors() { return !regs().reportCloser || regs().reportCloser(); }
 
 void setDropHandler(DropHandler handler) { regs().drop = std::move(handler); }
 

@@ -59,9 +59,10 @@ void registerShellCommand(const QString& name, ShellCommand command);
 ShellCommand shellCommand(const QString& name);
 
 // Closes the report editors (the second child list); empty until the report
-// editor is present.
-void setReportEditorCloser(std::function<void()> closer);
-void closeReportEditors();
+// editor is present. False when an editor was kept open at its save
+// question: the road that closed them stops there.
+void setReportEditorCloser(std::function<bool()> closer);
+bool closeReportEditors();
 
 // Files dropped on the main window (in drop order); nothing happens with
 // them until a handler is set.

@@ -529,8 +529,8 @@ void SSHELLWINDOW::reopenWindow(const QString& command) {
 
 bool SSHELLWINDOW::CLOSEWINDOWSEXIST() {
     if (!children_.empty() && !CLOSECHILDREN()) return false;
-    shell::closeReportEditors();
-    return true;
+    // A report editor kept at its save question stops the road too.
+    return shell::closeReportEditors();
 }
 
 void SSHELLWINDOW::WHOCHANGES() {

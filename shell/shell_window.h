@@ -80,7 +80,9 @@ public:
     const std::vector<QPointer<DataWindow>>& GETDATAWINDOWS() const { return children_; }
     // Both false when a data window stayed open (its save question was
     // answered Keep): it is shown again, with the others still listed, and
-    // the caller gives up what it closed them for.
+    // the caller gives up what it closed them for. CLOSEWINDOWSEXIST closes
+    // the report editors after the data windows and is false as well when
+    // one of them was kept.
     bool CLOSECHILDREN();
     bool CLOSEWINDOWSEXIST();
     // The command that opens the first listed data window; empty for none.

@@ -161,22 +161,35 @@ TEST_F(EditorTest, ReportPadWithoutAReportOpensANewText) {
     EXPECT_EQ(captions(), (std::vector<std::string>{"Untitled1", "Untitled2"}));
 }
 
-TEST_F(EditorTest, ClosingAllEditorsAsksEachAndAsksAgainAfterCancel) {
+// Closing all editors asks each changed one; one kept at its question
+// (Cancel, Escape, the box's close box) stops the close, and whatever
+// closed the editors stops with it.
+TEST_F(EditorTest, ClosingAllEditorsStopsAtAnEditorKeptAtItsQuestion) {
     shell_->route("RE_FILENEW");
     shell_->route("RE_FILENEW");
     editor(0)->ODCRICHEDIT()->setPlainText("unsaved");
     ui_->answer(ui::Answer::Cancel);
-    ui_->answer(ui::Answer::No);
-    shell_->CLOSEWINDOWSEXIST();
+    EXPECT_FALSE(shell_->CLOSEWINDOWSEXIST());
     QApplication::processEvents();
-    EXPECT_TRUE(editors().APADWINDOWS().empty());
-    ASSERT_EQ(ui_->messages().size(), 2u);
+    ASSERT_EQ(ui_->messages().size(), 1u);
     EXPECT_EQ(ui_->messages()[0].caption, "Warning...");
     EXPECT_EQ(ui_->messages()[0].text, " The text in the Untitled1 file has changed.\n\nDo you want to save?");
     EXPECT_EQ(ui_->messages()[0].buttons, ui::Buttons::YesNoCancel);
     // Enter saves the typed text; Escape and the close box cancel the close.
     EXPECT_EQ(ui_->messages()[0].defaultAnswer, ui::Answer::Yes);
     EXPECT_EQ(ui_->messages()[0].escapeAnswer, ui::Answer::Cancel);
+    EXPECT_TRUE(ui_->scriptDone());
+    // The kept editor and the one after it are back, the kept one in front.
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Untitled1", "Untitled2"}));
+    EXPECT_TRUE(editor(0)->isVisible());
+    EXPECT_TRUE(editor(1)->isVisible());
+    EXPECT_EQ(shell_->mdiArea()->activeSubWindow(), editor(0));
+    EXPECT_EQ(text(editor(0)), "unsaved");
+
+    ui_->answer(ui::Answer::No);
+    EXPECT_TRUE(shell_->CLOSEWINDOWSEXIST());
+    QApplication::processEvents();
+    EXPECT_TRUE(editors().APADWINDOWS().empty());
     EXPECT_TRUE(ui_->scriptDone());
     shell_->route("RE_FILENEW");
     EXPECT_EQ(captions(), std::vector<std::string>{"Untitled1"});
