@@ -13,6 +13,7 @@
 
 #include "dialogs/komb_belir_dlg.h"
 #include "compact/ym_kombin_wind.h"
+#include "gui_dialogs/combination_pick.h"
 #include "gui_dialogs/modal.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
@@ -61,19 +62,7 @@ struct DialogInput {
 // Fills the definition dialog as the user does (the drop-down for each
 // ingredient, the typed levels, the name) and confirms it with Ok.
 inline void fillDefinitionDialog(KOMB_BELIR_DLG& d, const DialogInput& in) {
-    auto pick = [&d](int rec, const std::string& name) {
-        d.BROWSER->gotoRecord(rec);
-        d.BROWSER->setCurrentColumn(2);
-        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
-        auto* box = qobject_cast<QComboBox*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
-        ASSERT_NE(box, nullptr);
-        const int i = box->findText(gui::toQ(name));
-        ASSERT_GE(i, 0) << name;
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-        d.BROWSER->commitEdit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
+    auto pick = [&d](int rec, const std::string& name) { test::pickCombinationIngredient(d, rec, name); };
     auto level = [&d](int rec, const std::string& text) {
         d.BROWSER->gotoRecord(rec);
         d.BROWSER->setCurrentColumn(3);

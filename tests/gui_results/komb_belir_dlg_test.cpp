@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "dialogs/komb_belir_dlg.h"
+#include "gui_dialogs/combination_pick.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/text/number_entry.h"
 #include "platform/gui/qtext.h"
@@ -64,17 +65,7 @@ protected:
     }
     // Picks an ingredient from the name cell's drop-down.
     static void pickName(KOMB_BELIR_DLG& d, int rec, const std::string& name) {
-        d.BROWSER->gotoRecord(rec);
-        d.BROWSER->setCurrentColumn(2);
-        static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
-        auto* box = qobject_cast<QComboBox*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
-        ASSERT_NE(box, nullptr);
-        const int i = box->findText(gui::toQ(name));
-        ASSERT_GE(i, 0) << name;
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-        d.BROWSER->commitEdit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::pickCombinationIngredient(d, rec, name);
     }
     // A new combination with both rows filled in: CORN 2, SOY 3.
     static void fillNew(KOMB_BELIR_DLG& d) {

@@ -35,6 +35,7 @@
 #include "foundation/feed_codes.h"
 #include "foundation/matrix_handoff.h"
 #include "foundation/settings_store.h"
+#include "gui_dialogs/combination_pick.h"
 #include "gui_dialogs/modal.h"
 #include "gui_grid/grid_helpers.h"
 #include "platform/gui/qtext.h"
@@ -405,16 +406,7 @@ std::shared_ptr<void> groupNameBlank(SaveQuestionWindows&, Opened& o) {
 
 // Picks an ingredient from the name cell's drop-down of the combination dialog.
 void pickName(KOMB_BELIR_DLG& d, int rec, const std::string& name) {
-    d.BROWSER->gotoRecord(rec);
-    d.BROWSER->setCurrentColumn(2);
-    static_cast<QAbstractItemView*>(d.BROWSER)->edit(d.BROWSER->currentIndex());
-    auto* box = qobject_cast<QComboBox*>(d.BROWSER->indexWidget(d.BROWSER->currentIndex()));
-    ASSERT_NE(box, nullptr);
-    const int i = box->findText(gui::toQ(name));
-    ASSERT_GE(i, 0) << name;
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-    d.BROWSER->commitEdit();
+    test::pickCombinationIngredient(d, rec, name);
     settle();
 }
 Opened combinationDialog(SaveQuestionWindows& t) {
