@@ -132,6 +132,9 @@ CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view 
         out.store = false;
         out.text.clear();
         out.message = LimitMessage::Incompatible;
+        out.otherLimit = role == CellRole::Lower
+                             ? "The lower limit must be below the upper limit, " + trimBlanks(row.upper) + "."
+                             : "The upper limit must be above the lower limit, " + trimBlanks(row.lower) + ".";
         return out;
     }
     if ((role == CellRole::Lower || role == CellRole::Upper) && !blank(row.fixed)) {

@@ -109,6 +109,8 @@ struct CellOutcome {
     int keptDecimals = 0;         // with LimitMessage::Decimals and Width
     std::string refusal;          // the message of Decimals and Width, and of an
                                   // Incompatible text that is no number (text::entryRefusal)
+    std::string otherLimit;       // Incompatible: the sentence naming the row's
+                                  // other limit that the entry met or crossed
     bool priceTyped = false;      // a price was typed or pasted (not cleared)
 };
 
@@ -122,9 +124,9 @@ struct CellOutcome {
 // the cell keeps: "12.0" in a cell that keeps none is 12.
 //
 // A limit that meets or crosses the row's other limit is refused as
-// Incompatible and the row keeps both: emptied without a word, the limit
-// the user set before would be lost, and the next solve would make a
-// ration without it. Beside a fixed value a limit is stored blank with the
+// Incompatible, naming that limit (otherLimit), and the row keeps both:
+// emptied without a word, the limit the user set before would be lost, and
+// the next solve would make a ration without it. Beside a fixed value a limit is stored blank with the
 // tone and FixedFirst; a fixed value empties both limits.
 CellOutcome typedEntry(const LimitRules& rules, CellRole role, std::string_view entry, const LimitCells& row,
                        int decimals = 4);

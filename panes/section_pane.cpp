@@ -426,17 +426,19 @@ void SectionPane::showMessage(const rules::CellOutcome& o, ColumnRole role) {
             ui::current().message({rules::kFixedFirstCaption, rules::kFixedFirstText, ui::Icon::Information,
                                    ui::Buttons::Ok, owner});
             break;
-        case rules::LimitMessage::Incompatible:
+        case rules::LimitMessage::Incompatible: {
             // The class's own wording of a refused upper limit, typed or
-            // pasted, where no reason beyond it is said.
-            if (role == ColumnRole::Upper && !d_.upperIncompatibleText.empty() &&
-                (o.refusal.empty() || o.refusal == rules::kIncompatibleText)) {
-                ERRMESS(owner, std::string(rules::kIncompatibleCaption), d_.upperIncompatibleText);
-                break;
-            }
-            ERRMESS(owner, std::string(rules::kIncompatibleCaption),
-                    o.refusal.empty() ? std::string(rules::kIncompatibleText) : o.refusal);
+            // pasted, where no reason beyond it is said; the limit the entry
+            // met is named under it, so the user knows which to change.
+            const bool ownWords = role == ColumnRole::Upper && !d_.upperIncompatibleText.empty() &&
+                                  (o.refusal.empty() || o.refusal == rules::kIncompatibleText);
+            std::string text = ownWords           ? d_.upperIncompatibleText
+                               : o.refusal.empty() ? std::string(rules::kIncompatibleText)
+                                                   : o.refusal;
+            if (!o.otherLimit.empty()) text += "\r\n\r\n" + o.otherLimit;
+            ERRMESS(owner, std::string(rules::kIncompatibleCaption), text);
             break;
+        }
         case rules::LimitMessage::Decimals:
         case rules::LimitMessage::Width:
             ERRMESS(owner, std::string(rules::kIncompatibleCaption), o.refusal);

@@ -143,6 +143,9 @@ TEST(SectionRules, ALimitMeetingOrCrossingTheOtherIsRefusedAndBothKept) {
             EXPECT_FALSE(o.store);
             EXPECT_EQ(o.message, LimitMessage::Incompatible);
             EXPECT_EQ(o.refusal, "");  // the plain "Incompatible data entry..."
+            // ...with the limit it met named under it.
+            const std::string& met = c.role == CellRole::Lower ? c.row.upper : c.row.lower;
+            EXPECT_NE(o.otherLimit.find(", " + trimBlanks(met) + "."), std::string::npos) << o.otherLimit;
             EXPECT_FALSE(o.emptyFixed);
             EXPECT_FALSE(o.emptyLower);
             EXPECT_FALSE(o.emptyUpper);

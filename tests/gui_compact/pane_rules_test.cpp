@@ -45,7 +45,8 @@ TEST_F(CompactRulesTest, ACrossingLimitIsRefusedAndAPasteBesideAFixedValueKeepsT
         ui_->clear();
         type(p, rec, fieldOf(p, ColumnRole::Lower), "12");
         ASSERT_EQ(ui_->messages().size(), 1u);
-        EXPECT_EQ(ui_->messages()[0].text, rules::kIncompatibleText);
+        EXPECT_EQ(ui_->messages()[0].text,
+                  std::string(rules::kIncompatibleText) + "\r\n\r\nThe lower limit must be below the upper limit, 10.000.");
         EXPECT_TRUE(ui_->tonesPlayed().empty());
         EXPECT_TRUE(isBlankText(p.cell(rec, lower)));
         EXPECT_EQ(p.cell(rec, upper), "     10.000");

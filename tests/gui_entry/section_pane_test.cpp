@@ -119,7 +119,8 @@ TEST_F(SectionPaneTest, ACrossingLimitIsRefusedAndAPositionWriteBackKeepsTheMode
     EXPECT_EQ(at(3, "BMLLIMIT"), B);
     EXPECT_EQ(at(3, "BMULIMIT"), "    10.0000");
     ASSERT_EQ(ui_->messages().size(), 1u);
-    EXPECT_EQ(ui_->messages()[0].text, rules::kIncompatibleText);
+    EXPECT_EQ(ui_->messages()[0].text,
+              std::string(rules::kIncompatibleText) + "\r\n\r\nThe lower limit must be below the upper limit, 10.0000.");
     typeIn(3, "BMLLIMIT", "4");
     host_->pane->setCell(3, 7, "     0.0000");  // a stale result in the grid copy
     host_->pane->SONKONT2();

@@ -196,7 +196,12 @@ TEST_P(LimitCellsTest, ALimitMeetingOrCrossingTheOtherIsRefusedAndBothAreKept) {
             // The two-pane group window's ingredient pane words a refused
             // upper limit in its own way.
             const bool ownWords = p.descriptor().name == "SUB_FORM_YM" && c.cell == ColumnRole::Upper;
-            const QString box = ownWords ? "Incompatible data entry" : gui::displayText(rules::kIncompatibleText);
+            // The box names the limit the entry met.
+            const std::string other = c.cell == ColumnRole::Lower
+                                          ? "The lower limit must be below the upper limit, " + upper + "."
+                                          : "The upper limit must be above the lower limit, " + lower + ".";
+            const QString box = (ownWords ? QString("Incompatible data entry") : gui::displayText(rules::kIncompatibleText)) +
+                                "\n\n" + gui::toQ(other);
             for (const Road road : {Road::Typed, Road::PastedInEditor, Road::PastedOnCell}) {
                 SCOPED_TRACE(std::string(c.cell == ColumnRole::Lower ? "lower " : "upper ") + c.text + " " +
                              nameOf(road));

@@ -24,6 +24,9 @@ TEST_F(RowsTest, AnUpperLimitPasteIsRefusedInTheClassesWords) {
                  {twopane::SUB_FORM_YM, "YMULIMIT", "Incompatible data entry"},
                  {twopane::SUB_FORM_YK_YM, "YMULIMIT", "Incompatible data entry..."},
                  {twopane::SUB_FORM_YM, "YMLLIMIT", "Incompatible data entry..."}};
+    // Under the class's words, the limit the paste met.
+    const std::string metUpper = "\r\n\r\nThe lower limit must be below the upper limit, 9.000.";
+    const std::string metLower = "\r\n\r\nThe upper limit must be above the lower limit, 5.000.";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pane().name + " " + c.field);
         TearDown();
@@ -36,7 +39,7 @@ TEST_F(RowsTest, AnUpperLimitPasteIsRefusedInTheClassesWords) {
         at(ing(), 1, c.field);
         ui_->clear();
         ing().PASTE();
-        EXPECT_EQ(texts(), std::vector<std::string>{std::string("Error...|") + c.text});
+        EXPECT_EQ(texts(), std::vector<std::string>{std::string("Error...|") + c.text + (upper ? metLower : metUpper)});
         EXPECT_EQ(get(ing(), 1, "YMLLIMIT"), "      5.000");
         EXPECT_EQ(get(ing(), 1, "YMULIMIT"), "      9.000");
     }
