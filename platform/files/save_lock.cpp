@@ -88,7 +88,11 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
             // A user's file under the name that this user may only read
             // still serves as the lock.
             if (fd < 0 && errno == EACCES) fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0 && errno == ENOENT) continue;  // let go of (and removed) meanwhile
+            // Let go of (and removed) meanwhile: tried again, within the wait.
+            if (fd < 0 && errno == ENOENT) {
+                if (clock.nowMs() > until) return fail(State::Busy, EWOULDBLOCK);
+                continue;
+            }
         }
         if (fd < 0) return fail(State::Failed, errno);
         const int err = tryFlock(fd);
@@ -97,6 +101,7 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
             // lock is on a name nobody looks up any more.
             if (!sameFile(fd, lock.name_)) {
                 ::close(fd);
+                if (clock.nowMs() > until) return fail(State::Busy, EWOULDBLOCK);
                 continue;
             }
             lock.fd_ = fd;
