@@ -189,10 +189,6 @@ bool KY_COMPACT_WIN::runPaneCommand(int number, const QString& name) {
 void KY_COMPACT_WIN::SONKONT2() { writeBackPanes(); }
 
 void KY_COMPACT_WIN::SONKONT() {
-    closePanes();
-    // Prices typed in the ingredient pane are offered to the reference
-    // matrix as the pane closes.
-    if (ingredients_) ingredients_->YMFIAKAYDISOR();
     if (SSHELLWINDOW* main = owner()) {
         if (!shellState().GCSHELLCAPTION.isEmpty()) main->setWindowTitle(shellState().GCSHELLCAPTION);
         main->SHOWLEFTPANE(true);

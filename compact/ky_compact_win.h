@@ -19,9 +19,10 @@
 // caption "TARVO_Lun 2.7E - " + its caption (the caption to go back to is
 // kept at the first show). It ignores the system close and closes only by
 // CLOSE, which writes back the changed panes, offers typed prices to the
-// reference matrix, restores the caption and shows the left pane again; a
-// value copied in it stays on the clipboard for the next window's paste. While its solve runs it takes
-// neither Close nor Solve.
+// reference matrix (a Yes whose write failed keeps the window, the prices
+// pending), restores the caption and shows the left pane again; a value
+// copied in it stays on the clipboard for the next window's paste. While
+// its solve runs it takes neither Close nor Solve.
 #include <QString>
 #include <array>
 #include <memory>
@@ -67,7 +68,7 @@ public:
 
     // The pane of a number (1..5), nullptr otherwise.
     panes::SectionPane* pane(int number) const;
-    panes::IngredientCommands* ingredientCommands() const { return ingredients_.get(); }
+    panes::IngredientCommands* ingredientCommands() const override { return ingredients_.get(); }
     panes::NutrientCommands* nutrientCommands() const { return nutrients_.get(); }
 
     // The number of the first pane (1..5) whose grid has the focus, 0 when

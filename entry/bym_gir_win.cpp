@@ -65,7 +65,6 @@ void BYM_GIR_WIN::YMBMMUHTGOR() { commands_->YMBMMUHTGOR(); }
 void BYM_GIR_WIN::YMFIAKAYDISOR() { commands_->YMFIAKAYDISOR(); }
 void BYM_GIR_WIN::YMFIAKAYDET() { commands_->YMFIAKAYDET(); }
 void BYM_GIR_WIN::EDISABLE_FD_KAYDET() { commands_->EDISABLE_FD_KAYDET(); }
-void BYM_GIR_WIN::afterWriteBackOnClose() { commands_->YMFIAKAYDISOR(); }
 
 // ---------------------------------------------------------------- registration
 

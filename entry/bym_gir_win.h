@@ -46,8 +46,8 @@ public:
     using ContentViewer = panes::IngredientCommands::ContentViewer;
     static void setContentViewer(ContentViewer viewer);
 
-protected:
-    void afterWriteBackOnClose() override;
+    // PaneHost: the prices typed here are offered as the window closes.
+    panes::IngredientCommands* ingredientCommands() const override { return commands_.get(); }
 
 private:
     std::unique_ptr<panes::IngredientCommands> commands_;

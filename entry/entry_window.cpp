@@ -105,8 +105,6 @@ void EntryWindow::SONKONT2() { writeBackPanes(); }
 void EntryWindow::SONKONT() {
     if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.isEmpty())
         main->setWindowTitle(shellState().GCSHELLCAPTION);
-    closePanes();
-    afterWriteBackOnClose();
 }
 
 void EntryWindow::LISTBOXSELECT(int index) {

@@ -7,7 +7,8 @@
 // Life cycle: built by the main window's entry command, set up at once
 // (POSTINIT), shown filling the main window's client area with the main
 // caption "TARVO_Lun 2.7E - " + its caption; it ignores the system close
-// and closes only by CLOSE, which writes back (SONKONT) and leaves.
+// and closes only by CLOSE, which writes back and offers typed prices
+// (the host's closePanes, which may keep it) and leaves.
 // A window kind adds its descriptor, its menus and its own commands.
 #include <QString>
 #include <functional>
@@ -83,8 +84,6 @@ protected:
     void SONKONT() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // The window's own close-time duty after the write-back (prices).
-    virtual void afterWriteBackOnClose() {}
 
 private:
     void fillClientArea();

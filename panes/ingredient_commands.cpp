@@ -54,7 +54,10 @@ bool IngredientCommands::runCommand(const QString& n) {
     if (n == "PBSIL") return PBSIL(), true;
     if (n == "YMSTOKKONT") return YMSTOKKONT(), true;
     if (n == "YMBMMUHTGOR") return YMBMMUHTGOR(), true;
-    if (n == "YMFIAKAYDISOR") return YMFIAKAYDISOR(), true;
+    if (n == "YMFIAKAYDISOR") {
+        YMFIAKAYDISOR();
+        return true;
+    }
     return false;
 }
 
@@ -71,14 +74,16 @@ void IngredientCommands::EDISABLE_FD_KAYDET() {
     if (onPriceState) onPriceState(prices_.changed());
 }
 
-void IngredientCommands::YMFIAKAYDISOR() {
-    if (prices_.changed() && model().GLRMSOURCE) YMFIAKAYDET();
+PriceSave IngredientCommands::YMFIAKAYDISOR() {
+    if (!prices_.changed() || !model().GLRMSOURCE) return PriceSave::NotOffered;
+    return YMFIAKAYDET();
 }
 
-void IngredientCommands::YMFIAKAYDET() {
+PriceSave IngredientCommands::YMFIAKAYDET() {
     pane_->TRICKSERVER();
-    tarvo::YMFIAKAYDET(owner(), prices_, pane_->rows());
+    const PriceSave saved = tarvo::YMFIAKAYDET(owner(), prices_, pane_->rows());
     EDISABLE_FD_KAYDET();
+    return saved;
 }
 
 // ---------------------------------------------------------------- adding

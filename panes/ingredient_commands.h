@@ -51,8 +51,10 @@ public:
     void PBSIL();
     void YMSTOKKONT();
     void YMBMMUHTGOR();
-    void YMFIAKAYDISOR();
-    void YMFIAKAYDET();
+    // The price write-back; what became of the offer (Failed: said, and the
+    // prices stay pending).
+    PriceSave YMFIAKAYDISOR();
+    PriceSave YMFIAKAYDET();
     void EDISABLE_FD_KAYDET();
     bool pricesChanged() const { return prices_.changed(); }
 

@@ -8,6 +8,7 @@
 #include "engine/optimizer.h"
 #include "foundation/numbers.h"
 #include "foundation/problem_model.h"
+#include "panes/ingredient_commands.h"
 #include "panes/section_pane.h"
 #include "platform/gui/grid/grid.h"
 #include "platform/gui/images.h"
@@ -149,9 +150,11 @@ bool PaneHost::writeBackPanes() {
     return wrote;
 }
 
-void PaneHost::closePanes() {
+bool PaneHost::closePanes() {
     for (SectionPane* p : hostPanes())
         if (p) p->SONKONT();
+    IngredientCommands* prices = ingredientCommands();
+    return !prices || prices->YMFIAKAYDISOR() != PriceSave::Failed;
 }
 
 void PaneHost::beforeListChange() { writeBackPanes(); }

@@ -18,6 +18,7 @@ class QLineEdit;
 
 namespace tarvo::panes {
 
+class IngredientCommands;
 class SectionPane;
 
 // The state button and the cost fields of a solving window.
@@ -81,8 +82,16 @@ public:
     void MALIYETVEFARKLARI();
     // Writes back every changed pane in host order; true when any wrote.
     bool writeBackPanes();
-    // The close-time write-back of every pane in host order.
-    void closePanes();
+    // The close of the host's window, before it goes: every pane's close-
+    // time write-back in host order, then the prices typed in its
+    // ingredient pane offered to the reference matrix. False when the user
+    // said Yes and that write did not happen: the window stays with its
+    // prices pending, as the failure's box tells, and its next close offers
+    // them again.
+    bool closePanes();
+    // The commands of the host's ingredient pane, whose typed prices its
+    // close offers (none in a host without one).
+    virtual IngredientCommands* ingredientCommands() const { return nullptr; }
     // The state button's tooltip for an optimum (windows word it apart).
     void setOptimumText(std::string text) { optimumText_ = std::move(text); }
     // What the state button shows now (its tooltip).

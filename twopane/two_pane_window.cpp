@@ -167,10 +167,6 @@ void TwoPaneWindow::DELBMO(const std::string& nutrient) {
 void TwoPaneWindow::SONKONT() {
     if (SSHELLWINDOW* main = owner(); main && !shellState().GCSHELLCAPTION.isEmpty())
         main->setWindowTitle(shellState().GCSHELLCAPTION);
-    closePanes();
-    // Prices typed in the ingredient pane are offered to the reference
-    // matrix once more.
-    if (ingredients_) ingredients_->YMFIAKAYDISOR();
 }
 
 void TwoPaneWindow::beforeSolve() { solveStartPane_ = activePaneNumber(); }

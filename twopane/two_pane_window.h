@@ -10,8 +10,9 @@
 // Life cycle: made by the main window's command of its row, set up at once,
 // shown filling the main window's client area without a frame under the
 // main caption prefix + its caption (the caption to go back to is kept at
-// the first show). It ignores the system close and closes only by CLOSE.
-// While its solve runs it takes neither Close nor Solve.
+// the first show). It ignores the system close and closes only by CLOSE,
+// which writes back and offers typed prices (the host's closePanes, which
+// may keep it). While its solve runs it takes neither Close nor Solve.
 #include <QString>
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ public:
     panes::SectionPane* secondPane() const { return second_; }
     // The row commands of the ingredient and of the nutrient pane, nullptr
     // when the window has no such pane.
-    panes::IngredientCommands* ingredientCommands() const { return ingredients_.get(); }
+    panes::IngredientCommands* ingredientCommands() const override { return ingredients_.get(); }
     panes::NutrientCommands* nutrientCommands() const { return nutrients_.get(); }
 
     // The pane changed flags by their names in the host table (YMGDEG,

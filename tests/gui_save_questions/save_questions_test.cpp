@@ -28,7 +28,9 @@
 #include "dialogs/kod_gir_win.h"
 #include "dialogs/komb_belir_dlg.h"
 #include "dialogs/nutrient_picker.h"
+#include "compact/ky_compact_win.h"
 #include "dialogs/qt_ui_service.h"
+#include "entry/bym_gir_win.h"
 #include "equations/formulas_config.h"
 #include "equations/formulas_win.h"
 #include "foundation/equation_tables.h"
@@ -38,6 +40,8 @@
 #include "gui_dialogs/combination_pick.h"
 #include "gui_dialogs/modal.h"
 #include "gui_grid/grid_helpers.h"
+#include "panes/ingredient_commands.h"
+#include "panes/pane_host.h"
 #include "platform/gui/qtext.h"
 #include "refdata/bm_edit_win.h"
 #include "refdata/bm_ekle_dlg.h"
@@ -53,6 +57,7 @@
 #include "shell/settings_dialog.h"
 #include "support/child_process.h"
 #include "support/shell_window_fixture.h"
+#include "twopane/two_pane_window.h"
 
 namespace tarvo::test {
 namespace {
@@ -122,12 +127,16 @@ private:
     QPointer<QWidget> last_;
 };
 
-// Another program holding a table exclusively while it lives.
+// Another program holding a table exclusively while it lives, or (`save`)
+// its save lock, as another computer's save under way does.
 class HeldTable {
 public:
-    explicit HeldTable(const paths::Path& table)
-        : holder_({siblingProgram("table_helper"), "hold", table.native(), "exclusive"}) {
-        EXPECT_EQ(holder_.readLine(), "OPEN");
+    enum class Hold { Open, Save };
+    explicit HeldTable(const paths::Path& table, Hold hold = Hold::Open)
+        : holder_(hold == Hold::Open
+                      ? std::vector<std::string>{siblingProgram("table_helper"), "hold", table.native(), "exclusive"}
+                      : std::vector<std::string>{siblingProgram("table_helper"), "savelock", table.native()}) {
+        EXPECT_EQ(holder_.readLine(), hold == Hold::Open ? "OPEN" : "HELD");
     }
 
 private:
@@ -152,12 +161,17 @@ struct WindowRow {
     std::function<std::shared_ptr<void>(SaveQuestionWindows&, Opened&)> spoil;
 };
 
-class SaveQuestionWindows : public ShellWindowTest<QWidget>, public ::testing::WithParamInterface<const WindowRow*> {
+// The main window over the shipped data with a problem open, its save
+// questions on the program's real message boxes.
+class SaveQuestionFixture : public ShellWindowTest<QWidget> {
 public:
     void installWindows() override {
         registerReferenceMatrixEditor();
         registerNutrientListsEditor();
         shell::installReportEditor();
+        entry::installIngredientWindow();
+        compact::installCompactWindow();
+        twopane::installTwoPaneWindows();
     }
     // No section window is opened here: each row opens its own window.
     const char* openCommand() const override { return ""; }
@@ -220,6 +234,8 @@ public:
     gui::QtUiService boxes_;
     std::vector<std::unique_ptr<QWidget>> owned_;
 };
+
+class SaveQuestionWindows : public SaveQuestionFixture, public ::testing::WithParamInterface<const WindowRow*> {};
 
 // ---- typing as the user does
 
@@ -645,6 +661,111 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, SaveQuestionWindows, ::testing::ValuesIn([
                              for (const char* c = info.param->window; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
+                         });
+
+// ---- the price write-back as a section window closes
+
+// The windows that edit the problem's ingredients and, as they close, offer
+// the prices typed in them to the reference matrix.
+struct PriceWindow {
+    const char* kind;
+    const char* command;  // the main window's command that opens it
+    const char* window;   // its class name
+};
+const PriceWindow kPriceWindows[] = {
+    {"entry", "YM_GIRIS", "BYM_GIR_WIN"},
+    {"compact", "KMPKTPENCERE", "KY_COMPACT_WIN"},
+    {"twopane", "YM_BM_BIR_GIRIS", "SPLIT_SCREEN_WIND"},
+};
+
+// Another computer keeps the write from happening: the matrix open there,
+// or a save of it under way there (which never ends within the wait).
+struct MatrixBusy {
+    const char* how;
+    HeldTable::Hold hold;
+    const char* typed;   // CORN's price typed into the window
+    const char* stored;  // the same as the matrix keeps it
+};
+const MatrixBusy kMatrixBusy[] = {
+    {"the matrix open elsewhere", HeldTable::Hold::Open, "11,25", "11.250"},
+    {"a save of the matrix under way elsewhere", HeldTable::Hold::Save, "12,75", "12.750"},
+};
+
+// The reference matrix's price of an ingredient, trimmed.
+std::string referencePrice(const paths::Path& table, const std::string& name) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared, dbf::Access::ReadOnly)) return "(unreadable)";
+    for (std::uint32_t r = 1; r <= t.recCount(); ++r)
+        if (t.go(r) && !t.deleted() && trimmed(t.get("YM_ADI")) == name) return trimmed(t.get("FIATI"));
+    return "(none)";
+}
+
+class PriceWriteBackOnClose : public SaveQuestionFixture,
+                              public ::testing::WithParamInterface<const PriceWindow*> {};
+
+// Yes at "Save to base matrix?" whose write did not happen keeps the window
+// with the typed price in its grid and still pending, as the failure's box
+// says; once the other computer is done, the next close offers the price
+// again and Yes stores it.
+TEST_P(PriceWriteBackOnClose, AYesWhoseWriteDidNotHappenKeepsTheWindowAndALaterYesStoresThePrice) {
+    const PriceWindow& row = *GetParam();
+    const paths::Path matrix = reference("KRVREFMAT.DBF");
+    ASSERT_TRUE(model().GLRMSOURCE);
+    for (const MatrixBusy& busy : kMatrixBusy) {
+        SCOPED_TRACE(std::string(row.kind) + " / " + busy.how);
+        const std::string before = referencePrice(matrix, "CORN");
+        ASSERT_NE(before, busy.stored);
+        shell().runCommand(row.command);
+        settle();
+        QPointer<DataWindow> w = shell().GETDWINDOW(row.window);
+        ASSERT_TRUE(w);
+        auto* host = dynamic_cast<panes::PaneHost*>(w.data());
+        ASSERT_TRUE(host && host->ingredientCommands());
+        panes::IngredientCommands& prices = *host->ingredientCommands();
+        panes::SectionPane& pane = *prices.pane();
+        const int corn = recordOf(pane, "CORN");
+        ASSERT_GT(corn, 0);
+        typeInto(*pane.BROWSER(), corn, pane.BROWSER()->columnPos("YMPRICE"), busy.typed);
+        ASSERT_EQ(trimmed(pane.cell(corn, 3)), busy.stored);
+
+        QStringList boxes;
+        {
+            HeldTable other(matrix, busy.hold);
+            ui::ScopedService real(boxes_);
+            QuestionAnswerer answers(QStringLiteral("Save to base matrix?"), Road::YesRefused, w);
+            w->runCommand("CLOSE");
+            settle();
+            boxes = answers.boxes;
+            EXPECT_EQ(answers.questions, 1) << boxes.join(" | ").toStdString();
+        }
+        EXPECT_GT(boxes.size(), 1) << "the failure was not said: " << boxes.join(" | ").toStdString();
+        ASSERT_TRUE(w) << "the window went, and the typed price with it";
+        EXPECT_EQ(shell().GETDWINDOW(row.window), w.data());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(trimmed(pane.cell(corn, 3)), busy.stored);
+        EXPECT_TRUE(prices.pricesChanged());
+        EXPECT_EQ(referencePrice(matrix, "CORN"), before);
+
+        {
+            ui::ScopedService real(boxes_);
+            QuestionAnswerer answers(QStringLiteral("Save to base matrix?"), Road::YesSaved, w);
+            w->runCommand("CLOSE");
+            settle();
+            EXPECT_EQ(answers.questions, 1) << answers.boxes.join(" | ").toStdString();
+        }
+        EXPECT_EQ(shell().GETDWINDOW(row.window), nullptr);
+        EXPECT_EQ(referencePrice(matrix, "CORN"), busy.stored);
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, PriceWriteBackOnClose, ::testing::ValuesIn([] {
+                             std::vector<const PriceWindow*> rows;
+                             for (const PriceWindow& r : kPriceWindows) rows.push_back(&r);
+                             return rows;
+                         }()),
+                         [](const ::testing::TestParamInfo<const PriceWindow*>& info) {
+                             return std::string(info.param->kind);
                          });
 
 }  // namespace

@@ -4,6 +4,8 @@
 //   table_helper seek <path> <cdx> <tag> <key>  attach the index, seek, print the record number
 //   table_helper writelock <path>               take the write-lock byte as a hung writer would,
 //                                               print HELD, keep it until stdin closes
+//   table_helper savelock <path>                take the table's save lock as another program's save
+//                                               under way does, print HELD, keep it until stdin closes
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "platform/dbf/file_io.h"
 #include "platform/dbf/table.h"
 #include "platform/files/file_io.h"
+#include "platform/files/save_lock.h"
 #include "platform/paths/paths.h"
 
 using tarvo::dbf::Access;
@@ -37,6 +40,18 @@ int main(int argc, char** argv) {
         while (std::getline(std::cin, line)) {
         }
         ::close(fd);
+        return 0;
+    }
+    if (cmd == "savelock" && argc == 3) {
+        tarvo::files::SaveLock lock = tarvo::files::SaveLock::take(path, 0);
+        if (lock.state() != tarvo::files::SaveLock::State::Held) {
+            std::cout << "FAIL" << std::endl;
+            return 1;
+        }
+        std::cout << "HELD" << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
         return 0;
     }
     if (cmd == "hold" && argc == 4) {
