@@ -11,19 +11,25 @@
 #include <memory>
 #include <vector>
 
+#include "support/box_bound.h"
+
 namespace tarvo::test {
 
 // Runs `act` once on the first modal window that appears (polled by a
-// zero-time timer from inside its event loop).
+// zero-time timer from inside its event loop); fails the test when none
+// came within the bound (support/box_bound.h).
 inline void onModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(testScope());
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
+    auto waiting = std::make_shared<AwaitingBox>();
+    auto wait = std::make_shared<BoxWait>("a modal window to act on");
+    QObject::connect(timer, &QTimer::timeout, [timer, act, waiting, wait]() mutable {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w && !wait->overdue()) return;
+        timer->stop();
+        timer->deleteLater();
+        waiting.reset();
+        if (w) act(w);
     });
     timer->start();
 }
@@ -41,15 +47,26 @@ enum class BoxWay { Escape, CloseBox, Return };
 // Leaves the real message boxes shown from now on, one way each in order,
 // as a user at the keyboard (the key sent where the focus rests) or at the
 // box's close box would; the texts of the boxes go to `seen`. A modal
-// window that is no message box is closed.
+// window that is no message box is closed. Each box is waited for within
+// the bound (support/box_bound.h): a box that never comes fails the test.
 inline void leaveBoxes(std::vector<BoxWay> ways, QStringList* seen = nullptr) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(testScope());
     timer->setInterval(0);
     auto left = std::make_shared<std::vector<QPointer<QWidget>>>();
     auto next = std::make_shared<std::size_t>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, ways, seen, left, next] {
+    auto waiting = std::make_shared<AwaitingBox>();
+    auto wait = std::make_shared<BoxWait>("a message box to leave");
+    QObject::connect(timer, &QTimer::timeout, [timer, ways, seen, left, next, waiting, wait]() mutable {
+        auto stop = [&] {
+            timer->stop();
+            timer->deleteLater();
+            waiting.reset();
+        };
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
+        if (!w || !w->isVisible()) {
+            if (wait->overdue()) stop();
+            return;
+        }
         for (const QPointer<QWidget>& done : *left)
             if (done == w) return;  // still closing
         left->push_back(w);
@@ -60,10 +77,8 @@ inline void leaveBoxes(std::vector<BoxWay> ways, QStringList* seen = nullptr) {
         }
         if (seen) seen->append(box->text());
         const BoxWay way = ways[(*next)++];
-        if (*next == ways.size()) {
-            timer->stop();
-            timer->deleteLater();
-        }
+        wait = std::make_shared<BoxWait>("the next message box to leave");
+        if (*next == ways.size()) stop();
         QWidget* focused = QApplication::focusWidget();
         QWidget* keys = focused && box->isAncestorOf(focused) ? focused : box;
         switch (way) {

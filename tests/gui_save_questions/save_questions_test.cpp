@@ -122,6 +122,7 @@ private:
         QWidget* focused = QApplication::focusWidget();
         pressKey(focused && box->isAncestorOf(focused) ? focused : box, Qt::Key_Escape);
     }
+    AwaitingBox waiting_;  // the close has to come back to its event loop for its boxes
     QPointer<QWidget> closing_;
     QTimer timer_;
     QPointer<QWidget> last_;
