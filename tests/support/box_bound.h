@@ -35,12 +35,21 @@
 
 namespace tarvo::test {
 
+// Under the sanitizers on a small machine the program runs several times
+// slower, and a box that comes at once by the program's steps may come
+// seconds later by the wall clock: the bounds grow with it, still far
+// below CTest's limit.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::int64_t kBoxBoundScale = 6;
+#else
+inline constexpr std::int64_t kBoxBoundScale = 1;
+#endif
 inline std::atomic<std::int64_t>& boxBoundMs() {
-    static std::atomic<std::int64_t> ms{5000};
+    static std::atomic<std::int64_t> ms{5000 * kBoxBoundScale};
     return ms;
 }
 inline std::atomic<std::int64_t>& stuckBoundMs() {
-    static std::atomic<std::int64_t> ms{15000};
+    static std::atomic<std::int64_t> ms{15000 * kBoxBoundScale};
     return ms;
 }
 class ScopedBoxBounds {
