@@ -194,6 +194,7 @@ TEST(GRUP_ATAMA_DLG, EscapeAndTheCloseBoxSkip) {
         test::onModal([&](QWidget*) {
             dlg.CB_GSEC->setCurrentIndex(1);  // a group looked at, not confirmed
             w.leave(dlg);
+            if (dlg.isVisible()) dlg.done(0);  // left open: the test fails instead of waiting
         });
         test::ScopedScriptedUi ui;
         EXPECT_EQ(dlg.exec(), 2);
@@ -229,6 +230,7 @@ TEST(GRUP_ATAMA_DLG, OkOrReturnWithoutAGroupSaysSoAndStaysOpen) {
             told = ui->messages().size();
             dlg.CB_GSEC->setCurrentIndex(2);
             test::pressKey(dlg.CB_GSEC, Qt::Key_Return);
+            if (dlg.isVisible()) dlg.done(0);  // left open: the test fails instead of waiting
         });
         EXPECT_EQ(dlg.exec(), 1);
         EXPECT_TRUE(stillOpen);
