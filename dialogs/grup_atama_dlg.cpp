@@ -7,6 +7,7 @@
 
 #include "dialogs/cb_hsec.h"
 #include "dialogs/image_classes.h"
+#include "foundation/messages.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/window_helpers.h"
@@ -15,7 +16,7 @@ namespace tarvo {
 
 GRUP_ATAMA_DLG::GRUP_ATAMA_DLG(QWidget* owner, const std::string& ingredient,
                                const std::vector<std::string>& groups)
-    : QDialog(owner) {
+    : QDialog(owner), ingredient_(ingredient) {
     setObjectName("GRUP_ATAMA_DLG");
     setWindowTitle("Group Assignment Dialog");
     setWindowIcon(KRVLU27());
@@ -43,13 +44,15 @@ GRUP_ATAMA_DLG::GRUP_ATAMA_DLG(QWidget* owner, const std::string& ingredient,
     grid->addWidget(OPBATLA, 2, 1);
     grid->setColumnStretch(0, 1);
 
-    SYSTEMMENUCLOSE(this, false);
     CB_GSEC->setFocus();
 }
 
 void GRUP_ATAMA_DLG::PBTAMAM() {
     const int idx = currentEntry(CB_GSEC);
     if (idx < 0) {
+        UYARI(static_cast<QWidget*>(this), std::nullopt,
+              "No group is chosen.\n\nChoose the group of " + ingredient_ +
+                  " from the list, or Skip to put it in no group.");
         CB_GSEC->setFocus();
         return;
     }
@@ -62,6 +65,6 @@ void GRUP_ATAMA_DLG::PBATLA() {
     done(2);
 }
 
-void GRUP_ATAMA_DLG::reject() {}
+void GRUP_ATAMA_DLG::reject() { PBATLA(); }
 
 }  // namespace tarvo

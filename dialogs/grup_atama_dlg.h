@@ -1,7 +1,9 @@
 #pragma once
 // The group assignment dialog: which ingredient group a newly added feed
-// ingredient belongs to. It ends only through its two buttons; Escape and
-// the close box are refused.
+// ingredient belongs to. Escape and the close box leave it as Skip does
+// (the ingredient joins no group; nothing the user made is lost, and a key
+// or a click that ends nothing would leave the user stuck). Ok, or Return,
+// with no group chosen says so and stays open on the list.
 //
 //   GRUP_ATAMA_DLG dlg(owner, ingredientName, groupNames);   // GAYMGNAMES
 //   int end = dlg.exec();   // 1 Ok, 2 Skip
@@ -34,7 +36,10 @@ public slots:
     void PBATLA();
 
 protected:
-    void reject() override;  // Escape and the close box end nothing
+    void reject() override;  // Escape and the close box: as Skip
+
+private:
+    std::string ingredient_;
 };
 
 }  // namespace tarvo

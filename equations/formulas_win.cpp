@@ -353,6 +353,12 @@ void FORMULAS_WIN::PB_TEMIZ() {
     // response of the next line.
     CB_RESP->setCurrentIndex(-1);
     SLE_FORMUL->setText(QString(equationTableInfo(spec_.kind).formulaWidth, ' '));
+    lastEquation_ = SLE_FORMUL->text();
+    // The number goes with the line it was appended to: one left standing
+    // would look entered, yet leaving it untouched appends nothing.
+    SLE_RAKGIR->clear();
+    SLE_RAKGIR->setModified(false);
+    number_->keep(QString());
 }
 
 void FORMULAS_WIN::setRows(TableRows rows, int current) {

@@ -28,6 +28,7 @@
 #include "shell/qorichedit.h"
 #include "shell/report_editors.h"
 #include "shell/report_files.h"
+#include "shell/saved_notice.h"
 #include "shell/shell_window.h"
 
 namespace tarvo {
@@ -120,8 +121,11 @@ PADWIN::PADWIN(SSHELLWINDOW* owner, ReportEditors* list, const std::string& name
         if (self) self->close();
     });
     // Every change of the text marks it changed; the creator clears the mark
-    // after loading.
-    connect(edit_->document(), &QTextDocument::contentsChanged, this, [this] { lChanged_ = true; });
+    // after loading. A save's notice on the status line goes with it.
+    connect(edit_->document(), &QTextDocument::contentsChanged, this, [this] {
+        lChanged_ = true;
+        if (owner_) shell::endSavedNotice(*owner_, this);
+    });
 
     setWindowTitle(gui::pathToQ(paths::Path(cfName_)));
     buildMenus();
@@ -214,10 +218,12 @@ bool PADWIN::writeTo(const paths::Path& path, bool rtf) {
         rtf ? gui::writeRtf(*edit_->document()) : gui::plainTextToFile(edit_->toPlainText());
     std::string why;
     if (!WRITETEXT(path, bytes, &why)) {
+        // An earlier save's notice would contradict the failure.
+        if (owner_) shell::endSavedNotice(*owner_, this);
         ERRMESS(this, std::nullopt, "Report file creation failed!\n\n" + paths::shown(path) + "\nError: " + why);
         return false;
     }
-    if (!rtf && owner_) owner_->statusBar()->showMessage("File saved successfully!");
+    if (!rtf && owner_) shell::showSavedNotice(*owner_, "File saved successfully!", this);
     lChanged_ = false;
     return true;
 }
@@ -242,6 +248,11 @@ bool PADWIN::RTFSAVEAS() {
         const std::string& pattern = filters[filter == 2 ? 1 : 0].pattern;
         ext = pattern.substr(pattern.size() - 4);
         name = name.withSuffix(ext);
+    }
+    // Two editors on one file would each write over the other's text.
+    if (PADWIN* open = list_ ? list_->editorOn(name) : nullptr; open && open != this) {
+        infoBox(static_cast<QWidget*>(this), "Warning...", "This file is currently open...");
+        return false;
     }
     std::error_code ec;
     if (std::filesystem::exists(onDisk(name).fs(), ec)) {

@@ -22,6 +22,7 @@
 #include "platform/paths/paths.h"
 #include "shell/app.h"
 #include "shell/shell_settings.h"
+#include "shell/saved_notice.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
 
@@ -38,15 +39,10 @@ ui::Owner ownerOf(SSHELLWINDOW& shell) { return &shell; }
 
 void status(SSHELLWINDOW& shell, const char* text) { shell.statusBar()->showMessage(QString::fromLatin1(text)); }
 
-// What a save says on the status line holds only until the problem changes.
-const char* const kSavedNotices[] = {"Changes have been saved...", "The file was successfully saved as..."};
-
-void clearSavedNotice() {
-    SSHELLWINDOW* shell = shellState().mainWindow;
-    if (!shell) return;
-    const QString shown = shell->statusBar()->currentMessage();
-    for (const char* notice : kSavedNotices)
-        if (shown == QLatin1String(notice)) shell->statusBar()->clearMessage();
+// A save's notice speaks of the open problem until it changes (the
+// problem's one ear for changes ends it), closes, or fails to save.
+void endProblemNotice() {
+    if (SSHELLWINDOW* shell = shellState().mainWindow) endSavedNotice(*shell);
 }
 
 bool existing(const paths::Path& resolved) {
@@ -262,6 +258,8 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
         replaced = std::move(reader._ACHANGES);
     }
     setFileCaption(shell, name, path);
+    // Whatever was said of a save was said of the problem before this one.
+    endSavedNotice(shell);
     shell.MI_ENADISABLE();
     if (mode != "H") SETFCODETOCB(shell, path);
     // The ingredient window opens when the program has one.
@@ -274,8 +272,11 @@ bool DOOPENFILE(SSHELLWINDOW& shell, const paths::Path& name, const std::string&
 
 bool KAYDET(SSHELLWINDOW& shell) {
     if (!shell.GETDATAWINDOWS().empty()) shell.WHOCHANGES();
-    if (!saveOpenProblem(shell)) return false;
-    status(shell, "Changes have been saved...");
+    if (!saveOpenProblem(shell)) {
+        endSavedNotice(shell);
+        return false;
+    }
+    showSavedNotice(shell, "Changes have been saved...");
     return true;
 }
 
@@ -324,8 +325,11 @@ bool FKAYDET(SSHELLWINDOW& shell, const paths::Path& proposed) {
     // The open windows' edits join the model; the copy takes them, and the
     // source file stays as it was last saved.
     if (!shell.GETDATAWINDOWS().empty()) shell.WHOCHANGES();
-    if (!copyProblemTo(target, owner)) return false;
-    status(shell, "The file was successfully saved as...");
+    if (!copyProblemTo(target, owner)) {
+        endSavedNotice(shell);
+        return false;
+    }
+    showSavedNotice(shell, "The file was successfully saved as...");
     if (chosen->filterIndex != 1) return true;
     const std::optional<files::FileIdentity> sourceRead = tableServers().problemAsRead;
     if (DATAFOPEN(target, owner)) {
@@ -355,6 +359,7 @@ bool FILECLOSEINT(SSHELLWINDOW& shell) {
                                         " has changed!\n\nDo you want to save?"))
         return false;
     closeProblemServer();
+    endSavedNotice(shell);
     shell.MI_ENADISABLE();
     return true;
 }
@@ -370,6 +375,7 @@ bool quitProblemStep(SSHELLWINDOW& shell) {
     if (!settleBeforeClosing(shell, paths::shown(openProblemPath().name()) + " file's data changed!\n\nDo you want to save?"))
         return false;
     closeProblemServer();
+    endSavedNotice(shell);
     shell.MI_ENADISABLE();
     return true;
 }
@@ -415,6 +421,7 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     if (overOpen) {
         // Written over: the open problem goes unasked.
         closeProblemServer();
+        endSavedNotice(shell);
         shell.MI_ENADISABLE();
     }
     if (!staged.commit()) {
@@ -486,7 +493,7 @@ void installProblemFiles() {
     });
     setFormulationSetUp(&setUpFormulation);
     setQuitStep(&quitProblemStep);
-    setProblemChangeListener(&clearSavedNotice);
+    setProblemChangeListener(&endProblemNotice);
     QOAPP::setFileOpener(&openFromCommandLine);
 }
 

@@ -3,10 +3,12 @@
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/files.h"
 #include "foundation/messages.h"
+#include "foundation/problem_files.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/rich_text_io.h"
 #include "platform/paths/paths.h"
@@ -27,6 +29,8 @@ using shell::upperTail;
 void information(void* owner, const std::string& caption, const std::string& text) {
     ui::current().message({caption, text, ui::Icon::Information, ui::Buttons::Ok, owner});
 }
+
+bool isUntitled(const std::string& name) { return name.compare(0, 8, "Untitled") == 0; }
 
 }  // namespace
 
@@ -84,11 +88,14 @@ bool ReportEditors::RE_FILEOPEN() {
     KRVDEFAULTS();
     if (!chosen || chosen->empty()) return false;
     const std::string name = chosen->name();
-    for (const auto& e : list_) {
-        if (e && e->CFNAME() == name) {
-            information(&shell_, "Warning...", "This file is currently open...");
-            return false;
-        }
+    PADWIN* open = editorOn(*chosen);
+    const bool captionTaken =
+        std::any_of(list_.begin(), list_.end(), [&name](const QPointer<PADWIN>& e) { return e && e->CFNAME() == name; });
+    if (open || captionTaken) {
+        // The file itself is open: its editor is what the user looks for.
+        if (open) bringForward(open);
+        information(&shell_, "Warning...", "This file is currently open...");
+        return false;
     }
     return RE_DOOPENFILE(*chosen, false);
 }
@@ -96,17 +103,38 @@ bool ReportEditors::RE_FILEOPEN() {
 bool ReportEditors::RE_DOOPENFILE(const paths::Path& path, bool readOnly) {
     const std::string tail = upperTail(path.name(), 4);
     if (path.native().size() > 3 && (tail == ".RTF" || tail == ".TXT")) {
-        if (!roomForAnother()) return false;
+        // A file already open takes no new room: its editor comes forward.
+        if (!editorOn(path) && !roomForAnother()) return false;
         return RE_NEWEDITWINDOW(path, readOnly);
     }
     ERRMESS(&shell_, std::nullopt, paths::shown(path.name()) + " is not an TARVO_Lun 2.7E report file...");
     return false;
 }
 
+PADWIN* ReportEditors::editorOn(const paths::Path& path) const {
+    if (path.empty() || isUntitled(path.name())) return nullptr;
+    // The one test of "the same file", on the files the paths name on disk.
+    const paths::Path wanted = onDisk(path);
+    for (const auto& e : list_)
+        if (e && !e->filePath().empty() && sameResolvedFile(onDisk(e->filePath()), wanted)) return e.data();
+    return nullptr;
+}
+
+void ReportEditors::bringForward(PADWIN* w) {
+    if (w->isMinimized()) w->showNormal();
+    else w->show();
+    if (QMdiArea* area = w->mdiArea()) area->setActiveSubWindow(w);
+    w->setFocus();
+}
+
 bool ReportEditors::RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly) {
     (void)readOnly;  // editors always allow editing; Save decides where it goes
     const std::string name = path.name();
-    const bool untitled = name.compare(0, 8, "Untitled") == 0;
+    const bool untitled = isUntitled(name);
+    if (PADWIN* open = editorOn(path)) {
+        bringForward(open);
+        return true;
+    }
     auto* w = new PADWIN(&shell_, this, name, untitled ? paths::Path() : path);
     RE_ADDCHILD(w);
 

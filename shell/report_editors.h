@@ -5,9 +5,16 @@
 // window as a child object, separate from its list of data windows.
 //
 // At most ten editors are open through New and Open; REPORTPAD (the last
-// report) does not count. An editor is found by its caption, the file name
-// without folder, compared exactly. Only the report writer sets the last
-// report's text; editors read and write files without touching it.
+// report) does not count. One editor per file: every road that shows a file
+// in an editor (the last report, Open, a drop) ends in RE_NEWEDITWINDOW,
+// which brings the editor already open on that file forward, its unsaved
+// text and all, instead of opening a second one whose save would write over
+// the first one's. "The same file" is the file the system finds under the
+// path (letter case found, links followed), never the caption alone. Open
+// also refuses a file whose name, without folder, is an open editor's
+// caption: two editors of one caption could not be told apart. Only the
+// report writer sets the last report's text; editors read and write files
+// without touching it.
 #include <QObject>
 #include <QPointer>
 #include <string>
@@ -37,7 +44,11 @@ public:
     void RE_FILENEW();
     bool RE_FILEOPEN();
     bool RE_DOOPENFILE(const paths::Path& path, bool readOnly);
+    // Shows `path` in an editor: the one already open on that file comes
+    // forward as it stands (true), else a new editor is made and loaded.
     bool RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly = false);
+    // The editor open on the file `path` names; none for a new text's name.
+    PADWIN* editorOn(const paths::Path& path) const;
     // The last report in a new editor, once the data windows have closed;
     // nothing when one of them was kept open at its save question.
     void REPORTPAD();
@@ -54,6 +65,7 @@ public:
 private:
     explicit ReportEditors(SSHELLWINDOW& shell);
     bool roomForAnother();
+    void bringForward(PADWIN* w);
 
     SSHELLWINDOW& shell_;
     std::vector<QPointer<PADWIN>> list_;

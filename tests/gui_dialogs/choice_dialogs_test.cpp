@@ -10,6 +10,9 @@
 #include "dialogs/cb_hsec.h"
 #include "dialogs/grup_atama_dlg.h"
 #include "modal.h"
+#include "platform/gui/window_helpers.h"
+#include "support/scripted_ui.h"
+#include <functional>
 #include "dialogs/qt_ui_service.h"
 
 namespace tarvo {
@@ -172,41 +175,79 @@ TEST(GRUP_ATAMA_DLG, ShowsTheNameAndTheGroupsInOrder) {
     EXPECT_EQ(items(dlg.CB_GSEC), QStringList({"GRAINS", "PROTEIN", "MINERALS"}));
     EXPECT_EQ(dlg.OPBTAMAM->toolTip(), "Ok");
     EXPECT_EQ(dlg.OPBATLA->toolTip(), "Skip");
-    EXPECT_FALSE(dlg.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }
 
-TEST(GRUP_ATAMA_DLG, IgnoresEscapeAndTheCloseBox) {
+// Escape and the close box leave the dialog as Skip does: the ingredient
+// joins no group, and the user is never held in a dialog that ignores them.
+TEST(GRUP_ATAMA_DLG, EscapeAndTheCloseBoxSkip) {
+    const struct {
+        const char* way;
+        std::function<void(GRUP_ATAMA_DLG&)> leave;
+    } ways[] = {
+        {"Escape in the list", [](GRUP_ATAMA_DLG& d) { test::pressKey(d.CB_GSEC, Qt::Key_Escape); }},
+        {"the close box", [](GRUP_ATAMA_DLG& d) { d.windowHandle()->close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        GRUP_ATAMA_DLG dlg(nullptr, "BARLEY", kGroups);
+        EXPECT_TRUE(userMayClose(&dlg));
+        test::onModal([&](QWidget*) {
+            dlg.CB_GSEC->setCurrentIndex(1);  // a group looked at, not confirmed
+            w.leave(dlg);
+            if (dlg.isVisible()) dlg.done(0);  // left open: the test fails instead of waiting
+        });
+        test::ScopedScriptedUi ui;
+        EXPECT_EQ(dlg.exec(), 2);
+        EXPECT_EQ(dlg.NSELECTED, 0u);
+        EXPECT_TRUE(ui->messages().empty());
+    }
+}
+
+// Ok or Return with no group chosen says so and stays on the list; Return
+// on a chosen group confirms it.
+TEST(GRUP_ATAMA_DLG, OkOrReturnWithoutAGroupSaysSoAndStaysOpen) {
+    const struct {
+        const char* way;
+        std::function<void(GRUP_ATAMA_DLG&)> confirm;
+    } ways[] = {
+        {"the tick", [](GRUP_ATAMA_DLG& d) { d.OPBTAMAM->click(); }},
+        {"Return in the list", [](GRUP_ATAMA_DLG& d) { test::pressKey(d.CB_GSEC, Qt::Key_Return); }},
+        {"Return on a name that is no group",
+         [](GRUP_ATAMA_DLG& d) {
+             d.CB_GSEC->setEditText("GRAIN");
+             test::pressKey(d.CB_GSEC, Qt::Key_Return);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        test::ScopedScriptedUi ui;
+        GRUP_ATAMA_DLG dlg(nullptr, "BARLEY", kGroups);
+        bool stillOpen = false;
+        std::size_t told = 0;
+        test::onModal([&](QWidget*) {
+            w.confirm(dlg);
+            stillOpen = dlg.isVisible();
+            told = ui->messages().size();
+            dlg.CB_GSEC->setCurrentIndex(2);
+            test::pressKey(dlg.CB_GSEC, Qt::Key_Return);
+            if (dlg.isVisible()) dlg.done(0);  // left open: the test fails instead of waiting
+        });
+        EXPECT_EQ(dlg.exec(), 1);
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(told, 1u);
+        EXPECT_EQ(ui->messages()[0].text,
+                  "No group is chosen.\n\nChoose the group of BARLEY from the list, or Skip to put it in no group.");
+        EXPECT_EQ(dlg.NSELECTED, 3u);
+    }
+}
+
+TEST(GRUP_ATAMA_DLG, SkipGivesTwo) {
     GRUP_ATAMA_DLG dlg(nullptr, "BARLEY", kGroups);
-    bool openAfterEscape = false, openAfterClose = false, closeAccepted = true;
     test::onModal([&](QWidget*) {
-        test::pressKey(&dlg, Qt::Key_Escape);
-        openAfterEscape = dlg.isVisible();
-        QCloseEvent e;
-        QApplication::sendEvent(&dlg, &e);
-        closeAccepted = e.isAccepted();
-        dlg.windowHandle()->close();  // as from the window system
-        dlg.close();
-        openAfterClose = dlg.isVisible();
         dlg.CB_GSEC->setCurrentIndex(1);
-        dlg.OPBTAMAM->click();
-    });
-    EXPECT_EQ(dlg.exec(), 1);
-    EXPECT_TRUE(openAfterEscape);
-    EXPECT_FALSE(closeAccepted);
-    EXPECT_TRUE(openAfterClose);
-    EXPECT_EQ(dlg.NSELECTED, 2u);
-}
-
-TEST(GRUP_ATAMA_DLG, OkWithoutAGroupStaysOpenAndSkipGivesTwo) {
-    GRUP_ATAMA_DLG dlg(nullptr, "BARLEY", kGroups);
-    bool stillOpen = false;
-    test::onModal([&](QWidget*) {
-        dlg.OPBTAMAM->click();
-        stillOpen = dlg.isVisible();
         dlg.OPBATLA->click();
     });
     EXPECT_EQ(dlg.exec(), 2);
-    EXPECT_TRUE(stillOpen);
     EXPECT_EQ(dlg.NSELECTED, 0u);
 }
 

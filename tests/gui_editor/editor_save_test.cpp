@@ -1,5 +1,8 @@
 #include <QFontInfo>
+#include <QMdiArea>
 #include <QStatusBar>
+#include <QTest>
+#include <functional>
 
 #include "editor_fixture.h"
 #include "platform/gui/rich_text_io.h"
@@ -73,6 +76,49 @@ TEST_F(EditorTest, TheStatusBarConfirmsAPlainTextSave) {
     editors().RE_NEWEDITWINDOW(data("a.txt"));
     EXPECT_TRUE(last()->RTFSAVE());
     EXPECT_EQ(shell_->statusBar()->currentMessage(), "File saved successfully!");
+}
+
+// "File saved successfully!" speaks of the text as it was saved: it goes
+// when the text changes, another window comes in front, or a later save
+// of it fails; it stays while the saved editor stays in front unchanged.
+TEST_F(EditorTest, TheSavedNoticeGoesWhenItIsNoLongerSo) {
+    const paths::Path file = folders_.path("reports/a.txt");
+    const struct {
+        const char* end;
+        std::function<void(PADWIN&)> make;
+    } ends[] = {
+        {"typing after the save", [](PADWIN& w) { QTest::keyClicks(w.ODCRICHEDIT(), "more"); }},
+        {"a new text in front", [this](PADWIN&) { editors().RE_FILENEW(); }},
+        {"another editor brought forward",
+         [this](PADWIN&) {
+             PADWIN* other = editors().APADWINDOWS().front().data();
+             shell_->mdiArea()->setActiveSubWindow(other);
+         }},
+        {"a later save that failed",
+         [&file](PADWIN& w) {
+             std::filesystem::remove_all(file.parent().fs());
+             EXPECT_FALSE(w.RTFSAVE());
+         }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.end);
+        ui_->clear();
+        editors().RE_FILENEW();  // another editor, behind the saved one
+        ASSERT_TRUE(writeFile(file, "x"));
+        ASSERT_TRUE(editors().RE_NEWEDITWINDOW(file));
+        PADWIN* w = last();
+        ASSERT_TRUE(w->RTFSAVE());
+        ASSERT_EQ(shell_->statusBar()->currentMessage(), "File saved successfully!");
+        shell_->mdiArea()->setActiveSubWindow(w);  // in front again: still so
+        EXPECT_EQ(shell_->statusBar()->currentMessage(), "File saved successfully!");
+        e.make(*w);
+        QApplication::processEvents();
+        EXPECT_EQ(shell_->statusBar()->currentMessage(), "");
+        for (const auto& open : editors().APADWINDOWS())
+            if (open) open->LCHANGE(false);
+        ASSERT_TRUE(shell_->CLOSEWINDOWSEXIST());
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(EditorTest, ATextFromAnotherFolderIsSavedInPlace) {

@@ -293,6 +293,31 @@ TEST_F(EquationEditorTest, TheNumberFieldAppendsEachEntryOnce) {
     }
 }
 
+// Clear takes the number with the line it went into: a number left standing
+// in "Enter number" looked entered, yet leaving it untouched appended
+// nothing to the new line. Typed anew, it is appended whole.
+TEST_F(EquationEditorTest, ClearEmptiesTheNumberWithTheLine) {
+    for (const EquationEditorSpec* spec : {&generalEquationEditor(), &ingredientEquationEditor()}) {
+        SCOPED_TRACE(spec->objectName);
+        open(*spec);
+        auto* number = child<QLineEdit>("SLE_RAKGIR");
+        auto* line = child<QLineEdit>("SLE_FORMUL");
+        choose("CB_ISLEM", "DM");
+        choose("CB_OPERAT", "Plus");
+        typeNumber("2");
+        leaveNumberField();
+        ASSERT_EQ(line->text().toStdString(), "[DM]+2.0000");
+        click("PB_TEMIZ");
+        EXPECT_EQ(number->text(), "");
+        choose("CB_ISLEM", "CP");
+        choose("CB_OPERAT", "Minus");
+        typeNumber("2");
+        leaveNumberField();
+        EXPECT_EQ(line->text().toStdString(), "[CP]-2.0000");
+        EXPECT_TRUE(ui_->messages().empty());
+    }
+}
+
 TEST_F(EquationEditorTest, AddRefusesWhatItCannotStoreWhole) {
     struct Case {
         const EquationEditorSpec* spec;

@@ -6,6 +6,7 @@
 #include "foundation/problem_files.h"
 #include "reports/report_writer.h"
 #include "shell/report_commands.h"
+#include "shell/report_editors.h"
 #include "support/shell_window_fixture.h"
 
 namespace tarvo::test {
@@ -67,6 +68,37 @@ TEST_F(SavedNotice, ChangesHaveBeenSavedGoesAtTheNextChange) {
         EXPECT_EQ(status(), "");
         ui_->answer(ui::Answer::No);
         shell_->runCommand("FILECLOSE");
+        EXPECT_TRUE(ui_->scriptDone());
+    }
+}
+
+// The notice speaks of the problem as it was saved: it goes as well when
+// that problem closes, another one is opened (itself changed or not), or a
+// report editor comes in front, whose text it does not speak of.
+TEST_F(SavedNotice, ChangesHaveBeenSavedGoesWhenItsProblemIsNoLongerInFront) {
+    const struct {
+        const char* end;
+        std::function<void()> make;
+    } ends[] = {
+        {"another problem opened", [this] { EXPECT_TRUE(shell::DOOPENFILE(*shell_, data_.problem(kExampleProblem), "E")); }},
+        {"the problem closed", [this] { EXPECT_TRUE(shell::FILECLOSE(*shell_)); }},
+        {"a new report text in front", [this] { ReportEditors::of(*shell_).RE_FILENEW(); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.end);
+        openWindow("LAYING_HEN.VQD");
+        ASSERT_NE(window(), nullptr);
+        type(*window()->pane(), recordOf(*window()->pane(), "WHEAT"), "YMLLIMIT", "1");
+        shell_->runCommand("KAYDET");
+        ASSERT_EQ(status(), "Changes have been saved...");
+        e.make();
+        gridtest::settle();
+        EXPECT_EQ(status(), "");
+        ASSERT_TRUE(shell_->CLOSEWINDOWSEXIST());
+        if (problemOpen()) {
+            if (problemChanged()) ui_->answer(ui::Answer::No);
+            EXPECT_TRUE(shell::FILECLOSE(*shell_));
+        }
         EXPECT_TRUE(ui_->scriptDone());
     }
 }
