@@ -118,7 +118,7 @@ bool holdsText(const std::string& field) {
     return std::any_of(std::begin(texts), std::end(texts), [&](const char* t) { return field == t; });
 }
 
-// Whether a field of the file's kind `found` can hold what the program keeps
+// Whether a field of the file's kind `found` keeps what the program keeps
 // in its field `own`.
 bool canHold(const dbf::FieldDef& own, const dbf::FieldDef& found) {
     const bool numeric = found.type == 'N' || found.type == 'F';
@@ -150,7 +150,6 @@ ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& found) {
     ProblemLayout layout;
     std::vector<bool> placed(own.size(), false);
     std::vector<std::string> unknown;
-    std::vector<std::string> unfit;
     for (const dbf::FieldDef& f : found) {
         const std::string name = upperField(f.name);
         const auto it = std::find_if(own.begin(), own.end(), [&](const dbf::FieldDef& o) { return o.name == name; });
@@ -161,28 +160,22 @@ ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& found) {
             unknown.push_back(describedField(f));
             continue;
         }
-        if (!canHold(*it, f)) {
-            unfit.push_back(describedField(f));
-            continue;
-        }
         placed[k] = true;
-        dbf::FieldDef kept = f;
+        // A field of another kind (a type this program does not write) was
+        // read as text: the program's own kind keeps that text, as wide.
+        dbf::FieldDef kept = canHold(*it, f) ? f : *it;
         kept.name = name;
-        kept.length = std::max(f.length, it->length);
+        if (kept.type == f.type || kept.type == 'C') kept.length = std::max(f.length, it->length);
         layout.fields.push_back(kept);
     }
     for (std::size_t k = 0; k < own.size(); ++k)
         if (!placed[k]) layout.fields.push_back(own[k]);
-    std::vector<std::string> why;
-    if (!unknown.empty())
-        why.push_back((unknown.size() == 1 ? "its column " + unknown[0] + " is not one this program keeps"
-                                            : "its columns " + listed(unknown) + " are not ones this program keeps") +
-                      ": a save would drop " + (unknown.size() == 1 ? "it" : "them"));
-    if (!unfit.empty())
-        why.push_back((unfit.size() == 1 ? "its field " + unfit[0] + " is" : "its fields " + listed(unfit) + " are") +
-                      " of a kind that cannot hold what this program keeps there");
-    layout.refusal = listed(why);
-    if (!layout.refusal.empty()) layout.fields.clear();
+    if (!unknown.empty()) {
+        layout.refusal = (unknown.size() == 1 ? "its column " + unknown[0] + " is not one this program keeps"
+                                               : "its columns " + listed(unknown) + " are not ones this program keeps") +
+                         ": a save would drop " + (unknown.size() == 1 ? "it" : "them");
+        layout.fields.clear();
+    }
     return layout;
 }
 

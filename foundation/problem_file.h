@@ -40,12 +40,12 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF();
 // name, a price as N(14,4)) or added columns: a save keeps the file's
 // layout, so that it never cuts a value or a name: each of the program's
 // fields as the file has it (its place, its type, its width when wider; a
-// number kept in a numeric field stays there), the program's own for those
-// the file lacks. A column the program does not know (a note, a date, a
-// memo) it cannot carry through, for the model holds nothing of it, and a
-// field of a kind that cannot hold what the program keeps in it cannot be
-// written either: `refusal` then says which, in the program's words, and
-// nothing may be written over the file.
+// number kept in a numeric field stays there), of the program's own kind
+// where the file's cannot keep it (the text read from it, as wide), and the
+// program's own for those the file lacks. A column the program does not
+// know (a note, a date, a memo) it cannot carry through, for the model holds
+// nothing of it: `refusal` then names those columns, in the program's words,
+// and nothing may be written over the file.
 struct ProblemLayout {
     std::vector<dbf::FieldDef> fields;
     std::string refusal;

@@ -175,9 +175,7 @@ TEST_F(ProblemLayoutTest, AFileWithWiderFieldsIsSavedInItsOwnLayoutWithEveryValu
 // Columns this program does not know (a note, a date, a memo with its
 // .DBT) cannot be carried through a save: it is refused before anything is
 // asked or written, naming the columns and offering Save As; the file (and
-// its memo file) stay byte for byte, and so do the changed flags. A field
-// of the program's kept as a kind that cannot hold its values is refused
-// the same way.
+// its memo file) stay byte for byte, and so do the changed flags.
 TEST_F(ProblemLayoutTest, AFileWithColumnsThisProgramDoesNotKeepIsLeftByteForByte) {
     struct Case {
         const char* name;
@@ -193,8 +191,6 @@ TEST_F(ProblemLayoutTest, AFileWithColumnsThisProgramDoesNotKeepIsLeftByteForByt
          false, {"NOTLAR (C 60)", "FIYATTAR (D 8)"}},
         {"MEMO.VQD", [](std::vector<dbf::FieldDef>& f) { f.push_back({"ACIKLAMA", 'C', 10, 0}); }, true,
          {"ACIKLAMA (M 10)"}},
-        {"DATENAME.VQD", [](std::vector<dbf::FieldDef>& f) { widenField(f, "GADI", {"", 'D', 8, 0}); }, false,
-         {"GADI (D 8)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
