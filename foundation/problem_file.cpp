@@ -101,6 +101,90 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF() {
     };
 }
 
+namespace {
+
+std::string upperField(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The program's fields that hold names, units or the matrix lines: text
+// that only a character field keeps. Every other character field holds a
+// number text, which a numeric field keeps as well.
+bool holdsText(const std::string& field) {
+    static const char* const texts[] = {"YMADI", "BMADI", "BMBIRIM", "BMADIA", "BMADIB", "GADI", "KADI", "YMBMAT"};
+    return std::any_of(std::begin(texts), std::end(texts), [&](const char* t) { return field == t; });
+}
+
+// Whether a field of the file's kind `found` keeps what the program keeps
+// in its field `own`.
+bool canHold(const dbf::FieldDef& own, const dbf::FieldDef& found) {
+    const bool numeric = found.type == 'N' || found.type == 'F';
+    switch (own.type) {
+    case 'C': return found.type == 'C' || (numeric && !holdsText(own.name));
+    case 'N': return numeric;
+    default: return found.type == own.type;
+    }
+}
+
+std::string describedField(const dbf::FieldDef& f) {
+    std::string text = f.name + " (" + std::string(1, f.type) + " " + std::to_string(f.length);
+    if (f.decimals > 0 && f.type != 'C') text += "," + std::to_string(f.decimals);
+    return text + ")";
+}
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return out;
+}
+
+}  // namespace
+
+ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& found) {
+    const std::vector<dbf::FieldDef> own = DATAFILESTRUCT();
+    if (found.empty()) return {own, {}};
+    ProblemLayout layout;
+    std::vector<bool> placed(own.size(), false);
+    std::vector<std::string> unknown;
+    for (const dbf::FieldDef& f : found) {
+        const std::string name = upperField(f.name);
+        const auto it = std::find_if(own.begin(), own.end(), [&](const dbf::FieldDef& o) { return o.name == name; });
+        const auto k = static_cast<std::size_t>(it - own.begin());
+        // A second field of one name is read by nobody: it is as unknown as
+        // any other column.
+        if (it == own.end() || placed[k]) {
+            unknown.push_back(describedField(f));
+            continue;
+        }
+        placed[k] = true;
+        // A field of another kind (a type this program does not write) was
+        // read as text: the program's own kind keeps that text, as wide.
+        dbf::FieldDef kept = canHold(*it, f) ? f : *it;
+        kept.name = name;
+        if (kept.type == f.type || kept.type == 'C') kept.length = std::max(f.length, it->length);
+        layout.fields.push_back(kept);
+    }
+    for (std::size_t k = 0; k < own.size(); ++k)
+        if (!placed[k]) layout.fields.push_back(own[k]);
+    if (!unknown.empty()) {
+        layout.refusal = (unknown.size() == 1 ? "its column " + unknown[0] + " is not one this program keeps"
+                                               : "its columns " + listed(unknown) + " are not ones this program keeps") +
+                         ": a save would drop " + (unknown.size() == 1 ? "it" : "them");
+        layout.fields.clear();
+    }
+    return layout;
+}
+
+std::string layoutRefusalText(const paths::Path& file, const std::string& refusal) {
+    return "The problem file could not be saved!\n\n" + paths::shown(file.name()) +
+           " was laid out by another program, and " + refusal + ".\n\n" + paths::shown(file.name()) +
+           " is left as it was. Your changes stay open in the program: Save As writes them into another file.";
+}
+
 bool DATAFILECREATE(const paths::Path& path, ui::Owner owner) {
     dbf::Status st;
     if (dbf::Table::create(path, DATAFILESTRUCT(), &st)) return true;
@@ -176,6 +260,13 @@ APRODIZOLUSTUR::APRODIZOLUSTUR(ui::Owner owner, dbf::Table& problem, dbf::Table&
     load();
 }
 
+APRODIZOLUSTUR::APRODIZOLUSTUR(dbf::Table& problem, AsWritten) : asWritten_(true), prob_(problem) {
+    static dbf::Table none;  // no reference: what the file holds is read as it stands
+    rm_ = bmdesc_ = &none;
+    RESULT = 1;
+    load();
+}
+
 void APRODIZOLUSTUR::load() {
     PREINIT();
     YMOKU();
@@ -200,9 +291,10 @@ void APRODIZOLUSTUR::load() {
     if (!shapeIsSound()) {
         // A ragged matrix would make the solver read cells that are not
         // there; better to refuse the file than to guess.
-        ERRMESS(_OOWNER, std::nullopt,
-                "The problem file is damaged: its matrix does not match its lists.\n\n"
-                "Check <Data Source->Data File> for this file...");
+        if (!asWritten_)
+            ERRMESS(_OOWNER, std::nullopt,
+                    "The problem file is damaged: its matrix does not match its lists.\n\n"
+                    "Check <Data Source->Data File> for this file...");
         RESULT = 0;
     }
 }
@@ -321,7 +413,7 @@ void APRODIZOLUSTUR::BMOKU() {
         }
         // A mill whose own definitions keep the nutrient in the file's unit
         // has a current file, not an older one.
-        if (!newUnit.empty() && TRUPPERQO(definedUnit(name)) == upperUnit) newUnit.clear();
+        if (!newUnit.empty() && (asWritten_ || TRUPPERQO(definedUnit(name)) == upperUnit)) newUnit.clear();
         if (!newUnit.empty()) {
             unit = newUnit;
             row.cell(3) = padTo(newUnit, 11);
@@ -334,6 +426,7 @@ void APRODIZOLUSTUR::BMOKU() {
         names.push_back(name);
         units.push_back(unit);
     }
+    if (asWritten_) return;
     WEIGHTCONTROL();
     KMOCONTROL();
 }
@@ -805,6 +898,23 @@ struct SectionFields {
     bool skipNameless;
 };
 
+// The fields of the five sections, for the writer and for the read-back
+// that checks what it wrote.
+const SectionFields kIngredientFields{"YMKOD", {"YMADI", "YMFIAT", "YMSABIT", "YMALTLIM", "YMUSTLIM"}, "YMKCOZUM",
+                                      7, 11, false};
+const SectionFields kNutrientFields{"BMKOD", {"BMADI", "BMBIRIM", "BMSABIT", "BMALTLIM", "BMUSTLIM"}, "BMKCOZUM",
+                                    7, 12, false};
+const SectionFields kRatioFields{"BMOKOD", {"BMADIA", "BMADIB", "OSABIT", "OALTLIM", "OUSTLIM"}, "OKCOZUM",
+                                 7, 11, false};
+const SectionFields kGroupFields{"GKOD", {"GADI", "GSABIT", "GALTLIM", "GUSTLIM"}, "GKCOZUM", 6, 10, true};
+const SectionFields kCombinationFields{"KKOD", {"KADI", "KSABIT", "KALTLIM", "KUSTLIM"}, "KKCOZUM", 6, 10, true};
+
+// Before any solve the rows still carry the solution read from the file;
+// writing each row's own saved value keeps it with its entry even when
+// rows were moved, added or removed. A section the last solve gave nothing
+// (ratios naming no nutrient of the problem) keeps it too.
+bool savesCurrentSolution(const ResultList& results) { return model().GNSOLCOUNT > 0 && !results.empty(); }
+
 }  // namespace
 
 // One walk over the records for one section list; see the format notes.
@@ -812,11 +922,7 @@ struct SectionFields {
 static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const SectionFields& f,
                          const ResultList& results, const std::vector<bool>* stock,
                          const std::function<bool()>& append, const std::function<bool(bool)>& note) {
-    // Before any solve the rows still carry the solution read from the file;
-    // writing each row's own saved value keeps it with its entry even when
-    // rows were moved, added or removed. A section the last solve gave
-    // nothing (ratios naming no nutrient of the problem) keeps it too.
-    const bool solved = model().GNSOLCOUNT > 0 && !results.empty();
+    const bool solved = savesCurrentSolution(results);
     bool ok = true;
     if (t.recCount() == 0) {
         if (!append()) return false;
@@ -847,8 +953,7 @@ static bool writeSection(dbf::Table& t, const std::vector<ModelRow>& rows, const
 
 bool PROBDBFUPDATE::YMKAYDI() {
     ProblemModel& m = model();
-    const SectionFields f{"YMKOD", {"YMADI", "YMFIAT", "YMSABIT", "YMALTLIM", "YMUSTLIM"}, "YMKCOZUM",
-                          7, 11, false};
+    const SectionFields& f = kIngredientFields;
     const std::vector<bool> stock = m.GAYMSTOK.get();
     if (!writeSection(prob_, m.GAYM.get(), f, m.GARESYM, &stock, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
@@ -859,8 +964,7 @@ bool PROBDBFUPDATE::YMKAYDI() {
 
 bool PROBDBFUPDATE::BMKAYDI() {
     ProblemModel& m = model();
-    const SectionFields f{"BMKOD", {"BMADI", "BMBIRIM", "BMSABIT", "BMALTLIM", "BMUSTLIM"}, "BMKCOZUM",
-                          7, 12, false};
+    const SectionFields& f = kNutrientFields;
     if (!writeSection(prob_, m.GABM.get(), f, m.GARESBM, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
@@ -870,8 +974,7 @@ bool PROBDBFUPDATE::BMKAYDI() {
 
 bool PROBDBFUPDATE::BMOKAYDI() {
     ProblemModel& m = model();
-    const SectionFields f{"BMOKOD", {"BMADIA", "BMADIB", "OSABIT", "OALTLIM", "OUSTLIM"}, "OKCOZUM",
-                          7, 11, false};
+    const SectionFields& f = kRatioFields;
     if (!writeSection(prob_, m.GABMO.get(), f, m.GARESBMO, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
@@ -881,7 +984,7 @@ bool PROBDBFUPDATE::BMOKAYDI() {
 
 bool PROBDBFUPDATE::GRUPKAYDI() {
     ProblemModel& m = model();
-    const SectionFields f{"GKOD", {"GADI", "GSABIT", "GALTLIM", "GUSTLIM"}, "GKCOZUM", 6, 10, true};
+    const SectionFields& f = kGroupFields;
     if (!writeSection(prob_, m.GAYMG.get(), f, m.GARESYMG, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
@@ -891,7 +994,7 @@ bool PROBDBFUPDATE::GRUPKAYDI() {
 
 bool PROBDBFUPDATE::YMKKAYDI() {
     ProblemModel& m = model();
-    const SectionFields f{"KKOD", {"KADI", "KSABIT", "KALTLIM", "KUSTLIM"}, "KKCOZUM", 6, 10, true};
+    const SectionFields& f = kCombinationFields;
     if (!writeSection(prob_, m.GAYMK.get(), f, m.GARESYMK, nullptr, [this] { return appendRecord(); },
                       [this](bool ok) { return noteFailure(ok); }))
         return false;
@@ -942,10 +1045,143 @@ bool PROBDBFUPDATE::MATRIXKAYDI() {
     return true;
 }
 
-WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file) {
+namespace {
+
+// What differs between the model (`held`) and the problem read back from
+// the file written from it (`read`), in the program's words: the first
+// value that does not read back as it was written; empty when every one
+// does. Texts compare without their padding, as every reader takes them.
+class ReadBackCheck {
+public:
+    ReadBackCheck(const ProblemModel& held, const ProblemModel& read) : held_(held), read_(read) {}
+
+    std::string firstDifference() {
+        section("feed ingredient", kIngredientFields, &ProblemModel::GAYM, &ProblemModel::GARESYM);
+        section("nutrient", kNutrientFields, &ProblemModel::GABM, &ProblemModel::GARESBM);
+        section("nutrient ratio", kRatioFields, &ProblemModel::GABMO, &ProblemModel::GARESBMO);
+        section("ingredient group", kGroupFields, &ProblemModel::GAYMG, &ProblemModel::GARESYMG);
+        section("combination", kCombinationFields, &ProblemModel::GAYMK, &ProblemModel::GARESYMK);
+        stock();
+        matrix("nutrient", held_.GAAMAT, read_.GAAMAT, held_.GABMNAMES.get(), false);
+        matrix("ingredient group", held_.GAYMGMAT, read_.GAYMGMAT, held_.GAYMGNAMES.get(), true);
+        matrix("combination", held_.GAYMKMAT, read_.GAYMKMAT, held_.GAYMKNAMES.get(), false);
+        parameters();
+        return fault_;
+    }
+
+private:
+    static std::string quoted(const std::string& text) { return "\"" + trimBlanks(text) + "\""; }
+
+    void differ(const std::string& where, const std::string& written, const std::string& back) {
+        if (fault_.empty()) fault_ = where + ": " + quoted(written) + " reads back as " + quoted(back);
+    }
+
+    void section(const char* what, const SectionFields& f, ModelList<ModelRow> ProblemModel::*list,
+                 ResultList ProblemModel::*results) {
+        std::vector<const ModelRow*> written;
+        for (const ModelRow& row : (held_.*list).get())
+            if (!f.skipNameless || !trimBlanks(row.cell(2)).empty()) written.push_back(&row);
+        const auto& back = (read_.*list).get();
+        const bool current = savesCurrentSolution(held_.*results);
+        for (std::size_t i = 0; i < written.size() && fault_.empty(); ++i) {
+            const ModelRow& row = *written[i];
+            const std::string name = std::string(what) + " " + trimBlanks(row.cell(2));
+            if (i >= back.size()) {
+                fault_ = name + " is not there when the file is read back (" + std::to_string(back.size()) +
+                         " of " + std::to_string(written.size()) + " read)";
+                return;
+            }
+            for (std::size_t k = 0; k < f.texts.size(); ++k) {
+                const int cell = static_cast<int>(k) + 2;
+                if (trimBlanks(row.cell(cell)) != trimBlanks(back[i].cell(cell)))
+                    differ(name + ", field " + f.texts[k], row.cell(cell), back[i].cell(cell));
+            }
+            const std::string& saved = row.cell(current ? f.currentCell : f.savedCell);
+            if (trimBlanks(saved) != trimBlanks(back[i].cell(f.savedCell)))
+                differ(name + ", field " + f.saved, saved, back[i].cell(f.savedCell));
+        }
+        if (fault_.empty() && back.size() > written.size())
+            fault_ = std::to_string(back.size()) + " " + what + " entries read back where " +
+                     std::to_string(written.size()) + " were written";
+    }
+
+    void stock() {
+        const auto& written = held_.GAYMSTOK.get();
+        const auto& back = read_.GAYMSTOK.get();
+        for (std::size_t i = 0; i < written.size() && i < back.size() && i < held_.GAYM.size() && fault_.empty(); ++i)
+            if (written[i] != back[i])
+                fault_ = "feed ingredient " + trimBlanks(held_.GAYM[i].cell(2)) + ": in stock " +
+                         (written[i] ? "yes" : "no") + " reads back as " + (back[i] ? "yes" : "no");
+    }
+
+    // The reader gives a group line one cell per ingredient, "0.0000" for
+    // the cells a line lacks: those are compared as that.
+    void matrix(const char* what, const TextMatrix& written, const TextMatrix& back,
+                const std::vector<std::string>& rowNames, bool paddedToIngredients) {
+        const std::size_t rows = std::max(written.size(), back.size());
+        const TextRow none;
+        for (std::size_t r = 0; r < rows && fault_.empty(); ++r) {
+            const TextRow& w = r < written.size() ? written[r] : none;
+            const TextRow& b = r < back.size() ? back[r] : none;
+            const std::size_t cells =
+                paddedToIngredients ? held_.GAYMNAMES.size() : std::max(w.size(), b.size());
+            for (std::size_t c = 0; c < cells && fault_.empty(); ++c) {
+                const std::string wc = c < w.size() ? w[c] : paddedToIngredients ? "0.0000" : "";
+                const std::string bc = c < b.size() ? b[c] : "";
+                if (trimBlanks(wc) == trimBlanks(bc)) continue;
+                const std::string row = r < rowNames.size() ? rowNames[r] : "line " + std::to_string(r + 1);
+                const std::string column =
+                    c < held_.GAYMNAMES.size() ? held_.GAYMNAMES[c] : "cell " + std::to_string(c + 1);
+                differ(std::string(what) + " " + row + " in " + column, wc, bc);
+            }
+        }
+    }
+
+    void parameters() {
+        const auto& written = held_.GAPRM.get();
+        const auto& back = read_.GAPRM.get();
+        for (std::size_t k = 0; k < 8 && k < written.size() && fault_.empty(); ++k)
+            if (k >= back.size() || trimBlanks(written[k]) != trimBlanks(back[k]))
+                differ("report setting " + std::to_string(k + 1), written[k], k < back.size() ? back[k] : "");
+    }
+
+    const ProblemModel& held_;
+    const ProblemModel& read_;
+    std::string fault_;
+};
+
+// Reads the problem file at `temp` back by the program's reader into a
+// model of its own (the program's model is put back as it was, its lists
+// where they were) and says what does not read back as the model holds it.
+// `cause` takes the table layer's reason when the file cannot be read at all.
+std::string readBackFault(const paths::Path& temp, const paths::Path& file, std::string& cause) {
+    dbf::Table back;
+    if (!back.open(temp, dbf::Share::Exclusive, dbf::Access::ReadOnly) || back.isDamaged()) {
+        cause = files::namingFile(back.status().description, temp, file);
+        return {};
+    }
+    ProblemModel held = std::move(model());
+    model() = ProblemModel{};
+    model().GLRMSOURCE = false;
+    const APRODIZOLUSTUR reader(back, APRODIZOLUSTUR::AsWritten{});
+    ProblemModel read = std::move(model());
+    model() = std::move(held);
+    // A value that differs says more than the ragged matrix it leads to.
+    const std::string fault = ReadBackCheck(model(), read).firstDifference();
+    if (fault.empty() && reader.RESULT == 0) return "its matrix would not match its lists";
+    return fault;
+}
+
+}  // namespace
+
+WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file,
+                                    const std::vector<dbf::FieldDef>& found) {
     using Step = WholeProblemWrite::Step;
+    // A layout that cannot be kept is refused before anything is made.
+    const ProblemLayout layout = keptProblemLayout(found);
+    if (!layout.refusal.empty()) return {Step::Write, {}, layoutRefusalText(file, layout.refusal)};
     dbf::Status created;
-    if (!dbf::Table::create(temp, DATAFILESTRUCT(), &created))
+    if (!dbf::Table::create(temp, layout.fields, &created))
         return {Step::Create, files::namingFile(created.description, temp, file), {}};
     dbf::Table t;
     if (!t.open(temp, dbf::Share::Exclusive, dbf::Access::ReadWrite) || t.isReadOnly())
@@ -965,6 +1201,16 @@ WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& 
     }
     t.close();
     if (!t.status().ok()) return {Step::Close, files::namingFile(t.status().description, temp, file), {}};
+    // The file is read back as the program will read it: one that would
+    // not open as the model it was written from never replaces a good one.
+    std::string cause;
+    const std::string fault = readBackFault(temp, file, cause);
+    if (!cause.empty()) return {Step::Close, cause, {}};
+    if (!fault.empty())
+        return {Step::Write, {},
+                "The problem file could not be saved!\n\n" + paths::shown(file) +
+                    "\n\nThe file written would not read back as the problem in the program: " + fault +
+                    ".\n\nNothing was written over the file. Your changes stay open in the program."};
     return {};
 }
 

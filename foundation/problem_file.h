@@ -1,5 +1,6 @@
 #pragma once
-// The problem data file (.VQD): one dBASE table of 35 fields. Record i holds
+// The problem data file (.VQD): one dBASE table of 35 fields (a file another
+// tool laid out may keep them wider, see keptProblemLayout). Record i holds
 // the i-th entry of each of the five section lists side by side; the wide
 // column YMBMAT carries, one line per record, the nutrient matrix, the group
 // matrix, the combination matrix and the report parameters, separated by
@@ -33,6 +34,27 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT();
 // The 26 fields of the shorter .NQF variant.
 std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF();
 
+// The fields a problem file is written with when it replaces one laid out
+// as `found` (the file's own fields, read when it was opened; none: a new
+// file). An xBase tool or a script may have widened a field (a 40-letter
+// name, a price as N(14,4)) or added columns: a save keeps the file's
+// layout, so that it never cuts a value or a name: each of the program's
+// fields as the file has it (its place, its type, its width when wider; a
+// number kept in a numeric field stays there), of the program's own kind
+// where the file's cannot keep it (the text read from it, as wide), and the
+// program's own for those the file lacks. A column the program does not
+// know (a note, a date, a memo) it cannot carry through, for the model holds
+// nothing of it: `refusal` then names those columns, in the program's words,
+// and nothing may be written over the file.
+struct ProblemLayout {
+    std::vector<dbf::FieldDef> fields;
+    std::string refusal;
+};
+ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& found);
+// The box of a save refused for its layout: the file named, the refusal,
+// the file left as it was and Save As offered for the changes.
+std::string layoutRefusalText(const paths::Path& file, const std::string& refusal);
+
 // Creates a new, empty problem file. On failure shows the file's name
 // followed by " file could not be created..." and returns false.
 bool DATAFILECREATE(const paths::Path& path, ui::Owner owner = nullptr);
@@ -64,6 +86,12 @@ public:
     explicit APRODIZOLUSTUR(ui::Owner owner);
     APRODIZOLUSTUR(ui::Owner owner, dbf::Table& problem, dbf::Table& refMatrix,
                    dbf::Table& nutrientDefs);
+    // Reads a problem file just written back as it stands, to see that it
+    // holds the model it was written from: no reference data, none of the
+    // changes made to older files (units, names), and no box: RESULT 0 when
+    // its matrix does not match its lists.
+    struct AsWritten {};
+    APRODIZOLUSTUR(dbf::Table& problem, AsWritten);
 
     int RESULT = 0;
 
@@ -108,6 +136,7 @@ private:
     bool shapeIsSound();
 
     ui::Owner _OOWNER = nullptr;
+    bool asWritten_ = false;
     dbf::Table& prob_;
     dbf::Table* rm_ = nullptr;
     dbf::Table* bmdesc_ = nullptr;
@@ -185,16 +214,24 @@ struct WholeProblemWrite {
     bool ok() const { return failed == Step::Done; }
 };
 
-// The one way a problem file is written: a new 35-field table made at `temp`
-// (a temporary beside `file`, the file the user knows, which the caller puts
-// in place) and filled from the model alone: every section with its saved
+// The one way a problem file is written: a new table made at `temp` (a
+// temporary beside `file`, the file the user knows, which the caller puts in
+// place), laid out by keptProblemLayout(found) (`found`: the fields of the
+// file it replaces as they were read; none: the program's 35 fields), and
+// filled from the model alone: every section with its saved
 // solution, the stock flags, the three matrices and the report parameters.
 // Nothing is taken from another file, so what is written is the problem as
 // the program holds it, never a blend with a version it did not read. The
 // changed flags are left as they were: they speak of the open file, and only
 // the caller knows whether this file replaces it.
+// The new file is then read back by the program's own reader and compared
+// with the model, value by value: a file that would not read back as the
+// model (a name or a number cut, two names alike) fails as a Write, with
+// what differs in `told`, and must never replace the old one. A layout
+// that cannot be kept fails the same way before anything is written.
 // Nothing is shown to the user here.
-WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file);
+WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file,
+                                    const std::vector<dbf::FieldDef>& found = {});
 
 // Brings the report parameters to 8 items (empty: {"K", "1000.00", "Krş",
 // "Kg"}; 4 items: three 40-blank texts and 11 blanks added; 7: 11 blanks).

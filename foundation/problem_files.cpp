@@ -176,6 +176,15 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
         ERRMESS(owner, std::nullopt, *refused + "\n\n" + name + " is left as it was.");
         return SaveFailure::Copy;
     }
+    // The file is written in the layout it was read in (another program's
+    // wider fields kept), or not at all: a column this program does not
+    // know would be lost, so the save is refused before it asks or takes
+    // anything.
+    const std::vector<dbf::FieldDef> found = slot->structure();
+    if (const ProblemLayout layout = keptProblemLayout(found); !layout.refusal.empty()) {
+        ERRMESS(owner, std::nullopt, layoutRefusalText(path, layout.refusal));
+        return SaveFailure::Write;
+    }
     const ChangedFlags kept = changedFlagsNow();
     // What failed, told once nothing is held: the save lock is let go before
     // any box, so that another computer's save never waits on this one's
@@ -215,7 +224,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
                 failed = {SaveFailure::Copy, staged.why(), {}};
                 return std::nullopt;
             }
-            const WholeProblemWrite whole = writeWholeProblem(staged.temp(), path);
+            const WholeProblemWrite whole = writeWholeProblem(staged.temp(), path, found);
             if (!whole.ok()) {
                 // A model the writer refused is told in its words; a table
                 // that failed, by the save's, with the reason.

@@ -77,7 +77,11 @@ std::optional<int> problemFileAway(const paths::Path& path);
 // (changed_elsewhere.h), and then by this program's version whole; No
 // leaves it byte for byte as the other saved it (ChangedElsewhere). Two
 // saves of the file close together, here or on another computer, never
-// both pass: the later one is asked. On any failure the old file is
+// both pass: the later one is asked. The file keeps the layout it was
+// read in (keptProblemLayout): one with columns this program does not
+// know is not written at all, the user told why and pointed to Save As
+// (Write); nor is one whose new file would not read back as the model
+// (Write, what differs told). On any failure the old file is
 // byte-identical, the changed flags are as they were, the problem stays
 // open and the user has been told why: for a folder that is away, which
 // folder and what keeps the work (Away); for a file gone from its folder,

@@ -75,6 +75,13 @@ std::optional<SizeFault> knownSizeFault(const std::string& fileName, std::uint64
     return std::nullopt;
 }
 
+std::optional<SizeFault> emptySetupFault(const std::string& fileName, std::uint64_t count) {
+    if (count > 0) return std::nullopt;
+    return SizeFault{net::error::kExtendedError, fileName +
+                                                     " on the server is empty: an empty file is no setup file, and "
+                                                     "nothing was written into the setup folder"};
+}
+
 SetupCheck setupCheckOutcome(std::uint64_t remoteSize, bool localExists, std::uint64_t localSize) {
     if (remoteSize == 0) return SetupCheck::Nothing;
     if (!localExists || remoteSize > localSize) return SetupCheck::Offer;

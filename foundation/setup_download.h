@@ -89,6 +89,12 @@ struct SizeFault {
 std::optional<SizeFault> knownSizeFault(const std::string& fileName, std::uint64_t known, const char* how,
                                         std::uint64_t count, bool ended);
 
+// An empty file is no setup, whatever a server lists or announces for it:
+// a download that ended with no byte (`count` 0) is refused ("<name> on the
+// server is empty: ..."), so that the setup file already in the folder is
+// never replaced by nothing; nothing while bytes came.
+std::optional<SizeFault> emptySetupFault(const std::string& fileName, std::uint64_t count);
+
 // Fetches `fileName` (a plain name) through the connected client into
 // `folder`, which is made when missing. `remoteSize` is the measured size
 // the arrived bytes must add up to. True when the file was received; on

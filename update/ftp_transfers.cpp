@@ -158,6 +158,11 @@ bool FTPWIN::GETLOWLEVEL(const std::string& name, std::uint64_t size) {
         }
     }
     if (result) result = asListed(total, true);
+    // Listed and announced as empty alike, an empty file is still no setup.
+    if (const auto empty = result ? emptySetupFault(name, total) : std::nullopt) {
+        c->ERROR(empty->code, empty->text);
+        result = false;
+    }
     if (result && ::fsync(fd) != 0) {
         const int why = errno;
         c->ERROR(why, "The file " + paths::shown(target) + " could not be written: " + files::errnoText(why));

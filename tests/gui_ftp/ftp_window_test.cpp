@@ -618,14 +618,38 @@ TEST_F(FtpWindowTest, ListingTheLocalSideNeverMovesTheCurrentFolder) {
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
-TEST_F(FtpWindowTest, AZeroByteFileArrivesEmpty) {
-    ASSERT_TRUE(test::writeFile(folders_.path("ftp/public_html/" + std::string(kSetup)), ""));
-    auto w = open();
-    w->FTPCONNECT();
-    w->FTPGETFILE();
-    EXPECT_EQ(w->statusText(), "File received");
-    EXPECT_TRUE(std::filesystem::exists((places_.setupFolder / kSetup).fs()));
-    EXPECT_EQ(setupCopy(), "");
+// An empty file on the server, listed and announced as such, is no setup:
+// the download is refused and told, and the setup file the folder held (or
+// none) is what it holds after.
+TEST_F(FtpWindowTest, AnEmptySetupFileOnTheServerIsToldAndTheOldOneKept) {
+    const paths::Path remote = folders_.path("ftp/public_html/" + std::string(kSetup));
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "a setup file in the folder" : "none in the folder");
+        ASSERT_TRUE(test::writeFile(remote, ""));
+        setDay(remote, 2024, 5, 6);
+        std::filesystem::remove((places_.setupFolder / kSetup).fs());
+        if (old) {
+            ASSERT_TRUE(test::writeFile(places_.setupFolder / kSetup, "the good setup"));
+            setDay(places_.setupFolder / kSetup, 2024, 5, 2);
+        }
+        ui_->clear();
+        auto w = open();
+        w->FTPCONNECT();
+        ASSERT_TRUE(w->connectedFlag());
+        w->FTPGETFILE();
+        EXPECT_EQ(w->statusText(), std::string("File ") + kSetup + " could not be received");
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        EXPECT_EQ(ui_->messages()[0].caption, "FTP error12003");
+        EXPECT_EQ(ui_->messages()[0].text, std::string(kSetup) +
+                                               " on the server is empty: an empty file is no setup file, and "
+                                               "nothing was written into the setup folder");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(places_.setupFolder.fs()))
+            names.push_back(e.path().filename());
+        EXPECT_EQ(names, old ? std::vector<std::string>{kSetup} : std::vector<std::string>{});
+        if (old) EXPECT_EQ(setupCopy(), "the good setup");
+        w->OKBUTTON();
+    }
 }
 
 TEST_F(FtpWindowTest, ExitAskedMidTransferWaitsForItsEndAndSaysSo) {
