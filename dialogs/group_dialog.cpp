@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -159,7 +160,7 @@ bool GRUP_BELIR_DLG::refuseUnkeptName() {
 }
 
 bool GRUP_BELIR_DLG::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SLE_GADI && event->type() == QEvent::FocusOut && !ended_) refuseUsedName();
+    if (watched == SLE_GADI && event->type() == QEvent::FocusOut && !ended_ && !closing_) refuseUsedName();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -194,6 +195,11 @@ void GRUP_BELIR_DLG::PBKAYDET() {
 
 bool GRUP_BELIR_DLG::SONKONT() {
     if (checkChanged_ && GETTOTSELNO() >= 2) {
+        // A name refused on the way out is said once, now, while the dialog
+        // is up: not again when a box of this close takes the focus from the
+        // field, nor after a Yes.
+        const QScopedValueRollback<bool> judged(closing_, true);
+        const bool settled = !refuseUnkeptName() && !refuseUsedName();
         switch (askToSave(static_cast<QWidget*>(this), "Warning...", "A new election has been held, will it be saved?")) {
             case SaveAnswer::Keep: return false;
             case SaveAnswer::Discard: DOIPTAL(); return true;
@@ -206,7 +212,11 @@ bool GRUP_BELIR_DLG::SONKONT() {
             SLE_GADI->setFocus();
             return false;
         }
-        if (refuseUnkeptName() || refuseUsedName()) return false;
+        if (!settled) {
+            tellNothingSaved(static_cast<QWidget*>(this), "the group name typed was refused.");
+            SLE_GADI->setFocus();
+            return false;
+        }
         DOKAYDET();
         return true;
     }

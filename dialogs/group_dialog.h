@@ -83,6 +83,7 @@ private:
     bool newGroup_ = false;
     bool checkChanged_ = false;
     bool ended_ = false;
+    bool closing_ = false;  // SONKONT judges the name itself: leaving the field does not
     gui::ArrayServer* list_ = nullptr;
 };
 

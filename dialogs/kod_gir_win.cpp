@@ -160,8 +160,13 @@ bool KOD_GIR_WIN::SONKONT() {
         case SaveAnswer::Keep: return false;
         // Yes records as Ok does, and stays where Ok stays: a code refused
         // on the way out, or a catalogue that cannot be opened, keeps the
-        // window open with the codes typed.
-        case SaveAnswer::Save: return settled && record();
+        // window open with the codes typed, a Yes that saved nothing said.
+        case SaveAnswer::Save:
+            if (!settled) {
+                tellNothingSaved(this, kRefusedValueNotSaved);
+                return false;
+            }
+            return record();
         case SaveAnswer::Discard: break;
     }
     return true;

@@ -330,8 +330,13 @@ bool KOMB_BELIR_DLG::SONKONT() {
         case SaveAnswer::Save: break;
     }
     // The user asked to keep the input: a refused one has been said and the
-    // dialog stays on it, so nothing typed is lost.
-    if (!settled || !CHKGIRSTATUS()) return false;
+    // dialog stays on it, so nothing typed is lost, and says that the Yes
+    // saved nothing.
+    if (!settled) {
+        tellNothingSaved(this, kRefusedValueNotSaved);
+        return false;
+    }
+    if (!CHKGIRSTATUS()) return false;
     if (isNew_ && nameRefused()) return false;
     DOKAYDET();
     return true;

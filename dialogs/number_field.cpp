@@ -32,11 +32,22 @@ std::optional<std::string> NumberField::read(Tell when) {
     } else {
         pending_ = true;
         QTimer::singleShot(0, field_, [this] {
+            // settle() may have said it already.
+            if (!pending_) return;
             pending_ = false;
             tell();
         });
     }
     return std::nullopt;
+}
+
+bool NumberField::settle() {
+    if (pending_) {
+        pending_ = false;
+        tell();
+        return false;
+    }
+    return read(Tell::Now).has_value();
 }
 
 void NumberField::tell() {

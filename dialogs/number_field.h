@@ -51,6 +51,11 @@ public:
     // A refusal whose message is still to come.
     bool pending() const { return pending_; }
 
+    // The field judged now, as a window closes: a refusal (or one whose
+    // message is still to come) is said at once, before any question of the
+    // close, and never again after it. False when the text was refused.
+    bool settle();
+
 private:
     void tell();
 

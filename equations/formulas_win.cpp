@@ -468,7 +468,11 @@ bool FORMULAS_WIN::SONKONT() {
                 // A save that did not happen (a text refused on the way out,
                 // the table saved elsewhere and kept, a write failed) leaves
                 // the window open with its edits.
-                if (!settled || !save()) return false;
+                if (!settled) {
+                    tellNothingSaved(static_cast<QWidget*>(this), kRefusedValueNotSaved);
+                    return false;
+                }
+                if (!save()) return false;
                 break;
             case SaveAnswer::Discard: break;
         }

@@ -57,4 +57,11 @@ SaveAnswer askToSave(ui::Owner owner, const std::string& caption, const std::str
     }
 }
 
+void tellNothingSaved(ui::Owner owner, const std::string& why) {
+    show(owner, "Warning...",
+         "Nothing has been saved: " + why +
+             "\r\n\r\nYour changes stay in the window.",
+         ui::Icon::Warning);
+}
+
 }  // namespace tarvo

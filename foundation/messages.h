@@ -55,5 +55,14 @@ enum class CancelButton { Hidden, Shown };
 // close, leaving the window (or the problem) open with its edits unsaved.
 SaveAnswer askToSave(ui::Owner owner, const std::string& caption, const std::string& text,
                      ui::Icon icon = ui::Icon::Question, CancelButton cancel = CancelButton::Hidden);
+// Yes at a save question after a value was refused on the way out (the
+// refusal said before the question): a window saves nothing without the
+// value the user typed, keeps its edits for it to be mended, and says so
+// here, `why` naming what stopped the save. Never silence: the user who
+// answered Yes learns that nothing was written.
+void tellNothingSaved(ui::Owner owner, const std::string& why);
+// The `why` of tellNothingSaved for a value typed into a cell or field.
+inline constexpr const char* kRefusedValueNotSaved =
+    "a value you typed was refused, and the changes are not saved without it.";
 
 }  // namespace tarvo

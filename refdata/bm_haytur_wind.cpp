@@ -197,10 +197,8 @@ void BM_HAYTUR_WIND::CIKIS() {
     CLOSE();
 }
 
-bool BM_HAYTUR_WIND::closeCheck() {
+bool BM_HAYTUR_WIND::closeCheck(bool settled) {
     if (!server_) return true;
-    // A refused entry is said before the question.
-    grid_->finishEdit();
     if (!changed_) return true;
     switch (askToSave(this, "Warning...", "Animal type nutrient definations were changed.\n\nDo you want to save it?")) {
         case SaveAnswer::Keep: return false;
@@ -208,6 +206,10 @@ bool BM_HAYTUR_WIND::closeCheck() {
         case SaveAnswer::Save:
             // A save that did not happen (a refused entry, the table saved
             // elsewhere and kept, a write failed) leaves the window open.
+            if (!settled) {
+                tellNothingSaved(this, kRefusedValueNotSaved);
+                return false;
+            }
             KAYDET();
             if (changed_) return false;
             break;

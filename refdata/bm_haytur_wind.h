@@ -59,7 +59,7 @@ public:
     void CIKIS();
 
 protected:
-    bool closeCheck() override;
+    bool closeCheck(bool settled) override;
 
 private:
     void POSTINIT();

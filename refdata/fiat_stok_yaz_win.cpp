@@ -157,8 +157,12 @@ bool FIAT_STOK_YAZ_WIN::SONKONT() {
         case SaveAnswer::Keep: return false;
         case SaveAnswer::Save:
             // Yes hands back as Save does, and stays where Save stays: the
-            // list is not handed back without the price refused.
-            if (!settled) return false;
+            // list is not handed back without the price refused, and the
+            // Yes that handed nothing back says so.
+            if (!settled) {
+                tellNothingSaved(this, kRefusedValueNotSaved);
+                return false;
+            }
             DOKAYDET();
             break;
         case SaveAnswer::Discard: DOIPTAL(); break;

@@ -157,8 +157,13 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
         case SaveAnswer::Save: break;
     }
     // Yes saves as Save does, and stays where Save stays: nothing is saved
-    // without the text refused, and a save that failed keeps the edits.
-    return settled && saveAnimalTypes(this, edits_);
+    // without the text refused (a Yes that saved nothing is said), and a
+    // save that failed keeps the edits.
+    if (!settled) {
+        tellNothingSaved(this, kRefusedValueNotSaved);
+        return false;
+    }
+    return saveAnimalTypes(this, edits_);
 }
 
 void HAY_TUR_KOD_WIND::PBKAYDET() {

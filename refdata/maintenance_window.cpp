@@ -58,8 +58,9 @@ void MaintenanceWindow::GOBOTTOM() {
     if (hasRows()) server_->goBottom();
 }
 
-bool MaintenanceWindow::canClose() {
-    if (!checked_) checked_ = closeCheck();
+bool MaintenanceWindow::canClose(bool settled) {
+    if (!settled && !asksToSave()) return false;
+    if (!checked_) checked_ = closeCheck(settled);
     return checked_;
 }
 

@@ -61,13 +61,18 @@ protected:
     std::vector<std::vector<std::string>> liveRows() const;
     void showHelp(const std::string& topic);
 
-    // closeCheck() until it lets the window close; then true.
-    bool canClose() final;
+    // closeCheck() until it lets the window close; then true. A value
+    // refused on the way out with nothing else to save keeps the window
+    // without a question.
+    bool canClose(bool settled) final;
+    bool asksToSave() const final { return changed_; }
     // Gives the caption back; once only.
     void SONKONT() final;
-    // The window's own close step: store the edit, ask to save... False
-    // keeps the window open (its save question answered Keep).
-    virtual bool closeCheck() = 0;
+    // The window's own close step: ask to save... False keeps the window
+    // open (its save question answered Keep, or Yes with nothing saved).
+    // `settled` false: a value was refused on the way out (said already),
+    // so a Yes saves nothing and says so.
+    virtual bool closeCheck(bool settled) = 0;
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

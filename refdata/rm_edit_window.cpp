@@ -337,10 +337,8 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
     return true;
 }
 
-bool RM_EDIT_WINDOW::closeCheck() {
+bool RM_EDIT_WINDOW::closeCheck(bool settled) {
     if (server_) {
-        // A refused value is said before the question.
-        const bool settled = grid_->finishEdit();
         if (changed_) {
             switch (askToSave(this, "Warning...",
                               "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
@@ -350,7 +348,10 @@ bool RM_EDIT_WINDOW::closeCheck() {
                     // A save that did not happen (a value refused, a write
                     // failed, the table saved elsewhere and kept) leaves the
                     // window open with its edits rather than dropping them.
-                    if (!settled) return false;
+                    if (!settled) {
+                        tellNothingSaved(this, kRefusedValueNotSaved);
+                        return false;
+                    }
                     server_->skip(0);
                     KAYDET();
                     if (changed_) return false;

@@ -98,7 +98,7 @@ public:
     std::string CELLTOOLTIP(int column) const;
 
 protected:
-    bool closeCheck() override;
+    bool closeCheck(bool settled) override;
 
 private:
     void POSTINIT();

@@ -699,8 +699,9 @@ void YM_YAZ_WIND::closeEvent(QCloseEvent* e) {
 
 bool YM_YAZ_WIND::SONKONT() {
     if (done_) return true;
-    // A refused value is said before the question.
-    const bool settled = grid_->finishEdit();
+    // A refused value, in the grid or the price field, is said before the
+    // question, while the form is up.
+    const bool settled = grid_->finishEdit() && (!price_ || price_->settle());
     runPendingRescale();
     if (!changed_) {
         DOIPTAL();
@@ -710,8 +711,13 @@ bool YM_YAZ_WIND::SONKONT() {
         case SaveAnswer::Keep: return false;
         case SaveAnswer::Discard: DOIPTAL(); break;
         case SaveAnswer::Save:
-            // Nothing is saved without a value refused on the way out.
-            if (!settled || refuseUnkeptText()) return false;
+            // Nothing is saved without a value refused on the way out, and
+            // the Yes says so.
+            if (!settled) {
+                tellNothingSaved(this, kRefusedValueNotSaved);
+                return false;
+            }
+            if (refuseUnkeptText()) return false;
             DOKAYDET(false);
             break;
     }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
+#include "platform/gui/grid/grid.h"
 #include "shell/shell_window.h"
 
 namespace tarvo {
@@ -19,9 +20,20 @@ DataWindow::~DataWindow() {
     if (owner_) owner_->DELETECHILD(this);
 }
 
+bool DataWindow::settleEdits() {
+    for (gui::Grid* g : findChildren<gui::Grid*>())
+        if (!g->finishEdit()) return false;
+    return true;
+}
+
 bool DataWindow::CLOSE() {
     if (closing_) return true;
-    if (!canClose()) return false;
+    return CLOSE(settleEdits());
+}
+
+bool DataWindow::CLOSE(bool settled) {
+    if (closing_) return true;
+    if (!canClose(settled)) return false;
     closing_ = true;
     SONKONT();
     if (owner_) owner_->DELETECHILD(this);

@@ -12,6 +12,12 @@
 // (SONKONT), leaves the main window's child list and destroys itself. A
 // window whose close asks to save may stay: Escape at its question keeps
 // it open with its edits (canClose), and its close reports so.
+//
+// Every close first commits what is still typed in the window's cells while
+// the window is up (settleEdits), so a refused value is said over its own
+// window and before any question, once. A window without a save question
+// stays for the refused value (the road that closed it stops); one with a
+// question asks it, and a Yes there saves nothing without the value.
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -56,20 +62,31 @@ public:
 
     bool runCommand(const QString&) override { return false; }
 
-    // The close every listed window performs: canClose, SONKONT, leave the
-    // child list, destroy (later, from the event loop). False when the
-    // window stays open: its save question was answered Keep.
+    // The close every listed window performs: settleEdits, canClose,
+    // SONKONT, leave the child list, destroy (later, from the event loop).
+    // False when the window stays open: a value refused on the way out, or
+    // its save question answered Keep or a Yes whose save did not happen.
     bool CLOSE();
+    // CLOSE on a road that settled the window's edits before it hid the
+    // window: `settled` is what settleEdits answered then.
+    bool CLOSE(bool settled);
+    // Commits what is still typed in the window's grids, a refusal said at
+    // once. False when a value was refused (the cursor back on it).
+    bool settleEdits();
+    // Whether the close asks to save: after a refusal the question still
+    // comes (No drops the edits), where a window without one stays at once.
+    virtual bool asksToSave() const { return false; }
     // Writes the window's edits into the problem model without closing it;
     // the save command calls it on every child (WHOCHANGES) before the file
     // is written, and it sets the changed flags of what it wrote.
     virtual void SONKONT2() {}
 
 protected:
-    // Asked first as the window closes: its save question. False keeps the
-    // window open with its edits and its changed flag; asked again at the
-    // next close.
-    virtual bool canClose() { return true; }
+    // Asked as the window closes, its edits settled: its save question.
+    // False keeps the window open with its edits and its changed flag; asked
+    // again at the next close. `settled` false: a value was refused on the
+    // way out (said already); a window without a question stays for it.
+    virtual bool canClose(bool settled) { return settled; }
     // Close-time step of the window: write the grid back...
     virtual void SONKONT() {}
     void closeEvent(QCloseEvent* event) override;

@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "dialogs/about_box.h"
 #include "foundation/messages.h"
@@ -483,7 +484,28 @@ DataWindow* SSHELLWINDOW::GETDWINDOW(const QString& name) const {
 }
 
 bool SSHELLWINDOW::CLOSECHILDREN() {
-    // Hide them all first (dropping entries whose window is gone) ...
+    // What is still typed in a window is committed first, while every window
+    // is up: a refusal is said over its own window and before any question,
+    // not later over another box once its window has gone (hiding a window
+    // would commit its editor with the refusal still to come). A window that
+    // stays for the refused value stops the road here, nothing hidden.
+    std::map<const DataWindow*, bool> settled;
+    for (std::size_t i = 0; i < children_.size();) {
+        const QPointer<DataWindow> w = children_[i];
+        if (!w) {
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const bool ok = w->settleEdits();
+        if (!w) continue;  // gone while its refusal was up: looked at again
+        if (!ok && !w->asksToSave()) {
+            mdi_->setActiveSubWindow(w);
+            return false;
+        }
+        settled[w.data()] = ok;
+        ++i;
+    }
+    // Hide them all (dropping entries whose window is gone) ...
     for (std::size_t i = 0; i < children_.size();) {
         if (!children_[i]) {
             children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -500,7 +522,8 @@ bool SSHELLWINDOW::CLOSECHILDREN() {
             children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (!w->CLOSE()) {
+        const auto found = settled.find(w.data());
+        if (!w->CLOSE(found == settled.end() || found->second)) {
             // Kept by the user: it and the windows after it come back.
             for (const QPointer<DataWindow>& kept : children_)
                 if (kept && kept != w) kept->show();

@@ -24,7 +24,7 @@ public:
     explicit AskingWindow(SSHELLWINDOW* owner) : DataWindow(owner, "ASKING_WINDOW") {}
 
 protected:
-    bool canClose() override {
+    bool canClose(bool) override {
         return askToSave(static_cast<QWidget*>(this), "Warning...", "Changed!\n\nDo you want to save?") ==
                SaveAnswer::Discard;
     }

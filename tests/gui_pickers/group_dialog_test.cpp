@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -109,8 +111,17 @@ TEST_F(GroupDialogTest, AUsedNameIsRefusedWhenLeavingTheFieldAtSaveAndThroughThe
             EXPECT_EQ(d.RESULT, 0);
         }
         const bool refused = c.result != 1;
-        EXPECT_EQ(refused, !ref_.ui->messages().empty() &&
-                               ref_.ui->messages().back().text == "Group name available. Enter another one...");
+        // The refusal is said once; through the close box it comes before
+        // the question, and the Yes after it says that nothing was saved.
+        const auto& said = ref_.ui->messages();
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [](const auto& m) { return m.text == "Group name available. Enter another one..."; }),
+                  refused ? 1 : 0);
+        if (refused && c.viaClose) {
+            ASSERT_GE(said.size(), 3u);
+            EXPECT_EQ(said.front().text, "Group name available. Enter another one...");
+            EXPECT_EQ(said.back().text.rfind("Nothing has been saved", 0), 0u) << said.back().text;
+        }
         if (refused) {
             EXPECT_EQ(d.SLE_GADI->text().trimmed(), QString(c.name).trimmed());
         }

@@ -3,7 +3,9 @@
 // box keep the window open with its edits; Yes with a save that is refused
 // or fails keeps it open with its edits too, the refusal or failure said;
 // No closes it with nothing saved; Yes with a save that works closes it
-// with its edits saved. One row per window (two where a save can miss in two
+// with its edits saved. A value refused on the way out is said once, over
+// its window and before the question, and the Yes after it says that
+// nothing was saved. One row per window (two where a save can miss in two
 // ways), over the shipped data with a problem open, each window opened and
 // edited as the user does and closed by its own close box.
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -100,7 +103,9 @@ public:
                 return;
             }
             boxes.append(box->text());
+            closingUp.append(closing_ && closing_->isVisible());
             if (!box->text().contains(question)) return escape(box);
+            if (questionAt < 0) questionAt = boxes.size() - 1;
             ++questions;
             switch (road) {
                 case Road::Escape: escape(box); break;
@@ -114,6 +119,8 @@ public:
     }
 
     QStringList boxes;
+    QList<bool> closingUp;  // whether the window being closed was shown when each box came
+    int questionAt = -1;    // the first question's place among the boxes
     int questions = 0;
     int otherDialogs = 0;
 
@@ -153,6 +160,13 @@ struct Opened {
 
 class SaveQuestionWindows;
 
+// How a spoiled save misses.
+enum class Miss {
+    Fails,    // the save is tried and fails or is refused: the Yes says why
+    Refused,  // a value is refused on the way out, before the question: the
+              // Yes saves nothing and says so
+};
+
 struct WindowRow {
     const char* window;
     const char* question;  // a piece of the save question's text
@@ -160,6 +174,7 @@ struct WindowRow {
     // Makes the next save miss (refused or failed) while what it returns
     // lives, or on the open window itself.
     std::function<std::shared_ptr<void>(SaveQuestionWindows&, Opened&)> spoil;
+    Miss miss = Miss::Fails;
 };
 
 // The main window over the shipped data with a problem open, its save
@@ -420,6 +435,17 @@ std::shared_ptr<void> groupNameBlank(SaveQuestionWindows&, Opened& o) {
     static_cast<GRUP_BELIR_DLG*>(o.window.data())->SLE_GADI->clear();
     return nullptr;
 }
+// The name of a group the problem has, typed into the name field, the
+// focus left there.
+std::shared_ptr<void> groupNameInUse(SaveQuestionWindows&, Opened& o) {
+    const std::size_t had = model().GAYMGNAMES.size();
+    model().GAYMGNAMES.make().push_back("MINERALS");
+    QLineEdit* name = static_cast<GRUP_BELIR_DLG*>(o.window.data())->SLE_GADI;
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "MINERALS");
+    return std::shared_ptr<void>(nullptr, [had](void*) { model().GAYMGNAMES.make().resize(had); });
+}
 
 // Picks an ingredient from the name cell's drop-down of the combination dialog.
 void pickName(KOMB_BELIR_DLG& d, int rec, const std::string& name) {
@@ -535,6 +561,13 @@ std::shared_ptr<void> responseRefused(SaveQuestionWindows&, Opened& o) {
     typeAndLeaveOpen(*d->grid(), 1, d->list()->fieldPos("CEV_BM"), "NOSUCH");
     return nullptr;
 }
+// An equation that cannot be read, typed into the row's cell and not yet
+// left.
+std::shared_ptr<void> equationRefused(SaveQuestionWindows&, Opened& o) {
+    auto* d = static_cast<FORMULAS_WIN*>(o.window.data());
+    typeAndLeaveOpen(*d->grid(), 1, d->list()->fieldPos("FORMUL"), "[DM]++3");
+    return nullptr;
+}
 
 Opened priceStock(SaveQuestionWindows& t) {
     resetMatrixHandOff();
@@ -597,26 +630,31 @@ std::shared_ptr<void> matrixValueRefused(SaveQuestionWindows&, Opened& o) {
 const WindowRow kWindows[] = {
     {"report editor", "The text in the NOTES.TXT file has changed", reportEditor, fileMadeAFolder},
     {"settings, the store held", "The selection has been made", settingsDialog, settingsStoreHeld},
-    {"settings, a capacity refused", "The selection has been made", settingsDialog, capacityRefused},
+    {"settings, a capacity refused", "The selection has been made", settingsDialog, capacityRefused, Miss::Refused},
     {"formula codes, the catalogue held", "Code entered!", codeWindow, catalogueHeld},
-    {"formula codes, a code refused", "Code entered!", codeWindow, codeRefused},
+    {"formula codes, a code refused", "Code entered!", codeWindow, codeRefused, Miss::Refused},
     {"add feed ingredients", "Would you add it to the active matrix?", ingredientPicker, problemFull},
     // Adding nutrients cannot be refused.
     {"add nutrients", "Would it be added to the active matrix", nutrientPicker, nullptr},
     {"group", "A new election has been held, will it be saved?", groupDialog, groupNameBlank},
-    {"combination", "Will the changes be saved?", combinationDialog, levelRefused},
+    {"group, a name in use", "A new election has been held, will it be saved?", groupDialog, groupNameInUse,
+     Miss::Refused},
+    {"combination, a level refused", "Will the changes be saved?", combinationDialog, levelRefused, Miss::Refused},
     {"animal types, the table held", "Animal type and code defination changed", animalTypes, typesHeld},
-    {"animal types, a name refused", "Animal type and code defination changed", animalTypes, typeNameRefused},
+    {"animal types, a name refused", "Animal type and code defination changed", animalTypes, typeNameRefused,
+     Miss::Refused},
     {"animal type nutrient lists", "Animal type nutrient definations were changed", nutrientLists, listsHeld},
     {"nutrient definitions", "Nutrient definations changed", nutrientDefinitions, definitionsHeld},
     {"general equations, the table held", "There is change...", equations, equationsHeld},
-    {"general equations, a response refused", "There is change...", equations, responseRefused},
-    {"price-stock", "price-stock information has changed", priceStock, priceRefused},
-    {"composition form", "The content of the selected feed item has changed", compositionForm, valueRefused},
+    {"general equations, a response refused", "There is change...", equations, responseRefused, Miss::Refused},
+    {"general equations, an equation refused", "There is change...", equations, equationRefused, Miss::Refused},
+    {"price-stock, a price refused", "price-stock information has changed", priceStock, priceRefused, Miss::Refused},
+    {"composition form, a value refused", "The content of the selected feed item has changed", compositionForm,
+     valueRefused, Miss::Refused},
     {"reference matrix, the table held", "Referance matrix database (KRVREFMAT.DBF) changed", referenceMatrix,
      matrixHeld},
     {"reference matrix, a value refused", "Referance matrix database (KRVREFMAT.DBF) changed", referenceMatrix,
-     matrixValueRefused},
+     matrixValueRefused, Miss::Refused},
 };
 
 TEST_P(SaveQuestionWindows, TheWindowStaysWithItsEditsUnlessItsSaveHappenedOrNoDroppedThem) {
@@ -632,22 +670,36 @@ TEST_P(SaveQuestionWindows, TheWindowStaysWithItsEditsUnlessItsSaveHappenedOrNoD
         std::shared_ptr<void> spoiled;
         if (road == Road::YesRefused) spoiled = row.spoil(*this, w);
         QStringList boxes;
+        QList<bool> windowUp;
+        int questionAt = -1;
         {
             ui::ScopedService real(boxes_);
             QuestionAnswerer answers(gui::toQ(row.question), road, w.window);
             w.window->close();  // the window's close box
             settle();
             boxes = answers.boxes;
+            windowUp = answers.closingUp;
+            questionAt = answers.questionAt;
             EXPECT_EQ(answers.questions, 1) << boxes.join(" | ").toStdString();
             EXPECT_EQ(answers.otherDialogs, 0);
         }
+        const std::string shown = boxes.join(" | ").toStdString();
         spoiled.reset();
         const bool stays = road == Road::Escape || road == Road::CloseBox || road == Road::YesRefused;
         EXPECT_EQ(w.window && w.window->isVisible(), stays);
         if (stays) EXPECT_TRUE(w.editKept());
         EXPECT_EQ(w.saved(), road == Road::YesSaved);
-        // A save that did not happen is said.
-        if (road == Road::YesRefused) EXPECT_GT(boxes.size(), 1) << boxes.join(" | ").toStdString();
+        // A save that did not happen is said, after the Yes.
+        if (road == Road::YesRefused) EXPECT_GT(boxes.size(), questionAt + 1) << shown;
+        if (road == Road::YesRefused && row.miss == Miss::Refused) {
+            // The refusal came first, over its window, once; the Yes said
+            // that nothing was saved.
+            EXPECT_GT(questionAt, 0) << shown;
+            for (int i = 0; i < questionAt; ++i) EXPECT_TRUE(windowUp.value(i)) << shown;
+            EXPECT_TRUE(boxes.back().startsWith("Nothing has been saved")) << shown;
+            EXPECT_EQ(boxes.size(), questionAt + 2) << shown;
+            EXPECT_EQ(QSet<QString>(boxes.begin(), boxes.end()).size(), boxes.size()) << shown;
+        }
         dispose(w.window);
     }
 }
