@@ -16,6 +16,7 @@
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -1013,6 +1014,13 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
             return true;
         }
         if (put == GuardedSave::Kept || put == GuardedSave::Busy) return false;
+        if (put == GuardedSave::CannotTell || put == GuardedSave::LockFailed) {
+            const std::string why = put == GuardedSave::LockFailed
+                                        ? saveLockFailureText("The problem file", staged.target(), errno)
+                                        : files::errnoText(errno);
+            ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...\r\n\r\nError: " + why);
+            return false;
+        }
     }
     ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
     return false;
