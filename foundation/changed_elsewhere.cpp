@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "foundation/messages.h"
+#include "platform/files/file_io.h"
 #include "platform/files/save_lock.h"
 
 namespace tarvo {
@@ -116,6 +117,11 @@ std::string saveBusyText(const std::string& name, const std::string& keep) {
            " is being saved by another program or computer, and that save has not ended.\n\nNothing has been "
            "written. Save again in a moment: the other save is then told to you if it changed the file.\n\n" +
            keep;
+}
+
+std::string saveLockFailureText(const std::string& what, const paths::Path& file, int err) {
+    return what + " could not be locked for the save: " + paths::shown(files::saveLockName(file)) + ": " +
+           files::errnoText(err);
 }
 
 std::string changedElsewhereText(const std::string& name, const std::string& keep) {

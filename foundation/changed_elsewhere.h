@@ -114,6 +114,12 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
 // The box of a save that waited for another save of the same file too long.
 std::string saveBusyText(const std::string& name, const std::string& keep);
 
+// Why `what` ("The table", "The problem file") could not be locked for its
+// save (LockFailed): the save lock file of `file` named, since a folder, a
+// link or a file nobody may open under that name stops every save of the
+// file until the user moves it, with the system's reason `err`.
+std::string saveLockFailureText(const std::string& what, const paths::Path& file, int err);
+
 // What keeps the edits after a No, where an editor window saves a table.
 inline constexpr const char* kKeepEditorChanges = "Your changes stay in the window, not saved.";
 

@@ -8,12 +8,15 @@
 #include <system_error>
 
 #include "foundation/arrays.h"
+#include "foundation/changed_elsewhere.h"
 #include "foundation/messages.h"
 #include "foundation/numbers.h"
 #include "foundation/ratio_rules.h"
 #include "foundation/reference_lists.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 
 namespace tarvo {
@@ -1219,6 +1222,9 @@ WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& 
 bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
                            ui::Owner owner) {
     namespace fs = std::filesystem;
+    // The version read, which the converted file replaces: one saved over it
+    // meanwhile, here or on another computer, is asked about, as at a save.
+    std::optional<files::FileIdentity> known = files::fileIdentity(path);
     dbf::Table old;
     if (!old.open(path, dbf::Share::Exclusive, dbf::Access::ReadOnly)) {
         ERRMESS(owner, std::nullopt, paths::shown(path) + "\n\n" + old.status().description);
@@ -1237,10 +1243,29 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
             return false;
         }
         if (!written.told.empty()) ERRMESS(owner, std::nullopt, written.told);
-        if (written.ok() && staged.commit()) {
+        // Put in place by the one save road, under the save lock of the file.
+        const GuardedSave put =
+            !written.ok() ? GuardedSave::NotWritten
+                          : saveOverKnown(staged.target(), paths::shown(path.name()), known,
+                                          "The file is not converted and not opened.", owner,
+                                          [&]() -> std::optional<files::FileIdentity> {
+                                              std::optional<files::FileIdentity> made =
+                                                  files::fileIdentity(staged.temp());
+                                              if (!made || !staged.commit()) return std::nullopt;
+                                              return made;
+                                          });
+        if (put == GuardedSave::Written) {
             // The converted file holds the model whole.
             setChangedFlags({});
             return true;
+        }
+        if (put == GuardedSave::Kept || put == GuardedSave::Busy) return false;
+        if (put == GuardedSave::CannotTell || put == GuardedSave::LockFailed) {
+            const std::string why = put == GuardedSave::LockFailed
+                                        ? saveLockFailureText("The problem file", staged.target(), errno)
+                                        : files::errnoText(errno);
+            ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...\r\n\r\nError: " + why);
+            return false;
         }
     }
     ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");

@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What keeps the edits when a save or a copy leaves another computer's
+// version in place.
+const char* const kKeepOpenProblem = "Your changes stay open in the program: Save As writes them into another file.";
+
 paths::Path absoluteOf(const paths::Path& path) {
     const std::optional<paths::Path> found = files::resolved(path);
     return found ? *found : path;
@@ -217,7 +221,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     bool reopened = true;
     std::optional<files::FileIdentity> known = tableServers().problemAsRead;
     const GuardedSave saved = saveOverKnown(
-        file, name, known, "Your changes stay open in the program: Save As writes them into another file.", owner,
+        file, name, known, kKeepOpenProblem, owner,
         [&]() -> std::optional<files::FileIdentity> {
             files::StagedFile staged(file);
             if (!staged.ok()) {
@@ -265,10 +269,12 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     case GuardedSave::Busy:
         return SaveFailure::Busy;
     case GuardedSave::CannotTell:
+        failed = {SaveFailure::Copy, files::errnoText(errno), {}};
+        return tellFailure();
     case GuardedSave::LockFailed:
-        break;
+        failed = {SaveFailure::Copy, saveLockFailureText("The problem file", file, errno), {}};
+        return tellFailure();
     }
-    failed = {SaveFailure::Copy, files::errnoText(errno), {}};
     return tellFailure();
 }
 
@@ -300,20 +306,48 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
     }
 }
 
+CopyTarget lookAtCopyTarget(const paths::Path& path) {
+    CopyTarget target{path, false, std::nullopt};
+    std::error_code ec;
+    target.taken = fs::exists(paths::resolve(path).fs(), ec);
+    if (target.taken) target.agreed = files::fileIdentity(path);
+    return target;
+}
+
 bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
+    return copyProblemTo(lookAtCopyTarget(target), owner);
+}
+
+bool copyProblemTo(const CopyTarget& target, ui::Owner owner) {
     if (!problemOpen()) return false;
     // A target that is a symbolic link gets the copy where it points.
-    const std::optional<paths::Path> followed = files::resolved(paths::resolve(target));
+    const std::optional<paths::Path> followed = files::resolved(paths::resolve(target.path));
     if (!followed) {
         // A folder on the way that cannot be searched says only "Permission
         // denied": the user reads which folder the file was to go into.
         const int err = errno;
         ERRMESS(owner, std::nullopt,
-                paths::shown(target.name()) + " file could not be created...\r\n\r\nFolder: " +
-                    paths::shown(target.parent()) + "\r\nError: " + files::errnoText(err));
+                paths::shown(target.path.name()) + " file could not be created...\r\n\r\nFolder: " +
+                    paths::shown(target.path.parent()) + "\r\nError: " + files::errnoText(err));
         return false;
     }
     const paths::Path& file = *followed;
+    const std::string name = paths::shown(file.name());
+    // The copy is the program's own business: the user reads the file
+    // chosen and its folder, never the copy's name.
+    auto notCreated = [&](const std::string& cause) {
+        ERRMESS(owner, std::nullopt,
+                name + " file could not be created...\r\n\r\nFolder: " + paths::shown(file.parent()) +
+                    "\r\nError: " + cause);
+        return false;
+    };
+    auto notWritten = [&](const std::string& cause) {
+        ERRMESS(owner, std::nullopt,
+                "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(file) +
+                    " was not written; nothing else was changed." +
+                    (cause.empty() ? std::string() : "\r\n\r\nError: " + cause));
+        return false;
+    };
     // The copy is made under the writer's recorded temporary name beside
     // the file it replaces, with that file's mode; it goes again however
     // this copy ends before its rename, and a kill leaves it to the next
@@ -321,20 +355,56 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     // the copy is written from it whole, as a save writes the open file, and
     // never reads the open file, which may be on a stick pulled out. The
     // open file stays as it was last saved, and so do the changed flags,
-    // which speak of it.
-    files::StagedFile staged(file);
-    const WholeProblemWrite whole =
-        staged.ok() ? writeWholeProblem(staged.temp(), file)
-                    : WholeProblemWrite{WholeProblemWrite::Step::Create, staged.why(), {}};
+    // which speak of it. It is written and renamed under the save lock of
+    // the file, as a save is, and told once the lock is let go.
     using Step = WholeProblemWrite::Step;
+    WholeProblemWrite whole;
+    std::string cause;
+    bool madeMeanwhile = false;
+    std::optional<files::FileIdentity> known = target.agreed;
+    SaveSteps steps;
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+        std::error_code ec;
+        if (!target.taken && fs::exists(file.fs(), ec)) {
+            madeMeanwhile = true;
+            return false;
+        }
+        files::StagedFile staged(file);
+        whole = staged.ok() ? writeWholeProblem(staged.temp(), file) : WholeProblemWrite{Step::Create, staged.why(), {}};
+        if (!whole.ok()) return false;
+        written[0] = files::fileIdentity(staged.temp());
+        if (!written[0]) {
+            cause = staged.naming(files::errnoText(errno));
+            return false;
+        }
+        if (staged.commit()) return true;
+        cause = staged.naming(staged.why());
+        return false;
+    };
+    switch (saveOverKnown({{file, name, target.taken ? &known : nullptr}}, kKeepOpenProblem, owner, steps)) {
+    case GuardedSave::Written:
+        return true;
+    case GuardedSave::Kept:
+    case GuardedSave::Busy:
+        return false;
+    case GuardedSave::CannotTell:
+        return notWritten(files::errnoText(errno));
+    case GuardedSave::LockFailed: {
+        const std::string why = saveLockFailureText("The problem file", file, errno);
+        return target.taken ? notWritten(why) : notCreated(why);
+    }
+    case GuardedSave::NotWritten:
+        break;
+    }
+    if (madeMeanwhile) {
+        ERRMESS(owner, std::nullopt,
+                name + " has been made by another program or computer since its name was chosen.\r\n\r\n"
+                       "Nothing has been written over it: Save As again to write over it, or choose another name.");
+        return false;
+    }
     switch (whole.failed) {
     case Step::Create:
-        // The copy is the program's own business: the user reads the file
-        // chosen and its folder, never the copy's name.
-        ERRMESS(owner, std::nullopt,
-                paths::shown(file.name()) + " file could not be created...\r\n\r\nFolder: " +
-                    paths::shown(file.parent()) + "\r\nError: " + whole.cause);
-        return false;
+        return notCreated(whole.cause);
     case Step::Open:
         ERRMESS(owner, std::nullopt,
                 "File saved differently did not open...\r\n\r\nNow I will delete this file. Then try again later!");
@@ -343,17 +413,11 @@ bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
         ERRMESS(owner, std::nullopt, whole.told);
         return false;
     case Step::Close:
+        return notWritten(whole.cause);
     case Step::Done:
         break;
     }
-    std::string cause = whole.cause;
-    if (whole.ok() && !staged.commit()) cause = staged.naming(staged.why());
-    else if (whole.ok()) return true;
-    ERRMESS(owner, std::nullopt,
-            "Failed to transfer data to file saved differently...\r\n\r\n" + paths::shown(file) +
-                " was not written; nothing else was changed." +
-                (cause.empty() ? std::string() : "\r\n\r\nError: " + cause));
-    return false;
+    return notWritten(cause);
 }
 
 paths::Path freeProblemName(const paths::Path& file) {

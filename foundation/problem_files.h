@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
@@ -92,6 +93,19 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // the reason the system or the table layer gave when there is one.
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause = {});
 
+// A name the problem is to be written under (Save As, a new file), as it
+// stood when the user chose it: whether a file stood there, which the user
+// then agreed to write over, and which version of it (nothing when it could
+// not be read: that cannot tell a later look the file unchanged).
+struct CopyTarget {
+    paths::Path path;
+    bool taken = false;
+    std::optional<files::FileIdentity> agreed;
+};
+// The look at `path` that the question whether to write over a file there
+// goes with, taken before the question is asked.
+CopyTarget lookAtCopyTarget(const paths::Path& path);
+
 // Writes the open problem into a new 35-field file at `target` by the one
 // writer a save uses: every section, matrix, the report parameters and the
 // saved solution, from the model alone, so the copy holds the problem as it
@@ -101,6 +115,14 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
 // temporary file beside `target`, renamed over it only when complete (an
 // existing target survives any failure). Shows the program's messages on
 // failure.
+//
+// A file written over goes the one save road (saveOverKnown): another
+// computer's version saved since the user agreed to write over the file
+// (`agreed`), however close to this copy, is asked about anew, and No
+// leaves it as saved there. A name free when chosen is written under its
+// save lock all the same, and a file another program made there meanwhile
+// is never written over unasked. The path alone takes the look now.
+bool copyProblemTo(const CopyTarget& target, ui::Owner owner = nullptr);
 bool copyProblemTo(const paths::Path& target, ui::Owner owner = nullptr);
 
 // A name a copy of `file` can take in its folder without meeting a file

@@ -121,7 +121,7 @@ RewriteResult saveHeldTable(
         r.status = {"Save", "The table could not be read: " + files::errnoText(errno)};
         break;
     case GuardedSave::LockFailed:
-        r.status = {"Save", "The table could not be locked for the save: " + files::errnoText(errno)};
+        r.status = {"Save", saveLockFailureText("The table", *target, errno)};
         break;
     }
     letGo();

@@ -555,7 +555,7 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         break;
     case GuardedSave::LockFailed:
         result.message = stages[concerned].failureMessage + "\r\n\r\n" + saved[concerned].name +
-                         ": The table could not be locked for the save: " + files::errnoText(errno);
+                         ": " + saveLockFailureText("The table", saved[concerned].file, errno);
         break;
     }
     return result;

@@ -8,6 +8,7 @@
 
 #include "dialogs/kod_gir_win.h"
 #include "dialogs/small_dialogs.h"
+#include "foundation/changed_elsewhere.h"
 #include "foundation/feed_codes.h"
 #include "foundation/files.h"
 #include "foundation/formula_codes.h"
@@ -17,6 +18,7 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/files/legacy_names.h"
 #include "platform/gui/qtext.h"
 #include "platform/paths/paths.h"
@@ -318,14 +320,18 @@ bool FKAYDET(SSHELLWINDOW& shell, const paths::Path& proposed) {
                     paths::shown(target));
         return false;
     }
-    if (existing(target) &&
+    // The version the user agrees to write over is the one there as the
+    // question is asked: one saved over it meanwhile, here or on another
+    // computer, is asked about anew.
+    const CopyTarget over = lookAtCopyTarget(target);
+    if (over.taken &&
         !askBeforeLoss(owner, "Warning...", paths::shown(target.name()) + " File available!\n\nOverwrite?",
                        ui::Icon::Error))
         return false;
     // The open windows' edits join the model; the copy takes them, and the
     // source file stays as it was last saved.
     if (!shell.GETDATAWINDOWS().empty()) shell.WHOCHANGES();
-    if (!copyProblemTo(target, owner)) {
+    if (!copyProblemTo(over, owner)) {
         endSavedNotice(shell);
         return false;
     }
@@ -396,7 +402,10 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
         return;
     }
     const paths::Path found = paths::resolve(path);
-    const bool replacing = existing(found);
+    // As at Save As, the version the user agrees to write over is the one
+    // there as the question is asked.
+    const CopyTarget over = lookAtCopyTarget(found);
+    const bool replacing = over.taken;
     if (replacing && !askBeforeLoss(owner, "Warning...", fileName + " file is exist!\n\nShould it be written on?"))
         return;
     const bool overOpen = problemOpen() && sameResolvedFile(openProblemPath(), found);
@@ -418,17 +427,48 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     }
     if (!ADDFEEDKOD(code, fileName, owner)) return;
     fillBox(shell);
-    if (overOpen) {
+    // The empty file is put in place by the one save road, under the save
+    // lock of the file: a version another computer saved since the question
+    // is asked about anew, and No keeps it (and takes the code out again).
+    std::optional<files::FileIdentity> known = over.agreed;
+    std::string why;
+    bool madeMeanwhile = false;
+    SaveSteps steps;
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+        std::error_code ec;
+        if (!replacing && fs::exists(staged.target().fs(), ec)) {
+            madeMeanwhile = true;
+            return false;
+        }
+        written[0] = files::fileIdentity(made);
+        if (!written[0]) {
+            why = files::errnoText(errno);
+            return false;
+        }
         // Written over: the open problem goes unasked.
-        closeProblemServer();
-        endSavedNotice(shell);
-        shell.MI_ENADISABLE();
-    }
-    if (!staged.commit()) {
-        const std::string why = staged.why();
+        if (overOpen) {
+            closeProblemServer();
+            endSavedNotice(shell);
+        }
+        if (staged.commit()) return true;
+        why = staged.why();
+        return false;
+    };
+    const GuardedSave put = saveOverKnown({{staged.target(), fileName, replacing ? &known : nullptr}},
+                                          "No new file is made under this name.", owner, steps);
+    if (overOpen && !problemOpen()) shell.MI_ENADISABLE();
+    if (put != GuardedSave::Written) {
+        if (put == GuardedSave::CannotTell) why = files::errnoText(errno);
+        if (put == GuardedSave::LockFailed) why = saveLockFailureText("The problem file", staged.target(), errno);
         removeFeedCode(code);
         fillBox(shell);
-        ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + why);
+        if (madeMeanwhile)
+            ERRMESS(owner, "Error...",
+                    fileName + " has been made by another program or computer since its name was chosen.\r\n\r\n"
+                               "Nothing has been written over it: make the new file again to write over it, or "
+                               "choose another name.");
+        else if (put != GuardedSave::Kept && put != GuardedSave::Busy)
+            ERRMESS(owner, "Error...", fileName + " file could not be created...\r\n\r\nError: " + why);
         return;
     }
     formulaCodes().GUNEWHTKOD = dialog.IHAYTURU;

@@ -24,9 +24,10 @@ std::optional<FileIdentity> fileIdentity(const paths::Path& path) {
     if (fd < 0) return std::nullopt;
     struct stat st;
     const bool statted = ::fstat(fd, &st) == 0;
-    // Only a plain file has bytes that a save would write over.
+    // Only a plain file has bytes that a save would write over; a folder in
+    // its place is told as one.
     if (!statted || !S_ISREG(st.st_mode)) {
-        const int err = statted ? EINVAL : errno;
+        const int err = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         errno = err;
         return std::nullopt;

@@ -26,12 +26,24 @@ std::function<void(DiskCall)>& diskCallHook() {
     return hook;
 }
 
+std::function<int(int)>& lockAnswerHook() {
+    static std::function<int(int)> hook;
+    return hook;
+}
+
 }  // namespace
 
 void setDiskCallHook(std::function<void(DiskCall)> hook) { diskCallHook() = std::move(hook); }
 
 void beforeDiskCall(DiskCall call) {
     if (const auto& hook = diskCallHook()) hook(call);
+}
+
+void setLockAnswerHook(std::function<int(int)> hook) { lockAnswerHook() = std::move(hook); }
+
+int lockAnswer(int answer) {
+    const auto& hook = lockAnswerHook();
+    return hook ? hook(answer) : answer;
 }
 
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset) {

@@ -16,13 +16,22 @@ namespace tarvo::files {
 
 // The calls of the kit that go to the disk, for a test that stands in for
 // a slow network share: a hook set here runs before each read, write and
-// rename (and each read of a file's identity), as a share's delay per call
+// rename (and each read of a file's identity), and before each open of a
+// save lock file and each lock call on it, as a share's delay per call
 // would. No hook is set by the program; setting one replaces the one before,
 // and an empty one removes it.
-enum class DiskCall { Read, Write, Rename };
+enum class DiskCall { Read, Write, Rename, Lock };
 void setDiskCallHook(std::function<void(DiskCall)> hook);
 // Runs the hook, when one is set.
 void beforeDiskCall(DiskCall call);
+
+// The answer of each whole-file lock call (the save lock's), for a test that
+// stands in for a share whose locks answer otherwise than the local disk's:
+// the hook takes the system's answer (0, or its error) and returns the one
+// the kit goes by. No hook is set by the program; an empty one removes it.
+void setLockAnswerHook(std::function<int(int)> hook);
+// The answer the kit goes by: the hook's, when one is set.
+int lockAnswer(int answer);
 
 // Reads exactly n bytes at offset; false on an error or a short file.
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset);
@@ -40,6 +49,10 @@ bool tryLock(int fd, std::uint64_t offset, LockKind kind);
 // one. False on an error, or with errno EWOULDBLOCK when the wait ran out
 // (lockWasBusy() tells which).
 bool waitLock(int fd, std::uint64_t offset, LockKind kind);
+// Whether a refused lock is one another open holds: EWOULDBLOCK or EAGAIN,
+// and EACCES, with which some systems refuse a held lock (POSIX allows it
+// for byte ranges; a Windows or Samba share through the Linux cifs client
+// answers a held whole-file lock so).
 bool lockWasBusy(int err);
 // How long waitLock tries before giving up.
 constexpr std::int64_t kLockWaitMs = 3000;

@@ -39,9 +39,15 @@ bool noLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == 
 
 int tryFlock(int fd) {
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno != EINTR) return errno;
+        beforeDiskCall(DiskCall::Lock);
+        const int answer = lockAnswer(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno);
+        if (answer != EINTR) return answer;
     }
+}
+
+int openLockFile(const char* name, int flags) {
+    beforeDiskCall(DiskCall::Lock);
+    return ::open(name, flags, newFileMode());
 }
 
 }  // namespace
@@ -81,13 +87,13 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
         // Made afresh when there is none; a link planted under the name is
         // never followed.
         bool made = true;
-        int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, newFileMode());
+        int fd = openLockFile(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0 && errno == EEXIST) {
             made = false;
-            fd = ::open(name, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            fd = openLockFile(name, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
             // A user's file under the name that this user may only read
             // still serves as the lock.
-            if (fd < 0 && errno == EACCES) fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && errno == EACCES) fd = openLockFile(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             // Let go of (and removed) meanwhile: tried again, within the wait.
             if (fd < 0 && errno == ENOENT) {
                 if (clock.nowMs() > until) return fail(State::Busy, EWOULDBLOCK);
@@ -114,13 +120,15 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
             }
             return lock;
         }
-        if (noLocksHere(err)) {
+        if (!lockWasBusy(err)) {
+            // A file this take made afresh and could not lock is nobody's
+            // lock: it goes, unless another save has put its own under the
+            // name meanwhile.
             if (made && sameFile(fd, lock.name_)) ::unlink(name);
             ::close(fd);
-            return fail(State::NoLocks, err);
+            return fail(noLocksHere(err) ? State::NoLocks : State::Failed, err);
         }
         ::close(fd);
-        if (err != EWOULDBLOCK && err != EAGAIN) return fail(State::Failed, err);
         const std::int64_t left = until - clock.nowMs();
         if (left <= 0) return fail(State::Busy, EWOULDBLOCK);
         clock.sleepMs(std::min(pause, left));

@@ -23,6 +23,10 @@
 // when that save lets go. A file under that name without the mark is the
 // user's: it is locked like the program's own, never written to or
 // removed.
+//
+// A lock another holder keeps is refused with EWOULDBLOCK on the local disk
+// and with EACCES on a Windows or Samba share through the Linux cifs client
+// (files::lockWasBusy): either is a save to wait for, never a failure.
 #include <cstdint>
 
 #include "platform/paths/paths.h"
@@ -46,7 +50,8 @@ public:
                    // without (as before locks existed), its last look
                    // made all the same
         Busy,      // another save held it for the whole wait
-        Failed,    // the lock file could not be made or opened (error())
+        Failed,    // the lock file could not be made, opened or locked
+                   // (error()); one this take made is removed again
     };
 
     SaveLock() = default;

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -264,48 +266,121 @@ TEST_F(ChangedElsewhereTest, YesWritesThisComputersVersionWhole) {
     }
 }
 
-// B's save is under way on a slow share (each of its calls to the disk
-// takes a while) when A presses Save: A waits for it, finds B's version
-// and is asked; No keeps B's version whole, and A's edit stays open.
-TEST_F(ChangedElsewhereTest, ASaveWhileAnotherIsUnderWayWaitsForItAndIsAsked) {
-    const ProblemModel asRead = model();
+// The other computer's save, slowed from its first write on as a slow
+// share slows it (each call 20 ms): `heard` is told when it starts writing.
+std::function<void()> slowFromTheFirstWrite(int heard) {
+    return [heard] {
+        files::setDiskCallHook([heard, writes = 0](files::DiskCall call) mutable {
+            if (call == files::DiskCall::Write && writes++ == 0) (void)!::write(heard, "w", 1);
+            if (writes > 0) ::usleep(20000);
+        });
+    };
+}
+
+// True once the other computer's save, started by `start` with the writing
+// end of a pipe, has begun to write.
+pid_t startedWriting(const std::function<pid_t(int heard)>& start) {
     int writing[2];
-    ASSERT_EQ(::pipe(writing), 0);
-    const pid_t other = saveElsewhere([] { setWheatUpper(numberText(18, 4)); },
-                                      [&] {
-                                          ::close(writing[0]);
-                                          // From its first write on, each call of B's
-                                          // takes 20 ms; A hears when B starts writing.
-                                          files::setDiskCallHook([&, writes = 0](files::DiskCall call) mutable {
-                                              if (call == files::DiskCall::Write && writes++ == 0)
-                                                  (void)!::write(writing[1], "w", 1);
-                                              if (writes > 0) ::usleep(20000);
-                                          });
-                                      });
-    ASSERT_GT(other, 0);
+    if (::pipe(writing) != 0) return 0;
+    const pid_t other = start(writing[1]);
     ::close(writing[1]);
     char heard = 0;
     const bool started = ::read(writing[0], &heard, 1) == 1;
     ::close(writing[0]);
-    ASSERT_TRUE(started) << "the other computer's save never wrote";
+    return started ? other : 0;
+}
 
-    changeCornPrice(kCornPrice);
+// The lock answers of a share, set for a test and removed after it.
+struct LockAnswers {
+    explicit LockAnswers(std::function<int(int)> answers) { files::setLockAnswerHook(std::move(answers)); }
+    ~LockAnswers() { files::setLockAnswerHook({}); }
+};
+
+// B's save is under way on a slow share (each of its calls to the disk
+// takes a while) when A presses Save: A waits for it, finds B's version
+// and is asked; No keeps B's version whole, and A's edit stays open. So on
+// a share whose locks answer as the local disk's, and on a Windows or Samba
+// share through the Linux cifs client, which refuses a lock another holder
+// keeps with EACCES: the later save waits there too, never refused.
+TEST_F(ChangedElsewhereTest, ASaveWhileAnotherIsUnderWayWaitsForItAndIsAsked) {
+    const std::string asShipped = test::readFile(path_);
+    struct Share {
+        const char* what;
+        std::function<int(int)> answers;
+    };
+    const std::vector<Share> shares = {
+        {"locks as on the local disk", {}},
+        {"a held lock refused with EACCES", [](int answer) { return answer == EWOULDBLOCK ? EACCES : answer; }},
+    };
+    for (const Share& share : shares) {
+        SCOPED_TRACE(share.what);
+        closeProblemServer();
+        ASSERT_TRUE(test::writeFile(path_, asShipped));
+        ASSERT_TRUE(openAsTheProgram());
+        ui_->clear();
+        const LockAnswers answers(share.answers);
+        const ProblemModel asRead = model();
+        const pid_t other = startedWriting([&](int heard) {
+            return saveElsewhere([] { setWheatUpper(numberText(18, 4)); }, slowFromTheFirstWrite(heard));
+        });
+        ASSERT_GT(other, 0) << "the other computer's save never wrote";
+
+        changeCornPrice(kCornPrice);
+        ui_->answer(ui::Answer::No);
+        EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::ChangedElsewhere);
+        expectAskedOnceAbout(*ui_, "BROILER_STARTER.VQD");
+        ASSERT_TRUE(savedThere(other));
+        EXPECT_TRUE(problemChanged());
+        EXPECT_EQ(model().GAYM[0].cell(3), kCornPrice);
+
+        // The file is B's version whole: the problem as read with B's edit,
+        // written by the program's one writer.
+        const ProblemModel mine = model();
+        model() = asRead;
+        setWheatUpper(numberText(18, 4));
+        const paths::Path theirs = data_.problem("THEIRS.VQD");
+        ASSERT_TRUE(copyProblemTo(theirs));
+        model() = mine;
+        EXPECT_EQ(test::readFile(path_), test::readFile(theirs));
+    }
+}
+
+// A saves the file on a slow share; B, with another problem open, has
+// agreed to write over the file by Save As ("File available! Overwrite?"),
+// and its copy comes while A's save is under way: B waits for A's save,
+// finds A's version and is asked; No leaves A's version byte for byte.
+TEST_F(ChangedElsewhereTest, ASaveAsOverAFileBeingSavedWaitsForItAndIsAsked) {
+    const ProblemModel asRead = model();
+    const paths::Path file = path_;
+    const paths::Path bsrc = data_.problem("BSRC.VQD");
+    std::filesystem::copy_file(file.fs(), bsrc.fs());
+    const CopyTarget agreed = lookAtCopyTarget(file);
+    ASSERT_TRUE(agreed.taken && agreed.agreed);
+
+    const pid_t other = startedWriting([&](int heard) {
+        return saveElsewhere([] { changeCornPrice(kCornPrice); }, slowFromTheFirstWrite(heard));
+    });
+    ASSERT_GT(other, 0) << "the other computer's save never wrote";
+    // B's own problem, WHEAT's upper limit changed in it.
+    path_ = bsrc;
+    ASSERT_TRUE(openAsTheProgram());
+    setWheatUpper(numberText(28, 4));
+
     ui_->answer(ui::Answer::No);
-    EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::ChangedElsewhere);
+    EXPECT_FALSE(copyProblemTo(agreed));
     expectAskedOnceAbout(*ui_, "BROILER_STARTER.VQD");
     ASSERT_TRUE(savedThere(other));
-    EXPECT_TRUE(problemChanged());
-    EXPECT_EQ(model().GAYM[0].cell(3), kCornPrice);
+    EXPECT_EQ(openProblemPath(), bsrc);
+    EXPECT_EQ(model().GAYM[1].cell(6), numberText(28, 4));
 
-    // The file is B's version whole: the problem as read with B's edit,
-    // written by the program's one writer.
+    // The file is A's version: the problem as read with A's edit.
     const ProblemModel mine = model();
     model() = asRead;
-    setWheatUpper(numberText(18, 4));
+    changeCornPrice(kCornPrice);
     const paths::Path theirs = data_.problem("THEIRS.VQD");
     ASSERT_TRUE(copyProblemTo(theirs));
     model() = mine;
-    EXPECT_EQ(test::readFile(path_), test::readFile(theirs));
+    EXPECT_EQ(test::readFile(file), test::readFile(theirs));
 }
 
 }  // namespace

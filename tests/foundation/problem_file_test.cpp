@@ -9,7 +9,9 @@
 #include "foundation/problem_file.h"
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
+#include "platform/files/file_io.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folders.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -627,18 +629,18 @@ TEST(ProblemFileParameters, ArrangeToEightItems) {
 
 namespace {
 
-TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
-    // An older file: 12 fields, one ingredient, one nutrient.
+// An older file: 12 fields, one ingredient, one nutrient.
+void writeOlderFile(const paths::Path& path) {
     const std::vector<dbf::FieldDef> old = {
         {"YMKOD", 'N', 3, 0},   {"YMADI", 'C', 30, 0},   {"YMFIAT", 'C', 11, 0},
         {"YMSABIT", 'C', 11, 0}, {"YMALTLIM", 'C', 11, 0}, {"YMUSTLIM", 'C', 11, 0},
         {"BMADI", 'C', 15, 0},  {"BMBIRIM", 'C', 11, 0}, {"BMSABIT", 'C', 11, 0},
         {"BMALTLIM", 'C', 11, 0}, {"BMUSTLIM", 'C', 11, 0}, {"YMBMAT", 'C', 1020, 0},
     };
-    ASSERT_TRUE(dbf::Table::create(path_, old));
+    ASSERT_TRUE(dbf::Table::create(path, old));
     {
         dbf::Table t;
-        ASSERT_TRUE(t.open(path_));
+        ASSERT_TRUE(t.open(path));
         const char* lines[] = {"1.0000,", "Grup_Bilgileri_Kaydi", "Prm_Bilgileri_Kaydi",
                                "K,500.00,TL,Kg,A,B,C,     12.500,"};
         for (const char* line : lines) {
@@ -651,6 +653,10 @@ TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
         t.put("BMADI", "WEIGHT");
         t.put("BMSABIT", numberText(1, 4));
     }
+}
+
+TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
+    writeOlderFile(path_);
     makeRefTables({"WEIGHT"}, {{"WHEAT", {numberText(1, 4)}}});
     std::ifstream in(path_.fs(), std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), {});
@@ -685,6 +691,28 @@ TEST_F(ProblemFileTest, OlderFileIsConvertedInPlaceAndSurvivesACancelledRead) {
 }
 
 }  // namespace
+
+// The converted file goes the one save road: a version saved over the old
+// file while it was converted (here, as the save lock is taken) is asked
+// about, and No leaves that version in place.
+TEST_F(ProblemFileTest, AConversionAsksAboutAVersionSavedMeanwhile) {
+    writeOlderFile(path_);
+    makeRefTables({"WEIGHT"}, {{"WHEAT", {numberText(1, 4)}}});
+    files::setDiskCallHook([this, done = false](files::DiskCall call) mutable {
+        if (call != files::DiskCall::Lock || done) return;
+        done = true;
+        EXPECT_TRUE(test::writeFile(path_, "saved meanwhile"));
+    });
+    test::ScopedScriptedUi ui;
+    ui->answer(ui::Answer::No);
+    resetProblemModel();
+    model().GLRMSOURCE = false;
+    EXPECT_FALSE(convertOldProblemFile(path_, refMatrix_, defs_));
+    files::setDiskCallHook({});
+    ASSERT_EQ(ui->messages().size(), 1u);
+    EXPECT_NE(ui->messages()[0].text.find("has been changed by another program or computer"), std::string::npos);
+    EXPECT_EQ(test::readFile(path_), "saved meanwhile");
+}
 
 namespace {
 

@@ -10,9 +10,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/files/file_io.h"
 #include "platform/files/save_lock.h"
 #include "support/temp_folders.h"
 
@@ -131,6 +134,111 @@ TEST(SaveLock, AFolderThatIsGoneFailsWithTheSystemsReason) {
     EXPECT_EQ(lock.state(), SaveLock::State::Failed);
     EXPECT_EQ(lock.error(), ENOENT);
     EXPECT_FALSE(lock.mayGoOn());
+}
+
+// The kit's test seams, set for one test and removed after it.
+struct LockHooks {
+    LockHooks(std::function<void(files::DiskCall)> calls, std::function<int(int)> answers) {
+        files::setDiskCallHook(std::move(calls));
+        files::setLockAnswerHook(std::move(answers));
+    }
+    ~LockHooks() {
+        files::setDiskCallHook({});
+        files::setLockAnswerHook({});
+    }
+};
+
+// A Windows or Samba share through the Linux cifs client refuses a lock
+// another holder keeps with EACCES: that is a save to wait for, as on the
+// local disk, never a failure.
+TEST(SaveLock, AHeldLockRefusedWithEaccesIsWaitedFor) {
+    test::TempFolders tmp;
+    const paths::Path file = tmp.path("HAFTA7.VQD");
+    ASSERT_TRUE(test::writeFile(file, "problem"));
+    SaveLock first = SaveLock::take(file, 0);
+    ASSERT_EQ(first.state(), SaveLock::State::Held);
+    LockHooks cifs({}, [](int answer) { return answer == EWOULDBLOCK ? EACCES : answer; });
+    EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::Busy);
+    ReleasingClock clock(first);
+    ClockInstalled installed(&clock);
+    EXPECT_EQ(SaveLock::take(file, 1000).state(), SaveLock::State::Held);
+    EXPECT_EQ(clock.sleeps, 1);
+}
+
+// A lock that fails for a reason of its own (an I/O error of the share)
+// leaves no lock file that the take made; one that stood there before, the
+// user's, stays.
+TEST(SaveLock, ALockFileMadeAndNotLockedGoesAgain) {
+    test::TempFolders tmp;
+    const paths::Path file = tmp.path("HAFTA7.VQD");
+    ASSERT_TRUE(test::writeFile(file, "problem"));
+    const paths::Path name = files::saveLockName(file);
+    LockHooks failing({}, [](int) { return EIO; });
+    for (const bool usersFile : {false, true}) {
+        SCOPED_TRACE(usersFile ? "the user's file under the name" : "made by the take");
+        if (usersFile) ASSERT_TRUE(test::writeFile(name, "notlar\xc4\xb1m"));
+        SaveLock lock = SaveLock::take(file, 0);
+        EXPECT_EQ(lock.state(), SaveLock::State::Failed);
+        EXPECT_EQ(lock.error(), EIO);
+        EXPECT_EQ(fs::exists(name.fs()), usersFile);
+        if (usersFile) EXPECT_EQ(test::readFile(name), "notlar\xc4\xb1m");
+    }
+}
+
+// However the lock stays out of reach (another save holding it, its file
+// removed between two opens, replaced under the lock just taken), a save
+// waits for it no longer than the program's wait, on the program's clock,
+// and then says the file is busy. Each call to the share takes 30 ms of
+// that clock; past three waits the share gives way, so that a take that
+// lost its bound ends with the lock rather than hanging the test.
+TEST(SaveLock, EveryRetryStopsAtTheWait) {
+    constexpr std::int64_t kCallMs = 30;
+    constexpr std::int64_t kGiveWayMs = 3 * files::kSaveLockWaitMs;
+    struct Case {
+        const char* what;
+        bool held;                                  // another open holds the lock
+        bool removedBetweenOpens;                   // made before each open, removed before the next
+        bool replacedUnderTheLock;                  // another file put under the name once locked
+    };
+    const std::vector<Case> cases = {
+        {"another save holds it", true, false, false},
+        {"its file goes between the two opens", false, true, false},
+        {"its file is replaced once locked", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolders tmp;
+        const paths::Path file = tmp.path("HAFTA7.VQD");
+        ASSERT_TRUE(test::writeFile(file, "problem"));
+        const paths::Path name = files::saveLockName(file);
+        SaveLock holder;
+        if (c.held) holder = SaveLock::take(file, 0);
+        clock::FakeClock clock;
+        ClockInstalled installed(&clock);
+        int opens = 0;
+        LockHooks share(
+            [&](files::DiskCall call) {
+                if (call != files::DiskCall::Lock) return;
+                clock.advance(kCallMs);
+                const bool interfering = clock.nowMs() < kGiveWayMs;
+                if (!interfering) holder.release();
+                if (c.removedBetweenOpens && interfering) {
+                    if (opens++ % 2 == 0) ASSERT_TRUE(test::writeFile(name, ""));
+                    else fs::remove(name.fs());
+                }
+            },
+            [&](int answer) {
+                if (c.replacedUnderTheLock && answer == 0 && clock.nowMs() < kGiveWayMs) {
+                    fs::remove(name.fs());
+                    EXPECT_TRUE(test::writeFile(name, ""));
+                }
+                return answer;
+            });
+        SaveLock lock = SaveLock::take(file);
+        EXPECT_EQ(lock.state(), SaveLock::State::Busy);
+        EXPECT_GE(clock.nowMs(), files::kSaveLockWaitMs);
+        EXPECT_LE(clock.nowMs(), files::kSaveLockWaitMs + 300);
+    }
 }
 
 }  // namespace
