@@ -38,8 +38,9 @@ public:
 protected:
     // The close of every pane host (closePanes): the panes go back and the
     // typed prices are offered; a price write-back asked for and failed
-    // keeps the window.
-    bool canClose() override { return closePanes(); }
+    // keeps the window. A value refused on the way out keeps it too, before
+    // anything is written back.
+    bool canClose(bool settled) override { return settled && closePanes(); }
     // On each show: the main window's caption becomes `title`; the first
     // show keeps the caption to go back to (a later show, the window brought
     // back, must not keep our own caption instead).
