@@ -203,13 +203,16 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // written into it. The new file is made under the writer's recorded
     // temporary name beside the file, with its mode; it goes again however
     // the save ends before its rename, and a kill leaves it to the next
-    // start. The save lock is held from the last look at the file to the
-    // rename, so that a save from elsewhere in between is asked about.
+    // start. The save lock is held from the look under it to the rename,
+    // so that a save from elsewhere in between is asked about; and the file
+    // is looked at once more with the new one whole and flushed, just
+    // before the rename, which on a share whose locks do not work still
+    // finds another computer's save.
     bool reopened = true;
     std::optional<files::FileIdentity> known = tableServers().problemAsRead;
     const GuardedSave saved = saveOverKnown(
         file, name, known, "Your changes stay open in the program: Save As writes them into another file.", owner,
-        [&]() -> std::optional<files::FileIdentity> {
+        [&](const files::BeforeRename& lastLook) -> std::optional<files::FileIdentity> {
             files::StagedFile staged(file);
             if (!staged.ok()) {
                 failed = {SaveFailure::Copy, staged.why(), {}};
@@ -234,8 +237,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
             // The problem server follows the file: closed before the rename,
             // opened again on the new file.
             slot.reset();
-            const bool replaced = staged.commit();
-            if (!replaced) failed = {SaveFailure::Replace, staged.why(), {}};
+            const bool replaced = staged.commit(lastLook);
+            if (!replaced && !staged.stopped()) failed = {SaveFailure::Replace, staged.why(), {}};
             slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
             reopened = slot->isOpen() && slot->status().ok();
             if (!reopened) slot.reset();

@@ -34,6 +34,22 @@ void beforeDiskCall(DiskCall call) {
     if (const auto& hook = diskCallHook()) hook(call);
 }
 
+namespace {
+
+std::function<int()>& lockHook() {
+    static std::function<int()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void setLockHook(std::function<int()> hook) { lockHook() = std::move(hook); }
+
+int lockAnswer() {
+    const auto& hook = lockHook();
+    return hook ? hook() : 0;
+}
+
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset) {
     auto* p = static_cast<char*>(buf);
     while (n > 0) {
@@ -241,8 +257,14 @@ std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path
 }
 
 bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
-                 std::string* error) {
+                 std::string* error, const BeforeRename& lastLook) {
     const int synced = ::fsync(tempFd) == 0 ? 0 : errno;
+    if (synced == 0 && lastLook && !lastLook()) {
+        if (error) error->clear();
+        dropTemp(tempName);
+        errno = ECANCELED;
+        return false;
+    }
     const std::optional<FileRefusal> refused =
         synced != 0 ? std::nullopt : renameFile(tempName, target, Taken::Replace);
     if (synced != 0 || refused) {

@@ -24,6 +24,15 @@ void setDiskCallHook(std::function<void(DiskCall)> hook);
 // Runs the hook, when one is set.
 void beforeDiskCall(DiskCall call);
 
+// The same for a share whose locks do not work (NFS without its lock
+// service, a share mounted without locks): a hook set here answers each
+// whole-file lock a save takes (SaveLock) in the system's stead, with the
+// error it returns (ENOLCK); 0 leaves the lock to the system. No hook is
+// set by the program; an empty one removes it.
+void setLockHook(std::function<int()> hook);
+// The hook's answer; 0 when none is set.
+int lockAnswer();
+
 // Reads exactly n bytes at offset; false on an error or a short file.
 bool readAt(int fd, void* buf, std::size_t n, std::uint64_t offset);
 bool writeAt(int fd, const void* buf, std::size_t n, std::uint64_t offset);
@@ -103,11 +112,19 @@ struct FileRefusal {
 std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path& to, Taken taken,
                                       const paths::Path& named = {});
 
+// A look its caller makes with the new file whole and flushed, just before
+// the rename: on a share whose locks do not work, the rename alone is then
+// all that another computer's save can slip into. False stops the write.
+using BeforeRename = std::function<bool()>;
+
 // Flushes and renames `tempName` over `target`; on failure removes the
 // temporary file and leaves the target as it was. The descriptor stays open
-// (it names the new target afterwards); the caller closes it.
+// (it names the new target afterwards); the caller closes it. `lastLook`,
+// when given, runs between the flush and the rename; when it says no, the
+// temporary file goes and nothing is renamed (errno ECANCELED, `error`
+// empty).
 bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
-                 std::string* error);
+                 std::string* error, const BeforeRename& lastLook = {});
 
 // Removes a temporary file that will not be renamed, and its record.
 void dropTemp(const paths::Path& tempName);

@@ -95,7 +95,8 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
             }
         }
         if (fd < 0) return fail(State::Failed, errno);
-        const int err = tryFlock(fd);
+        int err = lockAnswer();
+        if (err == 0) err = tryFlock(fd);
         if (err == 0) {
             // The holder before removed the file while it held it: this
             // lock is on a name nobody looks up any more.
