@@ -85,7 +85,15 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
         }
         std::vector<files::SaveLock> locks;
         for (const std::size_t i : order) {
-            files::SaveLock lock = files::SaveLock::take(files[i].file);
+            // A save that waits for another says so, and the notice is
+            // shown again at each pause so that it and the window behind it
+            // stay painted; it goes before anything else is shown.
+            bool waited = false;
+            files::SaveLock lock = files::SaveLock::take(files[i].file, files::kSaveLockWaitMs, [&] {
+                ui::current().showWait(saveWaitText(files[i].name));
+                waited = true;
+            });
+            if (waited) ui::current().hideWait();
             if (lock.state() == files::SaveLock::State::Busy) {
                 // Told with every lock let go: another save waits for none
                 // of them while the box is up.
@@ -144,6 +152,10 @@ std::string saveBusyText(const std::string& name, const std::string& keep) {
            " is being saved by another program or computer, and that save has not ended.\n\nNothing has been "
            "written. Save again in a moment: the other save is then told to you if it changed the file.\n\n" +
            keep;
+}
+
+std::string saveWaitText(const std::string& name) {
+    return name + " is being saved by another program or computer: waiting for that save to end...";
 }
 
 std::string changedElsewhereText(const std::string& name, const std::string& keep) {

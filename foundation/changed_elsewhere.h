@@ -53,7 +53,8 @@ enum class GuardedSave {
 //      (checkChangedElsewhere), with nothing held: another computer is
 //      never kept out of the file while a question is up;
 //   2. the save lock of the file is taken (files::SaveLock), waiting for
-//      another save of the same file to end;
+//      another save of the same file to end, with a notice up meanwhile
+//      (saveWaitText) that goes before anything else is shown;
 //   3. the file the path names then is looked at again: a version saved
 //      since the answer is asked about anew (the lock let go first);
 //   4. `write` makes the new file whole and flushed, and hands `lastLook`
@@ -122,6 +123,9 @@ struct SaveSteps {
 // the file a Kept, CannotTell, Busy or LockFailed outcome is about.
 GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string& keep, ui::Owner owner,
                           const SaveSteps& steps, std::size_t* concerned = nullptr);
+
+// The notice of a save while it waits for another save of the same file.
+std::string saveWaitText(const std::string& name);
 
 // The box of a save that waited for another save of the same file too long.
 std::string saveBusyText(const std::string& name, const std::string& keep);

@@ -65,7 +65,7 @@ SaveLock& SaveLock::operator=(SaveLock&& other) noexcept {
     return *this;
 }
 
-SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
+SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs, const std::function<void()>& waiting) {
     SaveLock lock;
     lock.name_ = saveLockName(file);
     const char* name = lock.name_.c_str();
@@ -124,6 +124,7 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs) {
         if (err != EWOULDBLOCK && err != EAGAIN) return fail(State::Failed, err);
         const std::int64_t left = until - clock.nowMs();
         if (left <= 0) return fail(State::Busy, EWOULDBLOCK);
+        if (waiting) waiting();
         clock.sleepMs(std::min(pause, left));
         pause = std::min<std::int64_t>(pause * 2, 100);
     }

@@ -24,6 +24,7 @@
 // user's: it is locked like the program's own, never written to or
 // removed.
 #include <cstdint>
+#include <functional>
 
 #include "platform/paths/paths.h"
 
@@ -57,8 +58,11 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
 
     // Takes the lock of `file` (the file a save replaces, links already
-    // followed), waiting up to `waitMs` on the program's clock.
-    static SaveLock take(const paths::Path& file, std::int64_t waitMs = kSaveLockWaitMs);
+    // followed), waiting up to `waitMs` on the program's clock. `waiting`,
+    // when given, runs before each pause of that wait: the caller shows
+    // that it waits, and its window stays painted.
+    static SaveLock take(const paths::Path& file, std::int64_t waitMs = kSaveLockWaitMs,
+                         const std::function<void()>& waiting = {});
 
     State state() const { return state_; }
     // Held or NoLocks: the save may go on to its last look.

@@ -123,6 +123,27 @@ TEST_F(SaveGateTest, ASaveThatEndsWhileThisOneWaitsIsAskedAboutAndNoKeepsIt) {
     EXPECT_EQ(test::readFile(file_), "theirs");
 }
 
+// While it waits the save says so; the notice is gone before the question.
+TEST_F(SaveGateTest, ASaveThatWaitsShowsThatItWaitsUntilTheOtherEnds) {
+    SaveLock other = SaveLock::take(file_, 0);
+    OtherSave clock(other, file_, "theirs");
+    ClockInstalled installed(&clock);
+    bool waitUpAtTheQuestion = true;
+    ui_->whileUp([&](const test::ScriptedUi::Shown&) { waitUpAtTheQuestion = ui_->waitShown(); });
+    ui_->answer(ui::Answer::No);
+    EXPECT_EQ(save(), GuardedSave::Kept);
+    ASSERT_FALSE(ui_->waits().empty());
+    EXPECT_EQ(ui_->waits()[0], "HAFTA7.VQD is being saved by another program or computer: waiting for that save to end...");
+    EXPECT_FALSE(waitUpAtTheQuestion);
+    EXPECT_FALSE(ui_->waitShown());
+}
+
+// A save that finds no other under way shows no notice.
+TEST_F(SaveGateTest, ASaveThatNeedNotWaitShowsNoNotice) {
+    EXPECT_EQ(save(), GuardedSave::Written);
+    EXPECT_TRUE(ui_->waits().empty());
+}
+
 TEST_F(SaveGateTest, YesWritesOverTheVersionTheQuestionNamed) {
     SaveLock other = SaveLock::take(file_, 0);
     OtherSave clock(other, file_, "theirs");
