@@ -1,12 +1,15 @@
 #include "platform/files/save_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/clock/clock.h"
@@ -42,6 +45,72 @@ int tryFlock(int fd) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
         if (errno != EINTR) return errno;
     }
+}
+
+// Where the share keeps no locks, the lock file itself stands in for the
+// lock: made exclusively (one save of all makes it), it is held by its
+// maker until the maker removes it. Its mark names the maker: the
+// computer (its name and the boot it runs in) and the process. A leftover
+// is taken only when its maker is proven gone: a process of this very
+// computer and boot that no longer runs. One of another computer, or one
+// whose maker cannot be told, is a save under way, waited for and told.
+std::string thisComputer() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == 0) return {};
+    std::string boot;
+    if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, f)) boot = line;
+        std::fclose(f);
+    }
+    while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
+    if (boot.empty()) return {};
+    return std::string("computer ") + host + " boot " + boot;
+}
+
+std::string standInMark(const std::string& computer) {
+    return std::string(kMark) + "held by " + computer + " process " + std::to_string(::getpid()) + "\n";
+}
+
+enum class StandIn {
+    Taken,  // made here: this save holds it
+    Gone,   // a leftover of a process of this computer that has ended: removed
+    Held,   // another save's, or one whose maker cannot be told gone
+    None,   // not the program's stand-in (a user's file): the save goes on without
+};
+
+StandIn standIn(int fd, bool made, const paths::Path& name) {
+    const std::string computer = thisComputer();
+    if (made) {
+        const std::string mark = standInMark(computer);
+        if (!computer.empty() && writeAt(fd, mark.data(), mark.size(), 0)) return StandIn::Taken;
+        if (sameFile(fd, name)) ::unlink(name.c_str());
+        return StandIn::None;
+    }
+    char buf[1024];
+    ssize_t got;
+    do got = ::pread(fd, buf, sizeof buf, 0);
+    while (got < 0 && errno == EINTR);
+    // Empty: its maker has not yet written the mark.
+    if (got == 0) return StandIn::Held;
+    const std::string_view text(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::string_view heldBy = "held by ";
+    if (text.substr(0, kMark.size()) != kMark || text.substr(kMark.size(), heldBy.size()) != heldBy)
+        return StandIn::None;
+    const std::string_view who = text.substr(kMark.size() + heldBy.size());
+    const std::string_view process = " process ";
+    const auto at = who.rfind(process);
+    if (computer.empty() || at == std::string_view::npos || who.substr(0, at) != computer || who.back() != '\n')
+        return StandIn::Held;
+    const std::string_view digits = who.substr(at + process.size(), who.size() - at - process.size() - 1);
+    long pid = 0;
+    if (digits.empty() || digits.size() > 9) return StandIn::Held;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return StandIn::Held;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return StandIn::Held;
+    return sameFile(fd, name) && ::unlink(name.c_str()) == 0 ? StandIn::Gone : StandIn::Held;
 }
 
 }  // namespace
@@ -116,9 +185,22 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs, const std:
             return lock;
         }
         if (noLocksHere(err)) {
-            if (made && sameFile(fd, lock.name_)) ::unlink(name);
-            ::close(fd);
-            return fail(State::NoLocks, err);
+            switch (standIn(fd, made, lock.name_)) {
+            case StandIn::Taken:
+                lock.fd_ = fd;
+                lock.state_ = State::Held;
+                lock.ours_ = true;
+                return lock;
+            case StandIn::Gone:
+                ::close(fd);
+                continue;
+            case StandIn::Held:
+                err = EWOULDBLOCK;
+                break;
+            case StandIn::None:
+                ::close(fd);
+                return fail(State::NoLocks, err);
+            }
         }
         ::close(fd);
         if (err != EWOULDBLOCK && err != EAGAIN) return fail(State::Failed, err);

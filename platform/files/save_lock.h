@@ -23,6 +23,16 @@
 // when that save lets go. A file under that name without the mark is the
 // user's: it is locked like the program's own, never written to or
 // removed.
+//
+// On a share that keeps no locks at all (flock says ENOLCK: NFS without
+// its lock service, a share mounted without locks) the lock file itself
+// stands in for the lock: made exclusively, with a mark naming the
+// computer (its name and boot) and the process, and removed at release.
+// Another save waits for it as for a held lock. A leftover is taken only
+// when its maker is proven gone, a process of this computer and boot that
+// no longer runs; one of another computer is never taken: the save waits
+// and is told. A user's file under the name leaves the save to go on
+// without a lock, its last look made all the same.
 #include <cstdint>
 #include <functional>
 
@@ -43,9 +53,9 @@ public:
     enum class State {
         None,      // not taken (default, or let go)
         Held,      // taken: no other save of the file passes until release
-        NoLocks,   // the file system keeps no locks: the save goes on
-                   // without (as before locks existed), its last look
-                   // made all the same
+        NoLocks,   // the file system keeps no locks and a user's file
+                   // stands under the name: the save goes on without,
+                   // its last look made all the same
         Busy,      // another save held it for the whole wait
         Failed,    // the lock file could not be made or opened (error())
     };
