@@ -49,41 +49,49 @@ int tryFlock(int fd) {
 
 // Where the share keeps no locks, the lock file itself stands in for the
 // lock: made exclusively (one save of all makes it), it is held by its
-// maker until the maker removes it. Its mark names the maker: the
-// computer (its name and the boot it runs in) and the process. A leftover
-// is taken only when its maker is proven gone: a process of this very
-// computer and boot that no longer runs. One of another computer, or one
-// whose maker cannot be told, is a save under way, waited for and told.
-std::string thisComputer() {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == 0) return {};
-    std::string boot;
-    if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, f)) boot = line;
+// maker until the maker removes it. Its mark names the maker: the computer
+// (its name and machine id), the boot it runs in, and the process. A
+// leftover is taken only when its maker is proven gone: a process of this
+// very computer from an earlier boot, or of this boot that no longer
+// runs. One of another computer, or one whose maker cannot be told, is a
+// save under way, waited for and told.
+std::string firstLine(const char* file) {
+    std::string line;
+    if (FILE* f = std::fopen(file, "re")) {
+        char buf[128] = {};
+        if (std::fgets(buf, sizeof buf, f)) line = buf;
         std::fclose(f);
     }
-    while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
-    if (boot.empty()) return {};
-    return std::string("computer ") + host + " boot " + boot;
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    return line;
 }
 
-std::string standInMark(const std::string& computer) {
-    return std::string(kMark) + "held by " + computer + " process " + std::to_string(::getpid()) + "\n";
+struct Maker {
+    std::string computer;  // "computer NAME machine ID"; empty when it cannot be told
+    std::string boot;
+};
+
+Maker thisMaker() {
+    char host[256] = {};
+    const std::string machine = firstLine("/etc/machine-id");
+    const std::string boot = firstLine("/proc/sys/kernel/random/boot_id");
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == 0 || machine.empty() || boot.empty()) return {};
+    return {std::string("computer ") + host + " machine " + machine, boot};
 }
 
 enum class StandIn {
     Taken,  // made here: this save holds it
-    Gone,   // a leftover of a process of this computer that has ended: removed
+    Gone,   // a leftover whose maker is proven gone: removed
     Held,   // another save's, or one whose maker cannot be told gone
     None,   // not the program's stand-in (a user's file): the save goes on without
 };
 
 StandIn standIn(int fd, bool made, const paths::Path& name) {
-    const std::string computer = thisComputer();
+    const Maker me = thisMaker();
     if (made) {
-        const std::string mark = standInMark(computer);
-        if (!computer.empty() && writeAt(fd, mark.data(), mark.size(), 0)) return StandIn::Taken;
+        const std::string mark = std::string(kMark) + "held by " + me.computer + " boot " + me.boot + " process " +
+                                 std::to_string(::getpid()) + "\n";
+        if (!me.computer.empty() && writeAt(fd, mark.data(), mark.size(), 0)) return StandIn::Taken;
         if (sameFile(fd, name)) ::unlink(name.c_str());
         return StandIn::None;
     }
@@ -98,18 +106,24 @@ StandIn standIn(int fd, bool made, const paths::Path& name) {
     if (text.substr(0, kMark.size()) != kMark || text.substr(kMark.size(), heldBy.size()) != heldBy)
         return StandIn::None;
     const std::string_view who = text.substr(kMark.size() + heldBy.size());
+    const std::string ours = me.computer + " boot ";
+    if (me.computer.empty() || who.substr(0, ours.size()) != ours || who.back() != '\n') return StandIn::Held;
+    const std::string_view rest = who.substr(ours.size(), who.size() - ours.size() - 1);
     const std::string_view process = " process ";
-    const auto at = who.rfind(process);
-    if (computer.empty() || at == std::string_view::npos || who.substr(0, at) != computer || who.back() != '\n')
-        return StandIn::Held;
-    const std::string_view digits = who.substr(at + process.size(), who.size() - at - process.size() - 1);
-    long pid = 0;
-    if (digits.empty() || digits.size() > 9) return StandIn::Held;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return StandIn::Held;
-        pid = pid * 10 + (c - '0');
+    const auto at = rest.find(process);
+    if (at == std::string_view::npos) return StandIn::Held;
+    bool gone = rest.substr(0, at) != me.boot;  // no process outlives its boot
+    if (!gone) {
+        const std::string_view digits = rest.substr(at + process.size());
+        long pid = 0;
+        if (digits.empty() || digits.size() > 9) return StandIn::Held;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return StandIn::Held;
+            pid = pid * 10 + (c - '0');
+        }
+        gone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
     }
-    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return StandIn::Held;
+    if (!gone) return StandIn::Held;
     return sameFile(fd, name) && ::unlink(name.c_str()) == 0 ? StandIn::Gone : StandIn::Held;
 }
 

@@ -27,11 +27,11 @@
 // On a share that keeps no locks at all (flock says ENOLCK: NFS without
 // its lock service, a share mounted without locks) the lock file itself
 // stands in for the lock: made exclusively, with a mark naming the
-// computer (its name and boot) and the process, and removed at release.
-// Another save waits for it as for a held lock. A leftover is taken only
-// when its maker is proven gone, a process of this computer and boot that
-// no longer runs; one of another computer is never taken: the save waits
-// and is told. A user's file under the name leaves the save to go on
+// computer (its name and machine id), its boot and the process, and
+// removed at release. Another save waits for it as for a held lock. A
+// leftover is taken only when its maker is proven gone: a process of this
+// computer from an earlier boot, or of this boot that no longer runs; one
+// of another computer is never taken: the save waits and is told. A user's file under the name leaves the save to go on
 // without a lock, its last look made all the same.
 #include <cstdint>
 #include <functional>

@@ -162,19 +162,25 @@ TEST(SaveLock, WithoutLocksTheMarkedLockFileStandsIn) {
     ASSERT_GT(gone, 0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string process = " process " + std::to_string(::getpid()) + "\n";
-    const std::string computer = mark.substr(0, mark.size() - process.size());
-    ASSERT_TRUE(test::writeFile(name, computer + " process " + std::to_string(gone) + "\n"));
-    SaveLock taken = SaveLock::take(file, 0);
-    EXPECT_EQ(taken.state(), SaveLock::State::Held);
-    taken.release();
-    EXPECT_FALSE(fs::exists(name.fs()));
+    const std::string computer = mark.substr(0, mark.find(" boot "));
+    const std::string boot = mark.substr(0, mark.size() - process.size());
+    // And one of this computer from an earlier boot, whatever its process.
+    for (const std::string& left : {boot + " process " + std::to_string(gone) + "\n",
+                                    computer + " boot 1 process " + std::to_string(::getpid()) + "\n"}) {
+        ASSERT_TRUE(test::writeFile(name, left));
+        SaveLock taken = SaveLock::take(file, 0);
+        EXPECT_EQ(taken.state(), SaveLock::State::Held) << left;
+        taken.release();
+        EXPECT_FALSE(fs::exists(name.fs()));
+    }
 
-    // Another computer's, or this computer's in an earlier boot: waited
-    // for, never taken.
+    // Another computer's (another machine under the same name too), or a
+    // process of this boot that still runs: waited for, never taken.
     const std::string elsewhere[] = {
-        computer.substr(0, computer.find("held by ")) + "held by computer other-mill boot 1 process " +
+        computer.substr(0, computer.find("held by ")) + "held by computer other-mill machine 1 boot 1 process " +
             std::to_string(gone) + "\n",
-        computer + "0 process " + std::to_string(gone) + "\n",
+        computer + "0" + boot.substr(computer.size()) + " process " + std::to_string(gone) + "\n",
+        boot + " process " + std::to_string(::getpid()) + "\n",
     };
     for (const std::string& theirs : elsewhere) {
         ASSERT_TRUE(test::writeFile(name, theirs));
