@@ -24,14 +24,36 @@ ElsewhereCheck checkChangedElsewhere(const paths::Path& file, const std::string&
 
 GuardedSave saveOverKnown(const paths::Path& file, const std::string& name,
                           std::optional<files::FileIdentity>& known, const std::string& keep, ui::Owner owner,
-                          const std::function<std::optional<files::FileIdentity>()>& write) {
+                          const std::function<std::optional<files::FileIdentity>(const files::BeforeRename&)>& write) {
     SaveSteps steps;
-    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
-        written[0] = write();
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
+        written[0] = write(lastLook);
         return written[0].has_value();
     };
     return saveOverKnown({{file, name, &known}}, keep, owner, steps);
 }
+
+namespace {
+
+// What a look at the files of a save found.
+struct Look {
+    enum class Found { Same, Changed, Unreadable } found = Found::Same;
+    std::size_t file = 0;  // the file that changed or could not be read
+    int err = 0;           // why it could not be read
+};
+
+Look lookAgain(const std::vector<SavedFile>& files) {
+    Look look;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].known) continue;
+        const std::optional<files::FileIdentity> now = files::fileIdentity(files[i].file);
+        if (!now) return {Look::Found::Unreadable, i, errno};
+        if (*now != **files[i].known) return {Look::Found::Changed, i, 0};
+    }
+    return look;
+}
+
+}  // namespace
 
 GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string& keep, ui::Owner owner,
                           const SaveSteps& steps, std::size_t* concerned) {
@@ -64,7 +86,15 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
         }
         std::vector<files::SaveLock> locks;
         for (const std::size_t i : order) {
-            files::SaveLock lock = files::SaveLock::take(files[i].file);
+            // A save that waits for another says so, and the notice is
+            // shown again at each pause so that it and the window behind it
+            // stay painted; it goes before anything else is shown.
+            bool waited = false;
+            files::SaveLock lock = files::SaveLock::take(files[i].file, files::kSaveLockWaitMs, [&] {
+                ui::current().showWait(saveWaitText(files[i].name));
+                waited = true;
+            });
+            if (waited) ui::current().hideWait();
             if (lock.state() == files::SaveLock::State::Busy) {
                 // Told with every lock let go: another save waits for none
                 // of them while the box is up.
@@ -82,33 +112,39 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
             }
             locks.push_back(std::move(lock));
         }
+        // A look at the files the names give now, made twice: once the locks
+        // are held, so that a version another save put there while this one
+        // waited is asked about before anything is made; and last, by the
+        // writer, with the new files made and flushed, just before the
+        // rename. On a share whose locks do not work (none, or not shared
+        // between computers) that last look is the guard, and only the
+        // rename itself is left for another save to slip into.
+        Look look;
+        auto sendBack = [&](const Look& found) {
+            look = found;
+            return found.found == Look::Found::Same;
+        };
         if (steps.hold && !steps.hold()) return GuardedSave::NotWritten;
-        // The last look, at the files the names give now: what another save
-        // put there while this one waited, or after the answer, is asked
-        // about like any other version, with everything let go.
-        bool changed = false;
-        for (std::size_t i = 0; i < files.size() && !changed; ++i) {
-            if (!files[i].known) continue;
-            const std::optional<files::FileIdentity> now = files::fileIdentity(files[i].file);
-            if (!now) {
-                const int err = errno;
-                if (steps.letGo) steps.letGo();
-                locks.clear();
-                errno = err;
-                about(i);
-                return GuardedSave::CannotTell;
-            }
-            changed = *now != **files[i].known;
-        }
-        if (changed) {
+        if (!sendBack(lookAgain(files))) {
             if (steps.letGo) steps.letGo();
-            continue;
+        } else {
+            std::vector<std::optional<files::FileIdentity>> written(files.size());
+            const bool wrote = steps.write(written, [&] { return sendBack(lookAgain(files)); });
+            if (wrote) {
+                for (std::size_t i = 0; i < files.size(); ++i)
+                    if (files[i].known) *files[i].known = std::move(written[i]);
+                return GuardedSave::Written;
+            }
+            if (look.found == Look::Found::Same) return GuardedSave::NotWritten;
         }
-        std::vector<std::optional<files::FileIdentity>> written(files.size());
-        if (!steps.write(written)) return GuardedSave::NotWritten;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (files[i].known) *files[i].known = std::move(written[i]);
-        return GuardedSave::Written;
+        // What another save put there is asked about like any other
+        // version, with everything let go.
+        locks.clear();
+        if (look.found == Look::Found::Unreadable) {
+            errno = look.err;
+            about(look.file);
+            return GuardedSave::CannotTell;
+        }
     }
 }
 
@@ -122,6 +158,10 @@ std::string saveBusyText(const std::string& name, const std::string& keep) {
 std::string saveLockFailureText(const std::string& what, const paths::Path& file, int err) {
     return what + " could not be locked for the save: " + paths::shown(files::saveLockName(file)) + ": " +
            files::errnoText(err);
+}
+
+std::string saveWaitText(const std::string& name) {
+    return name + " is being saved by another program or computer: waiting for that save to end...";
 }
 
 std::string changedElsewhereText(const std::string& name, const std::string& keep) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/file_identity.h"
+#include "platform/files/file_io.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
@@ -52,17 +53,24 @@ enum class GuardedSave {
 //      (checkChangedElsewhere), with nothing held: another computer is
 //      never kept out of the file while a question is up;
 //   2. the save lock of the file is taken (files::SaveLock), waiting for
-//      another save of the same file to end;
+//      another save of the same file to end, with a notice up meanwhile
+//      (saveWaitText) that goes before anything else is shown;
 //   3. the file the path names then is looked at again: a version saved
 //      since the answer is asked about anew (the lock let go first);
-//   4. `write` makes the new file and renames it over `file` with the lock
-//      held, returning the version it put in place (nothing when it failed,
-//      having said why). The lock goes after it.
+//   4. `write` makes the new file whole and flushed, and hands `lastLook`
+//      to StagedFile::commit, which looks at the file once more just
+//      before the rename: a version saved since is asked about anew as at
+//      step 3, the new file dropped. On a share whose locks do not work
+//      that look is what still guards the file, leaving only the rename
+//      itself unguarded. `write` returns the version it put in place
+//      (nothing when it failed, having said why, or when the last look
+//      stopped it). The lock goes after it.
 // Nothing known (`known` empty) is asked as at checkChangedElsewhere; on
 // Written `known` is the version written.
 GuardedSave saveOverKnown(const paths::Path& file, const std::string& name,
                           std::optional<files::FileIdentity>& known, const std::string& keep, ui::Owner owner,
-                          const std::function<std::optional<files::FileIdentity>()>& write);
+                          const std::function<std::optional<files::FileIdentity>(const files::BeforeRename& lastLook)>&
+                              write);
 
 // One file of a save that writes over several files at once, or over one
 // it holds while it writes (a table).
@@ -89,9 +97,12 @@ struct SaveSteps {
     std::function<void()> letGo;
     // Makes the new files and renames them over the old ones, putting in
     // `written` the version of each file put in place (in the order the
-    // files were given); false when it failed. It lets go of what `hold`
-    // took either way.
-    std::function<bool(std::vector<std::optional<files::FileIdentity>>& written)> write;
+    // files were given); false when it failed. With everything made and
+    // flushed it calls `lastLook` just before its first rename, and when
+    // that says no it drops what it made, renames nothing and returns
+    // false. It lets go of what `hold` took either way.
+    std::function<bool(std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook)>
+        write;
 };
 
 // The same road for several files (a set of tables replaced together) and
@@ -104,12 +115,17 @@ struct SaveSteps {
 //   3. `hold` runs, and every file read earlier is looked at again: a
 //      version saved since its answer sends the save back to step 1, with
 //      everything let go first;
-//   4. `write` runs; the locks go after it.
+//   4. `write` runs, looking at them all once more just before its first
+//      rename (`lastLook`), which sends the save back to step 1 as at
+//      step 3; the locks go after it.
 // A box the save shows (a question, a save that never ends) is never up
 // while it holds a lock. `concerned`, when given, is set to the index of
 // the file a Kept, CannotTell, Busy or LockFailed outcome is about.
 GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string& keep, ui::Owner owner,
                           const SaveSteps& steps, std::size_t* concerned = nullptr);
+
+// The notice of a save while it waits for another save of the same file.
+std::string saveWaitText(const std::string& name);
 
 // The box of a save that waited for another save of the same file too long.
 std::string saveBusyText(const std::string& name, const std::string& keep);

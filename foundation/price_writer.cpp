@@ -169,7 +169,9 @@ PriceWriteResult WRITEREFPRICES(const std::vector<TypedPrice>& prices, PriceWrit
     // lock is taken like every save's: another save of the matrix never
     // renames its version in between this copy and its rename.
     PriceWriteResult r;
-    auto write = [&](DBSERVERR& live, std::optional<files::FileIdentity>&) {
+    // With no version known, the last look before the rename has nothing
+    // to compare.
+    auto write = [&](DBSERVERR& live, std::optional<files::FileIdentity>&, const files::BeforeRename&) {
         ui::current().showWait("Transactions are being carried out..!");
         r = writePricesInto(live, prices, steps);
         RewriteResult written;

@@ -1248,10 +1248,11 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
             !written.ok() ? GuardedSave::NotWritten
                           : saveOverKnown(staged.target(), paths::shown(path.name()), known,
                                           "The file is not converted and not opened.", owner,
-                                          [&]() -> std::optional<files::FileIdentity> {
+                                          [&](const files::BeforeRename& lastLook)
+                                              -> std::optional<files::FileIdentity> {
                                               std::optional<files::FileIdentity> made =
                                                   files::fileIdentity(staged.temp());
-                                              if (!made || !staged.commit()) return std::nullopt;
+                                              if (!made || !staged.commit(lastLook)) return std::nullopt;
                                               return made;
                                           });
         if (put == GuardedSave::Written) {

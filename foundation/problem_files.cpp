@@ -216,13 +216,16 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // written into it. The new file is made under the writer's recorded
     // temporary name beside the file, with its mode; it goes again however
     // the save ends before its rename, and a kill leaves it to the next
-    // start. The save lock is held from the last look at the file to the
-    // rename, so that a save from elsewhere in between is asked about.
+    // start. The save lock is held from the look under it to the rename,
+    // so that a save from elsewhere in between is asked about; and the file
+    // is looked at once more with the new one whole and flushed, just
+    // before the rename, which on a share whose locks do not work still
+    // finds another computer's save.
     bool reopened = true;
     std::optional<files::FileIdentity> known = tableServers().problemAsRead;
     const GuardedSave saved = saveOverKnown(
         file, name, known, kKeepOpenProblem, owner,
-        [&]() -> std::optional<files::FileIdentity> {
+        [&](const files::BeforeRename& lastLook) -> std::optional<files::FileIdentity> {
             files::StagedFile staged(file);
             if (!staged.ok()) {
                 failed = {SaveFailure::Copy, staged.why(), {}};
@@ -247,8 +250,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
             // The problem server follows the file: closed before the rename,
             // opened again on the new file.
             slot.reset();
-            const bool replaced = staged.commit();
-            if (!replaced) failed = {SaveFailure::Replace, staged.why(), {}};
+            const bool replaced = staged.commit(lastLook);
+            if (!replaced && !staged.stopped()) failed = {SaveFailure::Replace, staged.why(), {}};
             slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
             reopened = slot->isOpen() && slot->status().ok();
             if (!reopened) slot.reset();
@@ -363,12 +366,16 @@ bool copyProblemTo(const CopyTarget& target, ui::Owner owner) {
     bool madeMeanwhile = false;
     std::optional<files::FileIdentity> known = target.agreed;
     SaveSteps steps;
-    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+    // A name free when it was chosen is looked at again last of all: a file
+    // another program made there meanwhile is never written over unasked.
+    auto madeThere = [&] {
         std::error_code ec;
-        if (!target.taken && fs::exists(file.fs(), ec)) {
-            madeMeanwhile = true;
-            return false;
-        }
+        if (target.taken || !fs::exists(file.fs(), ec)) return false;
+        madeMeanwhile = true;
+        return true;
+    };
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
+        if (madeThere()) return false;
         files::StagedFile staged(file);
         whole = staged.ok() ? writeWholeProblem(staged.temp(), file) : WholeProblemWrite{Step::Create, staged.why(), {}};
         if (!whole.ok()) return false;
@@ -377,8 +384,8 @@ bool copyProblemTo(const CopyTarget& target, ui::Owner owner) {
             cause = staged.naming(files::errnoText(errno));
             return false;
         }
-        if (staged.commit()) return true;
-        cause = staged.naming(staged.why());
+        if (staged.commit([&] { return !madeThere() && lastLook(); })) return true;
+        if (!staged.stopped()) cause = staged.naming(staged.why());
         return false;
     };
     switch (saveOverKnown({{file, name, target.taken ? &known : nullptr}}, kKeepOpenProblem, owner, steps)) {

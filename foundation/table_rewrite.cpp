@@ -20,7 +20,8 @@ std::optional<files::FileIdentity> referenceTableVersion(const char* file) {
 namespace {
 
 // Step 4 on the table held open: the new table beside it, renamed over it.
-RewriteResult writeOver(dbf::Table& live, const TableRows& rows, std::optional<files::FileIdentity>& written) {
+RewriteResult writeOver(dbf::Table& live, const TableRows& rows, std::optional<files::FileIdentity>& written,
+                        const files::BeforeRename& lastLook) {
     RewriteResult r;
     r.opened = true;
     auto fail = [&](const dbf::Status& st, const char* fallback) {
@@ -52,8 +53,13 @@ RewriteResult writeOver(dbf::Table& live, const TableRows& rows, std::optional<f
     written = files::fileIdentity(staged.temp());
     if (!written) return fail({"Save", "The table could not be read: " + files::errnoText(errno)}, "");
     // The exclusive open of the live table is still held: no other program
-    // sees a moment without the table or with a half-written one.
-    if (!staged.commit()) return fail({"Rename", staged.why()}, "");
+    // sees a moment without the table or with a half-written one. The last
+    // look comes with the new table whole and flushed; when it stops the
+    // rename, the save road asks, and nothing is told from here.
+    if (!staged.commit(lastLook)) {
+        if (staged.stopped()) return r;
+        return fail({"Rename", staged.why()}, "");
+    }
     r.ok = true;
     return r;
 }
@@ -62,7 +68,8 @@ RewriteResult writeOver(dbf::Table& live, const TableRows& rows, std::optional<f
 
 RewriteResult saveHeldTable(
     const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server, std::optional<files::FileIdentity>* known,
-    const std::function<RewriteResult(DBSERVERR& live, std::optional<files::FileIdentity>& written)>& write) {
+    const std::function<RewriteResult(DBSERVERR& live, std::optional<files::FileIdentity>& written,
+                                      const files::BeforeRename& lastLook)>& write) {
     RewriteResult r;
     auto letGo = [&] {
         if (server) server->close();
@@ -101,8 +108,8 @@ RewriteResult saveHeldTable(
         return false;
     };
     steps.letGo = letGo;
-    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
-        r = write(*server, written[0]);
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
+        r = write(*server, written[0], lastLook);
         letGo();
         return r.ok;
     };
@@ -137,9 +144,9 @@ RewriteResult saveHeldTable(
 
 RewriteResult rewriteTable(const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server,
                            const TableRows& rows, std::optional<files::FileIdentity>* known) {
-    return saveHeldTable(open, server, known, [&](DBSERVERR& live, std::optional<files::FileIdentity>& written) {
-        return writeOver(live, rows, written);
-    });
+    return saveHeldTable(open, server, known,
+                         [&](DBSERVERR& live, std::optional<files::FileIdentity>& written,
+                             const files::BeforeRename& lastLook) { return writeOver(live, rows, written, lastLook); });
 }
 
 void reportRewriteFailure(const RewriteResult& result) {

@@ -19,9 +19,11 @@
 //      opener once the lock is let go: no box is up while it is held.
 //   4. A complete table with the live table's own structure and the given
 //      rows is written under a temporary name in the same folder, committed
-//      (flushed to the device) and closed, then renamed over the live table
-//      while the exclusive open and the lock still keep every other save
-//      out; then both go.
+//      (flushed to the device) and closed; the table is looked at once more
+//      (a version saved since is asked about as at step 3, the new table
+//      dropped), then the new one is renamed over the live table while the
+//      exclusive open and the lock still keep every other save out; then
+//      both go.
 //
 // A failure anywhere before the rename (create, append, write, a full disk,
 // the rename itself) removes the temporary file and leaves the live table
@@ -38,6 +40,7 @@
 #include "foundation/tables.h"
 #include "platform/dbf/table.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/file_io.h"
 
 namespace tarvo {
 
@@ -59,10 +62,12 @@ struct RewriteResult {
 // last wrote; a null pointer writes over whatever version stands there,
 // asking nothing, under the save lock all the same. `write` replaces the
 // table held open (step 4), setting `written` to the version it put in
-// place; its result is the save's.
+// place, and hands `lastLook` to the commit of its staged table
+// (StagedFile::commit); its result is the save's.
 RewriteResult saveHeldTable(
     const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server, std::optional<files::FileIdentity>* known,
-    const std::function<RewriteResult(DBSERVERR& live, std::optional<files::FileIdentity>& written)>& write);
+    const std::function<RewriteResult(DBSERVERR& live, std::optional<files::FileIdentity>& written,
+                                      const files::BeforeRename& lastLook)>& write);
 
 // saveHeldTable with the rows as the new table.
 RewriteResult rewriteTable(const std::function<bool()>& open, std::unique_ptr<DBSERVERR>& server,

@@ -233,8 +233,9 @@ public:
         cleanUp(0);
     }
     // The renames, with `written` the versions put in place; a failure
-    // restores what was replaced (the result says how it ended).
-    bool replace(std::vector<std::optional<files::FileIdentity>>& written);
+    // restores what was replaced (the result says how it ended). `lastLook`
+    // runs just before the first rename; a no drops the go whole.
+    bool replace(std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook);
 
 private:
     void unmark();
@@ -429,7 +430,8 @@ bool SetReplace::prepare() {
     return true;
 }
 
-bool SetReplace::replace(std::vector<std::optional<files::FileIdentity>>& written) {
+bool SetReplace::replace(std::vector<std::optional<files::FileIdentity>>& written,
+                         const files::BeforeRename& lastLook) {
     // The versions this replace puts in place, which the next save
     // compares with.
     for (std::size_t i = 0; i < stages_.size(); ++i) {
@@ -447,6 +449,13 @@ bool SetReplace::replace(std::vector<std::optional<files::FileIdentity>>& writte
     journal_.phase = ReplaceJournal::Phase::Replacing;
     if (!held_->write(journal_)) {
         result_.message = options_.backupFailureMessage;
+        drop();
+        return false;
+    }
+    // Everything is made and flushed: the live tables are looked at once
+    // more, so that on a share whose locks do not work only the renames are
+    // left for another computer's save to slip into.
+    if (lastLook && !lastLook()) {
         drop();
         return false;
     }
@@ -533,8 +542,8 @@ TableSetResult replaceTableSet(const std::vector<TableStage>& stages, const Tabl
         go->drop();
         go.reset();
     };
-    save.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
-        const bool replaced = go->replace(written);
+    save.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
+        const bool replaced = go->replace(written, lastLook);
         go.reset();
         return replaced;
     };

@@ -434,12 +434,16 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     std::string why;
     bool madeMeanwhile = false;
     SaveSteps steps;
-    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+    // A name free when it was chosen is looked at again last of all: a file
+    // another program made there meanwhile is never written over unasked.
+    auto madeThere = [&] {
         std::error_code ec;
-        if (!replacing && fs::exists(staged.target().fs(), ec)) {
-            madeMeanwhile = true;
-            return false;
-        }
+        if (replacing || !fs::exists(staged.target().fs(), ec)) return false;
+        madeMeanwhile = true;
+        return true;
+    };
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
+        if (madeThere()) return false;
         written[0] = files::fileIdentity(made);
         if (!written[0]) {
             why = files::errnoText(errno);
@@ -450,8 +454,8 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
             closeProblemServer();
             endSavedNotice(shell);
         }
-        if (staged.commit()) return true;
-        why = staged.why();
+        if (staged.commit([&] { return !madeThere() && lastLook(); })) return true;
+        if (!staged.stopped()) why = staged.why();
         return false;
     };
     const GuardedSave put = saveOverKnown({{staged.target(), fileName, replacing ? &known : nullptr}},

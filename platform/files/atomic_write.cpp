@@ -72,13 +72,19 @@ StagedFile::~StagedFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool StagedFile::commit() {
+bool StagedFile::commit(const BeforeRename& lastLook) {
     if (fd_ < 0 || done_) return false;
     // The table layer may have put a new file under the temporary name:
     // what is flushed is what is renamed.
     const int now = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     std::string error;
-    const bool ok = now >= 0 && replaceWith(now, temp_, target_, &error);
+    bool looked = false;
+    auto look = [&] {
+        looked = true;
+        return lastLook();
+    };
+    const bool ok = now >= 0 && replaceWith(now, temp_, target_, &error, lastLook ? BeforeRename(look) : nullptr);
+    stopped_ = !ok && looked && error.empty();
     if (now < 0) why_ = errnoText(errno);
     else if (!ok) why_ = error;
     if (now >= 0) ::close(now);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/file_io.h"
 #include "platform/files/resolve.h"
 #include "platform/paths/paths.h"
 
@@ -34,7 +35,11 @@ std::string namingFile(std::string text, const paths::Path& temp, const paths::P
 // the table layer, a download): the new file is made at temp(), beside the
 // file a write of `path` replaces (links followed), under a marked and
 // recorded name that keeps that file's mode; commit() flushes it and renames
-// it over that file. A StagedFile not committed removes its file.
+// it over that file. A StagedFile not committed removes its file. A caller
+// that must look at the file once more with the new one ready (a save over
+// a file another computer may save meanwhile) gives commit() that look: it
+// runs after the flush, just before the rename, and a no drops the new
+// file, the old one left as it was.
 //
 // A file of the program's own under a name only it makes (a journal) is
 // staged with Leaf::AsNamed: a link planted under that name is replaced,
@@ -52,7 +57,10 @@ public:
     const paths::Path& target() const { return target_; }
     // The open temporary file (for writers that write bytes themselves).
     int fd() const { return fd_; }
-    bool commit();
+    bool commit(const BeforeRename& lastLook = {});
+    // The last look of commit() said no: nothing was renamed, and the
+    // temporary file is gone.
+    bool stopped() const { return stopped_; }
     // After a commit, the open descriptor handed to the caller, who closes
     // it: the file now under its final name when it was written through
     // fd(), with the locks taken on it (a table's, a journal's writer lock)
@@ -68,6 +76,7 @@ private:
     int fd_ = -1;
     bool done_ = false;
     bool committed_ = false;
+    bool stopped_ = false;
     std::string why_;
 };
 

@@ -253,8 +253,14 @@ std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path
 }
 
 bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
-                 std::string* error) {
+                 std::string* error, const BeforeRename& lastLook) {
     const int synced = ::fsync(tempFd) == 0 ? 0 : errno;
+    if (synced == 0 && lastLook && !lastLook()) {
+        if (error) error->clear();
+        dropTemp(tempName);
+        errno = ECANCELED;
+        return false;
+    }
     const std::optional<FileRefusal> refused =
         synced != 0 ? std::nullopt : renameFile(tempName, target, Taken::Replace);
     if (synced != 0 || refused) {

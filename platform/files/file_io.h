@@ -116,11 +116,19 @@ struct FileRefusal {
 std::optional<FileRefusal> renameFile(const paths::Path& from, const paths::Path& to, Taken taken,
                                       const paths::Path& named = {});
 
+// A look its caller makes with the new file whole and flushed, just before
+// the rename: on a share whose locks do not work, the rename alone is then
+// all that another computer's save can slip into. False stops the write.
+using BeforeRename = std::function<bool()>;
+
 // Flushes and renames `tempName` over `target`; on failure removes the
 // temporary file and leaves the target as it was. The descriptor stays open
-// (it names the new target afterwards); the caller closes it.
+// (it names the new target afterwards); the caller closes it. `lastLook`,
+// when given, runs between the flush and the rename; when it says no, the
+// temporary file goes and nothing is renamed (errno ECANCELED, `error`
+// empty).
 bool replaceWith(int tempFd, const paths::Path& tempName, const paths::Path& target,
-                 std::string* error);
+                 std::string* error, const BeforeRename& lastLook = {});
 
 // Removes a temporary file that will not be renamed, and its record.
 void dropTemp(const paths::Path& tempName);

@@ -27,7 +27,19 @@
 // A lock another holder keeps is refused with EWOULDBLOCK on the local disk
 // and with EACCES on a Windows or Samba share through the Linux cifs client
 // (files::lockWasBusy): either is a save to wait for, never a failure.
+//
+// On a share that keeps no locks at all (flock says ENOLCK: NFS without
+// its lock service, a share mounted without locks) the lock file itself
+// stands in for the lock: made exclusively, with a mark naming the
+// computer (its name and machine id), its boot and the process, and
+// removed at release. Another save waits for it as for a held lock. A
+// leftover is taken only when its maker is proven gone: a process of this
+// computer from an earlier boot, or of this boot that no longer runs; one
+// of another computer is never taken: the save waits and is told. A
+// user's file under the name leaves the save to go on without a lock,
+// its last look made all the same.
 #include <cstdint>
+#include <functional>
 
 #include "platform/paths/paths.h"
 
@@ -46,9 +58,9 @@ public:
     enum class State {
         None,      // not taken (default, or let go)
         Held,      // taken: no other save of the file passes until release
-        NoLocks,   // the file system keeps no locks: the save goes on
-                   // without (as before locks existed), its last look
-                   // made all the same
+        NoLocks,   // the file system keeps no locks and a user's file
+                   // stands under the name: the save goes on without,
+                   // its last look made all the same
         Busy,      // another save held it for the whole wait
         Failed,    // the lock file could not be made, opened or locked
                    // (error()); one this take made is removed again
@@ -62,8 +74,11 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
 
     // Takes the lock of `file` (the file a save replaces, links already
-    // followed), waiting up to `waitMs` on the program's clock.
-    static SaveLock take(const paths::Path& file, std::int64_t waitMs = kSaveLockWaitMs);
+    // followed), waiting up to `waitMs` on the program's clock. `waiting`,
+    // when given, runs before each pause of that wait: the caller shows
+    // that it waits, and its window stays painted.
+    static SaveLock take(const paths::Path& file, std::int64_t waitMs = kSaveLockWaitMs,
+                         const std::function<void()>& waiting = {});
 
     State state() const { return state_; }
     // Held or NoLocks: the save may go on to its last look.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -381,6 +382,89 @@ TEST_F(ChangedElsewhereTest, ASaveAsOverAFileBeingSavedWaitsForItAndIsAsked) {
     ASSERT_TRUE(copyProblemTo(theirs));
     model() = mine;
     EXPECT_EQ(test::readFile(file), test::readFile(theirs));
+}
+
+// On a share whose locks do not work (every lock answers ENOLCK, as NFS
+// without its lock service does) two saves close together still never both
+// pass: the later one, started while the other was writing or after it
+// ended, finds the other's version at its look just before the rename and
+// asks; No leaves the other's version whole in the file.
+TEST_F(ChangedElsewhereTest, OnAShareWithoutLocksTheLaterOfTwoSavesIsAsked) {
+    int lockAsks = 0;
+    files::setLockAnswerHook([&](int) {
+        ++lockAsks;
+        return ENOLCK;
+    });
+    struct Unhook {
+        ~Unhook() {
+            files::setLockAnswerHook({});
+            files::setDiskCallHook({});
+        }
+    } unhook;
+    const std::string original = test::readFile(path_);
+    for (const bool whileWriting : {true, false}) {
+        SCOPED_TRACE(whileWriting ? "started while the other wrote" : "started once the other had ended");
+        ASSERT_TRUE(test::writeFile(path_, original));
+        ASSERT_TRUE(openAsTheProgram());
+        const ProblemModel asRead = model();
+        ui_->clear();
+        lockAsks = 0;
+        int writing[2], ended[2];
+        ASSERT_EQ(::pipe(writing), 0);
+        ASSERT_EQ(::pipe(ended), 0);
+        // B: from its first write on each of its calls takes 20 ms; A hears
+        // when it starts writing, and its pipe `ended` closes when B is gone.
+        const pid_t other = saveElsewhere([] { setWheatUpper(numberText(18, 4)); },
+                                          [&] {
+                                              ::close(writing[0]);
+                                              ::close(ended[0]);
+                                              files::setDiskCallHook([&, writes = 0](files::DiskCall call) mutable {
+                                                  if (call == files::DiskCall::Write && writes++ == 0)
+                                                      (void)!::write(writing[1], "w", 1);
+                                                  if (writes > 0) ::usleep(20000);
+                                              });
+                                          });
+        ASSERT_GT(other, 0);
+        ::close(writing[1]);
+        ::close(ended[1]);
+        char heard = 0;
+        const bool started = ::read(writing[0], &heard, 1) == 1;
+        ::close(writing[0]);
+        ASSERT_TRUE(started) << "the other computer's save never wrote";
+        if (whileWriting) {
+            // A looks at the file while B writes; A's own first write waits
+            // until B has renamed its version in and ended.
+            files::setDiskCallHook([&, waited = false](files::DiskCall call) mutable {
+                if (call != files::DiskCall::Write || std::exchange(waited, true)) return;
+                char none = 0;
+                while (::read(ended[0], &none, 1) > 0) {
+                }
+            });
+        } else {
+            ASSERT_TRUE(savedThere(other));
+        }
+
+        changeCornPrice(kCornPrice);
+        ui_->answer(ui::Answer::No);
+        EXPECT_EQ(saveProblemThroughCopy(), SaveFailure::ChangedElsewhere);
+        files::setDiskCallHook({});
+        ::close(ended[0]);
+        expectAskedOnceAbout(*ui_, "BROILER_STARTER.VQD");
+        if (whileWriting) ASSERT_TRUE(savedThere(other));
+        // The lock was asked for, and said there were none.
+        if (whileWriting) EXPECT_GT(lockAsks, 0);
+        EXPECT_TRUE(problemChanged());
+        EXPECT_EQ(model().GAYM[0].cell(3), kCornPrice);
+
+        // The file is B's version whole.
+        const ProblemModel mine = model();
+        model() = asRead;
+        setWheatUpper(numberText(18, 4));
+        const paths::Path theirs = data_.problem(whileWriting ? "THEIRS1.VQD" : "THEIRS2.VQD");
+        ASSERT_TRUE(copyProblemTo(theirs));
+        model() = mine;
+        EXPECT_EQ(test::readFile(path_), test::readFile(theirs));
+    }
 }
 
 }  // namespace

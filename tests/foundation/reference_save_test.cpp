@@ -9,6 +9,8 @@
 // before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -23,6 +25,8 @@
 #include "foundation/ref_tables.h"
 #include "foundation/table_set.h"
 #include "platform/clock/clock.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/files/resolve.h"
 #include "platform/files/save_lock.h"
 #include "support/scripted_ui.h"
@@ -215,6 +219,49 @@ TEST_F(ReferenceSaveTest, AVersionSavedWhileTheQuestionIsUpIsAskedAboutAgain) {
         EXPECT_TRUE(test::readFile(path(road.table)) == theirs) << "not as the other computer saved it last";
         EXPECT_TRUE(ui_->scriptDone());
         ui_->whileUp(nullptr);
+    }
+}
+
+// On a share whose locks do not work the other computer's save is not
+// kept out: it renames its version in while this one writes its new table.
+// The look just before the rename finds it, the new table goes, and the
+// user is asked; No leaves the other's version.
+TEST_F(ReferenceSaveTest, AVersionSavedWhileTheNewTableIsWrittenIsAskedAbout) {
+    struct Unhook {
+        ~Unhook() { files::setDiskCallHook({}); }
+    } unhook;
+    const std::vector<std::string> rewritten = {"reference matrix (and its price-stock list)",
+                                                "nutrient lists of the animal types", "general equations",
+                                                "ingredient-type equations"};
+    for (const Road& road : roads()) {
+        if (std::find(rewritten.begin(), rewritten.end(), road.name) == rewritten.end()) continue;
+        SCOPED_TRACE(road.name);
+        ui_->clear();
+        road.open();
+        // The other computer's version, made beforehand; the file is put
+        // back as this editor read it.
+        const paths::Path file = path(road.table);
+        const std::string asRead = test::readFile(file);
+        savedElsewhere(road.table);
+        const std::string theirs = test::readFile(file);
+        ASSERT_NE(theirs, asRead);
+        ASSERT_TRUE(files::writeAtomically(file, asRead));
+        // It goes in at this save's first write once its new table is being
+        // made beside the live one.
+        bool put = false;
+        files::setDiskCallHook([&](files::DiskCall call) {
+            if (put || call != files::DiskCall::Write) return;
+            for (const auto& e : std::filesystem::directory_iterator(file.parent().fs()))
+                if (e.path().filename().string().rfind(file.name() + ".tmp", 0) == 0) put = true;
+            if (put) ASSERT_TRUE(files::writeAtomically(file, theirs));
+        });
+        ui_->answer(ui::Answer::No);
+        EXPECT_FALSE(road.save());
+        files::setDiskCallHook({});
+        EXPECT_TRUE(put);
+        EXPECT_EQ(questions(), std::vector<std::string>{road.table});
+        EXPECT_TRUE(test::readFile(file) == theirs) << "not as the other computer saved it";
+        EXPECT_TRUE(ui_->scriptDone());
     }
 }
 

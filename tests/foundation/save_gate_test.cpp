@@ -4,6 +4,9 @@
 // waits for it, finds its version and asks, instead of writing over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "foundation/changed_elsewhere.h"
 #include "platform/clock/clock.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/file_io.h"
 #include "platform/files/save_lock.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folders.h"
@@ -58,15 +62,29 @@ protected:
         known_ = files::fileIdentity(file_);
         ASSERT_TRUE(known_);
     }
-    // The save: "mine" written whole, with the lock checked held meanwhile.
+    // The save: "mine" staged whole, with the lock checked held meanwhile;
+    // `whileStaged_` runs with the new file made, before its commit.
     GuardedSave save() {
         return saveOverKnown(file_, "HAFTA7.VQD", known_, "Your changes stay open.", nullptr,
-                             [&]() -> std::optional<files::FileIdentity> {
+                             [&](const files::BeforeRename& lastLook) -> std::optional<files::FileIdentity> {
                                  ++writes_;
                                  heldWhileWriting_ = SaveLock::take(file_, 0).state() == SaveLock::State::Busy;
-                                 if (!files::writeAtomically(file_, "mine")) return std::nullopt;
-                                 return files::fileIdentity(file_);
+                                 files::StagedFile staged(file_);
+                                 if (!staged.ok() || !files::writeAt(staged.fd(), "mine", 4, 0)) return std::nullopt;
+                                 if (whileStaged_) std::exchange(whileStaged_, nullptr)();
+                                 std::optional<files::FileIdentity> written = files::fileIdentity(staged.temp());
+                                 if (!staged.commit(lastLook)) return std::nullopt;
+                                 return written;
                              });
+    }
+    // What stands beside the file under its name (a temporary, a lock
+    // file), the file itself too.
+    std::vector<std::string> folder() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(file_.parent().fs()))
+            if (e.path().filename().string().rfind(file_.name(), 0) == 0) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     int questions() {
         int n = 0;
@@ -81,6 +99,7 @@ protected:
     std::optional<files::FileIdentity> known_;
     int writes_ = 0;
     bool heldWhileWriting_ = false;
+    std::function<void()> whileStaged_;
 };
 
 TEST_F(SaveGateTest, AnUnchangedFileIsWrittenUnderTheLockAndLeavesNoLockFile) {
@@ -104,6 +123,27 @@ TEST_F(SaveGateTest, ASaveThatEndsWhileThisOneWaitsIsAskedAboutAndNoKeepsIt) {
     EXPECT_EQ(test::readFile(file_), "theirs");
 }
 
+// While it waits the save says so; the notice is gone before the question.
+TEST_F(SaveGateTest, ASaveThatWaitsShowsThatItWaitsUntilTheOtherEnds) {
+    SaveLock other = SaveLock::take(file_, 0);
+    OtherSave clock(other, file_, "theirs");
+    ClockInstalled installed(&clock);
+    bool waitUpAtTheQuestion = true;
+    ui_->whileUp([&](const test::ScriptedUi::Shown&) { waitUpAtTheQuestion = ui_->waitShown(); });
+    ui_->answer(ui::Answer::No);
+    EXPECT_EQ(save(), GuardedSave::Kept);
+    ASSERT_FALSE(ui_->waits().empty());
+    EXPECT_EQ(ui_->waits()[0], "HAFTA7.VQD is being saved by another program or computer: waiting for that save to end...");
+    EXPECT_FALSE(waitUpAtTheQuestion);
+    EXPECT_FALSE(ui_->waitShown());
+}
+
+// A save that finds no other under way shows no notice.
+TEST_F(SaveGateTest, ASaveThatNeedNotWaitShowsNoNotice) {
+    EXPECT_EQ(save(), GuardedSave::Written);
+    EXPECT_TRUE(ui_->waits().empty());
+}
+
 TEST_F(SaveGateTest, YesWritesOverTheVersionTheQuestionNamed) {
     SaveLock other = SaveLock::take(file_, 0);
     OtherSave clock(other, file_, "theirs");
@@ -125,6 +165,45 @@ TEST_F(SaveGateTest, AVersionSavedAfterTheAnswerIsAskedAboutAgain) {
     EXPECT_EQ(save(), GuardedSave::Kept);
     EXPECT_EQ(questions(), 2);
     EXPECT_EQ(test::readFile(file_), "a third");
+}
+
+// On a share whose locks do not work, another computer's save goes
+// through while this one makes its new file: the look just before the
+// rename finds it, the new file goes, and the user is asked anew.
+TEST_F(SaveGateTest, AVersionSavedWhileTheNewFileIsMadeIsFoundJustBeforeTheRename) {
+    struct Case {
+        ui::Answer answer;
+        GuardedSave outcome;
+        std::string stored;
+        int writes;
+    };
+    for (const Case& c : {Case{ui::Answer::No, GuardedSave::Kept, "theirs", 1},
+                          Case{ui::Answer::Yes, GuardedSave::Written, "mine", 2}}) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(test::writeFile(file_, "as read"));
+        known_ = files::fileIdentity(file_);
+        writes_ = 0;
+        ui_->clear();
+        whileStaged_ = [&] { ASSERT_TRUE(files::writeAtomically(file_, "theirs")); };
+        ui_->answer(c.answer);
+        EXPECT_EQ(save(), c.outcome);
+        EXPECT_EQ(questions(), 1);
+        EXPECT_EQ(writes_, c.writes);
+        EXPECT_EQ(test::readFile(file_), c.stored);
+        EXPECT_EQ(known_ == files::fileIdentity(file_), c.outcome == GuardedSave::Written);
+        EXPECT_EQ(folder(), std::vector<std::string>{"HAFTA7.VQD"});
+    }
+}
+
+// A file that cannot be read at that last look is never taken for the
+// same: nothing is renamed and the save cannot tell.
+TEST_F(SaveGateTest, AFileGoneAtTheLastLookIsNotWrittenOver) {
+    whileStaged_ = [&] { std::filesystem::remove(file_.fs()); };
+    errno = 0;
+    EXPECT_EQ(save(), GuardedSave::CannotTell);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(ui_->messages().empty());
+    EXPECT_TRUE(folder().empty());
 }
 
 TEST_F(SaveGateTest, ASaveThatNeverEndsIsToldAndNothingIsWritten) {
@@ -158,8 +237,14 @@ protected:
             return true;
         };
         steps_.letGo = [&] { held_ = false; };
-        steps_.write = [&](std::vector<std::optional<files::FileIdentity>>& written) {
+        steps_.write = [&](std::vector<std::optional<files::FileIdentity>>& written,
+                           const files::BeforeRename& lastLook) {
             ++writes_;
+            if (write_) write_();
+            if (!lastLook()) {
+                held_ = false;
+                return false;
+            }
             for (std::size_t i = 0; i < files_.size(); ++i) {
                 lockedWhileWriting_ += SaveLock::take(files_[i].file, 0).state() == SaveLock::State::Busy;
                 if (!files::writeAtomically(files_[i].file, "mine")) return false;
@@ -183,6 +268,7 @@ protected:
     std::optional<files::FileIdentity> known_[2];
     SaveSteps steps_;
     std::function<void()> hold_;
+    std::function<void()> write_;  // runs as the write starts, before its last look
     bool held_ = false;
     int holds_ = 0, writes_ = 0, lockedWhileWriting_ = 0;
     std::size_t concerned_ = 99;
@@ -238,6 +324,27 @@ TEST_F(SaveSetTest, TheLastLooksQuestionComesWithNothingHeld) {
     EXPECT_EQ(ui_->messages()[0].text.rfind("A.DBF has been changed by another program or computer", 0), 0u);
     EXPECT_EQ(test::readFile(files_[0].file), "as read");
     EXPECT_EQ(test::readFile(files_[1].file), "theirs");
+}
+
+// A file saved elsewhere while the new files were made (a share whose
+// locks do not work) is found by the look just before the first rename:
+// the write renames nothing, lets go, and the user is asked with nothing
+// held.
+TEST_F(SaveSetTest, AFileSavedWhileTheWriteRunsIsAskedAboutWithNothingHeld) {
+    write_ = [&] {
+        if (writes_ == 1) ASSERT_TRUE(files::writeAtomically(files_[0].file, "theirs"));
+    };
+    bool heldAtTheQuestion = true;
+    ui_->whileUp([&](const test::ScriptedUi::Shown&) { heldAtTheQuestion = holdsAnything(); });
+    ui_->answer(ui::Answer::No);
+    EXPECT_EQ(save(), GuardedSave::Kept);
+    EXPECT_EQ(concerned_, 0u);
+    EXPECT_FALSE(heldAtTheQuestion);
+    EXPECT_EQ(writes_, 1);
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("B.DBF has been changed by another program or computer", 0), 0u);
+    EXPECT_EQ(test::readFile(files_[0].file), "theirs");
+    EXPECT_EQ(test::readFile(files_[1].file), "as read");
 }
 
 // Another save of one file that never ends is told with every lock of the

@@ -241,4 +241,61 @@ TEST(SaveLock, EveryRetryStopsAtTheWait) {
     }
 }
 
+// On a share that keeps no locks (every flock says ENOLCK) the lock file,
+// made exclusively and marked with its maker, stands in: a second save
+// waits for it; a leftover of a process of this computer that has ended is
+// taken; one of another computer is never taken nor removed.
+TEST(SaveLock, WithoutLocksTheMarkedLockFileStandsIn) {
+    LockHooks nolocks({}, [](int) { return ENOLCK; });
+    test::TempFolders tmp;
+    const paths::Path file = tmp.path("HAFTA7.VQD");
+    ASSERT_TRUE(test::writeFile(file, "problem"));
+    const paths::Path name = files::saveLockName(file);
+
+    SaveLock first = SaveLock::take(file, 0);
+    ASSERT_EQ(first.state(), SaveLock::State::Held);
+    const std::string mark = test::readFile(name);
+    EXPECT_NE(mark.find(" process " + std::to_string(::getpid()) + "\n"), std::string::npos) << mark;
+    EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::Busy);
+    first.release();
+    EXPECT_FALSE(fs::exists(name.fs()));
+
+    // A leftover of a process of this computer that has ended.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string process = " process " + std::to_string(::getpid()) + "\n";
+    const std::string computer = mark.substr(0, mark.find(" boot "));
+    const std::string boot = mark.substr(0, mark.size() - process.size());
+    // And one of this computer from an earlier boot, whatever its process.
+    for (const std::string& left : {boot + " process " + std::to_string(gone) + "\n",
+                                    computer + " boot 1 process " + std::to_string(::getpid()) + "\n"}) {
+        ASSERT_TRUE(test::writeFile(name, left));
+        SaveLock taken = SaveLock::take(file, 0);
+        EXPECT_EQ(taken.state(), SaveLock::State::Held) << left;
+        taken.release();
+        EXPECT_FALSE(fs::exists(name.fs()));
+    }
+
+    // Another computer's (another machine under the same name too), or a
+    // process of this boot that still runs: waited for, never taken.
+    const std::string elsewhere[] = {
+        computer.substr(0, computer.find("held by ")) + "held by computer other-mill machine 1 boot 1 process " +
+            std::to_string(gone) + "\n",
+        computer + "0" + boot.substr(computer.size()) + " process " + std::to_string(gone) + "\n",
+        boot + " process " + std::to_string(::getpid()) + "\n",
+    };
+    for (const std::string& theirs : elsewhere) {
+        ASSERT_TRUE(test::writeFile(name, theirs));
+        EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::Busy) << theirs;
+        EXPECT_EQ(test::readFile(name), theirs);
+    }
+
+    // A user's file under the name: the save goes on without a lock.
+    ASSERT_TRUE(test::writeFile(name, "my notes"));
+    EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::NoLocks);
+    EXPECT_EQ(test::readFile(name), "my notes");
+}
+
 }  // namespace
