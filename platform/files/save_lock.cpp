@@ -211,8 +211,8 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs, const std:
                 lock.ours_ = true;
                 return lock;
             case StandIn::Gone:
+                // A dead maker's leftover, removed: made anew at once.
                 ::close(fd);
-                if (clock.nowMs() > until) return fail(State::Busy, EWOULDBLOCK);
                 continue;
             case StandIn::Held:
                 err = EWOULDBLOCK;
