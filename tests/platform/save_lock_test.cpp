@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -246,6 +247,11 @@ TEST(SaveLock, EveryRetryStopsAtTheWait) {
 // waits for it; a leftover of a process of this computer that has ended is
 // taken; one of another computer is never taken nor removed.
 TEST(SaveLock, WithoutLocksTheMarkedLockFileStandsIn) {
+    // A computer that cannot name itself (no machine id, as in some
+    // containers) takes no stand-in: its saves go on with the last look.
+    std::ifstream machine("/etc/machine-id");
+    std::string id;
+    if (!std::getline(machine, id) || id.empty()) GTEST_SKIP() << "this computer has no machine id";
     LockHooks nolocks({}, [](int) { return ENOLCK; });
     test::TempFolders tmp;
     const paths::Path file = tmp.path("HAFTA7.VQD");
