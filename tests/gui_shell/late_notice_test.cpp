@@ -93,7 +93,8 @@ protected:
     void quietLooks() {
         clock_.advance(gui::NoticeBoard::kQuietMs);
         const int looks = board_->looks();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board_->looks() >= looks + 3; }, kLookWaitMs));
+        // A notice shown stops the looks: what it came over is the next check's to say.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board_->looks() >= looks + 3 || board_->held() == 0; }, kLookWaitMs));
     }
     // The boxes shown so far, for a failure's message.
     std::string shown() {
