@@ -17,6 +17,7 @@
 #include "equations/formulas_win.h"
 #include "dialogs/qt_ui_service.h"
 #include "platform/gui/images.h"
+#include "platform/gui/notice_board.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/tooltips.h"
 #include "platform/log/program_log.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     tarvo::gui::ignoreDesktopIconTheme();
     tarvo::gui::QtUiService messages;
     tarvo::ui::ScopedService installed(messages);
+    // What a viewer says long after the report was handed to it waits for a
+    // moment when the user is free.
+    tarvo::gui::NoticeBoard lateNotices;
 
     // An interactive solve asks for the report information and writes its report.
     tarvo::reports::TextSolveReports reports(&tarvo::KYPARMGIR_WIN::ask);

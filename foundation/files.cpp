@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "foundation/messages.h"
 #include "foundation/system.h"
@@ -28,6 +29,7 @@
 #include "platform/launcher/tktask.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/late_notice.h"
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -564,34 +566,58 @@ bool startCalculator(ui::Owner owner) {
     return false;
 }
 
-bool startReportViewer(const std::string& commandLine, const paths::Path& report) {
-    const std::vector<std::string> argv = launcher::commandFor(commandLine);
-    const std::string viewer = argv.empty() ? std::string("The viewer") : paths::shown(argv[0]);
-    TKTASK task;
-    task.COMMANDLINE(argv);
-    if (!argv.empty()) task.LAUNCH();
+namespace {
+
+// What a viewer's end says when the report was not shown; "" when it was.
+std::string viewerEndFailure(std::uint32_t code, const std::string& viewer) {
+    switch (launcher::openerEnd(code)) {
+    case launcher::OpenerEnd::Shown:
+        return {};
+    case launcher::OpenerEnd::NoProgram:
+        return viewer + " found no program to show the file.";
+    case launcher::OpenerEnd::Failed:
+        break;
+    }
+    return viewer + " failed to show the file.";
+}
+
+}  // namespace
+
+bool showReportInViewer(const std::vector<std::string>& argv, const paths::Path& report) {
     auto notShown = [report](const std::string& failure) {
         std::string text = "The report could not be shown: " + failure;
         if (!report.empty()) text += "\r\nThe report is saved in:\r\n" + paths::shown(report);
-        UYARI2(text);
+        return ui::Message{"Warning...", text, ui::Icon::Warning};
     };
-    if (argv.empty() || !task.errorText().empty()) {
-        notShown(viewer + " could not be started.");
+    if (argv.empty() || argv[0].empty()) {
+        ui::current().message(notShown("no program to open files is set."));
         return false;
     }
-    launcher::watchExit(task.PROCESSID(), [notShown, viewer](std::uint32_t code) {
-        switch (launcher::openerEnd(code)) {
-        case launcher::OpenerEnd::Shown:
-            break;
-        case launcher::OpenerEnd::NoProgram:
-            notShown(viewer + " found no program to show the file.");
-            break;
-        case launcher::OpenerEnd::Failed:
-            notShown(viewer + " failed to show the file.");
-            break;
-        }
+    const std::string viewer = paths::shown(argv[0]);
+    const launcher::Started started = launcher::current().start(argv);
+    if (!started.ok) {
+        ui::current().message(notShown(viewer + " could not be started."));
+        return false;
+    }
+    // An end known while the command still runs is the command's answer;
+    // one that comes later (an opener that tries program after program, a
+    // viewer that fails once its window is up) comes into whatever the user
+    // does by then, so it waits for a moment that is free.
+    auto commandRunning = std::make_shared<bool>(true);
+    launcher::watchExit(started.pid, [notShown, viewer, commandRunning](std::uint32_t code) {
+        const std::string failure = viewerEndFailure(code, viewer);
+        if (failure.empty()) return;
+        if (*commandRunning)
+            ui::current().message(notShown(failure));
+        else
+            ui::lateNotice(notShown(failure));
     });
+    *commandRunning = false;
     return true;
+}
+
+bool startReportViewer(const std::string& commandLine, const paths::Path& report) {
+    return showReportInViewer(launcher::commandFor(commandLine), report);
 }
 
 }  // namespace tarvo

@@ -160,11 +160,17 @@ std::string QOGETCMDEXE(const std::string& command);
 // stands for the Windows calculator). When none can be started it says so,
 // naming the calculators it looked for, and answers false.
 bool startCalculator(ui::Owner owner = nullptr);
+// The one road of every report handed to another program to show: starts
+// `argv` (the viewer with the report file as its last argument, or alone
+// for an empty document) and watches it to its end. When no viewer is set
+// or it cannot be started it says so at once, naming the program and where
+// the report is, and answers false. A viewer that ends finding no program
+// for the file or failing is told the same way: at once when that is known
+// before the command returns, else as a late notice (platform/ui/late_notice.h),
+// which never comes up in the middle of another action.
+bool showReportInViewer(const std::vector<std::string>& argv, const paths::Path& report);
 // Runs a viewer's Windows command line (NOTEPAD.EXE or WRITE.EXE, with the
-// report file or without) and watches the viewer to its end from the event
-// loop. When it cannot be started (answering false), or whenever it ends
-// finding no program for the file or failing, it says which program failed
-// and where the report is.
+// report file or without) on the road above.
 bool startReportViewer(const std::string& commandLine, const paths::Path& report);
 
 // --- Shared by the file helpers --------------------------------------------

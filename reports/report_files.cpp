@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/messages.h"
+#include "foundation/files.h"
 #include "platform/clock/clock.h"
 #include "platform/launcher/launcher.h"
 #include "platform/paths/paths.h"
@@ -119,37 +119,9 @@ bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress) {
 }
 
 bool showReportFile(const paths::Path& path) {
-    auto notShown = [path](const std::string& failure) {
-        UYARI2("The report could not be shown: " + failure + "\r\nThe report is saved in:\r\n" + paths::shown(path));
-    };
     std::vector<std::string> argv = launcher::settings().opener;
-    if (argv.empty()) {
-        notShown("no program to open files is set.");
-        return false;
-    }
-    const std::string opener = argv[0];
-    argv.push_back(path.native());
-    const launcher::Started started = launcher::current().start(argv);
-    if (!started.ok) {
-        notShown(paths::shown(opener) + " could not be started.");
-        return false;
-    }
-    // An opener may take seconds to find that nothing takes the file, and a
-    // viewer may fail long after it opened: the answer comes when it ends.
-    const std::string type = paths::shown(path.extension());
-    launcher::watchExit(started.pid, [notShown, type](std::uint32_t code) {
-        switch (launcher::openerEnd(code)) {
-        case launcher::OpenerEnd::Shown:
-            break;
-        case launcher::OpenerEnd::NoProgram:
-            notShown("no program on this computer opens " + type + " files.");
-            break;
-        case launcher::OpenerEnd::Failed:
-            notShown("the program that opens " + type + " files failed to show it.");
-            break;
-        }
-    });
-    return true;
+    if (!argv.empty()) argv.push_back(path.native());
+    return showReportInViewer(argv, path);
 }
 
 }  // namespace tarvo::reports

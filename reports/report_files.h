@@ -49,10 +49,11 @@ std::int64_t GETFILESIZE(const paths::Path& path);
 // Hands the file to the desktop's opener (launcher setting `opener`), the
 // path as one argument; true when the opener started. Shows nothing.
 bool OPENWITHDEFAULTAPP(const std::string& fileOrAddress);
-// OPENWITHDEFAULTAPP, and the opener watched to its end from the event
-// loop: when it cannot be started, finds no application for the file's
-// type or ends with any other failure, whenever that is, a warning says so
-// and where the report file is. True when the opener started.
+// Hands the report file to the desktop's opener on the one road of
+// reports shown by another program (showReportInViewer, foundation/files.h):
+// what keeps it from being shown is told, with where the file is, at once
+// when it is known at once, else when the user is free. True when the
+// opener started.
 bool showReportFile(const paths::Path& path);
 
 }  // namespace tarvo::reports

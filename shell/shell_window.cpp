@@ -39,6 +39,7 @@
 #include "platform/gui/qtext.h"
 #include "platform/gui/toolbar_images.h"
 #include "platform/paths/paths.h"
+#include "platform/ui/late_notice.h"
 #include "shell/command_table.h"
 #include "shell/nav_dialog.h"
 #include "shell/shell_state.h"
@@ -764,6 +765,9 @@ void SSHELLWINDOW::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
+    // The close road asks and takes windows down: a late notice waits until
+    // it is over, and, when the window goes, for the next main window.
+    ui::HoldLateNotices holdNotices;
     if (!QUERYCLOSE()) {
         e->ignore();
         return;

@@ -48,27 +48,26 @@ struct Road {
     const char* what;
     // Hands the report to `viewer` by the road's own command.
     std::function<void(const std::string& viewer, const paths::Path& report)> show;
-    // The reason the road gives when the viewer finds no program, and when it fails.
-    std::function<std::string(const std::string& viewer)> noProgram, failed;
 };
 
+// Both roads are the one road of a report shown by another program: the
+// viewer names itself in what it says.
 const Road kRoads[] = {
     {"report page (opener setting)",
      [](const std::string& viewer, const paths::Path& report) {
          launcher::settings().opener = {viewer};
          reports::showReportFile(report);
-     },
-     [](const std::string&) { return std::string("no program on this computer opens .html files."); },
-     [](const std::string&) { return std::string("the program that opens .html files failed to show it."); }},
+     }},
     {"text viewer (command line)",
      // The program and the report are quoted, as a command line with blanks in
      // its paths must be.
      [](const std::string& viewer, const paths::Path& report) {
          startReportViewer("\"" + viewer + "\" \"" + report.native() + "\"", report);
-     },
-     [](const std::string& viewer) { return paths::shown(viewer) + " found no program to show the file."; },
-     [](const std::string& viewer) { return paths::shown(viewer) + " failed to show the file."; }},
+     }},
 };
+
+std::string viewerFoundNothing(const std::string& viewer) { return paths::shown(viewer) + " found no program to show the file."; }
+std::string viewerFailed(const std::string& viewer) { return paths::shown(viewer) + " failed to show the file."; }
 
 }  // namespace
 
@@ -108,7 +107,7 @@ TEST_F(ReportViewerWatch, ALateFailureOfTheViewerIsShown) {
             EXPECT_EQ(launcher::watchedProcesses(), watchedBefore + 1);
             ASSERT_TRUE(test::writeFile(go, ""));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->messages().empty(); }, kWaitMs));
-            const std::string reason = end.noProgram ? road.noProgram(viewer) : road.failed(viewer);
+            const std::string reason = end.noProgram ? viewerFoundNothing(viewer) : viewerFailed(viewer);
             EXPECT_EQ(ui->messages()[0].caption, "Warning...");
             EXPECT_EQ(ui->messages()[0].text,
                       "The report could not be shown: " + reason + "\r\nThe report is saved in:\r\n" + paths::shown(report));

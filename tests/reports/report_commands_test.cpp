@@ -220,9 +220,9 @@ TEST_F(ReportCommands, AReportNobodyCanShowSaysWhereItIs) {
         std::uint32_t code;
         const char* reason;  // "" when nothing is said
     } cases[] = {
-        {"no application for the type", false, 3, "no program on this computer opens .html files."},
-        {"the application failed", false, 4, "the program that opens .html files failed to show it."},
-        {"the opener was killed", false, 128 + 9, "the program that opens .html files failed to show it."},
+        {"no application for the type", false, 3, "xdg-open found no program to show the file."},
+        {"the application failed", false, 4, "xdg-open failed to show the file."},
+        {"the opener was killed", false, 128 + 9, "xdg-open failed to show the file."},
         {"no opener", true, 0, "xdg-open could not be started."},
         {"handed on", false, 0, ""},
         {"still running", false, launcher::kStillActive, ""},
