@@ -907,6 +907,9 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         if (col >= 0 && static_cast<std::size_t>(col) < n) position[static_cast<std::size_t>(col)] = static_cast<int>(p);
     }
     const std::string blanks = blankNumberText();
+    // The share each ingredient in the mix shows, kept to mark it below
+    // when its own limit is broken: the mark takes a character of the cell.
+    std::vector<std::optional<double>> shownShare(n);
     for (std::size_t j = 0; j < n; ++j) {
         double x = 0.0;
         ResultEntry e;
@@ -919,7 +922,8 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         } else if (position[j] >= 0) {
             const std::size_t p = static_cast<std::size_t>(position[j]);
             x = _AXB[p];
-            e.first = numberText(MROUND(x * 100.0, 3), 3);
+            shownShare[j] = MROUND(x * 100.0, 3);
+            e.first = fittedNumberText(*shownShare[j], 3);
             cost = cost + _ACB[p] * x;
             e.second = blanks;
         } else if (pricesUnknown_) {
@@ -967,8 +971,10 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         if (s > 0.0 && !feq(s, 0.0)) return boundedNumberText(s, 4);
         return rightAlign("0.0000");
     };
-    const auto marked = [](const std::string& mark, const std::string& value) {
-        return rightAlign(trimLeading(mark) + trimLeading(value));
+    // A value with the mark of its limit (" *" broken, "  " kept, "" no
+    // limit) directly before its digits, fitted to its cell together.
+    const auto marked = [](const std::string& mark, double shown, int decimals) {
+        return fittedNumberText(shown, decimals, trimLeading(mark));
     };
     const auto nutrientSum = [&](std::size_t row) {
         double v = 0.0;
@@ -979,23 +985,25 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         }
         return v;
     };
-    const auto limitedEntry = [&](unsigned r, double v, const std::string& valueText, int dec) {
+    // `shown`: the value as the cell shows it, at `decimals`; `dec`: the
+    // decimals at which it is judged against its limit.
+    const auto limitedEntry = [&](unsigned r, double v, double shown, int decimals, int dec) {
         const std::optional<double> L = ACTSINVALUE(r);
-        if (!L) return ResultEntry{marked("       ", valueText), blanks};
-        return ResultEntry{marked(ISARETVARMI(r, v, *L, dec), valueText), shadowText(r)};
+        if (!L) return ResultEntry{marked("", shown, decimals), blanks};
+        return ResultEntry{marked(ISARETVARMI(r, v, *L, dec), shown, decimals), shadowText(r)};
     };
 
     unsigned r = 1;
     for (std::size_t row = 0; row < static_cast<std::size_t>(_NBMCOUNT); ++row, ++r) {
         const double v = nutrientSum(row);
-        _ARESBM.push_back(limitedEntry(r, v, numberText(MROUND(v, 4), 4), 4));
+        _ARESBM.push_back(limitedEntry(r, v, MROUND(v, 4), 4, 4));
     }
     if (!bmoNumRows_.empty()) md.GLBMOCHANGED = true;
     for (std::size_t i = 0; i < bmoNumRows_.size(); ++i, ++r) {
         const double a = nutrientSum(static_cast<std::size_t>(bmoNumRows_[i] - 1));
         const double b = nutrientSum(static_cast<std::size_t>(bmoDenRows_[i] - 1));
         const double v = feq(b, 0.0) ? 0.0 : a / b;
-        _ARESBMO.push_back(limitedEntry(r, v, numberText(MROUND(v, 4), 4), 4));
+        _ARESBMO.push_back(limitedEntry(r, v, MROUND(v, 4), 4, 4));
     }
     const std::size_t ingredientEnd = rows - std::min(rows, _AYMGNAMES.size() + _AYMKNAMES.size());
     for (; r <= ingredientEnd; ++r) {
@@ -1004,7 +1012,8 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
         const std::size_t j = static_cast<std::size_t>(column - 1);
         const std::optional<double> L = ACTSINVALUE(r);
         const std::string mark = L ? ISARETVARMI(r, MROUND(X[j], 5), *L, 5) : "       ";
-        if (mark.find('*') != std::string::npos) _ARESYM[j].first = rightAlign("*" + trimLeading(_ARESYM[j].first));
+        if (mark.find('*') == std::string::npos) continue;
+        _ARESYM[j].first = shownShare[j] ? marked(mark, *shownShare[j], 3) : rightAlign("*");
     }
     if (r <= rows) {
         md.GLYMGCHANGED = true;
@@ -1016,7 +1025,7 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
                 if (feq(a, 0.0) || feq(X[mcol], 0.0)) continue;
                 g = g + MROUND(a * X[mcol], 10);
             }
-            _ARESYMG.push_back(limitedEntry(r, g, numberText(MROUND(g * 100.0, 3), 3), 5));
+            _ARESYMG.push_back(limitedEntry(r, g, MROUND(g * 100.0, 3), 3, 5));
         }
     }
     if (r <= rows) {
@@ -1032,10 +1041,10 @@ bool KY_OPTIMIZER::AUTOSOLUTION() {
                 if (feq(row[l], 0.0) || feq(X[l], 0.0)) continue;
                 g = g + MROUND(row[l] * X[l], 14);
             }
-            const std::string valueText = numberText(MROUND(g * 100.0, 3), 3);
+            const double shown = MROUND(g * 100.0, 3);
             const std::optional<double> L = ACTSINVALUE(r);
-            if (L) _ARESYMK.push_back({marked(ISARETVARMI(r, g, *L, 3), valueText), shadowText(r)});
-            else _ARESYMK.push_back({marked("       ", valueText), blanks});
+            if (L) _ARESYMK.push_back({marked(ISARETVARMI(r, g, *L, 3), shown, 3), shadowText(r)});
+            else _ARESYMK.push_back({marked("", shown, 3), blanks});
         }
     }
     return true;

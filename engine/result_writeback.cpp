@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "engine/optimizer.h"
 #include "foundation/numbers.h"
@@ -8,19 +9,15 @@ namespace tarvo {
 namespace {
 
 // The number of a result cell: marks of broken limits and leading blanks
-// removed; an empty text reads as 0.
-double cellNumber(const std::string& text) {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text) {
-        if (c != '*') s.push_back(c);
-    }
-    return numberTextValue(s);
-}
+// removed; an empty text reads as 0; none for a value too large for its
+// cell, which shows only the bound it passes.
+std::optional<double> cellNumber(const std::string& text) { return resultTextValue(text); }
 
-std::string difference(double a, double b) {
-    if (a == 0.0 && b == 0.0) return blankNumberText();
-    return numberText(a - b, 3);
+// The difference of two results, fitted to its cell; blank when both are
+// 0, and when either is known only as a bound: no number can be said.
+std::string difference(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b || (*a == 0.0 && *b == 0.0)) return blankNumberText();
+    return fittedNumberText(*a - *b, 3);
 }
 
 enum class Entry { Takes, Blanked, Untouched };
@@ -49,7 +46,7 @@ void addResults(ModelList<ModelRow>& rows, const ResultList& results, const Cell
             r.cell(c.solution) = results[i].first;
             r.cell(c.second) = results[i].second;
             ++i;
-            const double a = cellNumber(r.cell(c.solution));
+            const std::optional<double> a = cellNumber(r.cell(c.solution));
             if (md.GNSOLCOUNT > 1) r.cell(c.diffPrevious) = difference(a, cellNumber(r.cell(c.previous)));
             if (savedFlag) r.cell(c.diffSaved) = difference(a, cellNumber(r.cell(c.saved)));
             after(r, true);
@@ -77,12 +74,12 @@ void ADDRESULTS_BM() {
     ProblemModel& md = model();
     // Values on a 100 % dry-matter basis, against the solution's DM value or,
     // without a DM nutrient, a dry matter of 90 %.
-    double dm = 90.0;
+    std::optional<double> dm = 90.0;
     const auto& names = md.GABMNAMES.get();
     const auto it = std::find(names.begin(), names.end(), std::string("DM"));
     if (it != names.end()) {
         const std::size_t d = static_cast<std::size_t>(it - names.begin());
-        dm = d < md.GARESBM.size() ? cellNumber(md.GARESBM[d].first) : 0.0;
+        dm = d < md.GARESBM.size() ? cellNumber(md.GARESBM[d].first) : std::optional<double>(0.0);
     }
     addResults(md.GABM, md.GARESBM, rules::resultCells(rules::Section::Nutrients), md.GLBMSAVED, md.GLBMCHANGED, md.GLBMRESPEND,
                [](std::size_t, const ModelRow& r) { return byName(r); },
@@ -91,15 +88,22 @@ void ADDRESULTS_BM() {
                        r.cell(rules::resultCells(rules::Section::Nutrients).dmBasis) = blankNumberText();
                        return;
                    }
-                   const double v = cellNumber(r.cell(7));
+                   std::string& basis = r.cell(rules::resultCells(rules::Section::Nutrients).dmBasis);
+                   const std::optional<double> v = cellNumber(r.cell(7));
+                   // A value or a dry matter known only as a bound has no
+                   // basis that can be said.
+                   if (!v || !dm) {
+                       basis = blankNumberText();
+                       return;
+                   }
                    const std::string name = trimBlanks(r.cell(2));
                    double w = 0.0;
-                   if (dm != 0.0) {
-                       if (name == "KM") w = v;
+                   if (*dm != 0.0) {
+                       if (name == "KM") w = *v;
                        else if (name == "AGIRLIK") w = 1.0;
-                       else w = MROUND(v / dm * 100.0, 4);
+                       else w = MROUND(*v / *dm * 100.0, 4);
                    }
-                   r.cell(rules::resultCells(rules::Section::Nutrients).dmBasis) = numberText(w, 4);
+                   basis = fittedNumberText(w, 4);
                });
 }
 

@@ -154,6 +154,33 @@ std::string numberText(double value, int decimals) {
     return blankNumberText();
 }
 
+std::string fittedNumberText(double value, int decimals, std::string_view mark) {
+    const std::string lead(mark);
+    if (!std::isfinite(value)) return rightAlign(lead);
+    const int room = kNumberTextWidth - static_cast<int>(lead.size());
+    for (int n = std::clamp(decimals, 0, std::max(room - 2, 0)); n >= 0; --n) {
+        double v = MROUND(value, n);
+        if (v == 0.0) v = 0.0;  // no "-0.000"
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, n);
+        if (r.ec != std::errc()) continue;
+        if (static_cast<int>(r.ptr - buf) <= room) return rightAlign(lead + std::string(buf, r.ptr));
+    }
+    const std::string sign = value < 0.0 ? "<-" : ">";
+    const int nines = std::max(room - static_cast<int>(sign.size()), 1);
+    return rightAlign(lead + sign + std::string(static_cast<std::size_t>(nines), '9'));
+}
+
+std::optional<double> resultTextValue(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text) {
+        if (c == '>' || c == '<') return std::nullopt;
+        if (c != '*') s.push_back(c);
+    }
+    return numberTextValue(s);
+}
+
 std::string boundedNumberText(double value, int decimals) {
     const std::string full = numberText(value, decimals);
     const auto point = full.find('.');

@@ -8,6 +8,7 @@
 // text; the typing filters strip an edit field while the user types.
 //
 // All functions are free of state and never fail. Texts are 1254 bytes.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,23 @@ double numberTextValue(std::string_view text);
 // decimals are reduced until it fits; when even the integral part does not
 // fit the result is 11 blanks.
 std::string numberText(double value, int decimals);
+
+// A computed value as its 11-character cell and field keep it, `mark` (a
+// broken limit's "*", or nothing) directly before its digits: with
+// `decimals` decimals where mark and number fit, else rounded (MROUND) to
+// as many fewer as they need ("*366542.4997" at 4 is "*366542.500"), never
+// cut. A value whose whole part does not fit even then is not written as
+// another number: the text says the bound it passes, ">" and the largest
+// whole number that fits beside the mark (">9999999999", "*>999999999"), or
+// "<-" and the lowest for a negative value ("<-999999999"). So the window,
+// the problem file and its read-back hold one text. A value that is no
+// number (not finite) gives the mark alone.
+std::string fittedNumberText(double value, int decimals, std::string_view mark = {});
+
+// The number a result text spells ("   *12.500" -> 12.5): a broken limit's
+// "*" left out, blanks reading as 0 as numberTextValue reads them. A text
+// saying only a bound the value passes (">9999999999", "< 0.000") has none.
+std::optional<double> resultTextValue(std::string_view text);
 
 // A positive `value` as numberText writes it with `decimals` decimals when
 // that fits in 11 characters with every decimal; a larger one, which would

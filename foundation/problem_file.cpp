@@ -1008,7 +1008,7 @@ bool PROBDBFUPDATE::YMKKAYDI() {
 bool PROBDBFUPDATE::MATRIXKAYDI() {
     ProblemModel& m = model();
     QOPARMARRANGE();
-    if (m.GFCOST != 0.0) m.GAPRM.make()[7] = numberText(m.GFCOST, 3);
+    if (m.GFCOST != 0.0) m.GAPRM.make()[7] = fittedNumberText(m.GFCOST, 3);
 
     // Build every line first: a line longer than the column would be cut by
     // the table and lose the last ingredients' values, so such a save is

@@ -186,7 +186,8 @@ void KAYITLICOZUM() {
     if (m.GLYMSAVED) {
         double total = 0.0;
         for (const ModelRow& r : m.GAYM) {
-            if (r.cellCount() >= 11 && !isBlankText(r.cell(11))) total += numberTextValue(r.cell(11));
+            // A share saved with its broken limit's "*" counts too.
+            if (r.cellCount() >= 11 && !isBlankText(r.cell(11))) total += resultTextValue(r.cell(11)).value_or(0.0);
         }
         m.GFSAVEDTOTAL = MROUND(total, 3);
     }

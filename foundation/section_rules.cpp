@@ -10,12 +10,14 @@
 namespace tarvo::rules {
 namespace {
 
-// The number of a cell, the solver's "*" mark left out.
+// The number of a cell, the solver's "*" mark left out; a value too large
+// for its cell, shown as the bound it passes ("> 9999999.9",
+// ">9999999999"), reads as that bound, which orders it and gives its sign.
 double valueOf(std::string_view text) {
     std::string s;
     s.reserve(text.size());
     for (char c : text)
-        if (c != '*') s.push_back(c);
+        if (c != '*' && c != '>' && c != '<') s.push_back(c);
     return numberTextValue(s);
 }
 
@@ -177,6 +179,8 @@ ResultIcon GETPIX(const IconRule& rule, const IconCells& c, int solveCount, cons
         if (rule.outOfMixByMaximumPrice && !blank(c.second) && valueOf(c.second) > 0.0) return ResultIcon::Down;
         return ResultIcon::None;
     }
+    // A value known only as the bound it passes is not known to meet a limit.
+    if (!resultTextValue(c.solution)) return ResultIcon::None;
     const double s = valueOf(c.solution);
     const auto equal = [&](const std::string& cell) { return compareAt(s, valueOf(cell), rule.decimals) == 0; };
     if (!blank(c.fixed)) return equal(c.fixed) ? ResultIcon::Down : ResultIcon::None;

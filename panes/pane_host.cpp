@@ -32,7 +32,7 @@ const FieldInfo kFields[] = {
     {SolutionStrip::Field::SavedDifference, "SLE_KCOZUM_FARKI", "Solution-saved solution cost difference", 1, 1},
 };
 
-std::string costText(double v) { return numberText(v, 3); }
+std::string costText(double v) { return fittedNumberText(v, 3); }
 
 }  // namespace
 

@@ -53,7 +53,7 @@ std::string withUnit(std::string caption) {
     return caption;
 }
 
-std::string total(double v) { return trimBlanks(numberText(v, 3)); }
+std::string total(double v) { return trimBlanks(fittedNumberText(v, 3)); }
 
 }  // namespace
 

@@ -149,6 +149,37 @@ TEST(NumberText, PriceTooLargeForItsCellShowsABound) {
     for (const auto& c : cases) EXPECT_EQ(unpadded(boundedNumberText(c.value, c.decimals)), c.text) << c.value;
 }
 
+// A computed result fits its 11-character cell with the mark of its broken
+// limit: rounded to as few fewer decimals as it needs, never cut (a cut
+// "*366542.4997" read "*366542.499"); a value whose whole part cannot fit
+// says the bound it passes rather than become another number or blanks.
+TEST(NumberText, ComputedResultFitsItsCellWithItsMark) {
+    const struct {
+        double value;
+        int decimals;
+        const char* mark;
+        const char* text;
+    } cases[] = {
+        {12.3456, 4, "", "12.3456"},              {12.3456, 4, "*", "*12.3456"},  // normal results unchanged
+        {100.0, 3, "*", "*100.000"},              {-0.0004, 3, "", "0.000"},
+        {366542.4997, 4, "", "366542.4997"},      {366542.4997, 4, "*", "*366542.500"},
+        {2345678.988, 4, "*", "*2345678.99"},     {9999999.9999, 4, "*", "*10000000.0"},  // the carry adds a digit
+        {99999999999.0, 4, "", "99999999999"},    {99999999998.0, 4, "*", "*>999999999"},
+        {-9999999998.0, 4, "*", "*<-99999999"},   {-9999999999.0, 3, "", "-9999999999"},
+        {1e17, 3, "", ">9999999999"},             {-1e17, 3, "", "<-999999999"},
+        {std::nan(""), 3, "*", "*"},              {std::nan(""), 3, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unpadded(fittedNumberText(c.value, c.decimals, c.mark)), c.text) << c.value << " " << c.mark;
+
+    // Read back: the mark left out; a bound is no number.
+    EXPECT_EQ(resultTextValue("*366542.500"), 366542.5);
+    EXPECT_EQ(resultTextValue("  -12.5000"), -12.5);
+    EXPECT_EQ(resultTextValue(blankNumberText()), 0.0);
+    EXPECT_EQ(resultTextValue("*>999999999"), std::nullopt);
+    EXPECT_EQ(resultTextValue("<-999999999"), std::nullopt);
+}
+
 TEST(Rounding, MroundHalfUpWithTolerance) {
     struct Case {
         double value;
