@@ -194,34 +194,33 @@ void GRUP_BELIR_DLG::PBKAYDET() {
 }
 
 bool GRUP_BELIR_DLG::SONKONT() {
-    if (checkChanged_ && GETTOTSELNO() >= 2) {
-        // A name refused on the way out is said once, now, while the dialog
-        // is up: not again when a box of this close takes the focus from the
-        // field, nor after a Yes.
-        const QScopedValueRollback<bool> judged(closing_, true);
-        const bool settled = !refuseUnkeptName() && !refuseUsedName();
-        switch (askToSave(static_cast<QWidget*>(this), "Warning...", "A new election has been held, will it be saved?")) {
-            case SaveAnswer::Keep: return false;
-            case SaveAnswer::Discard: DOIPTAL(); return true;
-            case SaveAnswer::Save: break;
-        }
-        // Yes saves as Save does, and stays where Save stays: a group not
-        // saved keeps the dialog open with its ticks and the name typed.
-        if (typedName().empty()) {
-            warn(this, "Group name not entered!");
-            SLE_GADI->setFocus();
-            return false;
-        }
-        if (!settled) {
-            tellNothingSaved(static_cast<QWidget*>(this), "the group name typed was refused.");
-            SLE_GADI->setFocus();
-            return false;
-        }
-        DOKAYDET();
-        return true;
-    }
-    DOIPTAL();
-    return true;
+    // The name is judged only where there is a group to save.
+    const bool changed = checkChanged_ && GETTOTSELNO() >= 2;
+    // A name refused on the way out is said once, now, while the dialog is
+    // up: not again when a box of this close takes the focus from the
+    // field, nor after a Yes.
+    const QScopedValueRollback<bool> judged(closing_, true);
+    const bool settled = !changed || (!refuseUnkeptName() && !refuseUsedName());
+    // Yes saves as Save does, and stays where Save stays: a group not saved
+    // keeps the dialog open with its ticks and the name typed.
+    const bool closes = answerSaveQuestion({.owner = static_cast<QWidget*>(this),
+                                            .question = "A new election has been held, will it be saved?",
+                                            .changed = changed,
+                                            .settled = settled,
+                                            .refusedWhy = "the group name typed was refused.",
+                                            .save =
+                                                [this] {
+                                                    if (typedName().empty()) {
+                                                        warn(this, "Group name not entered!");
+                                                        SLE_GADI->setFocus();
+                                                        return false;
+                                                    }
+                                                    DOKAYDET();
+                                                    return true;
+                                                },
+                                            .discard = [this] { DOIPTAL(); }});
+    if (!closes && !settled) SLE_GADI->setFocus();
+    return closes;
 }
 
 void GRUP_BELIR_DLG::PBIPTAL() {

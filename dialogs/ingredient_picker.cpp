@@ -354,18 +354,14 @@ bool DATADLGSENSITIVESEARCH::addChecked() {
 
 bool DATADLGSENSITIVESEARCH::SONKONT() {
     NRESULT = 0;
-    if (selectionChanged_ && CHKSTATUS()) {
-        switch (askToSave(static_cast<QWidget*>(this), "Warning...",
-                          "There are selected feed ingredients!\r\n\r\nWould you add it to the active matrix?")) {
-            case SaveAnswer::Keep: return false;
-            // Yes adds as Add does, and a refused add keeps the dialog open
-            // with its checks, as Add does.
-            case SaveAnswer::Save:
-                if (!addChecked()) return false;
-                break;
-            case SaveAnswer::Discard: break;
-        }
-    }
+    // Yes adds as Add does, and a refused add keeps the dialog open with its
+    // checks, as Add does.
+    const bool closes = answerSaveQuestion(
+        {.owner = static_cast<QWidget*>(this),
+         .question = "There are selected feed ingredients!\r\n\r\nWould you add it to the active matrix?",
+         .changed = selectionChanged_ && CHKSTATUS(),
+         .save = [this] { return addChecked(); }});
+    if (!closes) return false;
     SERVERCLOSE();
     return true;
 }

@@ -22,8 +22,6 @@ constexpr int kCodeWidth = 15;
 constexpr int kFileWidth = 256;
 constexpr int kCodeColumn = 1;
 
-std::string upperTrimmed(const std::string& text) { return TRUPPERQO(trimBlanks(text)); }
-
 }  // namespace
 
 KOD_GIR_WIN::KOD_GIR_WIN(QWidget* owner, bool entryMode) : QDialog(owner), entry_(entryMode) {
@@ -110,12 +108,12 @@ std::vector<CodeRow> KOD_GIR_WIN::rows() const {
 }
 
 bool KOD_GIR_WIN::validateCode(int recNo, std::string& text) {
-    const std::string wanted = upperTrimmed(text);
+    const std::string wanted = nameKey(text);
     if (wanted.empty()) return true;
     bool taken = feedCodeRegistered(wanted);
     const gui::ArrayServer* server = BROWSER->server();
     for (int rec = 1; !taken && server && rec <= server->recCount(); ++rec)
-        taken = rec != recNo && upperTrimmed(server->get(rec, "KOD_NAME")) == wanted;
+        taken = rec != recNo && nameKey(server->get(rec, "KOD_NAME")) == wanted;
     if (taken) {
         infoBox(this, "Warning...", "This mixed feed code is available!");
         text = std::string(kCodeWidth, ' ');
@@ -155,21 +153,14 @@ bool KOD_GIR_WIN::SONKONT() {
     RESULT = 0;
     // A code refused as the window is left is said before the question.
     const bool settled = BROWSER->finishEdit();
-    if (!changed_) return true;
-    switch (askToSave(this, "Warning...", "Code entered!\r\n\r\nWill you record?")) {
-        case SaveAnswer::Keep: return false;
-        // Yes records as Ok does, and stays where Ok stays: a code refused
-        // on the way out, or a catalogue that cannot be opened, keeps the
-        // window open with the codes typed, a Yes that saved nothing said.
-        case SaveAnswer::Save:
-            if (!settled) {
-                tellNothingSaved(this, kRefusedValueNotSaved);
-                return false;
-            }
-            return record();
-        case SaveAnswer::Discard: break;
-    }
-    return true;
+    // Yes records as Ok does, and stays where Ok stays: a code refused on
+    // the way out, or a catalogue that cannot be opened, keeps the window
+    // open with the codes typed, a Yes that saved nothing said.
+    return answerSaveQuestion({.owner = this,
+                               .question = "Code entered!\r\n\r\nWill you record?",
+                               .changed = changed_,
+                               .settled = settled,
+                               .save = [this] { return record(); }});
 }
 
 void KOD_GIR_WIN::PBIPTAL() { reject(); }

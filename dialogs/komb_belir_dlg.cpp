@@ -318,28 +318,21 @@ void KOMB_BELIR_DLG::reject() {
 
 bool KOMB_BELIR_DLG::SONKONT() {
     // A level refused as the click on Cancel left its cell is said before
-    // the question.
+    // the question, and the dialog stays on it even when it was the only
+    // change: nothing typed is lost.
     const bool settled = BROWSER->finishEdit();
-    if (!changed_) {
-        DOIPTAL();
-        return true;
-    }
-    switch (askToSave(this, "Warning...", "Will the changes be saved?")) {
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Discard: DOIPTAL(); return true;
-        case SaveAnswer::Save: break;
-    }
-    // The user asked to keep the input: a refused one has been said and the
-    // dialog stays on it, so nothing typed is lost, and says that the Yes
-    // saved nothing.
-    if (!settled) {
-        tellNothingSaved(this, kRefusedValueNotSaved);
-        return false;
-    }
-    if (!CHKGIRSTATUS()) return false;
-    if (isNew_ && nameRefused()) return false;
-    DOKAYDET();
-    return true;
+    return answerSaveQuestion({.owner = this,
+                               .question = "Will the changes be saved?",
+                               .changed = changed_,
+                               .settled = settled,
+                               .save =
+                                   [this] {
+                                       if (!CHKGIRSTATUS()) return false;
+                                       if (isNew_ && nameRefused()) return false;
+                                       DOKAYDET();
+                                       return true;
+                                   },
+                               .discard = [this] { DOIPTAL(); }});
 }
 
 void KOMB_BELIR_DLG::DOKAYDET() {

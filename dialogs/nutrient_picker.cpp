@@ -158,17 +158,17 @@ void BBESMADEKLE_DLG::PBEKLE() {
 
 bool BBESMADEKLE_DLG::SONKONT() {
     NRESULT = 0;
-    if (checkChanged_ && ANYCHCKED()) {
-        switch (askToSave(static_cast<QWidget*>(this), "Warning...",
-                          "There are selected nutrients!\r\n\r\nWould it be added to the active matrix??")) {
-            case SaveAnswer::Keep: return false;
-            case SaveAnswer::Save:
-                ended_ = true;
-                PBEKLE();
-                break;
-            case SaveAnswer::Discard: break;
-        }
-    }
+    const bool closes = answerSaveQuestion(
+        {.owner = static_cast<QWidget*>(this),
+         .question = "There are selected nutrients!\r\n\r\nWould it be added to the active matrix??",
+         .changed = checkChanged_ && ANYCHCKED(),
+         .save =
+             [this] {
+                 ended_ = true;
+                 PBEKLE();
+                 return true;
+             }});
+    if (!closes) return false;
     SERVERCLOSE();
     return true;
 }

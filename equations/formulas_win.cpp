@@ -461,22 +461,15 @@ bool FORMULAS_WIN::SONKONT() {
     if (!list_) return true;
     // A refused text is said before the question.
     const bool settled = grid_->finishEdit();
-    if (changed_) {
-        switch (askToSave(static_cast<QWidget*>(this), "Warning...", "There is change...\n\nDo you want to save?")) {
-            case SaveAnswer::Keep: return false;
-            case SaveAnswer::Save:
-                // A save that did not happen (a text refused on the way out,
-                // the table saved elsewhere and kept, a write failed) leaves
-                // the window open with its edits.
-                if (!settled) {
-                    tellNothingSaved(static_cast<QWidget*>(this), kRefusedValueNotSaved);
-                    return false;
-                }
-                if (!save()) return false;
-                break;
-            case SaveAnswer::Discard: break;
-        }
-    }
+    // A save that did not happen (a text refused on the way out, the table
+    // saved elsewhere and kept, a write failed) leaves the window open with
+    // its edits.
+    if (!answerSaveQuestion({.owner = static_cast<QWidget*>(this),
+                             .question = "There is change...\n\nDo you want to save?",
+                             .changed = changed_,
+                             .settled = settled,
+                             .save = [this] { return save(); }}))
+        return false;
     // Only a table written while the window was open is offered for backup.
     if (saved_) YEDEKLENSINMI(static_cast<QWidget*>(this));
     return true;

@@ -74,10 +74,10 @@ LevelInput combinationLevel(std::string_view typed) {
 }
 
 bool ingredientTakenByOtherRow(const std::vector<CombinationRow>& rows, int editedRow, const std::string& name) {
-    const std::string wanted = TRUPPERQO(trimBlanks(name));
+    const std::string wanted = nameKey(name);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (static_cast<int>(r) + 1 == editedRow) continue;
-        if (TRUPPERQO(trimBlanks(cellOf(rows, r, 1))) == wanted) return true;
+        if (nameKey(cellOf(rows, r, 1)) == wanted) return true;
     }
     return false;
 }

@@ -102,6 +102,25 @@ std::string tooManyIngredientsText() {
     return "The reference matrix already holds 999 feed ingredients!\r\n\r\nNo more can be added.";
 }
 
+int matrixRowNamed(const std::vector<std::string>& names, std::string_view name, int skip) {
+    const std::string wanted = nameKey(name);
+    if (wanted.empty()) return 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (static_cast<int>(i) + 1 != skip && nameKey(names[i]) == wanted) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string nameInMatrixText(std::string_view name) {
+    return trimmed(name) + " is in the reference matrix already!\r\n\r\nEnter another name...";
+}
+
+std::string copyName(std::string_view name) {
+    std::string copy(name);
+    copy.erase(copy.find_last_not_of(' ') + 1);  // npos + 1: all blanks
+    if (copy.size() > 28) copy.resize(28);
+    return copy + "-2";
+}
+
 int findIngredientByName(const std::vector<std::string>& names, std::string_view typed) {
     const std::string text = TRUPPERQO(trimmed(typed));
     if (text.empty()) return -1;

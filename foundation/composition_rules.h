@@ -93,6 +93,21 @@ inline constexpr int kMaxMatrixIngredients = 999;
 // Why an add, an insert or a Save as is refused at that size.
 std::string tooManyIngredientsText();
 
+// Feed ingredients are found by name (the picker adds one to a ration by its
+// name, a problem keeps its ingredients by name), so the matrix holds each
+// name once: a second CORN would never reach a ration. Names are one name
+// as nameKey compares them.
+//
+// The 1-based position of the first of `names` (the matrix's YM_ADI cells,
+// one per row) that is `name`, position `skip` left out; 0 when none is.
+// A blank name is no ingredient's and is found nowhere.
+int matrixRowNamed(const std::vector<std::string>& names, std::string_view name, int skip = 0);
+// Why a name the matrix holds already is refused for another row.
+std::string nameInMatrixText(std::string_view name);
+// The name Save as gives the copy of a feed ingredient: its name cut to 28
+// characters and "-2", within the 30 of YM_ADI.
+std::string copyName(std::string_view name);
+
 // PBARA: the 1-based position of the first name that begins with the
 // trimmed `typed` text, both upper-cased the Turkish way (TRUPPERQO) and
 // names trimmed; a name shorter than the text never matches. 0 when no

@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string upperTrimmed(const std::string& text) { return TRUPPERQO(trimBlanks(text)); }
-
 // A catalogue file name stands for a file in the data folder only as a
 // bare name: one with a folder part or "." / ".." names nothing there.
 bool bareName(const std::string& name) {
@@ -226,7 +224,7 @@ std::string KODBUL(const paths::Path& path) {
     std::string code;
     for (t.goTop(); !t.eof(); t.skip()) {
         if (t.deleted()) continue;
-        if (upperTrimmed(t.get("DATA_FNAME")) == wanted) {
+        if (nameKey(t.get("DATA_FNAME")) == wanted) {
             code = trimBlanks(t.get("FEED_KOD"));
             break;
         }
@@ -236,10 +234,10 @@ std::string KODBUL(const paths::Path& path) {
 }
 
 int codeItemIndex(const std::vector<CodeItem>& list, const std::string& code) {
-    const std::string wanted = upperTrimmed(code);
+    const std::string wanted = nameKey(code);
     if (wanted.empty()) return -1;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (upperTrimmed(codeOfItem(list[i])) == wanted) return static_cast<int>(i);
+        if (nameKey(codeOfItem(list[i])) == wanted) return static_cast<int>(i);
     return -1;
 }
 
@@ -283,14 +281,14 @@ std::string codeExistsText(const std::string& code) {
 }
 
 void removeFeedCode(const std::string& code) {
-    const std::string wanted = upperTrimmed(code);
+    const std::string wanted = nameKey(code);
     if (wanted.empty()) return;
     if (FKDATAFOPEN()) {
         DBSERVERR& t = *tableServers().GOFKODSERVER;
         t.setOrder("");
         bool removed = false;
         for (t.goTop(); !t.eof(); t.skip())
-            if (!t.deleted() && upperTrimmed(t.get("FEED_KOD")) == wanted) removed = t.deleteRecord() || removed;
+            if (!t.deleted() && nameKey(t.get("FEED_KOD")) == wanted) removed = t.deleteRecord() || removed;
         if (removed) {
             t.pack();
             t.commit();
@@ -307,7 +305,7 @@ void removeFeedCode(const std::string& code) {
 files::LegacyNames adoptLegacyProblemNames(const paths::Path& folder,
                                            const std::vector<std::string>& registered) {
     std::vector<std::string> wanted;
-    for (const std::string& name : registered) wanted.push_back(upperTrimmed(name));
+    for (const std::string& name : registered) wanted.push_back(nameKey(name));
     return files::adoptLegacyNames(folder, [&wanted](const std::string& decoded) {
         if (isProblemFileName(decoded)) return true;
         const std::optional<std::string> held = paths::toTable(decoded);

@@ -64,4 +64,26 @@ void tellNothingSaved(ui::Owner owner, const std::string& why) {
          ui::Icon::Warning);
 }
 
+bool answerSaveQuestion(const ClosingWindow& w) {
+    // The refusal has been said over the window; closing now would drop the
+    // value the user typed, and asking would offer to save without it.
+    if (!w.settled && !w.changed) return false;
+    if (!w.changed) {
+        if (w.discard) w.discard();
+        return true;
+    }
+    switch (askToSave(w.owner, w.caption, w.question, w.icon, w.cancel)) {
+        case SaveAnswer::Keep: return false;
+        case SaveAnswer::Discard:
+            if (w.discard) w.discard();
+            return true;
+        case SaveAnswer::Save: break;
+    }
+    if (!w.settled) {
+        tellNothingSaved(w.owner, w.refusedWhy);
+        return false;
+    }
+    return !w.save || w.save();
+}
+
 }  // namespace tarvo

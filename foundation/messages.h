@@ -2,6 +2,7 @@
 // The program's message boxes and beeps. Each shows one box through the ui
 // service and returns after the user has closed it. Texts are 1254 bytes;
 // a line break is an LF (or CR) inside the text.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -64,5 +65,35 @@ void tellNothingSaved(ui::Owner owner, const std::string& why);
 // The `why` of tellNothingSaved for a value typed into a cell or field.
 inline constexpr const char* kRefusedValueNotSaved =
     "a value you typed was refused, and the changes are not saved without it.";
+
+// What a window brings to its save question as it closes.
+struct ClosingWindow {
+    ui::Owner owner = nullptr;
+    std::string caption = "Warning...";
+    std::string question = {};  // "...Do you want to save?"
+    ui::Icon icon = ui::Icon::Question;
+    CancelButton cancel = CancelButton::Hidden;
+    bool changed = false;  // there is something to save
+    // False when a value was refused on the way out: said already, over the
+    // window, before anything is asked.
+    bool settled = true;
+    std::string refusedWhy = kRefusedValueNotSaved;  // what a Yes after the refusal says
+    // The window's own Save; true when its edits are stored (a failed or
+    // refused save has said why and keeps the window).
+    std::function<bool()> save = nullptr;
+    // What No leaves behind, and a close with nothing to save: the window's
+    // edits dropped. May be empty.
+    std::function<void()> discard = nullptr;
+};
+// The one answer of a window to its save question as it closes; true when
+// the close may go on. A value refused on the way out keeps the window:
+// with nothing else to save no question is asked, the refusal having been
+// said, and the user mends the value or leaves it with Escape; with other
+// edits the question comes, and its Yes saves nothing without the value
+// and says so (tellNothingSaved). Otherwise: nothing to save closes; Keep
+// (Escape, the close box, Cancel) keeps the window with its edits; No
+// drops them and closes; Yes runs the window's own Save and closes only
+// when it stored the edits.
+bool answerSaveQuestion(const ClosingWindow& window);
 
 }  // namespace tarvo

@@ -7,12 +7,6 @@
 
 namespace tarvo::ratios {
 
-namespace {
-
-std::string key(const std::string& name) { return TRUPPERQO(trimBlanks(name)); }
-
-}  // namespace
-
 std::vector<std::string> numeratorChoices(const std::vector<std::string>& names,
                                           const std::vector<std::string>& leftOut) {
     std::vector<std::string> out;
@@ -29,7 +23,7 @@ std::vector<std::string> denominatorChoices(const std::vector<std::string>& nume
 
 bool sameRatio(const std::string& numeratorA, const std::string& denominatorA, const std::string& numeratorB,
                const std::string& denominatorB) {
-    return key(numeratorA) == key(numeratorB) && key(denominatorA) == key(denominatorB);
+    return nameKey(numeratorA) == nameKey(numeratorB) && nameKey(denominatorA) == nameKey(denominatorB);
 }
 
 bool ISBMOEXIST(const std::vector<ModelRow>& rows, const std::string& numerator, const std::string& denominator) {

@@ -39,6 +39,12 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+}  // namespace
+
+std::string nameKey(std::string_view name) { return TRUPPERQO(trimBlanks(name)); }
+
+namespace {
+
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
     std::string out;
     std::size_t pos = 0;

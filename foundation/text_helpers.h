@@ -31,6 +31,12 @@ std::string TRUPPERQO(std::string_view text);
 // Same result as TRUPPERQO.
 std::string TRUPPER1(std::string_view text);
 
+// What two names the user types (feed ingredients, nutrients, codes) are
+// compared by: the text without the blanks around it, upper-cased the
+// Turkish way, so "Barley " and "BARLEY" are one name and "i" is never
+// "I". Two names are one when their keys are equal.
+std::string nameKey(std::string_view name);
+
 // Upper case with plain ASCII capitals for the Turkish letters
 // ("çiğdem" -> "CIGDEM").
 std::string TRENUPPER(std::string_view text);

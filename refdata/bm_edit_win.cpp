@@ -15,6 +15,7 @@
 #include "foundation/reference_import.h"
 #include "foundation/table_rewrite.h"
 #include "foundation/tables.h"
+#include "foundation/text_helpers.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/grid/array_server.h"
 #include "platform/gui/qtext.h"
@@ -253,9 +254,12 @@ void BM_EDIT_WIN::BMEDIT() {
     if (dialog.exec() != 1) return;
     auto& target = edits_.definitions.rows[p - 1];
     if (dialog.LADEG) {
+        // A short name is the name of its matrix column, and the table
+        // finds a column whatever its letters' case: "cp" beside CP would
+        // be a second CP.
         const std::string wanted = trimmed(dialog.SKISALTMA);
         for (std::size_t i = 0; i < edits_.definitions.rows.size(); ++i)
-            if (shortNameOf(static_cast<int>(i + 1)) == wanted) {
+            if (!wanted.empty() && nameKey(shortNameOf(static_cast<int>(i + 1))) == nameKey(wanted)) {
                 info(this, "Warning...", "The nutrient entered is available in the Reference Matrix!");
                 show(static_cast<int>(i + 1));
                 return;
@@ -347,13 +351,11 @@ void BM_EDIT_WIN::PBKAYDET() {
 }
 
 bool BM_EDIT_WIN::SONKONT() {
-    if (!edits_.BMCHANGE && !edits_.ALAN3DEG) return true;
-    switch (askToSave(this, "Warning...", "Nutrient definations changed!\n\nDo yo want to save them?")) {
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Discard: return true;
-        case SaveAnswer::Save: break;
-    }
-    return saveNutrientDefinitions(this, edits_) != NutrientSaveOutcome::Failed;
+    return answerSaveQuestion(
+        {.owner = this,
+         .question = "Nutrient definations changed!\n\nDo yo want to save them?",
+         .changed = edits_.BMCHANGE || edits_.ALAN3DEG,
+         .save = [this] { return saveNutrientDefinitions(this, edits_) != NutrientSaveOutcome::Failed; }});
 }
 
 void BM_EDIT_WIN::PBIPTAL() {

@@ -199,22 +199,17 @@ void BM_HAYTUR_WIND::CIKIS() {
 
 bool BM_HAYTUR_WIND::closeCheck(bool settled) {
     if (!server_) return true;
-    if (!changed_) return true;
-    switch (askToSave(this, "Warning...", "Animal type nutrient definations were changed.\n\nDo you want to save it?")) {
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Discard: break;
-        case SaveAnswer::Save:
-            // A save that did not happen (a refused entry, the table saved
-            // elsewhere and kept, a write failed) leaves the window open.
-            if (!settled) {
-                tellNothingSaved(this, kRefusedValueNotSaved);
-                return false;
-            }
-            KAYDET();
-            if (changed_) return false;
-            break;
-    }
-    return true;
+    // A save that did not happen (a refused entry, the table saved elsewhere
+    // and kept, a write failed) leaves the window open.
+    return answerSaveQuestion({.owner = this,
+                               .question = "Animal type nutrient definations were changed.\n\nDo you want to save it?",
+                               .changed = changed_,
+                               .settled = settled,
+                               .save =
+                                   [this] {
+                                       KAYDET();
+                                       return !changed_;
+                                   }});
 }
 
 void registerNutrientListsEditor() {

@@ -149,25 +149,20 @@ bool FIAT_STOK_YAZ_WIN::SONKONT() {
     if (done_) return true;
     // A refused price is said before the question.
     const bool settled = grid_->finishEdit();
-    if (!changed_) {
-        DOIPTAL();
-        return true;
-    }
-    switch (askToSave(this, "Warning...", "Feed ingredient price-stock information has changed...\n\nDo you want to save?")) {
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Save:
-            // Yes hands back as Save does, and stays where Save stays: the
-            // list is not handed back without the price refused, and the
-            // Yes that handed nothing back says so.
-            if (!settled) {
-                tellNothingSaved(this, kRefusedValueNotSaved);
-                return false;
-            }
-            DOKAYDET();
-            break;
-        case SaveAnswer::Discard: DOIPTAL(); break;
-    }
-    return true;
+    // Yes hands back as Save does, and stays where Save stays: the list is
+    // not handed back without the price refused, and the Yes that handed
+    // nothing back says so.
+    return answerSaveQuestion(
+        {.owner = this,
+         .question = "Feed ingredient price-stock information has changed...\n\nDo you want to save?",
+         .changed = changed_,
+         .settled = settled,
+         .save =
+             [this] {
+                 DOKAYDET();
+                 return true;
+             },
+         .discard = [this] { DOIPTAL(); }});
 }
 
 void FIAT_STOK_YAZ_WIN::DOKAYDET() {

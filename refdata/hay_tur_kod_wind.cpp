@@ -150,20 +150,14 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
         BOSKAYSIL(edits_);
         show(currentRow() ? currentRow() : 1);
     }
-    if (!edits_.HTKCHANGE) return true;
-    switch (askToSave(this, "Warning...", "Animal type and code defination changed!\n\nDo you want to save?")) {
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Discard: return true;
-        case SaveAnswer::Save: break;
-    }
     // Yes saves as Save does, and stays where Save stays: nothing is saved
     // without the text refused (a Yes that saved nothing is said), and a
     // save that failed keeps the edits.
-    if (!settled) {
-        tellNothingSaved(this, kRefusedValueNotSaved);
-        return false;
-    }
-    return saveAnimalTypes(this, edits_);
+    return answerSaveQuestion({.owner = this,
+                               .question = "Animal type and code defination changed!\n\nDo you want to save?",
+                               .changed = edits_.HTKCHANGE,
+                               .settled = settled,
+                               .save = [this] { return saveAnimalTypes(this, edits_); }});
 }
 
 void HAY_TUR_KOD_WIND::PBKAYDET() {

@@ -59,7 +59,6 @@ void MaintenanceWindow::GOBOTTOM() {
 }
 
 bool MaintenanceWindow::canClose(bool settled) {
-    if (!settled && !asksToSave()) return false;
     if (!checked_) checked_ = closeCheck(settled);
     return checked_;
 }

@@ -61,17 +61,15 @@ protected:
     std::vector<std::vector<std::string>> liveRows() const;
     void showHelp(const std::string& topic);
 
-    // closeCheck() until it lets the window close; then true. A value
-    // refused on the way out with nothing else to save keeps the window
-    // without a question.
+    // closeCheck() until it lets the window close; then true.
     bool canClose(bool settled) final;
     bool asksToSave() const final { return changed_; }
     // Gives the caption back; once only.
     void SONKONT() final;
-    // The window's own close step: ask to save... False keeps the window
-    // open (its save question answered Keep, or Yes with nothing saved).
-    // `settled` false: a value was refused on the way out (said already),
-    // so a Yes saves nothing and says so.
+    // The window's own close step, its answer to its save question
+    // (answerSaveQuestion). False keeps the window open: its question
+    // answered Keep, a Yes with nothing saved, or a value refused on the way
+    // out (`settled` false, said already) with nothing else to save.
     virtual bool closeCheck(bool settled) = 0;
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;

@@ -338,27 +338,22 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
 }
 
 bool RM_EDIT_WINDOW::closeCheck(bool settled) {
-    if (server_) {
-        if (changed_) {
-            switch (askToSave(this, "Warning...",
-                              "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?")) {
-                case SaveAnswer::Keep: return false;
-                case SaveAnswer::Discard: break;
-                case SaveAnswer::Save:
-                    // A save that did not happen (a value refused, a write
-                    // failed, the table saved elsewhere and kept) leaves the
-                    // window open with its edits rather than dropping them.
-                    if (!settled) {
-                        tellNothingSaved(this, kRefusedValueNotSaved);
-                        return false;
-                    }
-                    server_->skip(0);
-                    KAYDET();
-                    if (changed_) return false;
-                    break;
-            }
-        }
-    }
+    // A save that did not happen (a value refused, a write failed, the
+    // table saved elsewhere and kept) leaves the window open with its edits
+    // rather than dropping them.
+    if (server_ &&
+        !answerSaveQuestion(
+            {.owner = this,
+             .question = "Referance matrix database (KRVREFMAT.DBF) changed!\r\n\r\nDo you want to save it?",
+             .changed = changed_,
+             .settled = settled,
+             .save =
+                 [this] {
+                     server_->skip(0);
+                     KAYDET();
+                     return !changed_;
+                 }}))
+        return false;
     // Only a table written while the window was open is offered for backup.
     if (backupPending_) YEDKLNSINMI();
     return true;

@@ -149,10 +149,7 @@ void RM_EDIT_WINDOW::RMEDIT() {
     }
     int target = r;
     if (saveAs) {
-        // The copy's name fits the 30 characters of YM_ADI with its "-2".
-        std::string name = *h.GCRMYMNAME;
-        if (name.size() > 28) name.resize(28);
-        h.GCRMYMNAME = name + "-2";
+        h.GCRMYMNAME = copyName(*h.GCRMYMNAME);
         RowList list = rowListOf(*server_);
         target = r + 1;
         insertBlankRow(list, target);

@@ -656,6 +656,7 @@ void YM_YAZ_WIND::PBKAYDET() {
     if (!grid_->finishEdit()) return;
     runPendingRescale();
     if (refuseUnkeptText()) return;
+    if (changed_ && refuseNameInMatrix(false)) return;
     if (changed_) DOKAYDET(false);
     else DOIPTAL();
     accept();
@@ -670,7 +671,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
     }
     if (!grid_->finishEdit()) return;
     runPendingRescale();
-    if (refuseUnkeptText()) return;
+    if (refuseUnkeptText() || refuseNameInMatrix(true)) return;
     if (matrix_ && matrix_->recCount() >= kMaxMatrixIngredients) {
         infoBox(this, "Warning...", tooManyIngredientsText());
         return;
@@ -703,25 +704,20 @@ bool YM_YAZ_WIND::SONKONT() {
     // question, while the form is up.
     const bool settled = grid_->finishEdit() && (!price_ || price_->settle());
     runPendingRescale();
-    if (!changed_) {
-        DOIPTAL();
-        return true;
-    }
-    switch (askToSave(this, "Warning...", "The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?")) {
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Discard: DOIPTAL(); break;
-        case SaveAnswer::Save:
-            // Nothing is saved without a value refused on the way out, and
-            // the Yes says so.
-            if (!settled) {
-                tellNothingSaved(this, kRefusedValueNotSaved);
-                return false;
-            }
-            if (refuseUnkeptText()) return false;
-            DOKAYDET(false);
-            break;
-    }
-    return true;
+    // Nothing is saved without a value refused on the way out, and the Yes
+    // says so; the form stays on the value even when it was the only change.
+    return answerSaveQuestion(
+        {.owner = this,
+         .question = "The content of the selected feed item has changed!\r\n\r\nDoyo wat to save it?",
+         .changed = changed_,
+         .settled = settled,
+         .save =
+             [this] {
+                 if (refuseUnkeptText() || refuseNameInMatrix(false)) return false;
+                 DOKAYDET(false);
+                 return true;
+             },
+         .discard = [this] { DOIPTAL(); }});
 }
 
 bool YM_YAZ_WIND::refuseUnkeptText() {
@@ -746,6 +742,32 @@ bool YM_YAZ_WIND::refuseUnkeptText() {
         }
     }
     return false;
+}
+
+bool YM_YAZ_WIND::refuseNameInMatrix(bool copy) {
+    if (!matrix_) return false;
+    std::string name = fromQ(YM_ADI_->text());
+    if (copy) name = copyName(name);
+    std::vector<std::string> names;
+    for (int r = 1; r <= matrix_->recCount(); ++r)
+        names.push_back(matrix_->isDeleted(r) ? std::string() : matrix_->get(r, "YM_ADI"));
+    int skip = 0;
+    if (mode_ == Mode::Edit && !copy) {
+        // The row's own name, kept or typed again in other letters, is no
+        // second ingredient.
+        if (nameKey(name) == nameKey(matrix_->get(recNo_, "YM_ADI"))) return false;
+        skip = recNo_;
+    }
+    const int found = matrixRowNamed(names, name, skip);
+    if (found == 0) return false;
+    // Named as the matrix holds it: "maize" is refused as Maize.
+    ui::current().message({"Warning...", nameInMatrixText(names[static_cast<std::size_t>(found - 1)]),
+                           ui::Icon::Information, ui::Buttons::Ok, static_cast<QWidget*>(this)});
+    // The typed name stays, selected: the next key replaces it, and a slip
+    // of one letter can be mended.
+    YM_ADI_->setFocus();
+    YM_ADI_->selectAll();
+    return true;
 }
 
 void YM_YAZ_WIND::DOKAYDET(bool saveAs) {

@@ -153,6 +153,11 @@ private:
     // whole: the message, the focus on the field, nothing saved. One pasted
     // cell's line end at its end is dropped first.
     bool refuseUnkeptText();
+    // A name the matrix holds in another row (nameKey), or, for Save as
+    // (`copy`), the copy's name held in any row, is refused naming it: the
+    // message, the name selected in its field, nothing handed over. The
+    // edit form's own row keeps its name, whatever another row holds.
+    bool refuseNameInMatrix(bool copy);
     void DOKAYDET(bool saveAs);
     void DOIPTAL();
 

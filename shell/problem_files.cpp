@@ -156,13 +156,10 @@ bool saveBeforeClosing(SSHELLWINDOW& shell) {
 // problem open with its edits: Escape or the close box, or a save that
 // failed and whose Save As was cancelled.
 bool settleBeforeClosing(SSHELLWINDOW& shell, const std::string& text) {
-    if (!problemChanged()) return true;
-    switch (askToSave(ownerOf(shell), "Warning...", text)) {
-        case SaveAnswer::Save: return saveBeforeClosing(shell);
-        case SaveAnswer::Discard: return true;
-        case SaveAnswer::Keep: break;
-    }
-    return false;
+    return answerSaveQuestion({.owner = ownerOf(shell),
+                               .question = text,
+                               .changed = problemChanged(),
+                               .save = [&shell] { return saveBeforeClosing(shell); }});
 }
 
 }  // namespace

@@ -368,24 +368,17 @@ void AYARLAR_DLG_WIND::reject() {
 }
 
 bool AYARLAR_DLG_WIND::SONKONT() {
-    if (!changed_) return true;
     // A capacity refused as the dialog is left is said now, while the dialog
     // is up, not on top of the question when the box takes the focus.
     const bool settled = !capacity_ || capacity_->settle();
-    switch (askToSave(this, "Warning...", "The selection has been made..!\n\nDo you want to save?")) {
-        case SaveAnswer::Keep: return false;
-        // Yes saves as Save does, and a save that did not happen keeps the
-        // dialog open with its choices, as Save does.
-        case SaveAnswer::Save:
-            if (!settled) {
-                tellNothingSaved(this, kRefusedValueNotSaved);
-                return false;
-            }
-            return save();
-        case SaveAnswer::Discard: break;
-    }
-    changed_ = false;
-    return true;
+    // Yes saves as Save does, and a save that did not happen keeps the
+    // dialog open with its choices, as Save does.
+    return answerSaveQuestion({.owner = this,
+                               .question = "The selection has been made..!\n\nDo you want to save?",
+                               .changed = changed_,
+                               .settled = settled,
+                               .save = [this] { return save(); },
+                               .discard = [this] { changed_ = false; }});
 }
 
 void AYARLAR_DLG_WIND::closeEvent(QCloseEvent* e) {

@@ -46,7 +46,13 @@ std::string entryRefusal(std::string_view text, NumberSign sign) {
         return out + "\r\n\r\nA number takes one decimal mark (. or ,) and no thousands marks.";
     if (sign == NumberSign::Unsigned && !numberEntry(text, sign) && numberEntry(text, NumberSign::Signed))
         return out + "\r\n\r\nThis field takes no negative numbers.";
-    return out;
+    return out + "\r\n\r\n" + notANumberText(sign);
+}
+
+std::string notANumberText(NumberSign sign) {
+    return sign == NumberSign::Signed
+               ? "This field takes a number only: digits, one decimal mark (. or ,) and a minus before it."
+               : "This field takes a number only: digits and one decimal mark (. or ,).";
 }
 
 int decimalsOf(std::string_view number) {

@@ -61,9 +61,13 @@ std::optional<std::string> numberEntry(std::string_view text, NumberSign sign);
 // end: a spreadsheet's column or row) is taken one cell at a time; a number
 // with two decimal marks ("1.250,50", "1.2.3") has its thousands marked,
 // which no field keeps; a minus where no value is below zero is told so (a
-// price or a limit is never negative). Any other text gets the plain
-// refusal, kIncompatibleEntryText.
+// price or a limit is never negative). Any other text (letters, "1e15",
+// "12abc34") is told what the field takes (notANumberText): a bare
+// refusal leaves the user guessing what was wrong with it.
 std::string entryRefusal(std::string_view text, NumberSign sign);
+// What a number field takes, said under the refusal of a text that is no
+// number: digits, one decimal mark, and a minus where the sign allows one.
+std::string notANumberText(NumberSign sign);
 
 // The decimals `number` (a number text numberEntry gave) carries, not
 // counting zeros at their end: "21.125" 3, "7,50" 1, "12" and "12." 0.

@@ -149,4 +149,28 @@ TEST(CompositionRules, SearchFindsTheFirstNameThatBeginsWithTheText) {
     for (const auto& c : cases) EXPECT_EQ(findIngredientByName(names, c.typed), c.found) << c.typed;
 }
 
+// The matrix holds each feed ingredient's name once, compared as every
+// typed name is: trimmed, upper-cased the Turkish way.
+TEST(CompositionRules, ANameIsFoundInTheMatrixAsOneNameWhateverItsCaseAndBlanks) {
+    const std::string dotless = "\xFD";  // ı in 1254
+    const std::vector<std::string> names = {"Barley  ", "Wheat", "M" + dotless + "s" + dotless + "r", "", "CORN-2"};
+    struct Case {
+        std::string name;
+        int skip;
+        int found;
+    } cases[] = {
+        {"barley", 0, 1},
+        {"  WHEAT ", 0, 2},
+        {"MISIR", 0, 3},           // ı upper-cases to I
+        {"misir", 0, 0},           // i upper-cases to İ: another name
+        {"Wheat", 2, 0},           // its own row left out
+        {"", 0, 0},                // a blank name is no ingredient's
+        {"   ", 0, 0},
+        {copyName("corn"), 0, 5},  // the copy Save as would make
+    };
+    for (const auto& c : cases) EXPECT_EQ(matrixRowNamed(names, c.name, c.skip), c.found) << c.name;
+    EXPECT_EQ(copyName("Soybean meal  "), "Soybean meal-2");
+    EXPECT_EQ(copyName(std::string(30, 'x')), std::string(28, 'x') + "-2");  // within the 30 of YM_ADI
+}
+
 }  // namespace

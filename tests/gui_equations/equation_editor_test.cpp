@@ -13,6 +13,7 @@
 #include "equations/formulas_win.h"
 #include "equations/frml_yardim_dlg.h"
 #include "equations/test_data_dlg.h"
+#include "platform/text/number_entry.h"
 #include "foundation/backup_set.h"
 #include "foundation/equation_tables.h"
 #include "foundation/numbers.h"
@@ -218,7 +219,7 @@ TEST_F(EquationEditorTest, PickersAndTheNumberFieldComposeTheLine) {
         leaveNumberField();
         settle();
         EXPECT_EQ(child<QLineEdit>("SLE_FORMUL")->text(), "[DM]+");
-        EXPECT_EQ(texts(), std::vector<std::string>{"Error...|Incompatible data entry..."});
+        EXPECT_EQ(texts(), std::vector<std::string>{"Error...|" + text::entryRefusal("2a", text::NumberSign::Signed)});
         EXPECT_EQ(child<QLineEdit>("SLE_RAKGIR")->text(), "");
         typeNumber("2");
         leaveNumberField();

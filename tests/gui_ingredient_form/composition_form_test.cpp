@@ -519,7 +519,7 @@ TEST_F(FormTest, ThePriceIsTakenWholeOrRefusedAndNormalisedWhenLeft) {
             EXPECT_TRUE(f->priceField()->hasFocus());
             EXPECT_FALSE(f->YYCHANGE());
         }
-        EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|Incompatible data entry...",
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Error...|" + text::entryRefusal("1a2,5x", text::NumberSign::Unsigned),
                                                      "Error...|" + text::entryRefusal("-5", text::NumberSign::Unsigned),
                                                      "Error...|" + text::entryRefusal("1.2.3", text::NumberSign::Unsigned),
                                                      "Error...|" + text::widthRefusal(11, 3)}));

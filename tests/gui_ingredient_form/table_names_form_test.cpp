@@ -61,7 +61,10 @@ protected:
 
 TEST_F(TableNamesFormTest, ANameOrGroupTheTablesCannotKeepIsRefusedOnEverySave) {
     for (const test::TableName& name : test::kTableNames) {
-        for (const bool group : {false, true}) {
+        // The group's roads first: after the name's Save as, a copy of the
+        // renamed row holds the name a second Save as would give its copy,
+        // which the matrix refuses.
+        for (const bool group : {true, false}) {
             for (const Road road : {Road::Save, Road::SaveAs, Road::CancelYes}) {
                 SCOPED_TRACE(std::string(name.typed) + (group ? " group " : " name ") + roadName(road));
                 ui_->clear();
@@ -204,6 +207,77 @@ TEST_F(TableNamesFormTest, TheRefusalIsARealMessageBox) {
     EXPECT_FALSE(w->RMCHANGE());
     closeEditor(w);
     EXPECT_EQ(bytesOf(matrixPath()), diskBefore);
+}
+
+// The picker adds a feed ingredient to a ration by its name: a second row of
+// a name the matrix holds would never reach one. Every road that names a
+// row (Add, Save, Save as, Cancel's Yes) refuses a name another row holds,
+// compared trimmed and upper-cased the Turkish way, naming the row's name;
+// the form stays on the name with nothing handed over. The steps run in
+// order on one editor over Barley, Wheat, Maize, Soybean meal and Oats.
+TEST_F(TableNamesFormTest, ANameAnotherRowHoldsIsRefusedNamingIt) {
+    enum class How { Add, Save, SaveAs, CancelYes };
+    struct Step {
+        How how;
+        int row;             // the row the editor is on
+        const char* typed;   // the name typed into the form
+        const char* refusedAs;  // the name the refusal gives; nullptr: taken
+    } steps[] = {
+        {How::Add, 1, "maize ", "Maize"},
+        {How::Save, 1, "WHEAT", "Wheat"},
+        {How::CancelYes, 1, "oats", "Oats"},
+        {How::Save, 1, "BARLEY", nullptr},  // its own name in other letters
+        {How::Save, 5, "Wheat-2", nullptr},
+        {How::SaveAs, 2, "wheat", "Wheat-2"},  // the copy's name is held
+        {How::Add, 1, "Rye", nullptr},
+    };
+    RM_EDIT_WINDOW* w = open();
+    ASSERT_NE(w, nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + " on row " + std::to_string(step.row));
+        ui_->clear();
+        const auto rowsBefore = w->matrix()->data();
+        w->browser()->gotoRecord(step.row);
+        std::vector<std::string> shown;
+        bool stayed = false;
+        auto act = [&](YM_YAZ_WIND* f) {
+            typeOver(f, false, QString::fromUtf8(step.typed));
+            if (step.how == How::SaveAs) {
+                f->enterGrid();
+                settle();
+                f->PBFKAYDET();
+            } else if (step.how == How::CancelYes) {
+                ui_->answer(ui::Answer::Yes);
+                f->PBIPTAL();
+            } else {
+                f->PBKAYDET();
+            }
+            settle();
+            if (!step.refusedAs) return;
+            stayed = f->isVisible();
+            shown = texts();
+            EXPECT_FALSE(f->RESULT);
+            EXPECT_TRUE(f->nameField()->hasFocus());
+            ui_->answer(ui::Answer::No);  // then cancelled without saving
+        };
+        if (step.how == How::Add) withForm<YM_YAZ_YENI_WIND>(w, "YM_EKLE", act);
+        else withForm<YM_YAZ_WIND>(w, "RMEDIT", act);
+        if (step.refusedAs) {
+            std::vector<std::string> expected{"Warning...|" + std::string(step.refusedAs) +
+                                              " is in the reference matrix already!\r\n\r\nEnter another name..."};
+            if (step.how == How::CancelYes) expected.insert(expected.begin(), kChangedQuestion);
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(w->matrix()->data(), rowsBefore);
+            continue;
+        }
+        const std::vector<std::string> now = names(w);
+        EXPECT_NE(std::find_if(now.begin(), now.end(),
+                               [&](const std::string& n) { return n.ends_with(" " + std::string(step.typed)); }),
+                  now.end());
+    }
+    ui_->answer(ui::Answer::No);  // the editor not saved as it closes
+    closeEditor(w);
 }
 
 }  // namespace

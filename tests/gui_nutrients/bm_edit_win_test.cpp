@@ -260,7 +260,7 @@ TEST_F(BmEditWinTest, TheDecimalsAreOneWholeNumberTakenWholeOrRefused) {
     d.activateWindow();
     QLineEdit* decimals = d.field("SLE_DESIM");
     QWidget* next = d.field("SLE_BMADI");
-    const std::string incompatible = text::kIncompatibleEntryText;
+    const std::string incompatible = text::entryRefusal("1e6", text::NumberSign::Unsigned);
     const std::string whole = text::decimalsRefusal(0);
     const std::string wide = text::widthRefusal(3, 0);
     const struct {

@@ -129,6 +129,7 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
     const std::string whole = text::decimalsRefusal(0);
     const std::string wide = text::widthRefusal(5, 0);
     const std::string negative = text::entryRefusal("-4", text::NumberSign::Unsigned);
+    const std::string letters = text::entryRefusal("abc", text::NumberSign::Unsigned);
     const std::string digits310 = "1" + std::string(309, '0');
     struct Case {
         const char* typed;
@@ -141,8 +142,8 @@ TEST_F(KombBelirTest, LevelsTypedIntoTheGrid) {
         // Not a number the cell can take: refused whole, never made into
         // 4 or a blank level.
         {"-4", "2", "Error...", negative.c_str()},
-        {"abc", "2", "Error...", "Incompatible data entry..."},
-        {"2x", "2", "Error...", "Incompatible data entry..."},
+        {"abc", "2", "Error...", letters.c_str()},
+        {"2x", "2", "Error...", letters.c_str()},
         // A level is a whole number: the one rule of every number field
         // says so; "2.0" is 2.
         {"2.5", "2", "Error...", whole.c_str()}, {"2,5", "2", "Error...", whole.c_str()},

@@ -39,6 +39,7 @@
 #include "foundation/equation_tables.h"
 #include "foundation/feed_codes.h"
 #include "foundation/matrix_handoff.h"
+#include "foundation/member_lists.h"
 #include "foundation/settings_store.h"
 #include "gui_dialogs/combination_pick.h"
 #include "gui_dialogs/modal.h"
@@ -158,7 +159,7 @@ struct Opened {
     std::function<bool()> saved;     // the edit reached where a save puts it
 };
 
-class SaveQuestionWindows;
+class SaveQuestionFixture;
 
 // How a spoiled save misses.
 enum class Miss {
@@ -170,10 +171,10 @@ enum class Miss {
 struct WindowRow {
     const char* window;
     const char* question;  // a piece of the save question's text
-    std::function<Opened(SaveQuestionWindows&)> open;
+    std::function<Opened(SaveQuestionFixture&)> open;
     // Makes the next save miss (refused or failed) while what it returns
     // lives, or on the open window itself.
-    std::function<std::shared_ptr<void>(SaveQuestionWindows&, Opened&)> spoil;
+    std::function<std::shared_ptr<void>(SaveQuestionFixture&, Opened&)> spoil;
     Miss miss = Miss::Fails;
 };
 
@@ -294,7 +295,7 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 
 // ---- the windows
 
-Opened reportEditor(SaveQuestionWindows& t) {
+Opened reportEditor(SaveQuestionFixture& t) {
     const paths::Path file = t.dataFolder() / "NOTES.TXT";
     EXPECT_TRUE(writeFile(file, "first\r\n"));
     ReportEditors& editors = ReportEditors::of(t.shell());
@@ -306,7 +307,7 @@ Opened reportEditor(SaveQuestionWindows& t) {
             [file] { return readFile(file).find("typed") != std::string::npos; }};
 }
 // The text's file is a folder now: the write fails.
-std::shared_ptr<void> fileMadeAFolder(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> fileMadeAFolder(SaveQuestionFixture& t, Opened&) {
     const paths::Path file = t.dataFolder() / "NOTES.TXT";
     fs::remove(file.fs());
     fs::create_directory(file.fs());
@@ -316,7 +317,7 @@ std::shared_ptr<void> fileMadeAFolder(SaveQuestionWindows& t, Opened&) {
     });
 }
 
-Opened settingsDialog(SaveQuestionWindows& t) {
+Opened settingsDialog(SaveQuestionFixture& t) {
     auto* d = t.own(new AYARLAR_DLG_WIND(&t.shell()));
     // The data source the settings do not hold now.
     auto* matrix = d->findChild<QAbstractButton*>("CB_RMATRIS");
@@ -330,13 +331,13 @@ Opened settingsDialog(SaveQuestionWindows& t) {
                 return store.GETSTR("VQrmdo") == value;
             }};
 }
-std::shared_ptr<void> settingsStoreHeld(SaveQuestionWindows&, Opened&) {
+std::shared_ptr<void> settingsStoreHeld(SaveQuestionFixture&, Opened&) {
     const paths::Path store = paths::folders().GCPROGDIR / (std::string(kSettingsStoreName) + kSettingsStoreExt);
     { REGFREECONTROL made(paths::folders().GCPROGDIR, kSettingsStoreName); }
     return std::make_shared<HeldTable>(store);
 }
 // A capacity with more decimals than it keeps, typed and not yet left.
-std::shared_ptr<void> capacityRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> capacityRefused(SaveQuestionFixture&, Opened& o) {
     QLineEdit* e = o.window->findChild<QComboBox*>("CBE_MIXCAPA")->lineEdit();
     e->setFocus();
     e->selectAll();
@@ -344,7 +345,7 @@ std::shared_ptr<void> capacityRefused(SaveQuestionWindows&, Opened& o) {
     return nullptr;
 }
 
-Opened codeWindow(SaveQuestionWindows& t) {
+Opened codeWindow(SaveQuestionFixture& t) {
     // A problem file that came from outside the program: it has no code.
     const paths::Path outside = t.dataFolder() / "OUTSIDE.VQD";
     if (!fs::exists(outside.fs())) fs::copy_file((t.dataFolder() / "LAYING_HEN.VQD").fs(), outside.fs());
@@ -360,18 +361,18 @@ Opened codeWindow(SaveQuestionWindows& t) {
     return {d, [p, rec] { return p && p->changed() && trimmed(p->BROWSER->server()->get(rec, "KOD_NAME")) == "OUT-1"; },
             [] { return feedCodeRegistered("OUT-1"); }};
 }
-std::shared_ptr<void> catalogueHeld(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> catalogueHeld(SaveQuestionFixture& t, Opened&) {
     return std::make_shared<HeldTable>(t.reference("KRVFEEDKOD.DBF"));
 }
 // A second code, one the catalogue cannot keep, typed into the cell's
 // editor and not yet left.
-std::shared_ptr<void> codeRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> codeRefused(SaveQuestionFixture&, Opened& o) {
     auto* d = static_cast<KOD_GIR_WIN*>(o.window.data());
     typeAndLeaveOpen(*d->BROWSER, d->BROWSER->currentRecNo(), d->BROWSER->columnPos("KOD_NAME"), "OUT" + kUnkept);
     return nullptr;
 }
 
-Opened ingredientPicker(SaveQuestionWindows& t) {
+Opened ingredientPicker(SaveQuestionFixture& t) {
     auto* d = t.own(new DATADLGSENSITIVESEARCH(&t.shell()));
     // The first ingredient of the reference matrix the problem lacks.
     std::string name;
@@ -392,7 +393,7 @@ Opened ingredientPicker(SaveQuestionWindows& t) {
             [name] { return contains(model().GAYMNAMES.get(), name); }};
 }
 // The problem is full: the add is refused.
-std::shared_ptr<void> problemFull(SaveQuestionWindows&, Opened&) {
+std::shared_ptr<void> problemFull(SaveQuestionFixture&, Opened&) {
     ProblemModel& m = model();
     const std::size_t had = m.GAYMNAMES.size();
     while (m.GAYMNAMES.size() < static_cast<std::size_t>(kMaxIngredients)) {
@@ -405,7 +406,7 @@ std::shared_ptr<void> problemFull(SaveQuestionWindows&, Opened&) {
     });
 }
 
-Opened nutrientPicker(SaveQuestionWindows& t) {
+Opened nutrientPicker(SaveQuestionFixture& t) {
     auto* d = t.own(new BBESMADEKLE_DLG(&t.shell()));
     gui::ArrayServer* rows = d->BROWSER->server();
     std::string name;
@@ -420,7 +421,7 @@ Opened nutrientPicker(SaveQuestionWindows& t) {
     return {d, [p] { return p && p->checkChanged(); }, [name] { return contains(model().GABMNAMES.get(), name); }};
 }
 
-Opened groupDialog(SaveQuestionWindows& t) {
+Opened groupDialog(SaveQuestionFixture& t) {
     auto* d = t.own(new GRUP_BELIR_DLG(&t.shell()));
     for (int rec : {1, 2}) {
         d->BROWSER->gotoRecord(rec);
@@ -431,13 +432,13 @@ Opened groupDialog(SaveQuestionWindows& t) {
     return {d, [p] { return p && p->GETTOTSELNO() == 2; }, [p] { return p && p->RESULT == 1; }};
 }
 // No name typed.
-std::shared_ptr<void> groupNameBlank(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> groupNameBlank(SaveQuestionFixture&, Opened& o) {
     static_cast<GRUP_BELIR_DLG*>(o.window.data())->SLE_GADI->clear();
     return nullptr;
 }
 // The name of a group the problem has, typed into the name field, the
 // focus left there.
-std::shared_ptr<void> groupNameInUse(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> groupNameInUse(SaveQuestionFixture&, Opened& o) {
     const std::size_t had = model().GAYMGNAMES.size();
     model().GAYMGNAMES.make().push_back("MINERALS");
     QLineEdit* name = static_cast<GRUP_BELIR_DLG*>(o.window.data())->SLE_GADI;
@@ -452,7 +453,7 @@ void pickName(KOMB_BELIR_DLG& d, int rec, const std::string& name) {
     test::pickCombinationIngredient(d, rec, name);
     settle();
 }
-Opened combinationDialog(SaveQuestionWindows& t) {
+Opened combinationDialog(SaveQuestionFixture& t) {
     auto* d = t.own(new KOMB_BELIR_DLG(&t.shell(), std::nullopt));
     pickName(*d, 1, model().GAYMNAMES[0]);
     typeInto(*d->BROWSER, 1, 3, "2");
@@ -468,12 +469,12 @@ Opened combinationDialog(SaveQuestionWindows& t) {
             [p] { return p && p->RESULT == 1; }};
 }
 // A level that is no number, typed into the cell's editor and not yet left.
-std::shared_ptr<void> levelRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> levelRefused(SaveQuestionFixture&, Opened& o) {
     typeAndLeaveOpen(*static_cast<KOMB_BELIR_DLG*>(o.window.data())->BROWSER, 1, 3, "abc");
     return nullptr;
 }
 
-Opened animalTypes(SaveQuestionWindows& t) {
+Opened animalTypes(SaveQuestionFixture& t) {
     auto* d = t.own(new HAY_TUR_KOD_WIND(&t.shell()));
     EXPECT_TRUE(d->loaded());
     typeInto(*d->browser(), 1, d->browser()->columnPos("HTNAME"), "Turkey");
@@ -482,18 +483,18 @@ Opened animalTypes(SaveQuestionWindows& t) {
     return {d, [p] { return p && p->HTKCHANGE() && trimmed(p->server()->get(1, "HTNAME")) == "Turkey"; },
             [table] { return tableHolds(table, "HTNAME", "Turkey"); }};
 }
-std::shared_ptr<void> typesHeld(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> typesHeld(SaveQuestionFixture& t, Opened&) {
     return std::make_shared<HeldTable>(t.reference("KRVHATUKOD.DBF"));
 }
 // Another name, one the table cannot keep, typed into the cell's editor and
 // not yet left.
-std::shared_ptr<void> typeNameRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> typeNameRefused(SaveQuestionFixture&, Opened& o) {
     auto* d = static_cast<HAY_TUR_KOD_WIND*>(o.window.data());
     typeAndLeaveOpen(*d->browser(), 2, d->browser()->columnPos("HTNAME"), "Goose" + kUnkept);
     return nullptr;
 }
 
-Opened nutrientLists(SaveQuestionWindows& t) {
+Opened nutrientLists(SaveQuestionFixture& t) {
     const paths::Path table = t.reference("KRVHTBMSPEC.DBF");
     const std::string before = readFile(table);
     t.shell().runCommand("HTBMSSELWIN");
@@ -506,11 +507,11 @@ Opened nutrientLists(SaveQuestionWindows& t) {
     return {w, [p, ticked] { return p && p->HTBMCHANGE() && p->server()->logical(1, 4) != ticked; },
             [table, before] { return readFile(table) != before; }};
 }
-std::shared_ptr<void> listsHeld(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> listsHeld(SaveQuestionFixture& t, Opened&) {
     return std::make_shared<HeldTable>(t.reference("KRVHTBMSPEC.DBF"));
 }
 
-Opened nutrientDefinitions(SaveQuestionWindows& t) {
+Opened nutrientDefinitions(SaveQuestionFixture& t) {
     auto* d = new BM_EDIT_WIN(&t.shell());
     EXPECT_TRUE(d->loaded());
     t.owned_.emplace_back(d);
@@ -535,11 +536,11 @@ Opened nutrientDefinitions(SaveQuestionWindows& t) {
             [p] { return p && p->BMCHANGE() && trimmed(p->edits().definitions.rows.back()[2]) == "S"; },
             [table] { return tableHolds(table, "ABRRE", "S"); }};
 }
-std::shared_ptr<void> definitionsHeld(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> definitionsHeld(SaveQuestionFixture& t, Opened&) {
     return std::make_shared<HeldTable>(t.reference("KRVBMDESC.DBF"));
 }
 
-Opened equations(SaveQuestionWindows& t) {
+Opened equations(SaveQuestionFixture& t) {
     auto* d = t.own(new FORMULAS_WIN(&t.shell(), generalEquationEditor()));
     const paths::Path table = t.reference(equationTableInfo(EquationTableKind::General).fileName);
     const std::string before = readFile(table);
@@ -551,25 +552,25 @@ Opened equations(SaveQuestionWindows& t) {
     return {d, [p] { return p && p->changed() && p->list()->recCount() == 1; },
             [table, before] { return readFile(table) != before; }};
 }
-std::shared_ptr<void> equationsHeld(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> equationsHeld(SaveQuestionFixture& t, Opened&) {
     return std::make_shared<HeldTable>(t.reference(equationTableInfo(EquationTableKind::General).fileName));
 }
 // A response no nutrient definition holds, typed into the row's cell and
 // not yet left.
-std::shared_ptr<void> responseRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> responseRefused(SaveQuestionFixture&, Opened& o) {
     auto* d = static_cast<FORMULAS_WIN*>(o.window.data());
     typeAndLeaveOpen(*d->grid(), 1, d->list()->fieldPos("CEV_BM"), "NOSUCH");
     return nullptr;
 }
 // An equation that cannot be read, typed into the row's cell and not yet
 // left.
-std::shared_ptr<void> equationRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> equationRefused(SaveQuestionFixture&, Opened& o) {
     auto* d = static_cast<FORMULAS_WIN*>(o.window.data());
     typeAndLeaveOpen(*d->grid(), 1, d->list()->fieldPos("FORMUL"), "[DM]++3");
     return nullptr;
 }
 
-Opened priceStock(SaveQuestionWindows& t) {
+Opened priceStock(SaveQuestionFixture& t) {
     resetMatrixHandOff();
     RM_EDIT_WINDOW* matrix = t.matrixEditor();
     EXPECT_NE(matrix, nullptr);
@@ -586,12 +587,12 @@ Opened priceStock(SaveQuestionWindows& t) {
             [p] { return p && p->RESULT && !matrixHandOff().GARMYMVALUES.empty(); }};
 }
 // A price that is no number, typed into the cell's editor and not yet left.
-std::shared_ptr<void> priceRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> priceRefused(SaveQuestionFixture&, Opened& o) {
     typeAndLeaveOpen(*static_cast<FIAT_STOK_YAZ_WIN*>(o.window.data())->browser(), 1, 3, "abc");
     return nullptr;
 }
 
-Opened compositionForm(SaveQuestionWindows& t) {
+Opened compositionForm(SaveQuestionFixture& t) {
     resetMatrixHandOff();
     RM_EDIT_WINDOW* matrix = t.matrixEditor();
     EXPECT_NE(matrix, nullptr);
@@ -602,13 +603,13 @@ Opened compositionForm(SaveQuestionWindows& t) {
     return {d, [p, typed] { return p && p->rows()->get(2, p->valueColumn()) == typed; },
             [p] { return p && p->RESULT && !matrixHandOff().GARMYMVALUES.empty(); }};
 }
-std::shared_ptr<void> valueRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> valueRefused(SaveQuestionFixture&, Opened& o) {
     auto* d = static_cast<YM_YAZ_WIND*>(o.window.data());
     typeAndLeaveOpen(*d->browser(), 3, d->valueColumn(), "abc");
     return nullptr;
 }
 
-Opened referenceMatrix(SaveQuestionWindows& t) {
+Opened referenceMatrix(SaveQuestionFixture& t) {
     const paths::Path table = t.reference("KRVREFMAT.DBF");
     const std::string before = readFile(table);
     RM_EDIT_WINDOW* w = t.matrixEditor();
@@ -619,10 +620,10 @@ Opened referenceMatrix(SaveQuestionWindows& t) {
     return {w, [p, typed] { return p && p->RMCHANGE() && p->matrix()->get(1, 8) == typed; },
             [table, before] { return readFile(table) != before; }};
 }
-std::shared_ptr<void> matrixHeld(SaveQuestionWindows& t, Opened&) {
+std::shared_ptr<void> matrixHeld(SaveQuestionFixture& t, Opened&) {
     return std::make_shared<HeldTable>(t.reference("KRVREFMAT.DBF"));
 }
-std::shared_ptr<void> matrixValueRefused(SaveQuestionWindows&, Opened& o) {
+std::shared_ptr<void> matrixValueRefused(SaveQuestionFixture&, Opened& o) {
     typeAndLeaveOpen(*static_cast<RM_EDIT_WINDOW*>(o.window.data())->browser(), 2, 8, "abc");
     return nullptr;
 }
@@ -710,6 +711,103 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, SaveQuestionWindows, ::testing::ValuesIn([
                              return rows;
                          }()),
                          [](const ::testing::TestParamInfo<const WindowRow*>& info) {
+                             std::string name;
+                             for (const char* c = info.param->window; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// ---- a refused value that is the window's only change
+
+// A value refused as its window is closed keeps the window even when it was
+// the only change there: the refusal is said over the window, no question
+// follows, and the user types the value again or closes once more. The
+// data windows always stayed; the dialogs closed after the refusal.
+struct RefusalOnlyRow {
+    const char* window;
+    const char* question;  // a piece of its save question, which must not come
+    std::function<QWidget*(SaveQuestionFixture&)> open;  // nothing edited
+    std::function<std::shared_ptr<void>(SaveQuestionFixture&, Opened&)> refuse;
+    const char* reason = nullptr;  // a piece of the refusal's text
+};
+
+QWidget* storedCombination(SaveQuestionFixture& t) {
+    ProblemModel& m = model();
+    m.GAYMKNAMES.make().push_back("KX");
+    const int row = static_cast<int>(m.GAYMKNAMES.size());
+    YKKAYDET(row, m.GAYMNAMES[0], m.GAYMNAMES[1], "2", "3");
+    return t.own(new KOMB_BELIR_DLG(&t.shell(), CombinationRef{row, "KX"}));
+}
+QWidget* untouchedComposition(SaveQuestionFixture& t) {
+    resetMatrixHandOff();
+    RM_EDIT_WINDOW* matrix = t.matrixEditor();
+    EXPECT_NE(matrix, nullptr);
+    return t.own(new YM_YAZ_WIND(&t.shell(), matrix->matrix(), 1));
+}
+QWidget* untouchedPriceStock(SaveQuestionFixture& t) {
+    resetMatrixHandOff();
+    RM_EDIT_WINDOW* matrix = t.matrixEditor();
+    EXPECT_NE(matrix, nullptr);
+    return t.own(new FIAT_STOK_YAZ_WIN(&t.shell(), matrix->matrix(), 1));
+}
+QWidget* untouchedMatrix(SaveQuestionFixture& t) { return t.matrixEditor(); }
+QWidget* untouchedAnimalTypes(SaveQuestionFixture& t) { return t.own(new HAY_TUR_KOD_WIND(&t.shell())); }
+QWidget* untouchedCodes(SaveQuestionFixture& t) {
+    const paths::Path outside = t.dataFolder() / "OUTSIDE.VQD";
+    if (!fs::exists(outside.fs())) fs::copy_file((t.dataFolder() / "LAYING_HEN.VQD").fs(), outside.fs());
+    auto* d = t.own(new KOD_GIR_WIN(&t.shell(), true));
+    gui::ArrayServer* rows = d->BROWSER->server();
+    for (int r = 1; r <= rows->recCount(); ++r)
+        if (trimmed(rows->get(r, "DFILE_NAME")) == "OUTSIDE.VQD") d->BROWSER->gotoRecord(r);
+    return d;
+}
+
+const char* const kNotANumber = "This field takes a number only";
+const RefusalOnlyRow kRefusalOnly[] = {
+    {"combination", "Will the changes be saved?", storedCombination, levelRefused, kNotANumber},
+    {"composition form", "The content of the selected feed item has changed", untouchedComposition, valueRefused,
+     kNotANumber},
+    {"price-stock", "price-stock information has changed", untouchedPriceStock, priceRefused, kNotANumber},
+    {"formula codes", "Code entered!", untouchedCodes, codeRefused},
+    {"animal types", "Animal type and code defination changed", untouchedAnimalTypes, typeNameRefused},
+    {"reference matrix", "Referance matrix database (KRVREFMAT.DBF) changed", untouchedMatrix, matrixValueRefused,
+     kNotANumber},
+};
+
+class RefusalOnlyWindows : public SaveQuestionFixture, public ::testing::WithParamInterface<const RefusalOnlyRow*> {};
+
+TEST_P(RefusalOnlyWindows, TheRefusalIsSaidOverTheWindowWhichStaysWithoutAQuestion) {
+    const RefusalOnlyRow& row = *GetParam();
+    Opened w{row.open(*this), {}, {}};
+    settle();
+    ASSERT_TRUE(w.window);
+    row.refuse(*this, w);
+    QStringList boxes;
+    QList<bool> windowUp;
+    {
+        ui::ScopedService real(boxes_);
+        QuestionAnswerer answers(gui::toQ(row.question), Road::Escape, w.window);
+        w.window->close();  // the window's close box
+        settle();
+        boxes = answers.boxes;
+        windowUp = answers.closingUp;
+        EXPECT_EQ(answers.questions, 0) << boxes.join(" | ").toStdString();
+        EXPECT_EQ(answers.otherDialogs, 0);
+    }
+    const std::string shown = boxes.join(" | ").toStdString();
+    ASSERT_EQ(boxes.size(), 1) << shown;
+    EXPECT_TRUE(windowUp.value(0)) << shown;
+    if (row.reason) EXPECT_TRUE(boxes[0].contains(row.reason)) << shown;
+    EXPECT_TRUE(w.window && w.window->isVisible());
+    dispose(w.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, RefusalOnlyWindows, ::testing::ValuesIn([] {
+                             std::vector<const RefusalOnlyRow*> rows;
+                             for (const RefusalOnlyRow& r : kRefusalOnly) rows.push_back(&r);
+                             return rows;
+                         }()),
+                         [](const ::testing::TestParamInfo<const RefusalOnlyRow*>& info) {
                              std::string name;
                              for (const char* c = info.param->window; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;

@@ -82,10 +82,13 @@ TEST(NumberEntry, DropsOnlyOneCellEnd) {
     EXPECT_EQ(withoutCellEnd(""), "");
 }
 
-// A refusal says why where the user may not see it: a paste of more than
-// one cell, a number with its thousands marked.
+// A refusal says why: a paste of more than one cell, a number with its
+// thousands marked, and a text that is no number at all, which is told
+// what the field takes rather than left to guess.
 TEST(NumberEntry, ARefusalSaysWhyInPlainWords) {
     const std::string plain = kIncompatibleEntryText;
+    const std::string letters = plain + "\r\n\r\nThis field takes a number only: digits, one decimal mark (. or ,) "
+                                        "and a minus before it.";
     const std::string cells = plain + "\r\n\r\nThe text pasted holds more than one cell: paste one cell at a time.";
     const std::string marks = plain + "\r\n\r\nA number takes one decimal mark (. or ,) and no thousands marks.";
     const std::pair<const char*, std::string> cases[] = {
@@ -96,8 +99,9 @@ TEST(NumberEntry, ARefusalSaysWhyInPlainWords) {
         {"1.250,50", marks},
         {"1,250.50\n", marks},  // one cell, its own line end dropped
         {"1.2.3", marks},
-        {"abc", plain},
-        {"1e15", plain},
+        {"abc", letters},
+        {"1e15", letters},
+        {"12abc34", letters},
     };
     for (const auto& [text, refusal] : cases) {
         SCOPED_TRACE(text);
@@ -110,6 +114,11 @@ TEST(NumberEntry, ARefusalSaysWhyInPlainWords) {
 // plain message leaves out: a user who typed a negative price is told why.
 TEST(NumberEntry, SaysWhyANegativeNumberIsRefusedWhereNoneIsTaken) {
     const std::string negative = std::string(kIncompatibleEntryText) + "\r\n\r\nThis field takes no negative numbers.";
+    const std::string noSign = std::string(kIncompatibleEntryText) +
+                               "\r\n\r\nThis field takes a number only: digits and one decimal mark (. or ,).";
+    const std::string withSign = std::string(kIncompatibleEntryText) +
+                                 "\r\n\r\nThis field takes a number only: digits, one decimal mark (. or ,) and a "
+                                 "minus before it.";
     struct Case {
         const char* text;
         NumberSign sign;
@@ -118,12 +127,12 @@ TEST(NumberEntry, SaysWhyANegativeNumberIsRefusedWhereNoneIsTaken) {
     const Case cases[] = {
         {"-0.5", NumberSign::Unsigned, negative},
         {" -12,5\n", NumberSign::Unsigned, negative},
-        {"-abc", NumberSign::Unsigned, kIncompatibleEntryText},  // no number to be negative
-        {"-", NumberSign::Unsigned, kIncompatibleEntryText},
-        {"5-", NumberSign::Unsigned, kIncompatibleEntryText},
-        {"1e15", NumberSign::Unsigned, kIncompatibleEntryText},
-        {"5-", NumberSign::Signed, kIncompatibleEntryText},
-        {"-1e15", NumberSign::Signed, kIncompatibleEntryText},
+        {"-abc", NumberSign::Unsigned, noSign},  // no number to be negative
+        {"-", NumberSign::Unsigned, noSign},
+        {"5-", NumberSign::Unsigned, noSign},
+        {"1e15", NumberSign::Unsigned, noSign},
+        {"5-", NumberSign::Signed, withSign},
+        {"-1e15", NumberSign::Signed, withSign},
     };
     for (const Case& c : cases) EXPECT_EQ(entryRefusal(c.text, c.sign), c.refusal) << c.text;
 }

@@ -117,6 +117,10 @@ inline std::vector<FieldInput> widthInputs(bool signedField, int width, int deci
 // characters is tried with.
 inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals, int width = kNumberTextWidth) {
     using S = std::optional<std::string>;
+    // A text that is no number is told what the field takes, minus and all.
+    const auto letters = [signedField](const char* text) {
+        return text::entryRefusal(text, signedField ? text::NumberSign::Signed : text::NumberSign::Unsigned);
+    };
     // 7.75 where the field keeps two decimals; a field that keeps fewer
     // refuses it by its decimals.
     const auto twoDecimals = [decimals](const char* text, Entry how, const char* taken) {
@@ -130,9 +134,9 @@ inline std::vector<FieldInput> numberFieldInputs(bool signedField, int decimals,
         twoDecimals("7,75\n", Entry::Pasted, "7,75"),
         {"2000\n3000\n", Entry::Pasted, S(), text::entryRefusal("2000\n3000\n", text::NumberSign::Signed)},    // a column: was 20003000
         {"7.75\n8.25\n9.5\n", Entry::Pasted, S(), text::entryRefusal("7.75\n8.25\n9.5\n", text::NumberSign::Signed)},  // was 7.7582
-        {"12abc34", Entry::Typed, S()},          // was 1234
-        {"12abc34", Entry::Pasted, S()},
-        {"1e6", Entry::Typed, S()},              // was 16
+        {"12abc34", Entry::Typed, S(), letters("12abc34")},  // was 1234
+        {"12abc34", Entry::Pasted, S(), letters("12abc34")},
+        {"1e6", Entry::Typed, S(), letters("1e6")},          // was 16
         signedField ? FieldInput{"-5", Entry::Typed, S("-5")}
                     : FieldInput{"-5", Entry::Typed, S(), text::entryRefusal("-5", text::NumberSign::Unsigned)},
         {"1.234,50", Entry::Pasted, S(), text::entryRefusal("1.234,50", text::NumberSign::Signed)},        // was 1.2345

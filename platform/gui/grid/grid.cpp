@@ -483,8 +483,10 @@ bool Grid::enterText(const QString& typed) {
         const auto choice = std::find_if(c->choices.begin(), c->choices.end(),
                                          [&](const std::string& t) { return ArrayServer::trimmed(t) == wanted; });
         if (choice == c->choices.end()) {
-            afterCommit({{text::kIncompatibleEntryCaption, text::kIncompatibleEntryText, ui::Icon::Error,
-                          ui::Buttons::Ok, window()}},
+            afterCommit({{text::kIncompatibleEntryCaption,
+                          std::string(text::kIncompatibleEntryText) +
+                              "\r\n\r\nThis cell takes one of the texts of its list.",
+                          ui::Icon::Error, ui::Buttons::Ok, window()}},
                         Cell{pos, 0, rec});
             refused = true;
         } else {
