@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <numeric>
+#include <system_error>
 
 #include "foundation/messages.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_io.h"
+#include "platform/files/resolve.h"
 #include "platform/files/save_lock.h"
 
 namespace tarvo {
@@ -146,6 +150,70 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
             return GuardedSave::CannotTell;
         }
     }
+}
+
+CopyTarget lookAtCopyTarget(const paths::Path& path) {
+    CopyTarget target{path, false, std::nullopt};
+    std::error_code ec;
+    target.taken = std::filesystem::exists(paths::resolve(path).fs(), ec);
+    if (target.taken) target.agreed = files::fileIdentity(path);
+    return target;
+}
+
+WholeFileSave saveWholeFile(const CopyTarget& target, const std::string& name, const std::string& bytes,
+                            const std::string& keep, ui::Owner owner) {
+    WholeFileSave result;
+    // The file a link names gets the bytes, and its save lock is that file's.
+    const std::optional<paths::Path> followed = files::resolved(paths::resolve(target.path));
+    if (!followed) {
+        result.why = files::errnoText(errno);
+        return result;
+    }
+    const paths::Path& file = *followed;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file.fs(), ec)) {
+        result.why = files::errnoText(EISDIR);
+        return result;
+    }
+    std::optional<files::FileIdentity> known = target.agreed;
+    // A name free when it was taken is looked at again last of all.
+    auto madeThere = [&] {
+        std::error_code gone;
+        if (target.taken || !std::filesystem::exists(file.fs(), gone)) return false;
+        result.madeMeanwhile = true;
+        return true;
+    };
+    SaveSteps steps;
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
+        if (madeThere()) return false;
+        files::StagedFile staged(file);
+        if (!staged.ok()) {
+            result.why = staged.naming(staged.why());
+            return false;
+        }
+        if (!files::writeAt(staged.fd(), bytes.data(), bytes.size(), 0)) {
+            result.why = staged.naming(files::errnoText(errno));
+            return false;
+        }
+        written[0] = files::bytesIdentity(bytes);
+        if (!written[0]) {
+            result.why = files::errnoText(errno);
+            return false;
+        }
+        if (staged.commit([&] { return !madeThere() && lastLook(); })) {
+            result.written = written[0];
+            return true;
+        }
+        if (!staged.stopped()) result.why = staged.naming(staged.why());
+        return false;
+    };
+    result.outcome = saveOverKnown({{file, name, target.taken ? &known : nullptr}}, keep, owner, steps);
+    if (result.outcome == GuardedSave::CannotTell) result.why = files::errnoText(errno);
+    // A lock file that cannot be made for want of its folder says only that
+    // the folder is not there, as the write itself would.
+    if (result.outcome == GuardedSave::LockFailed)
+        result.why = errno == ENOENT ? files::errnoText(ENOENT) : saveLockFailureText("The file", file, errno);
+    return result;
 }
 
 std::string saveBusyText(const std::string& name, const std::string& keep) {

@@ -136,6 +136,47 @@ std::string saveBusyText(const std::string& name, const std::string& keep);
 // file until the user moves it, with the system's reason `err`.
 std::string saveLockFailureText(const std::string& what, const paths::Path& file, int err);
 
+// A name a save writes under (Save As, a new file, the report editor's
+// Save), as it stood when the user chose it or the program read it: whether
+// a file stood there, and the version the save may write over, which the
+// program read or last wrote, or which the user agreed to write over
+// (nothing when it could not be read: that cannot tell a later look the
+// file unchanged).
+struct CopyTarget {
+    paths::Path path;
+    bool taken = false;
+    std::optional<files::FileIdentity> agreed;
+};
+// The look at `path` that the question whether to write over a file there
+// goes with, taken before the question is asked.
+CopyTarget lookAtCopyTarget(const paths::Path& path);
+
+// What a save of a whole file (saveWholeFile) came to.
+struct WholeFileSave {
+    GuardedSave outcome = GuardedSave::NotWritten;
+    // Written: the version put in place, which the next save compares with.
+    std::optional<files::FileIdentity> written;
+    // NotWritten, CannotTell, LockFailed: the reason, naming the file and
+    // never the writer's temporary (empty after a made-meanwhile stop).
+    std::string why;
+    // NotWritten: a file appeared under a name that was free when the
+    // target was taken; nothing was written over it.
+    bool madeMeanwhile = false;
+};
+
+// Writes `bytes` as the whole of the file `target` names (links followed)
+// by the one save road: a file that stood there is written over only while
+// it is the version `target.agreed` (asked as at saveOverKnown otherwise,
+// with nothing held), under its save lock, through the one atomic writer's
+// staged file, with the last look just before the rename. A name that was
+// free is written under its save lock all the same, and a file another
+// program made there meanwhile is never written over. `name` is the name
+// the user knows the file by (1254), `keep` what keeps the edits after a
+// No. Nothing is shown but the save road's own question and boxes: the
+// caller tells a failure, once the lock is let go.
+WholeFileSave saveWholeFile(const CopyTarget& target, const std::string& name, const std::string& bytes,
+                            const std::string& keep, ui::Owner owner);
+
 // What keeps the edits after a No, where an editor window saves a table.
 inline constexpr const char* kKeepEditorChanges = "Your changes stay in the window, not saved.";
 

@@ -309,14 +309,6 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
     }
 }
 
-CopyTarget lookAtCopyTarget(const paths::Path& path) {
-    CopyTarget target{path, false, std::nullopt};
-    std::error_code ec;
-    target.taken = fs::exists(paths::resolve(path).fs(), ec);
-    if (target.taken) target.agreed = files::fileIdentity(path);
-    return target;
-}
-
 bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
     return copyProblemTo(lookAtCopyTarget(target), owner);
 }

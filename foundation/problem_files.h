@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/changed_elsewhere.h"
 #include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
@@ -93,18 +94,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // the reason the system or the table layer gave when there is one.
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause = {});
 
-// A name the problem is to be written under (Save As, a new file), as it
-// stood when the user chose it: whether a file stood there, which the user
-// then agreed to write over, and which version of it (nothing when it could
-// not be read: that cannot tell a later look the file unchanged).
-struct CopyTarget {
-    paths::Path path;
-    bool taken = false;
-    std::optional<files::FileIdentity> agreed;
-};
-// The look at `path` that the question whether to write over a file there
-// goes with, taken before the question is asked.
-CopyTarget lookAtCopyTarget(const paths::Path& path);
+// (A name the problem is written under is a CopyTarget, changed_elsewhere.h.)
 
 // Writes the open problem into a new 35-field file at `target` by the one
 // writer a save uses: every section, matrix, the report parameters and the

@@ -213,25 +213,68 @@ bool PADWIN::runCommand(const QString& name) {
     return true;
 }
 
-bool PADWIN::writeTo(const paths::Path& path, bool rtf) {
+bool PADWIN::loadFile() {
+    if (path_.empty()) return true;
+    const std::optional<std::string> bytes = shell::readWholeFile(path_);
+    const std::string tail = upperTail(cfName_, 3);
+    if (tail == "TXT" && (!bytes || bytes->empty())) return false;
+    bool shown = false;
+    if (tail == "TXT") {
+        edit_->setPlainText(gui::plainTextFromFile(*bytes));
+        shown = true;
+    } else if (tail == "RTF") {
+        // A file the reader cannot take leaves the editor empty.
+        shown = gui::readRtf(bytes.value_or(std::string()), *edit_->document());
+    }
+    // The version shown is the one read, told from the very bytes read. A
+    // file not shown (another kind, rich text the reader cannot take) is
+    // not known: a save over it is asked about.
+    known_ = shown ? files::bytesIdentity(*bytes) : std::nullopt;
+    lChanged_ = false;
+    return true;
+}
+
+void PADWIN::showFileAgainIfChanged() {
+    if (lChanged_ || path_.empty()) return;
+    const std::optional<files::FileIdentity> now = files::fileIdentity(onDisk(path_));
+    if (!now || now == known_) return;
+    loadFile();
+}
+
+bool PADWIN::writeTo(const paths::Path& path, const CopyTarget& target, bool rtf) {
     const std::string bytes =
         rtf ? gui::writeRtf(*edit_->document()) : gui::plainTextToFile(edit_->toPlainText());
-    std::string why;
-    if (!WRITETEXT(path, bytes, &why)) {
+    const WholeFileSave saved = saveWholeFile(target, paths::shown(path.name()), bytes,
+                                              "Your text stays in the editor, not saved.", this);
+    if (saved.outcome != GuardedSave::Written) {
         // An earlier save's notice would contradict the failure.
         if (owner_) shell::endSavedNotice(*owner_, this);
-        ERRMESS(this, std::nullopt, "Report file creation failed!\n\n" + paths::shown(path) + "\nError: " + why);
+        // Kept and Busy were told by the save itself.
+        if (saved.outcome == GuardedSave::Kept || saved.outcome == GuardedSave::Busy) return false;
+        if (saved.madeMeanwhile)
+            ERRMESS(this, std::nullopt,
+                    paths::shown(path.name()) +
+                        " has been made by another program or computer since its name was chosen.\n\nNothing has "
+                        "been written over it: save again to write over it, or choose another name.");
+        else
+            ERRMESS(this, std::nullopt, "Report file creation failed!\n\n" + paths::shown(path) + "\nError: " + saved.why);
         return false;
     }
+    known_ = saved.written;
     if (!rtf && owner_) shell::showSavedNotice(*owner_, "File saved successfully!", this);
     lChanged_ = false;
     return true;
 }
 
 bool PADWIN::RTFSAVE() {
-    if (cfName_.compare(0, 8, "Untitled") == 0) return RTFSAVEAS();
-    // The text goes back where it came from (or was last saved).
-    return writeTo(path_, upperTail(cfName_, 3) == "RTF");
+    if (hasNoFile()) return RTFSAVEAS();
+    // The text goes back where it came from (or was last saved), over the
+    // version this editor read or wrote there; a file removed since is
+    // made anew.
+    const paths::Path file = onDisk(path_);
+    std::error_code ec;
+    const CopyTarget target{file, std::filesystem::exists(file.fs(), ec), known_};
+    return writeTo(path_, target, upperTail(cfName_, 3) == "RTF");
 }
 
 bool PADWIN::RTFSAVEAS() {
@@ -254,13 +297,13 @@ bool PADWIN::RTFSAVEAS() {
         infoBox(static_cast<QWidget*>(this), "Warning...", "This file is currently open...");
         return false;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(onDisk(name).fs(), ec)) {
-        if (!askBeforeLoss(this, "Warning...",
-                           paths::shown(name.name()) + " file exist!\n\nDo you want it to be overwritten?"))
-            return false;
-    }
-    if (!writeTo(name, upperTail(ext, 4) == ".RTF")) return false;
+    // The version standing there as the user is asked is the one agreed to
+    // be written over: one saved there after the answer is asked about.
+    const CopyTarget over = lookAtCopyTarget(onDisk(name));
+    if (over.taken &&
+        !askBeforeLoss(this, "Warning...", paths::shown(name.name()) + " file exist!\n\nDo you want it to be overwritten?"))
+        return false;
+    if (!writeTo(name, over, upperTail(ext, 4) == ".RTF")) return false;
     path_ = name;
     cfName_ = name.name();
     setWindowTitle(gui::pathToQ(paths::Path(cfName_)));

@@ -9,11 +9,8 @@
 #include "foundation/files.h"
 #include "foundation/messages.h"
 #include "foundation/problem_files.h"
-#include "platform/gui/qtext.h"
-#include "platform/gui/rich_text_io.h"
 #include "platform/paths/paths.h"
 #include "shell/padwin.h"
-#include "shell/qorichedit.h"
 #include "shell/report_files.h"
 #include "shell/shell_state.h"
 #include "shell/shell_window.h"
@@ -29,8 +26,6 @@ using shell::upperTail;
 void information(void* owner, const std::string& caption, const std::string& text) {
     ui::current().message({caption, text, ui::Icon::Information, ui::Buttons::Ok, owner});
 }
-
-bool isUntitled(const std::string& name) { return name.compare(0, 8, "Untitled") == 0; }
 
 }  // namespace
 
@@ -77,7 +72,8 @@ void ReportEditors::RE_FILENEW() {
     ++untitled_;
     const std::string name = "Untitled" + std::to_string(untitled_);
     if (!roomForAnother()) return;
-    RE_NEWEDITWINDOW(paths::Path(name));
+    // A new text has no file, whatever files its name meets on disk.
+    place(addEditor(name, {}));
 }
 
 bool ReportEditors::RE_FILEOPEN() {
@@ -112,7 +108,7 @@ bool ReportEditors::RE_DOOPENFILE(const paths::Path& path, bool readOnly) {
 }
 
 PADWIN* ReportEditors::editorOn(const paths::Path& path) const {
-    if (path.empty() || isUntitled(path.name())) return nullptr;
+    if (path.empty()) return nullptr;
     // The one test of "the same file", on the files the paths name on disk.
     const paths::Path wanted = onDisk(path);
     for (const auto& e : list_)
@@ -121,41 +117,20 @@ PADWIN* ReportEditors::editorOn(const paths::Path& path) const {
 }
 
 void ReportEditors::bringForward(PADWIN* w) {
+    w->showFileAgainIfChanged();
     if (w->isMinimized()) w->showNormal();
     else w->show();
     if (QMdiArea* area = w->mdiArea()) area->setActiveSubWindow(w);
     w->setFocus();
 }
 
-bool ReportEditors::RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly) {
-    (void)readOnly;  // editors always allow editing; Save decides where it goes
-    const std::string name = path.name();
-    const bool untitled = isUntitled(name);
-    if (PADWIN* open = editorOn(path)) {
-        bringForward(open);
-        return true;
-    }
-    auto* w = new PADWIN(&shell_, this, name, untitled ? paths::Path() : path);
+PADWIN* ReportEditors::addEditor(const std::string& name, const paths::Path& path) {
+    auto* w = new PADWIN(&shell_, this, name, path);
     RE_ADDCHILD(w);
+    return w;
+}
 
-    if (!untitled) {
-        const std::string tail = upperTail(name, 3);
-        if (tail == "RTF") {
-            // A file the reader cannot take leaves the editor empty.
-            gui::readRtf(shell::readWholeFile(path), *w->ODCRICHEDIT()->document());
-        } else if (tail == "TXT") {
-            const LastReport& last = lastReport();
-            const std::string text = path == last.GCLASTREPORT ? last.GCLASTREPORTTEXT : shell::readWholeFile(path);
-            if (text.empty()) {
-                ERRMESS(&shell_, std::nullopt, paths::shown(name) + " file cannot open...");
-                RE_REMOVECHILD(w);
-                delete w;
-                return false;
-            }
-            w->ODCRICHEDIT()->setPlainText(gui::plainTextFromFile(text));
-        }
-    }
-
+void ReportEditors::place(PADWIN* w) {
     QMdiArea* area = shell_.mdiArea();
     area->addSubWindow(w);
     w->resize(area->viewport()->size());
@@ -163,6 +138,24 @@ bool ReportEditors::RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly) {
     w->show();
     area->setActiveSubWindow(w);
     w->LCHANGE(false);
+}
+
+bool ReportEditors::RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly) {
+    (void)readOnly;  // editors always allow editing; Save decides where it goes
+    if (path.empty()) return false;
+    if (PADWIN* open = editorOn(path)) {
+        bringForward(open);
+        return true;
+    }
+    // The file as it is on disk now, whatever was written there before.
+    PADWIN* w = addEditor(path.name(), path);
+    if (!w->loadFile()) {
+        ERRMESS(&shell_, std::nullopt, paths::shown(path.name()) + " file cannot open...");
+        RE_REMOVECHILD(w);
+        delete w;
+        return false;
+    }
+    place(w);
     return true;
 }
 

@@ -12,9 +12,11 @@
 // the first one's. "The same file" is the file the system finds under the
 // path (letter case found, links followed), never the caption alone. Open
 // also refuses a file whose name, without folder, is an open editor's
-// caption: two editors of one caption could not be told apart. Only the
-// report writer sets the last report's text; editors read and write files
-// without touching it.
+// caption: two editors of one caption could not be told apart. An editor
+// shows its file as it is on disk, never the text kept when the report was
+// written (the last report's text is the report writer's record, read by
+// no editor). A new text (New) has no file, whatever its name: only an
+// editor that has a file counts in one editor per file.
 #include <QObject>
 #include <QPointer>
 #include <string>
@@ -44,10 +46,12 @@ public:
     void RE_FILENEW();
     bool RE_FILEOPEN();
     bool RE_DOOPENFILE(const paths::Path& path, bool readOnly);
-    // Shows `path` in an editor: the one already open on that file comes
-    // forward as it stands (true), else a new editor is made and loaded.
+    // Shows the file `path` in an editor: the one already open on that
+    // file comes forward with its unsaved text (true; without unsaved text
+    // it shows the file again when it was saved since), else a new editor
+    // is made and loaded from the file on disk.
     bool RE_NEWEDITWINDOW(const paths::Path& path, bool readOnly = false);
-    // The editor open on the file `path` names; none for a new text's name.
+    // The editor open on the file `path` names; new texts have no file.
     PADWIN* editorOn(const paths::Path& path) const;
     // The last report in a new editor, once the data windows have closed;
     // nothing when one of them was kept open at its save question.
@@ -66,6 +70,10 @@ private:
     explicit ReportEditors(SSHELLWINDOW& shell);
     bool roomForAnother();
     void bringForward(PADWIN* w);
+    // A new editor, listed; `path` empty for a new text.
+    PADWIN* addEditor(const std::string& name, const paths::Path& path);
+    // Puts a listed editor in the main window, in front and unchanged.
+    void place(PADWIN* w);
 
     SSHELLWINDOW& shell_;
     std::vector<QPointer<PADWIN>> list_;

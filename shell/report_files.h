@@ -1,5 +1,6 @@
 #pragma once
 // Small file rules the report editor and its main-window commands share.
+#include <optional>
 #include <string>
 
 #include "platform/paths/paths.h"
@@ -11,7 +12,8 @@ namespace tarvo::shell {
 std::string upperTail(const std::string& s, std::size_t n);
 // The file a path names on disk: the data root mapped, the letter case found.
 paths::Path onDisk(const paths::Path& path);
-// The whole file, or "" when it cannot be read.
-std::string readWholeFile(const paths::Path& path);
+// The whole file as it is on disk now; nothing when it cannot be read to
+// its end (gone, a folder, an I/O error).
+std::optional<std::string> readWholeFile(const paths::Path& path);
 
 }  // namespace tarvo::shell

@@ -12,12 +12,27 @@
 
 namespace tarvo::files {
 
-std::optional<FileIdentity> fileIdentity(const paths::Path& path) {
+namespace {
+
+bool digestReady() {
     static const bool ready = sodium_init() >= 0;
-    if (!ready) {
-        errno = EIO;
-        return std::nullopt;
-    }
+    if (!ready) errno = EIO;
+    return ready;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> bytesIdentity(const std::string& bytes) {
+    if (!digestReady()) return std::nullopt;
+    FileIdentity id;
+    id.size = bytes.size();
+    crypto_generichash(id.digest.data(), id.digest.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size(), nullptr, 0);
+    return id;
+}
+
+std::optional<FileIdentity> fileIdentity(const paths::Path& path) {
+    if (!digestReady()) return std::nullopt;
     // Non-blocking: a special file put in the file's place must not hang
     // the save that asks.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

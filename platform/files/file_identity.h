@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/paths/paths.h"
 
@@ -29,6 +30,12 @@ struct FileIdentity {
 // file cannot be read to its end (gone, a folder away, an I/O error): a
 // caller that cannot tell must not take the file for the same one.
 std::optional<FileIdentity> fileIdentity(const paths::Path& path);
+
+// The identity of a file holding exactly `bytes`: the version a reader
+// holds, told from the very bytes it read rather than from a second read
+// that another program's save may already have changed. Nothing (errno
+// set) only when the digest cannot be made.
+std::optional<FileIdentity> bytesIdentity(const std::string& bytes);
 
 // Which folder stands under a name: its device and its number there. A
 // file missing from the folder it was opened in was removed or renamed

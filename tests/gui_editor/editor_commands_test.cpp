@@ -92,10 +92,10 @@ TEST_F(EditorTest, OpenChecksTheTypeAndTheContent) {
         }
     }
     // The loaded contents: plain text by lines, RTF without its codes, and
-    // nothing for a file whose name says "never saved".
+    // a file named like a new text is a file all the same.
     EXPECT_EQ(text(editor(0)), "line one\nline two\n");
     EXPECT_EQ(text(editor(1)), "Hello bold");
-    EXPECT_EQ(text(editor(2)), "");
+    EXPECT_EQ(text(editor(2)), "kept on disk");
     for (const auto& e : editors().APADWINDOWS()) EXPECT_FALSE(e->LCHANGE());
 }
 
@@ -137,13 +137,15 @@ TEST_F(EditorTest, ADropOfThreeFilesOpensTheReportFilesAndNamesTheOther) {
     EXPECT_EQ(ui_->messages()[0].text, "two.doc is not an TARVO_Lun 2.7E report file...");
 }
 
-TEST_F(EditorTest, ReportPadShowsTheReportAsWrittenEvenAfterTheFileChanged) {
+// The report's editor shows the file, changed by another program since
+// the report was written, not the text kept when it was written.
+TEST_F(EditorTest, ReportPadShowsTheReportFileAsItIsOnDisk) {
     const paths::Path report = data("REPORT.TXT");
     ASSERT_TRUE(RFILEANDTEXT(nullptr, report, "REPORT LINE\r\n"));
     ASSERT_TRUE(writeFile(report, "changed on disk"));
     shell_->route("REPORTPAD");
     ASSERT_EQ(captions(), std::vector<std::string>{"REPORT.TXT"});
-    EXPECT_EQ(text(last()), "REPORT LINE\n");
+    EXPECT_EQ(text(last()), "changed on disk");
     EXPECT_FALSE(last()->LCHANGE());
 
     // Saving it writes the file but leaves the last report's text alone.

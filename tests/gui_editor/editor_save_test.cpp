@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "editor_fixture.h"
+#include "platform/files/file_io.h"
+#include "platform/files/save_lock.h"
 #include "platform/gui/rich_text_io.h"
 
 namespace tarvo::test {
@@ -213,6 +215,113 @@ TEST_F(EditorTest, TheUnsavedTextQuestionDecidesTheClose) {
             closeEditor(alive);
         }
     }
+}
+
+// The editor's Save and Save As take the one save road: a text saved
+// elsewhere since the editor read it (or since the user agreed to write over
+// it at Save As), however close to the save, is asked about with nothing
+// held; No keeps the other's text on disk and this text in the editor, Yes
+// writes this one.
+TEST_F(EditorTest, ASaveOverATextChangedElsewhereIsAsked) {
+    enum class When { SinceRead, WhileWriting, AfterTheOverwriteLook };
+    const struct {
+        const char* what;
+        When when;
+        ui::Answer answer;
+    } cases[] = {
+        {"Save, saved elsewhere since it was read: No", When::SinceRead, ui::Answer::No},
+        {"Save, saved elsewhere since it was read: Yes", When::SinceRead, ui::Answer::Yes},
+        {"Save, saved elsewhere while the new file is written: No", When::WhileWriting, ui::Answer::No},
+        {"Save, saved elsewhere while the new file is written: Yes", When::WhileWriting, ui::Answer::Yes},
+        {"Save As, saved elsewhere while Overwrite? is up: No", When::AfterTheOverwriteLook, ui::Answer::No},
+        {"Save As, saved elsewhere while Overwrite? is up: Yes", When::AfterTheOverwriteLook, ui::Answer::Yes},
+    };
+    const paths::Path file = data("R.TXT");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        ASSERT_TRUE(writeFile(file, "MINE AS READ"));
+        const bool saveAs = c.when == When::AfterTheOverwriteLook;
+        if (saveAs)
+            editors().RE_FILENEW();
+        else
+            ASSERT_TRUE(editors().RE_NEWEDITWINDOW(file));
+        PADWIN* w = last();
+        w->ODCRICHEDIT()->setPlainText("OURS");
+        auto theirs = [&] { ASSERT_TRUE(writeFile(file, "THEIRS")); };
+        if (c.when == When::SinceRead) theirs();
+        bool written = false;
+        if (c.when == When::WhileWriting)
+            files::setDiskCallHook([&](files::DiskCall call) {
+                if (call == files::DiskCall::Write && !std::exchange(written, true)) theirs();
+            });
+        bool lockedAtAQuestion = false;
+        ui_->whileUp([&](const ScriptedUi::Shown& shown) {
+            if (files::SaveLock::take(file, 0).state() != files::SaveLock::State::Held) lockedAtAQuestion = true;
+            if (shown.text.find("Do you want it to be overwritten?") != std::string::npos) theirs();
+        });
+        if (saveAs) {
+            ui_->file(file);
+            ui_->answer(ui::Answer::Yes);  // Overwrite?
+        }
+        ui_->answer(c.answer);
+        const bool yes = c.answer == ui::Answer::Yes;
+        EXPECT_EQ(saveAs ? w->RTFSAVEAS() : w->RTFSAVE(), yes);
+        files::setDiskCallHook({});
+        ui_->whileUp({});
+        EXPECT_TRUE(ui_->scriptDone());
+        EXPECT_FALSE(lockedAtAQuestion);
+        ASSERT_FALSE(ui_->messages().empty());
+        const ScriptedUi::Shown& asked = ui_->messages().back();
+        EXPECT_EQ(asked.text.rfind("R.TXT has been changed by another program or computer", 0), 0u) << asked.text;
+        EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, ui::Answer::No);  // Enter keeps the other's text
+        EXPECT_EQ(readFile(file), yes ? "OURS" : "THEIRS");
+        EXPECT_EQ(w->LCHANGE(), !yes);
+        EXPECT_EQ(text(w), "OURS");
+        EXPECT_EQ(w->CFNAME(), yes || !saveAs ? "R.TXT" : "Untitled1");
+        if (yes) {
+            // What this editor wrote is what it knows: the next Save asks nothing.
+            ui_->clear();
+            w->ODCRICHEDIT()->setPlainText("OURS AGAIN");
+            EXPECT_TRUE(w->RTFSAVE());
+            EXPECT_TRUE(ui_->messages().empty());
+            EXPECT_EQ(readFile(file), "OURS AGAIN");
+        } else if (!saveAs) {
+            // Yes at the close's question, then No: the window stays with its text.
+            ui_->clear();
+            ui_->answer(ui::Answer::Yes);
+            ui_->answer(ui::Answer::No);
+            EXPECT_FALSE(closeEditor(w));
+            EXPECT_EQ(text(w), "OURS");
+            EXPECT_EQ(readFile(file), "THEIRS");
+            EXPECT_TRUE(ui_->scriptDone());
+        }
+        w->LCHANGE(false);
+        closeEditor(w);
+    }
+}
+
+// A name free when Save As chose it is looked at again just before the
+// rename: a file another program made there meanwhile is never written over.
+TEST_F(EditorTest, SaveAsNeverWritesOverAFileMadeUnderAFreeNameMeanwhile) {
+    const paths::Path file = data("FREE.TXT");
+    editors().RE_FILENEW();
+    PADWIN* w = last();
+    w->ODCRICHEDIT()->setPlainText("OURS");
+    bool made = false;
+    files::setDiskCallHook([&](files::DiskCall call) {
+        if (call == files::DiskCall::Write && !std::exchange(made, true)) ASSERT_TRUE(writeFile(file, "THEIRS"));
+    });
+    ui_->file(file);
+    EXPECT_FALSE(w->RTFSAVEAS());
+    files::setDiskCallHook({});
+    EXPECT_EQ(readFile(file), "THEIRS");
+    ASSERT_EQ(ui_->messages().size(), 1u);
+    EXPECT_EQ(ui_->messages()[0].text.rfind("FREE.TXT has been made by another program or computer", 0), 0u)
+        << ui_->messages()[0].text;
+    EXPECT_TRUE(w->LCHANGE());
+    EXPECT_EQ(w->CFNAME(), "Untitled1");
 }
 
 }  // namespace
