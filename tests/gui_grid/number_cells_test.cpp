@@ -32,14 +32,16 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
     const Case cases[] = {
         // Each refused text is one the typing filter used to make into
         // another number without a word.
-        {"PRICE", "1e15", Entry::Typed, nullptr},           // was 115
+        {"PRICE", "1e15", Entry::Typed, nullptr,            // was 115; told what the cell takes
+         tarvo::text::entryRefusal("1e15", tarvo::text::NumberSign::Unsigned)},
         {"PRICE", "-5", Entry::Typed, nullptr,              // was 5; said why
          tarvo::text::entryRefusal("-5", tarvo::text::NumberSign::Unsigned)},
         {"PRICE", "1.2.3", Entry::Typed, nullptr,           // was 1.23
          tarvo::text::entryRefusal("1.2.3", tarvo::text::NumberSign::Unsigned)},
-        {"PRICE", "abc", Entry::Typed, nullptr},            // emptied the price
+        {"PRICE", "abc", Entry::Typed, nullptr,             // emptied the price
+         tarvo::text::entryRefusal("abc", tarvo::text::NumberSign::Unsigned)},
         {"PRICE", "2.5\n3.5\n4.5", Entry::Pasted, nullptr, tarvo::text::entryRefusal("2.5\n3.5\n4.5", tarvo::text::NumberSign::Signed)}, // was 2.535
-        {"PRICE", "1e15", Entry::Pasted, nullptr},
+        {"PRICE", "1e15", Entry::Pasted, nullptr, tarvo::text::entryRefusal("1e15", tarvo::text::NumberSign::Unsigned)},
         {"PRICE", "12,5", Entry::Typed, "12,5"},            // the window's rules take it on
         {"PRICE", "9.75", Entry::Pasted, "9.75"},
         // One cell copied from a spreadsheet ends in its own line end.
@@ -49,11 +51,11 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         {"PRICE", "7.75\r\n8\r\n", Entry::Pasted, nullptr, tarvo::text::entryRefusal("7.75\r\n8\r\n", tarvo::text::NumberSign::Signed)},
         {"SHARE", "-2.5\r\n", Entry::Pasted, "-2.5"},
         {"SHARE", "-5", Entry::Typed, "-5"},
-        {"SHARE", "5-", Entry::Typed, nullptr},
+        {"SHARE", "5-", Entry::Typed, nullptr, tarvo::text::entryRefusal("5-", tarvo::text::NumberSign::Signed)},
         {"SHARE", "-2.5\t1", Entry::Pasted, nullptr, tarvo::text::entryRefusal("-2.5\t1", tarvo::text::NumberSign::Signed)},
         {"SHARE", "-2.5", Entry::Pasted, "-2.5"},
         // A paste longer than the field is judged whole, not cut to fit.
-        {"SHARE", "123456789012345x", Entry::Pasted, nullptr},
+        {"SHARE", "123456789012345x", Entry::Pasted, nullptr, tarvo::text::entryRefusal("123456789012345x", tarvo::text::NumberSign::Signed)},
         {"CODE", "12", Entry::Typed, " 12"},
         {"CODE", "2.5", Entry::Typed, nullptr, tarvo::text::decimalsRefusal(0)},  // would be rounded
         {"CODE", "12.0", Entry::Typed, " 12"},
@@ -61,7 +63,7 @@ TEST(GridNumberCells, ATextIsTakenWholeOrRefusedWithAWord) {
         {"CODE", "1234", Entry::Pasted, nullptr, tarvo::text::widthRefusal(3, 0)},
         // Read as a double first, 310 digits were infinity, stored "inf".
         {"CODE", QString(310, '9'), Entry::Pasted, nullptr, tarvo::text::widthRefusal(3, 0)},
-        {"CODE", "1x", Entry::Typed, nullptr},
+        {"CODE", "1x", Entry::Typed, nullptr, tarvo::text::entryRefusal("1x", tarvo::text::NumberSign::Signed)},
     };
     for (const Case& c : cases) {
         for (const int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
