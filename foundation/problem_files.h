@@ -10,7 +10,9 @@
 // flags stay as they were, so a later close still offers to save.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/dbf/table.h"
 #include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
@@ -96,18 +98,24 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
 // A name the problem is to be written under (Save As, a new file), as it
 // stood when the user chose it: whether a file stood there, which the user
 // then agreed to write over, and which version of it (nothing when it could
-// not be read: that cannot tell a later look the file unchanged).
+// not be read: that cannot tell a later look the file unchanged), and its
+// fields (none when it is no table), whose columns this program does not
+// know a write over it would drop (keptProblemLayout).
 struct CopyTarget {
     paths::Path path;
     bool taken = false;
     std::optional<files::FileIdentity> agreed;
+    std::vector<dbf::FieldDef> fields;
 };
 // The look at `path` that the question whether to write over a file there
 // goes with, taken before the question is asked.
 CopyTarget lookAtCopyTarget(const paths::Path& path);
 
-// Writes the open problem into a new 35-field file at `target` by the one
-// writer a save uses: every section, matrix, the report parameters and the
+// Writes the open problem into a new file at `target` by the one writer a
+// save uses, in the layout the problem was read in (wider fields kept; a
+// column the program does not know is not carried: the open file keeps it,
+// and a file written over that has one is refused, left as it was): every
+// section, matrix, the report parameters and the
 // saved solution, from the model alone, so the copy holds the problem as it
 // stands and never needs the open file, which may be on a stick pulled out
 // or a share gone. The
