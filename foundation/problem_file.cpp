@@ -147,45 +147,61 @@ std::string listed(const std::vector<std::string>& items) {
 
 }  // namespace
 
-ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& found) {
+ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& read, const std::vector<dbf::FieldDef>& over) {
     const std::vector<dbf::FieldDef> own = DATAFILESTRUCT();
-    if (found.empty()) return {own, {}};
+    const auto ownField = [&](const std::string& name) {
+        return static_cast<std::size_t>(
+            std::find_if(own.begin(), own.end(), [&](const dbf::FieldDef& o) { return o.name == name; }) - own.begin());
+    };
     ProblemLayout layout;
     std::vector<bool> placed(own.size(), false);
-    std::vector<std::string> unknown;
-    for (const dbf::FieldDef& f : found) {
+    for (const dbf::FieldDef& f : read) {
         const std::string name = upperField(f.name);
-        const auto it = std::find_if(own.begin(), own.end(), [&](const dbf::FieldDef& o) { return o.name == name; });
-        const auto k = static_cast<std::size_t>(it - own.begin());
-        // A second field of one name is read by nobody: it is as unknown as
-        // any other column.
-        if (it == own.end() || placed[k]) {
-            unknown.push_back(describedField(f));
-            continue;
-        }
+        const std::size_t k = ownField(name);
+        // A column the program does not know, or a second field of one name
+        // (read by nobody), has nothing in the model to be written from.
+        if (k == own.size() || placed[k]) continue;
         placed[k] = true;
         // A field of another kind (a type this program does not write) was
         // read as text: the program's own kind keeps that text, as wide.
-        dbf::FieldDef kept = canHold(*it, f) ? f : *it;
+        dbf::FieldDef kept = canHold(own[k], f) ? f : own[k];
         kept.name = name;
-        if (kept.type == f.type || kept.type == 'C') kept.length = std::max(f.length, it->length);
+        if (kept.type == f.type || kept.type == 'C') kept.length = std::max(f.length, own[k].length);
         layout.fields.push_back(kept);
     }
     for (std::size_t k = 0; k < own.size(); ++k)
         if (!placed[k]) layout.fields.push_back(own[k]);
+    // The file written over loses every column of its own the new one does
+    // not carry.
+    std::vector<std::string> unknown;
+    std::vector<bool> seen(own.size(), false);
+    for (const dbf::FieldDef& f : over) {
+        const std::size_t k = ownField(upperField(f.name));
+        if (k == own.size() || seen[k])
+            unknown.push_back(describedField(f));
+        else
+            seen[k] = true;
+    }
     if (!unknown.empty()) {
         layout.refusal = (unknown.size() == 1 ? "its column " + unknown[0] + " is not one this program keeps"
                                                : "its columns " + listed(unknown) + " are not ones this program keeps") +
-                         ": a save would drop " + (unknown.size() == 1 ? "it" : "them");
+                         ": writing the file anew would drop " + (unknown.size() == 1 ? "it" : "them");
         layout.fields.clear();
     }
     return layout;
 }
 
-std::string layoutRefusalText(const paths::Path& file, const std::string& refusal) {
+std::string layoutRefusalText(const paths::Path& file, const std::string& refusal, const std::string& closing) {
     return "The problem file could not be saved!\n\n" + paths::shown(file.name()) +
            " was laid out by another program, and " + refusal + ".\n\n" + paths::shown(file.name()) +
-           " is left as it was. Your changes stay open in the program: Save As writes them into another file.";
+           " is left as it was. " +
+           (closing.empty() ? "Your changes stay open in the program: Save As writes them into another file." : closing);
+}
+
+std::vector<dbf::FieldDef> problemFileFields(const paths::Path& path) {
+    dbf::Table t;
+    if (!t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly)) return {};
+    return t.structure();
 }
 
 bool DATAFILECREATE(const paths::Path& path, ui::Owner owner) {
@@ -271,6 +287,9 @@ APRODIZOLUSTUR::APRODIZOLUSTUR(dbf::Table& problem, AsWritten) : asWritten_(true
 }
 
 void APRODIZOLUSTUR::load() {
+    // The layout the problem is read in is the model's: every writer of it
+    // writes that layout.
+    model().layoutRead = prob_.structure();
     PREINIT();
     YMOKU();
     BMOKU();
@@ -1050,10 +1069,49 @@ bool PROBDBFUPDATE::MATRIXKAYDI() {
 
 namespace {
 
+// A number text as the number it stands for, so that two texts of one
+// number compare equal: the mark a result carries ("*", "<") kept in front,
+// the sign, the digits without leading zeros and the fraction without
+// trailing ones ("8.6000" and "  8.6" alike, "-0.00" as "0"). A text that
+// is no plain decimal number stays as it is, trimmed.
+std::string asNumber(const std::string& stored) {
+    const std::string text = trimBlanks(stored);
+    const std::size_t start = text.find_first_of("+-.0123456789");
+    if (start == std::string::npos) return text;
+    std::string_view rest(text);
+    rest.remove_prefix(start);
+    bool negative = false;
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
+        negative = rest[0] == '-';
+        rest.remove_prefix(1);
+    }
+    const std::size_t point = rest.find('.');
+    std::string_view whole = rest.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+    const auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return text;
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    std::string number = whole.empty() ? "0" : std::string(whole);
+    if (!fraction.empty()) number += "." + std::string(fraction);
+    if (negative && number != "0") number.insert(number.begin(), '-');
+    return text.substr(0, start) + number;
+}
+
+// Whether the text of `field` read back is the one written: a name or a
+// unit letter for letter, a number as the number it stands for (a numeric
+// field another tool laid out keeps 8.6000 as 8.6000, this program's own
+// text field as written; either way the value is the same).
+bool readsBackAs(const std::string& field, const std::string& written, const std::string& back) {
+    if (holdsText(field)) return trimBlanks(written) == trimBlanks(back);
+    return asNumber(written) == asNumber(back);
+}
+
 // What differs between the model (`held`) and the problem read back from
 // the file written from it (`read`), in the program's words: the first
 // value that does not read back as it was written; empty when every one
-// does. Texts compare without their padding, as every reader takes them.
+// does. Texts compare without their padding, as every reader takes them,
+// and numbers as numbers.
 class ReadBackCheck {
 public:
     ReadBackCheck(const ProblemModel& held, const ProblemModel& read) : held_(held), read_(read) {}
@@ -1096,11 +1154,11 @@ private:
             }
             for (std::size_t k = 0; k < f.texts.size(); ++k) {
                 const int cell = static_cast<int>(k) + 2;
-                if (trimBlanks(row.cell(cell)) != trimBlanks(back[i].cell(cell)))
+                if (!readsBackAs(f.texts[k], row.cell(cell), back[i].cell(cell)))
                     differ(name + ", field " + f.texts[k], row.cell(cell), back[i].cell(cell));
             }
             const std::string& saved = row.cell(current ? f.currentCell : f.savedCell);
-            if (trimBlanks(saved) != trimBlanks(back[i].cell(f.savedCell)))
+            if (!readsBackAs(f.saved, saved, back[i].cell(f.savedCell)))
                 differ(name + ", field " + f.saved, saved, back[i].cell(f.savedCell));
         }
         if (fault_.empty() && back.size() > written.size())
@@ -1178,11 +1236,11 @@ std::string readBackFault(const paths::Path& temp, const paths::Path& file, std:
 }  // namespace
 
 WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file,
-                                    const std::vector<dbf::FieldDef>& found) {
+                                    const std::vector<dbf::FieldDef>& over, const std::string& closing) {
     using Step = WholeProblemWrite::Step;
     // A layout that cannot be kept is refused before anything is made.
-    const ProblemLayout layout = keptProblemLayout(found);
-    if (!layout.refusal.empty()) return {Step::Write, {}, layoutRefusalText(file, layout.refusal)};
+    const ProblemLayout layout = keptProblemLayout(model().layoutRead, over);
+    if (!layout.refusal.empty()) return {Step::Write, {}, layoutRefusalText(file, layout.refusal, closing)};
     dbf::Status created;
     if (!dbf::Table::create(temp, layout.fields, &created))
         return {Step::Create, files::namingFile(created.description, temp, file), {}};
@@ -1212,8 +1270,9 @@ WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& 
     if (!fault.empty())
         return {Step::Write, {},
                 "The problem file could not be saved!\n\n" + paths::shown(file) +
-                    "\n\nThe file written would not read back as the problem in the program: " + fault +
-                    ".\n\nNothing was written over the file. Your changes stay open in the program."};
+                    "\n\nThe file written would not read back as the problem in the program: " + fault + ".\n\n" +
+                    (closing.empty() ? "Nothing was written over the file. Your changes stay open in the program."
+                                     : closing)};
     return {};
 }
 
@@ -1234,42 +1293,62 @@ bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::
     old.close();
     if (reader.RESULT == 0) return false;
 
+    // Nothing is open while the file is converted: a failure leaves the old
+    // file as it was and says so.
+    const std::string notConverted = paths::shown(path.name()) + " is not converted and not opened.";
     files::StagedFile staged(path);
-    if (staged.ok()) {
-        const WholeProblemWrite written = writeWholeProblem(staged.temp(), path);
-        if (written.failed == WholeProblemWrite::Step::Create) {
-            ERRMESS(owner, std::nullopt,
-                    paths::shown(path) + " file could not be created...\r\n\r\nError: " + written.cause);
-            return false;
-        }
-        if (!written.told.empty()) ERRMESS(owner, std::nullopt, written.told);
-        // Put in place by the one save road, under the save lock of the file.
-        const GuardedSave put =
-            !written.ok() ? GuardedSave::NotWritten
-                          : saveOverKnown(staged.target(), paths::shown(path.name()), known,
-                                          "The file is not converted and not opened.", owner,
-                                          [&](const files::BeforeRename& lastLook)
-                                              -> std::optional<files::FileIdentity> {
-                                              std::optional<files::FileIdentity> made =
-                                                  files::fileIdentity(staged.temp());
-                                              if (!made || !staged.commit(lastLook)) return std::nullopt;
-                                              return made;
-                                          });
-        if (put == GuardedSave::Written) {
-            // The converted file holds the model whole.
-            setChangedFlags({});
-            return true;
-        }
-        if (put == GuardedSave::Kept || put == GuardedSave::Busy) return false;
-        if (put == GuardedSave::CannotTell || put == GuardedSave::LockFailed) {
-            const std::string why = put == GuardedSave::LockFailed
-                                        ? saveLockFailureText("The problem file", staged.target(), errno)
-                                        : files::errnoText(errno);
-            ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...\r\n\r\nError: " + why);
-            return false;
-        }
+    if (!staged.ok()) {
+        ERRMESS(owner, std::nullopt,
+                "Failed to copy converted file to it's place...\r\n\r\n" + notConverted + "\r\n\r\nError: " +
+                    staged.why());
+        return false;
     }
-    ERRMESS(owner, std::nullopt, "Failed to copy converted file to it's place...");
+    // Written in the layout it was read in, the program's missing fields
+    // added: the file it replaces is itself.
+    const WholeProblemWrite written =
+        writeWholeProblem(staged.temp(), path, model().layoutRead, "It is not converted and not opened.");
+    if (!written.ok()) {
+        if (!written.told.empty())
+            ERRMESS(owner, std::nullopt, written.told);
+        else if (written.failed == WholeProblemWrite::Step::Create)
+            ERRMESS(owner, std::nullopt,
+                    paths::shown(path) + " file could not be created...\r\n\r\n" + notConverted +
+                        "\r\n\r\nError: " + written.cause);
+        else
+            ERRMESS(owner, std::nullopt,
+                    "Failed to copy converted file to it's place...\r\n\r\n" + notConverted + "\r\n\r\nError: " +
+                        written.cause);
+        return false;
+    }
+    // Put in place by the one save road, under the save lock of the file.
+    const GuardedSave put =
+        saveOverKnown(staged.target(), paths::shown(path.name()), known, "The file is not converted and not opened.",
+                      owner, [&](const files::BeforeRename& lastLook) -> std::optional<files::FileIdentity> {
+                          std::optional<files::FileIdentity> made = files::fileIdentity(staged.temp());
+                          if (!made || !staged.commit(lastLook)) return std::nullopt;
+                          return made;
+                      });
+    switch (put) {
+    case GuardedSave::Written:
+        // The converted file holds the model whole.
+        setChangedFlags({});
+        return true;
+    case GuardedSave::Kept:
+    case GuardedSave::Busy:
+        return false;
+    case GuardedSave::CannotTell:
+    case GuardedSave::LockFailed:
+    case GuardedSave::NotWritten: {
+        const int err = errno;
+        const std::string why = put == GuardedSave::LockFailed
+                                    ? saveLockFailureText("The problem file", staged.target(), err)
+                                    : put == GuardedSave::CannotTell ? files::errnoText(err) : staged.why();
+        ERRMESS(owner, std::nullopt,
+                "Failed to copy converted file to it's place...\r\n\r\n" + notConverted +
+                    (why.empty() ? std::string() : "\r\n\r\nError: " + why));
+        return false;
+    }
+    }
     return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The problem data file (.VQD): one dBASE table of 35 fields (a file another
-// tool laid out may keep them wider, see keptProblemLayout). Record i holds
+// tool laid out keeps them wider, see keptProblemLayout). Record i holds
 // the i-th entry of each of the five section lists side by side; the wide
 // column YMBMAT carries, one line per record, the nutrient matrix, the group
 // matrix, the combination matrix and the report parameters, separated by
@@ -34,26 +34,36 @@ std::vector<dbf::FieldDef> DATAFILESTRUCT();
 // The 26 fields of the shorter .NQF variant.
 std::vector<dbf::FieldDef> DATAFILESTRUCT_NQF();
 
-// The fields a problem file is written with when it replaces one laid out
-// as `found` (the file's own fields, read when it was opened; none: a new
-// file). An xBase tool or a script may have widened a field (a 40-letter
-// name, a price as N(14,4)) or added columns: a save keeps the file's
-// layout, so that it never cuts a value or a name: each of the program's
-// fields as the file has it (its place, its type, its width when wider; a
-// number kept in a numeric field stays there), of the program's own kind
-// where the file's cannot keep it (the text read from it, as wide), and the
-// program's own for those the file lacks. A column the program does not
-// know (a note, a date, a memo) it cannot carry through, for the model holds
-// nothing of it: `refusal` then names those columns, in the program's words,
-// and nothing may be written over the file.
+// The fields a problem file is written with: the layout the problem was
+// read in (`read`: model().layoutRead, the fields of the file it came from
+// as they were read; none: the program's 35 fields), whichever file it is
+// written to. An xBase tool or a script may have widened a field (a
+// 40-letter name, a price as N(14,4)) or added columns: every writer keeps
+// the layout, so that it never cuts a value or a name: each of the
+// program's fields as the file has it (its place, its type, its width when
+// wider; a number kept in a numeric field stays there), of the program's
+// own kind where the file's cannot keep it (the text read from it, as
+// wide), and the program's own for those the file lacks. A column the
+// program does not know (a note, a date, a memo) it cannot carry through,
+// for the model holds nothing of it: a new file is written without it (the
+// file read keeps it), but a file written over that has one (`over`: the
+// fields of the file the write replaces as they stand, the file read
+// itself at a save; none: a new file) would lose it: `refusal` then names
+// those columns, in the program's words, and nothing may be written over
+// the file.
 struct ProblemLayout {
     std::vector<dbf::FieldDef> fields;
     std::string refusal;
 };
-ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& found);
-// The box of a save refused for its layout: the file named, the refusal,
-// the file left as it was and Save As offered for the changes.
-std::string layoutRefusalText(const paths::Path& file, const std::string& refusal);
+ProblemLayout keptProblemLayout(const std::vector<dbf::FieldDef>& read, const std::vector<dbf::FieldDef>& over = {});
+// The box of a write refused for its layout: the file named, the refusal,
+// the file left as it was and `closing`, what keeps the user's work (none:
+// a save's words, Save As offered for the changes).
+std::string layoutRefusalText(const paths::Path& file, const std::string& refusal,
+                              const std::string& closing = {});
+// The fields of the problem file at `path` as they stand; none when there
+// is no table there to read (no file, or not a table).
+std::vector<dbf::FieldDef> problemFileFields(const paths::Path& path);
 
 // Creates a new, empty problem file. On failure shows the file's name
 // followed by " file could not be created..." and returns false.
@@ -216,8 +226,8 @@ struct WholeProblemWrite {
 
 // The one way a problem file is written: a new table made at `temp` (a
 // temporary beside `file`, the file the user knows, which the caller puts in
-// place), laid out by keptProblemLayout(found) (`found`: the fields of the
-// file it replaces as they were read; none: the program's 35 fields), and
+// place), laid out by keptProblemLayout(model().layoutRead, over) (`over`:
+// the fields of the file it replaces as they stand; none: a new file), and
 // filled from the model alone: every section with its saved
 // solution, the stock flags, the three matrices and the report parameters.
 // Nothing is taken from another file, so what is written is the problem as
@@ -225,22 +235,27 @@ struct WholeProblemWrite {
 // changed flags are left as they were: they speak of the open file, and only
 // the caller knows whether this file replaces it.
 // The new file is then read back by the program's own reader and compared
-// with the model, value by value: a file that would not read back as the
-// model (a name or a number cut, two names alike) fails as a Write, with
-// what differs in `told`, and must never replace the old one. A layout
-// that cannot be kept fails the same way before anything is written.
-// Nothing is shown to the user here.
+// with the model, value by value (a number as a number: 8.6000 is 8.6): a
+// file that would not read back as the model (a name or a number cut, two
+// names alike) fails as a Write, with what differs in `told`, and must
+// never replace the old one. A layout that cannot be kept fails the same
+// way before anything is written. `closing` ends such a `told` with what
+// keeps the user's work (none: a save's words, the changes open in the
+// program). Nothing is shown to the user here.
 WholeProblemWrite writeWholeProblem(const paths::Path& temp, const paths::Path& file,
-                                    const std::vector<dbf::FieldDef>& found = {});
+                                    const std::vector<dbf::FieldDef>& over = {}, const std::string& closing = {});
 
 // Brings the report parameters to 8 items (empty: {"K", "1000.00", "Krş",
 // "Kg"}; 4 items: three 40-blank texts and 11 blanks added; 7: 11 blanks).
 void QOPARMARRANGE();
 
 // Converts a problem file of the older format (fewer than 35 fields) in
-// place: reads it into the problem model, writes a 35-field file beside it
-// and renames that over it only when it is complete, so the old file
-// survives any failure. The model then holds the converted problem.
+// place: reads it into the problem model, writes it beside itself in the
+// layout it was read in with the program's missing fields added (its wider
+// fields kept; a column this program does not know refuses it), and renames
+// that over it only when it is complete, so the old file survives any
+// failure. The model then holds the converted problem. A failure says that
+// the file is neither converted nor opened.
 bool convertOldProblemFile(const paths::Path& path, dbf::Table& refMatrix, dbf::Table& nutrientDefs,
                            ui::Owner owner = nullptr);
 

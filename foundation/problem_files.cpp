@@ -100,6 +100,9 @@ bool DATAFOPEN(const paths::Path& path, ui::Owner owner) {
         ERRMESS(owner, std::nullopt, "Error while opening file " + paths::shown(path.name()) + " : " + error);
         return false;
     }
+    // The problem is now this file's, in its layout (read anew by the
+    // reader, or written there from the model by a Save As).
+    model().layoutRead = server->structure();
     slot = std::move(server);
     tableServers().problemAsRead = std::move(read);
     tableServers().problemFolder = std::move(folder);
@@ -184,8 +187,8 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
     // wider fields kept), or not at all: a column this program does not
     // know would be lost, so the save is refused before it asks or takes
     // anything.
-    const std::vector<dbf::FieldDef> found = slot->structure();
-    if (const ProblemLayout layout = keptProblemLayout(found); !layout.refusal.empty()) {
+    const std::vector<dbf::FieldDef> found = model().layoutRead;
+    if (const ProblemLayout layout = keptProblemLayout(found, found); !layout.refusal.empty()) {
         ERRMESS(owner, std::nullopt, layoutRefusalText(path, layout.refusal));
         return SaveFailure::Write;
     }
@@ -255,6 +258,7 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner) {
             slot = std::make_unique<DBSERVERR>(path, true, false, "DBFCDX");
             reopened = slot->isOpen() && slot->status().ok();
             if (!reopened) slot.reset();
+            else if (replaced) model().layoutRead = slot->structure();
             return replaced ? written : std::nullopt;
         });
     switch (saved) {
@@ -309,11 +313,17 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
     }
 }
 
-bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
-    return copyProblemTo(lookAtCopyTarget(target), owner);
+ProblemTarget lookAtProblemTarget(const paths::Path& path) {
+    ProblemTarget target{lookAtCopyTarget(path), {}};
+    if (target.taken) target.fields = problemFileFields(paths::resolve(path));
+    return target;
 }
 
-bool copyProblemTo(const CopyTarget& target, ui::Owner owner) {
+bool copyProblemTo(const paths::Path& target, ui::Owner owner) {
+    return copyProblemTo(lookAtProblemTarget(target), owner);
+}
+
+bool copyProblemTo(const ProblemTarget& target, ui::Owner owner) {
     if (!problemOpen()) return false;
     // A target that is a symbolic link gets the copy where it points.
     const std::optional<paths::Path> followed = files::resolved(paths::resolve(target.path));
@@ -369,7 +379,10 @@ bool copyProblemTo(const CopyTarget& target, ui::Owner owner) {
     steps.write = [&](std::vector<std::optional<files::FileIdentity>>& written, const files::BeforeRename& lastLook) {
         if (madeThere()) return false;
         files::StagedFile staged(file);
-        whole = staged.ok() ? writeWholeProblem(staged.temp(), file) : WholeProblemWrite{Step::Create, staged.why(), {}};
+        // In the layout the problem was read in; a file written over keeps
+        // no column of its own the program does not know.
+        whole = staged.ok() ? writeWholeProblem(staged.temp(), file, target.fields)
+                            : WholeProblemWrite{Step::Create, staged.why(), {}};
         if (!whole.ok()) return false;
         written[0] = files::fileIdentity(staged.temp());
         if (!written[0]) {

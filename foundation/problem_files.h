@@ -10,8 +10,10 @@
 // flags stay as they were, so a later close still offers to save.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/changed_elsewhere.h"
+#include "platform/dbf/table.h"
 #include "platform/files/file_identity.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
@@ -94,10 +96,23 @@ SaveFailure saveProblemThroughCopy(ui::Owner owner = nullptr);
 // the reason the system or the table layer gave when there is one.
 std::string saveFailureText(SaveFailure failure, const paths::Path& path, const std::string& cause = {});
 
-// (A name the problem is written under is a CopyTarget, changed_elsewhere.h.)
+// A name the problem is to be written under (Save As, a new file), as it
+// stood when the user chose it (CopyTarget, changed_elsewhere.h), with the
+// fields of the table that stood there (none when it is no table), whose
+// columns this program does not know a write over it would drop
+// (keptProblemLayout).
+struct ProblemTarget : CopyTarget {
+    std::vector<dbf::FieldDef> fields;
+};
+// The look at `path` that the question whether to write over a file there
+// goes with, taken before the question is asked.
+ProblemTarget lookAtProblemTarget(const paths::Path& path);
 
-// Writes the open problem into a new 35-field file at `target` by the one
-// writer a save uses: every section, matrix, the report parameters and the
+// Writes the open problem into a new file at `target` by the one writer a
+// save uses, in the layout the problem was read in (wider fields kept; a
+// column the program does not know is not carried: the open file keeps it,
+// and a file written over that has one is refused, left as it was): every
+// section, matrix, the report parameters and the
 // saved solution, from the model alone, so the copy holds the problem as it
 // stands and never needs the open file, which may be on a stick pulled out
 // or a share gone. The
@@ -112,7 +127,7 @@ std::string saveFailureText(SaveFailure failure, const paths::Path& path, const 
 // leaves it as saved there. A name free when chosen is written under its
 // save lock all the same, and a file another program made there meanwhile
 // is never written over unasked. The path alone takes the look now.
-bool copyProblemTo(const CopyTarget& target, ui::Owner owner = nullptr);
+bool copyProblemTo(const ProblemTarget& target, ui::Owner owner = nullptr);
 bool copyProblemTo(const paths::Path& target, ui::Owner owner = nullptr);
 
 // A name a copy of `file` can take in its folder without meeting a file

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbf/table.h"
 #include "platform/ui/ui_service.h"
 
 namespace tarvo {
@@ -183,6 +184,13 @@ struct ProblemModel {
 
     // The reference matrix is the data source (setting VQrmdo).
     bool GLRMSOURCE = true;
+
+    // The fields of the problem file the model was read from, as that file
+    // has them (another tool may have widened some or added columns); none:
+    // a problem of the program's own layout. Every writer of a problem file
+    // writes this layout (keptProblemLayout), so that a save, a Save As and
+    // a conversion keep what the file held alike.
+    std::vector<dbf::FieldDef> layoutRead;
 };
 
 // The program-wide problem model.

@@ -320,7 +320,14 @@ bool FKAYDET(SSHELLWINDOW& shell, const paths::Path& proposed) {
     // The version the user agrees to write over is the one there as the
     // question is asked: one saved over it meanwhile, here or on another
     // computer, is asked about anew.
-    const CopyTarget over = lookAtCopyTarget(target);
+    const ProblemTarget over = lookAtProblemTarget(target);
+    // A file with columns this program does not know would lose them: it is
+    // refused before the question, as the save of such a file is, and the
+    // copy goes under another name.
+    if (const ProblemLayout layout = keptProblemLayout(model().layoutRead, over.fields); !layout.refusal.empty()) {
+        ERRMESS(owner, "Error...", layoutRefusalText(target, layout.refusal));
+        return false;
+    }
     if (over.taken &&
         !askBeforeLoss(owner, "Warning...", paths::shown(target.name()) + " File available!\n\nOverwrite?",
                        ui::Icon::Error))
@@ -401,8 +408,17 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     const paths::Path found = paths::resolve(path);
     // As at Save As, the version the user agrees to write over is the one
     // there as the question is asked.
-    const CopyTarget over = lookAtCopyTarget(found);
+    const ProblemTarget over = lookAtProblemTarget(found);
     const bool replacing = over.taken;
+    // A new problem has the program's own layout; a file written over that
+    // has columns this program does not know would lose them, and is
+    // refused before the question, as its save is.
+    const ProblemLayout layout = keptProblemLayout({}, over.fields);
+    if (!layout.refusal.empty()) {
+        ERRMESS(owner, "Error...",
+                layoutRefusalText(found, layout.refusal, "No new file is made under this name: choose another one."));
+        return;
+    }
     if (replacing && !askBeforeLoss(owner, "Warning...", fileName + " file is exist!\n\nShould it be written on?"))
         return;
     const bool overOpen = problemOpen() && sameResolvedFile(openProblemPath(), found);
@@ -417,7 +433,7 @@ void YENIDOSYAGIR(SSHELLWINDOW& shell) {
     // names, under a marked and recorded name.
     files::StagedFile staged(target);
     const paths::Path made = staged.temp();
-    if (dbf::Status st; !staged.ok() || !dbf::Table::create(made, DATAFILESTRUCT(), &st)) {
+    if (dbf::Status st; !staged.ok() || !dbf::Table::create(made, layout.fields, &st)) {
         ERRMESS(owner, "Error...",
                 fileName + " file could not be created...\r\n\r\nError: " + (staged.ok() ? st.description : staged.why()));
         return;

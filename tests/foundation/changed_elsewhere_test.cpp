@@ -355,7 +355,7 @@ TEST_F(ChangedElsewhereTest, ASaveAsOverAFileBeingSavedWaitsForItAndIsAsked) {
     const paths::Path file = path_;
     const paths::Path bsrc = data_.problem("BSRC.VQD");
     std::filesystem::copy_file(file.fs(), bsrc.fs());
-    const CopyTarget agreed = lookAtCopyTarget(file);
+    const ProblemTarget agreed = lookAtProblemTarget(file);
     ASSERT_TRUE(agreed.taken && agreed.agreed);
 
     const pid_t other = startedWriting([&](int heard) {

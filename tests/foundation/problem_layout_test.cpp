@@ -287,4 +287,187 @@ TEST_F(ProblemLayoutTest, AFileThatWouldNotReadBackAsTheModelNeverReplacesTheOld
     }
 }
 
+// A number reads back as the number it is, whatever its text: a price read
+// from another tool's N(14,4) field as "       10.0000" that the program's
+// 11-wide field keeps as "10.0" loses nothing and is saved; one that loses
+// digits is still refused.
+TEST_F(ProblemLayoutTest, ANumberThatReadsBackAsTheSameNumberIsSaved) {
+    struct Case {
+        std::string price;
+        std::string told;  // empty: saved
+    } cases[] = {
+        {"       10.0000", ""},
+        {"    1234.5678", "feed ingredient CORN, field YMFIAT: \"1234.5678\" reads back as \"1234.56\""},
+    };
+    const paths::Path path = data_.problem("LAYING_HEN.VQD");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        ui_->clear();
+        open(path);
+        model().GAYM[0].cell(3) = c.price;
+        model().GLYMCHANGED = true;
+        const std::string before = test::readFile(path);
+        const SaveFailure saved = saveProblemThroughCopy();
+        if (c.told.empty()) {
+            EXPECT_EQ(saved, SaveFailure::None);
+            EXPECT_TRUE(ui_->messages().empty()) << ui_->messages()[0].text;
+            EXPECT_EQ(numberTextValue(readBack().GAYM[0].cell(3)), numberTextValue(c.price));
+        } else {
+            EXPECT_EQ(saved, SaveFailure::Write);
+            EXPECT_EQ(test::readFile(path), before);
+            ASSERT_EQ(ui_->messages().size(), 1u);
+            EXPECT_NE(ui_->messages()[0].text.find(c.told), std::string::npos) << ui_->messages()[0].text;
+        }
+        closeProblemServer();
+    }
+}
+
+// Every writer of a problem file writes the layout the problem was read in,
+// whichever road it takes: Ctrl+K over the file itself, Save As to a new
+// name and over a file laid out as this one, and the conversion of the
+// older layout (the same file without OKCOZUM) when it is opened. Wider
+// fields are kept and every value reads back whole; a column this program
+// does not know is never dropped from a file written over (the write is
+// refused, the file left byte for byte, the box naming the column), while a
+// copy under a new name is the program's own data, without that column,
+// the source keeping it untouched.
+TEST_F(ProblemLayoutTest, EveryLayoutIsKeptByEveryWriterOfAProblemFile) {
+    struct Variant {
+        const char* name;
+        std::vector<dbf::FieldDef> widened;
+        std::vector<dbf::FieldDef> added;  // columns this program does not know
+        std::function<void(dbf::Table&)> edit;
+    };
+    const auto fourDecimals = [](dbf::Table& t) {
+        // As an xBase tool writes an N(14,4) field: 9.500 as "9.5000".
+        for (std::uint32_t r = 1; r <= t.recCount(); ++r)
+            for (const char* f : {"YMFIAT", "YMUSTLIM"}) {
+                ASSERT_TRUE(t.go(r));
+                const std::string v = trimBlanks(t.get(f));
+                if (v.empty()) continue;
+                ASSERT_TRUE(t.put(f, trimBlanks(numberText(numberTextValue(v), 4))));
+            }
+    };
+    const Variant variants[] = {
+        {"OWN", {}, {}, {}},
+        {"WIDENUM", {{"YMFIAT", 'N', 14, 4}, {"YMUSTLIM", 'N', 14, 4}}, {}, fourDecimals},
+        {"WIDE2",
+         {{"YMADI", 'C', 40, 0}},
+         {},
+         [](dbf::Table& t) {
+             ASSERT_TRUE(t.go(2) && t.put("YMADI", kLongNameA));
+             ASSERT_TRUE(t.go(3) && t.put("YMADI", kLongNameB));
+         }},
+        {"EXTRACOL",
+         {{"YMFIAT", 'N', 14, 4}},
+         {{"NOTLAR", 'C', 60, 0}, {"FIYATTAR", 'D', 8, 0}},
+         [&](dbf::Table& t) {
+             fourDecimals(t);
+             for (std::uint32_t r = 1; r <= t.recCount(); ++r)
+                 ASSERT_TRUE(t.go(r) && t.put("NOTLAR", "Tedarik\xE7i: \xC7ukurova Yem") &&
+                             t.put("FIYATTAR", "20261201"));
+         }},
+    };
+    enum class Road { Save, SaveAsNew, SaveAsOver, Conversion };
+    const auto make = [&](const Variant& v, const std::string& name, bool older) {
+        return relaidOut((name + ".VQD").c_str(), [&](std::vector<dbf::FieldDef>& fields) {
+            for (const dbf::FieldDef& w : v.widened) widenField(fields, w.name.c_str(), w);
+            fields.insert(fields.end(), v.added.begin(), v.added.end());
+            if (older) std::erase_if(fields, [](const dbf::FieldDef& f) { return f.name == "OKCOZUM"; });
+        }, v.edit);
+    };
+    // The fields of a written file: the widened ones as the source has them,
+    // none of the unknown ones.
+    const auto expectLaidOut = [](const paths::Path& path, const Variant& v) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path, dbf::Share::Shared, dbf::Access::ReadOnly));
+        for (const dbf::FieldDef& w : v.widened) {
+            ASSERT_GT(t.fieldPos(w.name), 0) << w.name;
+            const dbf::FieldDef& f = t.field(t.fieldPos(w.name));
+            EXPECT_EQ(f.type, w.type) << w.name;
+            EXPECT_EQ(f.length, w.length) << w.name;
+            EXPECT_EQ(f.decimals, w.decimals) << w.name;
+        }
+        for (const dbf::FieldDef& a : v.added) EXPECT_EQ(t.fieldPos(a.name), 0) << a.name;
+        for (const dbf::FieldDef& own : DATAFILESTRUCT()) EXPECT_GT(t.fieldPos(own.name), 0) << own.name;
+    };
+    for (const Variant& v : variants) {
+        for (const Road road : {Road::Save, Road::SaveAsNew, Road::SaveAsOver, Road::Conversion}) {
+            const std::string tag = std::string(v.name) + "_" + std::to_string(static_cast<int>(road));
+            SCOPED_TRACE(tag);
+            ui_->clear();
+            const bool older = road == Road::Conversion;
+            const paths::Path source = make(v, tag, older);
+            const paths::Path over = make(v, tag + "_OVER", false);
+            const paths::Path fresh = data_.problem(tag + "_NEW.VQD");
+            const std::string sourceBefore = test::readFile(source);
+            const std::string overBefore = test::readFile(over);
+            ProblemModel held;
+            bool written = false;
+            paths::Path result = source;
+            switch (road) {
+            case Road::Save:
+                open(source);
+                typePrice();
+                held = model();
+                written = saveProblemThroughCopy() == SaveFailure::None;
+                break;
+            case Road::SaveAsNew:
+                open(source);
+                typePrice();
+                held = model();
+                written = copyProblemTo(fresh);
+                result = fresh;
+                EXPECT_EQ(test::readFile(source), sourceBefore);
+                break;
+            case Road::SaveAsOver:
+                open(source);
+                typePrice();
+                held = model();
+                written = copyProblemTo(over);
+                result = over;
+                EXPECT_EQ(test::readFile(source), sourceBefore);
+                break;
+            case Road::Conversion:
+                resetProblemModel();
+                model().GLRMSOURCE = false;
+                written = ESKIDDONUSTUR(source);
+                held = model();
+                break;
+            }
+            closeProblemServer();
+            // A copy under a new name loses nothing: the source keeps what
+            // the program cannot carry. Every write over a file does.
+            const bool wouldLose = !v.added.empty() && road != Road::SaveAsNew;
+            if (wouldLose) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(test::readFile(source), sourceBefore);
+                EXPECT_EQ(test::readFile(over), overBefore);
+                ASSERT_EQ(ui_->messages().size(), 1u);
+                const std::string& text = ui_->messages()[0].text;
+                EXPECT_NE(text.find("NOTLAR (C 60)"), std::string::npos) << text;
+                EXPECT_NE(text.find(" is left as it was"), std::string::npos) << text;
+                // Nothing is open after a conversion refused: nothing of the
+                // user's stays open either.
+                if (road == Road::Conversion) {
+                    EXPECT_EQ(text.find("stay open"), std::string::npos) << text;
+                    EXPECT_NE(text.find("not converted and not opened"), std::string::npos) << text;
+                } else {
+                    EXPECT_NE(text.find("Save As"), std::string::npos) << text;
+                }
+                continue;
+            }
+            if (!written) {
+                ADD_FAILURE() << "not written: " << (ui_->messages().empty() ? "" : ui_->messages()[0].text);
+                continue;
+            }
+            EXPECT_TRUE(ui_->messages().empty()) << ui_->messages()[0].text;
+            expectLaidOut(result, v);
+            open(result);
+            expectSameValues(model(), held);
+            closeProblemServer();
+        }
+    }
+}
+
 }  // namespace
