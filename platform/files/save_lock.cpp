@@ -261,6 +261,21 @@ void forgetLeft(const paths::Path& name) {
     heldLockFiles().left.erase(name.native());
 }
 
+// Whether lock files can be put in place whole on the file system of
+// `folder`, as this process has found out (by a put that worked or was
+// refused with EEXIST, or was refused as a step the share cannot do).
+// Nothing while it has not.
+std::optional<bool> wholePutsIn(const paths::Path& folder, std::optional<bool> found = std::nullopt) {
+    static std::mutex mutex;
+    static std::map<dev_t, bool> known;
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (found) known[st.st_dev] = *found;
+    const auto at = known.find(st.st_dev);
+    return at == known.end() ? std::nullopt : std::optional<bool>(at->second);
+}
+
 // Lets go of a file this process put in place and holds open as `fd`:
 // removed, or, where that fails, remembered as its own.
 void letGoOf(int fd, const paths::Path& name) {
@@ -301,6 +316,32 @@ int putMarked(const paths::Path& at, const std::string& mark, int* err) {
     return fd;
 }
 
+// Makes a lock file (or taker's file) holding `mark` at `at`, which only
+// one maker of all can make: put in place whole where the share can; where
+// it has neither a rename that does not replace nor links, made
+// exclusively, empty, and marked at once. The descriptor; -1 with `err`
+// set (EEXIST when the name is taken).
+int makeMarked(const paths::Path& at, const std::string& mark, int* err) {
+    const paths::Path folder = at.parent();
+    if (wholePutsIn(folder) != false) {
+        const int fd = putMarked(at, mark, err);
+        if (fd >= 0 || *err == EEXIST) {
+            wholePutsIn(folder, true);
+            return fd;
+        }
+        if (!noExclusivePut(*err)) return -1;
+        wholePutsIn(folder, false);
+    }
+    const int fd = openLockFile(at, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        *err = errno;
+        return -1;
+    }
+    // A mark that cannot be written leaves a lock all the same.
+    (void)writeAt(fd, mark.data(), mark.size(), 0);
+    return fd;
+}
+
 // What a lock file (or taker's file) found under its name stands for on a
 // share without locks.
 enum class Verdict {
@@ -310,12 +351,21 @@ enum class Verdict {
 };
 
 Verdict judge(int fd, const paths::Path& name, const Maker& me, std::string* text) {
+    // Where lock files cannot be put in place whole, one is made empty and
+    // marked at once: an empty or half-written mark there may be a save
+    // just starting (or one that died before its mark: the box names the
+    // file, for the user to remove).
+    const bool halfMarksHappen = wholePutsIn(name.parent()) == false;
     const std::optional<std::string> read = readMark(fd);
     if (!read) return Verdict::Held;
     *text = *read;
     if (leftHere(name, fd) && text->substr(0, kMark.size()) == kMark) return Verdict::Gone;
     const std::optional<Maker> maker = makerIn(*text);
-    if (!maker) return Verdict::None;
+    if (!maker) {
+        const bool halfMark = text->size() <= kMark.size() ? kMark.substr(0, text->size()) == *text
+                                                          : text->substr(0, kMark.size()) == kMark;
+        return halfMarksHappen && halfMark ? Verdict::Held : Verdict::None;
+    }
     if (me.computer.empty() || maker->computer != me.computer) return Verdict::Held;
     if (maker->boot != me.boot) return Verdict::Gone;  // no process outlives its boot
     // This number is this process's: the mark is its own unless written
@@ -374,7 +424,7 @@ Take takeOver(int fd, const paths::Path& name, const std::string& text, const Ma
     int tfd = -1;
     for (;;) {
         Claim claim(taker);
-        tfd = putMarked(taker, markOf(me), err);
+        tfd = makeMarked(taker, markOf(me), err);
         if (tfd >= 0) {
             claim.keep();
             break;
@@ -458,23 +508,16 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs, const std:
         // Put in place with its mark when there is none; a link planted
         // under the name is never followed.
         bool made = false;
-        bool whole = true;  // made with its mark from its first moment
         int fd = -1;
         int err = 0;
-        // One there already (held, waited for) costs no temporary.
+        // One there already (held, waited for) costs no temporary, where
+        // this share is known to take whole puts.
         struct stat there {};
-        if (::lstat(name.c_str(), &there) == 0) {
+        if (wholePutsIn(name.parent()) == true && ::lstat(name.c_str(), &there) == 0) {
             err = EEXIST;
         } else {
             Claim claim(name);
-            fd = putMarked(name, mark, &err);
-            if (fd < 0 && noExclusivePut(err)) {
-                // Nothing can be put in place whole here: made empty, and
-                // marked under flock below (or, without flock, removed).
-                whole = false;
-                fd = openLockFile(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW);
-                err = fd < 0 ? errno : 0;
-            }
+            fd = makeMarked(name, mark, &err);
             made = fd >= 0;
             if (made) claim.keep();
         }
@@ -524,15 +567,15 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs, const std:
             // The mark is a courtesy to a user who finds a leftover and to
             // a save that waits: a file that cannot take it is locked all
             // the same.
-            if (ours && !(made && whole) && writeAt(fd, mark.data(), mark.size(), 0))
+            if (ours && !made && writeAt(fd, mark.data(), mark.size(), 0))
                 (void)!::ftruncate(fd, static_cast<off_t>(mark.size()));
             return hold(fd, ours);
         }
         if (noLocksHere(err)) {
             if (made) {
-                if (whole && !me.computer.empty()) return hold(fd, true);
-                // A stand-in that could not be put in place whole, or that
-                // names nobody, is no lock: the save goes on without.
+                if (!me.computer.empty()) return hold(fd, true);
+                // A stand-in that names nobody is no lock: the save goes on
+                // without.
                 drop(true);
                 return fail(State::NoLocks, err);
             }
@@ -557,7 +600,7 @@ SaveLock SaveLock::take(const paths::Path& file, std::int64_t waitMs, const std:
                 int takeErr = 0;
                 const Take took = takeOver(fd, name, text, me, 0, &takeErr, &lock.holder_, [&] {
                     Claim claim(name);
-                    put = putMarked(name, mark, &putErr);
+                    put = makeMarked(name, mark, &putErr);
                     if (put >= 0) claim.keep();
                 });
                 ::close(fd);

@@ -35,10 +35,11 @@
 // name already taken (renameFile with Taken::Refuse: a rename that does
 // not replace, or where the share has none, a second name by link(2)), so
 // no save ever finds a lock file of this program without its mark. Where
-// the share can do neither, the file is made empty and marked at once
-// under flock; where flock then says the share keeps no locks, the
-// stand-in below could not be made whole, and that file goes again: the
-// save goes on without a lock, its last look made all the same.
+// the share can do neither (a FUSE file system without links, an old FAT
+// driver), the file is made exclusively, empty, and marked at once: there
+// (and only there, as the process has found out by its own puts) an empty
+// or half-written mark may be a save just starting, and is waited for like
+// a held lock, the box naming the file for the user to remove.
 //
 // On a share that keeps no locks at all (flock says ENOLCK: NFS without
 // its lock service, a share mounted without locks) the lock file itself
@@ -55,9 +56,10 @@
 // now (the program keeps a list of those it holds) is a leftover of its
 // own, from a save whose share went away for a moment: taken at once.
 //
-// An empty lock file, or one whose mark names no maker, is not a save
-// under way (no save of this program leaves one) and cannot be proven the
-// program's: it is taken as a user's file under the name, never removed.
+// Elsewhere an empty lock file, or one whose mark names no maker, is not a
+// save under way (no save of this program leaves one) and cannot be proven
+// the program's: it is taken as a user's file under the name, never
+// removed, and the save goes on with its last look.
 //
 // Taking a leftover is one step that at most one taker wins and that never
 // removes a live lock. The taker looks at the leftover (its inode and its
