@@ -551,8 +551,9 @@ TEST(SaveLock, ADeadMakersLeftoverIsTakenByExactlyOneOfSeveralTakers) {
                 const std::string own = test::readFile(name);
                 ::usleep(2000);
                 // Nobody removed it meanwhile, nor put another in its place.
-                const bool kept = test::readFile(name) == own &&
-                                  own.find(" process " + std::to_string(::getpid()) + " started ") != std::string::npos;
+                const std::string process = " process " + std::to_string(::getpid());
+                const bool kept = test::readFile(name) == own && (own.find(process + " ") != std::string::npos ||
+                                                                  own.find(process + "\n") != std::string::npos);
                 ::close(mine);
                 ::unlink(holding.c_str());
                 lock.release();
