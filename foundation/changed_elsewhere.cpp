@@ -103,7 +103,7 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
                 // Told with every lock let go: another save waits for none
                 // of them while the box is up.
                 locks.clear();
-                UYARI(owner, "Warning...", saveBusyText(files[i].name, keep));
+                UYARI(owner, "Warning...", saveBusyText(files[i].name, keep, lock.holder()));
                 about(i);
                 return GuardedSave::Busy;
             }
@@ -216,14 +216,37 @@ WholeFileSave saveWholeFile(const CopyTarget& target, const std::string& name, c
     return result;
 }
 
-std::string saveBusyText(const std::string& name, const std::string& keep) {
-    return name +
-           " is being saved by another program or computer, and that save has not ended.\n\nNothing has been "
-           "written. Save again in a moment: the other save is then told to you if it changed the file.\n\n" +
-           keep;
+std::string saveBusyText(const std::string& name, const std::string& keep, const files::SaveLock::Holder& holder) {
+    std::string text = name + " is being saved by another program or computer, and that save has not ended";
+    if (holder.file.empty()) {
+        text += ".\n\nNothing has been written. Save again when that save has ended: the other save is then told "
+                "to you if it changed the file.\n\n";
+        return text + keep;
+    }
+    text += ": its lock file " + paths::shown(holder.file) + " says it is held";
+    if (!holder.computer.empty())
+        text += " by TARVO, process " + std::to_string(holder.process) + ", on the computer " +
+                paths::shown(std::string_view(holder.computer));
+    text += ".\n\nNothing has been written. ";
+    if (holder.standIn)
+        // On a share without locks the file itself is the lock: a save that
+        // died there leaves it, and only that computer, or the user, knows.
+        text += "That lock ends when that save ends: save again from that computer, or remove that file if that "
+                "computer is not saving, and then save again here.";
+    else
+        // The system lets go of a held lock when its program ends.
+        text += "That lock ends when that save ends, or when that program is closed: save again then.";
+    return text + " A save made there is then told to you if it changed the file.\n\n" + keep;
 }
 
 std::string saveLockFailureText(const std::string& what, const paths::Path& file, int err) {
+    // A folder that is not there (a typo in the path, a share or stick
+    // away) is named as such, not as a lock file nobody asked for.
+    const paths::Path folder = file.parent();
+    const int folderErr = (err == ENOENT || err == ENOTDIR) && !folder.empty() ? files::readFailure(folder) : 0;
+    if (folderErr == ENOENT || folderErr == ENOTDIR)
+        return what + " could not be saved: the folder " + paths::shown(folder) +
+               " is not there. Check the folder's name (and that its share or stick is there), then save again.";
     return what + " could not be locked for the save: " + paths::shown(files::saveLockName(file)) + ": " +
            files::errnoText(err);
 }

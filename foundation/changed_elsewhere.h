@@ -15,6 +15,7 @@
 
 #include "platform/files/file_identity.h"
 #include "platform/files/file_io.h"
+#include "platform/files/save_lock.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui_service.h"
 
@@ -127,13 +128,18 @@ GuardedSave saveOverKnown(const std::vector<SavedFile>& files, const std::string
 // The notice of a save while it waits for another save of the same file.
 std::string saveWaitText(const std::string& name);
 
-// The box of a save that waited for another save of the same file too long.
-std::string saveBusyText(const std::string& name, const std::string& keep);
+// The box of a save that waited for another save of the same file too long
+// (every save that waits comes here: Save, Save As, New, the reference
+// tables, the equations, the price write-back, the saves at exit): it
+// names the lock file and whose it is, as far as the file says, and what
+// ends that lock.
+std::string saveBusyText(const std::string& name, const std::string& keep, const files::SaveLock::Holder& holder);
 
 // Why `what` ("The table", "The problem file") could not be locked for its
 // save (LockFailed): the save lock file of `file` named, since a folder, a
 // link or a file nobody may open under that name stops every save of the
-// file until the user moves it, with the system's reason `err`.
+// file until the user moves it, with the system's reason `err`; a folder
+// of `file` that is not there is named instead.
 std::string saveLockFailureText(const std::string& what, const paths::Path& file, int err);
 
 // A name a save writes under (Save As, a new file, the report editor's

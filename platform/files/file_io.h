@@ -17,8 +17,8 @@ namespace tarvo::files {
 // The calls of the kit that go to the disk, for a test that stands in for
 // a slow network share: a hook set here runs before each read, write and
 // rename (and each read of a file's identity), and before each open of a
-// save lock file and each lock call on it, as a share's delay per call
-// would. No hook is set by the program; setting one replaces the one before,
+// save lock file, each lock call on it and each removal of it, as a share's
+// delay per call would. No hook is set by the program; setting one replaces the one before,
 // and an empty one removes it.
 enum class DiskCall { Read, Write, Rename, Lock };
 void setDiskCallHook(std::function<void(DiskCall)> hook);

@@ -28,18 +28,53 @@
 // and with EACCES on a Windows or Samba share through the Linux cifs client
 // (files::lockWasBusy): either is a save to wait for, never a failure.
 //
+// Every lock file carries its maker's mark from its first moment: the mark
+// ("held by computer NAME machine ID boot BOOT process PID started TICKS")
+// is written and flushed under a marked temporary name beside it (the
+// kit's makeTempBeside) and then put in place in one step that refuses a
+// name already taken (renameFile with Taken::Refuse: a rename that does
+// not replace, or where the share has none, a second name by link(2)), so
+// no save ever finds a lock file of this program without its mark. Where
+// the share can do neither (a FUSE file system without links, an old FAT
+// driver), the file is made exclusively, empty, and marked at once: there
+// (and only there, as the process has found out by its own puts) an empty
+// or half-written mark may be a save just starting, and is waited for like
+// a held lock, the box naming the file for the user to remove.
+//
 // On a share that keeps no locks at all (flock says ENOLCK: NFS without
 // its lock service, a share mounted without locks) the lock file itself
-// stands in for the lock: made exclusively, with a mark naming the
-// computer (its name and machine id), its boot and the process, and
-// removed at release. Another save waits for it as for a held lock. A
-// leftover is taken only when its maker is proven gone: a process of this
-// computer from an earlier boot, or of this boot that no longer runs; one
-// of another computer is never taken: the save waits and is told. A
-// user's file under the name leaves the save to go on without a lock,
-// its last look made all the same.
+// stands in for the lock: put in place exclusively, with its mark, and
+// removed at release. Another save waits for it as for a held lock. Its
+// mark names a process by its number and its start time in that boot, so
+// a number a later process was given again does not keep a dead save's
+// lock. A leftover is taken only when its maker is proven gone: a process
+// of this computer from an earlier boot, or of this boot that no longer
+// runs (or runs with another start time); one of another computer is
+// never taken: the save waits, and the box names the lock file and the
+// computer written in it. A lock file marked with this very process (same
+// computer, boot, number and start time) that this process does not hold
+// now (the program keeps a list of those it holds) is a leftover of its
+// own, from a save whose share went away for a moment: taken at once.
+//
+// Elsewhere an empty lock file, or one whose mark names no maker, is not a
+// save under way (no save of this program leaves one) and cannot be proven
+// the program's: it is taken as a user's file under the name, never
+// removed, and the save goes on with its last look.
+//
+// Taking a leftover is one step that at most one taker wins and that never
+// removes a live lock. The taker looks at the leftover (its inode and its
+// mark, the file held open so the inode cannot be given to another file),
+// then puts in place, exclusively as above, a taker's file named after that
+// inode, "NAME.~lock.~take<inode>": only one taker can make it. Under it
+// the taker checks that the lock name still gives the same inode with the
+// same mark, removes it, puts its own lock file in place (refused when
+// another save made a fresh one meanwhile: that one is waited for) and
+// then removes the taker's file. A taker's file whose maker is proven gone
+// is itself a leftover, taken by the same rule; one whose maker lives is a
+// take under way, waited for.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/paths/paths.h"
 
@@ -86,7 +121,18 @@ public:
     // The system's error for Failed (and NoLocks).
     int error() const { return error_; }
     // Lets go: the program's lock file is removed first, while still held.
+    // One that cannot be removed (the share away) is remembered as this
+    // process's own, and the next save of the file takes it at once.
     void release();
+
+    // Whose lock kept a Busy take out, as far as its lock file says.
+    struct Holder {
+        paths::Path file;       // the lock file (or taker's file) waited for
+        std::string computer;   // the computer's name written in it (UTF-8); empty when none
+        long process = 0;       // the process written in it; 0 when none
+        bool standIn = false;   // a share without locks: the file itself is the lock
+    };
+    const Holder& holder() const { return holder_; }
 
 private:
     State state_ = State::None;
@@ -94,6 +140,7 @@ private:
     int error_ = 0;
     bool ours_ = false;  // the file carries the program's mark: removed at release
     paths::Path name_;
+    Holder holder_;
 };
 
 }  // namespace tarvo::files

@@ -25,7 +25,9 @@
 #include "foundation/problem_model.h"
 #include "foundation/tables.h"
 #include "foundation/text_helpers.h"
+#include "platform/clock/clock.h"
 #include "platform/files/file_io.h"
+#include "platform/files/save_lock.h"
 #include "support/same_problem.h"
 #include "support/scripted_ui.h"
 #include "support/shipped_data.h"
@@ -267,12 +269,19 @@ TEST_F(ChangedElsewhereTest, YesWritesThisComputersVersionWhole) {
     }
 }
 
-// The other computer's save, slowed from its first write on as a slow
-// share slows it (each call 20 ms): `heard` is told when it starts writing.
-std::function<void()> slowFromTheFirstWrite(int heard) {
-    return [heard] {
-        files::setDiskCallHook([heard, writes = 0](files::DiskCall call) mutable {
-            if (call == files::DiskCall::Write && writes++ == 0) (void)!::write(heard, "w", 1);
+// The other computer's save of `file`, slowed from its first write under
+// its save lock on as a slow share slows it (each call 20 ms): `heard` is
+// told when it starts writing. (The mark of its lock file, written before
+// the lock is its own, is not such a write.)
+std::function<void()> slowFromTheFirstWrite(const paths::Path& file, int heard) {
+    return [file, heard] {
+        files::setDiskCallHook([file, heard, writes = 0](files::DiskCall call) mutable {
+            if (call == files::DiskCall::Write && writes == 0) {
+                const std::string lock = test::readFile(files::saveLockName(file));
+                if (lock.find(" process " + std::to_string(::getpid()) + " ") == std::string::npos) return;
+                (void)!::write(heard, "w", 1);
+            }
+            if (call == files::DiskCall::Write) ++writes;
             if (writes > 0) ::usleep(20000);
         });
     };
@@ -322,7 +331,7 @@ TEST_F(ChangedElsewhereTest, ASaveWhileAnotherIsUnderWayWaitsForItAndIsAsked) {
         const LockAnswers answers(share.answers);
         const ProblemModel asRead = model();
         const pid_t other = startedWriting([&](int heard) {
-            return saveElsewhere([] { setWheatUpper(numberText(18, 4)); }, slowFromTheFirstWrite(heard));
+            return saveElsewhere([] { setWheatUpper(numberText(18, 4)); }, slowFromTheFirstWrite(path_, heard));
         });
         ASSERT_GT(other, 0) << "the other computer's save never wrote";
 
@@ -359,7 +368,7 @@ TEST_F(ChangedElsewhereTest, ASaveAsOverAFileBeingSavedWaitsForItAndIsAsked) {
     ASSERT_TRUE(agreed.taken && agreed.agreed);
 
     const pid_t other = startedWriting([&](int heard) {
-        return saveElsewhere([] { changeCornPrice(kCornPrice); }, slowFromTheFirstWrite(heard));
+        return saveElsewhere([] { changeCornPrice(kCornPrice); }, slowFromTheFirstWrite(file, heard));
     });
     ASSERT_GT(other, 0) << "the other computer's save never wrote";
     // B's own problem, WHEAT's upper limit changed in it.
@@ -465,6 +474,87 @@ TEST_F(ChangedElsewhereTest, OnAShareWithoutLocksTheLaterOfTwoSavesIsAsked) {
         model() = mine;
         EXPECT_EQ(test::readFile(path_), test::readFile(theirs));
     }
+}
+
+// The lock file is what keeps two saves apart on a share without locks
+// when their looks overlap: B has made its last look and is about to
+// rename when A looks, so A's last look too finds the version both read,
+// and without the lock file both would rename, B's version over A's with
+// nobody asked. With it, A waits for B's lock file, finds B's version and
+// is asked; No keeps B's version whole.
+TEST_F(ChangedElsewhereTest, OnAShareWithoutLocksOverlappingLooksAreKeptApartByTheLockFile) {
+    files::setLockAnswerHook([](int) { return ENOLCK; });
+    struct Unhook {
+        ~Unhook() {
+            files::setLockAnswerHook({});
+            files::setDiskCallHook({});
+            clock::install(nullptr);
+        }
+    } unhook;
+    const ProblemModel asRead = model();
+    int paused[2], go[2];
+    ASSERT_EQ(::pipe(paused), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    // B stops once its new file is made and its last look made, at its
+    // rename, until A lets it go on.
+    const paths::Path folder = path_.parent();
+    const pid_t other = saveElsewhere([] { setWheatUpper(numberText(18, 4)); }, [&] {
+        ::close(paused[0]);
+        ::close(go[1]);
+        files::setDiskCallHook([&, stopped = false](files::DiskCall call) mutable {
+            if (call != files::DiskCall::Rename || stopped) return;
+            const std::string staged = path_.name() + ".tmp" + std::to_string(::getpid()) + "_";
+            bool made = false;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.fs()))
+                made = made || entry.path().filename().string().rfind(staged, 0) == 0;
+            if (!made) return;
+            stopped = true;
+            (void)!::write(paused[1], "p", 1);
+            char none = 0;
+            while (::read(go[0], &none, 1) > 0) {
+            }
+        });
+    });
+    ASSERT_GT(other, 0);
+    ::close(paused[1]);
+    ::close(go[0]);
+    char heard = 0;
+    const bool stopped = ::read(paused[0], &heard, 1) == 1;
+    ::close(paused[0]);
+    ASSERT_TRUE(stopped) << "the other computer's save never came to its rename";
+
+    // A's save, started now: should it wait, B goes on meanwhile.
+    struct LettingGo final : clock::Clock {
+        clock::SystemClock real;
+        int go = -1;
+        std::int64_t nowMs() override { return real.nowMs(); }
+        std::chrono::system_clock::time_point wallNow() override { return real.wallNow(); }
+        void sleepMs(std::int64_t ms) override {
+            if (go >= 0) ::close(std::exchange(go, -1));
+            real.sleepMs(ms);
+        }
+    } clock;
+    clock.go = go[1];
+    clock::install(&clock);
+    changeCornPrice(kCornPrice);
+    ui_->answer(ui::Answer::No);
+    const SaveFailure saved = saveProblemThroughCopy();
+    if (clock.go >= 0) ::close(clock.go);
+    clock::install(nullptr);
+    ASSERT_TRUE(savedThere(other));
+    EXPECT_EQ(saved, SaveFailure::ChangedElsewhere);
+    expectAskedOnceAbout(*ui_, "BROILER_STARTER.VQD");
+    EXPECT_TRUE(problemChanged());
+    EXPECT_EQ(model().GAYM[0].cell(3), kCornPrice);
+
+    // The file is B's version whole.
+    const ProblemModel mine = model();
+    model() = asRead;
+    setWheatUpper(numberText(18, 4));
+    const paths::Path theirs = data_.problem("THEIRS.VQD");
+    ASSERT_TRUE(copyProblemTo(theirs));
+    model() = mine;
+    EXPECT_EQ(test::readFile(path_), test::readFile(theirs));
 }
 
 }  // namespace

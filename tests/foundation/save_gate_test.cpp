@@ -217,6 +217,80 @@ TEST_F(SaveGateTest, ASaveThatNeverEndsIsToldAndNothingIsWritten) {
     EXPECT_EQ(test::readFile(file_), "as read");
 }
 
+// The box of a save that waited in vain names the lock file and whose it is
+// as far as that file says, and what ends it: on a share without locks a
+// lock file another computer left is the lock itself, ended by a save from
+// that computer or by the user removing it; a lock the system keeps ends
+// with its save or its program. Never "save again in a moment" for good.
+TEST_F(SaveGateTest, TheBoxOfABusySaveNamesTheLockFileAndWhatEndsIt) {
+    const paths::Path lock = files::saveLockName(file_);
+    const std::string mark =
+        "TARVO save lock: this file stands for a save in progress and goes when the save ends.\n"
+        "held by computer de\xc4\x9firmen-2 machine 0f1e boot 1 process 4242 started 99\n";
+    struct Case {
+        const char* what;
+        bool locks;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases = {
+        {"another computer's lock file on a share without locks", false,
+         {"HAFTA7.VQD is being saved by another program or computer, and that save has not ended: its lock file " +
+              paths::shown(lock) + " says it is held by TARVO, process 4242, on the computer de\xf0irmen-2.",
+          "save again from that computer, or remove that file if that computer is not saving"}},
+        {"a lock another program holds", true,
+         {"HAFTA7.VQD is being saved by another program or computer, and that save has not ended: its lock file " +
+              paths::shown(lock) + " says it is held",
+          "That lock ends when that save ends, or when that program is closed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->clear();
+        SaveLock held;
+        if (c.locks) held = SaveLock::take(file_, 0);
+        else ASSERT_TRUE(test::writeFile(lock, mark));
+        files::setLockAnswerHook([&](int answer) { return c.locks ? answer : ENOLCK; });
+        clock::FakeClock clock;
+        ClockInstalled installed(&clock);
+        EXPECT_EQ(save(), GuardedSave::Busy);
+        files::setLockAnswerHook({});
+        ASSERT_EQ(ui_->messages().size(), 1u);
+        const std::string& text = ui_->messages()[0].text;
+        for (const std::string& part : c.said) EXPECT_NE(text.find(part), std::string::npos) << text;
+        EXPECT_EQ(text.find("in a moment"), std::string::npos) << text;
+        EXPECT_EQ(writes_, 0);
+        EXPECT_EQ(test::readFile(file_), "as read");
+        held.release();
+        if (!c.locks) EXPECT_EQ(test::readFile(lock), mark);
+        std::filesystem::remove(lock.fs());
+    }
+}
+
+// A save into a folder that is not there (a typo in the path, a share
+// away) says so, naming the folder, not a lock file nobody asked for.
+TEST_F(SaveGateTest, ASaveIntoAFolderThatIsNotThereNamesTheFolder) {
+    const paths::Path folder = tmp_.path("TARVO_LDta");
+    file_ = folder / "HAFTA8.VQD";
+    // A new file (Save As, New): nothing read earlier to look at first.
+    SaveSteps steps;
+    steps.write = [&](std::vector<std::optional<files::FileIdentity>>&, const files::BeforeRename&) {
+        ++writes_;
+        return false;
+    };
+    errno = 0;
+    EXPECT_EQ(saveOverKnown({{file_, "HAFTA8.VQD", nullptr}}, "Your changes stay open.", nullptr, steps),
+              GuardedSave::LockFailed);
+    const int err = errno;
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(saveLockFailureText("The problem file", file_, err),
+              "The problem file could not be saved: the folder " + paths::shown(folder) +
+                  " is not there. Check the folder's name (and that its share or stick is there), then save again.");
+    // A lock file that cannot serve is named, as before.
+    file_ = tmp_.path("HAFTA7.VQD");
+    EXPECT_EQ(saveLockFailureText("The table", file_, EISDIR),
+              "The table could not be locked for the save: " + paths::shown(files::saveLockName(file_)) + ": " +
+                  files::errnoText(EISDIR));
+}
+
 // ---- a save over several files at once
 
 class SaveSetTest : public ::testing::Test {

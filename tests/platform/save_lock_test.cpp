@@ -5,13 +5,18 @@
 // user put there.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,7 +192,7 @@ TEST(SaveLock, ALockFileMadeAndNotLockedGoesAgain) {
 }
 
 // However the lock stays out of reach (another save holding it, its file
-// removed between two opens, replaced under the lock just taken), a save
+// there at the put and gone at the open, replaced under the lock just taken), a save
 // waits for it no longer than the program's wait, on the program's clock,
 // and then says the file is busy. Each call to the share takes 30 ms of
 // that clock; past three waits the share gives way, so that a take that
@@ -198,12 +203,12 @@ TEST(SaveLock, EveryRetryStopsAtTheWait) {
     struct Case {
         const char* what;
         bool held;                                  // another open holds the lock
-        bool removedBetweenOpens;                   // made before each open, removed before the next
+        bool removedBetweenOpens;                   // made before each put, removed before the open
         bool replacedUnderTheLock;                  // another file put under the name once locked
     };
     const std::vector<Case> cases = {
         {"another save holds it", true, false, false},
-        {"its file goes between the two opens", false, true, false},
+        {"its file goes between the put and the open", false, true, false},
         {"its file is replaced once locked", false, false, true},
     };
     for (const Case& c : cases) {
@@ -216,15 +221,16 @@ TEST(SaveLock, EveryRetryStopsAtTheWait) {
         if (c.held) holder = SaveLock::take(file, 0);
         clock::FakeClock clock;
         ClockInstalled installed(&clock);
-        int opens = 0;
         LockHooks share(
             [&](files::DiskCall call) {
-                if (call != files::DiskCall::Lock) return;
+                if (call != files::DiskCall::Lock && call != files::DiskCall::Rename) return;
                 clock.advance(kCallMs);
                 const bool interfering = clock.nowMs() < kGiveWayMs;
                 if (!interfering) holder.release();
+                // Made just before the lock file is put in place, gone
+                // before it is opened.
                 if (c.removedBetweenOpens && interfering) {
-                    if (opens++ % 2 == 0) ASSERT_TRUE(test::writeFile(name, ""));
+                    if (call == files::DiskCall::Rename) ASSERT_TRUE(test::writeFile(name, ""));
                     else fs::remove(name.fs());
                 }
             },
@@ -242,16 +248,66 @@ TEST(SaveLock, EveryRetryStopsAtTheWait) {
     }
 }
 
+// ---- the lock file on a share that keeps no locks
+
+bool hasMachineId() {
+    std::ifstream machine("/etc/machine-id");
+    std::string id;
+    return std::getline(machine, id) && !id.empty();
+}
+
+// When process `pid` started (field 22 of its stat line), as the marks
+// name it; 0 when it cannot be read.
+std::uint64_t startOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && rest >> field; ++i) {
+    }
+    return field.empty() ? 0 : std::stoull(field);
+}
+
+// The parts of a mark: its first line, and "held by computer NAME machine
+// ID" and the boot's id as this computer writes them.
+struct MarkParts {
+    std::string head;
+    std::string computer;
+    std::string boot;
+    // A mark naming `pid` (and its start time, when given), as this
+    // program writes it or (without one) an older version did.
+    std::string of(pid_t pid, std::optional<std::uint64_t> started, const std::string& bootId) const {
+        return head + computer + " boot " + bootId + " process " + std::to_string(pid) +
+               (started ? " started " + std::to_string(*started) : std::string()) + "\n";
+    }
+    std::string of(pid_t pid, std::optional<std::uint64_t> started) const { return of(pid, started, boot); }
+};
+
+// This process's mark, read from a stand-in it takes and lets go.
+MarkParts thisProcessesMark(const paths::Path& file) {
+    SaveLock lock = SaveLock::take(file, 0);
+    const std::string mark = test::readFile(files::saveLockName(file));
+    lock.release();
+    MarkParts parts;
+    const auto held = mark.find("held by ");
+    const auto boot = mark.find(" boot ");
+    const auto process = mark.find(" process ");
+    if (held == std::string::npos || boot == std::string::npos || process == std::string::npos) return parts;
+    parts.head = mark.substr(0, held);
+    parts.computer = mark.substr(held, boot - held);
+    parts.boot = mark.substr(boot + 6, process - boot - 6);
+    return parts;
+}
+
 // On a share that keeps no locks (every flock says ENOLCK) the lock file,
-// made exclusively and marked with its maker, stands in: a second save
-// waits for it; a leftover of a process of this computer that has ended is
-// taken; one of another computer is never taken nor removed.
+// put in place with its maker's mark, stands in: a second save waits for
+// it; one of another computer, or of a process that still runs, is never
+// taken nor removed, and the take says whose it is.
 TEST(SaveLock, WithoutLocksTheMarkedLockFileStandsIn) {
     // A computer that cannot name itself (no machine id, as in some
     // containers) takes no stand-in: its saves go on with the last look.
-    std::ifstream machine("/etc/machine-id");
-    std::string id;
-    if (!std::getline(machine, id) || id.empty()) GTEST_SKIP() << "this computer has no machine id";
+    if (!hasMachineId()) GTEST_SKIP() << "this computer has no machine id";
     LockHooks nolocks({}, [](int) { return ENOLCK; });
     test::TempFolders tmp;
     const paths::Path file = tmp.path("HAFTA7.VQD");
@@ -261,47 +317,265 @@ TEST(SaveLock, WithoutLocksTheMarkedLockFileStandsIn) {
     SaveLock first = SaveLock::take(file, 0);
     ASSERT_EQ(first.state(), SaveLock::State::Held);
     const std::string mark = test::readFile(name);
-    EXPECT_NE(mark.find(" process " + std::to_string(::getpid()) + "\n"), std::string::npos) << mark;
+    EXPECT_NE(mark.find(" process " + std::to_string(::getpid()) + " started " + std::to_string(startOf(::getpid())) +
+                        "\n"),
+              std::string::npos)
+        << mark;
     EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::Busy);
     first.release();
     EXPECT_FALSE(fs::exists(name.fs()));
+    const MarkParts parts = thisProcessesMark(file);
+    ASSERT_FALSE(parts.computer.empty());
 
-    // A leftover of a process of this computer that has ended.
+    // A process of this computer that has ended.
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ASSERT_GT(gone, 0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const std::string process = " process " + std::to_string(::getpid()) + "\n";
-    const std::string computer = mark.substr(0, mark.find(" boot "));
-    const std::string boot = mark.substr(0, mark.size() - process.size());
-    // And one of this computer from an earlier boot, whatever its process.
-    for (const std::string& left : {boot + " process " + std::to_string(gone) + "\n",
-                                    computer + " boot 1 process " + std::to_string(::getpid()) + "\n"}) {
-        ASSERT_TRUE(test::writeFile(name, left));
-        SaveLock taken = SaveLock::take(file, 0);
-        EXPECT_EQ(taken.state(), SaveLock::State::Held) << left;
-        taken.release();
-        EXPECT_FALSE(fs::exists(name.fs()));
-    }
-
     // Another computer's (another machine under the same name too), or a
-    // process of this boot that still runs: waited for, never taken.
-    const std::string elsewhere[] = {
-        computer.substr(0, computer.find("held by ")) + "held by computer other-mill machine 1 boot 1 process " +
-            std::to_string(gone) + "\n",
-        computer + "0" + boot.substr(computer.size()) + " process " + std::to_string(gone) + "\n",
-        boot + " process " + std::to_string(::getpid()) + "\n",
+    // process of this boot that still runs (an older version's mark, with
+    // no start time, too).
+    const pid_t parent = ::getppid();
+    MarkParts otherMill = parts;
+    otherMill.computer = "held by computer other-mill machine 1";
+    MarkParts otherMachine = parts;
+    otherMachine.computer = parts.computer + "0";
+    struct Theirs {
+        std::string mark;
+        std::string computer;  // as the take names it
+        pid_t process;
     };
-    for (const std::string& theirs : elsewhere) {
-        ASSERT_TRUE(test::writeFile(name, theirs));
-        EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::Busy) << theirs;
-        EXPECT_EQ(test::readFile(name), theirs);
+    const std::string here = parts.computer.substr(17, parts.computer.find(" machine ") - 17);
+    const std::vector<Theirs> elsewhere = {
+        {otherMill.of(gone, 1, "1"), "other-mill", gone},
+        {otherMachine.of(gone, 1), here, gone},
+        {parts.of(parent, startOf(parent)), here, parent},
+        {parts.of(parent, std::nullopt), here, parent},
+    };
+    for (const Theirs& theirs : elsewhere) {
+        ASSERT_TRUE(test::writeFile(name, theirs.mark));
+        const SaveLock busy = SaveLock::take(file, 0);
+        EXPECT_EQ(busy.state(), SaveLock::State::Busy) << theirs.mark;
+        EXPECT_EQ(test::readFile(name), theirs.mark);
+        EXPECT_EQ(busy.holder().file, name);
+        EXPECT_EQ(busy.holder().computer, theirs.computer);
+        EXPECT_EQ(busy.holder().process, theirs.process);
+        EXPECT_TRUE(busy.holder().standIn);
     }
 
     // A user's file under the name: the save goes on without a lock.
     ASSERT_TRUE(test::writeFile(name, "my notes"));
     EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::NoLocks);
     EXPECT_EQ(test::readFile(name), "my notes");
+}
+
+// A lock file carries its mark from its first moment: a save that stops at
+// any step of its take (a crash, kill -9, a pulled cable) leaves either no
+// lock file or one with its whole mark, never an empty one, and the next
+// save goes on at once. So on a share whose locks work and on one without.
+TEST(SaveLock, ASaveStoppedAtAnyStepLeavesNoLockFileWithoutItsMark) {
+    if (!hasMachineId()) GTEST_SKIP() << "this computer has no machine id";
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a share whose locks work" : "a share without locks");
+        test::TempFolders tmp;
+        const paths::Path file = tmp.path("HAFTA7.VQD");
+        ASSERT_TRUE(test::writeFile(file, "problem"));
+        const paths::Path name = files::saveLockName(file);
+        auto answers = [locks](int answer) { return locks ? answer : ENOLCK; };
+        bool ended = false;
+        for (int stop = 1; !ended && stop < 100; ++stop) {
+            SCOPED_TRACE("stopped at the disk call " + std::to_string(stop));
+            const pid_t save = ::fork();
+            ASSERT_GE(save, 0);
+            if (save == 0) {
+                LockHooks hooks(
+                    [stop, calls = 0](files::DiskCall) mutable {
+                        if (++calls == stop) ::_exit(0);
+                    },
+                    answers);
+                SaveLock lock = SaveLock::take(file, 0);
+                const bool held = lock.state() == SaveLock::State::Held;
+                lock.release();
+                ::_exit(held ? 3 : 4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(save, &status, 0), save);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_NE(WEXITSTATUS(status), 4);
+            ended = WEXITSTATUS(status) == 3;
+            if (fs::exists(name.fs())) {
+                const std::string left = test::readFile(name);
+                EXPECT_EQ(left.rfind("TARVO save lock: ", 0), 0u) << left;
+                EXPECT_NE(left.find("\nheld by computer "), std::string::npos) << left;
+                EXPECT_EQ(left.back(), '\n');
+            }
+            LockHooks share({}, answers);
+            SaveLock next = SaveLock::take(file, 0);
+            EXPECT_EQ(next.state(), SaveLock::State::Held);
+            next.release();
+            EXPECT_FALSE(fs::exists(name.fs()));
+        }
+        EXPECT_TRUE(ended);
+    }
+}
+
+// A lock file with this very process's mark that it does not hold now is a
+// leftover of its own (a save whose share went away for a moment before it
+// could remove it): taken at once, never waited for; while one of its own
+// saves holds it, another of its saves waits. A mark naming this process's
+// number but not its start time was another process's, now gone.
+TEST(SaveLock, TheProgramsOwnMarkIsItsOwn) {
+    if (!hasMachineId()) GTEST_SKIP() << "this computer has no machine id";
+    LockHooks nolocks({}, [](int) { return ENOLCK; });
+    test::TempFolders tmp;
+    const paths::Path file = tmp.path("HAFTA7.VQD");
+    ASSERT_TRUE(test::writeFile(file, "problem"));
+    const paths::Path name = files::saveLockName(file);
+    const MarkParts parts = thisProcessesMark(file);
+    ASSERT_FALSE(parts.computer.empty());
+    const pid_t me = ::getpid();
+    const std::string own = parts.of(me, startOf(me));
+    for (const std::string& left : {own, parts.of(me, startOf(me) + 1), parts.of(me, std::nullopt)}) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(test::writeFile(name, left));
+        SaveLock taken = SaveLock::take(file, 0);
+        EXPECT_EQ(taken.state(), SaveLock::State::Held);
+        EXPECT_EQ(test::readFile(name), own);
+        EXPECT_EQ(SaveLock::take(file, 0).state(), SaveLock::State::Busy);
+        taken.release();
+        EXPECT_FALSE(fs::exists(name.fs()));
+    }
+}
+
+// An empty lock file, or one whose mark names no maker, is no save under
+// way (no save of this program leaves one) and not provably the program's:
+// a user's file under the name, never written to or removed. Without locks
+// the save goes on at once with its last look; with them it is locked like
+// the program's own. Only the program's whole first line (an older
+// version's mark), where locks work, is taken over and removed.
+TEST(SaveLock, AnEmptyLockFileIsNobodysMark) {
+    const std::string older = "TARVO save lock: this file stands for a save in progress and goes when the save ends.\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool locks;
+        SaveLock::State state;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"empty, without locks", "", false, SaveLock::State::NoLocks, true},
+        {"empty, with locks", "", true, SaveLock::State::Held, true},
+        {"a half mark, without locks", older + "held by comp", false, SaveLock::State::NoLocks, true},
+        {"an older version's mark, without locks", older, false, SaveLock::State::NoLocks, true},
+        {"an older version's mark, with locks", older, true, SaveLock::State::Held, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolders tmp;
+        const paths::Path file = tmp.path("HAFTA7.VQD");
+        ASSERT_TRUE(test::writeFile(file, "problem"));
+        const paths::Path name = files::saveLockName(file);
+        ASSERT_TRUE(test::writeFile(name, c.bytes));
+        LockHooks share({}, [&](int answer) { return c.locks ? answer : ENOLCK; });
+        {
+            SaveLock lock = SaveLock::take(file, 0);
+            EXPECT_EQ(lock.state(), c.state);
+            if (c.stays) EXPECT_EQ(test::readFile(name), c.bytes);
+        }
+        EXPECT_EQ(fs::exists(name.fs()), c.stays);
+        if (c.stays) EXPECT_EQ(test::readFile(name), c.bytes);
+    }
+}
+
+// A leftover whose maker is gone is taken by exactly one of several saves
+// that find it at once (each a process of its own, every call of theirs to
+// the share slowed a little, so that one's look and another's take
+// overlap): at no moment do two hold the lock, and no save ever removes a
+// lock another holds. Each save gets the lock in its turn.
+TEST(SaveLock, ADeadMakersLeftoverIsTakenByExactlyOneOfSeveralTakers) {
+    if (!hasMachineId()) GTEST_SKIP() << "this computer has no machine id";
+    test::TempFolders tmp;
+    const paths::Path file = tmp.path("HAFTA7.VQD");
+    ASSERT_TRUE(test::writeFile(file, "problem"));
+    const paths::Path name = files::saveLockName(file);
+    const paths::Path holding = tmp.path("holding");
+    MarkParts parts;
+    {
+        LockHooks nolocks({}, [](int) { return ENOLCK; });
+        parts = thisProcessesMark(file);
+    }
+    ASSERT_FALSE(parts.computer.empty());
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t me = ::getpid();
+    struct Case {
+        const char* what;
+        std::string leftover;
+    };
+    const std::vector<Case> cases = {
+        {"of an earlier boot", parts.of(me, startOf(me), "an-earlier-boot")},
+        {"of a process that has ended", parts.of(gone, 1)},
+        {"of an older version's process that has ended", parts.of(gone, std::nullopt)},
+        // The number now runs this test: a process started since.
+        {"of a process whose number another has now", parts.of(me, startOf(me) + 1)},
+    };
+    constexpr int kTakers = 3;
+    constexpr int kRounds = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < kRounds; ++round) {
+            ASSERT_TRUE(test::writeFile(name, c.leftover));
+            int go[2];
+            ASSERT_EQ(::pipe(go), 0);
+            std::vector<pid_t> takers;
+            for (int t = 0; t < kTakers; ++t) {
+                const pid_t taker = ::fork();
+                ASSERT_GE(taker, 0);
+                if (taker != 0) {
+                    takers.push_back(taker);
+                    continue;
+                }
+                ::close(go[1]);
+                char start;
+                (void)!::read(go[0], &start, 1);
+                unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + static_cast<unsigned>(round);
+                LockHooks share([&seed](files::DiskCall) { ::usleep(::rand_r(&seed) % 400); },
+                                [](int) { return ENOLCK; });
+                SaveLock lock = SaveLock::take(file);
+                if (lock.state() != SaveLock::State::Held) ::_exit(4);
+                // The only holder: a second one would find this file there.
+                const int mine = ::open(holding.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                if (mine < 0) ::_exit(2);
+                const std::string own = test::readFile(name);
+                ::usleep(2000);
+                // Nobody removed it meanwhile, nor put another in its place.
+                const std::string process = " process " + std::to_string(::getpid());
+                const bool kept = test::readFile(name) == own && (own.find(process + " ") != std::string::npos ||
+                                                                  own.find(process + "\n") != std::string::npos);
+                ::close(mine);
+                ::unlink(holding.c_str());
+                lock.release();
+                ::_exit(kept ? 0 : 3);
+            }
+            ::close(go[0]);
+            ::close(go[1]);  // all start at once
+            for (const pid_t taker : takers) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(taker, &status, 0), taker);
+                ASSERT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(WEXITSTATUS(status), 0)
+                    << "round " << round << ": 2 two held it at once, 3 its lock was removed, 4 it never held it";
+            }
+            EXPECT_FALSE(fs::exists(name.fs()));
+            if (HasFailure()) return;
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(tmp.root().fs()))
+            if (entry.path().filename().string().rfind("HAFTA7.VQD", 0) == 0) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, (std::vector<std::string>{"HAFTA7.VQD"})) << "no lock, taker's or temporary file stays";
+    }
 }
 
 }  // namespace
