@@ -230,7 +230,9 @@ TEST_F(FittedResults, EveryComputedFieldAtItsLargestIsSavedAndOpensAgainAsShown)
         model() = ProblemModel{};
         model().GLRMSOURCE = false;
         ASSERT_EQ(APRODIZOLUSTUR(t, APRODIZOLUSTUR::AsWritten{}).RESULT, 1);
-        if (const auto saved = savedText(model(), c.field, c.row)) EXPECT_EQ(trimBlanks(*saved), trimBlanks(shown));
+        if (const auto saved = savedText(model(), c.field, c.row)) {
+            EXPECT_EQ(trimBlanks(*saved), trimBlanks(shown));
+        }
         model() = held;
     }
 }
