@@ -347,17 +347,15 @@ void PADWIN::CLOSEALL() {
 }
 
 bool PADWIN::SONKONT() {
-    if (!lChanged_) return true;
-    // Enter saves the typed text; Escape and the close box cancel the close.
-    switch (askToSave(this, "Warning...",
-                      " The text in the " + gui::fromQ(windowTitle()) + " file has changed.\n\nDo you want to save?",
-                      ui::Icon::Question, CancelButton::Shown)) {
-        case SaveAnswer::Discard: return true;
-        case SaveAnswer::Keep: return false;
-        case SaveAnswer::Save: break;
-    }
+    // Enter saves the typed text; Escape and the close box cancel the close;
     // Yes closes only when the text was written.
-    return RTFSAVE();
+    ClosingWindow window;
+    window.owner = this;
+    window.question = " The text in the " + gui::fromQ(windowTitle()) + " file has changed.\n\nDo you want to save?";
+    window.cancel = CancelButton::Shown;
+    window.changed = lChanged_;
+    window.save = [this] { return RTFSAVE(); };
+    return answerSaveQuestion(window);
 }
 
 void PADWIN::closeEvent(QCloseEvent* e) {
