@@ -413,6 +413,9 @@ enum class Take {
 // judged, in the one step described in the header: under a taker's file
 // named after its inode. `then` runs under that file once the leftover is
 // gone, to put the taker's own lock file in place.
+// How often a taker's file may vanish under one take before it starts again.
+constexpr int kTakeRounds = 8;
+
 Take takeOver(int fd, const paths::Path& name, const std::string& text, const Maker& me, int depth, int* err,
               SaveLock::Holder* waitedFor, const std::function<void()>& then) {
     struct stat st {};
@@ -422,7 +425,11 @@ Take takeOver(int fd, const paths::Path& name, const std::string& text, const Ma
     }
     const paths::Path taker = name.withSuffix(kTakeTag + std::to_string(st.st_ino));
     int tfd = -1;
-    for (;;) {
+    // A taker's file that comes and goes under every look is other takers
+    // at work: after a few rounds the whole take is looked at anew, within
+    // the save's wait.
+    for (int round = 0;; ++round) {
+        if (round == kTakeRounds) return Take::Again;
         Claim claim(taker);
         tfd = makeMarked(taker, markOf(me), err);
         if (tfd >= 0) {
